@@ -7,14 +7,15 @@
 
 #include <cstdint>
 
-struct PngExportState {
-    char context[256];      // the core's context text, for error reports
+struct PngExportState
+{
+    char context[256]; // the core's context text, for error reports
     IoCallbacks io;
     FilterFileHandle file;
     png_structp png;
     png_infop info;
-    std::int64_t rowBytes;  // bytes libpng takes from each row
+    std::int64_t rowBytes; // bytes libpng takes from each row
     std::int32_t height;
     std::int32_t rowsWritten;
-    bool shortWrite;        // the core stored fewer bytes than asked
+    bool shortWrite; // the core stored fewer bytes than asked
 };
