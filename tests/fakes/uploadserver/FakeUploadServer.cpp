@@ -3,12 +3,11 @@
 #include "platform/clientaccess/CommandRunner.h"
 #include "platform/clientaccess/HostStore.h"
 #include "platform/clientaccess/ResultCodes.h"
-#include "platform/framework/Cp1252.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -19,6 +18,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace kwvd::fakes {
@@ -51,16 +52,14 @@ int ListenOnLoopback(quint16 port, quint16* bound)
     return fd;
 }
 
-QByteArray Sha256Hex(const QByteArray& bytes)
+// Transcript lines stay one line each.
+QString OneLine(QString text)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
-// A QDLS name: up to 8 characters, optionally a dot and up to 3 more.
-bool IsEightDotThree(const QString& name)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[^.\\s]{1,8}(\\.[^.\\s]{1,3})?$"));
-    return pattern.match(name).hasMatch();
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = u'?';
+    }
+    return text;
 }
 
 } // namespace
@@ -141,18 +140,6 @@ void FakeUploadServer::Note(const QString& line)
         sink(line);
 }
 
-QString FakeUploadServer::QdlsRefusal(const QString& path)
-{
-    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
-    if (parts.isEmpty() || parts.front().compare(QStringLiteral("QDLS"), Qt::CaseInsensitive) != 0)
-        return {};
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        if (!IsEightDotThree(parts[i]))
-            return QStringLiteral("Name %1 not valid for the document library.").arg(parts[i]);
-    }
-    return {};
-}
-
 void FakeUploadServer::Run()
 {
     while (!Stopping()) {
@@ -170,12 +157,12 @@ void FakeUploadServer::Run()
 
 bool FakeUploadServer::ReadRequest(int connection, UploadRequest& request)
 {
-    // The header first, within the wait; then whatever follows it until the
-    // line is quiet.
+    // The first byte within the idle wait; then whatever follows it until
+    // the line is quiet, kept up to one byte over the most a request holds.
     QByteArray bytes;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_options.waitMs);
-    while (bytes.size() < 5) {
-        if (Stopping() || Clock::now() >= deadline)
+    const Clock::time_point idleEnd = Clock::now() + std::chrono::milliseconds(m_options.idleMs);
+    while (bytes.isEmpty()) {
+        if (Stopping() || Clock::now() >= idleEnd)
             return false;
         pollfd entry{connection, POLLIN, 0};
         if (poll(&entry, 1, kSliceMs) <= 0)
@@ -186,19 +173,18 @@ bool FakeUploadServer::ReadRequest(int connection, UploadRequest& request)
             return false;
         bytes.append(buffer, got);
     }
-    for (;;) {
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(m_options.waitMs);
+    while (!Stopping() && Clock::now() < end) {
         pollfd entry{connection, POLLIN, 0};
-        if (Stopping() || poll(&entry, 1, m_options.quietMs) <= 0)
+        if (poll(&entry, 1, m_options.quietMs) <= 0)
             break;
         char buffer[512];
         const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
         if (got <= 0)
             break;
-        bytes.append(buffer, got);
+        bytes.append(buffer, int(std::min<qsizetype>(got, kMaxUploadRequest + 1 - bytes.size())));
     }
-    request.raw = bytes;
-    request.code = bytes.left(4).toInt();
-    request.text = FromCp1252(std::string_view(bytes.constData() + 5, size_t(bytes.size() - 5)));
+    request = ParseUploadRequest(bytes.left(kMaxUploadRequest + 1));
     return true;
 }
 
@@ -215,25 +201,48 @@ bool FakeUploadServer::SendReply(int connection, const QByteArray& line)
     return true;
 }
 
-QByteArray FakeUploadServer::ReceiveFile(const QString& path, int listener)
+struct FakeUploadServer::ReceivedFile
 {
+    QString path;
+    QTemporaryFile file;
+    qint64 size = 0;
+    QByteArray sha256;
+    QByteArray failure; // the refusal 0004 gets, when the data did not come whole
+};
+
+std::unique_ptr<FakeUploadServer::ReceivedFile> FakeUploadServer::ReceiveFile(const QString& path, int listener)
+{
+    // Beside the system's folders, not in its file system, so that no reader
+    // of the host sees it before 0004; on the same disk, so that it can be
+    // renamed into place.
+    auto received = std::make_unique<ReceivedFile>();
+    received->path = path;
+    received->file.setFileTemplate(clientaccess::SystemFolder(m_options.system) + QStringLiteral("/.upload-XXXXXX"));
+    if (!received->file.open()) {
+        received->failure = RefusalReply(QStringLiteral("The host cannot take the file."));
+        return received;
+    }
+    const auto fail = [&received](const char* reason) {
+        received->failure = RefusalReply(QString::fromLatin1(reason));
+        return std::move(received);
+    };
+
     // One data connection, read to its end.
     int data = -1;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_options.waitMs);
     while (data < 0) {
         if (Stopping() || Clock::now() >= deadline)
-            return QByteArrayLiteral("1100 No data connection came.");
+            return fail("No data connection came.");
         pollfd entry{listener, POLLIN, 0};
         if (poll(&entry, 1, kSliceMs) > 0)
             data = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     }
-    QByteArray bytes;
-    bool ended = false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
     Clock::time_point lastProgress = Clock::now();
-    while (!ended) {
+    for (;;) {
         if (Stopping() || Clock::now() - lastProgress > std::chrono::milliseconds(m_options.waitMs)) {
             ::close(data);
-            return QByteArrayLiteral("1100 The data did not end.");
+            return fail("The data did not end.");
         }
         pollfd entry{data, POLLIN, 0};
         if (poll(&entry, 1, kSliceMs) <= 0)
@@ -242,44 +251,88 @@ QByteArray FakeUploadServer::ReceiveFile(const QString& path, int listener)
         const ssize_t got = recv(data, buffer, sizeof buffer, 0);
         if (got < 0) {
             ::close(data);
-            return QByteArrayLiteral("1100 The data connection failed.");
+            return fail("The data connection failed.");
         }
         if (got == 0)
-            ended = true;
-        bytes.append(buffer, got);
+            break;
+        if (received->file.write(buffer, got) != got) {
+            ::close(data);
+            return fail("The host could not write the file.");
+        }
+        hash.addData(QByteArrayView(buffer, got));
+        received->size += got;
         lastProgress = Clock::now();
     }
     ::close(data);
+    if (!received->file.flush())
+        return fail("The host could not write the file.");
+    received->sha256 = hash.result().toHex();
+    return received;
+}
 
-    QStringList components = path.split(u'/', Qt::SkipEmptyParts);
-    const QString local = clientaccess::ResolveIgnoringCase(clientaccess::IfsFolder(m_options.system), components);
-    if (local.isEmpty())
-        return QByteArrayLiteral("1100 The path is not valid.");
-    QDir().mkpath(QFileInfo(local).absolutePath());
+QString FakeUploadServer::StoreRefusal(const QString& path, QString* local, bool* makeFolders) const
+{
+    // The path's form is checked already: "", "QDLS", folders, the file.
+    QStringList folders = path.split(u'/', Qt::SkipEmptyParts);
+    const QString name = folders.takeLast();
+    bool folderExists = false;
+    const QString folder =
+        clientaccess::ResolveIgnoringCase(clientaccess::IfsFolder(m_options.system), folders, &folderExists);
+    if (folder.isEmpty())
+        return QStringLiteral("Path %1 is not valid.").arg(path);
+    *makeFolders = !(folderExists && QFileInfo(folder).isDir());
+    if (*makeFolders && !clientaccess::LibraryExists(m_options.system, folders[1]))
+        return QStringLiteral("Folder /%1 not found, and there is no library %2.")
+            .arg(folders.join(u'/'), folders[1].toUpper());
+    *local = clientaccess::ResolveIgnoringCase(folder, {name});
+    return {};
+}
+
+QByteArray FakeUploadServer::StoreFile(ReceivedFile& received)
+{
+    if (!received.failure.isEmpty())
+        return received.failure;
     QString error;
-    bool written = false;
+    bool stored = false;
     clientaccess::ChangeStore(
         [&](clientaccess::StoreState&) {
-            written = clientaccess::ReplaceStoreFile(local, bytes, &error);
+            QString local;
+            bool makeFolders = false;
+            error = StoreRefusal(received.path, &local, &makeFolders);
+            if (!error.isEmpty())
+                return false;
+            if (makeFolders && !QDir().mkpath(QFileInfo(local).absolutePath())) {
+                error = QStringLiteral("Folder of %1 cannot be made.").arg(received.path);
+                return false;
+            }
+            received.file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            // rename(2) replaces a file there in one step, as the store's
+            // writers do.
+            if (::rename(QFile::encodeName(received.file.fileName()).constData(), QFile::encodeName(local).constData())
+                != 0) {
+                error = QStringLiteral("%1 cannot be stored: %2")
+                            .arg(received.path, QString::fromLocal8Bit(strerror(errno)));
+                return false;
+            }
+            received.file.setAutoRemove(false);
+            stored = true;
             return false;
         },
         &error);
-    if (!written)
-        return QByteArrayLiteral("1100 ") + QByteArray::fromStdString(ToCp1252(error));
+    if (!stored)
+        return RefusalReply(error);
 
-    const UploadedFile file{path, bytes.size(), Sha256Hex(bytes)};
+    const UploadedFile file{received.path, received.size, received.sha256};
     {
         std::lock_guard lock(m_lock);
         m_files.push_back(file);
     }
-    Note(QStringLiteral("FILE %1 %2 %3").arg(path).arg(file.size).arg(QString::fromLatin1(file.sha256)));
-    return {};
+    Note(QStringLiteral("FILE %1 %2 %3").arg(received.path).arg(file.size).arg(QString::fromLatin1(file.sha256)));
+    return QByteArrayLiteral("1001");
 }
 
-QByteArray FakeUploadServer::RunImport(const QString& text)
+QByteArray FakeUploadServer::RunImport(const QString& library, const QString& parameters)
 {
-    const QString library = text.left(10).trimmed();
-    const QString parameters = text.mid(10);
     const QString command = QStringLiteral("CALL PGM(%1/PCWVDCL) PARM(%2)").arg(library, parameters);
     std::vector<clientaccess::HostMessage> messages;
     const unsigned result = clientaccess::RunHostCommand(m_options.system, command, &messages);
@@ -295,6 +348,10 @@ QByteArray FakeUploadServer::RunImport(const QString& text)
 
 void FakeUploadServer::Serve(int connection)
 {
+    UploadConversation conversation;
+    // The file of a transfer between its data and 0004; dropped by anything
+    // else.
+    std::unique_ptr<ReceivedFile> received;
     for (;;) {
         UploadRequest request;
         if (!ReadRequest(connection, request))
@@ -303,12 +360,16 @@ void FakeUploadServer::Serve(int connection)
         {
             std::lock_guard lock(m_lock);
             m_requests.push_back(request);
-            if (const auto found = m_script.find(request.code); found != m_script.end())
+            if (const auto found = m_script.find(request.code); request.code >= 0 && found != m_script.end())
                 scripted = found->second;
         }
-        Note(QStringLiteral("REQUEST %1 %2").arg(request.code, 4, 10, QLatin1Char('0')).arg(request.text));
+        const QString code =
+            request.code < 0 ? QStringLiteral("????") : QStringLiteral("%1").arg(request.code, 4, 10, QLatin1Char('0'));
+        Note(QStringLiteral("REQUEST %1 %2").arg(code, OneLine(request.text)));
 
-        if (request.code == 5)
+        const UploadDecision decision = conversation.Next(request);
+        std::unique_ptr<ReceivedFile> completed = std::move(received);
+        if (decision.step == UploadStep::End)
             return;
         if (scripted && scripted->action == Action::Close)
             return;
@@ -319,60 +380,50 @@ void FakeUploadServer::Serve(int connection)
         }
 
         QByteArray reply;
-        switch (request.code) {
-        case 1:
+        switch (decision.step) {
+        case UploadStep::Refuse:
+            reply = decision.reply;
+            break;
+        case UploadStep::Handshake:
             reply = "1002 2";
             break;
-        case 7: {
-            const bool exists = clientaccess::WvdMemberExists(m_options.system, request.text.left(10).trimmed(),
-                                                              request.text.mid(10).trimmed());
-            reply = exists ? "1000 1" : "1000 0";
+        case UploadStep::CheckMember:
+            reply = clientaccess::WvdMemberExists(m_options.system, decision.library, decision.argument) ? "1000 1"
+                                                                                                         : "1000 0";
             break;
-        }
-        case 3: {
+        case UploadStep::BeginTransfer: {
             if (scripted)
                 break;
-            if (const QString refusal = QdlsRefusal(request.text); !refusal.isEmpty()) {
-                reply = "1100 " + QByteArray::fromStdString(ToCp1252(refusal));
+            QString local;
+            bool makeFolders = false;
+            if (const QString refusal = StoreRefusal(decision.argument, &local, &makeFolders); !refusal.isEmpty()) {
+                reply = RefusalReply(refusal);
                 break;
             }
             quint16 port = 0;
             const int listener = ListenOnLoopback(0, &port);
             if (listener < 0) {
-                reply = "1100 No listener for the data.";
+                reply = RefusalReply(QStringLiteral("No listener for the data."));
                 break;
             }
             if (!SendReply(connection, "1000 " + QByteArray::number(port))) {
                 ::close(listener);
                 return;
             }
-            const QByteArray failure = ReceiveFile(request.text, listener);
+            conversation.TransferBegun();
+            received = ReceiveFile(decision.argument, listener);
             ::close(listener);
-            if (!failure.isEmpty()) {
-                // The client waits to send 0004; the refusal comes then.
-                UploadRequest next;
-                if (!ReadRequest(connection, next))
-                    return;
-                {
-                    std::lock_guard lock(m_lock);
-                    m_requests.push_back(next);
-                }
-                Note(QStringLiteral("REQUEST %1 %2").arg(next.code, 4, 10, QLatin1Char('0')).arg(next.text));
-                reply = failure;
-            } else {
-                continue;
-            }
-            break;
+            continue;
         }
-        case 4:
-            reply = "1001";
+        case UploadStep::EndTransfer:
+            if (!scripted && completed)
+                reply = StoreFile(*completed);
             break;
-        case 6:
-            reply = RunImport(request.text);
+        case UploadStep::RunImport:
+            reply = RunImport(decision.library, decision.argument);
             break;
-        default:
-            reply = "1100 Unknown request " + QByteArray::number(request.code) + '.';
-            break;
+        case UploadStep::End:
+            return;
         }
         if (scripted)
             reply = scripted->reply;

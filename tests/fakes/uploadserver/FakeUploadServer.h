@@ -7,13 +7,24 @@
 //   0001        "1002 2"
 //   0007 L M    "1000 1" when the WVD member M of library L (the first ten
 //               characters, blanks cut) exists, else "1000 0"
-//   0003 PATH   a listener, "1000 <port>", one data connection read to its
-//               end and stored at PATH in the system's file system; a QDLS
-//               name that is not 8.3 is refused with "1100 <reason>"
-//   0004        "1001" (the data has ended by then)
+//   0003 PATH   "1000 <port>" of a listener, and one data connection read to
+//               its end into a file of its own beside the system's folders
+//   0004        the file received put in place at PATH in the system's file
+//               system, then "1001"
 //   0006 L P    CALL PGM(L/PCWVDCL) PARM(P) through the host's runner, then
 //               "1001", or "1100" and the host's messages
 //   0005        the connection closes
+//
+// It is as strict as a host (UploadConversation.h): a request before the
+// handshake, out of order or not a request at all is refused with "1100"
+// and the reason. PATH must lie in a folder of the document library that
+// exists, or in /QDLS/<L>/... of a library L that exists (its folders are
+// made then), every name 8.3; else 0003 is refused and no data is taken. A
+// conversation that ends before 0004 stores nothing.
+//
+// A control connection may idle for minutes between requests (idleMs), as
+// while the user answers a question; the other waits are shorter. A
+// scripted answer to 0004 stores nothing.
 //
 // A request has no end mark: it is its five header characters and what
 // arrives after them until the connection is quiet for a moment. Replies
@@ -22,6 +33,8 @@
 // is opened; for 0006 the program still runs), a close instead of a reply,
 // or a stall (no reply until the server stops).
 
+#include "tests/fakes/uploadserver/UploadConversation.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -29,18 +42,12 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace kwvd::fakes {
-
-struct UploadRequest
-{
-    int code = 0;
-    QString text;   // after the blank, Windows-1252
-    QByteArray raw; // every byte that came
-};
 
 struct UploadedFile
 {
@@ -57,7 +64,8 @@ public:
         QString system;
         quint16 port = 0; // 0: any free port
         int quietMs = 150;
-        int waitMs = 10000;
+        int waitMs = 10000;  // for the data connection and a request's end
+        int idleMs = 300000; // for the next request on the control connection
         bool crlf = false;
     };
 
@@ -98,17 +106,17 @@ public:
     // <size> <sha256>"). The program prints them.
     void SetTranscriptSink(std::function<void(const QString& line)> sink);
 
-    // Why a QDLS path is refused ("" when it is not): every component after
-    // QDLS an 8.3 name.
-    static QString QdlsRefusal(const QString& path);
-
 private:
+    struct ReceivedFile;
+
     void Run();
     void Serve(int connection);
     bool ReadRequest(int connection, UploadRequest& request);
     bool SendReply(int connection, const QByteArray& line);
-    QByteArray ReceiveFile(const QString& path, int listener);
-    QByteArray RunImport(const QString& text);
+    std::unique_ptr<ReceivedFile> ReceiveFile(const QString& path, int listener);
+    QString StoreRefusal(const QString& path, QString* local, bool* makeFolders) const;
+    QByteArray StoreFile(ReceivedFile& file);
+    QByteArray RunImport(const QString& library, const QString& parameters);
     void Note(const QString& line);
     bool Stopping() const { return m_stop.load(); }
 

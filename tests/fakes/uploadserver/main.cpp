@@ -1,7 +1,10 @@
 // fake-upload-server: the host's transfer server on 127.0.0.1 over the
 // emulated host, for tests that need a process and for trying the socket
 // export by hand. It prints its port on the first line, then one transcript
-// line per request and stored file, and runs until it is terminated.
+// line per request and stored file, and runs until it is terminated. Like
+// the host, it refuses requests out of order and paths outside the document
+// library's folders, and stores a file only once its transfer is complete
+// (FakeUploadServer.h).
 
 #include "tests/fakes/uploadserver/FakeUploadServer.h"
 
@@ -19,9 +22,10 @@ using kwvd::fakes::FakeUploadServer;
 
 namespace {
 
-const char kUsage[] = "usage: fake-upload-server --store DIR --system NAME [--port N] [--crlf]\n"
+const char kUsage[] = "usage: fake-upload-server --store DIR --system NAME [--port N] [--idle SECONDS] [--crlf]\n"
                       "                          [--reply CODE=TEXT]... [--close CODE]... [--stall CODE]...\n"
                       "  --port N          the port to listen on (0, the default: any free port)\n"
+                      "  --idle SECONDS    how long a connection may wait for its next request (300)\n"
                       "  --crlf            replies end with CR LF\n"
                       "  --reply CODE=TEXT answer requests of CODE with the line TEXT (\"6=1200 warnings\")\n"
                       "  --close CODE      close the connection instead of answering CODE\n"
@@ -74,6 +78,12 @@ int main(int argc, char** argv)
             if (!ok || port > 65535)
                 return Usage();
             options.port = static_cast<quint16>(port);
+        } else if (arg == QStringLiteral("--idle")) {
+            bool ok = false;
+            const uint seconds = args[++i].toUInt(&ok);
+            if (!ok || seconds < 1 || seconds > 24 * 3600)
+                return Usage();
+            options.idleMs = int(seconds * 1000);
         } else if (arg == QStringLiteral("--reply")) {
             const QString value = args[++i];
             const qsizetype equals = value.indexOf(u'=');
