@@ -274,6 +274,11 @@ TEST_P(ExportRetry, LeavesExactlyTheSpooledFileThatWasFinished)
     if (c.answer == IDYES)
         ClickOk(*dialog);
 
+    ASSERT_GE(prompts->Recorded().size(), 2u) << c.name;
+    EXPECT_EQ(prompts->Recorded()[1].text,
+              QStringLiteral("An error occurred whilst exporting the spooled file, would you like to retry ?"))
+        << c.name;
+    EXPECT_EQ(prompts->PendingAnswers(), 0) << c.name;
     EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.name;
     ASSERT_EQ(Queue().size(), c.filesLeft) << c.name;
     if (c.filesLeft == 1) {
