@@ -1,7 +1,9 @@
 #include "hostaccess/AS400.h"
 
+#include "platform/clientaccess/Security.h"
 #include "platform/framework/Cp1252.h"
 #include "platform/ui/PromptHelpers.h"
+#include "platform/ui/PromptService.h"
 
 #include <QByteArray>
 
@@ -103,12 +105,26 @@ int CAS400::ShowHostError(cwbSV_ErrHandle errorHandle, const QString& label)
     return 0;
 }
 
+int CAS400::ShowSystemError(const QString& label)
+{
+    const QString text = GetHostErrorText(GetErrorHandle());
+    Prompts().MessageBox(text.isEmpty() ? label : text, label, MB_OK);
+    return 0;
+}
+
 cwbCO_SysHandle CAS400::CreateSystemHandle(const QString& system)
 {
+    const std::string name = Narrow(system);
     cwbCO_SysHandle handle = 0;
-    if (cwbCO_CreateSystem(Narrow(system).c_str(), &handle) != kCwbOk || handle == 0)
-        return ShowHostError(0, QStringLiteral("CreateSystemHandle"));
-    return handle;
+    if (cwbCO_CreateSystem(name.c_str(), &handle) == kCwbOk && handle != 0)
+        return handle;
+    cwbSY_SecurityHandle security = 0;
+    if (cwbSY_CreateSecurityObj(&security) == kCwbOk) {
+        if (cwbSY_SetSys(security, name.c_str()) == kCwbOk)
+            cwbSY_Logon(security, GetErrorHandle());
+        cwbSY_DeleteSecurityObj(security);
+    }
+    return ShowSystemError(QStringLiteral("CreateSystemHandle"));
 }
 
 void CAS400::DeleteSystemHandle(cwbCO_SysHandle system)
@@ -122,8 +138,8 @@ cwbRC_SysHandle CAS400::CreateRCSystemHandle(cwbCO_SysHandle system)
     if (system == 0)
         return 0;
     cwbRC_SysHandle connection = 0;
-    if (cwbRC_StartSysEx(system, &connection, 0) != kCwbOk || connection == 0)
-        return ShowHostError(0, QStringLiteral("CreateRCSystemHandle"));
+    if (cwbRC_StartSysEx(system, &connection, GetErrorHandle()) != kCwbOk || connection == 0)
+        return ShowSystemError(QStringLiteral("CreateRCSystemHandle"));
     return connection;
 }
 
@@ -372,13 +388,24 @@ cwbOBJ_ObjHandle CAS400::CreateNewSpooledFile(const QString& system, cwbOBJ_Parm
     return spooledFile;
 }
 
-void CAS400::CloseNewSpooledFile(cwbOBJ_ObjHandle newSpooledFile)
+int CAS400::CloseNewSpooledFile(cwbOBJ_ObjHandle newSpooledFile)
 {
     if (newSpooledFile == 0)
-        return;
+        return 0;
     const cwbSV_ErrHandle errors = GetErrorHandle();
     if (cwbOBJ_CloseNewSplF(newSpooledFile, errors) != kCwbOk)
-        ShowHostError(errors, QStringLiteral("CloseNewSpooledFile"));
+        return ShowHostError(errors, QStringLiteral("CloseNewSpooledFile"));
+    return 1;
+}
+
+int CAS400::DeleteSpooledFile(cwbOBJ_ObjHandle spooledFile)
+{
+    if (spooledFile == 0)
+        return 0;
+    const cwbSV_ErrHandle errors = GetErrorHandle();
+    if (cwbOBJ_DeleteSplF(spooledFile, errors) != kCwbOk)
+        return ShowHostError(errors, QStringLiteral("DeleteSpooledFile"));
+    return 1;
 }
 
 int CAS400::WriteNewSpooledFile(cwbOBJ_ObjHandle newSpooledFile, const void* data, unsigned long length,

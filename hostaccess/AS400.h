@@ -57,8 +57,10 @@ public:
     // none or the handle is invalid. The messages are taken off the handle.
     QString GetHostErrorText(cwbSV_ErrHandle errorHandle);
 
-    // Systems and command connections. The creators show their label on
-    // failure (there is no error handle for them).
+    // Systems and command connections. The creators show the host's reason
+    // under their label as the box's title, the label alone when the host
+    // gives none. The system object takes no error handle: its reason is
+    // the one the sign-on to that system gives.
     cwbCO_SysHandle CreateSystemHandle(const QString& system);
     void DeleteSystemHandle(cwbCO_SysHandle system);
     cwbRC_SysHandle CreateRCSystemHandle(cwbCO_SysHandle system);
@@ -102,7 +104,12 @@ public:
     int SetParameter(cwbOBJ_ParmHandle parameters, cwbOBJ_KeyID key, float number);
     void DeleteParameterList(cwbOBJ_ParmHandle parameters);
     cwbOBJ_ObjHandle CreateNewSpooledFile(const QString& system, cwbOBJ_ParmHandle parameters);
-    void CloseNewSpooledFile(cwbOBJ_ObjHandle newSpooledFile);
+    // The spooled file is finished and stays on the host; 0 when it could
+    // not be.
+    int CloseNewSpooledFile(cwbOBJ_ObjHandle newSpooledFile);
+    // Removes a spooled file from its queue; a new one not yet closed goes
+    // with its handle.
+    int DeleteSpooledFile(cwbOBJ_ObjHandle spooledFile);
     // Bytes as they stand into the new spooled file; label on failure.
     int WriteNewSpooledFile(cwbOBJ_ObjHandle newSpooledFile, const void* data, unsigned long length,
                             const QString& label);
@@ -152,6 +159,8 @@ public:
     void SetSystemName(const QString& system) { m_systemName = system; }
 
 private:
+    // The messages the error handle holds, in a box titled with the label.
+    int ShowSystemError(const QString& label);
     // Runs a command text already checked, on its own connection.
     int RunOnSystem(const QString& system, const QString& command, const QString& hiddenFirst);
     void DropHostMessages();

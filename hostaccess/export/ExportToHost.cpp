@@ -14,7 +14,9 @@ namespace {
 using namespace kwvd::merrow;
 
 // The attribute list, the new spooled file and the converter of one export,
-// given back in the reverse order of their making whatever happens.
+// given back in the reverse order of their making whatever happens. The
+// spooled file stays on the host only when the export finished it: a half
+// made one is deleted, so a retry leaves exactly one.
 class NewSpooledFileScope
 {
 public:
@@ -24,7 +26,7 @@ public:
         if (converter != 0)
             m_host.DeleteConverter(converter);
         if (newSpooledFile != 0)
-            m_host.CloseNewSpooledFile(newSpooledFile);
+            m_host.DeleteSpooledFile(newSpooledFile);
         if (parameters != 0)
             m_host.DeleteParameterList(parameters);
     }
@@ -39,6 +41,16 @@ public:
             return false;
         newSpooledFile = m_host.CreateNewSpooledFile(system, parameters);
         return newSpooledFile != 0;
+    }
+
+    // Closes the spooled file, which then stays; one that cannot be closed
+    // is not whole and goes.
+    BOOL Finish()
+    {
+        if (!m_host.CloseNewSpooledFile(newSpooledFile))
+            return FALSE;
+        newSpooledFile = 0;
+        return TRUE;
     }
 
     cwbOBJ_ParmHandle parameters = 0;
@@ -105,8 +117,8 @@ public:
 
     bool Write(const QByteArray& bytes) override
     {
-        return m_host.WriteNewSpooledFile(m_newSpooledFile, bytes.constData(),
-                                          static_cast<unsigned long>(bytes.size()), QStringLiteral("WriteLineToSpooledFile"))
+        return m_host.WriteNewSpooledFile(m_newSpooledFile, bytes.constData(), static_cast<unsigned long>(bytes.size()),
+                                          QStringLiteral("WriteLineToSpooledFile"))
                != FALSE;
     }
 
@@ -127,8 +139,8 @@ BOOL CheckOutputQueue(CAS400& host, const QString& outputQueue, const QString& l
     const cwbOBJ_ListHandle list = host.CreateListHandle(system);
     if (list == 0)
         return FALSE;
-    const BOOL opened = host.SetListFilter(list, outputQueue, library, QStringLiteral("*ALL"), QString())
-                        && host.OpenList(list);
+    const BOOL opened =
+        host.SetListFilter(list, outputQueue, library, QStringLiteral("*ALL"), QString()) && host.OpenList(list);
     host.CloseList(list);
     host.DeleteListHandle(list);
     return opened;
@@ -152,18 +164,17 @@ BOOL CreateSpooledFileFromPages(CAS400& host, const QString& system, const Spool
     if (!scope.Create(system, identity, pageSize))
         return FALSE;
     if (pages == nullptr)
-        return TRUE;
+        return scope.Finish();
     HostPageSink sink(host, scope.converter, scope.newSpooledFile);
     std::vector<UncarriedLine> uncarried;
-    if (!EncodeSpooledPages(*pages, sink, uncarried))
+    if (!EncodeSpooledPages(*pages, sink, uncarried) || !scope.Finish())
         return FALSE;
     if (const QString warning = UncarriedLinesWarning(uncarried); !warning.isEmpty())
         Prompts().MessageBox(warning, {}, MB_OK | MB_ICONWARNING);
     return TRUE;
 }
 
-BOOL CreateSpooledFileFromRaw(CAS400& host, const QString& system, const SpooledFileIdentity& identity,
-                              QIODevice& file)
+BOOL CreateSpooledFileFromRaw(CAS400& host, const QString& system, const SpooledFileIdentity& identity, QIODevice& file)
 {
     NewSpooledFileScope scope(host);
     if (!scope.Create(system, identity, nullptr))
@@ -175,7 +186,7 @@ BOOL CreateSpooledFileFromRaw(CAS400& host, const QString& system, const Spooled
         if (read < 0)
             return FALSE;
         if (read == 0)
-            return TRUE;
+            return scope.Finish();
         if (!host.WriteNewSpooledFile(scope.newSpooledFile, piece, static_cast<unsigned long>(read),
                                       QStringLiteral("WriteRawDataToSpooledFile")))
             return FALSE;

@@ -15,7 +15,8 @@ bool IsFieldLetter(QChar c)
 }
 
 // The first run of characters between the first two fields of a format,
-// quoted text left out; empty when there is none.
+// quoted text left out; empty when there is none. Blanks alone separate
+// nothing that a column of dates could be read by, so they count as none.
 QString SeparatorOf(const QString& format)
 {
     qsizetype i = 0;
@@ -27,7 +28,7 @@ QString SeparatorOf(const QString& format)
     QString separator;
     while (i < format.size() && !IsFieldLetter(format.at(i)) && format.at(i) != u'\'')
         separator += format.at(i++);
-    return separator.trimmed().isEmpty() ? separator : separator.trimmed();
+    return separator.trimmed();
 }
 
 } // namespace

@@ -15,7 +15,8 @@ struct SpooledDateSettings
 };
 
 // The order and separators of the locale's short date and time formats;
-// whatever cannot be told from them keeps its default.
+// whatever cannot be told from them keeps its default, as does a separator
+// of blanks only (the C locale's "d MMM yyyy").
 SpooledDateSettings SpooledDateSettingsFromLocale(const QLocale& locale);
 
 // "1260304" gives "03/04/26" in order 0. Empty stays empty; a text that is

@@ -3,6 +3,7 @@
 
 #include "hostaccess/AS400.h"
 
+#include "hostaccess/tests/SystemRefusals.h"
 #include "platform/clientaccess/Faults.h"
 #include "platform/clientaccess/OutputQueues.h"
 #include "platform/clientaccess/tests/EmulatedHostFixture.h"
@@ -100,19 +101,57 @@ TEST_F(HostWrapper, AHandleWithoutMessagesShowsNothing)
     EXPECT_TRUE(m_prompts.Texts().isEmpty());
 }
 
-TEST_F(HostWrapper, SystemThatCannotBeReachedShowsTheLabel)
+class SystemRefusal : public HostWrapper, public ::testing::WithParamInterface<RefusalCase>
 {
-    HostSystem away = System(QStringLiteral("AWAY"));
-    away.reachable = false;
-    Add(away);
+protected:
+    void SetUp() override
+    {
+        HostWrapper::SetUp();
+        QString error;
+        ASSERT_TRUE(SetSystemFaults(kSystem, GetParam().reachable, GetParam().refusesSignon, &error));
+    }
+};
+
+TEST_P(SystemRefusal, ConnectingShowsTheHostsReasonUnderTheStepsLabel)
+{
+    const RefusalCase& c = GetParam();
     CAS400 host;
-    EXPECT_EQ(host.CreateSystemHandle(QStringLiteral("AWAY")), 0u);
-    EXPECT_EQ(host.CreateSystemHandle(QStringLiteral("NOSUCH")), 0u);
-    EXPECT_EQ(m_prompts.Texts(),
-              (QStringList{QStringLiteral("CreateSystemHandle"), QStringLiteral("CreateSystemHandle")}));
+    const cwbCO_SysHandle system = host.CreateSystemHandle(kSystem);
+    const cwbRC_SysHandle connection = host.CreateRCSystemHandle(system);
+    EXPECT_EQ(connection, 0u);
+    host.DeleteSystemHandle(system);
+    ASSERT_EQ(m_prompts->Recorded().size(), 1u);
+    EXPECT_EQ(m_prompts->Recorded()[0].caption, QString::fromUtf8(c.caption));
+    EXPECT_EQ(m_prompts->Recorded()[0].text, QString::fromUtf8(c.text));
 }
 
-TEST_F(HostWrapper, ConnectionThatCannotStartShowsTheLabel)
+TEST_P(SystemRefusal, ListsAreRefusedWithTheHostsMessage)
+{
+    const RefusalCase& c = GetParam();
+    CAS400 host;
+    EXPECT_EQ(host.CreateListHandle(kSystem), 0u);
+    EXPECT_EQ(m_prompts.Texts(), QStringList{QString::fromUtf8(c.text)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, SystemRefusal, ::testing::ValuesIn(kRefusals));
+
+TEST_F(HostWrapper, SystemWithoutAReasonToGiveShowsTheLabel)
+{
+    CAS400 host;
+    EXPECT_EQ(host.CreateSystemHandle(QStringLiteral("NOSUCH")), 0u);
+    ASSERT_TRUE(SetInjectedFault("cwbRC_StartSysEx", kCwbSystemUnreachable, "", "", true));
+    const cwbCO_SysHandle system = host.CreateSystemHandle(kSystem);
+    ASSERT_NE(system, 0u);
+    EXPECT_EQ(host.CreateRCSystemHandle(system), 0u);
+    host.DeleteSystemHandle(system);
+    ASSERT_EQ(m_prompts->Recorded().size(), 2u);
+    EXPECT_EQ(m_prompts->Recorded()[0].caption, QStringLiteral("CreateSystemHandle"));
+    EXPECT_EQ(m_prompts->Recorded()[0].text, QStringLiteral("CreateSystemHandle"));
+    EXPECT_EQ(m_prompts->Recorded()[1].caption, QStringLiteral("CreateRCSystemHandle"));
+    EXPECT_EQ(m_prompts->Recorded()[1].text, QStringLiteral("CreateRCSystemHandle"));
+}
+
+TEST_F(HostWrapper, ConnectionThatCannotStartShowsTheInjectedMessage)
 {
     ASSERT_TRUE(SetInjectedFault("cwbRC_StartSysEx", kCwbSystemUnreachable, "KWV4001", "Injected.", true));
     CAS400 host;
@@ -120,7 +159,7 @@ TEST_F(HostWrapper, ConnectionThatCannotStartShowsTheLabel)
     ASSERT_NE(system, 0u);
     EXPECT_EQ(host.CreateRCSystemHandle(system), 0u);
     host.DeleteSystemHandle(system);
-    EXPECT_EQ(m_prompts.Texts(), QStringList{QStringLiteral("CreateRCSystemHandle")});
+    EXPECT_EQ(m_prompts.Texts(), QStringList{QStringLiteral("KWV4001: Injected.")});
 }
 
 TEST_F(HostWrapper, HandleOfZeroFailsWithoutABox)

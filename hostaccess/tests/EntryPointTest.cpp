@@ -6,6 +6,7 @@
 #include "hostaccess/api/EntryPoints.h"
 #include "hostaccess/tests/QueueRequest.h"
 
+#include "hostaccess/tests/SystemRefusals.h"
 #include "platform/clientaccess/Faults.h"
 #include "platform/clientaccess/tests/EmulatedHostFixture.h"
 #include "tests/support/ScopedPrompts.h"
@@ -214,6 +215,27 @@ TEST_F(RemoteCommands, UnknownSystemShowsTheLabelAndRunsNothing)
     EXPECT_EQ(m_prompts.Texts(), QStringList{QStringLiteral("CreateSystemHandle")});
     EXPECT_TRUE(Commands().isEmpty());
 }
+
+class EntryPointRefusal : public RemoteCommands, public ::testing::WithParamInterface<RefusalCase>
+{};
+
+TEST_P(EntryPointRefusal, RemoteProgramCallShowsTheHostsReasonOnceAndRunsNothing)
+{
+    const RefusalCase& c = GetParam();
+    QString error;
+    ASSERT_TRUE(SetSystemFaults(kSystem, c.reachable, c.refusesSignon, &error)) << error.toStdString();
+    const auto call = m_library.Find<CallRemoteProgramProc>(MerrowEntryPoint::kCallRemoteProgram);
+    ASSERT_NE(call, nullptr);
+
+    EXPECT_EQ(call(&kSystem, &kProgram, &kParameters), 0);
+
+    ASSERT_EQ(m_prompts->Recorded().size(), 1u);
+    EXPECT_EQ(m_prompts->Recorded()[0].caption, QString::fromUtf8(c.caption));
+    EXPECT_EQ(m_prompts->Recorded()[0].text, QString::fromUtf8(c.text));
+    EXPECT_TRUE(Commands().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, EntryPointRefusal, ::testing::ValuesIn(kRefusals));
 
 struct SubmissionCase
 {

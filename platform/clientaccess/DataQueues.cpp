@@ -29,6 +29,7 @@ struct DataObject
 
 struct OpenQueue
 {
+    QString system;
     DataQueueInfo info;
     unsigned ccsid = kDefaultHostCcsid;
 };
@@ -58,16 +59,12 @@ unsigned Report(unsigned result, const HostMessage& message, cwbSV_ErrHandle err
     return result;
 }
 
-// The configured system of that name, reachable.
-unsigned ReachableSystem(const char* systemName, HostSystem* system, cwbSV_ErrHandle errorHandle)
+// The configured system of that name, taking calls.
+unsigned ReachableSystem(const char* operation, const char* systemName, HostSystem* system, cwbSV_ErrHandle errorHandle)
 {
-    if (const unsigned result = LookUpSystem(systemName, system, errorHandle))
-        return result;
-    if (!system->reachable) {
-        AddHostMessage(errorHandle, "KWV1003", "System " + std::string(systemName) + " cannot be reached.");
-        return kCwbSystemUnreachable;
-    }
-    return kCwbOk;
+    if (const unsigned fault = SystemFault(operation, FromInterfaceText(systemName), errorHandle))
+        return fault;
+    return LookUpSystem(systemName, system, errorHandle);
 }
 
 // The bytes converted from one CCSID to another; false when either cannot
@@ -190,10 +187,8 @@ unsigned cwbDQ_Create(const char* queue, const char* library, const char* system
         return kCwbInvalidHandle;
     if (!queue || !library || !systemName)
         return kCwbInvalidParameter;
-    if (const unsigned fault = InjectedFault("cwbDQ_Create", errorHandle))
-        return fault;
     HostSystem system;
-    if (const unsigned result = ReachableSystem(systemName, &system, errorHandle))
+    if (const unsigned result = ReachableSystem("cwbDQ_Create", systemName, &system, errorHandle))
         return result;
     HostMessage message;
     const unsigned result =
@@ -206,12 +201,11 @@ unsigned cwbDQ_Open(const char* queue, const char* library, const char* systemNa
 {
     if (!queue || !library || !systemName || !queueHandle)
         return kCwbInvalidParameter;
-    if (const unsigned fault = InjectedFault("cwbDQ_Open", errorHandle))
-        return fault;
     HostSystem system;
-    if (const unsigned result = ReachableSystem(systemName, &system, errorHandle))
+    if (const unsigned result = ReachableSystem("cwbDQ_Open", systemName, &system, errorHandle))
         return result;
     OpenQueue open;
+    open.system = system.name;
     open.ccsid = system.ccsid != 0 ? system.ccsid : kDefaultHostCcsid;
     HostMessage message;
     const unsigned result =
@@ -237,7 +231,7 @@ unsigned cwbDQ_Clear(cwbDQ_QueueHandle queueHandle, cwbSV_ErrHandle errorHandle)
     const auto open = OpenQueues().Get(queueHandle);
     if (!open)
         return kCwbInvalidHandle;
-    if (const unsigned fault = InjectedFault("cwbDQ_Clear", errorHandle))
+    if (const unsigned fault = SystemFault("cwbDQ_Clear", open->system, errorHandle))
         return fault;
     HostMessage message;
     return Report(ClearDataQueue(open->info, &message), message, errorHandle);
@@ -251,7 +245,7 @@ unsigned cwbDQ_Write(cwbDQ_QueueHandle queueHandle, cwbDQ_Data data, bool /*comm
         return kCwbInvalidHandle;
     if (!object->buffer || object->capacity == 0)
         return kCwbInvalidParameter;
-    if (const unsigned fault = InjectedFault("cwbDQ_Write", errorHandle))
+    if (const unsigned fault = SystemFault("cwbDQ_Write", open->system, errorHandle))
         return fault;
     QByteArray entry;
     if (object->convert) {
@@ -273,7 +267,7 @@ unsigned cwbDQ_Read(cwbDQ_QueueHandle queueHandle, cwbDQ_Data data, long waitSec
     if (!object->buffer || object->capacity == 0)
         return kCwbInvalidParameter;
     DataObjects().Update(data, [](DataObject& set) { set.length = 0; });
-    if (const unsigned fault = InjectedFault("cwbDQ_Read", errorHandle))
+    if (const unsigned fault = SystemFault("cwbDQ_Read", open->system, errorHandle))
         return fault;
     unsigned long handedBack = 0;
     bool badCcsid = false;

@@ -17,15 +17,16 @@
 
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace kwvd::clientaccess {
 
 namespace {
 
 // Every call of the layer asks here, conversions once per line: the
-// operations with a fault set are kept for as long as store.json stays the
-// same file. The cached file is kept open, so no later file can be given its
-// inode and pass for it.
+// operations with a fault set, and the systems that refuse calls, are kept
+// for as long as store.json stays the same file. The cached file is kept
+// open, so no later file can be given its inode and pass for it.
 struct FaultCache
 {
     std::mutex mutex;
@@ -33,6 +34,7 @@ struct FaultCache
     struct stat status
     {};
     QStringList operations;
+    std::vector<HostSystem> refusing;
     std::string pathFrom;
     QByteArray path;
 };
@@ -63,12 +65,11 @@ QByteArray ReadAll(int fd)
     }
 }
 
-bool MayHaveFault(const QString& operation)
+// Brings the cache up to the store as it is now; false when there is no
+// store or it cannot be read (which injects nothing: the call itself meets
+// the damage and reports it). Call with the cache's lock held.
+bool Refresh(FaultCache& cache)
 {
-    struct stat status
-    {};
-    FaultCache& cache = Cache();
-    std::lock_guard lock(cache.mutex);
     // The store's place follows the environment, which tests change; the
     // path is made again only when the variables it comes from differ.
     std::string where;
@@ -82,11 +83,13 @@ bool MayHaveFault(const QString& operation)
         cache.path = QFile::encodeName(StoreRoot() + QStringLiteral("/store.json"));
     }
     const QByteArray& path = cache.path;
+    struct stat status
+    {};
     // One stat answers the usual case, a store unchanged since the last call.
     if (::stat(path.constData(), &status) != 0)
         return false;
     if (cache.fd >= 0 && SameFile(cache.status, status))
-        return cache.operations.contains(operation);
+        return true;
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -96,12 +99,10 @@ bool MayHaveFault(const QString& operation)
     }
     if (cache.fd >= 0 && SameFile(cache.status, status)) {
         ::close(fd);
-        return cache.operations.contains(operation);
+        return true;
     }
     QString error;
     const std::optional<StoreState> state = ParseStoreText(ReadAll(fd), &error);
-    // A store that cannot be read injects nothing; the call itself meets the
-    // damage and reports it.
     if (!state) {
         ::close(fd);
         return false;
@@ -113,22 +114,46 @@ bool MayHaveFault(const QString& operation)
     cache.operations.clear();
     for (const HostFault& fault : state->faults)
         cache.operations.append(fault.operation);
-    return cache.operations.contains(operation);
+    cache.refusing.clear();
+    for (const HostSystem& system : state->systems) {
+        if (!system.reachable || system.refusesSignon)
+            cache.refusing.push_back(system);
+    }
+    return true;
 }
 
-} // namespace
-
-unsigned InjectedFault(const char* operation, cwbSV_ErrHandle errorHandle)
+// What the store says of the operation and the system (null: none asked).
+struct StoreAnswer
 {
-    if (!operation)
-        return 0;
-    const QString name = QString::fromLatin1(operation);
-    if (!MayHaveFault(name))
-        return 0;
+    bool mayHaveFault = false;
+    std::optional<HostSystem> refusing;
+};
+
+StoreAnswer Ask(const QString& operation, const QString* systemName)
+{
+    StoreAnswer answer;
+    FaultCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    if (!Refresh(cache))
+        return answer;
+    answer.mayHaveFault = cache.operations.contains(operation);
+    if (systemName) {
+        for (const HostSystem& system : cache.refusing) {
+            if (system.name.compare(*systemName, Qt::CaseInsensitive) == 0)
+                answer.refusing = system;
+        }
+    }
+    return answer;
+}
+
+// The fault set for the operation, taken under the store's lock (a fault set
+// once is used up by exactly one call); 0 when another call took it first.
+unsigned TakeFault(const QString& operation, cwbSV_ErrHandle errorHandle)
+{
     std::optional<HostFault> taken;
     ChangeStore([&](StoreState& state) {
         for (auto it = state.faults.begin(); it != state.faults.end(); ++it) {
-            if (it->operation != name)
+            if (it->operation != operation)
                 continue;
             taken = *it;
             if (!it->once)
@@ -143,6 +168,44 @@ unsigned InjectedFault(const char* operation, cwbSV_ErrHandle errorHandle)
     if (!taken->messageId.isEmpty())
         AddHostMessage(errorHandle, ToCp1252(taken->messageId), ToCp1252(taken->messageText));
     return taken->code;
+}
+
+} // namespace
+
+unsigned InjectedFault(const char* operation, cwbSV_ErrHandle errorHandle)
+{
+    if (!operation)
+        return 0;
+    const QString name = QString::fromLatin1(operation);
+    return Ask(name, nullptr).mayHaveFault ? TakeFault(name, errorHandle) : 0;
+}
+
+unsigned SystemFault(const char* operation, const QString& systemName, cwbSV_ErrHandle errorHandle)
+{
+    if (!operation)
+        return 0;
+    const QString name = QString::fromLatin1(operation);
+    const StoreAnswer answer = Ask(name, &systemName);
+    if (answer.mayHaveFault) {
+        if (const unsigned fault = TakeFault(name, errorHandle))
+            return fault;
+    }
+    return answer.refusing ? RefusalOf(*answer.refusing, errorHandle) : 0;
+}
+
+unsigned RefusalOf(const HostSystem& system, cwbSV_ErrHandle errorHandle)
+{
+    const std::string name = ToCp1252(system.name);
+    if (!system.reachable) {
+        AddHostMessage(errorHandle, "KWV1003", "System " + name + " cannot be reached.");
+        return kCwbSystemUnreachable;
+    }
+    if (system.refusesSignon) {
+        AddHostMessage(errorHandle, "KWV1102",
+                       "Sign-on of user " + ToCp1252(system.userId) + " to system " + name + " refused.");
+        return kCwbSignonRefused;
+    }
+    return kCwbOk;
 }
 
 bool SetInjectedFault(const char* operation, unsigned code, const char* messageId, const char* messageText, bool once)

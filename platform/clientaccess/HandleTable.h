@@ -13,6 +13,9 @@ template <typename Object>
 class HandleTable
 {
 public:
+    // Tables whose handles a call must tell apart start their numbers apart.
+    explicit HandleTable(unsigned long first = 1) : m_next(first) {}
+
     unsigned long Add(Object object)
     {
         std::lock_guard lock(m_mutex);
@@ -51,7 +54,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    unsigned long m_next = 1;
+    unsigned long m_next;
     std::map<unsigned long, Object> m_objects;
 };
 

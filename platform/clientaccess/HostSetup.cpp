@@ -141,6 +141,15 @@ bool ChangeSystem(const QString& systemName, QString* error, const std::function
 
 } // namespace
 
+bool SetSystemFaults(const QString& systemName, bool reachable, bool refusesSignon, QString* error)
+{
+    return ChangeSystem(systemName, error, [&](HostSystem& system) {
+        system.reachable = reachable;
+        system.refusesSignon = refusesSignon;
+        return Outcome::DoneAndWrite;
+    });
+}
+
 bool AddLibrary(const QString& systemName, const QString& library, QString* error)
 {
     return ChangeSystem(systemName, error, [&](HostSystem& system) {

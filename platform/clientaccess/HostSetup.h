@@ -17,6 +17,10 @@ bool AddSystem(HostSystem system, bool makeDefault, QString* error);
 // Removes the system from the store; its folder and files stay on disk.
 bool RemoveSystem(const QString& systemName, QString* error);
 
+// Whether the system can be reached and whether it refuses the sign-on,
+// from now on for every process.
+bool SetSystemFaults(const QString& systemName, bool reachable, bool refusesSignon, QString* error);
+
 // Creates a library (its folder QSYS.LIB/<LIB>.LIB); one that exists is
 // refused.
 bool AddLibrary(const QString& systemName, const QString& library, QString* error);

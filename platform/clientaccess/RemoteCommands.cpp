@@ -27,7 +27,7 @@ unsigned cwbRC_StartSysEx(cwbCO_SysHandle system, cwbRC_SysHandle* connection, c
     unsigned long needed = 0;
     if (cwbCO_GetSystemName(system, name, sizeof name, &needed) != kCwbOk)
         return kCwbInvalidHandle;
-    if (const unsigned fault = InjectedFault("cwbRC_StartSysEx", errorHandle))
+    if (const unsigned fault = SystemFault("cwbRC_StartSysEx", FromInterfaceText(name), errorHandle))
         return fault;
     HostJob job;
     QString error;
@@ -47,7 +47,7 @@ unsigned cwbRC_RunCmd(cwbRC_SysHandle connection, const char* commandText, cwbSV
         return kCwbInvalidHandle;
     if (!commandText)
         return kCwbInvalidParameter;
-    if (const unsigned fault = InjectedFault("cwbRC_RunCmd", errorHandle))
+    if (const unsigned fault = SystemFault("cwbRC_RunCmd", job->system, errorHandle))
         return fault;
     std::vector<HostMessage> messages;
     const unsigned result = RunInJob(*job, FromInterfaceText(commandText), &messages);

@@ -67,19 +67,11 @@ unsigned cwbSY_Logon(cwbSY_SecurityHandle security, cwbSV_ErrHandle errorHandle)
     HostSystem found;
     if (const unsigned result = LookUpSystem(name.c_str(), &found, errorHandle))
         return result;
-    const HostSystem* system = &found;
-    if (!system->reachable) {
-        AddHostMessage(errorHandle, "KWV1003", "System " + name + " cannot be reached.");
-        return kCwbSystemUnreachable;
-    }
-    if (system->userId.isEmpty()) {
+    if (!found.reachable)
+        return RefusalOf(found, errorHandle);
+    if (found.userId.isEmpty()) {
         AddHostMessage(errorHandle, "KWV1101", "No user ID is set for system " + name + ".");
         return kCwbSignonRefused;
     }
-    if (system->refusesSignon) {
-        AddHostMessage(errorHandle, "KWV1102",
-                       "Sign-on of user " + ToInterfaceText(system->userId) + " to system " + name + " refused.");
-        return kCwbSignonRefused;
-    }
-    return kCwbOk;
+    return RefusalOf(found, errorHandle);
 }

@@ -59,9 +59,11 @@ HandleTable<AttributeList>& AttributeLists()
     return table;
 }
 
+// A new spooled file is an object handle too, which the deletion takes as
+// it takes a list's entry: its numbers start far from the entries'.
 HandleTable<NewSpooledFile>& NewSpooledFiles()
 {
-    static HandleTable<NewSpooledFile> table;
+    static HandleTable<NewSpooledFile> table(1ul << 32);
     return table;
 }
 
@@ -193,7 +195,7 @@ unsigned cwbOBJ_CreateListHandle(const char* systemName, unsigned listType, cwbO
 {
     if (!systemName || !list || listType != kCwbObjListSplF)
         return kCwbInvalidParameter;
-    if (const unsigned fault = InjectedFault("cwbOBJ_CreateListHandle", errorHandle))
+    if (const unsigned fault = SystemFault("cwbOBJ_CreateListHandle", FromInterfaceText(systemName), errorHandle))
         return fault;
     HostSystem system;
     if (const unsigned result = LookUpSystem(systemName, &system, errorHandle))
@@ -204,8 +206,7 @@ unsigned cwbOBJ_CreateListHandle(const char* systemName, unsigned listType, cwbO
     return kCwbOk;
 }
 
-unsigned cwbOBJ_SetListFilter(cwbOBJ_ListHandle list, cwbOBJ_KeyID key, const char* value,
-                              cwbSV_ErrHandle errorHandle)
+unsigned cwbOBJ_SetListFilter(cwbOBJ_ListHandle list, cwbOBJ_KeyID key, const char* value, cwbSV_ErrHandle errorHandle)
 {
     if (!Lists().Get(list))
         return kCwbInvalidHandle;
@@ -241,12 +242,11 @@ unsigned cwbOBJ_OpenList(cwbOBJ_ListHandle list, cwbSV_ErrHandle errorHandle)
     std::optional<SpooledFileList> found = Lists().Get(list);
     if (!found)
         return kCwbInvalidHandle;
-    if (const unsigned fault = InjectedFault("cwbOBJ_OpenList", errorHandle))
+    if (const unsigned fault = SystemFault("cwbOBJ_OpenList", found->system, errorHandle))
         return fault;
     if (const unsigned result = TakeSnapshot(*found, errorHandle))
         return result;
-    return Lists().Update(list, [&](SpooledFileList& kept) { kept = std::move(*found); }) ? kCwbOk
-                                                                                          : kCwbInvalidHandle;
+    return Lists().Update(list, [&](SpooledFileList& kept) { kept = std::move(*found); }) ? kCwbOk : kCwbInvalidHandle;
 }
 
 unsigned cwbOBJ_GetListSize(cwbOBJ_ListHandle list, unsigned long* size, cwbSV_ErrHandle errorHandle)
@@ -339,7 +339,7 @@ unsigned cwbOBJ_OpenSplF(cwbOBJ_ObjHandle object, cwbSV_ErrHandle errorHandle)
     const std::optional<SpooledFileObject> found = Objects().Get(object);
     if (!found)
         return kCwbInvalidHandle;
-    if (const unsigned fault = InjectedFault("cwbOBJ_OpenSplF", errorHandle))
+    if (const unsigned fault = SystemFault("cwbOBJ_OpenSplF", found->file.system, errorHandle))
         return fault;
     QString error;
     std::optional<QByteArray> data = SpooledFileData(found->file, &error);
@@ -358,11 +358,12 @@ unsigned cwbOBJ_OpenSplF(cwbOBJ_ObjHandle object, cwbSV_ErrHandle errorHandle)
 unsigned cwbOBJ_ReadSplF(cwbOBJ_ObjHandle object, void* buffer, unsigned long bytesToRead, unsigned long* bytesRead,
                          cwbSV_ErrHandle errorHandle)
 {
-    if (!Objects().Get(object))
+    const std::optional<SpooledFileObject> found = Objects().Get(object);
+    if (!found)
         return kCwbInvalidHandle;
     if (!bytesRead || (!buffer && bytesToRead != 0))
         return kCwbInvalidParameter;
-    if (const unsigned fault = InjectedFault("cwbOBJ_ReadSplF", errorHandle))
+    if (const unsigned fault = SystemFault("cwbOBJ_ReadSplF", found->file.system, errorHandle))
         return fault;
     unsigned result = kCwbOk;
     *bytesRead = 0;
@@ -402,8 +403,7 @@ unsigned cwbOBJ_CloseSplF(cwbOBJ_ObjHandle object, cwbSV_ErrHandle errorHandle)
     return kCwbOk;
 }
 
-unsigned cwbOBJ_AnalyzeSplFData(const void* data, unsigned long length, unsigned* dataType,
-                                cwbSV_ErrHandle errorHandle)
+unsigned cwbOBJ_AnalyzeSplFData(const void* data, unsigned long length, unsigned* dataType, cwbSV_ErrHandle errorHandle)
 {
     if (!dataType || (!data && length != 0))
         return kCwbInvalidParameter;
@@ -434,7 +434,8 @@ unsigned cwbOBJ_SetParameter(cwbOBJ_ParmHandle parameters, cwbOBJ_KeyID key, con
         return fault;
     const AttributeKeyInfo* info = FindAttributeKey(key);
     if (!info || !info->settable) {
-        AddMessage(errorHandle, "KWV3006", QStringLiteral("Attribute %1 cannot be set for a new spooled file.").arg(key));
+        AddMessage(errorHandle, "KWV3006",
+                   QStringLiteral("Attribute %1 cannot be set for a new spooled file.").arg(key));
         return kCwbInvalidParameter;
     }
     AttributeValue set;
@@ -482,7 +483,7 @@ unsigned cwbOBJ_CreateNewSplF(const char* systemName, cwbOBJ_ParmHandle paramete
         return kCwbInvalidHandle;
     if (!systemName || !newSplF)
         return kCwbInvalidParameter;
-    if (const unsigned fault = InjectedFault("cwbOBJ_CreateNewSplF", errorHandle))
+    if (const unsigned fault = SystemFault("cwbOBJ_CreateNewSplF", FromInterfaceText(systemName), errorHandle))
         return fault;
     HostSystem system;
     if (const unsigned result = LookUpSystem(systemName, &system, errorHandle))
@@ -523,7 +524,7 @@ unsigned cwbOBJ_CloseNewSplF(cwbOBJ_ObjHandle newSplF, cwbSV_ErrHandle errorHand
     std::optional<NewSpooledFile> found = NewSpooledFiles().Get(newSplF);
     if (!found)
         return kCwbInvalidHandle;
-    if (const unsigned fault = InjectedFault("cwbOBJ_CloseNewSplF", errorHandle))
+    if (const unsigned fault = SystemFault("cwbOBJ_CloseNewSplF", found->system, errorHandle))
         return fault;
     NewSpooledFiles().Remove(newSplF);
     HostSystem system;
@@ -547,6 +548,29 @@ unsigned cwbOBJ_CloseNewSplF(cwbOBJ_ObjHandle newSplF, cwbSV_ErrHandle errorHand
     if (!AddSpooledFile(system.name, library, queue, std::move(attributes), found->data, &number, &error)) {
         AddMessage(errorHandle, "KWV3009", QStringLiteral("The spooled file could not be stored: %1").arg(error));
         return kCwbStoreError;
+    }
+    return kCwbOk;
+}
+
+unsigned cwbOBJ_DeleteSplF(cwbOBJ_ObjHandle splF, cwbSV_ErrHandle errorHandle)
+{
+    if (const std::optional<NewSpooledFile> created = NewSpooledFiles().Get(splF)) {
+        if (const unsigned fault = SystemFault("cwbOBJ_DeleteSplF", created->system, errorHandle))
+            return fault;
+        // Never closed, so nothing of it is in the queue: it goes with its
+        // handle.
+        NewSpooledFiles().Remove(splF);
+        return kCwbOk;
+    }
+    const std::optional<SpooledFileObject> found = Objects().Get(splF);
+    if (!found)
+        return kCwbInvalidHandle;
+    if (const unsigned fault = SystemFault("cwbOBJ_DeleteSplF", found->file.system, errorHandle))
+        return fault;
+    QString error;
+    if (!RemoveSpooledFile(found->file.system, found->file.library, found->file.queue, found->file.number, &error)) {
+        AddMessage(errorHandle, "KWV3010", error);
+        return kCwbNotFound;
     }
     return kCwbOk;
 }

@@ -24,6 +24,10 @@
 // - A list is a snapshot taken when it is opened; object handles live until
 //   released, whatever becomes of their list. A spooled file removed since
 //   the snapshot fails its reads with a host message.
+// - The calls that reach the system (a list's creation and opening, opening
+//   and reading a spooled file, creating, closing and deleting one) fail
+//   while it cannot be reached or refuses the sign-on, with the host's
+//   message; the others work on what the process holds.
 
 #include "platform/clientaccess/Service.h"
 
@@ -32,8 +36,7 @@ typedef unsigned long cwbOBJ_ObjHandle;
 typedef unsigned long cwbOBJ_ParmHandle;
 typedef int cwbOBJ_KeyID;
 
-enum : unsigned
-{
+enum : unsigned {
     // The kind of a list; spooled files are the only kind.
     kCwbObjListSplF = 1,
 
@@ -61,8 +64,7 @@ unsigned cwbOBJ_CreateListHandle(const char* systemName, unsigned listType, cwbO
 // or an empty value (the default) matches everything. Names are compared
 // without regard to case, user data exactly (trailing blanks aside). Another
 // key: kCwbInvalidParameter.
-unsigned cwbOBJ_SetListFilter(cwbOBJ_ListHandle list, cwbOBJ_KeyID key, const char* value,
-                              cwbSV_ErrHandle errorHandle);
+unsigned cwbOBJ_SetListFilter(cwbOBJ_ListHandle list, cwbOBJ_KeyID key, const char* value, cwbSV_ErrHandle errorHandle);
 
 // Takes the snapshot, in creation order (queues by name, files by number).
 // A named library or queue that does not exist: kCwbNotFound with a host
@@ -120,4 +122,10 @@ unsigned cwbOBJ_CreateNewSplF(const char* systemName, cwbOBJ_ParmHandle paramete
 unsigned cwbOBJ_WriteNewSplF(cwbOBJ_ObjHandle newSplF, const void* data, unsigned long length,
                              cwbSV_ErrHandle errorHandle);
 unsigned cwbOBJ_CloseNewSplF(cwbOBJ_ObjHandle newSplF, cwbSV_ErrHandle errorHandle);
+
+// Deletes the spooled file: an entry of a list leaves its queue (the handle
+// stays until released; reads of it fail from then on); a new spooled file
+// not yet closed is dropped with its handle, and nothing reaches the queue.
+// kCwbNotFound with a host message when the entry is gone already.
+unsigned cwbOBJ_DeleteSplF(cwbOBJ_ObjHandle splF, cwbSV_ErrHandle errorHandle);
 }

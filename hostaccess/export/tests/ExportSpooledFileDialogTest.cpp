@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
@@ -69,9 +70,9 @@ void ClickOk(QWidget& dialog)
 QStringList History(const char* subKey)
 {
     kwvd::RegistryStore& store = kwvd::RegistryStore::Instance();
-    const std::optional<kwvd::RegistryKey> key = store.OpenKey(
-        kwvd::RegistryRoot::CurrentUser,
-        CMerrowApp::Instance().GetProfileKeyPath() + u'\\' + QString::fromLatin1(subKey));
+    const std::optional<kwvd::RegistryKey> key =
+        store.OpenKey(kwvd::RegistryRoot::CurrentUser,
+                      CMerrowApp::Instance().GetProfileKeyPath() + u'\\' + QString::fromLatin1(subKey));
     QStringList texts;
     if (!key)
         return texts;
@@ -206,8 +207,8 @@ TEST_F(ExportDialog, OkThatCannotGoOnKeepsTheDialogOpen)
 TEST_F(ExportDialog, FailedExportAsksToRetry)
 {
     auto dialog = Open();
-    ASSERT_TRUE(kwvd::clientaccess::SetInjectedFault("cwbOBJ_CreateNewSplF", kCwbStoreError, "KWV4001", "Injected.",
-                                                     true));
+    ASSERT_TRUE(
+        kwvd::clientaccess::SetInjectedFault("cwbOBJ_CreateNewSplF", kCwbStoreError, "KWV4001", "Injected.", true));
     prompts->AnswerMessageBox(IDOK);  // the host's message
     prompts->AnswerMessageBox(IDYES); // retry
 
@@ -231,8 +232,8 @@ TEST_F(ExportDialog, FailedExportAsksToRetry)
 TEST_F(ExportDialog, DeclinedRetryClosesButKeepsTheFailure)
 {
     auto dialog = Open();
-    ASSERT_TRUE(kwvd::clientaccess::SetInjectedFault("cwbOBJ_CreateNewSplF", kCwbStoreError, "KWV4001", "Injected.",
-                                                     true));
+    ASSERT_TRUE(
+        kwvd::clientaccess::SetInjectedFault("cwbOBJ_CreateNewSplF", kCwbStoreError, "KWV4001", "Injected.", true));
     prompts->AnswerMessageBox(IDOK);
     prompts->AnswerMessageBox(IDNO);
 
@@ -244,6 +245,55 @@ TEST_F(ExportDialog, DeclinedRetryClosesButKeepsTheFailure)
     dialog.reset();
     EXPECT_EQ(History(CMerrowApp::kHistoryOutputQueue), QStringList{"QPRINT"});
 }
+
+struct RetryCase
+{
+    const char* name;
+    const char* failing; // the operation that fails once
+    int answer;          // to the retry question
+    size_t filesLeft;
+};
+
+void PrintTo(const RetryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ExportRetry : public ExportDialog, public ::testing::WithParamInterface<RetryCase>
+{};
+
+TEST_P(ExportRetry, LeavesExactlyTheSpooledFileThatWasFinished)
+{
+    const RetryCase& c = GetParam();
+    auto dialog = Open();
+    ASSERT_TRUE(kwvd::clientaccess::SetInjectedFault(c.failing, kCwbStoreError, "KWV4001", "Injected.", true));
+    prompts->AnswerMessageBox(IDOK);
+    prompts->AnswerMessageBox(c.answer);
+
+    ClickOk(*dialog);
+    if (c.answer == IDYES)
+        ClickOk(*dialog);
+
+    ASSERT_GE(prompts->Recorded().size(), 2u) << c.name;
+    EXPECT_EQ(prompts->Recorded()[1].text,
+              QStringLiteral("An error occurred whilst exporting the spooled file, would you like to retry ?"))
+        << c.name;
+    EXPECT_EQ(prompts->PendingAnswers(), 0) << c.name;
+    EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.name;
+    ASSERT_EQ(Queue().size(), c.filesLeft) << c.name;
+    if (c.filesLeft == 1) {
+        EXPECT_EQ(Data(Queue().front()), QByteArray::fromHex("34C00134C401E3D6E3C1D3")) << c.name;
+    }
+}
+
+const RetryCase kRetryCases[] = {
+    {"WriteFailedThenRetried", "cwbOBJ_WriteNewSplF", IDYES, 1},
+    {"WriteFailedAndRetryDeclined", "cwbOBJ_WriteNewSplF", IDNO, 0},
+    {"CloseFailedThenRetried", "cwbOBJ_CloseNewSplF", IDYES, 1},
+    {"CloseFailedAndRetryDeclined", "cwbOBJ_CloseNewSplF", IDNO, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, ExportRetry, ::testing::ValuesIn(kRetryCases));
 
 TEST_F(ExportDialog, Screenshot)
 {
@@ -292,7 +342,9 @@ TEST_F(ExportEntryPoint, OkExportsAndLeavesTheCallersRecord)
     const std::vector<kwvd::clientaccess::SpooledFile> files = Queue();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(SpooledFileAttribute(files[0], 104)->text, QStringLiteral("NEWNAME"));
-    EXPECT_EQ(Data(files[0]), QByteArray::fromHex("34C00134C401E3D6E3C1D3" "0C" "34C00134C402C5D5C4"));
+    EXPECT_EQ(Data(files[0]), QByteArray::fromHex("34C00134C401E3D6E3C1D3"
+                                                  "0C"
+                                                  "34C00134C402C5D5C4"));
     EXPECT_EQ(identity.GetFileName(), QStringLiteral("QSYSPRT"));
     EXPECT_EQ(pages.List().GetCount(), 2);
 }
@@ -301,8 +353,8 @@ TEST_F(ExportEntryPoint, CancelAndDeclinedRetryGiveZero)
 {
     EXPECT_EQ(Run([](CExportSpooledFileDialogView&) {}), FALSE);
 
-    ASSERT_TRUE(kwvd::clientaccess::SetInjectedFault("cwbOBJ_WriteNewSplF", kCwbStoreError, "KWV4001", "Injected.",
-                                                     false));
+    ASSERT_TRUE(
+        kwvd::clientaccess::SetInjectedFault("cwbOBJ_WriteNewSplF", kCwbStoreError, "KWV4001", "Injected.", false));
     prompts->AnswerMessageBox(IDOK);
     prompts->AnswerMessageBox(IDNO);
     EXPECT_EQ(Run([](CExportSpooledFileDialogView& dialog) { ClickOk(dialog); }), FALSE);
@@ -323,8 +375,8 @@ TEST_F(ExportEntryPoint, RawDataGoesBackByteForByte)
     };
     unsigned long number = 0;
     QString error;
-    ASSERT_TRUE(AddSpooledFile(kSystem, QStringLiteral("KWVD"), QStringLiteral("QPRINT"), attributes, original,
-                               &number, &error))
+    ASSERT_TRUE(AddSpooledFile(kSystem, QStringLiteral("KWVD"), QStringLiteral("QPRINT"), attributes, original, &number,
+                               &error))
         << error.toStdString();
     // The raw file holds the spooled file's bytes as the host delivered them.
     QTemporaryDir folder;
@@ -336,11 +388,12 @@ TEST_F(ExportEntryPoint, RawDataGoesBackByteForByte)
     }
     prompts->AnswerFile(raw);
 
-    EXPECT_EQ(Run([](CExportSpooledFileDialogView& dialog) {
-                  EXPECT_FALSE(dialog.CodePageBox()->isEnabled());
-                  Type(dialog, Dialog::IDC_FILE_NAME, QStringLiteral("COPY"));
-                  ClickOk(dialog);
-              },
+    EXPECT_EQ(Run(
+                  [](CExportSpooledFileDialogView& dialog) {
+                      EXPECT_FALSE(dialog.CodePageBox()->isEnabled());
+                      Type(dialog, Dialog::IDC_FILE_NAME, QStringLiteral("COPY"));
+                      ClickOk(dialog);
+                  },
                   Dialog::kModeRaw),
               TRUE);
 

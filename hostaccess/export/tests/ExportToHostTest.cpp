@@ -1,9 +1,9 @@
 // New spooled files on the emulated host: what reached the queue, byte for
 // byte, with the attributes the host stored, and what the user was told.
 
+#include "hostaccess/export/ExportToHost.h"
 #include "hostaccess/AS400.h"
 #include "hostaccess/MerrowApp.h"
-#include "hostaccess/export/ExportToHost.h"
 #include "hostaccess/export/tests/ExportHostFixture.h"
 #include "hostaccess/export/tests/OwnedPages.h"
 
@@ -67,11 +67,11 @@ TEST_F(ExportToHost, TwoPagesGoldenWithTheAttributesTheHostStored)
         AttributeValue value;
     };
     const Expected expected[] = {
-        {74, {AttributeType::Text, "QPRINT", 0, 0}},    {104, {AttributeType::Text, "INVOICE", 0, 0}},
-        {116, {AttributeType::Text, "MONTHLY", 0, 0}},  {79, {AttributeType::Text, "*ROWCOL", 0, 0}},
-        {81, {AttributeType::Float, {}, 0, 132}},       {78, {AttributeType::Float, {}, 0, 66}},
-        {76, {AttributeType::Long, {}, 65, 0}},         {153, {AttributeType::Text, "*NO", 0, 0}},
-        {55, {AttributeType::Text, "*DEVD", 0, 0}},     {111, {AttributeType::Long, {}, 2, 0}},
+        {74, {AttributeType::Text, "QPRINT", 0, 0}},   {104, {AttributeType::Text, "INVOICE", 0, 0}},
+        {116, {AttributeType::Text, "MONTHLY", 0, 0}}, {79, {AttributeType::Text, "*ROWCOL", 0, 0}},
+        {81, {AttributeType::Float, {}, 0, 132}},      {78, {AttributeType::Float, {}, 0, 66}},
+        {76, {AttributeType::Long, {}, 65, 0}},        {153, {AttributeType::Text, "*NO", 0, 0}},
+        {55, {AttributeType::Text, "*DEVD", 0, 0}},    {111, {AttributeType::Long, {}, 2, 0}},
     };
     for (const Expected& e : expected) {
         const std::optional<AttributeValue> value = SpooledFileAttribute(files[0], e.key);
@@ -147,12 +147,16 @@ TEST_F(ExportToHost, SubstitutedLineAsksQuestion10119)
         ASSERT_EQ(prompts->Recorded().size(), 1u) << c.name;
         const RecordedPrompt& question = prompts->Recorded()[0];
         EXPECT_EQ(question.Buttons(), UINT(MB_YESNO)) << c.name;
-        EXPECT_TRUE(question.text.startsWith(QStringLiteral("Warnings were issued whilst converting Line 7 of Page 2. "
-                                                             "Would you like to ingore this line ?\n\nWarning text is: ")))
+        EXPECT_TRUE(
+            question.text.startsWith(QStringLiteral("Warnings were issued whilst converting Line 7 of Page 2. "
+                                                    "Would you like to ingore this line ?\n\nWarning text is: ")))
             << question.text.toStdString();
         const std::vector<SpooledFile> files = Queue();
         ASSERT_FALSE(files.empty());
-        EXPECT_EQ(Data(files.back()), HexBytes("34C00134C401C2" "0C") + c.page2) << c.name;
+        EXPECT_EQ(Data(files.back()), HexBytes("34C00134C401C2"
+                                               "0C")
+                                          + c.page2)
+            << c.name;
     }
 }
 
@@ -184,33 +188,56 @@ TEST_F(ExportToHost, CodePageZeroIsTheSystems)
     EXPECT_EQ(Data(files[0]), HexBytes("34C00134C4014A"));
 }
 
-TEST_F(ExportToHost, HostFailuresGiveFalseWithTheHostsMessage)
+TEST_F(ExportToHost, HostFailuresGiveFalseWithTheHostsMessageAndLeaveNoSpooledFile)
 {
     struct Case
     {
         const char* name;
         const char* operation;
-        bool fileLeft; // the spooled file was made before the failure
     };
     const Case cases[] = {
-        {"converter", "cwbNL_CreateConverterEx", false},
-        {"new spooled file", "cwbOBJ_CreateNewSplF", false},
-        {"attribute list", "cwbOBJ_CreateParmObjHandle", false},
-        {"a write", "cwbOBJ_WriteNewSplF", true},
+        {"converter", "cwbNL_CreateConverterEx"},
+        {"new spooled file", "cwbOBJ_CreateNewSplF"},
+        {"attribute list", "cwbOBJ_CreateParmObjHandle"},
+        {"a write", "cwbOBJ_WriteNewSplF"},
+        {"a conversion", "cwbNL_Convert"},
+        {"the close", "cwbOBJ_CloseNewSplF"},
     };
     for (const Case& c : cases) {
         kwvd::clientaccess::ClearInjectedFaults();
         prompts.Renew();
-        const size_t before = Queue().size();
         ASSERT_TRUE(kwvd::clientaccess::SetInjectedFault(c.operation, kCwbStoreError, "KWV4001", "Injected.", true));
         const OwnedPages pages{{"", "A"}};
 
         EXPECT_FALSE(ExportPages(pages)) << c.name;
 
-        ASSERT_FALSE(prompts.Texts().isEmpty()) << c.name;
-        EXPECT_TRUE(prompts.Texts().join(u'\n').contains(QStringLiteral("KWV4001"))) << c.name;
-        EXPECT_EQ(Queue().size(), before + (c.fileLeft ? 1 : 0)) << c.name;
+        EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("KWV4001: Injected.")}) << c.name;
+        EXPECT_TRUE(Queue().empty()) << c.name;
     }
+}
+
+TEST_F(ExportToHost, RawCopyThatFailsLeavesNoSpooledFile)
+{
+    QByteArray raw(600, '\x40');
+    QBuffer file(&raw);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    CAS400 host;
+    ASSERT_TRUE(
+        kwvd::clientaccess::SetInjectedFault("cwbOBJ_WriteNewSplF", kCwbStoreError, "KWV4001", "Injected.", true));
+    EXPECT_FALSE(CreateSpooledFileFromRaw(host, kSystem, Target(), file));
+    EXPECT_TRUE(Queue().empty());
+}
+
+TEST_F(ExportToHost, AHalfMadeFileThatCannotBeDeletedIsReported)
+{
+    ASSERT_TRUE(
+        kwvd::clientaccess::SetInjectedFault("cwbOBJ_WriteNewSplF", kCwbStoreError, "KWV4001", "Injected.", true));
+    ASSERT_TRUE(kwvd::clientaccess::SetInjectedFault("cwbOBJ_DeleteSplF", kCwbStoreError, "KWV4002", "Kept.", true));
+    const OwnedPages pages{{"", "A"}};
+
+    EXPECT_FALSE(ExportPages(pages));
+
+    EXPECT_EQ(prompts.Texts(), (QStringList{QStringLiteral("KWV4001: Injected."), QStringLiteral("KWV4002: Kept.")}));
 }
 
 TEST_F(ExportToHost, UnknownQueueFails)

@@ -40,8 +40,8 @@ protected:
         attributes[kKeyTime] = {AttributeType::Text, QStringLiteral("050607"), 0, 0};
         unsigned long number = 0;
         QString error;
-        ASSERT_TRUE(AddSpooledFile(QStringLiteral("KWVDSYS"), QStringLiteral("KWVD"), queue, attributes, data, &number,
-                                   &error))
+        ASSERT_TRUE(
+            AddSpooledFile(QStringLiteral("KWVDSYS"), QStringLiteral("KWVD"), queue, attributes, data, &number, &error))
             << error.toStdString();
     }
 
@@ -232,11 +232,11 @@ TEST_F(SpooledFiles, EveryFileAnswersEveryKeyWithItsType)
         double number;    // for the others
     };
     const Case cases[] = {
-        {104, kCwbObjText, "INVOICE", 0},     {62, kCwbObjText, "JSMITH", 0},      {116, kCwbObjText, "MONTHLY", 0},
-        {111, kCwbObjLong, "", 2},            {34, kCwbObjText, "1260304", 0},     {110, kCwbObjText, "050607", 0},
-        {153, kCwbObjText, "*NO", 0},         {154, kCwbObjText, "*NO", 0},        {55, kCwbObjText, "*DEVD", 0},
-        {74, kCwbObjText, "QPRINT", 0},       {73, kCwbObjText, "KWVD", 0},        {79, kCwbObjText, "*ROWCOL", 0},
-        {81, kCwbObjFloat, "", 132},          {78, kCwbObjFloat, "", 66},          {76, kCwbObjLong, "", 60},
+        {104, kCwbObjText, "INVOICE", 0}, {62, kCwbObjText, "JSMITH", 0},  {116, kCwbObjText, "MONTHLY", 0},
+        {111, kCwbObjLong, "", 2},        {34, kCwbObjText, "1260304", 0}, {110, kCwbObjText, "050607", 0},
+        {153, kCwbObjText, "*NO", 0},     {154, kCwbObjText, "*NO", 0},    {55, kCwbObjText, "*DEVD", 0},
+        {74, kCwbObjText, "QPRINT", 0},   {73, kCwbObjText, "KWVD", 0},    {79, kCwbObjText, "*ROWCOL", 0},
+        {81, kCwbObjFloat, "", 132},      {78, kCwbObjFloat, "", 66},      {76, kCwbObjLong, "", 60},
     };
     for (const Case& c : cases) {
         unsigned type = 0;
@@ -313,7 +313,8 @@ TEST_F(SpooledFiles, AFileRemovedSinceTheSnapshotFailsToOpenWithAMessage)
     cwbOBJ_ObjHandle object = 0;
     ASSERT_EQ(cwbOBJ_GetObjHandle(list, 0, &object, 0), kCwbOk);
     QString error;
-    ASSERT_TRUE(RemoveSpooledFile(QStringLiteral("KWVDSYS"), QStringLiteral("KWVD"), QStringLiteral("QPRINT"), 1, &error));
+    ASSERT_TRUE(
+        RemoveSpooledFile(QStringLiteral("KWVDSYS"), QStringLiteral("KWVD"), QStringLiteral("QPRINT"), 1, &error));
     const cwbSV_ErrHandle errors = NewErrorHandle();
     EXPECT_EQ(cwbOBJ_OpenSplF(object, errors), kCwbNotFound);
     EXPECT_EQ(Messages(errors),
@@ -442,8 +443,9 @@ TEST_F(NewSpooledFiles, AppearOnCloseWithUserClockPagesAndTheAttributesSet)
         unsigned type;
         double value;
     };
-    for (const Expected& n : {Expected{kKeyTotalPages, kCwbObjLong, 2}, Expected{kKeyPageWidth, kCwbObjFloat, 80},
-                              Expected{kKeyPageLength, kCwbObjFloat, 24}, Expected{kKeyOverflowLine, kCwbObjLong, 23}}) {
+    for (const Expected& n :
+         {Expected{kKeyTotalPages, kCwbObjLong, 2}, Expected{kKeyPageWidth, kCwbObjFloat, 80},
+          Expected{kKeyPageLength, kCwbObjFloat, 24}, Expected{kKeyOverflowLine, kCwbObjLong, 23}}) {
         unsigned type = 0;
         EXPECT_EQ(Number(object, n.key, &type), n.value) << n.key;
         EXPECT_EQ(type, n.type) << n.key;
@@ -540,6 +542,41 @@ TEST_F(SpooledFiles, AnInjectedFaultReachesTheListAndTheRead)
     EXPECT_EQ(cwbOBJ_ReadSplF(object, block, sizeof block, &count, 0), kCwbOk);
     EXPECT_EQ(count, 4u);
     cwbOBJ_DeleteObjHandle(object, 0);
+}
+
+TEST_F(SpooledFiles, ADeletedFileLeavesItsQueueAndItsHandleFailsToOpen)
+{
+    File(QStringLiteral("QPRINT"), "INVOICE", "JSMITH", "");
+    File(QStringLiteral("QPRINT"), "LABELS", "JSMITH", "");
+    unsigned result = 0;
+    const cwbOBJ_ListHandle list = OpenList("QPRINT", "KWVD", "", "", &result, 0);
+    cwbOBJ_ObjHandle object = 0;
+    ASSERT_EQ(cwbOBJ_GetObjHandle(list, 0, &object, 0), kCwbOk);
+    const cwbSV_ErrHandle errors = NewErrorHandle();
+
+    EXPECT_EQ(cwbOBJ_DeleteSplF(object, errors), kCwbOk);
+
+    EXPECT_EQ(Files(OpenList("QPRINT", "KWVD", "", "", &result, 0)), Names{"LABELS"});
+    EXPECT_EQ(cwbOBJ_OpenSplF(object, errors), kCwbNotFound);
+    EXPECT_EQ(cwbOBJ_DeleteSplF(object, errors), kCwbNotFound);
+    EXPECT_EQ(Messages(errors),
+              (std::vector<std::string>{"KWV3005: Spooled file 1 of output queue KWVD/QPRINT not found.",
+                                        "KWV3010: Spooled file 1 of output queue KWVD/QPRINT not found."}));
+    EXPECT_EQ(cwbOBJ_DeleteObjHandle(object, 0), kCwbOk);
+    EXPECT_EQ(cwbOBJ_DeleteSplF(object, 0), kCwbInvalidHandle);
+}
+
+TEST_F(NewSpooledFiles, ADeletedNewFileNeverReachesTheQueueAndTakesItsHandle)
+{
+    const cwbOBJ_ParmHandle parameters = Parameters("QPRINT", "KWVD");
+    cwbOBJ_ObjHandle created = 0;
+    ASSERT_EQ(cwbOBJ_CreateNewSplF("KWVDSYS", parameters, &created, 0), kCwbOk);
+    ASSERT_EQ(cwbOBJ_WriteNewSplF(created, "\x0C", 1, 0), kCwbOk);
+
+    EXPECT_EQ(cwbOBJ_DeleteSplF(created, 0), kCwbOk);
+
+    EXPECT_EQ(cwbOBJ_CloseNewSplF(created, 0), kCwbInvalidHandle);
+    EXPECT_TRUE(SpooledFilesOf(QStringLiteral("KWVDSYS"), QStringLiteral("KWVD"), QStringLiteral("QPRINT")).empty());
 }
 
 } // namespace
