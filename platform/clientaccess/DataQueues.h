@@ -43,8 +43,10 @@ unsigned cwbDQ_GetDescription(cwbDQ_Attr attributes, char* buffer, unsigned long
 
 // Creates the queue, empty. kCwbQueueExists when a queue of that name is in
 // the library; kCwbNotFound when the library is not; kCwbUnknownSystem,
-// kCwbSystemUnreachable; kCwbInvalidParameter for a bad queue or library
-// name. Each failure with a host message.
+// kCwbSystemUnreachable, kCwbSignonRefused; kCwbInvalidParameter for a bad
+// queue or library name. Each failure with a host message. Opening,
+// writing, reading and clearing fail as creating does while the system
+// cannot be reached or refuses the sign-on.
 unsigned cwbDQ_Create(const char* queue, const char* library, const char* systemName, cwbDQ_Attr attributes,
                       cwbSV_ErrHandle errorHandle);
 

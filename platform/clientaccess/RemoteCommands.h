@@ -13,8 +13,10 @@ extern "C" {
 
 // Starts a connection on a system object. Failures: kCwbInvalidHandle (no
 // such system object), kCwbUnknownSystem or kCwbSystemUnreachable (the
-// system went since the object was made), kCwbStoreError; each with a host
-// message when the caller passes an error handle (0 takes none).
+// system went since the object was made), kCwbSignonRefused, kCwbStoreError;
+// each with a host message when the caller passes an error handle (0 takes
+// none). A command run while the system cannot be reached or refuses the
+// sign-on fails the same way.
 unsigned cwbRC_StartSysEx(cwbCO_SysHandle system, cwbRC_SysHandle* connection, cwbSV_ErrHandle errorHandle);
 
 // Runs one command. kCwbCommandFailed when the host gave messages, which are
