@@ -58,7 +58,7 @@ bool ConfirmExportPath(QString& path, QString& memberName, bool overwrite)
     }
     // Also after a renaming: the new name may be that of a file already there.
     if (!overwrite && FileCanBeRead(path))
-        return AskYesNo(FormatResMessage(IDS_FILE_EXISTS_REPLACE, path)) == IDYES;
+        return AskYesNo(FormatResMessage(IDS_FILE_EXISTS_REPLACE, PathAsShown(path))) == IDYES;
     return true;
 }
 

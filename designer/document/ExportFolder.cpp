@@ -91,6 +91,13 @@ QString ExportFolderToRemember(const QString& localFolder)
     return host.isEmpty() ? localFolder : host;
 }
 
+QString PathAsShown(const QString& localPath)
+{
+    const HostFormOfFolder& hostForm = InstalledHostForm();
+    const QString host = hostForm && !localPath.isEmpty() ? hostForm(localPath) : QString();
+    return host.isEmpty() ? localPath : host;
+}
+
 QString LocalExportFolder(const QString& folder)
 {
     const QString local = MapHostFolder(folder);

@@ -32,6 +32,9 @@ HostFormOfFolder SetHostFormOfFolder(HostFormOfFolder hostForm);
 // host's file system, else the folder itself (the preference closes either
 // with a separator).
 QString ExportFolderToRemember(const QString& localFolder);
+// A path as the user is shown it: its host form ("\\SYS\QDLS\...") when
+// it lies in a host's file system, else as given.
+QString PathAsShown(const QString& localPath);
 // A folder as a chooser opens it: a host path that maps as its local
 // folder, anything else as given.
 QString LocalExportFolder(const QString& folder);

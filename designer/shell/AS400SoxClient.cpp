@@ -31,6 +31,13 @@ using Pump = CSoxSocketFile::Pump;
 constexpr int kPumpSliceMs = 20;
 constexpr int kReplyOk = 1001;
 constexpr int kHandshakeOk = 1002;
+// ConnectSocket's answer when the host name does not resolve.
+constexpr int kHostNotFound = -1;
+
+QString CancelledText()
+{
+    return QStringLiteral("The upload was cancelled.");
+}
 
 SoxTimeouts& Defaults()
 {
@@ -38,12 +45,24 @@ SoxTimeouts& Defaults()
     return timeouts;
 }
 
+CAS400SoxClient::DataSend& DefaultDataSend()
+{
+    static CAS400SoxClient::DataSend send;
+    return send;
+}
+
 // Paints, timers and posted events; user input waits, so nothing the user
 // does can start a second upload or close the document under this one.
-void PumpEvents()
+bool PumpEvents()
 {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
+Clock::time_point DeadlineIn(int timeoutMs)
+{
+    return Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
 }
 
 int RemainingMs(Clock::time_point deadline)
@@ -52,11 +71,11 @@ int RemainingMs(Clock::time_point deadline)
     return left > 0 ? static_cast<int>(std::min<long long>(left, 0x7FFFFFFF)) : 0;
 }
 
-// Until the socket is ready for the events: 0, ETIMEDOUT or an errno value.
-// With a pump the wait goes in short slices with the pump between them.
-int WaitReady(int socket, short events, int timeoutMs, const Pump& pump)
+// Until the socket is ready for the events: 0, ETIMEDOUT, ECANCELED (the
+// pump said stop) or an errno value. With a pump the wait goes in short
+// slices with the pump between them.
+int WaitReady(int socket, short events, Clock::time_point deadline, const Pump& pump)
 {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
         const int remaining = RemainingMs(deadline);
         pollfd entry{socket, events, 0};
@@ -67,13 +86,13 @@ int WaitReady(int socket, short events, int timeoutMs, const Pump& pump)
             return errno;
         if (remaining <= 0)
             return ETIMEDOUT;
-        if (pump)
-            pump();
+        if (pump && !pump())
+            return ECANCELED;
     }
 }
 
-// A stream connection to host:port, non-blocking; 0 or an errno value.
-// *created is false when not even a socket could be made.
+// A stream connection to host:port, non-blocking; 0, kHostNotFound or an
+// errno value. *created is false when not even a socket could be made.
 int ConnectSocket(const QString& host, int port, int timeoutMs, const Pump& pump, int* out, bool* created)
 {
     *out = -1;
@@ -85,9 +104,9 @@ int ConnectSocket(const QString& host, int port, int timeoutMs, const Pump& pump
     const std::string service = std::to_string(port);
     const int lookup = getaddrinfo(host.toUtf8().constData(), service.c_str(), &hints, &addresses);
     if (lookup != 0)
-        return lookup == EAI_SYSTEM && errno != 0 ? errno : EHOSTUNREACH;
+        return lookup == EAI_SYSTEM && errno != 0 ? errno : kHostNotFound;
 
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    const Clock::time_point deadline = DeadlineIn(timeoutMs);
     int error = ECONNREFUSED;
     bool anyCreated = false;
     for (addrinfo* address = addresses; address && *out < 0; address = address->ai_next) {
@@ -100,7 +119,7 @@ int ConnectSocket(const QString& host, int port, int timeoutMs, const Pump& pump
         anyCreated = true;
         int result = connect(fd, address->ai_addr, address->ai_addrlen) == 0 ? 0 : errno;
         if (result == EINPROGRESS) {
-            result = WaitReady(fd, POLLOUT, RemainingMs(deadline), pump);
+            result = WaitReady(fd, POLLOUT, deadline, pump);
             if (result == 0) {
                 int soError = 0;
                 socklen_t length = sizeof soError;
@@ -161,8 +180,13 @@ ssize_t PlainSend(int socket, const void* data, size_t size)
 } // namespace
 
 CSoxSocketFile::CSoxSocketFile(int socket, int timeoutMs, Pump pump)
-    : m_socket(socket), m_timeoutMs(timeoutMs), m_pump(std::move(pump))
+    : m_socket(socket), m_deadline(DeadlineIn(timeoutMs)), m_pump(std::move(pump))
 {}
+
+void CSoxSocketFile::BeginStep(int timeoutMs)
+{
+    m_deadline = DeadlineIn(timeoutMs);
+}
 
 UINT CSoxSocketFile::Read(void* buffer, UINT count)
 {
@@ -176,7 +200,7 @@ UINT CSoxSocketFile::Read(void* buffer, UINT count)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             AfxThrowFileException(CFileException::genericException, errno);
-        if (const int waited = WaitReady(m_socket, POLLIN, m_timeoutMs, m_pump))
+        if (const int waited = WaitReady(m_socket, POLLIN, m_deadline, m_pump))
             AfxThrowFileException(CFileException::genericException, waited);
     }
 }
@@ -195,7 +219,7 @@ void CSoxSocketFile::Write(const void* buffer, UINT count)
             continue;
         if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
             AfxThrowFileException(CFileException::genericException, errno);
-        if (const int waited = WaitReady(m_socket, POLLOUT, m_timeoutMs, m_pump))
+        if (const int waited = WaitReady(m_socket, POLLOUT, m_deadline, m_pump))
             AfxThrowFileException(CFileException::genericException, waited);
     }
 }
@@ -220,12 +244,19 @@ void CSoxSocketFile::SetLength(ULONGLONG)
     throw CNotSupportedException();
 }
 
-CAS400SoxClient::CAS400SoxClient() : m_timeouts(Defaults()), m_dataSend(&PlainSend) {}
+CAS400SoxClient::CAS400SoxClient()
+    : m_timeouts(Defaults()), m_dataSend(DefaultDataSend() ? DefaultDataSend() : DataSend(&PlainSend))
+{}
+
+void CAS400SoxClient::SetDefaultDataSend(DataSend send)
+{
+    DefaultDataSend() = std::move(send);
+}
 
 CAS400SoxClient::~CAS400SoxClient()
 {
     // The server ends the conversation on code 5; it answers nothing.
-    if (m_sendArchive)
+    if (m_sendArchive && !m_ended)
         SendCommand(5, QString());
     if (m_sendArchive)
         m_sendArchive->Abort();
@@ -249,11 +280,47 @@ SoxTimeouts CAS400SoxClient::DefaultTimeouts()
 
 void CAS400SoxClient::Fail(const QString& text)
 {
-    m_errorText = text;
+    m_errorText = m_cancelled ? CancelledText() : text;
+}
+
+void CAS400SoxClient::EndConversation(const QString& text, bool inStep)
+{
+    Fail(text);
+    if (m_ended)
+        return;
+    if (inStep && m_sendArchive)
+        SendCommand(5, QString());
+    m_ended = true;
+    m_connected = FALSE;
+    // The server sees the end at once, not when the user has read the
+    // message about it.
+    if (m_socket >= 0)
+        ::shutdown(m_socket, SHUT_RDWR);
+}
+
+bool CAS400SoxClient::Pump()
+{
+    if (m_cancelled)
+        return false;
+    if (!m_monitor)
+        return PumpEvents();
+    if (!m_monitor->KeepGoing())
+        m_cancelled = true;
+    return !m_cancelled;
+}
+
+bool CAS400SoxClient::MayGoOn()
+{
+    if (Pump())
+        return true;
+    EndConversation(CancelledText(), true);
+    return false;
 }
 
 QString CAS400SoxClient::GetSocketErrorText() const
 {
+    if (m_hostNotFound)
+        return QStringLiteral("The host name \"%1\" could not be found.\n").arg(m_host);
     return QString::asprintf("Error Code: %d\n", m_lastError);
 }
 
@@ -271,8 +338,10 @@ BOOL CAS400SoxClient::Connect(const QString& host, int port)
 {
     m_host = host;
     bool created = true;
-    const int error = ConnectSocket(host, port, m_timeouts.connectMs, &PumpEvents, &m_socket, &created);
+    const int error = ConnectSocket(
+        host, port, m_timeouts.connectMs, [this] { return Pump(); }, &m_socket, &created);
     m_lastError = error;
+    m_hostNotFound = error == kHostNotFound;
     if (!created) {
         Fail(QStringLiteral("Failed to create Socket."));
         return FALSE;
@@ -281,8 +350,24 @@ BOOL CAS400SoxClient::Connect(const QString& host, int port)
         Fail(QStringLiteral("Failed to connect to Server.\n") + GetSocketErrorText());
         return FALSE;
     }
+    return StartConversation();
+}
+
+BOOL CAS400SoxClient::ConnectOver(int socket, const QString& host)
+{
+    m_host = host;
+    CloseSocket(m_socket);
+    m_socket = socket;
+    const int flags = fcntl(m_socket, F_GETFL);
+    if (flags >= 0)
+        fcntl(m_socket, F_SETFL, flags | O_NONBLOCK);
+    return StartConversation();
+}
+
+BOOL CAS400SoxClient::StartConversation()
+{
     try {
-        m_socketFile = std::make_unique<CSoxSocketFile>(m_socket, m_timeouts.progressMs, &PumpEvents);
+        m_socketFile = std::make_unique<CSoxSocketFile>(m_socket, m_timeouts.replyMs, [this] { return Pump(); });
     } catch (const std::exception&) {
         Fail(QStringLiteral("Failed to create Sockets File."));
         return FALSE;
@@ -301,13 +386,13 @@ BOOL CAS400SoxClient::Connect(const QString& host, int port)
     }
 
     if (!SendCommand(1, QString())) {
-        Fail(QStringLiteral("Failed Sending Handshake."));
+        EndConversation(QStringLiteral("Failed Sending Handshake."), false);
         return FALSE;
     }
     int code = 0;
     QString text;
-    if (!ReceiveReply(&code, text)) {
-        Fail(QStringLiteral("Failed Receiving Handshake."));
+    if (!ReceiveReply(&code, text, m_timeouts.replyMs)) {
+        EndConversation(QStringLiteral("Failed Receiving Handshake."), false);
         return FALSE;
     }
     if (code != kHandshakeOk) {
@@ -331,18 +416,26 @@ BOOL CAS400SoxClient::CheckMember(const QString& library, const QString& member,
     }
     if (m_serverLevel < 2)
         return TRUE;
+    if (!MayGoOn())
+        return FALSE;
     if (!SendCommand(7, PadLibrary(library) + member)) {
-        Fail(QStringLiteral("Failed to Send WVD Member Check Command."));
+        EndConversation(QStringLiteral("Failed to Send WVD Member Check Command."), false);
         return FALSE;
     }
     int code = 0;
     QString text;
-    if (!ReceiveReply(&code, text)) {
-        Fail(QStringLiteral("Failed to Receive Transfer go ahead from Server."));
+    if (!ReceiveReply(&code, text, m_timeouts.replyMs)) {
+        EndConversation(QStringLiteral("Failed to Receive Transfer go ahead from Server."), false);
         return FALSE;
     }
     if (text.isEmpty()) {
         Fail(QStringLiteral("Check WVD Member Return Value invalid."));
+        return FALSE;
+    }
+    // Neither yes nor no: the member may well exist, so nothing may be
+    // written over it on this answer.
+    if (!text.startsWith(u'1') && !text.startsWith(u'0')) {
+        Fail(QStringLiteral("Check WVD Member Return Value invalid.\n") + text);
         return FALSE;
     }
     if (exists)
@@ -355,13 +448,25 @@ BOOL CAS400SoxClient::SendFiles(const QString& localFolder, const QString& remot
     const QDir folder(localFolder);
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     QString failures;
-    for (const QString& name : names) {
-        if (!SendFile(folder.filePath(name), remoteFolder))
-            failures += QStringLiteral("File: ") + name + QStringLiteral(" Not Sent, Error: ") + m_errorText + u'\n';
+    QStringList notTried;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (SendFile(folder.filePath(names[i]), remoteFolder))
+            continue;
+        if (m_cancelled)
+            return FALSE;
+        failures += QStringLiteral("File: ") + names[i] + QStringLiteral(" Not Sent, Error: ") + m_errorText + u'\n';
+        if (m_ended) {
+            notTried = names.mid(i + 1);
+            break;
+        }
     }
     if (failures.isEmpty())
         return TRUE;
-    Fail(QStringLiteral("Error sending File(s):\n") + failures);
+    QString text = QStringLiteral("Error sending File(s):\n") + failures;
+    if (!notTried.isEmpty())
+        text += QStringLiteral("The conversation with the Server has ended, so these files were not sent: ")
+                + notTried.join(QStringLiteral(", ")) + u'\n';
+    Fail(text);
     return FALSE;
 }
 
@@ -371,20 +476,23 @@ BOOL CAS400SoxClient::SendFile(const QString& localPath, const QString& remoteFo
         Fail(QStringLiteral("No Active Conversation"));
         return FALSE;
     }
+    if (!MayGoOn())
+        return FALSE;
     CFile file;
     if (!file.Open(localPath, CFile::modeRead | CFile::shareDenyNone)) {
         Fail(QStringLiteral("Failed to open File."));
         return FALSE;
     }
-    const QString remotePath = (remoteFolder + QFileInfo(localPath).fileName()).toUpper();
+    const QString name = QFileInfo(localPath).fileName();
+    const QString remotePath = (remoteFolder + name).toUpper();
     if (!SendCommand(3, remotePath)) {
-        Fail(QStringLiteral("Failed to Initiate Transfer."));
+        EndConversation(QStringLiteral("Failed to Initiate Transfer."), false);
         return FALSE;
     }
     int code = 0;
     QString text;
-    if (!ReceiveReply(&code, text)) {
-        Fail(QStringLiteral("Failed to Receive Transfer go ahead from Server."));
+    if (!ReceiveReply(&code, text, m_timeouts.replyMs)) {
+        EndConversation(QStringLiteral("Failed to Receive Transfer go ahead from Server."), false);
         return FALSE;
     }
     // A refusal comes in place of the port: its text is the reason.
@@ -393,56 +501,90 @@ BOOL CAS400SoxClient::SendFile(const QString& localPath, const QString& remoteFo
         Fail(text.isEmpty() ? QStringLiteral("Failed to Receive Transfer go ahead from Server.") : text);
         return FALSE;
     }
+    // From here on the server waits for data and then code 4: any failure
+    // leaves it in the middle of the step.
     int dataSocket = -1;
     if (!ConnectDataChannel(port, &dataSocket)) {
-        Fail(QStringLiteral("Failed to Create Data Channel, Error Code is: ") + GetSocketErrorText());
+        EndConversation(QStringLiteral("Failed to Create Data Channel, Error Code is: ") + GetSocketErrorText(), false);
         return FALSE;
     }
-    const BOOL sent = SendFileData(file, dataSocket);
+    const BOOL sent = SendFileData(file, dataSocket, name);
     file.Abort();
     CloseSocket(dataSocket);
-    if (!sent)
+    if (!sent) {
+        EndConversation(m_errorText, false);
         return FALSE;
+    }
 
     if (!SendCommand(4, QString())) {
-        Fail(QStringLiteral("Failed to send File transfer complete message."));
+        EndConversation(QStringLiteral("Failed to send File transfer complete message."), false);
         return FALSE;
     }
     code = 0;
-    if (!ReceiveReply(&code, text)) {
-        Fail(QStringLiteral("Failed to receive File transfer complete confirmation."));
+    if (!ReceiveReply(&code, text, m_timeouts.replyMs)) {
+        EndConversation(QStringLiteral("Failed to receive File transfer complete confirmation."), false);
         return FALSE;
     }
     if (code != kReplyOk) {
         Fail(QStringLiteral("File transfer not completed successfully."));
         return FALSE;
     }
+    m_sentFiles << name;
     return TRUE;
 }
 
-BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket)
+BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& name)
 {
     char buffer[kFileChunk];
+    const CSoxSocketFile::Pump pump = [this] { return Pump(); };
     try {
+        const qint64 size = static_cast<qint64>(file.GetLength());
+        qint64 sent = 0;
+        if (m_monitor)
+            m_monitor->FileProgress(name, 0, size);
+        Clock::time_point lastPump = Clock::now();
         for (;;) {
             const UINT got = file.Read(buffer, sizeof buffer);
-            if (got == 0)
+            if (got == 0) {
+                if (m_monitor)
+                    m_monitor->FileProgress(name, sent, size);
                 return TRUE;
-            ssize_t sent = -1;
-            do {
-                sent = m_dataSend(dataSocket, buffer, got);
-            } while (sent < 0 && errno == EINTR);
+            }
+            ssize_t taken = -1;
+            for (;;) {
+                taken = m_dataSend(dataSocket, buffer, got);
+                if (taken < 0 && errno == EINTR)
+                    continue;
+                if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                    const int waited = WaitReady(dataSocket, POLLOUT, DeadlineIn(m_timeouts.replyMs), pump);
+                    if (waited == 0)
+                        continue;
+                    errno = waited;
+                }
+                break;
+            }
             // Nothing taken at all is a connection that makes no progress.
-            if (sent == 0)
+            if (taken == 0)
                 errno = ETIMEDOUT;
-            if (sent <= 0) {
-                m_lastError = errno == EAGAIN || errno == EWOULDBLOCK ? ETIMEDOUT : errno;
+            if (taken <= 0) {
+                m_lastError = errno;
                 Fail(QStringLiteral("Socket Error Sending File. Error Message:\n") + GetSocketErrorText());
                 return FALSE;
             }
             // What the connection did not take is read again and sent next.
-            if (static_cast<UINT>(sent) < got)
-                file.Seek(-static_cast<LONGLONG>(got - static_cast<UINT>(sent)), CFile::current);
+            if (static_cast<UINT>(taken) < got)
+                file.Seek(-static_cast<LONGLONG>(got - static_cast<UINT>(taken)), CFile::current);
+            sent += taken;
+            // The window lives between the pieces; the user may stop here.
+            if (Clock::now() - lastPump >= std::chrono::milliseconds(kPumpSliceMs)) {
+                lastPump = Clock::now();
+                if (m_monitor)
+                    m_monitor->FileProgress(name, sent, size);
+                if (!Pump()) {
+                    Fail(CancelledText());
+                    return FALSE;
+                }
+            }
         }
     } catch (const CException&) {
         Fail(QStringLiteral("Socket Error Sending File.\n"));
@@ -464,16 +606,15 @@ BOOL CAS400SoxClient::RunRemoteProgram(const QString& library, const QString& pa
         Fail(QStringLiteral("No Active Conversation"));
         return FALSE;
     }
+    if (!MayGoOn())
+        return FALSE;
     if (!SendCommand(6, PadLibrary(library) + parameters)) {
-        Fail(QStringLiteral("Failed to call Remote Program."));
+        EndConversation(QStringLiteral("Failed to call Remote Program."), false);
         return FALSE;
     }
     QString text;
-    m_socketFile->SetTimeout(m_timeouts.programMs);
-    const BOOL received = ReceiveReply(&code, text);
-    m_socketFile->SetTimeout(m_timeouts.progressMs);
-    if (!received) {
-        Fail(QStringLiteral("Failed to receive call Remote Program confirmation."));
+    if (!ReceiveReply(&code, text, m_timeouts.programMs)) {
+        EndConversation(QStringLiteral("Failed to receive call Remote Program confirmation."), false);
         return FALSE;
     }
     if (reply)
@@ -487,9 +628,10 @@ BOOL CAS400SoxClient::RunRemoteProgram(const QString& library, const QString& pa
 
 BOOL CAS400SoxClient::SendCommand(int code, const QString& text)
 {
-    if (!m_sendArchive)
+    if (!m_sendArchive || m_ended)
         return FALSE;
     const std::string request = FormatRequest(code, text);
+    m_socketFile->BeginStep(m_timeouts.replyMs);
     try {
         m_sendArchive->Write(request.data(), static_cast<UINT>(request.size()));
         m_sendArchive->Flush();
@@ -502,29 +644,32 @@ BOOL CAS400SoxClient::SendCommand(int code, const QString& text)
     return TRUE;
 }
 
-BOOL CAS400SoxClient::ReceiveReply(int* code, QString& text)
+BOOL CAS400SoxClient::ReceiveReply(int* code, QString& text, int timeoutMs)
 {
-    if (!m_receiveArchive) {
+    if (!m_receiveArchive || m_ended) {
         text.clear();
         return FALSE;
     }
+    // The bound holds for the whole line, however it is dripped.
+    m_socketFile->BeginStep(timeoutMs);
     return ReceiveReply(*m_receiveArchive, code, text);
 }
 
 BOOL CAS400SoxClient::ConnectDataChannel(int port, int* socket)
 {
+    if (m_dataConnector) {
+        *socket = m_dataConnector(port);
+        m_lastError = *socket >= 0 ? 0 : ECONNREFUSED;
+        if (*socket >= 0)
+            fcntl(*socket, F_SETFL, fcntl(*socket, F_GETFL) | O_NONBLOCK);
+        return *socket >= 0 ? TRUE : FALSE;
+    }
     bool created = true;
-    m_lastError = ConnectSocket(m_host, port, m_timeouts.connectMs, Pump(), socket, &created);
-    if (m_lastError != 0)
-        return FALSE;
-    // Blocking from here on, each send bounded by the wait for progress.
-    const int flags = fcntl(*socket, F_GETFL);
-    if (flags >= 0)
-        fcntl(*socket, F_SETFL, flags & ~O_NONBLOCK);
-    const int ms = std::max(m_timeouts.progressMs, 1);
-    timeval limit{ms / 1000, (ms % 1000) * 1000};
-    setsockopt(*socket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    return TRUE;
+    // Left non-blocking: the sends wait in slices so the window lives.
+    m_lastError = ConnectSocket(
+        m_host, port, m_timeouts.connectMs, [this] { return Pump(); }, socket, &created);
+    m_hostNotFound = m_lastError == kHostNotFound;
+    return m_lastError == 0 ? TRUE : FALSE;
 }
 
 BOOL CAS400SoxClient::ReadLine(CArchive& ar, QString& line)

@@ -5,10 +5,17 @@
 // operation returns a BOOL and leaves the reason of a failure in the error
 // text; nothing is shown from here.
 //
-// The control connection lets the event loop run while it waits (paints,
-// timers and posted events, never user input), so the caller's window
-// repaints and its pictures animate; the data connection blocks. Every wait
-// is bounded: a silent server ends as a failed connect, read or send.
+// The control connection lets the event loop run while it waits, and so
+// does the data connection between its pieces: without a monitor only
+// paints, timers and posted events; with one, whatever the monitor lets
+// through, so that its window can offer a Cancel. Every wait is bounded,
+// each reply as a whole however slowly it arrives.
+//
+// A reply that does not come, or any failure that leaves the server in the
+// middle of a step, ends the conversation: nothing more is sent on it (not
+// even the end of the conversation), since a later reply could be taken
+// for the answer to another request. Only a refusal the server answered in
+// step lets a folder go on with its next file.
 //
 // Text on the wire is Windows-1252; a character without a byte goes as "?".
 
@@ -17,9 +24,11 @@
 #include "platform/framework/Types.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -29,24 +38,41 @@ class CArchive;
 struct SoxTimeouts
 {
     int connectMs = 15 * 1000;
-    // A reply, or a send that makes no progress.
-    int progressMs = 120 * 1000;
+    // A whole reply, or a send that makes no progress.
+    int replyMs = 120 * 1000;
     // The reply to a program call: the import runs on the host meanwhile.
     int programMs = 10 * 60 * 1000;
 };
 
+// What an upload tells the window that runs it, and how that window stops
+// it. Called on the client's thread while it works and waits.
+class SoxUploadMonitor
+{
+public:
+    virtual ~SoxUploadMonitor() = default;
+    // The file being sent: sent of size bytes (0 as it begins, size at its
+    // end, often in between).
+    virtual void FileProgress(const QString& name, qint64 sent, qint64 size) = 0;
+    // Lets the window live for a moment; false once the user wants the
+    // upload to stop.
+    virtual bool KeepGoing() = 0;
+};
+
 // The control connection as a file for the archives: reads take what has
-// arrived (0 once the peer has closed), writes go out whole. A failure or an
-// expired wait throws CFileException with the errno value.
+// arrived (0 once the peer has closed), writes go out whole, both within
+// the step's deadline. A failure, an expired deadline or a pump that says
+// stop throws CFileException with the errno value (ECANCELED for a stop).
 class CSoxSocketFile : public CFile
 {
 public:
-    using Pump = std::function<void()>;
+    // False: stop waiting.
+    using Pump = std::function<bool()>;
 
     CSoxSocketFile(int socket, int timeoutMs, Pump pump);
 
-    void SetTimeout(int timeoutMs) { m_timeoutMs = timeoutMs; }
-    int GetTimeout() const { return m_timeoutMs; }
+    // Every wait until the next step may last timeoutMs from now, all of
+    // them together.
+    void BeginStep(int timeoutMs);
 
     UINT Read(void* buffer, UINT count) override;
     void Write(const void* buffer, UINT count) override;
@@ -60,7 +86,7 @@ public:
 
 private:
     int m_socket;
-    int m_timeoutMs;
+    std::chrono::steady_clock::time_point m_deadline;
     Pump m_pump;
 };
 
@@ -95,6 +121,17 @@ public:
     BOOL IsConnected() const { return m_connected; }
     int GetServerLevel() const { return m_serverLevel; }
 
+    // Progress goes to the monitor, and it is asked between steps, pieces
+    // and wait slices whether to go on. Not owned; null for none.
+    void SetMonitor(SoxUploadMonitor* monitor) { m_monitor = monitor; }
+    // The user stopped the upload; the error text says so.
+    bool WasCancelled() const { return m_cancelled; }
+    // The conversation has ended before its time (a lost reply, a broken
+    // transfer, a stop); nothing more goes to the server.
+    bool ConversationEnded() const { return m_ended; }
+    // The names of the files the server confirmed, in order.
+    const QStringList& SentFiles() const { return m_sentFiles; }
+
     // One reply line from the archive (pieces of up to 128 bytes). FALSE
     // when the last piece could not be read; line holds what was read, also
     // when an exception passes out.
@@ -110,23 +147,43 @@ public:
     static QString PadLibrary(const QString& library);
 
     // For tests: the waits of the clients made afterwards, and the data
-    // connection's send (a short send is taken up by the client).
+    // connection's send (a short send is taken up by the client), of this
+    // client or of those made afterwards (empty: the plain send).
     static void SetDefaultTimeouts(const SoxTimeouts& timeouts);
     static SoxTimeouts DefaultTimeouts();
     using DataSend = std::function<ssize_t(int socket, const void* data, size_t size)>;
     void SetDataSend(DataSend send) { m_dataSend = std::move(send); }
+    static void SetDefaultDataSend(DataSend send);
+    // For the fuzz target: the conversation over a stream the caller has
+    // connected (the client owns it from here), and each data connection
+    // from connector (a connected socket for the port, or -1).
+    BOOL ConnectOver(int socket, const QString& host);
+    using DataConnector = std::function<int(int port)>;
+    void SetDataConnector(DataConnector connector) { m_dataConnector = std::move(connector); }
 
 protected:
     BOOL SendCommand(int code, const QString& text);
-    BOOL ReceiveReply(int* code, QString& text);
+    BOOL ReceiveReply(int* code, QString& text, int timeoutMs);
     BOOL ConnectDataChannel(int port, int* socket);
     QString GetSocketErrorText() const;
 
 private:
+    // The error text, unless the user stopped the upload: that is the text
+    // then.
     void Fail(const QString& text);
+    // Fails and ends the conversation; inStep: the server is between steps
+    // and is told (code 5), else the connection only closes.
+    void EndConversation(const QString& text, bool inStep);
+    // A step boundary: false (conversation ended, in step) when the user
+    // has asked to stop.
+    bool MayGoOn();
+    // Pumps through the monitor; false once the user wants to stop.
+    bool Pump();
+    // Channels and handshake over the connected control socket.
+    BOOL StartConversation();
     // One file's bytes over the data connection; FALSE with the error text
-    // set. Nothing further is sent on the control connection then.
-    BOOL SendFileData(CFile& file, int dataSocket);
+    // set.
+    BOOL SendFileData(CFile& file, int dataSocket, const QString& name);
 
     int m_socket = -1;
     std::unique_ptr<CSoxSocketFile> m_socketFile;
@@ -137,6 +194,12 @@ private:
     BOOL m_connected = FALSE;
     int m_serverLevel = 1;
     int m_lastError = 0;
+    bool m_hostNotFound = false;
+    bool m_cancelled = false;
+    bool m_ended = false;
+    QStringList m_sentFiles;
+    SoxUploadMonitor* m_monitor = nullptr;
     SoxTimeouts m_timeouts;
     DataSend m_dataSend;
+    DataConnector m_dataConnector;
 };

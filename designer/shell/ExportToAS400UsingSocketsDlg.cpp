@@ -12,6 +12,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/qt/DialogBinder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,6 +32,25 @@ using Dlg = CExportToAS400UsingSocketsDlg;
 QString DialogText(UINT control)
 {
     return LoadResString(DialogTextId(Dlg::IDD, control));
+}
+
+bool IsUserInput(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -70,6 +91,9 @@ CExportToAS400UsingSocketsDlg::CExportToAS400UsingSocketsDlg(CDesignerDoc* doc, 
                                  IDCANCEL_EXPORT);
     connect(m_export, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setMinimumWidth(m_status->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 48);
 
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(DialogText(IDC_NAME), this), 0, 0);
@@ -78,6 +102,7 @@ CExportToAS400UsingSocketsDlg::CExportToAS400UsingSocketsDlg(CDesignerDoc* doc, 
     fields->addWidget(m_versions, 1, 1);
     fields->addWidget(m_autoImportCheck, 2, 0, 1, 2);
     fields->addWidget(m_overwriteCheck, 3, 0, 1, 2);
+    fields->addWidget(m_status, 4, 0, 1, 2);
 
     auto* side = new QVBoxLayout;
     side->addWidget(buttons);
@@ -154,23 +179,30 @@ void CExportToAS400UsingSocketsDlg::OnOK()
     }
 
     EnableControls(false);
+    m_cancel->setEnabled(true);
     m_picture->Draw();
     m_uploading = true;
+    m_cancelRequested = false;
+    m_shownFile.clear();
+    m_status->clear();
+    qApp->installEventFilter(this);
     int result = 0;
     bool closeAnyway = false;
     {
         CWaitCursor wait;
         try {
-            result = m_upload
-                         ? m_upload(m_memberName, m_version, m_autoImport ? TRUE : FALSE, m_overwrite ? TRUE : FALSE)
-                         : 0;
+            result = m_upload ? m_upload(m_memberName, m_version, m_autoImport ? TRUE : FALSE,
+                                         m_overwrite ? TRUE : FALSE, this)
+                              : 0;
         } catch (const CException& error) {
             ReportError(error);
             closeAnyway = true;
         }
     }
+    qApp->removeEventFilter(this);
     m_uploading = false;
-    if (result != 0 || closeAnyway) {
+    m_status->clear();
+    if (result != 0 || closeAnyway || m_cancelRequested) {
         m_picture->Stop();
         done(result != 0 ? QDialog::Accepted : QDialog::Rejected);
         return;
@@ -179,11 +211,23 @@ void CExportToAS400UsingSocketsDlg::OnOK()
     EnableControls(true);
 }
 
+void CExportToAS400UsingSocketsDlg::RequestCancel()
+{
+    if (m_cancelRequested)
+        return;
+    m_cancelRequested = true;
+    m_cancel->setEnabled(false);
+    m_status->setText(QStringLiteral("Cancelling..."));
+}
+
 void CExportToAS400UsingSocketsDlg::reject()
 {
-    // Escape and the close box wait while an upload runs.
-    if (m_uploading)
+    // While an upload runs, Cancel, Escape and the close box stop it; the
+    // dialog closes once it has stopped.
+    if (m_uploading) {
+        RequestCancel();
         return;
+    }
     QDialog::reject();
 }
 
@@ -191,7 +235,40 @@ void CExportToAS400UsingSocketsDlg::closeEvent(QCloseEvent* event)
 {
     if (m_uploading) {
         event->ignore();
+        RequestCancel();
         return;
     }
     QDialog::closeEvent(event);
+}
+
+bool CExportToAS400UsingSocketsDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // Input for any other window would run its commands inside this upload.
+    if (m_uploading && IsUserInput(event)) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        const QWidget* window = widget ? widget->window() : nullptr;
+        if (window && window != this && window != QApplication::activeModalWidget())
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CExportToAS400UsingSocketsDlg::FileProgress(const QString& name, qint64 sent, qint64 size)
+{
+    if (m_cancelRequested)
+        return;
+    const bool newFile = name != m_shownFile;
+    if (!newFile && sent != size && m_sinceShown.isValid() && m_sinceShown.elapsed() < kProgressIntervalMs)
+        return;
+    m_shownFile = name;
+    m_sinceShown.start();
+    const QLocale locale;
+    m_status->setText(
+        QStringLiteral("Sending %1: %2 of %3 bytes").arg(name, locale.toString(sent), locale.toString(size)));
+}
+
+bool CExportToAS400UsingSocketsDlg::KeepGoing()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return !m_cancelRequested;
 }

@@ -1,14 +1,19 @@
 #pragma once
 // "Export To Server": the member name and JVX version of a socket export,
 // whether the host imports it at once and whether an existing member is
-// replaced without asking. Export runs the upload on this thread with every
-// control disabled and the busy picture playing; a failed upload gives the
-// controls back for another try, a finished one closes the dialog.
+// replaced without asking. Export runs the upload on this thread with the
+// busy picture playing, the file being sent and its bytes shown, and every
+// control but Cancel disabled; the window lives while the upload waits and
+// sends, and user input reaches only this dialog and the boxes it opens.
+// Cancel stops the upload at its next step and closes the dialog; a failed
+// upload gives the controls back for another try, a finished one closes it.
 
+#include "designer/shell/AS400SoxClient.h"
 #include "platform/framework/Types.h"
 #include "platform/ui/DialogModel.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <functional>
 
@@ -16,10 +21,11 @@ class CDesignerDoc;
 class CPictureEx;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class CExportToAS400UsingSocketsDlg : public QDialog
+class CExportToAS400UsingSocketsDlg : public QDialog, public SoxUploadMonitor
 {
     Q_OBJECT
 
@@ -38,10 +44,13 @@ public:
     };
     static constexpr int kNameLength = 8;
     static constexpr UINT IDR_BUSY_GIF = 180;
+    // The bytes sent are shown at most this often.
+    static constexpr int kProgressIntervalMs = 100;
 
-    // The upload: member, version, automatic import, overwrite; non-zero
-    // when the dialog may close.
-    using Upload = std::function<int(const QString& member, int version, BOOL autoImport, BOOL overwrite)>;
+    // The upload: member, version, automatic import, overwrite and this
+    // dialog as its monitor; non-zero when the dialog may close.
+    using Upload = std::function<int(const QString& member, int version, BOOL autoImport, BOOL overwrite,
+                                     SoxUploadMonitor* monitor)>;
 
     CExportToAS400UsingSocketsDlg(CDesignerDoc* doc, Upload upload, QWidget* parent = nullptr);
     ~CExportToAS400UsingSocketsDlg() override;
@@ -59,24 +68,34 @@ public:
     QPushButton* ExportButton() const { return m_export; }
     QPushButton* CancelButton() const { return m_cancel; }
     CPictureEx* Picture() const { return m_picture; }
+    QLabel* StatusLabel() const { return m_status; }
     bool IsUploading() const { return m_uploading; }
+    bool IsCancelRequested() const { return m_cancelRequested; }
 
     int exec() override;
     void OnInitDialog();
     void OnOK();
     void reject() override;
 
+    void FileProgress(const QString& name, qint64 sent, qint64 size) override;
+    bool KeepGoing() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void EnableControls(bool enable);
+    void RequestCancel();
 
     CDesignerDoc* m_doc;
     Upload m_upload;
     CDialogModel m_model;
     int m_versionIndex = -1;
     bool m_uploading = false;
+    bool m_cancelRequested = false;
+    QString m_shownFile;
+    QElapsedTimer m_sinceShown;
 
     QLineEdit* m_name = nullptr;
     QComboBox* m_versions = nullptr;
@@ -85,6 +104,7 @@ private:
     QPushButton* m_export = nullptr;
     QPushButton* m_cancel = nullptr;
     CPictureEx* m_picture = nullptr;
+    QLabel* m_status = nullptr;
 };
 
 // The dialog's UK English texts; harmless again.

@@ -65,6 +65,26 @@ private:
     QString m_path;
 };
 
+QString NamesOrNone(const QStringList& names)
+{
+    return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
+}
+
+// What went before the user stopped the upload, and what did not.
+void ReportCancelled(const CAS400SoxClient& client, const QString& folder, bool importAsked)
+{
+    const QStringList all = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList notSent;
+    for (const QString& name : all)
+        if (!client.SentFiles().contains(name))
+            notSent << name;
+    QString text = QStringLiteral("The upload was cancelled.\nSent: %1\nNot sent: %2")
+                       .arg(NamesOrNone(client.SentFiles()), NamesOrNone(notSent));
+    if (importAsked)
+        text += QStringLiteral("\nThe import was not confirmed.");
+    Prompts().MessageBox(text, {}, MB_OK | MB_ICONINFORMATION);
+}
+
 } // namespace
 
 void RegisterHostExportStrings()
@@ -87,8 +107,8 @@ void ExportUsingSockets(CDesignerDoc* doc)
     CPreferences& prefs = Preferences();
     CExportToAS400UsingSocketsDlg dialog(
         doc,
-        [doc](const QString& member, int version, BOOL autoImport, BOOL overwrite) {
-            return UploadUsingSockets(doc, member, version, autoImport, overwrite);
+        [doc](const QString& member, int version, BOOL autoImport, BOOL overwrite, SoxUploadMonitor* monitor) {
+            return UploadUsingSockets(doc, member, version, autoImport, overwrite, monitor);
         },
         QApplication::activeWindow());
     QString memberName = doc->WvdName().GetValue().trimmed();
@@ -102,7 +122,8 @@ void ExportUsingSockets(CDesignerDoc* doc)
     dialog.exec();
 }
 
-int UploadUsingSockets(CDesignerDoc* doc, QString memberName, int version, BOOL autoImport, BOOL overwrite)
+int UploadUsingSockets(CDesignerDoc* doc, QString memberName, int version, BOOL autoImport, BOOL overwrite,
+                       SoxUploadMonitor* monitor)
 {
     if (!doc)
         return 0;
@@ -126,14 +147,24 @@ int UploadUsingSockets(CDesignerDoc* doc, QString memberName, int version, BOOL 
 
     // Declared after the folder: the conversation ends (code 5) first.
     CAS400SoxClient client;
+    client.SetMonitor(monitor);
     if (!client.Connect(system, prefs.ExportSocketsPort)) {
-        Prompts().MessageBox(FormatResMessage(IDS_CONNECT_FAILED, system, client.GetErrorText()), {},
-                             MB_OK | MB_ICONERROR);
+        if (client.WasCancelled())
+            ReportCancelled(client, folder.Path(), false);
+        else
+            Prompts().MessageBox(FormatResMessage(IDS_CONNECT_FAILED, system, client.GetErrorText()), {},
+                                 MB_OK | MB_ICONERROR);
         return 0;
     }
+    const auto reportFailure = [&](bool importAsked) {
+        if (client.WasCancelled())
+            ReportCancelled(client, folder.Path(), importAsked);
+        else
+            Prompts().MessageBox(client.GetErrorText(), {}, MB_OK | MB_ICONERROR);
+    };
     BOOL exists = FALSE;
     if (!client.CheckMember(library, memberName, &exists)) {
-        Prompts().MessageBox(client.GetErrorText(), {}, MB_OK | MB_ICONERROR);
+        reportFailure(false);
         return 0;
     }
     if (exists && !overwrite
@@ -142,13 +173,17 @@ int UploadUsingSockets(CDesignerDoc* doc, QString memberName, int version, BOOL 
                != IDYES)
         return 0;
     if (!client.SendFiles(folder.Path(), remoteFolder)) {
-        Prompts().MessageBox(client.GetErrorText(), {}, MB_OK | MB_ICONERROR);
+        reportFailure(false);
         return 0;
     }
     if (autoImport) {
         int reply = 0;
         const QString parameters = ImportParameters(memberName, version, library);
         if (!client.RunRemoteProgram(library, parameters, LoadResString(IDS_IMPORT_PROGRAM), &reply)) {
+            if (client.WasCancelled()) {
+                reportFailure(true);
+                return 0;
+            }
             if (reply != kImportWarningsReply) {
                 Prompts().MessageBox(FormatResMessage(IDS_AUTO_IMPORT_FAILED, memberName, client.GetErrorText()), {},
                                      MB_OK | MB_ICONERROR);

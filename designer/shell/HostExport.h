@@ -11,6 +11,7 @@
 
 class CDesignerDoc;
 class ServerAccess;
+class SoxUploadMonitor;
 
 inline constexpr UINT IDS_CONNECT_FAILED = 233;
 inline constexpr UINT IDS_MEMBER_EXISTS_OVERWRITE = 277;
@@ -29,8 +30,10 @@ void ExportUsingSockets(CDesignerDoc* doc);
 // The upload of one export: the JVX file written into a folder of its own,
 // sent with everything beside it, imported on request. Non-zero when it is
 // done (also when the host's import gave warnings); the user has been told
-// why when it is not. The folder is gone afterwards, whatever happened.
-int UploadUsingSockets(CDesignerDoc* doc, QString memberName, int version, BOOL autoImport, BOOL overwrite);
+// why when it is not, or what went and what did not when the monitor
+// stopped it. The folder is gone afterwards, whatever happened.
+int UploadUsingSockets(CDesignerDoc* doc, QString memberName, int version, BOOL autoImport, BOOL overwrite,
+                       SoxUploadMonitor* monitor = nullptr);
 
 // Installs the program's side of the file road: host folder paths mapped
 // onto the emulated host's folders (and back), and the host program call

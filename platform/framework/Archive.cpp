@@ -134,7 +134,9 @@ UINT CArchive::Read(void* buffer, UINT count)
                 done += got;
                 continue;
             }
-            m_bufferPos = 0;
+            // Emptied before the read: one that throws must leave nothing
+            // for the next read to serve again.
+            m_bufferPos = m_bufferFill = 0;
             m_bufferFill = m_pFile->Read(m_buffer.get(), m_bufferSize);
             if (m_bufferFill == 0)
                 break;

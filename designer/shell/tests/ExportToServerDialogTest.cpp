@@ -11,10 +11,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -42,8 +45,10 @@ protected:
                                                         std::function<void(CExportToAS400UsingSocketsDlg&)> during = {})
     {
         auto dialog = std::make_unique<CExportToAS400UsingSocketsDlg>(
-            doc, [this, result, during](const QString& name, int chosenVersion, BOOL autoImport, BOOL overwrite) {
+            doc, [this, result, during](const QString& name, int chosenVersion, BOOL autoImport, BOOL overwrite,
+                                        SoxUploadMonitor* monitor) {
                 calls.push_back({name, chosenVersion, autoImport, overwrite});
+                EXPECT_EQ(monitor, m_dialog);
                 if (during)
                     during(*m_dialog);
                 return result;
@@ -114,7 +119,6 @@ TEST_F(ExportToServerDialogTest, ControlsWaitDuringTheUploadAndComeBackAfterAFai
 {
     std::vector<bool> enabledDuring;
     bool playing = false;
-    bool refusedToClose = false;
     int waitCursors = 0;
     auto dialog = Open(QStringLiteral("INVOICE"), 28, 0, [&](CExportToAS400UsingSocketsDlg& d) {
         for (QWidget* control : std::initializer_list<QWidget*>{d.VersionCombo(), d.NameEdit(), d.AutoImportCheck(),
@@ -122,10 +126,6 @@ TEST_F(ExportToServerDialogTest, ControlsWaitDuringTheUploadAndComeBackAfterAFai
             enabledDuring.push_back(control->isEnabled());
         playing = d.Picture()->IsPlaying();
         waitCursors = env.prompts->WaitCursorShowCount();
-        // Cancel and the close box wait for the upload.
-        d.reject();
-        d.close();
-        refusedToClose = d.isVisible();
         // The picture moves on while the upload waits.
         QTest::qWait(400);
         ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
@@ -134,9 +134,9 @@ TEST_F(ExportToServerDialogTest, ControlsWaitDuringTheUploadAndComeBackAfterAFai
     dialog->ExportButton()->click();
 
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(enabledDuring, std::vector<bool>(6, false));
+    // Only Cancel stays.
+    EXPECT_EQ(enabledDuring, (std::vector<bool>{false, false, false, false, false, true}));
     EXPECT_TRUE(playing);
-    EXPECT_TRUE(refusedToClose);
     EXPECT_EQ(waitCursors, 1);
     // Failed: open again for another try.
     EXPECT_TRUE(dialog->isVisible());
@@ -147,10 +147,81 @@ TEST_F(ExportToServerDialogTest, ControlsWaitDuringTheUploadAndComeBackAfterAFai
         EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
 }
 
+// Cancel, Escape and the close box during an upload all ask it to stop; the
+// upload learns it when it next asks, and the dialog closes after it.
+struct StopCase
+{
+    const char* name;
+    std::function<void(CExportToAS400UsingSocketsDlg&)> stop;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ExportToServerStopTest : public ExportToServerDialogTest, public ::testing::WithParamInterface<StopCase>
+{};
+
+TEST_P(ExportToServerStopTest, StopsTheUploadAndCloses)
+{
+    const StopCase& c = GetParam();
+    std::vector<bool> keepGoing;
+    QString statusAfterStop;
+    auto dialog = Open(QStringLiteral("INVOICE"), 28, 0, [&](CExportToAS400UsingSocketsDlg& d) {
+        d.FileProgress(QStringLiteral("INVOICE.jvx"), 250, 999);
+        keepGoing.push_back(d.KeepGoing());
+        EXPECT_EQ(d.StatusLabel()->text(), QStringLiteral("Sending INVOICE.jvx: 250 of 999 bytes")) << c.name;
+        c.stop(d);
+        keepGoing.push_back(d.KeepGoing());
+        statusAfterStop = d.StatusLabel()->text();
+        EXPECT_TRUE(d.isVisible()) << c.name;
+    });
+    dialog->ExportButton()->click();
+    EXPECT_EQ(keepGoing, (std::vector<bool>{true, false})) << c.name;
+    EXPECT_EQ(statusAfterStop, QStringLiteral("Cancelling...")) << c.name;
+    EXPECT_FALSE(dialog->isVisible()) << c.name;
+    EXPECT_EQ(dialog->result(), QDialog::Rejected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, ExportToServerStopTest,
+    ::testing::Values(StopCase{"CancelButton",
+                               [](CExportToAS400UsingSocketsDlg& d) {
+                                   QTest::mouseClick(d.CancelButton(), Qt::LeftButton);
+                               }},
+                      StopCase{"Escape", [](CExportToAS400UsingSocketsDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+                      StopCase{"CloseBox", [](CExportToAS400UsingSocketsDlg& d) { d.close(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The bytes are shown as they go, but not more often than is of use.
+TEST_F(ExportToServerDialogTest, ProgressShowsTheFileAndItsBytesAtMostSoOften)
+{
+    std::vector<QString> shown;
+    auto dialog = Open(QStringLiteral("INVOICE"), 28, 0, [&](CExportToAS400UsingSocketsDlg& d) {
+        d.FileProgress(QStringLiteral("A.JVX"), 0, 300);
+        shown.push_back(d.StatusLabel()->text());
+        d.FileProgress(QStringLiteral("A.JVX"), 100, 300); // too soon
+        shown.push_back(d.StatusLabel()->text());
+        d.FileProgress(QStringLiteral("A.JVX"), 300, 300); // the end always shows
+        shown.push_back(d.StatusLabel()->text());
+        d.FileProgress(QStringLiteral("B.MMR"), 0, 9); // so does a new file
+        shown.push_back(d.StatusLabel()->text());
+        QTest::qWait(CExportToAS400UsingSocketsDlg::kProgressIntervalMs + 20);
+        d.FileProgress(QStringLiteral("B.MMR"), 4, 9);
+        shown.push_back(d.StatusLabel()->text());
+    });
+    dialog->ExportButton()->click();
+    EXPECT_EQ(shown, (std::vector<QString>{"Sending A.JVX: 0 of 300 bytes", "Sending A.JVX: 0 of 300 bytes",
+                                           "Sending A.JVX: 300 of 300 bytes", "Sending B.MMR: 0 of 9 bytes",
+                                           "Sending B.MMR: 4 of 9 bytes"}));
+    EXPECT_TRUE(dialog->StatusLabel()->text().isEmpty());
+}
+
 TEST_F(ExportToServerDialogTest, WithoutADocumentOnlyCloses)
 {
     bool uploaded = false;
-    CExportToAS400UsingSocketsDlg dialog(nullptr, [&uploaded](const QString&, int, BOOL, BOOL) {
+    CExportToAS400UsingSocketsDlg dialog(nullptr, [&uploaded](const QString&, int, BOOL, BOOL, SoxUploadMonitor*) {
         uploaded = true;
         return 1;
     });

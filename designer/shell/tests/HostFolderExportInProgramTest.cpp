@@ -189,4 +189,27 @@ TEST_F(HostFolderExportTest, WithoutTheLibraryNoAutoImportIsOfferedOrCalled)
     EXPECT_FALSE(doc->m_automaticImport);
 }
 
+// A file already in the host's folder: the question names it as the host
+// does, not by where the emulated host keeps it.
+TEST_F(HostFolderExportTest, ReplaceQuestionNamesTheHostPath)
+{
+    ASSERT_NO_FATAL_FAILURE(AddSystem(QStringLiteral("SYS")));
+    ASSERT_NO_FATAL_FAILURE(Start(QString()));
+    const QString path = Pcin(QStringLiteral("SYS")) + QStringLiteral("REPORT7.jvx");
+    QFile existing(path);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+    answers.push_back(path);
+    env.prompts->AnswerMessageBox(IDNO);
+    EXPECT_TRUE(frame->ExecuteCommand(ID_FILE_EXPORT_WVD));
+    EXPECT_EQ(env.MessageTexts(),
+              QStringList{QStringLiteral("File \"\\\\SYS\\QDLS\\KWVD\\PCIN\\REPORT7.jvx\" already exists.\nDo you "
+                                         "want to replace it ?")});
+    // No: the dialog again, and the file as it was.
+    EXPECT_EQ(offered.size(), 2u);
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("old"));
+}
+
 } // namespace

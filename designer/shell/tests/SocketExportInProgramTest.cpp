@@ -13,6 +13,7 @@
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "platform/clientaccess/HostSetup.h"
 #include "platform/clientaccess/HostStore.h"
+#include "tests/fakes/uploadserver/FakeUploadServer.h"
 #include "tests/support/ScopedEmuhostStore.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +25,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <ostream>
+#include <thread>
 
 namespace {
 
@@ -68,6 +77,9 @@ protected:
                 m_server.kill();
         }
         CAS400SoxClient::SetDefaultTimeouts(m_previousTimeouts);
+        CAS400SoxClient::SetDefaultDataSend({});
+        if (m_here)
+            m_here->Stop();
         ProgramTest::TearDown();
     }
 
@@ -83,6 +95,20 @@ protected:
         const int port = QString::fromLatin1(m_server.readLine()).trimmed().toInt(&ok);
         ASSERT_TRUE(ok && port > 0);
         app->GetPreferences().ExportSocketsPort = port;
+    }
+
+    // The fake server on a thread of this process, for scripts the program
+    // does not take.
+    kwvd::fakes::FakeUploadServer& StartServerHere()
+    {
+        kwvd::fakes::FakeUploadServer::Options options;
+        options.system = kSystem;
+        options.quietMs = 60;
+        m_here = std::make_unique<kwvd::fakes::FakeUploadServer>(options);
+        QString error;
+        EXPECT_TRUE(m_here->Start(&error)) << error.toStdString();
+        app->GetPreferences().ExportSocketsPort = m_here->Port();
+        return *m_here;
     }
 
     // The transcript lines the server printed so far.
@@ -150,6 +176,7 @@ protected:
     QProcess m_server;
     QStringList m_transcript;
     SoxTimeouts m_previousTimeouts;
+    std::unique_ptr<kwvd::fakes::FakeUploadServer> m_here;
 };
 
 TEST_F(SocketExportInProgramTest, UploadPutsTheFilesOnTheHostAndImportsThem)
@@ -311,5 +338,141 @@ INSTANTIATE_TEST_SUITE_P(SocketExport, RefusedStepTable, ::testing::ValuesIn(kRe
                          [](const ::testing::TestParamInfo<RefusedStepCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The confirmation of the first file comes after the bound: the upload stops
+// there with one message naming what did not go, and nothing more reaches
+// the server.
+TEST_F(SocketExportInProgramTest, LateReplyStopsTheUploadWithOneMessage)
+{
+    CAS400SoxClient::SetDefaultTimeouts({5000, 400, 2000});
+    kwvd::fakes::FakeUploadServer& server = StartServerHere();
+    server.Script(4, {kwvd::fakes::FakeUploadServer::Action::Delay, "1001", 1500});
+    ASSERT_NO_FATAL_FAILURE(PlaceImage());
+    bool stayedOpen = false;
+    Export([&stayedOpen](CExportToAS400UsingSocketsDlg& dialog) {
+        dialog.AutoImportCheck()->setChecked(true);
+        dialog.ExportButton()->click();
+        stayedOpen = dialog.isVisible() && dialog.ExportButton()->isEnabled();
+    });
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(env.MessageTexts().size(), 1) << env.MessageTexts().join(u'|').toStdString();
+    EXPECT_EQ(env.MessageTexts()[0],
+              QStringLiteral("Error sending File(s):\nFile: INVOICE.jvx Not Sent, Error: Failed to receive File "
+                             "transfer complete confirmation.\nThe conversation with the Server has ended, so these "
+                             "files were not sent: LOGO\n"));
+    EXPECT_EQ(env.prompts->Recorded().back().Icon(), UINT(MB_ICONERROR));
+    EXPECT_TRUE(LeftInTemp().isEmpty()) << LeftInTemp().join(u' ').toStdString();
+    QTest::qWait(1500);
+    server.Stop();
+    const std::vector<QByteArray> expected = {"0001 ", "0007 KWVD      INVOICE", "0003 /QDLS/KWVD/PCIN/INVOICE.JVX",
+                                              "0004 "};
+    EXPECT_EQ(server.RawRequests(), expected);
+}
+
+// Cancel in the middle of a folder of 50 MB: the user sees which file goes
+// and how far, the conversation ends there, the user learns what went and
+// what did not, and the temporary folder is gone. The document's own images
+// would take long to make that large, so a large image file is put beside
+// the JVX file while the upload connects.
+TEST_F(SocketExportInProgramTest, CancelInTheMiddleOfALargeFolder)
+{
+    constexpr qint64 kLarge = 50LL * 1024 * 1024;
+    CAS400SoxClient::SetDefaultTimeouts({5000, 5000, 5000});
+    kwvd::fakes::FakeUploadServer& server = StartServerHere();
+    // Pieces slow enough that the user has time to look and to cancel.
+    static std::atomic<qint64> sentOfAll{0};
+    sentOfAll = 0;
+    CAS400SoxClient::SetDefaultDataSend([](int socket, const void* data, size_t size) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        const ssize_t sent = ::send(socket, data, size, MSG_NOSIGNAL);
+        if (sent > 0)
+            sentOfAll += sent;
+        return sent;
+    });
+
+    QString statusWhileSending;
+    QImage shot;
+    bool closed = false;
+    bool repaintedWhileSending = false;
+    Export([&](CExportToAS400UsingSocketsDlg& dialog) {
+        auto* watch = new QTimer(&dialog);
+        bool placed = false;
+        bool looked = false;
+        QObject::connect(watch, &QTimer::timeout, &dialog, [&, watch] {
+            const QStringList folders = LeftInTemp();
+            if (!placed && folders.size() == 1) {
+                const QDir folder(QDir(m_temp).filePath(folders[0]));
+                if (folder.exists(QStringLiteral("INVOICE.jvx"))) {
+                    QFile large(folder.filePath(QStringLiteral("ZBIG.MMR")));
+                    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+                    const QByteArray block(1024 * 1024, 'z');
+                    for (qint64 i = 0; i < kLarge / block.size(); ++i)
+                        large.write(block);
+                    placed = true;
+                }
+            }
+            if (sentOfAll > 5 * 1024 * 1024 && !looked) {
+                looked = true;
+                statusWhileSending = dialog.StatusLabel()->text();
+                shot = dialog.grab().toImage();
+            }
+            if (sentOfAll > 20 * 1024 * 1024 && dialog.CancelButton()->isEnabled()) {
+                repaintedWhileSending = dialog.StatusLabel()->text() != statusWhileSending;
+                QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+                watch->stop();
+            }
+        });
+        watch->start(10);
+        dialog.AutoImportCheck()->setChecked(true);
+        dialog.ExportButton()->click();
+        watch->stop();
+        closed = !dialog.isVisible();
+    });
+
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(statusWhileSending.startsWith(QStringLiteral("Sending ZBIG.MMR: ")))
+        << statusWhileSending.toStdString();
+    EXPECT_TRUE(statusWhileSending.endsWith(QStringLiteral(" of %1 bytes").arg(QLocale().toString(kLarge))))
+        << statusWhileSending.toStdString();
+    // The count moved on between the two looks: the window lived while the
+    // data went.
+    EXPECT_TRUE(repaintedWhileSending);
+    EXPECT_LT(sentOfAll.load(), kLarge);
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
+    EXPECT_TRUE(shot.save(QStringLiteral(KWVD_SCREENSHOT_DIR "/export-to-server-sending.png")));
+
+    ASSERT_EQ(env.MessageTexts().size(), 1) << env.MessageTexts().join(u'|').toStdString();
+    EXPECT_EQ(env.MessageTexts()[0],
+              QStringLiteral("The upload was cancelled.\nSent: INVOICE.jvx\nNot sent: ZBIG.MMR"));
+    EXPECT_EQ(env.prompts->Recorded()[0].Icon(), UINT(MB_ICONINFORMATION));
+    EXPECT_TRUE(LeftInTemp().isEmpty()) << LeftInTemp().join(u' ').toStdString();
+
+    // The server is done with the conversation: it serves one at a time,
+    // and the next is answered at once.
+    CAS400SoxClient::SetDefaultDataSend({});
+    {
+        CAS400SoxClient next;
+        EXPECT_TRUE(next.Connect(QStringLiteral("127.0.0.1"), server.Port())) << next.GetErrorText().toStdString();
+    }
+    server.Stop();
+    const std::vector<QByteArray> expected = {
+        "0001 ", "0007 KWVD      INVOICE",        "0003 /QDLS/KWVD/PCIN/INVOICE.JVX",
+        "0004 ", "0003 /QDLS/KWVD/PCIN/ZBIG.MMR", "0001 ",
+        "0005 "};
+    EXPECT_EQ(server.RawRequests(), expected);
+}
+
+TEST_F(SocketExportInProgramTest, UnknownHostIsNamedInTheMessage)
+{
+    app->GetPreferences().DefaultSystem = QStringLiteral("no-such-host.invalid");
+    Export([](CExportToAS400UsingSocketsDlg& dialog) { dialog.ExportButton()->click(); });
+    ASSERT_EQ(env.MessageTexts().size(), 1);
+    EXPECT_EQ(env.MessageTexts()[0],
+              QStringLiteral("Failed to Connect To Server no-such-host.invalid.\nError Message: Failed to connect to "
+                             "Server.\nThe host name \"no-such-host.invalid\" could not be found.\n\nEnsure the server "
+                             "name is correct and that RAROVA is running in KWVD Subsystem."));
+    EXPECT_TRUE(LeftInTemp().isEmpty());
+}
 
 } // namespace

@@ -20,7 +20,16 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
 
 #include <functional>
 #include <memory>
@@ -149,6 +158,16 @@ const UploadCase kUploadCases[] = {
      .script = {{7, Reply("1000 ")}},
      .failedStep = 2,
      .errorText = "Check WVD Member Return Value invalid.",
+     .requests = {kHandshake, kCheck, kEnd}},
+    {.name = "MemberAnswerNeitherYesNorNoStops",
+     .script = {{7, Reply("1000 ?")}},
+     .failedStep = 2,
+     .errorText = "Check WVD Member Return Value invalid.\n?",
+     .requests = {kHandshake, kCheck, kEnd}},
+    {.name = "MemberRefusalIsNoAnswer",
+     .script = {{7, Reply("1100 Library KWVD not found.")}},
+     .failedStep = 2,
+     .errorText = "Check WVD Member Return Value invalid.\nLibrary KWVD not found.",
      .requests = {kHandshake, kCheck, kEnd}},
     {.name = "CloseBeforeTheMemberReply",
      .script = {{7, {Action::Close, {}}}},
@@ -359,6 +378,251 @@ TEST_F(SoxClientTest, DataSendErrorSendsNoCompletion)
     for (const QByteArray& request : server->RawRequests())
         EXPECT_NE(request, kSent);
 }
+
+// A folder of three files whose second confirmation comes after the bound:
+// the reply that comes late must not be taken for the answer to anything
+// else, so nothing more is sent, and the user learns what did not go.
+TEST_F(SoxClientTest, LateReplyEndsTheConversation)
+{
+    CAS400SoxClient::SetDefaultTimeouts({1000, 300, 300});
+    std::unique_ptr<FakeUploadServer> server = StartServer();
+    const QString folder = FolderWith(QStringLiteral("A.JVX"), kJvx);
+    for (const char* name : {"B.MMR", "C.MMR"}) {
+        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(5000, 'b'));
+    }
+    // Once B is on its way, its confirmation is held back past the bound.
+    struct DelayB : SoxUploadMonitor
+    {
+        FakeUploadServer* server;
+        void FileProgress(const QString& name, qint64, qint64) override
+        {
+            if (name == QStringLiteral("B.MMR"))
+                server->Script(4, {Action::Delay, "1001", 1200});
+        }
+        bool KeepGoing() override { return true; }
+    } monitor;
+    monitor.server = server.get();
+
+    QString error;
+    bool ended = false;
+    {
+        CAS400SoxClient client;
+        ASSERT_TRUE(client.Connect(QStringLiteral("127.0.0.1"), server->Port()));
+        client.SetMonitor(&monitor);
+        EXPECT_FALSE(client.SendFiles(folder, QStringLiteral("/QDLS/KWVD/PCIN/")));
+        error = client.GetErrorText();
+        ended = client.ConversationEnded();
+        EXPECT_EQ(client.SentFiles(), QStringList{QStringLiteral("A.JVX")});
+        // Nothing goes on an ended conversation, whatever is asked next.
+        int reply = 0;
+        EXPECT_FALSE(client.RunRemoteProgram(QStringLiteral("KWVD"), QStringLiteral("A KWVD"),
+                                             QStringLiteral("PCWVDCL"), &reply));
+    }
+    QThread::msleep(1500);
+    server->Stop();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(error, QStringLiteral("Error sending File(s):\nFile: B.MMR Not Sent, Error: Failed to receive File "
+                                    "transfer complete confirmation.\nThe conversation with the Server has ended, "
+                                    "so these files were not sent: C.MMR\n"));
+    const std::vector<QByteArray> expected = {kHandshake, "0003 /QDLS/KWVD/PCIN/A.JVX", kSent,
+                                              "0003 /QDLS/KWVD/PCIN/B.MMR", kSent};
+    EXPECT_EQ(server->RawRequests(), expected);
+}
+
+// A peer of the test's own on the loopback: it takes one connection, reads
+// whatever comes and answers every request by dripping a line, one byte at
+// a time.
+class DrippingPeer
+{
+public:
+    DrippingPeer(QByteArray line, int byteEveryMs) : m_line(std::move(line)), m_everyMs(byteEveryMs)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listener, 1);
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~DrippingPeer()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_listener);
+    }
+    quint16 Port() const { return m_port; }
+    QByteArray Received() const
+    {
+        std::lock_guard lock(m_lock);
+        return m_received;
+    }
+
+private:
+    void Run()
+    {
+        pollfd entry{m_listener, POLLIN, 0};
+        if (::poll(&entry, 1, 5000) <= 0)
+            return;
+        const int connection = ::accept(m_listener, nullptr, nullptr);
+        qsizetype next = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!m_stop && std::chrono::steady_clock::now() < until) {
+            char buffer[256];
+            const ssize_t got = ::recv(connection, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (got == 0)
+                break;
+            if (got > 0) {
+                std::lock_guard lock(m_lock);
+                m_received.append(buffer, got);
+            }
+            if (!Received().isEmpty() && next < m_line.size()
+                && ::send(connection, m_line.constData() + next++, 1, MSG_NOSIGNAL) < 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_everyMs));
+        }
+        ::close(connection);
+    }
+
+    QByteArray m_line;
+    int m_everyMs;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_lock;
+    QByteArray m_received;
+    std::thread m_thread;
+};
+
+TEST_F(SoxClientTest, DrippedReplyIsBoundAsAWhole)
+{
+    CAS400SoxClient::SetDefaultTimeouts({1000, 400, 400});
+    // Each byte comes well within the bound, the line never within it.
+    DrippingPeer peer("1002 2" + QByteArray(40, ' ') + '\n', 50);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    CAS400SoxClient client;
+    EXPECT_FALSE(client.Connect(QStringLiteral("127.0.0.1"), peer.Port()));
+    EXPECT_LT(elapsed.elapsed(), 1500);
+    EXPECT_EQ(client.GetErrorText(), QStringLiteral("Failed Receiving Handshake."));
+    EXPECT_TRUE(client.ConversationEnded());
+    QThread::msleep(100);
+    // The handshake alone: no end of the conversation on a line out of step.
+    EXPECT_EQ(peer.Received(), QByteArray("0001 "));
+}
+
+TEST_F(SoxClientTest, UnknownHostIsNamed)
+{
+    CAS400SoxClient client;
+    EXPECT_FALSE(client.Connect(QStringLiteral("no-such-host.invalid"), 3772));
+    EXPECT_EQ(
+        client.GetErrorText(),
+        QStringLiteral("Failed to connect to Server.\nThe host name \"no-such-host.invalid\" could not be found.\n"));
+}
+
+// The user stops a folder upload: at a step boundary the server is told,
+// in the middle of the data or of a wait the connection only closes; what
+// the server confirmed is known.
+struct CancelCase
+{
+    const char* name;
+    // Stop once this holds for the last progress (file, sent, size).
+    std::function<bool(const QString&, qint64, qint64)> stopWhen;
+    std::vector<std::pair<int, Scripted>> script{};
+    std::vector<QByteArray> requests{};
+    QStringList sent{};
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CancelCase kCancelCases[] = {
+    {"BeforeTheFirstFile", [](const QString&, qint64, qint64) { return true; }, {}, {kHandshake, kEnd}},
+    {"InTheData",
+     [](const QString& name, qint64 sent, qint64 size) { return name == "B.MMR" && sent > 0 && sent < size; },
+     {},
+     {kHandshake, "0003 /QDLS/KWVD/PCIN/A.JVX", kSent, "0003 /QDLS/KWVD/PCIN/B.MMR"},
+     {QStringLiteral("A.JVX")}},
+    {"WaitingForAConfirmation",
+     [](const QString& name, qint64 sent, qint64 size) { return name == "A.JVX" && sent == size; },
+     {{4, {Action::Stall, {}}}},
+     {kHandshake, "0003 /QDLS/KWVD/PCIN/A.JVX", kSent}},
+};
+
+class SoxCancelTable : public SoxClientTest, public ::testing::WithParamInterface<CancelCase>
+{};
+
+TEST_P(SoxCancelTable, StopsAndKnowsWhatWent)
+{
+    const CancelCase& c = GetParam();
+    CAS400SoxClient::SetDefaultTimeouts({1000, 5000, 5000});
+    std::unique_ptr<FakeUploadServer> server = StartServer();
+    for (const auto& [code, scripted] : c.script)
+        server->Script(code, scripted);
+    const QString folder = FolderWith(QStringLiteral("A.JVX"), kJvx);
+    {
+        QFile file(QDir(folder).filePath(QStringLiteral("B.MMR")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2 * 1024 * 1024, 'b'));
+    }
+    struct Monitor : SoxUploadMonitor
+    {
+        const CancelCase* c = nullptr;
+        QString name;
+        qint64 sent = -1;
+        qint64 size = -1;
+        void FileProgress(const QString& file, qint64 done, qint64 total) override
+        {
+            name = file;
+            sent = done;
+            size = total;
+        }
+        bool KeepGoing() override { return !c->stopWhen(name, sent, size); }
+    } monitor;
+    monitor.c = &c;
+
+    QElapsedTimer elapsed;
+    QString error;
+    QStringList sent;
+    bool cancelled = false;
+    {
+        CAS400SoxClient client;
+        // Slow enough pieces that the user has a moment in the middle.
+        client.SetDataSend([](int socket, const void* data, size_t size) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return ::send(socket, data, std::min<size_t>(size, 4096), MSG_NOSIGNAL);
+        });
+        ASSERT_TRUE(client.Connect(QStringLiteral("127.0.0.1"), server->Port()));
+        client.SetMonitor(&monitor);
+        elapsed.start();
+        EXPECT_FALSE(client.SendFiles(folder, QStringLiteral("/QDLS/KWVD/PCIN/")));
+        error = client.GetErrorText();
+        sent = client.SentFiles();
+        cancelled = client.WasCancelled();
+        EXPECT_TRUE(client.ConversationEnded()) << c.name;
+    }
+    EXPECT_LT(elapsed.elapsed(), 3000) << c.name;
+    QElapsedTimer waited;
+    waited.start();
+    while (server->RawRequests().size() < c.requests.size() && waited.elapsed() < 3000)
+        QThread::msleep(10);
+    QThread::msleep(200);
+    server->Stop();
+    EXPECT_TRUE(cancelled) << c.name;
+    EXPECT_EQ(error, QStringLiteral("The upload was cancelled.")) << c.name;
+    EXPECT_EQ(sent, c.sent) << c.name;
+    EXPECT_EQ(server->RawRequests(), c.requests) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cancel, SoxCancelTable, ::testing::ValuesIn(kCancelCases),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
 
 // A server that reads a request and never answers: every wait of the client
 // ends, with the text of the step that waited.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include <stdexcept>
@@ -342,6 +344,91 @@ INSTANTIATE_TEST_SUITE_P(
                                     },
                                     CArchiveException::genericException}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A stream that hands out one scripted piece per read; an empty piece
+// throws, as a socket does when its wait expires.
+class PiecesFile : public CFile
+{
+public:
+    explicit PiecesFile(std::vector<std::string> pieces) : m_pieces(std::move(pieces)) {}
+
+    UINT Read(void* buffer, UINT count) override
+    {
+        if (m_next >= m_pieces.size())
+            return 0;
+        const std::string& piece = m_pieces[m_next++];
+        if (piece.empty())
+            AfxThrowFileException(CFileException::genericException, ETIMEDOUT);
+        const UINT n = std::min<UINT>(count, static_cast<UINT>(piece.size()));
+        std::memcpy(buffer, piece.data(), n);
+        return n;
+    }
+
+private:
+    std::vector<std::string> m_pieces;
+    size_t m_next = 0;
+};
+
+// How the failed and the next read are made.
+struct FailedReadCase
+{
+    const char* name;
+    std::function<std::string(CArchive&, UINT count)> read;
+};
+
+void PrintTo(const FailedReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ArchiveFailedReadTest : public ::testing::TestWithParam<FailedReadCase>
+{};
+
+// A read that throws must leave nothing behind for the next read to serve
+// again: the next bytes are the ones the file delivers next.
+TEST_P(ArchiveFailedReadTest, NextReadGetsTheNextBytes)
+{
+    const FailedReadCase& c = GetParam();
+    PiecesFile file({"AB", "", "CD"});
+    CArchive ar(&file, CArchive::load, 16);
+    EXPECT_EQ(c.read(ar, 2), "AB") << c.name;
+    EXPECT_THROW(c.read(ar, 2), CFileException) << c.name;
+    EXPECT_EQ(c.read(ar, 2), "CD") << c.name;
+    // And then the end, not a repeat.
+    EXPECT_EQ(archiveCause([&] { c.read(ar, 1); }), CArchiveException::endOfFile) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, ArchiveFailedReadTest,
+                         ::testing::Values(FailedReadCase{"ByteByByte",
+                                                          [](CArchive& ar, UINT count) {
+                                                              std::string bytes;
+                                                              for (UINT i = 0; i < count; ++i) {
+                                                                  BYTE byte = 0;
+                                                                  ar >> byte;
+                                                                  bytes.push_back(static_cast<char>(byte));
+                                                              }
+                                                              return bytes;
+                                                          }},
+                                           FailedReadCase{"Block",
+                                                          [](CArchive& ar, UINT count) {
+                                                              std::string bytes(count, '\0');
+                                                              if (ar.Read(bytes.data(), count) != count)
+                                                                  AfxThrowArchiveException(
+                                                                      CArchiveException::endOfFile);
+                                                              return bytes;
+                                                          }},
+                                           FailedReadCase{"Word",
+                                                          [](CArchive& ar, UINT count) {
+                                                              std::string bytes;
+                                                              for (UINT i = 0; i < count; i += 2) {
+                                                                  WORD word = 0;
+                                                                  ar >> word;
+                                                                  bytes.push_back(static_cast<char>(word & 0xFF));
+                                                                  bytes.push_back(static_cast<char>(word >> 8));
+                                                              }
+                                                              return bytes;
+                                                          }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace archive_test

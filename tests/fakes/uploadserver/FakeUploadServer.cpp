@@ -427,6 +427,9 @@ void FakeUploadServer::Serve(int connection)
         }
         if (scripted)
             reply = scripted->reply;
+        for (auto until = Clock::now() + std::chrono::milliseconds(scripted ? scripted->delayMs : 0);
+             !Stopping() && Clock::now() < until;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(kSliceMs));
         if (!SendReply(connection, reply))
             return;
     }

@@ -73,11 +73,13 @@ public:
         Reply,
         Close,
         Stall,
+        Delay, // the reply line after delayMs
     };
     struct Scripted
     {
         Action action = Action::Reply;
         QByteArray reply; // without the line end
+        int delayMs = 0;
     };
 
     explicit FakeUploadServer(Options options);
