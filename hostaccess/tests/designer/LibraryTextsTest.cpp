@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -79,14 +80,15 @@ protected:
         env.prompts->ClearRecorded();
     }
 
-    // Dialog 10101 over pages, as the designer's export command shows it.
-    BOOL Export(CStringArray* page)
+    // Dialog 10101 in its mode, over pages, as the designer's export
+    // commands show it.
+    BOOL Export(CStringArray* page, int mode = Dialog::kModePages)
     {
         SpooledPageList list;
         list.AddTail(page);
         SpooledPageList* pages = &list;
         int pageSize[2] = {132, 66};
-        const BOOL exported = exportSpooledFile(&kSystem, &identity, &pages, pageSize, 285, Dialog::kModePages);
+        const BOOL exported = exportSpooledFile(&kSystem, &identity, &pages, pageSize, 285, mode);
         delete page;
         return exported;
     }
@@ -99,20 +101,42 @@ protected:
     SpooledFileIdentity identity;
 };
 
-TEST_F(LibraryTextsInTheDesigner, ExportSpooledFileDialogShowsItsOwnTexts)
+struct DialogCase
 {
+    const char* name;
+    int mode;
+};
+
+void PrintTo(const DialogCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LibraryDialogTexts : public LibraryTextsInTheDesigner, public ::testing::WithParamInterface<DialogCase>
+{};
+
+TEST_P(LibraryDialogTexts, CaptionLabelsAndButtonsAreTheLibrarysOwn)
+{
+    const DialogCase& c = GetParam();
     QStringList shown;
     WhenDialogShows([&shown](QDialog& dialog) { shown = ShownTexts(dialog); });
 
-    EXPECT_FALSE(Export(new CStringArray));
+    EXPECT_FALSE(Export(new CStringArray, c.mode));
 
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_EQ(shown.front(), QStringLiteral("Export Spooled File"));
+    ASSERT_FALSE(shown.isEmpty()) << c.name;
+    EXPECT_EQ(shown.front(), QStringLiteral("Export Spooled File")) << c.name;
     for (const QString& text : shown) {
-        EXPECT_FALSE(text.isEmpty()) << shown.join(u'|').toStdString();
-        EXPECT_FALSE(text.contains(kUnloadedText)) << shown.join(u'|').toStdString();
+        EXPECT_FALSE(text.isEmpty()) << c.name << ": " << shown.join(u'|').toStdString();
+        EXPECT_FALSE(text.contains(kUnloadedText)) << c.name << ": " << shown.join(u'|').toStdString();
     }
 }
+
+const DialogCase kDialogCases[] = {
+    {"ExportSpooledFile", Dialog::kModePages},
+    {"CreateFromFile", Dialog::kModeRaw},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, LibraryDialogTexts, ::testing::ValuesIn(kDialogCases));
 
 TEST_F(LibraryTextsInTheDesigner, WarningOnLinesTheHostCannotPositionIsReadable)
 {
