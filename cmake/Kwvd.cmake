@@ -3,6 +3,9 @@
 # A folder is one library (or program); its sources are the .cpp files of the
 # folder itself and its tests the .cpp files of its tests/ subfolder.
 
+# Scripts of this folder, for commands that run them later.
+set(KWVD_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
+
 set(KWVD_TEST_ENV
   "QT_QPA_PLATFORM=offscreen"
   "KWVD_LIBRARY_PATH=${CMAKE_LIBRARY_OUTPUT_DIRECTORY}"
@@ -96,4 +99,34 @@ function(kwvd_add_fuzz_target target)
              COMMAND /usr/bin/env ${KWVD_TEST_ENV} $<TARGET_FILE:${target}> "${seed}")
     set_tests_properties(fuzz.${target}.${seed_name} PROPERTIES TIMEOUT 120 LABELS fuzz)
   endforeach()
+endfunction()
+
+# kwvd_hidden_by_default(<target>...): compiled with hidden visibility, for a
+# library bound by name and every static part that goes into one.
+function(kwvd_hidden_by_default)
+  set_target_properties(${ARGN} PROPERTIES
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# kwvd_export_only(<target> <table>): a library that programs load by name
+# exports its entry points and nothing else, so that no function of its own
+# binds to a namesake in the program that loads it, nor the reverse. <table>
+# is the library's version script beside its sources,
+# "{ global: Entry1; Entry2; local: *; };", and the one list of its entry
+# points: the link keeps exactly those, and the test exports.<target>
+# compares the library's dynamic symbols with it, failing on any symbol
+# beyond it and on any entry point it lacks.
+function(kwvd_export_only target table)
+  get_filename_component(table "${table}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  kwvd_hidden_by_default(${target})
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${table}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${table}")
+  if(KWVD_BUILD_TESTS)
+    add_test(NAME exports.${target}
+             COMMAND ${CMAKE_COMMAND} "-DLIBRARY=$<TARGET_FILE:${target}>" "-DTABLE=${table}" "-DNM=${CMAKE_NM}"
+                     -P "${KWVD_CMAKE_DIR}/CheckExports.cmake")
+    set_tests_properties(exports.${target} PROPERTIES LABELS exports TIMEOUT 60)
+  endif()
 endfunction()

@@ -149,7 +149,10 @@ HostCommandText BuildCrtWvdCommand(const CrtWvdRequest& request)
     const QString user = values.Name(QStringLiteral("USRPRF"), identity.GetUserName());
     const QString outqLibrary = values.Name(QStringLiteral("OUTQ"), identity.GetOutputQueueLibrary());
     const QString outq = values.Name(QStringLiteral("OUTQ"), identity.GetOutputQueue());
-    const QString formType = values.Name(QStringLiteral("FORMTYPE"), identity.GetFormType());
+    // An imported spooled file brings no form type: FORMTYPE() leaves the
+    // choice to the host's default.
+    const QString formType =
+        identity.GetFormType().isEmpty() ? QString() : values.Name(QStringLiteral("FORMTYPE"), identity.GetFormType());
     const QString userData = values.Text(QStringLiteral("USRDTA"), identity.GetUserData());
     const QString status = values.Name(QStringLiteral("SPLSTS"), request.GetSpooledFileStatus());
 

@@ -80,6 +80,10 @@ const CrtWvdCase kCrtWvdCases[] = {
      "SBMJOB CMD(CRTWVD SFILE(*SLTSPL) FILE(QSYSPRT) USRPRF(kwvduser) OUTQ(QGPL/QPRINT) FORMTYPE(STD) "
      "USRDTA(SAMPLE) SPLSTS(*SAV) MOUTQ() WVDNAM(INVOICE/KWVD/APRTPDM))",
      nullptr},
+    {"EmptyFormTypeGoesInEmpty", [](CrtWvdRequest& r) { r.GetIdentity().SetFormType(QString()); },
+     "SBMJOB CMD(CRTWVD SFILE(*SLTSPL) FILE(*ALL) USRPRF(*ALL) OUTQ(QGPL/QPRINT) FORMTYPE() USRDTA(*ALL) "
+     "SPLSTS(*HLD) MOUTQ() WVDNAM(INVOICE/KWVD/APRTPDM))",
+     nullptr},
     {"UserDataWithABlankIsQuoted", [](CrtWvdRequest& r) { r.GetIdentity().SetUserData(QStringLiteral("A B")); },
      "SBMJOB CMD(CRTWVD SFILE(*SLTSPL) FILE(*ALL) USRPRF(*ALL) OUTQ(QGPL/QPRINT) FORMTYPE(*ALL) USRDTA('A B') "
      "SPLSTS(*HLD) MOUTQ() WVDNAM(INVOICE/KWVD/APRTPDM))",

@@ -30,15 +30,20 @@ using namespace kwvd::clientaccess;
 const QString kSystem = QStringLiteral("KWVDSYS");
 
 // The library the designer would load: the one built into the library
-// folder, which this test program has loaded already.
+// folder. Or the library's parts linked into this program, whose fault hook
+// a test can set.
 class LoadedLibrary
 {
 public:
+    struct ThisProgram
+    {};
+
     LoadedLibrary()
     {
         const QString path = QDir(qEnvironmentVariable("KWVD_LIBRARY_PATH")).filePath(QStringLiteral("libMerrow2.so"));
         m_module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     }
+    explicit LoadedLibrary(ThisProgram) : m_module(dlopen(nullptr, RTLD_NOW)) {}
     ~LoadedLibrary()
     {
         if (m_module)
@@ -134,7 +139,7 @@ class EntryPointFrame : public ::testing::TestWithParam<FrameCase>
 TEST_P(EntryPointFrame, ThrowShowsTheEntryPointsTextAndGivesItsFailure)
 {
     const FrameCase& c = GetParam();
-    LoadedLibrary library;
+    const LoadedLibrary library{LoadedLibrary::ThisProgram{}};
     ASSERT_TRUE(library.IsLoaded());
     ScopedPromptAnswers prompts;
     ThrowingEntryPoints throwing(c.fault);

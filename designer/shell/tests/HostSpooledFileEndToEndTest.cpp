@@ -5,6 +5,7 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/SpooledFile.h"
+#include "designer/shell/KWVDDataDlg.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "hostaccess/export/ExportSpooledFileDialog.h"
 #include "hostaccess/import/SelSpooledFileDialog.h"
@@ -99,11 +100,18 @@ protected:
     void SetUp() override
     {
         // emuhost init: the system KWVDSYS and the sample in KWVD/QPRINT.
-        QProcess emuhost;
-        emuhost.start(QStringLiteral(KWVD_EMUHOST_PROGRAM), {QStringLiteral("init")});
-        ASSERT_TRUE(emuhost.waitForFinished(30000));
-        ASSERT_EQ(emuhost.exitCode(), 0) << emuhost.readAllStandardError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(Emuhost({QStringLiteral("init")}));
         ASSERT_EQ(Queue().size(), 1u);
+    }
+
+    // What emuhost writes for the command, as a user at the host would run it.
+    static QString Emuhost(const QStringList& arguments)
+    {
+        QProcess emuhost;
+        emuhost.start(QStringLiteral(KWVD_EMUHOST_PROGRAM), arguments);
+        EXPECT_TRUE(emuhost.waitForFinished(30000));
+        EXPECT_EQ(emuhost.exitCode(), 0) << emuhost.readAllStandardError().toStdString();
+        return QString::fromUtf8(emuhost.readAllStandardOutput());
     }
 
     // The program with the library found in folder, its preferences on the
@@ -147,9 +155,9 @@ protected:
     // "TOTAL" whose blanks erase nothing, and a move to column 10.
     static Pages SamplePages()
     {
-        return {{"", "KWVD SAMPLE REPORT", "", "INVOICE 1001  DATE 2026-03-04", "TOTAL 42.50",
-                 "         END OF PAGE 1"},
-                {"", "", "", "    PAGE 2", "LAST LINE"}};
+        return {
+            {"", "KWVD SAMPLE REPORT", "", "INVOICE 1001  DATE 2026-03-04", "TOTAL 42.50", "         END OF PAGE 1"},
+            {"", "", "", "    PAGE 2", "LAST LINE"}};
     }
 
     static std::vector<kwvd::clientaccess::SpooledFile> Queue()
@@ -251,6 +259,38 @@ TEST_F(HostSpooledFileEndToEnd, TheOlderLibraryStoresTheQueueChosenInItsDialog)
     EXPECT_TRUE(doc->IsModified());
     // The document held no pages and the older list gives no code page back.
     EXPECT_TRUE(env.MessageTexts().isEmpty()) << env.MessageTexts().join(u'|').toStdString();
+}
+
+// The import gives the file's identity without a form type; the submission
+// reaches the host and runs there without a message.
+TEST_F(HostSpooledFileEndToEnd, ExecuteAfterAnImportSubmitsTheImportedFile)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(kMerrowFolder));
+    doc->SetCodePageId(kHostCcsid);
+    ChooseSpooledFile(QStringLiteral("QSYSPRT"));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_IMPORT_SPOOLED_FILE));
+    const SpooledFileIdentity imported = doc->GetSpooledFile()->GetLoadedIdentity();
+    ASSERT_EQ(imported.GetFileName(), QStringLiteral("QSYSPRT"));
+    ASSERT_TRUE(imported.GetFormType().isEmpty());
+    env.prompts.Renew();
+
+    WhenDialogShows("CKWVDDataDlg", [](QDialog& dialog) {
+        Type(dialog, CKWVDDataDlg::IDC_WVD_NAME, QStringLiteral("INVOICE"));
+        Click(dialog, CKWVDDataDlg::IDC_OK);
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_EXECUTE_WVD));
+
+    EXPECT_TRUE(env.MessageTexts().isEmpty()) << env.MessageTexts().join(u'|').toStdString();
+    const QString submission = QStringLiteral("SBMJOB CMD(CRTWVD SFILE(*SLTSPL) FILE(QSYSPRT) USRPRF(%1) "
+                                              "OUTQ(KWVD/QPRINT) FORMTYPE() USRDTA(SAMPLE) SPLSTS(*HLD) MOUTQ() "
+                                              "WVDNAM(INVOICE/KWVD/APRTPDM))")
+                                   .arg(imported.GetUserName());
+    // The log's entry is the time, the job and the command; the host's
+    // messages for it would follow on indented lines.
+    const QString log = Emuhost({QStringLiteral("joblog"), kSystem});
+    const QStringList lines = log.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty()) << log.toStdString();
+    EXPECT_TRUE(lines.back().endsWith(u' ' + submission)) << log.toStdString();
 }
 
 } // namespace
