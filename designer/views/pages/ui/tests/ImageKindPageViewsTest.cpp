@@ -16,6 +16,7 @@
 #include "designer/views/pages/ResourcePropPage.h"
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "platform/ui/qt/UpDownControl.h"
+#include "tests/support/ComboChoices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <tuple>
 
 namespace {
 
@@ -53,6 +55,15 @@ public:
         element->SetBarcodeIndex(slot);
         return element;
     }
+
+    // On ZIP, with CODE defined as well; secondCode is CODE's slot.
+    CFormElement* BarcodeWithASecondDefinition()
+    {
+        CFormElement* element = BarcodeOn("ZIP");
+        secondCode = Doc().GetBarcodeManager()->Add(CBarcode(QStringLiteral("CODE")));
+        return element;
+    }
+    int secondCode = -1;
 
     CFormElement* ResourceOn(const QString& file)
     {
@@ -298,5 +309,64 @@ const RefusedValueCase kRefusedValueCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(InTheSheet, RefusedValueTest, ::testing::ValuesIn(kRefusedValueCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- lists
+
+// Every list of these pages answers the entry chosen, whichever way the
+// user chose it.
+struct ListChoiceCase
+{
+    const char* name;
+    std::function<CFormElement*(ImageKindSheetTest&)> make;
+    int list;
+    int entry; // the entry chosen
+    std::function<int(CFormElement*)> stored;
+    std::function<int(ImageKindSheetTest&)> expected;
+};
+
+void PrintTo(const ListChoiceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ListChoiceTest : public ImageKindSheetTest,
+                       public ::testing::WithParamInterface<std::tuple<ListChoiceCase, ComboRoad>>
+{};
+
+TEST_P(ListChoiceTest, TheElementTakesTheEntryChosen)
+{
+    const auto& [c, road] = GetParam();
+    CFormElement* element = c.make(*this);
+    QWidget* view = ShowOwnPage(element);
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    auto* list = Find<QComboBox>(view, c.list);
+    ASSERT_NE(list->currentIndex(), c.entry) << "the entry is a new choice";
+
+    ChooseInList(list, list->itemText(c.entry), road);
+    EXPECT_EQ(c.stored(element), c.expected(*this));
+}
+
+const ListChoiceCase kListChoiceCases[] = {
+    {"image_format", [](ImageKindSheetTest& t) { return t.FixedImage(); }, Image::IDC_FORMAT, 2,
+     [](CFormElement* e) { return static_cast<CFormImageElement*>(e)->GetImageFormat(); },
+     [](ImageKindSheetTest&) { return 2; }},
+    {"resource_format", [](ImageKindSheetTest& t) { return t.ResourceOnNewFile("form.bmp"); }, Resource::IDC_FORMAT, 2,
+     [](CFormElement* e) { return static_cast<CFormResourceElement*>(e)->GetResource()->GetFormat(); },
+     [](ImageKindSheetTest&) { return 2; }},
+    {"barcode_definition", [](ImageKindSheetTest& t) { return t.BarcodeWithASecondDefinition(); },
+     Barcode::IDC_BARCODE_LIST, 0,
+     [](CFormElement* e) { return static_cast<CFormBarcodeElement*>(e)->GetBarcodeIndex(); },
+     [](ImageKindSheetTest& t) { return t.secondCode; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(InTheSheet, ListChoiceTest,
+                         ::testing::Combine(::testing::ValuesIn(kListChoiceCases),
+                                            ::testing::Values(ComboRoad::Mouse, ComboRoad::ArrowKeys,
+                                                              ComboRoad::Enter)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_"
+                                    + ComboRoadName(std::get<1>(info.param));
+                         });
 
 } // namespace
