@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <tuple>
 
 enum class ComboRoad {
     Mouse,
@@ -29,6 +31,22 @@ inline void PrintTo(ComboRoad road, std::ostream* os)
 {
     *os << ComboRoadName(road);
 }
+
+// The three roads, for a table of lists crossed with them.
+inline auto AllComboRoads()
+{
+    return ::testing::Values(ComboRoad::Mouse, ComboRoad::ArrowKeys, ComboRoad::Enter);
+}
+
+// A test name of a list's row and the road, from the row's name field.
+struct ListAndRoadName
+{
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<std::tuple<Case, ComboRoad>>& info) const
+    {
+        return std::string(std::get<0>(info.param).name) + "_" + ComboRoadName(std::get<1>(info.param));
+    }
+};
 
 // Chooses the entry with the text; the box's window must be shown and active
 // for the keys to reach it. Events posted on the way are delivered before it

@@ -171,12 +171,6 @@ TEST_P(DropListChoiceTest, ThePageAnswersTheEntryChosen)
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingsPages, DropListChoiceTest,
-                         ::testing::Combine(::testing::ValuesIn(kListCases),
-                                            ::testing::Values(ComboRoad::Mouse, ComboRoad::ArrowKeys,
-                                                              ComboRoad::Enter)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_"
-                                    + ComboRoadName(std::get<1>(info.param));
-                         });
+                         ::testing::Combine(::testing::ValuesIn(kListCases), AllComboRoads()), ListAndRoadName());
 
 } // namespace

@@ -361,12 +361,6 @@ const ListChoiceCase kListChoiceCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(InTheSheet, ListChoiceTest,
-                         ::testing::Combine(::testing::ValuesIn(kListChoiceCases),
-                                            ::testing::Values(ComboRoad::Mouse, ComboRoad::ArrowKeys,
-                                                              ComboRoad::Enter)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_"
-                                    + ComboRoadName(std::get<1>(info.param));
-                         });
+                         ::testing::Combine(::testing::ValuesIn(kListChoiceCases), AllComboRoads()), ListAndRoadName());
 
 } // namespace
