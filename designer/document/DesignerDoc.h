@@ -472,6 +472,7 @@ private:
     void ShowClockMessage(bool defer);
     void CloseTransaction(bool defer);
     void MoveInZOrder(CFormElement* element, BOOL withChildren, bool toFront);
+    void KeepInFrontOfContainer(CFormElement* element, CFormElement* container);
 
     // Every change to the two element lists goes through these, so that the
     // positions kept beside them stay true.

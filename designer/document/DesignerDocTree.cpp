@@ -27,6 +27,7 @@
 #include "designer/elements/FormXmlInstructionElement.h"
 #include "designer/output/OutputDeviceManager.h"
 
+#include <set>
 #include <vector>
 
 namespace {
@@ -348,9 +349,48 @@ BOOL CDesignerDoc::ReparentElement(CFormElement* element, CFormElement* newConta
         if (MakeTopLevel(element) == nullptr)
             return FALSE;
         newContainer = nullptr;
+    } else {
+        KeepInFrontOfContainer(element, newContainer);
     }
     PlaceInDocumentOrder(element, newContainer, TRUE);
     return TRUE;
+}
+
+void CDesignerDoc::KeepInFrontOfContainer(CFormElement* element, CFormElement* container)
+{
+    // The panes paint front to back and a container covers its whole box: a
+    // child behind it would never show, on the screen, in print or after a
+    // reload. A child drawn there is in front already.
+    const auto containerAt = m_zOrderAt.find(container);
+    if (containerAt == m_zOrderAt.end() || !m_zOrderAt.contains(element))
+        return;
+    for (CObject* object : m_zOrder) {
+        if (object == element)
+            return;
+        if (object == container)
+            break;
+    }
+    std::set<const CObject*> moving{element};
+    std::vector<CFormElement*> pending{element};
+    while (!pending.empty()) {
+        const CFormElement* next = pending.back();
+        pending.pop_back();
+        for (CFormElement* child : ChildrenOf(next))
+            if (moving.insert(child).second)
+                pending.push_back(child);
+    }
+    // Element and descendants keep their order among themselves, just in
+    // front of the container.
+    std::vector<CObject*> inOrder;
+    for (CObject* object : m_zOrder)
+        if (moving.contains(object))
+            inOrder.push_back(object);
+    const CObList::iterator containerPlace = containerAt->second;
+    for (CObject* object : inOrder) {
+        RemoveFromZOrder(object);
+        m_zOrderAt[object] = m_zOrder.InsertBefore(containerPlace, object);
+    }
+    BroadcastHint(DocumentHint::ElementChanged, element);
 }
 
 BOOL CDesignerDoc::PlaceInDocumentOrder(CFormElement* element, CFormElement* target, BOOL after)

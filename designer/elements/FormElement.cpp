@@ -570,7 +570,12 @@ BOOL CFormElement::Replace(const QString& find, const QString& replace)
         return FALSE;
     QString copy = m_description;
     copy.replace(find, replace, Qt::CaseSensitive);
-    return SetDescription(copy, this);
+    if (!SetDescription(copy, this))
+        return FALSE;
+    // The user wrote this description, as with a rename: the element's own
+    // values no longer make it, now or when the form is opened again.
+    m_autoDescription = 0;
+    return TRUE;
 }
 
 BOOL CFormElement::SetDescription(const QString& text, CFormElement* element)

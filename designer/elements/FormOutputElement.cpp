@@ -349,6 +349,10 @@ BOOL CFormOutputElement::Select(BOOL select)
 
 void CFormOutputElement::Revalidate(int mode)
 {
+    // A new spooled file makes descriptions taken from it the user's; this
+    // one is the device's name and goes on following the device.
+    const BOOL automatic = IsAutoDescription();
     CFormElement::Revalidate(mode);
+    SetAutoDescription(automatic);
     RecheckAddresses(mode);
 }

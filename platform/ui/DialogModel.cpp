@@ -256,6 +256,7 @@ bool CDialogModel::Pull()
     for (const Binding& binding : m_bindings) {
         if (const std::optional<QString> message = binding.pull(m_controls[binding.id])) {
             m_failedControl = binding.id;
+            m_failedToFocus = binding.id;
             Prompts().MessageBox(*message, {}, MB_OK | MB_ICONEXCLAMATION);
             return false;
         }

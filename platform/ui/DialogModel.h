@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct DialogControlState
@@ -79,6 +80,10 @@ public:
 
     // The control of the last failed pull, or 0.
     int FailedControl() const { return m_failedControl; }
+    // That control once, for the view to focus with its text selected; 0
+    // until another pull fails. Focusing it again at every later keystroke
+    // would select what the user is typing over it.
+    int TakeFailedControl() { return std::exchange(m_failedToFocus, 0); }
 
 private:
     struct Binding
@@ -95,4 +100,5 @@ private:
     std::map<int, DialogControlState> m_controls;
     std::vector<Binding> m_bindings;
     int m_failedControl = 0;
+    int m_failedToFocus = 0;
 };

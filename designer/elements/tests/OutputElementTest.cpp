@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -170,6 +171,49 @@ TEST_F(OutputDeviceBindingTest, FindAndReplaceTheDescription)
     EXPECT_FALSE(output->Find(QStringLiteral("output")));
     EXPECT_TRUE(output->Replace(QStringLiteral("Default"), QStringLiteral("Main")));
     EXPECT_EQ(output->GetDescription(), QStringLiteral("Main Output Device"));
+}
+
+// A description the user changed stays his; one the device gave goes on
+// following the device, whatever else happened to the form meanwhile.
+TEST_F(OutputDeviceBindingTest, TheDescriptionFollowsTheDeviceUntilTheUserWritesIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CFormOutputElement&)> before; // what the user did first
+        const char* afterSelect;                         // the description once bound to INVOICES
+    };
+    const Case cases[] = {
+        {"untouched", [](CFormOutputElement&) {}, "INVOICES"},
+        {"a spooled file loaded", [](CFormOutputElement& o) { o.Revalidate(1); }, "INVOICES"},
+        {"replaced",
+         [](CFormOutputElement& o) { ASSERT_TRUE(o.Replace(QStringLiteral("Default"), QStringLiteral("Main"))); },
+         "Main Output Device"},
+        {"renamed",
+         [](CFormOutputElement& o) {
+             CFormElement::SetDescription(QStringLiteral("Mine"), &o);
+             o.SetAutoDescription(FALSE);
+         },
+         "Mine"},
+    };
+    const int invoices = AddDevice(QStringLiteral("INVOICES"), 3);
+    QString invoicesName;
+    ASSERT_TRUE(Devices()->GetDisplayName(invoices, invoicesName));
+    for (const Case& c : cases) {
+        CFormOutputElement* output = AddOutput();
+        ASSERT_EQ(output->GetDescription(), QStringLiteral("Default Output Device")) << c.name;
+        c.before(*output);
+        const QString before = output->GetDescription();
+        // Opening the form again binds the element to its device once more.
+        output->SetOutputDevice(0);
+        EXPECT_EQ(output->GetDescription(), before) << c.name << ": on opening again";
+        // What the page's Select applies.
+        output->SetOutputDevice(invoices);
+        const QString expected = QLatin1String(c.afterSelect) == QLatin1String("INVOICES")
+                                     ? invoicesName
+                                     : QString::fromLatin1(c.afterSelect);
+        EXPECT_EQ(output->GetDescription(), expected) << c.name << ": after Select";
+    }
 }
 
 } // namespace

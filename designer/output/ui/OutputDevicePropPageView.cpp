@@ -52,6 +52,7 @@ public:
 
 protected:
     void Opened() { m_open = true; }
+    bool IsOpen() const { return m_open; }
     // Qt also hides the popup when the box is hidden, the dying page's
     // children included: only a list that was dropped down closes up.
     bool TakeOpen() { return std::exchange(m_open, false); }
@@ -73,7 +74,13 @@ class CloseUpComboBox : public Box, public CloseUpNotifier
 {
 public:
     CloseUpComboBox(QWidget* parent, std::function<void()> closedUp) : Box(parent), CloseUpNotifier(std::move(closedUp))
-    {}
+    {
+        // The arrow keys on the closed list choose without dropping it down.
+        QObject::connect(this, &QComboBox::activated, this, [this] {
+            if (std::exchange(m_closing, false) || !IsOpen())
+                ClosedUp();
+        });
+    }
 
     void showPopup() override
     {
@@ -85,9 +92,24 @@ public:
     {
         const bool wasOpen = TakeOpen();
         Box::hidePopup();
-        if (wasOpen)
-            ClosedUp();
+        if (!wasOpen)
+            return;
+        // The list closes before the box takes the entry clicked or
+        // confirmed with Enter: the page hears of it once the entry is
+        // current, or, when none was chosen (Esc, a click outside), once
+        // the events of this close are through.
+        m_closing = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (std::exchange(m_closing, false))
+                    ClosedUp();
+            },
+            Qt::QueuedConnection);
     }
+
+private:
+    bool m_closing = false;
 };
 
 class FocusOutFilter : public QObject

@@ -112,7 +112,9 @@ void CFontManager::SetCharacterCell(int pageWidth, int pageHeight, int cellWidth
                     static_cast<DWORD>(std::max(0, MulDiv(cellWidth, 1000, 72))),
                     static_cast<DWORD>(std::max(0, MulDiv(cellHeight, 1000, 140))), FALSE, FALSE, FALSE, FALSE,
                     QString(), QString(), FALSE);
-    m_fonts.SetPrimaryFont(0, FindBestMatch(&cell));
+    // Without a fixed-pitch master font the page draws with its own
+    // fixed-pitch face.
+    m_fonts.SetPrimaryFont(0, FindBestFixedPitchMatch(&cell));
 }
 
 BOOL CFontManager::SetFontGroupName(const QString& name)

@@ -226,6 +226,9 @@ public:
     // The installed font of the lowest score below 0xFFFF; the first of
     // equal scores wins.
     static CAS400Font* FindBestMatch(const CAS400Font* wanted);
+    // The same among the fixed-pitch fonts only: spooled text is a grid of
+    // character cells that a proportional face would break.
+    static CAS400Font* FindBestFixedPitchMatch(const CAS400Font* wanted);
     static void SyncFontLibrary(const QString& library);
     static BOOL InstallFontLibrary(const QString& library);
     static BOOL RemoveFontLibrary(const QString& library);

@@ -426,16 +426,21 @@ BOOL CFontManager::GetInstalledFonts(std::vector<CAS400Font*>& fonts)
     return TRUE;
 }
 
-CAS400Font* CFontManager::FindBestMatch(const CAS400Font* wanted)
+namespace {
+
+template <class Accept>
+CAS400Font* BestInstalledMatch(const CAS400Font* wanted, Accept accept)
 {
     if (wanted == nullptr)
         return nullptr;
     std::vector<CAS400Font*> installed;
-    GetInstalledFonts(installed);
+    CFontManager::GetInstalledFonts(installed);
     // Every candidate is scored: a score below 0 beats an exact 0.
     CAS400Font* best = nullptr;
     int bestScore = CAS400Font::kNoMatch;
     for (CAS400Font* candidate : installed) {
+        if (!accept(*candidate))
+            continue;
         const int score = wanted->MatchScore(*candidate);
         if (score < bestScore) {
             bestScore = score;
@@ -443,6 +448,19 @@ CAS400Font* CFontManager::FindBestMatch(const CAS400Font* wanted)
         }
     }
     return best;
+}
+
+} // namespace
+
+CAS400Font* CFontManager::FindBestMatch(const CAS400Font* wanted)
+{
+    return BestInstalledMatch(wanted, [](const CAS400Font&) { return true; });
+}
+
+CAS400Font* CFontManager::FindBestFixedPitchMatch(const CAS400Font* wanted)
+{
+    return BestInstalledMatch(
+        wanted, [](const CAS400Font& candidate) { return candidate.GetFamily() == CAS400Font::FF_MODERN; });
 }
 
 void CFontManager::SyncFontLibrary(const QString& library)

@@ -102,6 +102,9 @@ CAS400FontAddDialogView::CAS400FontAddDialogView(QWidget* parent) : QDialog(pare
                                        {Dialog::IDC_STRIKEOUT, MakeCheck(this, Dialog::IDC_STRIKEOUT)}});
     QGroupBox* emulation = MakeGroup(
         this, 0xFFF2, {{Dialog::IDC_HEIGHT, MakeNumber(this, Dialog::IDC_HEIGHT)}, {Dialog::IDC_STYLE, style}});
+    auto* heightUnit = new QLabel(DialogText(0xFFF5), emulation);
+    heightUnit->setObjectName(QStringLiteral("heightUnit"));
+    static_cast<QGridLayout*>(emulation->layout())->addWidget(heightUnit, 0, 2);
     emulation->layout()->addWidget(attributes);
     QGroupBox* resident = MakeGroup(this, 0xFFF4,
                                     {{Dialog::IDC_FGID, MakeNumber(this, Dialog::IDC_FGID)},

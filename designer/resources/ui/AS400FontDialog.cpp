@@ -68,8 +68,12 @@ BOOL CAS400FontDialog::OnInitDialog()
     int maximum = 0;
     if (fontManager != nullptr) {
         const CSelectedFontList& list = fontManager->GetFontList();
+        // An index without a font of its own (font 0 before any master font
+        // is installed draws with the page's face) is nothing the lists
+        // could show.
         for (int index = 0; index < list.GetSize(); ++index) {
-            if (list.GetHolder(index) != nullptr)
+            const CSelectedFontHolder* holder = list.GetHolder(index);
+            if (holder != nullptr && (holder->GetPrimary() != nullptr || holder->GetSecondary() != nullptr))
                 ++used;
         }
         maximum = fontManager->GetMaxFonts();

@@ -57,6 +57,8 @@ void RegisterFontDialogTexts()
         {DialogTextId(Add::IDD, 0xFFF2), "PC Emulation"},
         {DialogTextId(Add::IDD, 0xFFF3), "Attributes"},
         {DialogTextId(Add::IDD, 0xFFF4), "Printer Resident Font Data"},
+        // The unit beside the height, which is kept in tenths of a point.
+        {DialogTextId(Add::IDD, 0xFFF5), "(1/10 pt)"},
         {DialogTextId(Add::IDD, Add::ID_FONT_IMPORT), "Import..."},
         {DialogTextId(Add::IDD, Add::ID_FONT_EXPORT), "Export..."},
     };

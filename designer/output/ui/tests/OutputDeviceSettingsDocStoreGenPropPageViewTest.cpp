@@ -86,6 +86,7 @@ TEST_F(DocStoreGenPropPageViewTest, AStoreTheCatalogueLacksIsDrawnInRed)
     stores->showPopup();
     stores->setCurrentIndex(0);
     stores->hidePopup();
+    QCoreApplication::processEvents();
     EXPECT_EQ(StoredDocStoreSelection(device)[0], QStringLiteral("archive")) << "stored as the list closed";
     EXPECT_EQ(stores->currentText(), QStringLiteral("archive"));
     EXPECT_FALSE(ShowsRed(stores));

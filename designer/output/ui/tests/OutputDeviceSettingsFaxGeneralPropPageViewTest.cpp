@@ -69,12 +69,14 @@ TEST_F(SendGenPropPageViewTest, TheExtensionFollowsWhenTheFormatListCloses)
     format->showPopup();
     format->setCurrentIndex(0);
     format->hidePopup();
+    QCoreApplication::processEvents();
     EXPECT_EQ(extension->text(), QStringLiteral("PDF"));
 
     // Closed without a new choice, the rule still runs on what is shown.
     extension->setText(QStringLiteral("LIS"));
     format->showPopup();
     format->hidePopup();
+    QCoreApplication::processEvents();
     EXPECT_EQ(extension->text(), QStringLiteral("PDF"));
     EXPECT_EQ(device.GetAttachmentExtension(), QStringLiteral("TXT")) << "stored only on OK";
 }

@@ -16,7 +16,9 @@
 #include <cstdio>
 
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -248,5 +250,56 @@ TEST_F(MasterFontFileTest, DefaultFontFollowsTheGridThroughTheBestMatch)
     EXPECT_EQ(fonts.GetFont(0), fixed);
     EXPECT_TRUE(fonts.IsUsableFontIndex(0));
 }
+
+// Font 0 draws the spooled page, a grid of character cells: only a
+// fixed-pitch master font may take it, however well another matches.
+struct SourcePageFontCase
+{
+    const char* name;
+    std::vector<const char*> masterFonts; // a leading '*' marks a proportional bold face
+    const char* font0;                    // nullptr: the page's own fixed-pitch face
+};
+
+void PrintTo(const SourcePageFontCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SourcePageFontTest : public MasterFontFileTest, public ::testing::WithParamInterface<SourcePageFontCase>
+{};
+
+TEST_P(SourcePageFontTest, TheSourcePageFontIsAlwaysFixedPitch)
+{
+    const SourcePageFontCase& c = GetParam();
+    CFontManager fonts;
+    for (const char* face : c.masterFonts) {
+        const bool proportional = face[0] == '*';
+        CAS400Font* font = MakeFont(face + (proportional ? 1 : 0), "LIB", proportional ? CAS400Font::kBold : 0);
+        // Every face has the cell's size: only the pitch tells them apart.
+        font->SetWidth(MulDivCell(8, 72));
+        font->SetHeight(MulDivCell(14, 140));
+        if (proportional)
+            font->SetFamily(CAS400Font::FF_SWISS);
+        ASSERT_TRUE(CFontManager::AddToMasterList(font));
+    }
+    fonts.SetCharacterCell(800, 600, 8, 14);
+    const CAS400Font* font0 = fonts.GetFont(0);
+    if (c.font0 == nullptr) {
+        EXPECT_EQ(font0, nullptr);
+    } else {
+        ASSERT_NE(font0, nullptr);
+        EXPECT_EQ(font0->GetTypeface(), QString::fromLatin1(c.font0));
+    }
+}
+
+const SourcePageFontCase kSourcePageFontCases[] = {
+    {"only_a_proportional_font", {"*HELVETICA"}, nullptr},
+    {"a_proportional_font_listed_first", {"*HELVETICA", "COURIER"}, "COURIER"},
+    {"a_proportional_font_added_later", {"COURIER", "*HELVETICA"}, "COURIER"},
+    {"no_master_fonts", {}, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(MasterFonts, SourcePageFontTest, ::testing::ValuesIn(kSourcePageFontCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -82,6 +82,23 @@ TEST_F(FontDialogTest, OpensOnTheIndexFontWithItsCountsAndSample)
     EXPECT_TRUE(m_dialog.SampleFont()->bold());
 }
 
+// A first start: no master font yet, so font 0 draws with the page's own
+// face, which no list can show.
+TEST_F(FontDialogTest, AFirstStartCountsNoFontTheListsCannotShow)
+{
+    m_manager->SetCharacterCell(800, 600, 8, 14);
+    ASSERT_NE(m_manager->GetFontList().GetHolder(0), nullptr);
+
+    m_dialog.OnInitDialog();
+
+    EXPECT_TRUE(Items(Dlg::IDC_TYPEFACE).isEmpty());
+    EXPECT_EQ(State(Dlg::IDC_FONTS_USED).text, QStringLiteral("0"));
+    m_dialog.displayChoice = Dlg::kDocumentFonts;
+    m_dialog.OnInitDialog();
+    EXPECT_TRUE(Items(Dlg::IDC_TYPEFACE).isEmpty());
+    EXPECT_EQ(State(Dlg::IDC_FONTS_USED).text, QStringLiteral("0"));
+}
+
 TEST_F(FontDialogTest, AnEmptySampleReadsAaBbYyZz)
 {
     m_dialog.sampleText = QStringLiteral("  ");

@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -192,6 +194,23 @@ TEST_F(FontDialogViewTest, TheAddDialogsContextMenuOpensOnARightDoubleClick)
     EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Import..."));
     EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Export..."));
     menu->close();
+}
+
+// The height is kept in tenths of a point; the field says so beside it.
+TEST_F(FontDialogViewTest, TheHeightShowsItsUnitOnItsRow)
+{
+    CAS400FontAddDialogView view;
+    view.show();
+    auto* height = view.findChild<QLineEdit*>(QString::number(CAS400FontAddDialog::IDC_HEIGHT));
+    auto* unit = view.findChild<QLabel*>(QStringLiteral("heightUnit"));
+    ASSERT_NE(height, nullptr);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->text(), QStringLiteral("(1/10 pt)"));
+    EXPECT_TRUE(unit->isVisible());
+    const QRect field(height->mapTo(&view, QPoint(0, 0)), height->size());
+    const QRect label(unit->mapTo(&view, QPoint(0, 0)), unit->size());
+    EXPECT_GE(label.left(), field.right()) << "after the field";
+    EXPECT_LT(std::abs(label.center().y() - field.center().y()), field.height()) << "on its row";
 }
 
 } // namespace

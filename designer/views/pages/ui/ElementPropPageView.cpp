@@ -63,7 +63,9 @@ void CElementPropPageView::InitDialog()
 
 bool CElementPropPageView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    // The control that takes the focus back from a refused field applies
+    // nothing: the refused value would only be reported twice.
+    if (event->type() == QEvent::FocusOut && !m_refocusing) {
         bool ok = false;
         const int id = watched->objectName().toInt(&ok);
         if (ok)
@@ -90,7 +92,17 @@ void CElementPropPageView::Notify(int id, PageNotification notification)
     ReadWidgets();
     m_model.OnControlNotify(id, notification);
     Show();
-    FocusFailedControl(m_model, this);
+    if (const int refused = m_model.TakeFailedControl()) {
+        // Once the focus change that reported the value is through: the
+        // field that was losing the focus would drop the selection again.
+        QMetaObject::invokeMethod(
+            this,
+            [this, refused] {
+                const QScopedValueRollback<bool> refocusing(m_refocusing, true);
+                FocusDialogControl(this, refused);
+            },
+            Qt::QueuedConnection);
+    }
     AfterHandler(id);
 }
 

@@ -68,4 +68,5 @@ private:
 
     CElementPropPage& m_model;
     bool m_showing = false;
+    bool m_refocusing = false;
 };

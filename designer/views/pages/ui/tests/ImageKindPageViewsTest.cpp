@@ -16,6 +16,7 @@
 #include "designer/views/pages/ResourcePropPage.h"
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "platform/ui/qt/UpDownControl.h"
+#include "tests/support/ComboChoices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <tuple>
 
 namespace {
 
@@ -53,6 +55,15 @@ public:
         element->SetBarcodeIndex(slot);
         return element;
     }
+
+    // On ZIP, with CODE defined as well; secondCode is CODE's slot.
+    CFormElement* BarcodeWithASecondDefinition()
+    {
+        CFormElement* element = BarcodeOn("ZIP");
+        secondCode = Doc().GetBarcodeManager()->Add(CBarcode(QStringLiteral("CODE")));
+        return element;
+    }
+    int secondCode = -1;
 
     CFormElement* ResourceOn(const QString& file)
     {
@@ -228,5 +239,128 @@ TEST_F(ImageKindSheetTest, ResourceQualityLeavingTheEditReachesTheResource)
     QCoreApplication::processEvents();
     EXPECT_EQ(element->GetResource()->GetQuality(), 33);
 }
+
+// ---------------------------------------------------------------- refused values
+
+// A value the page refuses focuses its field once with the text selected;
+// what the user types next replaces it and is what the element gets.
+struct RefusedValueCase
+{
+    const char* name;
+    std::function<CFormElement*(ImageKindSheetTest&)> make;
+    int jpegList;  // the format list to set to JPEG, which turns the quality on
+    int field;     // the edit applied on leaving it
+    int elsewhere; // a control to leave it for
+    std::function<unsigned(CFormElement*)> stored;
+};
+
+void PrintTo(const RefusedValueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RefusedValueTest : public ImageKindSheetTest, public ::testing::WithParamInterface<RefusedValueCase>
+{};
+
+TEST_P(RefusedValueTest, TypingAfterTheRefusalReplacesTheValueAndIsApplied)
+{
+    const RefusedValueCase& c = GetParam();
+    CFormElement* element = c.make(*this);
+    QWidget* view = ShowOwnPage(element);
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    auto* format = Find<QComboBox>(view, c.jpegList);
+    format->setCurrentIndex(2);
+    emit format->activated(2);
+    auto* field = Find<QLineEdit>(view, c.field);
+    QWidget* elsewhere = Find<QWidget>(view, c.elsewhere);
+    ASSERT_TRUE(field->isEnabled());
+    const unsigned before = c.stored(element);
+
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("101"));
+    env.env.prompts->ClearRecorded();
+    elsewhere->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(env.env.prompts.Texts(), QStringList{DialogCheckText(DialogCheckMessage::IntegerRange,
+                                                                   QStringLiteral("0"), QStringLiteral("100"))});
+    EXPECT_EQ(c.stored(element), before) << "a refused value is not stored";
+    EXPECT_TRUE(field->hasFocus()) << "the refused field has the focus again";
+    EXPECT_FALSE(field->text().isEmpty());
+    EXPECT_EQ(field->selectedText(), field->text()) << "the whole field is selected";
+
+    QTest::keyClicks(field, QStringLiteral("75"));
+    EXPECT_EQ(field->text(), QStringLiteral("75")) << "each key adds to what was typed";
+    elsewhere->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.stored(element), 75u);
+    EXPECT_EQ(field->text(), QStringLiteral("75"));
+    EXPECT_FALSE(field->hasFocus()) << "a taken value does not call the focus back";
+}
+
+const RefusedValueCase kRefusedValueCases[] = {
+    {"image_quality", [](ImageKindSheetTest& t) { return t.FixedImage(); }, Image::IDC_FORMAT, Image::IDC_QUALITY,
+     Image::IDC_FILE_NAME, [](CFormElement* e) { return static_cast<CFormImageElement*>(e)->GetImageQuality(); }},
+    {"resource_quality", [](ImageKindSheetTest& t) { return t.ResourceOnNewFile("form.bmp"); }, Resource::IDC_FORMAT,
+     Resource::IDC_QUALITY, Resource::IDC_RESOURCE_LIST,
+     [](CFormElement* e) { return unsigned(static_cast<CFormResourceElement*>(e)->GetResource()->GetQuality()); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(InTheSheet, RefusedValueTest, ::testing::ValuesIn(kRefusedValueCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- lists
+
+// Every list of these pages answers the entry chosen, whichever way the
+// user chose it.
+struct ListChoiceCase
+{
+    const char* name;
+    std::function<CFormElement*(ImageKindSheetTest&)> make;
+    int list;
+    int entry; // the entry chosen
+    std::function<int(CFormElement*)> stored;
+    std::function<int(ImageKindSheetTest&)> expected;
+};
+
+void PrintTo(const ListChoiceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ListChoiceTest : public ImageKindSheetTest,
+                       public ::testing::WithParamInterface<std::tuple<ListChoiceCase, ComboRoad>>
+{};
+
+TEST_P(ListChoiceTest, TheElementTakesTheEntryChosen)
+{
+    const auto& [c, road] = GetParam();
+    CFormElement* element = c.make(*this);
+    QWidget* view = ShowOwnPage(element);
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    auto* list = Find<QComboBox>(view, c.list);
+    ASSERT_NE(list->currentIndex(), c.entry) << "the entry is a new choice";
+
+    ChooseInList(list, list->itemText(c.entry), road);
+    EXPECT_EQ(c.stored(element), c.expected(*this));
+}
+
+const ListChoiceCase kListChoiceCases[] = {
+    {"image_format", [](ImageKindSheetTest& t) { return t.FixedImage(); }, Image::IDC_FORMAT, 2,
+     [](CFormElement* e) { return static_cast<CFormImageElement*>(e)->GetImageFormat(); },
+     [](ImageKindSheetTest&) { return 2; }},
+    {"resource_format", [](ImageKindSheetTest& t) { return t.ResourceOnNewFile("form.bmp"); }, Resource::IDC_FORMAT, 2,
+     [](CFormElement* e) { return static_cast<CFormResourceElement*>(e)->GetResource()->GetFormat(); },
+     [](ImageKindSheetTest&) { return 2; }},
+    {"barcode_definition", [](ImageKindSheetTest& t) { return t.BarcodeWithASecondDefinition(); },
+     Barcode::IDC_BARCODE_LIST, 0,
+     [](CFormElement* e) { return static_cast<CFormBarcodeElement*>(e)->GetBarcodeIndex(); },
+     [](ImageKindSheetTest& t) { return t.secondCode; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(InTheSheet, ListChoiceTest,
+                         ::testing::Combine(::testing::ValuesIn(kListChoiceCases), AllComboRoads()), ListAndRoadName());
 
 } // namespace
