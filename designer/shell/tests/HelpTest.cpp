@@ -1,5 +1,6 @@
 #include "designer/commands/MenuResources.h"
 #include "designer/shell/WVDDesignerApp.h"
+#include "platform/ui/StringTable.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -120,8 +120,10 @@ TEST_F(SheetInProgram, KeepsItsPlaceBetweenHideAndShowAndBetweenRuns)
     ASSERT_TRUE(window->isVisible());
     EXPECT_EQ(window->pos(), place) << "shown again";
 
-    // Hidden at exit, shown in the next run: still the user's place.
+    // Hidden at exit, shown in the next run: still the user's place. The
+    // user closes the window, which keeps the workspace.
     ASSERT_TRUE(frame->ExecuteCommand(ID_EXPLORER_VIEW_PROPERTIES));
+    ASSERT_TRUE(frame->close());
     app->ExitInstance();
     app.reset();
     ASSERT_NO_FATAL_FAILURE(StartProgram({kSampleDocument}, QSize(1280, 860)));
@@ -131,10 +133,12 @@ TEST_F(SheetInProgram, KeepsItsPlaceBetweenHideAndShowAndBetweenRuns)
     frame->ShowPropertySheet();
     EXPECT_EQ(window->pos(), place) << "the next run";
 
-    // Shown at exit: the next run shows it there at once.
+    // Shown at exit: the next run shows it there at once, before the main
+    // window takes the screen.
+    ASSERT_TRUE(frame->close());
     app->ExitInstance();
     app.reset();
-    ASSERT_NO_FATAL_FAILURE(StartProgram({kSampleDocument}, QSize(1280, 860)));
+    ASSERT_NO_FATAL_FAILURE(StartProgram({kSampleDocument}, QSize()));
     window = SheetWindow(frame);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());

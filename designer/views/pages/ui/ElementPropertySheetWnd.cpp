@@ -264,7 +264,13 @@ void CElementPropertySheetWnd::PinChanged()
 
 QRect CElementPropertySheetWnd::NormalRect() const
 {
-    return normalGeometry().isValid() ? normalGeometry() : geometry();
+    // Its top-left is what MoveTo takes back: the frame's corner, as the
+    // user placed it. A sheet never shown this run has the place it would
+    // take, not the screen's corner.
+    QPoint topLeft = pos();
+    if (!isVisible() && !m_place)
+        topLeft = DefaultPlace();
+    return QRect(topLeft, size());
 }
 
 void CElementPropertySheetWnd::MoveTo(QPoint topLeft)
