@@ -1,7 +1,7 @@
 #include "designer/commands/MenuResources.h"
 #include "designer/shell/WVDDesignerApp.h"
-#include "platform/ui/StringTable.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
+#include "platform/ui/StringTable.h"
 
 #include <gtest/gtest.h>
 
