@@ -68,6 +68,7 @@ constexpr StringTable::Entry kMenuTexts[] = {
     {ID_FILE_PRINT, "&Print...\tCtrl+P"},
     {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
     {ID_FILE_PRINT_SETUP, "P&rint Setup..."},
+    {ID_EDIT_OPEN_LOCAL_SPOOLED_FILE, "Load Spooled File from &PC..."},
     {ID_FILE_SPOOL_SAVE_TO_FILE, "Save to File..."},
     {ID_FILE_SPOOL_CREATE_FROM_FILE, "Create From File..."},
     {ID_FILE_SPOOL_COPY_TO_CLIPBOARD, "Copy To Clipboard"},
@@ -223,10 +224,10 @@ std::vector<MenuNode> BuildMainMenu()
         Items({ID_FILE_NEW_WINDOW, ID_FILE_NEW, ID_FILE_NEW_XML, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, 0,
                ID_FILE_IMPORT_WVD, ID_FILE_EXPORT_WVD, 0, ID_FILE_SEND_MAIL, ID_FILE_SEND_TO_MAKER, 0,
                ID_FILE_PAGE_SETUP, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, 0});
-    file.push_back(
-        PopupNode(PopupSpooledFileTools,
-                  Items({ID_FILE_SPOOL_SAVE_TO_FILE, ID_FILE_SPOOL_CREATE_FROM_FILE, 0, ID_FILE_SPOOL_COPY_TO_CLIPBOARD,
-                         ID_FILE_SPOOL_PASTE_FROM_CLIPBOARD, 0, ID_FILE_SPOOL_DELETE_PAGE})));
+    file.push_back(PopupNode(
+        PopupSpooledFileTools,
+        Items({ID_EDIT_OPEN_LOCAL_SPOOLED_FILE, 0, ID_FILE_SPOOL_SAVE_TO_FILE, ID_FILE_SPOOL_CREATE_FROM_FILE, 0,
+               ID_FILE_SPOOL_COPY_TO_CLIPBOARD, ID_FILE_SPOOL_PASTE_FROM_CLIPBOARD, 0, ID_FILE_SPOOL_DELETE_PAGE})));
     file.push_back(Item(ID_FILE_EXECUTE_WVD));
     file.push_back(Separator());
     // The whole recent-file list; the application's update handler names or

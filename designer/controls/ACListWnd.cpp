@@ -41,6 +41,9 @@ CACListWnd::CACListWnd()
     });
     m_ownerTimer.setInterval(kOwnerCheckMs);
     connect(&m_ownerTimer, &QTimer::timeout, this, [this] { CheckOwner(); });
+    m_hideTimer.setSingleShot(true);
+    m_hideTimer.setInterval(kHideAfterClickMs);
+    connect(&m_hideTimer, &QTimer::timeout, this, [this] { HideList(); });
     m_scrollTimer.setInterval(kScrollStepMs);
     connect(&m_scrollTimer, &QTimer::timeout, this, [this] { StepScrollAnimation(); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -149,6 +152,8 @@ int CACListWnd::FindString(int startAfter, const QString& text, bool reuse)
     if (m_LastSize.isValid())
         placed.setSize(m_LastSize.size());
     setGeometry(placed);
+    // Opened again before the end of a click's pause: it stays open.
+    m_hideTimer.stop();
     if (!isVisible()) {
         m_ParentRect = m_field->window()->geometry();
         m_ownerTimer.start();
@@ -174,6 +179,7 @@ void CACListWnd::ShowAll()
 
 void CACListWnd::HideList()
 {
+    m_hideTimer.stop();
     m_ownerTimer.stop();
     m_scrollTimer.stop();
     m_lSelItem = -1;
@@ -393,7 +399,7 @@ void CACListWnd::mousePressEvent(QMouseEvent* event)
     update();
     if (m_pEdit)
         m_pEdit->OnEntryChosen();
-    QTimer::singleShot(kHideAfterClickMs, this, [this] { HideList(); });
+    m_hideTimer.start();
 }
 
 void CACListWnd::mouseReleaseEvent(QMouseEvent* event)

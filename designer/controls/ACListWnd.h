@@ -66,6 +66,8 @@ public:
     int RowHeight() const { return m_ItemHeight; }
     bool IsScrollBarShown() const;
     const QRect& UserSize() const { return m_LastSize; }
+    // A click on an entry closes the list after a pause, so the choice shows.
+    bool IsHidePending() const { return m_hideTimer.isActive(); }
 
     // Settings the host writes (the prefix and the match-anywhere flag 0x20
     // are for hosts other than this system's).
@@ -103,6 +105,7 @@ private:
     QWidget* m_field = nullptr;
     QTimer m_ownerTimer;
     QTimer m_scrollTimer;
+    QTimer m_hideTimer;
     int m_lTopIndex = 0;
     int m_paintTop = 0; // lags behind m_lTopIndex while a scroll is animated
     int m_lCount = 0;

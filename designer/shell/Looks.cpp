@@ -3,6 +3,9 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/shell/ShellResources.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Halfway between the text and the face it stands on.
@@ -11,13 +14,41 @@ QColor MixColours(const QColor& a, const QColor& b)
     return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
 }
 
+double RelativeLuminance(const QColor& colour)
+{
+    auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
+}
+
+} // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+namespace {
+
+// Black or white, whichever reads better on the background: white on the
+// pale orange of the 2007 looks is all but invisible.
+QColor ReadableOn(const QColor& background)
+{
+    return ContrastRatio(Qt::white, background) >= ContrastRatio(Qt::black, background) ? QColor(Qt::white)
+                                                                                        : QColor(Qt::black);
+}
+
 QPalette MakePalette(QColor window, QColor button, QColor highlight, QColor text = Qt::black)
 {
     QPalette palette(button, window);
     palette.setColor(QPalette::Window, window);
     palette.setColor(QPalette::Button, button);
     palette.setColor(QPalette::Highlight, highlight);
-    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::HighlightedText, ReadableOn(highlight));
     palette.setColor(QPalette::WindowText, text);
     palette.setColor(QPalette::ButtonText, text);
     palette.setColor(QPalette::Text, Qt::black);

@@ -4,6 +4,7 @@
 
 #include "platform/framework/Types.h"
 
+#include <QColor>
 #include <QPalette>
 #include <QString>
 
@@ -22,5 +23,10 @@ inline constexpr UINT DEFAULT_APPLICATION_LOOK = 33319;
 // What the look means on a screen of the given depth in bits per pixel.
 LookChoice ChooseLook(UINT look, int screenDepth);
 
-// The colours of the look.
+// The colours of the look; the text on a highlight is black or white,
+// whichever reads better on it.
 QPalette LookPalette(UINT look);
+
+// The contrast ratio of two colours, 1 (the same) to 21 (black on white),
+// from their relative luminance.
+double ContrastRatio(const QColor& a, const QColor& b);

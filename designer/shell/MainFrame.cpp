@@ -9,8 +9,10 @@
 #include "designer/shell/CustomizeDlg.h"
 #include "designer/shell/LayoutSlots.h"
 #include "designer/shell/Looks.h"
+#include "designer/shell/SaveChooserFolder.h"
 #include "designer/shell/ShellResources.h"
 #include "designer/shell/UserToolBars.h"
+#include "designer/shell/WVDDesignerApp.h"
 #include "designer/views/DesignView.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/StringTable.h"
@@ -477,8 +479,11 @@ void CMainFrame::SetDocument(CDesignerDoc* doc)
 
 void CMainFrame::OnTitleChanged(CDesignerDoc* doc)
 {
-    if (doc == m_pDocument)
-        UpdateFrameTitle();
+    if (doc != m_pDocument)
+        return;
+    UpdateFrameTitle();
+    if (m_explorer)
+        m_explorer->OnTitleChanged(doc->GetTitle());
 }
 
 void CMainFrame::UpdateFrameTitle()
@@ -497,7 +502,11 @@ void CMainFrame::OnDocumentChanged(LPARAM hint, CObject* sender, CObject* elemen
     if (m_propertySheet && !m_propertySheet->IsSender(sender)) {
         if (hint == HintSelectionChanged)
             m_propertySheet->SetElement(dynamic_cast<CFormElement*>(element));
-        else if (hint == HintUndoRestoreEnded || hint == HintNewOrOpenDone)
+        else if (hint == HintUndoRestoreEnded)
+            // The explorer has put back the selection of the snapshot; the
+            // sheet shows what it shows.
+            m_propertySheet->SetElement(m_explorer ? m_explorer->GetSelectedElement() : nullptr);
+        else if (hint == HintNewOrOpenDone)
             m_propertySheet->SetElement(nullptr);
         else if (hint == HintElementRemoved)
             m_propertySheet->OnElementRemoved(dynamic_cast<CFormElement*>(element));
@@ -591,13 +600,27 @@ void CMainFrame::OnFileSave()
     const QString folder = Preferences().DefaultDocDirectory;
     if (!folder.isEmpty())
         QDir::setCurrent(folder);
-    m_pDocument->DoFileSave();
+    const QString before = m_pDocument->GetPathName();
+    const SaveChooserFolderScope chooser(SaveChooserFolderScope::FolderFor(before, folder));
+    if (m_pDocument->DoFileSave() && m_pDocument->GetPathName() != before)
+        RememberSavedDocument();
 }
 
 void CMainFrame::OnFileSaveAs()
 {
-    if (m_pDocument)
-        m_pDocument->DoSave(QString(), TRUE);
+    if (!m_pDocument)
+        return;
+    const SaveChooserFolderScope chooser(
+        SaveChooserFolderScope::FolderFor(m_pDocument->GetPathName(), Preferences().DefaultDocDirectory));
+    if (m_pDocument->DoSave(QString(), TRUE))
+        RememberSavedDocument();
+}
+
+void CMainFrame::RememberSavedDocument()
+{
+    // A name the user chose is one to come back to, as one opened is.
+    if (auto* app = CWVDDesignerApp::Instance(); app != nullptr && m_pDocument != nullptr)
+        app->AddToRecentFileList(m_pDocument->GetPathName());
 }
 
 BOOL CMainFrame::CanCloseFrame()
@@ -693,8 +716,15 @@ void CMainFrame::SetExplorerPane(std::unique_ptr<IExplorerPane> pane)
 void CMainFrame::SetPropertySheet(std::unique_ptr<IElementPropertySheet> sheet)
 {
     m_propertySheet = std::move(sheet);
-    if (m_propertySheet)
+    if (m_propertySheet) {
         m_propertySheet->HideSheet();
+        // The workspace was loaded before the sheet was made: it takes its
+        // place (and shown state) of the last run now.
+        if (QWidget* window = m_propertySheet->GetWidget()) {
+            CRegisteredMessageEvent event(RegisteredMessages::SerializeLayout(), 0, 0);
+            QCoreApplication::sendEvent(window, &event);
+        }
+    }
     UpdateCommandUI();
 }
 

@@ -223,6 +223,7 @@ private:
     void TurnSpooledPage(bool next);
     void OnFileSave();
     void OnFileSaveAs();
+    void RememberSavedDocument();
     void RegisterWindowAndHelpHandlers();
     void RegisterLanguageHandlers();
     void AttachLanguageMenu();

@@ -9,8 +9,12 @@
 #include "platform/ui/StringTable.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QToolBar>
 
 void CMainFrame::RegisterLanguageHandlers()
 {
@@ -61,6 +65,19 @@ void CMainFrame::OnLanguageChanged()
     // The menu bar is made again from menu 128, which loads the keys too.
     BuildMenus();
     RefreshActionTexts();
+
+    // Every window's title in the new language, the hidden ones too.
+    UpdateFrameTitle();
+    if (m_explorerDock)
+        m_explorerDock->setWindowTitle(LoadResString(IDS_EXPLORER));
+    if (m_standardBar)
+        m_standardBar->setWindowTitle(LoadResString(IDS_TOOLBAR_STANDARD));
+    if (m_toolsBar)
+        m_toolsBar->setWindowTitle(LoadResString(IDS_TOOLBAR_TOOLS));
+    if (QWidget* sheet = m_propertySheet ? m_propertySheet->GetWidget() : nullptr) {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(sheet, &change);
+    }
 
     if (m_propertySheet && m_propertySheet->IsShown()) {
         // Showing again rebuilds the pages in the new language.

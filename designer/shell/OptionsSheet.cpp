@@ -272,7 +272,7 @@ void COptionsSheet::ApplyColourChange(CDesignerDoc* doc, IExplorerPane* explorer
 }
 
 // The application's command: the sheet works on copies and the preferences
-// change only after OK.
+// change only after OK, which also writes them.
 void CWVDDesignerApp::OnOptions()
 {
     CMainFrame* frame = GetMainFrame();
@@ -280,6 +280,10 @@ void CWVDDesignerApp::OnOptions()
     sheet.Fill(m_preferences);
     if (!sheet.DoModal())
         return;
-    if (sheet.WriteBack(m_preferences, LastDocumentFolder))
+    const bool coloursChanged = sheet.WriteBack(m_preferences, LastDocumentFolder);
+    // What the user confirmed is kept at once: a crash later in the run must
+    // not lose it.
+    m_preferences.SavePreferences();
+    if (coloursChanged)
         COptionsSheet::ApplyColourChange(GetDocument(), frame != nullptr ? frame->GetExplorerPane() : nullptr);
 }

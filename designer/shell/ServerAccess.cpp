@@ -24,9 +24,16 @@ ServerAccess::~ServerAccess()
 
 QStringList ServerAccess::DefaultSearchFolders()
 {
+    return SearchFoldersFor(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
+}
+
+QStringList ServerAccess::SearchFoldersFor(const QString& programFolder)
+{
     QStringList folders;
-    if (QCoreApplication::instance())
-        folders << QCoreApplication::applicationDirPath();
+    if (!programFolder.isEmpty()) {
+        folders << programFolder;
+        folders << QDir::cleanPath(programFolder + QStringLiteral("/../lib"));
+    }
     const QByteArray env = qgetenv("KWVD_LIBRARY_PATH");
     if (!env.isEmpty())
         folders << QString::fromLocal8Bit(env);

@@ -1,7 +1,8 @@
 #pragma once
 // The designer's binding of the host access library (libMerrow2.so). It is
-// looked up by name in the program's folder and then in the folder named by
-// KWVD_LIBRARY_PATH, loaded once at start-up and kept until exit; its entry
+// looked up by name in the program's folder, in the lib folder beside it (a
+// build tree's bin/ and lib/, an installed prefix) and then in the folder
+// named by KWVD_LIBRARY_PATH, loaded once at start-up and kept until exit; its entry
 // points are looked up by name when they are used. Without it server access
 // is off for the whole run.
 
@@ -22,8 +23,10 @@ public:
     ServerAccess(const ServerAccess&) = delete;
     ServerAccess& operator=(const ServerAccess&) = delete;
 
-    // The program's folder, then $KWVD_LIBRARY_PATH.
+    // SearchFoldersFor the running program's folder.
     static QStringList DefaultSearchFolders();
+    // The program's folder, its ../lib, then $KWVD_LIBRARY_PATH.
+    static QStringList SearchFoldersFor(const QString& programFolder);
 
     // The probe is a check that the file is there: loading it would already
     // run its initialisation. Then the real load. FALSE when the probe found

@@ -1,6 +1,7 @@
 #include "designer/shell/SplashScreenEx.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -62,8 +63,9 @@ BOOL CSplashScreenEx::Show()
         frame.moveCenter(parentWidget()->frameGeometry().center());
     move(frame.topLeft());
     m_textRect = QRect(QPoint(0, 0), size).adjusted(kTextMargin, kTextMargin, -kTextMargin, -kTextMargin);
-    if (m_style & HideOnAnyInput)
-        qApp->installEventFilter(this);
+    // Every window of the program passes here: a box that opens ends the
+    // splash, and with HideOnAnyInput any press does.
+    qApp->installEventFilter(this);
 
     if ((m_style & FadeIn) && CanFade()) {
         setWindowOpacity(0.0);
@@ -84,13 +86,6 @@ BOOL CSplashScreenEx::Show()
 void CSplashScreenEx::FireTimer()
 {
     m_timer.stop();
-    // A box of start-up is waiting for the user: the splash stays until it
-    // is answered, beneath it.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
-        modal->raise();
-        m_timer.start(kWaitForBoxMilliseconds);
-        return;
-    }
     Hide();
 }
 
@@ -133,13 +128,40 @@ void CSplashScreenEx::keyPressEvent(QKeyEvent*)
     Hide();
 }
 
+bool CSplashScreenEx::IsBox(const QObject* object) const
+{
+    if (object == this || !object->isWidgetType())
+        return false;
+    const auto* widget = static_cast<const QWidget*>(object);
+    return widget->isWindow() && (widget->isModal() || qobject_cast<const QDialog*>(widget) != nullptr);
+}
+
+void CSplashScreenEx::EndForBox()
+{
+    // The splash stays on top of everything: a box of start-up would open
+    // beneath it, unseen, with the program waiting for its answer.
+    m_timer.stop();
+    m_hiding = true;
+    if (m_fade)
+        m_fade->stop();
+    hide();
+    close();
+}
+
 bool CSplashScreenEx::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::Show:
+        if (!m_closing && IsBox(watched)) {
+            m_closing = true;
+            EndForBox();
+        }
+        break;
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
     case QEvent::NonClientAreaMouseButtonPress:
-        Hide();
+        if (m_style & HideOnAnyInput)
+            Hide();
         break;
     default:
         break;

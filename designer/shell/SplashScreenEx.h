@@ -1,7 +1,8 @@
 #pragma once
 // The splash window of start-up: the brand picture with the version text at
 // its bottom right. It closes itself after its timeout or when clicked or a
-// key reaches it, and deletes itself once closed.
+// key reaches it, and deletes itself once closed. A box that opens while it
+// is up ends it at once, so that no box is ever hidden beneath it.
 
 #include "platform/framework/Types.h"
 
@@ -28,8 +29,6 @@ public:
     };
     static constexpr DWORD kDesignerStyle = FadeIn | FadeOut | Shadow | CentreScreen;
     static constexpr int kDefaultTimeout = 2000;
-    // While a box is open the end is put off by this much at a time.
-    static constexpr int kWaitForBoxMilliseconds = 250;
 
     explicit CSplashScreenEx(QWidget* parent = nullptr);
     ~CSplashScreenEx() override;
@@ -58,6 +57,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool IsBox(const QObject* object) const;
+    void EndForBox();
+
     QPixmap m_bitmap;
     QFont m_font;
     QString m_text;
@@ -68,4 +70,5 @@ private:
     QTimer m_timer;
     QPropertyAnimation* m_fade = nullptr;
     bool m_hiding = false;
+    bool m_closing = false;
 };

@@ -605,12 +605,20 @@ CDesignerDoc* CWVDDesignerApp::OpenDocumentFile(const QString& path)
     const QFileInfo info(path);
     LastDocumentFolder = info.absolutePath();
     CDesignerDoc* doc = m_template->OpenDocumentFile(info.absoluteFilePath());
-    if (doc) {
-        m_recentFiles.Add(info.absoluteFilePath());
-        if (CMainFrame* frame = GetMainFrame())
-            frame->RefreshRecentFiles();
-    }
+    if (doc)
+        AddToRecentFileList(info.absoluteFilePath());
     return doc;
+}
+
+void CWVDDesignerApp::AddToRecentFileList(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    const QFileInfo info(path);
+    LastDocumentFolder = info.absolutePath();
+    m_recentFiles.Add(info.absoluteFilePath());
+    if (CMainFrame* frame = GetMainFrame())
+        frame->RefreshRecentFiles();
 }
 
 void CWVDDesignerApp::OnFileNew(BYTE docType)

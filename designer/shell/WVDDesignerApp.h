@@ -119,6 +119,9 @@ public:
     CDesignerDoc* OpenDocumentFile(const QString& path);
 
     QString LastDocumentFolder;
+    // A document opened or saved under a name the user chose: first on the
+    // recent-file list, and its folder is where Open starts next.
+    void AddToRecentFileList(const QString& path);
     CRecentFileList& RecentFiles() { return m_recentFiles; }
     CMainFrame* GetMainFrame() const;
     CDesignerDoc* GetDocument() const;

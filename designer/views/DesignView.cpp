@@ -636,6 +636,15 @@ void CDesignView::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
     case Qt::Key_Escape:
+        // Without a gesture to cancel the key is the window's: it leaves
+        // full-screen mode there.
+        if (!m_gesture) {
+            e->ignore();
+            return;
+        }
+        OnKeyDown(e->key(), e->count());
+        e->accept();
+        return;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Left:

@@ -7,6 +7,8 @@ BOOL IExplorerPane::IsSender(const CObject*) const
     return FALSE;
 }
 
+void IExplorerPane::OnTitleChanged(const QString&) {}
+
 CFormElement* IExplorerPane::GetSelectedElement() const
 {
     return nullptr;

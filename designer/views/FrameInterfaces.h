@@ -32,6 +32,9 @@ public:
     // The element selected in the pane: the anchor under which the panes
     // create new elements. Null when none.
     virtual CFormElement* GetSelectedElement() const;
+    // The document's title changed (a change mark came or went): the tree's
+    // root carries it.
+    virtual void OnTitleChanged(const QString& title);
 };
 
 class IElementPropertySheet

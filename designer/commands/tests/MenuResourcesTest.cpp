@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 namespace {
@@ -142,4 +143,63 @@ TEST(MenuResources, FillMenuMakesPopupsAndLeavesItemsToTheCaller)
     ASSERT_NE(zoom, nullptr);
     EXPECT_EQ(zoom->title(), QStringLiteral("Zoom..."));
     EXPECT_EQ(zoom->actions().size(), 14) << "thirteen items and a separator";
+}
+
+namespace {
+
+const MenuNode* FindPopup(const std::vector<MenuNode>& nodes, const QString& name)
+{
+    for (const MenuNode& node : nodes) {
+        if (node.kind != MenuNode::Kind::Popup)
+            continue;
+        if (node.name == name)
+            return &node;
+        if (const MenuNode* inside = FindPopup(node.children, name))
+            return inside;
+    }
+    return nullptr;
+}
+
+// The letter after "&", upper-cased; null without one ("&&" is a plain "&").
+QChar Mnemonic(const QString& text)
+{
+    const QString label = text.section(QLatin1Char('\t'), 0, 0);
+    for (qsizetype i = 0; i + 1 < label.size(); ++i) {
+        if (label[i] != QLatin1Char('&'))
+            continue;
+        if (label[i + 1] != QLatin1Char('&'))
+            return label[i + 1].toUpper();
+        ++i;
+    }
+    return {};
+}
+
+} // namespace
+
+// A user without a host starts a design from a spooled file saved on the PC:
+// the command must be on a menu, its letter taken by no other item there.
+TEST(MenuResources, SpooledFileToolsOfferLoadingASpooledFileFromThePC)
+{
+    const std::vector<MenuNode> menu = LoadMenuResource(IDR_MAINFRAME);
+    const MenuNode* file = FindPopup(menu, QStringLiteral("File"));
+    ASSERT_NE(file, nullptr);
+    const MenuNode* tools = FindPopup(file->children, QStringLiteral("SpooledFileTools"));
+    ASSERT_NE(tools, nullptr);
+    ASSERT_FALSE(tools->children.empty());
+    const MenuNode& first = tools->children.front();
+    EXPECT_EQ(first.id, ID_EDIT_OPEN_LOCAL_SPOOLED_FILE);
+    EXPECT_EQ(LoadResString(first.textId), QStringLiteral("Load Spooled File from &PC..."));
+
+    std::map<QChar, QString> letters;
+    for (const MenuNode& node : tools->children) {
+        if (node.kind != MenuNode::Kind::Item)
+            continue;
+        const QString text = LoadResString(node.textId);
+        const QChar letter = Mnemonic(text);
+        if (letter.isNull())
+            continue;
+        const auto [at, added] = letters.emplace(letter, text);
+        EXPECT_TRUE(added) << text.toStdString() << " shares its letter with " << at->second.toStdString();
+    }
+    EXPECT_EQ(letters.count(QLatin1Char('P')), 1u);
 }

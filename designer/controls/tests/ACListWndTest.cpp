@@ -285,6 +285,27 @@ TEST_F(ACListShown, HoverSelectsAndRightClickHides)
     EXPECT_EQ(list.SelectedRow(), -1);
 }
 
+// A click on an entry closes the list after a pause; typing on within it
+// opens the list again, and the pause must not close that one.
+TEST_F(ACListShown, AClickClosesAfterAPauseUnlessTheListOpensAgainMeanwhile)
+{
+    Fill(5, 0);
+    CACListWnd& list = m_edit.m_Liste;
+    list.FindString(-1, QStringLiteral("match"));
+    Mouse(QEvent::MouseButtonPress, QPoint(20, 1 + list.RowHeight() + 2), Qt::LeftButton);
+    EXPECT_TRUE(list.isVisible()) << "the choice shows during the pause";
+    EXPECT_TRUE(list.IsHidePending());
+
+    list.FindString(-1, QStringLiteral("match 0"));
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_FALSE(list.IsHidePending()) << "the list opened again";
+
+    Mouse(QEvent::MouseButtonPress, QPoint(20, 3), Qt::LeftButton);
+    ASSERT_TRUE(list.IsHidePending());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list.isVisible(); }, 5000));
+    EXPECT_FALSE(list.IsHidePending());
+}
+
 TEST_F(ACListShown, MovingTheDialogHidesTheListAtTheNextCheck)
 {
     Fill(5, 0);

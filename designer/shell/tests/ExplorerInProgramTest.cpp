@@ -12,6 +12,8 @@
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "designer/views/DDestView.h"
 #include "designer/views/explorer/ExplorerPane.h"
+#include "designer/views/explorer/ExplorerTreeCtrl.h"
+#include "designer/views/pages/ElementPropertySheet.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +192,46 @@ TEST_F(ExplorerInProgram, UndoAndRedoWithAnElementSelected)
     output->setFocus();
     ASSERT_NE(output->CreateElementAt(FormElementType::Conditional, nullptr), nullptr);
     EXPECT_NE(NewElement(*doc, before), nullptr);
+}
+
+// The undo puts back the snapshot's selection in the explorer; the sheet
+// shows that element rather than "No Selection.".
+TEST_F(ExplorerInProgram, AfterUndoTheSheetShowsTheElementTheExplorerShows)
+{
+    auto* sheet = dynamic_cast<CElementPropertySheet*>(frame->ElementPropertySheet());
+    ASSERT_NE(sheet, nullptr);
+    Pick(text);
+    frame->ShowPropertySheet();
+    ASSERT_EQ(sheet->GetElement(), text);
+    ASSERT_TRUE(Tree().EndLabelEdit(explorer->FindItem(text), QStringLiteral("Heading")));
+
+    ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_UNDO));
+    CFormElement* shown = explorer->GetSelectedElement();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetDescription(), QStringLiteral("Text"));
+    EXPECT_EQ(sheet->GetElement(), shown);
+    EXPECT_GT(sheet->GetPageCount(), 1) << "the element's own pages, not the placeholder";
+
+    ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_REDO));
+    shown = explorer->GetSelectedElement();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(sheet->GetElement(), shown);
+}
+
+// The root carries the document's title as it is now: the change mark
+// comes with an edit and goes with the save.
+TEST_F(ExplorerInProgram, TheRootFollowsTheDocumentsTitle)
+{
+    auto rootText = [this] { return Tree().GetItemText(Tree().GetRootItem()); };
+    ASSERT_TRUE(Tree().EndLabelEdit(explorer->FindItem(text), QStringLiteral("Heading")));
+    ASSERT_TRUE(doc->IsModified());
+    ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_UNDO));
+    ASSERT_TRUE(doc->GetTitle().contains(u'*'));
+    EXPECT_EQ(rootText(), doc->GetTitle());
+
+    ASSERT_TRUE(doc->DoSave(env.folder.filePath(QStringLiteral("saved.wvd")), TRUE));
+    EXPECT_FALSE(doc->GetTitle().contains(u'*'));
+    EXPECT_EQ(rootText(), doc->GetTitle());
 }
 
 TEST_F(ExplorerInProgram, PictureOfTheMainWindowWithTheExplorer)

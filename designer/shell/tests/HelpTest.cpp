@@ -1,10 +1,13 @@
+#include "designer/commands/MenuResources.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
+#include "platform/ui/StringTable.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -88,6 +91,54 @@ TEST(ShippedHelp, HasTheTopicsTheProgramOpens)
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.contains("id=\"topic-98333\""));
     EXPECT_TRUE(text.contains("id=\"contents\""));
+}
+
+// A menu text as the help writes it: no "&", no "...", no shortcut.
+QString Plain(const QString& menuText)
+{
+    QString text = menuText.section(QLatin1Char('\t'), 0, 0);
+    text.remove(QLatin1Char('&'));
+    if (text.endsWith(QStringLiteral("...")))
+        text.chop(3);
+    return text.trimmed();
+}
+
+// The texts of the menus' items and popups along a path, or false when a
+// step names nothing the menu offers.
+bool MenuOffers(const std::vector<MenuNode>& nodes, const QStringList& path)
+{
+    if (path.isEmpty())
+        return true;
+    for (const MenuNode& node : nodes) {
+        if (node.kind == MenuNode::Kind::Separator || Plain(LoadResString(node.textId)) != path.front())
+            continue;
+        if (path.size() == 1 || MenuOffers(node.children, path.mid(1)))
+            return true;
+    }
+    return false;
+}
+
+// The tutorial leads a new user through the menus: every "Menu > Item" it
+// names must be there, as the menus spell it.
+TEST(ShippedHelp, EveryMenuPathItNamesIsOnTheMenus)
+{
+    QFile file(QStringLiteral(KWVD_HELP_SOURCE_DIR "/index.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll()).simplified();
+    const std::vector<MenuNode> menu = LoadMenuResource(IDR_MAINFRAME);
+    const QRegularExpression pathPattern(QStringLiteral("<b>([^<]*&gt;[^<]*)</b>"));
+    int paths = 0;
+    bool loadFromPc = false;
+    for (const QRegularExpressionMatch& match : pathPattern.globalMatch(text)) {
+        QStringList path = match.captured(1).split(QStringLiteral("&gt;"));
+        for (QString& step : path)
+            step = step.trimmed();
+        ++paths;
+        loadFromPc = loadFromPc || path.contains(QStringLiteral("Load Spooled File from PC"));
+        EXPECT_TRUE(MenuOffers(menu, path)) << match.captured(1).toStdString();
+    }
+    EXPECT_GT(paths, 0);
+    EXPECT_TRUE(loadFromPc) << "the tutorial's road to a design without a host";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "designer/commands/CommandIds.h"
 #include "designer/commands/CommandRouter.h"
+#include "designer/shell/AppStrings.h"
 #include "designer/shell/LanguageSupport.h"
 #include "designer/shell/LayoutSlots.h"
 #include "designer/shell/MainFrame.h"
@@ -17,6 +18,7 @@
 #include "designer/shell/tests/AppTestEnvironment.h"
 #include "designer/views/DesignView.h"
 #include "designer/views/FrameInterfaces.h"
+#include "designer/views/pages/ElementPageStrings.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/StringTable.h"
@@ -25,6 +27,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -34,6 +37,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 
 #include <functional>
 #include <set>
@@ -91,7 +95,9 @@ void CollectMenuTexts(const std::vector<MenuNode>& nodes, std::set<UINT>& ids)
 // the test opens show, written as the format says.
 QByteArray PseudoBundle()
 {
-    std::set<UINT> ids = {57345, COptionsSheet::IDS_OPTIONS, DialogTextId(131, 0)};
+    std::set<UINT> ids = {
+        57345,        COptionsSheet::IDS_OPTIONS, DialogTextId(131, 0), AppString::AppTitle,
+        IDS_EXPLORER, IDS_TOOLBAR_TOOLS,          IDS_TOOLBAR_STANDARD, ElementPageString::SheetCaption};
     for (UINT page : {132u, 133u, 134u, 135u})
         ids.insert(DialogTextId(page, 0));
     for (UINT menu : {IDR_MAINFRAME, IDR_VIEW_POPUP, IDR_EXPLORER_POPUP})
@@ -311,6 +317,34 @@ TEST_F(LanguageInProgram, SwitchingTranslatesTheFrameAtOnce)
     }
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
     EXPECT_TRUE(shot.save(QStringLiteral(KWVD_SCREENSHOT_DIR "/language-pseudo-main-window.png")));
+}
+
+// Every window carries the new language in its title at once, shown or
+// hidden: the frame, the explorer, the bars and the property sheet.
+TEST_F(LanguageInProgram, SwitchingRenamesEveryWindowTitle)
+{
+    ASSERT_NE(frame->ElementPropertySheet(), nullptr);
+    QWidget* sheet = frame->ElementPropertySheet()->GetWidget();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->windowTitle(), QStringLiteral("Properties"));
+
+    Choose(1);
+
+    const struct
+    {
+        const char* name;
+        QString title;
+    } windows[] = {
+        {"main frame", frame->windowTitle()},
+        {"explorer", frame->GetExplorerDock()->windowTitle()},
+        {"Tools bar", frame->GetToolsBar()->windowTitle()},
+        {"Standard bar", frame->GetStandardBar()->windowTitle()},
+        {"property sheet", sheet->windowTitle()},
+    };
+    for (const auto& window : windows)
+        EXPECT_TRUE(window.title.contains(u'\u00AB')) << window.name << ": " << window.title.toStdString();
+    EXPECT_EQ(sheet->windowTitle(), Mark(QStringLiteral("Properties")));
+    EXPECT_EQ(frame->GetExplorerDock()->windowTitle(), Mark(QStringLiteral("Explorer")));
 }
 
 TEST_F(LanguageInProgram, RestartComesUpTranslatedAndTheProgramsLanguageRestores)

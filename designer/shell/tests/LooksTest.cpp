@@ -35,6 +35,40 @@ TEST(Looks, BitmapsAndDockingFollowLookAndScreenDepth)
     }
 }
 
+TEST(Looks, ContrastRatioOfKnownPairs)
+{
+    EXPECT_NEAR(ContrastRatio(Qt::white, Qt::black), 21.0, 0.01);
+    EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 0.01);
+    EXPECT_NEAR(ContrastRatio(QColor(255, 213, 140), QColor(255, 213, 140)), 1.0, 1e-9);
+    // White on the 2007 looks' pale orange: far below what text needs.
+    EXPECT_LT(ContrastRatio(Qt::white, QColor(255, 213, 140)), 1.6);
+}
+
+// Text on a highlight (the selected row, the chosen list entry) must be
+// readable in every look: at least the 4.5 that ordinary text needs.
+TEST(Looks, HighlightedTextReadsOnTheHighlightInEveryLook)
+{
+    const struct
+    {
+        const char* name;
+        UINT look;
+    } looks[] = {
+        {"Windows 2000", ID_VIEW_APPLOOK_WIN_2000}, {"Office XP", ID_VIEW_APPLOOK_OFF_XP},
+        {"Windows XP", ID_VIEW_APPLOOK_WIN_XP},     {"Office 2003", ID_VIEW_APPLOOK_OFF_2003},
+        {"VS 2005", ID_VIEW_APPLOOK_VS_2005},       {"Blue", ID_VIEW_APPLOOK_OFF_2007_BLUE},
+        {"Black", ID_VIEW_APPLOOK_OFF_2007_BLACK},  {"Silver", ID_VIEW_APPLOOK_OFF_2007_SILVER},
+        {"Aqua", ID_VIEW_APPLOOK_OFF_2007_AQUA},
+    };
+    for (const auto& look : looks) {
+        const QPalette palette = LookPalette(look.look);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const double ratio = ContrastRatio(palette.color(group, QPalette::Highlight),
+                                               palette.color(group, QPalette::HighlightedText));
+            EXPECT_GE(ratio, 4.5) << look.name << " group " << int(group);
+        }
+    }
+}
+
 TEST_F(FrameTest, LookCommandIsStoredAndCheckedAsRadio)
 {
     MakeFrame();

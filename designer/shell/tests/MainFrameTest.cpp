@@ -98,8 +98,8 @@ TEST_F(FrameTest, MenusHoldEveryCommandInOrder)
         const char* menu;
         std::vector<UINT> ids;
     };
-    std::vector<UINT> file = {33310, 57600, 32789, 57601, 57603, 57604, 32788, 32790, 57612, 32791,
-                              57605, 57607, 57609, 57606, 32793, 32792, 33338, 33339, 33341, 32787};
+    std::vector<UINT> file = {33310, 57600, 32789, 57601, 57603, 57604, 32788, 32790, 57612, 32791, 57605,
+                              57607, 57609, 57606, 32785, 32793, 32792, 33338, 33339, 33341, 32787};
     for (UINT id = 57616; id <= 57631; ++id)
         file.push_back(id);
     file.push_back(57665);

@@ -6,6 +6,7 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/preferences/ElementColourTable.h"
+#include "designer/preferences/Preferences.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/OptionsDirectoryPropPage.h"
 #include "designer/shell/OptionsGeneralPropPage.h"
@@ -132,6 +133,32 @@ TEST_F(OptionsInProgram, OkWithoutAColourChangeSendsNoHint)
     EXPECT_EQ(app->GetPreferences().MaximumUndoBufferSize, 3);
     EXPECT_EQ(Count(view.hints, DocumentHint::OptionsChanged), 0);
     EXPECT_EQ(Count(explorer->hints, DocumentHint::OptionsChanged), 0);
+}
+
+// A crash after OK must not lose what the user confirmed; Cancel writes
+// nothing.
+TEST_F(OptionsInProgram, OkWritesTheSettingsAtOnceCancelDoesNot)
+{
+    RunOptions([](COptionsSheet& sheet) {
+        Control<QLineEdit>(sheet, 0, COptionsGeneralPropPage::IDC_UNDO_SIZE)->setText(QStringLiteral("7"));
+    });
+    CPreferences stored;
+    stored.LoadPreferences();
+    EXPECT_EQ(stored.MaximumUndoBufferSize, 7);
+
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = dynamic_cast<COptionsSheet*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        ran = true;
+        Control<QLineEdit>(*sheet, 0, COptionsGeneralPropPage::IDC_UNDO_SIZE)->setText(QStringLiteral("9"));
+        sheet->reject();
+    });
+    EXPECT_TRUE(app->OnCmdMsg(ID_VIEW_OPTIONS));
+    EXPECT_TRUE(ran);
+    CPreferences again;
+    again.LoadPreferences();
+    EXPECT_EQ(again.MaximumUndoBufferSize, 7);
 }
 
 TEST_F(OptionsInProgram, InsideAChangeTransactionNoHintIsSent)

@@ -9,9 +9,13 @@
 #include "designer/shell/tests/AppTestEnvironment.h"
 #include "designer/views/DDestView.h"
 #include "designer/views/DSourceView.h"
+#include "designer/views/explorer/ExplorerPane.h"
+#include "designer/views/explorer/ExplorerTreeCtrl.h"
 #include "platform/framework/Collections.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <QDir>
 #include <QFile>
@@ -208,6 +212,36 @@ TEST_F(PanesInProgram, LayoutKeepsEachPanesZoomApart)
     frame->SerializeSplitter(FALSE);
     EXPECT_EQ(input->GetZoomX(), 150);
     EXPECT_EQ(output->GetZoomX(), 75);
+}
+
+// Esc reaches the window from wherever the keyboard is: the pane that has
+// it gives the key up unless a drag of its own is under way.
+TEST_F(PanesInProgram, EscapeInAPaneOrTheExplorerLeavesFullScreen)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<QWidget*()> focus;
+    };
+    const Case cases[] = {
+        {"output pane", [this] { return static_cast<QWidget*>(output); }},
+        {"input pane", [this] { return static_cast<QWidget*>(input); }},
+        {"explorer tree",
+         [this] {
+             auto* explorer = dynamic_cast<CExplorerPane*>(frame->GetExplorerPane());
+             return explorer ? static_cast<QWidget*>(explorer->GetTree()) : nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_FULL_SCREEN)) << c.name;
+        ASSERT_TRUE(frame->IsFullScreen()) << c.name;
+        QWidget* target = c.focus();
+        ASSERT_NE(target, nullptr) << c.name;
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_FALSE(frame->IsFullScreen()) << c.name;
+        if (frame->IsFullScreen())
+            frame->ToggleFullScreen();
+    }
 }
 
 TEST(PanesPrinting, PrintSwitchWritesTheSampleToThePrintersFile)

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -171,14 +172,35 @@ TEST_F(SaveAndCloseTest, SaveAsProposesThePlainTitleAndTakesTheNewPath)
     ASSERT_EQ(env.prompts->Recorded().size(), 1u);
     const RecordedPrompt& chooser = env.prompts->Recorded().front();
     EXPECT_EQ(chooser.kind, PromptKind::SaveFile);
-    // No modified mark in the proposed name; the template's filter.
-    EXPECT_EQ(chooser.file.fileName, QStringLiteral("invoice.wvd"));
+    // No modified mark in the proposed name, in the document's own folder;
+    // the template's filter.
+    EXPECT_EQ(QFileInfo(chooser.file.fileName), QFileInfo(first));
     EXPECT_TRUE(chooser.file.filter.contains(QStringLiteral("*.WVD"))) << chooser.file.filter.toStdString();
 
     EXPECT_EQ(QFileInfo(Doc()->GetPathName()), QFileInfo(second));
     EXPECT_EQ(Doc()->GetTitle(), QStringLiteral("copy.wvd"));
     EXPECT_EQ(DescriptionInFile(second), QStringLiteral("Edited"));
     EXPECT_EQ(DescriptionInFile(first), QStringLiteral("Saved"));
+    EXPECT_EQ(QFileInfo(app->RecentFiles()[0]), QFileInfo(second)) << "the saved name is the newest recent file";
+    EXPECT_EQ(QFileInfo(app->RecentFiles()[1]), QFileInfo(first));
+}
+
+// A new document's chooser opens in the documents folder, whatever folder a
+// chooser of the run showed before.
+TEST_F(SaveAndCloseTest, SaveAsOfANewDocumentStartsInTheDocumentsFolder)
+{
+    const QString documents = PathIn(QStringLiteral("documents"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    app->GetPreferences().DefaultDocDirectory = documents;
+    Edit(QStringLiteral("New"));
+    const QString path = PathIn(QStringLiteral("elsewhere.wvd"));
+    env.prompts->AnswerFile(path);
+    EXPECT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE_AS));
+    ASSERT_EQ(env.prompts->Recorded().size(), 1u);
+    const QFileInfo proposed(env.prompts->Recorded().front().file.fileName);
+    EXPECT_TRUE(proposed.isAbsolute()) << proposed.filePath().toStdString();
+    EXPECT_EQ(QFileInfo(proposed.absolutePath()), QFileInfo(documents));
+    EXPECT_EQ(QFileInfo(app->RecentFiles()[0]), QFileInfo(path));
 }
 
 TEST_F(SaveAndCloseTest, CaptionShowsTheTitleAndTheModifiedMark)

@@ -3,10 +3,13 @@
 
 #include "designer/document/CrtWvdRequest.h"
 #include "hostaccess/api/Translator.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -23,6 +26,26 @@ TEST(ServerAccess, MissingLibraryIsReportedByTheLoadAndGivesNoTranslator)
     EXPECT_EQ(access.CallCRTWVD(&request), 0);
     // A missing library says nothing here; start-up reports it once.
     EXPECT_TRUE(env.MessageTexts().isEmpty());
+}
+
+// A build tree keeps the program in bin/ and the library in lib/, as an
+// installed prefix does: the program finds it there without being told.
+TEST(ServerAccess, FindsTheLibraryInTheLibFolderBesideTheProgramsFolder)
+{
+    AppTestEnvironment env;
+    ScopedEnv libraryPath("KWVD_LIBRARY_PATH");
+    libraryPath.Unset();
+    const QDir prefix(env.folder.path());
+    ASSERT_TRUE(prefix.mkpath(QStringLiteral("bin")));
+    ASSERT_TRUE(prefix.mkpath(QStringLiteral("lib")));
+    const QString installed = prefix.filePath(QStringLiteral("lib/libMerrow2.so"));
+    ASSERT_TRUE(QFile::copy(QDir(kStubFolder).filePath(QStringLiteral("libMerrow2.so")), installed));
+
+    ServerAccess access;
+    ASSERT_TRUE(access.Load(ServerAccess::SearchFoldersFor(prefix.filePath(QStringLiteral("bin")))));
+    EXPECT_EQ(access.LoadedPath(), installed);
+    EXPECT_EQ(ServerAccess::DefaultSearchFolders(),
+              ServerAccess::SearchFoldersFor(QCoreApplication::applicationDirPath()));
 }
 
 TEST(ServerAccess, LibraryWithoutCreateTranslatorGivesMessage278)

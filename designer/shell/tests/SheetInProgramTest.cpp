@@ -10,6 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QImage>
+#include <QMenuBar>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -19,10 +25,7 @@ const QString kSampleDocument = QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.
 class SheetInProgram : public ProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(StartProgram({kSampleDocument}, QSize(1280, 860)));
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartProgram({kSampleDocument}, QSize(1280, 860))); }
 };
 
 TEST_F(SheetInProgram, TheProgramMakesTheSheetAndEnablesItsCommands)
@@ -66,6 +69,104 @@ TEST_F(SheetInProgram, DoubleClickInAPaneShowsTheSheetOnThatElement)
     EXPECT_TRUE(sheet->IsShown());
     EXPECT_EQ(sheet->GetElement(), target);
     EXPECT_EQ(frame->Router().Query(ID_EXPLORER_VIEW_PROPERTIES).GetCheck().value_or(-1), 1);
+}
+
+QWidget* SheetWindow(CMainFrame* frame)
+{
+    return frame->ElementPropertySheet() ? frame->ElementPropertySheet()->GetWidget() : nullptr;
+}
+
+// Shown first over the right of the frame: the menus, the bars and the
+// explorer at its top and left stay free.
+TEST_F(SheetInProgram, FirstShownBesideTheMenusAndTheExplorerNotOverThem)
+{
+    QWidget* window = SheetWindow(frame);
+    ASSERT_NE(window, nullptr);
+    frame->ShowPropertySheet();
+    ASSERT_TRUE(window->isVisible());
+    const QRect sheet = window->frameGeometry();
+    const QRect menus(frame->menuBar()->mapToGlobal(QPoint(0, 0)), frame->menuBar()->size());
+    QDockWidget* explorer = frame->GetExplorerDock();
+    ASSERT_NE(explorer, nullptr);
+    const QRect explorerRect(explorer->mapToGlobal(QPoint(0, 0)), explorer->size());
+    EXPECT_FALSE(sheet.intersects(menus)) << "over the menus";
+    EXPECT_FALSE(sheet.intersects(explorerRect)) << "over the explorer";
+    EXPECT_TRUE(frame->frameGeometry().contains(sheet)) << "over the frame";
+
+    QApplication::processEvents();
+    QImage shot = frame->grab().toImage();
+    {
+        QPainter painter(&shot);
+        painter.drawImage(sheet.topLeft() - frame->geometry().topLeft(), window->grab().toImage());
+    }
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
+    EXPECT_TRUE(shot.save(QStringLiteral(KWVD_SCREENSHOT_DIR "/property-sheet-first-shown.png")));
+}
+
+// The user's place comes back when the sheet is shown again, in this run
+// and in the next.
+TEST_F(SheetInProgram, KeepsItsPlaceBetweenHideAndShowAndBetweenRuns)
+{
+    QWidget* window = SheetWindow(frame);
+    ASSERT_NE(window, nullptr);
+    frame->ShowPropertySheet();
+    const QPoint place = frame->geometry().topLeft() + QPoint(500, 300);
+    window->move(place);
+    ASSERT_EQ(window->pos(), place);
+
+    ASSERT_TRUE(frame->ExecuteCommand(ID_EXPLORER_VIEW_PROPERTIES));
+    ASSERT_FALSE(window->isVisible());
+    frame->ShowPropertySheet();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->pos(), place) << "shown again";
+
+    // Hidden at exit, shown in the next run: still the user's place. The
+    // user closes the window, which keeps the workspace.
+    ASSERT_TRUE(frame->ExecuteCommand(ID_EXPLORER_VIEW_PROPERTIES));
+    ASSERT_TRUE(frame->close());
+    app->ExitInstance();
+    app.reset();
+    ASSERT_NO_FATAL_FAILURE(StartProgram({kSampleDocument}, QSize(1280, 860)));
+    window = SheetWindow(frame);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible());
+    frame->ShowPropertySheet();
+    EXPECT_EQ(window->pos(), place) << "the next run";
+
+    // Shown at exit: the next run shows it there at once, before the main
+    // window takes the screen.
+    ASSERT_TRUE(frame->close());
+    app->ExitInstance();
+    app.reset();
+    ASSERT_NO_FATAL_FAILURE(StartProgram({kSampleDocument}, QSize()));
+    window = SheetWindow(frame);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(frame->IsPropertySheetShown());
+    EXPECT_EQ(window->pos(), place) << "shown from the start";
+}
+
+// While the window manager moves or resizes the sheet by its frame no
+// window of the program is active; only another window of the program
+// hides an unpinned sheet.
+TEST_F(SheetInProgram, HiddenOnlyWhenAnotherWindowOfTheProgramIsActivated)
+{
+    auto* sheet = dynamic_cast<CElementPropertySheet*>(frame->ElementPropertySheet());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_FALSE(sheet->IsPinned());
+    QWidget* window = sheet->GetWidget();
+    frame->ShowPropertySheet();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(window->isActiveWindow());
+
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_TRUE(sheet->IsShown()) << "moved by its title bar";
+    EXPECT_TRUE(window->isVisible());
+
+    QApplication::setActiveWindow(window);
+    QApplication::setActiveWindow(frame);
+    EXPECT_FALSE(sheet->IsShown()) << "the user went back to the frame";
+    EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace

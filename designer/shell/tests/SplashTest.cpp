@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include <QDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 
@@ -100,29 +104,53 @@ TEST(Splash, ClosingLeavesADialogParentedToItAlive)
 
 namespace {
 
-// A message of start-up is answered before the splash goes: its time runs
-// out only once no box is open.
-TEST(Splash, StaysWhileAStartUpBoxIsOpen)
+// The splash stays on top of every window: a box of start-up opening while
+// it is up would be hidden beneath it, with the program waiting for the
+// answer. The box ends the splash, whatever kind of box it is.
+TEST(Splash, ABoxThatOpensEndsItAtOnce)
+{
+    AppTestEnvironment env;
+    struct Case
+    {
+        const char* name;
+        std::function<QWidget*()> make;
+    };
+    const Case cases[] = {
+        {"modal dialog",
+         [] {
+             auto* box = new QDialog;
+             box->setModal(true);
+             return box;
+         }},
+        {"message box",
+         [] { return new QMessageBox(QMessageBox::Warning, QStringLiteral("KWVD"), QStringLiteral("x")); }},
+        {"modeless dialog", [] { return new QDialog; }},
+    };
+    for (const Case& c : cases) {
+        QPointer<CSplashScreenEx> splash = ShowSplash();
+        ASSERT_TRUE(splash) << c.name;
+        std::unique_ptr<QWidget> box(c.make());
+        box->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(splash.isNull() || !splash->isVisible()) << c.name;
+        EXPECT_TRUE(box->isVisible()) << c.name;
+        delete splash.data();
+    }
+}
+
+// The main window opening under the splash is what the splash is for.
+TEST(Splash, AnOrdinaryWindowLeavesItUp)
 {
     AppTestEnvironment env;
     QPointer<CSplashScreenEx> splash = ShowSplash();
     ASSERT_TRUE(splash);
-    QDialog box;
-    box.setModal(true);
-    box.show();
-    ASSERT_EQ(QApplication::activeModalWidget(), &box);
-
-    splash->FireTimer();
+    QWidget window;
+    window.show();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(splash.isNull());
     EXPECT_TRUE(splash->isVisible());
     EXPECT_TRUE(splash->IsTimerRunning());
-    EXPECT_TRUE(box.isVisible());
-
-    box.hide();
-    splash->FireTimer();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(splash.isNull());
+    delete splash.data();
 }
 
 } // namespace

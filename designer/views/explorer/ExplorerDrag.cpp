@@ -122,9 +122,12 @@ CExplorerDragImage::CExplorerDragImage(const QPixmap& itemImage)
     setObjectName(QStringLiteral("ExplorerDragImage"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Opaque: without a compositing manager a translucent window shows its
+    // see-through parts black, and the label vanishes in them.
+    setAutoFillBackground(false);
     const QRect sign = CopySignRect();
-    resize(std::max(m_item.width(), sign.right() + 1), std::max(m_item.height(), sign.bottom() + 1));
+    resize(std::max(m_item.width() + 2 * kFrame, sign.right() + 1),
+           std::max(m_item.height() + 2 * kFrame, sign.bottom() + 1));
 }
 
 QRect CExplorerDragImage::CopySignRect() const
@@ -151,10 +154,12 @@ void CExplorerDragImage::SetCopySign(bool copy)
 void CExplorerDragImage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setOpacity(0.7);
-    painter.drawPixmap(0, 0, m_item);
-    if (m_copy) {
-        painter.setOpacity(1.0);
+    // The label as a selected row shows it, on the tree's own background.
+    const QPalette& colours = palette();
+    painter.fillRect(rect(), colours.color(QPalette::Base));
+    painter.setPen(colours.color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawPixmap(kFrame, kFrame, m_item);
+    if (m_copy)
         painter.drawPixmap(CopySignRect().topLeft(), m_copySign);
-    }
 }

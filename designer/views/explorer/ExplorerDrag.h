@@ -66,6 +66,8 @@ class CExplorerDragImage : public QWidget
 public:
     // Its top edge stands this far above the pointer.
     static constexpr int kPointerOffset = 16;
+    // The border around the label.
+    static constexpr int kFrame = 1;
 
     CExplorerDragImage(const QPixmap& itemImage);
 

@@ -118,6 +118,12 @@ CFormElement* CExplorerPane::GetSelectedElement() const
     return m_pSelected;
 }
 
+void CExplorerPane::OnTitleChanged(const QString& title)
+{
+    if (TreeItem root = m_tree->GetRootItem())
+        m_tree->SetItemText(root, title);
+}
+
 void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
 {
     if (m_pDocument == nullptr)

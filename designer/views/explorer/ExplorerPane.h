@@ -45,6 +45,7 @@ public:
     void OnChangeVisualStyle() override;
     CCmdTarget* GetCmdTarget() override { return this; }
     CFormElement* GetSelectedElement() const override;
+    void OnTitleChanged(const QString& title) override;
 
     CDesignerDoc* GetDocument() const { return m_pDocument; }
     CExplorerTreeCtrl* GetTree() const { return m_tree; }

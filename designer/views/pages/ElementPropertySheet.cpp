@@ -274,15 +274,15 @@ int CElementPropertySheet::OnSerializeLayout(int wParam)
     const BOOL pinned = store.ReadNumber(*key, u"Pinned").value_or(1) != 0 ? TRUE : FALSE;
     // A damaged page number only needs to be a valid index.
     const std::uint32_t page = std::min<std::uint32_t>(store.ReadNumber(*key, u"Page").value_or(0), 1000);
+    // A hidden sheet keeps its place too, for when it is shown.
+    if (m_window && topLeft)
+        m_window->MoveTo(*topLeft);
     if (active) {
         if (pinned != m_pinned)
             TogglePin();
         SetActivePageIndex(static_cast<int>(page));
-        if (m_window) {
-            if (topLeft)
-                m_window->MoveTo(*topLeft);
+        if (m_window)
             m_window->ShowWindowNoActivate();
-        }
     } else if (m_window) {
         m_window->HideWindow();
     }

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStyle>
@@ -494,6 +495,35 @@ TEST_F(ExplorerDragTest, TheImageFollowsThePointerAndCtrlShowsTheCopySign)
     EXPECT_FALSE(image->ShowsCopySign());
     QTest::keyRelease(&tree(), Qt::Key_Shift);
     QTest::mouseRelease(viewport(), Qt::LeftButton, {}, point);
+}
+
+// Without a compositing manager whatever is see-through in a window shows
+// black: the image is opaque, its label dark on the tree's background.
+TEST_F(ExplorerDragTest, TheImageIsOpaqueAndItsLabelReadable)
+{
+    BeginDrag(e.text);
+    CExplorerDragImage* image = pane->GetDragImage();
+    ASSERT_NE(image, nullptr);
+    MoveTo(Middle(e.loop));
+    const QImage shot = image->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(shot.isNull());
+    const QColor base = tree().palette().color(QPalette::Base);
+    int seeThrough = 0;
+    int background = 0;
+    int ink = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            seeThrough += pixel.alpha() < 255 ? 1 : 0;
+            background += pixel == base ? 1 : 0;
+            ink += pixel.lightness() < 100 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(seeThrough, 0);
+    EXPECT_GT(background, shot.width() * shot.height() / 3) << "the label stands on the tree's background";
+    EXPECT_GT(ink, 10) << "the label's letters";
+    EXPECT_FALSE(image->testAttribute(Qt::WA_TranslucentBackground));
+    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, Middle(e.loop));
 }
 
 TEST_F(ExplorerDragTest, TheInsertMarkAndTheHighlightArePaintedInTheTree)

@@ -13,15 +13,18 @@
 #include "designer/views/pages/ui/XmlPropPagesView.h"
 #include "platform/ui/StringTable.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -190,6 +193,27 @@ void CElementPropertySheetWnd::OnCurrentChanged(int index)
     view->Activate();
 }
 
+QPoint CElementPropertySheetWnd::DefaultPlace() const
+{
+    // Over the right of the output pane, below the bars: never over the
+    // menus or the explorer, which lie at the frame's top and left.
+    const QWidget* frame = parentWidget();
+    if (frame == nullptr)
+        return pos();
+    const QRect client = frame->geometry();
+    const QSize size = frameGeometry().size();
+    QPoint place(client.right() - size.width() - kDefaultMargin, client.top() + client.height() / 6);
+    place.setX(std::max(place.x(), client.left() + client.width() / 2));
+    if (const QScreen* where = frame->screen()) {
+        const QRect available = where->availableGeometry();
+        place.setX(
+            std::clamp(place.x(), available.left(), std::max(available.left(), available.right() - size.width())));
+        place.setY(
+            std::clamp(place.y(), available.top(), std::max(available.top(), available.bottom() - size.height())));
+    }
+    return place;
+}
+
 void CElementPropertySheetWnd::ShowWindow()
 {
     show();
@@ -210,6 +234,23 @@ void CElementPropertySheetWnd::HideWindow()
     hide();
 }
 
+void CElementPropertySheetWnd::showEvent(QShowEvent* event)
+{
+    // A window shown again without a position of its own is placed anew by
+    // the window manager: the user's place is given back explicitly, by
+    // every road that shows the sheet (the frame's minimise and restore too).
+    if (!event->spontaneous())
+        move(m_place.value_or(DefaultPlace()));
+    QWidget::showEvent(event);
+}
+
+void CElementPropertySheetWnd::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        m_place = pos();
+    QWidget::hideEvent(event);
+}
+
 void CElementPropertySheetWnd::PinChanged()
 {
     const bool pinned = m_sheet.IsPinned();
@@ -223,11 +264,18 @@ void CElementPropertySheetWnd::PinChanged()
 
 QRect CElementPropertySheetWnd::NormalRect() const
 {
-    return normalGeometry().isValid() ? normalGeometry() : geometry();
+    // Its top-left is what MoveTo takes back: the frame's corner, as the
+    // user placed it. A sheet never shown this run has the place it would
+    // take, not the screen's corner.
+    QPoint topLeft = pos();
+    if (!isVisible() && !m_place)
+        topLeft = DefaultPlace();
+    return QRect(topLeft, size());
 }
 
 void CElementPropertySheetWnd::MoveTo(QPoint topLeft)
 {
+    m_place = topLeft;
     move(topLeft);
 }
 
@@ -261,8 +309,16 @@ void CElementPropertySheetWnd::closeEvent(QCloseEvent* event)
 
 void CElementPropertySheetWnd::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        m_sheet.OnDeactivate();
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        // Only another window of the program takes the sheet's place. While
+        // the window manager moves or resizes the sheet by its frame it holds
+        // the keyboard, and no window of the program is active meanwhile.
+        const QWidget* now = QApplication::activeWindow();
+        if (now != nullptr && now != this)
+            m_sheet.OnDeactivate();
+    }
+    if (event->type() == QEvent::LanguageChange)
+        setWindowTitle(LoadResString(ElementPageString::SheetCaption));
     QWidget::changeEvent(event);
 }
 

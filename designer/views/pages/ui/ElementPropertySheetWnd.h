@@ -3,7 +3,10 @@
 // "Properties" over the main frame, one tab per page of the sheet and the
 // Pin button at the top right. A page's view is made the first time its tab
 // is shown. Closing and deactivation go to the sheet, which hides the window
-// without destroying it; "WM_SERIALIZE_LAYOUT" goes to the sheet too.
+// without destroying it; "WM_SERIALIZE_LAYOUT" goes to the sheet too. The
+// window keeps its place between hide and show: first over the right of the
+// frame, then where the user or the stored layout put it. A language change
+// (QEvent::LanguageChange) gives it its caption anew.
 //
 // Views are made by factories registered by the page's dialog id; the
 // General page's and the placeholder's are built in.
@@ -14,6 +17,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QTabWidget;
 class QToolButton;
@@ -68,8 +72,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+    // Where the window goes when it is first shown.
+    QPoint DefaultPlace() const;
 
 private:
+    static constexpr int kDefaultMargin = 16;
+
     void OnCurrentChanged(int index);
     void PlacePin();
 
@@ -77,4 +88,5 @@ private:
     QTabWidget* m_tabs;
     QToolButton* m_pin;
     bool m_changingPages = false;
+    std::optional<QPoint> m_place;
 };
