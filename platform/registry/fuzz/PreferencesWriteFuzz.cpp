@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
@@ -47,9 +48,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     qputenv("HOME", scratch.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", scratch.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("KWVD_REGISTRY_DIR", scratch.filePath(QStringLiteral("registry")).toLocal8Bit());
-    QDir().mkpath(scratch.filePath(QStringLiteral("registry")));
-    g_userFile = scratch.filePath(QStringLiteral("registry/user.reg"));
+    // Every value written is flushed to disk: in memory where the machine
+    // has a memory file system, or a run reaches a few inputs a second.
+    static QTemporaryDir inMemory(QStringLiteral("/dev/shm/kwvd-registry-XXXXXX"));
+    const QString registry = inMemory.isValid() ? inMemory.path() : scratch.filePath(QStringLiteral("registry"));
+    qputenv("KWVD_REGISTRY_DIR", registry.toLocal8Bit());
+    QDir().mkpath(registry);
+    g_userFile = registry + QStringLiteral("/user.reg");
     return 0;
 }
 
