@@ -93,6 +93,20 @@ QString ErrorText(const std::exception_ptr& error)
     return QString();
 }
 
+// The data ended inside a record or a section line: the file was cut.
+bool IsEndOfData(const std::exception_ptr& error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const CArchiveException& e) {
+        return e.m_cause == CArchiveException::endOfFile;
+    } catch (...) {
+    }
+    return false;
+}
+
 // Why an export failed, for the user: the exception's own report, or
 // nothing when the user was already told (a cancelled question, a clash of
 // image names) and the exception only ends the export.
@@ -714,8 +728,8 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
     // What the file adds to the master lists goes again if it is refused.
     MasterListChanges masterChanges;
 
+    const LONG textStart = ar.Seek(0, CFile::current);
     try {
-        const LONG textStart = ar.Seek(0, CFile::current);
         CFontManager* outputFonts = m_pOutputPage != nullptr ? m_pOutputPage->GetFontManager() : nullptr;
         if (version >= kFirstHostVersion) {
             translators.MakeSystem(TranslatorMode::HostToPc);
@@ -779,6 +793,18 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
         }
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
+        // Counted while the file's translators still read it.
+        QString refusal = ErrorReadingFileMessage(path);
+        if (IsEndOfData(error)) {
+            int line = 0;
+            try {
+                line = LineAt(ar, textStart, static_cast<LONG>(bytes.size()));
+            } catch (...) {
+            }
+            refusal = FormatMessageText(QStringLiteral("Error reading file: %1.\nThe file ends inside line %2; "
+                                                       "nothing of it was imported."),
+                                        path, line);
+        }
         m_currentSourceLine = 0;
         m_currentDestLine = 0;
         // The state before is read as an undo reads it: in the user's folder,
@@ -803,7 +829,7 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
         }
         PutModifiedFlag(modifiedBefore);
         ReportDebug(error);
-        AfxMessageBox(ErrorReadingFileMessage(path), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     masterChanges.Keep();
@@ -852,6 +878,9 @@ void CDesignerDoc::ReadJvxElements(CJVXArchive& ar, LONG textStart)
     m_currentDestLine = 0;
     if (!stoppedAt)
         return;
+    // A file that ends inside a record was cut: nothing of it is kept.
+    if (IsEndOfData(stopError))
+        std::rethrow_exception(stopError);
 
     // What was read stays and the import counts as done: a failure would have
     // the command read the file again over the elements already added.

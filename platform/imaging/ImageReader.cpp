@@ -3,6 +3,7 @@
 #include "platform/imaging/CoreFileIo.h"
 #include "platform/imaging/CoreProgress.h"
 #include "platform/imaging/FilterHost.h"
+#include "platform/imaging/ImageFileCheck.h"
 
 #include <QImageReader>
 
@@ -11,14 +12,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
 
 namespace {
-
-// Images beyond this many pixels are refused rather than allocated.
-constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -29,6 +28,26 @@ Bytes ReadFile(const std::string& path, std::size_t limit)
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
+}
+
+std::int64_t FileSize(const std::string& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<std::int64_t>(size);
+}
+
+// The lengths the file states, checked before a codec trusts them. The whole
+// file is read: it is as large as it is, whatever it claims.
+bool LengthsAreSound(const std::string& path, ImageFileFormat format)
+{
+    if (format == ImageFileFormat::Jpeg || format == ImageFileFormat::Mmr)
+        return true;
+    const std::int64_t size = FileSize(path);
+    if (size <= 0 || static_cast<std::uint64_t>(size) > SIZE_MAX / 2)
+        return false;
+    const Bytes bytes = ReadFile(path, static_cast<std::size_t>(size));
+    return kwvd::imaging::CheckImageFile(format, bytes.data(), bytes.size()).empty();
 }
 
 std::uint32_t Be32(const std::uint8_t* p)
@@ -177,7 +196,7 @@ bool ReadWithQt(const std::string& path, ImageFileFormat format, PictraImage* im
     QImageReader reader(QString::fromStdString(path));
     reader.setAutoTransform(false);
     const QSize size = reader.size();
-    if (size.isValid() && std::int64_t{size.width()} * size.height() > kMaxPixels)
+    if (size.isValid() && std::int64_t{size.width()} * size.height() > kwvd::imaging::kMaxImagePixels)
         return false;
     const QImage decoded = reader.read();
     if (decoded.isNull())
@@ -221,7 +240,7 @@ bool ReadTiff(const std::string& path, int page, PictraImage* image)
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &spp);
     TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric);
     if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX
-        || std::int64_t{width} * height > kMaxPixels)
+        || std::int64_t{width} * height > kwvd::imaging::kMaxImagePixels)
         return false;
 
     QImage decoded;
@@ -323,8 +342,7 @@ bool ReadMmr(const std::string& path, int page, PictraImage* image)
                            qRgb(p[1].rgbRed, p[1].rgbGreen, p[1].rgbBlue)};
     }();
     std::free(info.bitmapHeader);
-    if (header.biBitCount != 1 || info.width <= 0 || info.height <= 0
-        || std::int64_t{info.width} * info.height > kMaxPixels)
+    if (header.biBitCount != 1 || !kwvd::imaging::CheckFaxRows(info.width, info.height, FileSize(path)).empty())
         return false;
 
     // The filter's rows, bottom row first, go straight into the image, whose
@@ -390,6 +408,8 @@ ImageFileFormat ImageReader::Detect(const std::string& path)
 bool ImageReader::Read(const std::string& path, int page, PictraImage* image)
 {
     const ImageFileFormat format = Detect(path);
+    if (format == ImageFileFormat::None || !LengthsAreSound(path, format))
+        return false;
     bool ok = false;
     switch (format) {
     case ImageFileFormat::None:

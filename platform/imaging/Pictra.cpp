@@ -2,6 +2,7 @@
 
 #include "platform/imaging/CoreProgress.h"
 #include "platform/imaging/FilterHost.h"
+#include "platform/imaging/ImageFileCheck.h"
 #include "platform/imaging/ImageReader.h"
 #include "platform/imaging/ImageWriter.h"
 #include "platform/imaging/PictraImage.h"
@@ -18,8 +19,8 @@
 
 namespace {
 
-// Images made in memory or by conversions may hold at most this many pixels.
-constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
+// Images made in memory or by conversions hold no more pixels than a file
+// read may (kMaxImagePixels).
 
 // The original text of each option block: FILENAME is taken from it with its
 // case, since the block itself holds everything upper-cased.
@@ -166,7 +167,7 @@ KWVD_PICTRA_EXPORT PtImage PtImageFromBitmap(const void* block, std::size_t size
         return nullptr;
     const std::int64_t width = header.biWidth;
     const std::int64_t height = header.biHeight < 0 ? -std::int64_t{header.biHeight} : header.biHeight;
-    if (width * height > kMaxPixels)
+    if (width * height > kwvd::imaging::kMaxImagePixels)
         return nullptr;
     const std::int64_t entries = BitmapPaletteEntries(header);
     if (entries < 0)
@@ -293,7 +294,7 @@ KWVD_PICTRA_EXPORT PtImage PtReduceColours(PtImage image, std::uint64_t colours,
 KWVD_PICTRA_EXPORT PtImage PtResize(PtImage image, std::int32_t width, std::int32_t height, const PtRect* source,
                                     std::int32_t)
 {
-    if (!image || width <= 0 || height <= 0 || std::int64_t{width} * height > kMaxPixels)
+    if (!image || width <= 0 || height <= 0 || std::int64_t{width} * height > kwvd::imaging::kMaxImagePixels)
         return nullptr;
     QRect part = image->pixels.rect();
     if (source) {

@@ -154,6 +154,9 @@ void CAPRTPDMRec::ExchangeJVX(CJVXArchive& ar)
     int version = ar.GetVersion();
     if (version < 1 || version > kLastVersion)
         version = kLastVersion;
+    // A record that finds nothing left to read ends the records; one that
+    // finds some of its characters and then the end of the data was cut.
+    const bool nothingLeft = ar.IsLoading() && ar.IsAtEnd();
     try {
         // The fields of a line reach the file in one write.
         if (ar.IsStoring())
@@ -180,7 +183,9 @@ void CAPRTPDMRec::ExchangeJVX(CJVXArchive& ar)
             break;
         }
     } catch (CArchiveException& e) {
-        if (e.m_cause != CArchiveException::endOfFile)
+        // Inside a container the data may not end before its end record:
+        // every writer closes what it opens.
+        if (e.m_cause != CArchiveException::endOfFile || !nothingLeft || m_pParent != nullptr)
             throw;
         m_bValid = FALSE;
         m_bEndOfData = TRUE;

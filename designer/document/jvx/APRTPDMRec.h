@@ -34,10 +34,12 @@ public:
     // marks untouched); type blank, not valid. Document and parent stay.
     void Reset();
 
-    // Writes the record as one line, or reads one line into it. The end of
-    // the data inside the record ends the exchange quietly: not valid, type
-    // blank, IsEndOfData() TRUE. The end of the data right after the last
-    // field counts as the line end.
+    // Writes the record as one line, or reads one line into it. Nothing left
+    // to read at the top level ends the exchange quietly: not valid, type
+    // blank, IsEndOfData() TRUE. The end of the data inside the record, or
+    // before a container's end record, is a damaged file: CArchiveException
+    // endOfFile. The end of the data right after the last field counts as
+    // the line end.
     void ExchangeJVX(CJVXArchive& ar);
 
     // The element for the record's type, or null; the caller owns it.

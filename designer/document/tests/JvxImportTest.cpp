@@ -44,6 +44,19 @@ int LineOf(const Bytes& bytes, size_t offset)
     return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), 0x0A));
 }
 
+// What a file cut short inside the line gives.
+QString CutFileMessage(const QString& path, int line)
+{
+    return QStringLiteral("Error reading file: %1.\nThe file ends inside line %2; nothing of it was imported.")
+        .arg(path)
+        .arg(line);
+}
+
+std::string Joined(const std::vector<QString>& texts)
+{
+    return QStringList(texts.begin(), texts.end()).join(u'|').toStdString();
+}
+
 std::vector<CFormElement*> TopLevel(const CDesignerDoc& doc)
 {
     std::vector<CFormElement*> elements;
@@ -99,7 +112,9 @@ TEST_F(JvxImportTest, HeaderWordIsCheckedBeforeAnythingIsRead)
     };
     const QString path = PathOf("head.jvx");
     const Case cases[] = {
-        {"fewer than six bytes", Ascii("JVX01"), "Error reading file: %1."},
+        // "01r": version 1, whose header line the file then ends inside.
+        {"fewer than six bytes", Ascii("JVX01"),
+         "Error reading file: %1.\nThe file ends inside line 1; nothing of it was imported."},
         {"an 8-bit word of a host version", Ascii("JVX019"), "Error reading file: %1."},
         {"an 8-bit word of version 0", Ascii("JVX000"), "Error reading file: %1."},
         {"an 8-bit word without digits", Ascii("JVXabc"), "Error reading file: %1."},
@@ -414,12 +429,13 @@ TEST_F(JvxImportTest, FailedImportLeavesTheDocumentsHeader)
         const char* name;
         size_t keep;          // bytes of the file kept
         size_t breakFontMark; // 0, or the byte of "#F " replaced by 'X'
+        int cutInLine;        // the file ends inside this line; 0: it is refused for another cause
     };
     const Case cases[] = {
-        {"ends inside the header line", 6 + 2 * 100, 0},
-        {"ends right after the header line", headerEnd, 0},
-        {"ends inside the font group line", headerEnd + 2 * 8, 0},
-        {"font section without its group line", whole.size(), headerEnd + 2 * 2},
+        {"ends inside the header line", 6 + 2 * 100, 0, 1},
+        {"ends right after the header line", headerEnd, 0, 0},
+        {"ends inside the font group line", headerEnd + 2 * 8, 0, 2},
+        {"font section without its group line", whole.size(), headerEnd + 2 * 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -441,7 +457,9 @@ TEST_F(JvxImportTest, FailedImportLeavesTheDocumentsHeader)
         const BOOL modified = mine.IsModified();
         env.prompts->ClearRecorded();
         EXPECT_FALSE(ImportInTransaction(mine, path));
-        EXPECT_EQ(Messages(), std::vector<QString>{QStringLiteral("Error reading file: %1.").arg(path)});
+        EXPECT_EQ(Joined(Messages()), (c.cutInLine != 0 ? CutFileMessage(path, c.cutInLine)
+                                                        : QStringLiteral("Error reading file: %1.").arg(path))
+                                          .toStdString());
         EXPECT_TRUE(HeaderState(mine) == before);
         const Bytes after = StoreDocument(mine);
         EXPECT_TRUE(after == stored) << FirstDifference(stored, after);
@@ -579,7 +597,8 @@ TEST_F(JvxImportTest, ImportRefusedInALaterSectionChangesNothing)
             EXPECT_TRUE(texts.front().contains(QStringLiteral("was not found. Would you like to add it")))
                 << texts.front().toStdString();
         }
-        EXPECT_EQ(texts.back(), QStringLiteral("Error reading file: %1.").arg(path));
+        // Every file here ends inside its last line.
+        EXPECT_EQ(texts.back(), CutFileMessage(path, LineOf(file, file.size())));
         EXPECT_EQ(env.prompts->PendingAnswers(), 0);
 
         const Bytes after = StoreDocument(mine);
@@ -676,16 +695,18 @@ TEST_F(JvxImportStopTest, UnreadableRecordKeepsWhatCameBeforeAndSaysWhere)
     }
 }
 
-TEST_F(JvxImportStopTest, EndOfFileInsideTheLastRecordIsQuiet)
+// An 8-bit file that ends inside its last record was cut: the record before
+// it is not kept either.
+TEST_F(JvxImportStopTest, EndOfFileInsideTheLastRecordRefusesTheFile)
 {
     Bytes file = TwoTexts();
     const size_t secondText = Find(file, "MOVE", Find(file, "MOVE") + 1);
     file.resize(secondText + 20);
     const QString path = PathOf("cut.jvx");
     ASSERT_TRUE(WriteFileBytes(path, file));
-    EXPECT_TRUE(ImportInTransaction(target, path));
-    EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(TextsIn(target), 1);
+    EXPECT_FALSE(ImportInTransaction(target, path));
+    EXPECT_EQ(Joined(Messages()), CutFileMessage(path, LineOf(file, file.size())).toStdString());
+    EXPECT_EQ(TextsIn(target), 0);
 }
 
 TEST_F(JvxImportStopTest, BrokenSectionFailsTheImport)
@@ -701,6 +722,135 @@ TEST_F(JvxImportStopTest, BrokenSectionFailsTheImport)
     EXPECT_EQ(TextsIn(target), 0);
     EXPECT_EQ(target.m_currentSourceLine, 0);
     EXPECT_EQ(target.m_currentDestLine, 0);
+}
+
+// A file of every element kind cut short, as a copy broken off part way
+// leaves it: each cut either still holds the whole file (only its last line
+// end is missing) or is refused with one message that names the file and the
+// line where it ends, the document left exactly as it was. Raw UTF-16 from
+// byte 6 on.
+class JvxCutFileTest : public JvxImportTest
+{
+protected:
+    static Bytes Whole()
+    {
+        return ReadFileBytes(QStringLiteral(KWVD_TEST_DATA_DIR "/damaged/jvx-whole-every-kind-v28.jvx"));
+    }
+    // The byte offsets at which each line of the raw text starts.
+    static std::vector<size_t> LineStarts(const Bytes& file)
+    {
+        std::vector<size_t> starts{6};
+        for (size_t at = 6; at + 4 <= file.size(); at += 2)
+            if (file[at] == '\r' && file[at + 1] == 0 && file[at + 2] == '\n' && file[at + 3] == 0)
+                starts.push_back(at + 4);
+        return starts;
+    }
+    static int LineAtByte(const std::vector<size_t>& starts, size_t offset)
+    {
+        return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin());
+    }
+    static QString Opcode(const Bytes& file, size_t lineStart)
+    {
+        QString opcode;
+        for (size_t i = 6; i < 10; ++i)
+            opcode += QChar(file[lineStart + 2 * i]);
+        return opcode.trimmed();
+    }
+};
+
+TEST_F(JvxCutFileTest, EveryCutReadsWholeOrIsRefused)
+{
+    const Bytes whole = Whole();
+    ASSERT_GT(whole.size(), 40000u);
+    const std::vector<size_t> starts = LineStarts(whole);
+    ASSERT_EQ(starts.size(), 28u) << "27 lines and the end";
+
+    std::vector<int> wholeTypes;
+    {
+        CDesignerDoc reference;
+        ASSERT_TRUE(reference.OnNewDocument());
+        const QString path = PathOf("whole.jvx");
+        ASSERT_TRUE(WriteFileBytes(path, whole));
+        ASSERT_TRUE(ImportInTransaction(reference, path));
+        wholeTypes = TypesOf(reference.GetElementList());
+        EXPECT_GE(wholeTypes.size(), 17u);
+    }
+
+    struct Case
+    {
+        std::string name;
+        size_t keep; // bytes of the file kept
+        bool whole;
+    };
+    std::vector<Case> cases;
+    for (int tenth = 1; tenth <= 9; ++tenth)
+        cases.push_back({"at tenth " + std::to_string(tenth), whole.size() * tenth / 10, false});
+    // Element records run from line 7 to line 27; one cut in the middle of
+    // the first line of each kind, its start left on an even byte.
+    std::vector<QString> kinds;
+    for (size_t line = 6; line + 1 < starts.size(); ++line) {
+        const QString opcode = Opcode(whole, starts[line]);
+        if (std::find(kinds.begin(), kinds.end(), opcode) != kinds.end())
+            continue;
+        kinds.push_back(opcode);
+        const size_t middle = starts[line] + (starts[line + 1] - starts[line]) / 4 * 2;
+        cases.push_back({"inside a " + opcode.toStdString() + " record", middle, false});
+    }
+    EXPECT_EQ(kinds.size(), 16u);
+    cases.push_back({"inside the header line", 6 + 2 * 300, false});
+    cases.push_back({"inside the font group line", starts[1] + 2 * 40, false});
+    cases.push_back({"inside a font line", starts[2] + 2 * 90, false});
+    cases.push_back({"inside a device line", starts[3] + 2 * 2000, false});
+    cases.push_back({"inside the barcode line", starts[5] + 2 * 60, false});
+    cases.push_back({"in the middle of a character", starts[8] + 2 * 100 + 1, false});
+    cases.push_back({"inside a record's last field", starts[9] - 4 - 2, false});
+    // Line 19 is the Loop's child, line 20 its end record.
+    ASSERT_EQ(Opcode(whole, starts[17]), QStringLiteral("LOOP"));
+    ASSERT_EQ(Opcode(whole, starts[19]), QStringLiteral("ENDL"));
+    cases.push_back({"before a Loop's end record", starts[19], false});
+    cases.push_back({"without the last line end", whole.size() - 4, true});
+    cases.push_back({"between the last CR and LF", whole.size() - 2, true});
+    cases.push_back({"whole", whole.size(), true});
+
+    const QString path = PathOf("cut.jvx");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(path, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.keep))));
+        CDesignerDoc mine;
+        ASSERT_TRUE(mine.OnNewDocument());
+        mine.Description().SetValue(QStringLiteral("Mine"));
+        const Bytes stored = StoreDocument(mine);
+        const BOOL modified = mine.IsModified();
+        const std::vector<int> types = TypesOf(mine.GetElementList());
+        env.prompts->ClearRecorded();
+
+        const BOOL imported = ImportInTransaction(mine, path);
+        if (c.whole) {
+            EXPECT_TRUE(imported);
+            EXPECT_TRUE(Messages().empty());
+            EXPECT_EQ(TypesOf(mine.GetElementList()), wholeTypes);
+            continue;
+        }
+        EXPECT_FALSE(imported);
+        // The line of the first byte missing.
+        const int line = LineAtByte(starts, c.keep);
+        EXPECT_EQ(Joined(Messages()), CutFileMessage(path, line).toStdString());
+        const Bytes after = StoreDocument(mine);
+        EXPECT_TRUE(after == stored) << FirstDifference(stored, after);
+        EXPECT_EQ(mine.IsModified(), modified);
+        EXPECT_EQ(TypesOf(mine.GetElementList()), types);
+    }
+}
+
+// The file of the report: cut in the middle of its line 10, it once gave 3
+// of its 17 elements and no word.
+TEST_F(JvxCutFileTest, FileCutInsideLineTenIsRefused)
+{
+    const QString path = QStringLiteral(KWVD_TEST_DATA_DIR "/damaged/jvx-cut-mid-record.jvx");
+    const std::vector<int> types = TypesOf(target.GetElementList());
+    EXPECT_FALSE(ImportInTransaction(target, path));
+    EXPECT_EQ(Joined(Messages()), CutFileMessage(path, 10).toStdString());
+    EXPECT_EQ(TypesOf(target.GetElementList()), types);
 }
 
 } // namespace

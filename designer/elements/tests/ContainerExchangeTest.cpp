@@ -234,7 +234,9 @@ TEST_F(ContainerExchangeTest, ChildrenTravelAsRecordsBetweenLoopAndEnd)
     doc->AddElement(read.release(), FALSE, nullptr);
 }
 
-TEST_F(ContainerExchangeTest, ReadingInsideAContainerEndsWithTheFile)
+// A file that ends inside a container was cut: the children read so far are
+// kept, and the end of the data is kept for the top-level reader.
+TEST_F(ContainerExchangeTest, AFileEndingInsideAContainerIsACutForTheReader)
 {
     CTestLoopContainer* loop = AddLoopWithTwoChildren();
     const Bytes file = StoreJvx(
@@ -258,7 +260,15 @@ TEST_F(ContainerExchangeTest, ReadingInsideAContainerEndsWithTheFile)
         std::unique_ptr<CFormElement> read = ReadTopLevel(in.Archive());
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(static_cast<CTestLoopContainer*>(read.get())->GetChildCount(), c.children);
-        EXPECT_FALSE(in.Archive().TakeReadError());
+        const std::exception_ptr error = in.Archive().TakeReadError();
+        ASSERT_TRUE(error);
+        try {
+            std::rethrow_exception(error);
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+        } catch (...) {
+            ADD_FAILURE() << "not the end of the data";
+        }
         doc->AddElement(read.release(), FALSE, nullptr);
     }
 }

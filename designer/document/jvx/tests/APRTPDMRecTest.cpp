@@ -210,30 +210,48 @@ TEST(APRTPDMRecTest, OpcodesGiveRecordTypes)
     }
 }
 
-TEST(APRTPDMRecTest, EndOfDataInsideARecordIsAQuietEnd)
+// Nothing left at the top level ends the records; the data ending inside a
+// record, or before a container's end record, is a file that was cut.
+TEST(APRTPDMRecTest, EndOfDataEndsTheRecordsOnlyBetweenThem)
 {
     const Bytes full = StoreRecord(18, [](CAPRTPDMRec& r) { r.m_opcode.SetValue(QStringLiteral("COPY")); });
+    enum Outcome {
+        kRead,
+        kQuietEnd,
+        kCut
+    };
     struct Case
     {
         const char* name;
         Bytes file;
-        bool valid;
-        bool endOfData;
+        bool insideContainer;
+        Outcome outcome;
     };
     const Case cases[] = {
-        {"nothing left", Bytes{}, false, true},
-        {"cut inside the description", Bytes(full.begin(), full.begin() + 200), false, true},
-        {"last record without its line end", Bytes(full.begin(), full.end() - 2), true, false},
-        {"complete", full, true, false},
+        {"nothing left", Bytes{}, false, kQuietEnd},
+        {"nothing left inside a container", Bytes{}, true, kCut},
+        {"cut inside the description", Bytes(full.begin(), full.begin() + 200), false, kCut},
+        {"cut one character short", Bytes(full.begin(), full.end() - 3), false, kCut},
+        {"last record without its line end", Bytes(full.begin(), full.end() - 2), false, kRead},
+        {"complete", full, false, kRead},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         JvxReader in(c.file, 18);
         CAPRTPDMRec record;
-        record.ExchangeJVX(in.Archive());
-        EXPECT_EQ(record.IsValid() != FALSE, c.valid);
-        EXPECT_EQ(record.IsEndOfData() != FALSE, c.endOfData);
-        EXPECT_EQ(record.GetType(), c.valid ? FormElementType::Source : FormElementType::BlankRecord);
+        if (c.insideContainer)
+            record.SetParent(reinterpret_cast<CFormElement*>(&record)); // only compared
+        try {
+            record.ExchangeJVX(in.Archive());
+            EXPECT_NE(c.outcome, kCut) << "the cut record was taken";
+        } catch (CArchiveException& e) {
+            EXPECT_EQ(c.outcome, kCut);
+            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+            continue;
+        }
+        EXPECT_EQ(record.IsValid() != FALSE, c.outcome == kRead);
+        EXPECT_EQ(record.IsEndOfData() != FALSE, c.outcome == kQuietEnd);
+        EXPECT_EQ(record.GetType(), c.outcome == kRead ? FormElementType::Source : FormElementType::BlankRecord);
     }
 }
 
