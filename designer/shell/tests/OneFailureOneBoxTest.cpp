@@ -66,6 +66,7 @@ public:
     }
 
     QStringList Boxes() const { return env.MessageTexts(); }
+    void ForgetBoxes() { env.prompts->ClearRecorded(); }
     CDesignerDoc* Document() const { return doc; }
     QString Path(const QString& name) const { return env.folder.filePath(name); }
 
@@ -185,6 +186,21 @@ QStringList ExportWithoutTranslator(OneFailureOneBox& test)
     return test.Boxes();
 }
 
+// The same on the way in: the file is written first, its boxes forgotten.
+QStringList ImportWithoutTranslator(OneFailureOneBox& test)
+{
+    QString member = QStringLiteral("FORM");
+    const QString path = test.Folder(QStringLiteral("out")) + QStringLiteral("/form.jvx");
+    test.Document()->ExportJVXFile(path, member, 28);
+    test.ForgetBoxes();
+    {
+        // As the import command runs it: one change of the document.
+        CDocChangeGuard change(test.Document());
+        test.Document()->ImportJVXFile(path);
+    }
+    return test.Boxes();
+}
+
 const BoxCase kCases[] = {
     {"catalogue refresh with three stores failing", false, CatalogueStoresFail,
      "Failed to retrieve the details of 3 stores from "},
@@ -194,6 +210,8 @@ const BoxCase kCases[] = {
      "Some lines of the settings file "},
     {"JVX export of two images sharing a host name", false, ImagesShareAHostName, "Images "},
     {"JVX export without the library's translator", true, ExportWithoutTranslator,
+     "Failed to establish contact with Server."},
+    {"JVX import without the library's translator", true, ImportWithoutTranslator,
      "Failed to establish contact with Server."},
 };
 
