@@ -107,21 +107,21 @@ bool IsEndOfData(const std::exception_ptr& error)
     return false;
 }
 
-// Why an export failed, for the user: the exception's own report, or
-// nothing when the user was already told (a cancelled question, a clash of
-// image names) and the exception only ends the export.
-QString ExportFailureCause(const std::exception_ptr& error)
+// The user was already told (a cancelled question, a clash of image names)
+// and the exception only ends the export: no second box.
+bool AlreadyTold(const std::exception_ptr& error)
 {
     if (!error)
-        return QString();
+        return false;
     try {
         std::rethrow_exception(error);
     } catch (const CArchiveException& e) {
-        if (e.m_cause == CArchiveException::none)
-            return QString();
+        return e.m_cause == CArchiveException::none;
+    } catch (const CUserException&) {
+        return true;
     } catch (...) {
     }
-    return ErrorText(error);
+    return false;
 }
 
 // The translators of one exchange: taken off the archive and out of
@@ -143,12 +143,16 @@ public:
     void MakeSystem(int mode)
     {
         m_pSystem = CreateModelTranslator(mode);
+        m_systemFailed = m_pSystem == nullptr;
         if (m_pSystem != nullptr)
             m_pSystem->SetHostCCSID(kHostCcsidForSystemText);
         m_ar.SetTranslator(m_pSystem);
     }
     void MakeUser(int mode, int ccsid)
     {
+        // The same call failed for the system's texts and has said so.
+        if (m_systemFailed)
+            return;
         m_pUser = CreateModelTranslator(mode);
         if (m_pUser != nullptr)
             m_pUser->SetHostCCSID(ccsid);
@@ -159,6 +163,7 @@ private:
     CJVXArchive& m_ar;
     ITranslator* m_pSystem = nullptr;
     ITranslator* m_pUser = nullptr;
+    bool m_systemFailed = false;
 };
 
 // Image and resource files named in the records are found relative to the
@@ -651,8 +656,10 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     PutModifiedFlag(modifiedBefore);
 
     ReportDebug(writeError);
+    if (AlreadyTold(writeError))
+        return FALSE;
     QString message = FormatMessageText(QStringLiteral("WVD %1 not Exported. Errors were encountered."), memberName);
-    const QString cause = ExportFailureCause(writeError);
+    const QString cause = ErrorText(writeError);
     if (!cause.isEmpty())
         message += QLatin1Char('\n') + cause;
     AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);

@@ -105,6 +105,7 @@ xmlXPathObjectPtr EvaluatePath(xmlNode* node, const QString& path)
 
 struct Transfer
 {
+    const std::atomic<bool>* cancelled = nullptr;
     std::size_t maxBody = 0;
     std::string body;
     bool bodyTooLarge = false;
@@ -250,6 +251,12 @@ bool IsHttpScheme(CURLU* url)
     return ok;
 }
 
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* transfer = static_cast<const Transfer*>(user);
+    return transfer->cancelled != nullptr && transfer->cancelled->load() ? 1 : 0;
+}
+
 } // namespace
 
 // ---- XmlDocument -------------------------------------------------------
@@ -318,6 +325,12 @@ HttpLimits SetHttpLimits(const HttpLimits& limits)
 
 BOOL HttpGetXml(const QString& url, XmlDocument& document, QString& error)
 {
+    static const std::atomic<bool> never{false};
+    return HttpGetXml(url, document, error, never);
+}
+
+BOOL HttpGetXml(const QString& url, XmlDocument& document, QString& error, const std::atomic<bool>& cancelled)
+{
     try {
         InitialiseLibraries();
         const HttpLimits limits = CurrentLimits();
@@ -364,6 +377,7 @@ BOOL HttpGetXml(const QString& url, XmlDocument& document, QString& error)
         }
 
         Transfer transfer;
+        transfer.cancelled = &cancelled;
         transfer.maxBody = limits.maxBodyBytes;
         const std::string noProxy = NoProxyList();
         if (curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody) != CURLE_OK
@@ -377,7 +391,10 @@ BOOL HttpGetXml(const QString& url, XmlDocument& document, QString& error)
             || curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs) != CURLE_OK
             || curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes))
                    != CURLE_OK
-            || curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str()) != CURLE_OK) {
+            || curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str()) != CURLE_OK
+            || curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress) != CURLE_OK
+            || curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer) != CURLE_OK
+            || curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) != CURLE_OK) {
             error = QStringLiteral("Failed to send http request");
             return FALSE;
         }
@@ -385,6 +402,10 @@ BOOL HttpGetXml(const QString& url, XmlDocument& document, QString& error)
         CURLcode sent = curl_easy_perform(easy);
         if (transfer.bodyTooLarge)
             sent = CURLE_FILESIZE_EXCEEDED;
+        if (sent == CURLE_ABORTED_BY_CALLBACK) {
+            error = QStringLiteral("Cancelled");
+            return FALSE;
+        }
         if (sent != CURLE_OK) {
             error = QStringLiteral("Send Failed: %1, %2, %3")
                         .arg(static_cast<int>(sent))

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -85,6 +86,11 @@ HttpLimits SetHttpLimits(const HttpLimits& limits);
 // In the other failures the document is left as it was. Redirects are
 // followed over http only, up to HttpLimits::maxRedirects.
 BOOL HttpGetXml(const QString& url, XmlDocument& document, QString& error);
+
+// The same from a worker thread that another may stop: the transfer gives up
+// soon after cancelled turns true (libcurl looks at least once a second)
+// and the error is then "Cancelled".
+BOOL HttpGetXml(const QString& url, XmlDocument& document, QString& error, const std::atomic<bool>& cancelled);
 
 // The text content of the first node the XPath expression selects from the
 // node (relative to it, or absolute). FALSE with text untouched when it

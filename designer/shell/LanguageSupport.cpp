@@ -4,6 +4,8 @@
 #include "designer/shell/LayoutSlots.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/LanguageBundle.h"
+#include "platform/ui/MessageFormat.h"
+#include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
 
 #include <QCoreApplication>
@@ -18,6 +20,9 @@ const QString kLanguageIdValue = QStringLiteral("LanguageId");
 const QString kBundlePrefix = QStringLiteral("KWVDDesigner");
 const QString kBundleSuffix = QStringLiteral(".lang");
 const QString kSharedFolder = QStringLiteral("../share/kwvd-designer/languages");
+
+// "The language file %1 cannot be used: %2.\nThe texts are shown in %3."
+constexpr UINT IDS_LANGUAGE_BUNDLE_REFUSED = 12551;
 
 // The value of LANG in a file of shell assignments ("LANG=de_DE.UTF-8",
 // maybe quoted); empty when the file has none.
@@ -88,6 +93,7 @@ WORD LanguageSupport::GetSystemUILanguage() const
 BOOL LanguageSupport::ChooseLanguage()
 {
     m_tried.clear();
+    m_refused.clear();
     const QString language = Variable("LANGUAGE");
     QString process = Variable("LC_ALL");
     if (process.isEmpty())
@@ -101,14 +107,29 @@ BOOL LanguageSupport::ChooseLanguage()
         machine,          LanguageIdFromLocaleName(process),
         machine,
     };
+    bool chosen = false;
     for (WORD candidate : candidates) {
         CurrentLanguage = candidate;
-        if (TryLanguage(candidate))
-            return HasLanguageLibrary();
+        if (TryLanguage(candidate)) {
+            chosen = true;
+            break;
+        }
     }
-    // The program's own texts are always there.
-    CurrentLanguage = ProgramLanguage;
-    TryLanguage(ProgramLanguage);
+    if (!chosen) {
+        // The program's own texts are always there.
+        CurrentLanguage = ProgramLanguage;
+        TryLanguage(ProgramLanguage);
+    }
+    if (!m_refused.empty()) {
+        // Said in the language now in use; the bundle might translate it.
+        static const StringTable::Entry text[] = {
+            {IDS_LANGUAGE_BUNDLE_REFUSED, "The language file %1 cannot be used: %2.\nThe texts are shown in %3."},
+        };
+        StringTable::Add(text);
+        Prompts().MessageBox(FormatResMessage(IDS_LANGUAGE_BUNDLE_REFUSED, QDir::toNativeSeparators(m_refused[0].path),
+                                              m_refused[0].reason, GetLanguageName(CurrentLanguage)),
+                             {}, MB_OK | MB_ICONWARNING);
+    }
     return HasLanguageLibrary();
 }
 
@@ -155,6 +176,7 @@ BOOL LanguageSupport::LoadLanguageLibrary()
         std::shared_ptr<LanguageBundle> bundle = LanguageBundle::Load(path, &error);
         if (!bundle) {
             qWarning("language bundle %s not loaded: %s", qPrintable(path), qPrintable(error));
+            m_refused.push_back({path, error});
             continue;
         }
         FreeLanguageLibrary();
@@ -192,8 +214,10 @@ void LanguageSupport::EnumerateLanguages()
     for (const QString& folder : BundleFolders()) {
         const QDir dir(folder, QString(), QDir::Name, QDir::Files | QDir::CaseSensitive);
         for (const QString& name : dir.entryList(pattern)) {
-            if (const WORD language = GetFileLanguage(dir.filePath(name)))
-                AvailableLanguages.push_back(language);
+            if (GetFileLanguage(dir.filePath(name)) == 0)
+                continue;
+            if (const std::shared_ptr<LanguageBundle> bundle = LanguageBundle::Load(dir.filePath(name)))
+                AvailableLanguages.push_back(bundle->Language());
         }
     }
 }

@@ -58,7 +58,10 @@ public:
     // Tries the candidates in order and keeps the first that loads: the
     // stored "LanguageId", the first entry of LANGUAGE, the machine's
     // locale, the process's message locale, the machine's locale again and
-    // the program's language. TRUE when a bundle was loaded.
+    // the program's language. TRUE when a bundle was loaded. A bundle of a
+    // candidate that is there but cannot be read is told to the user (the
+    // file, the line and why), the first one only, and the next candidate
+    // is tried.
     BOOL ChooseLanguage();
     // The language, else its primary language, else that with the default
     // sublanguage.
@@ -68,7 +71,8 @@ public:
     BOOL LoadLanguageLibrary();
     void FreeLanguageLibrary();
     // The program's language, then the language of every bundle found in
-    // both folders; neither sorted nor de-duplicated.
+    // both folders that reads whole; neither sorted nor de-duplicated. A
+    // bundle that cannot be read is left out: choosing it would do nothing.
     void EnumerateLanguages();
     // Fills the "&Language" submenu: one item per language, its command
     // 28416 + index (data of the action), the current one checked.
@@ -87,6 +91,14 @@ public:
     BOOL HasLanguageLibrary() const { return m_bundle != nullptr; }
     // The ids loads were tried for by the last choice, in order.
     const std::vector<WORD>& TriedLanguages() const { return m_tried; }
+
+    struct RefusedBundle
+    {
+        QString path;
+        QString reason; // "line 3: ..." when a line is at fault
+    };
+    // The bundles the last choice found but could not read, in order.
+    const std::vector<RefusedBundle>& RefusedBundles() const { return m_refused; }
     // The two folders bundles are looked for in.
     QStringList BundleFolders() const;
 
@@ -100,4 +112,5 @@ private:
     Environment m_env;
     std::shared_ptr<LanguageBundle> m_bundle;
     std::vector<WORD> m_tried;
+    std::vector<RefusedBundle> m_refused;
 };

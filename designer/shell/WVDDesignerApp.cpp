@@ -22,6 +22,7 @@
 #include "designer/resources/ResourceClasses.h"
 #include "designer/resources/barcodes/BarcodeStrings.h"
 #include "designer/resources/catalogue/CatalogueStrings.h"
+#include "designer/resources/catalogue/ui/CatalogueProgressDialog.h"
 #include "designer/resources/fonts/FontStrings.h"
 #include "designer/resources/images/ImageExport.h"
 #include "designer/resources/images/ImageStrings.h"
@@ -263,6 +264,7 @@ void CWVDDesignerApp::RegisterServices()
     InstallIncorrectVersionDialog();
     InstallOutputDeviceDialog();
     InstallOutputDeviceSettingsWindows();
+    InstallCatalogueProgressDialog();
     RegisterKWVDDataDlgStrings();
     // A dialog set beforehand (a test's) stays.
     if (!ExecuteDialog())

@@ -1,10 +1,16 @@
 #include "platform/registry/RegistryStore.h"
 
+#include "platform/framework/DamagedFileKeeper.h"
 #include "platform/registry/RegistryFormat.h"
 #include "platform/registry/RegistryNode.h"
+#include "platform/ui/MessageFormat.h"
+#include "platform/ui/PromptService.h"
+#include "platform/ui/StringTable.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QtDebug>
 
 #include <cerrno>
@@ -23,6 +29,15 @@ namespace {
 
 // Far beyond any real settings file; a bigger one is refused, not read.
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+
+// "Some lines of the settings file %1 could not be read (line %2) and were
+// left out.\nThe file as it was has been kept as %3."
+constexpr UINT IDS_SETTINGS_FILE_KEPT = 12561;
+
+void Warn(const QString& message)
+{
+    qWarning().noquote() << "registry:" << message;
+}
 
 class UniqueFd
 {
@@ -68,7 +83,45 @@ struct RootState
     struct stat status
     {};
     RegistryNode tree;
+    // Numbers of the lines the parse left out.
+    std::vector<int> droppedLines;
 };
+
+// A file with unreadable lines that a write kept aside, to be told once the
+// store's locks are let go.
+struct KeptFile
+{
+    QString path;
+    QString kept;
+    std::vector<int> droppedLines;
+};
+
+QString LineList(const std::vector<int>& lines)
+{
+    QStringList numbers;
+    for (std::size_t i = 0; i < lines.size() && i < 10; ++i)
+        numbers.append(QString::number(lines[i]));
+    if (lines.size() > 10)
+        numbers.append(QStringLiteral("..."));
+    return numbers.join(QStringLiteral(", "));
+}
+
+void TellKept(const KeptFile& file)
+{
+    Warn(QStringLiteral("%1 had unreadable lines (line %2); kept as %3")
+             .arg(file.path, LineList(file.droppedLines), file.kept));
+    // A box needs the user-interface thread; elsewhere the log says it.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app != nullptr && app->thread() != QThread::currentThread())
+        return;
+    static const StringTable::Entry text[] = {
+        {IDS_SETTINGS_FILE_KEPT, "Some lines of the settings file %1 could not be read (line %2) and were left "
+                                 "out.\nThe file as it was has been kept as %3."},
+    };
+    StringTable::Add(text);
+    Prompts().MessageBox(FormatResMessage(IDS_SETTINGS_FILE_KEPT, file.path, LineList(file.droppedLines), file.kept),
+                         {}, MB_OK | MB_ICONWARNING);
+}
 
 int IndexOf(RegistryRoot root)
 {
@@ -94,11 +147,6 @@ const char* FileNameOf(RegistryRoot root)
         return "classes.reg";
     }
     return "user.reg";
-}
-
-void Warn(const QString& message)
-{
-    qWarning().noquote() << "registry:" << message;
 }
 
 QString OsError(int error)
@@ -193,16 +241,11 @@ void LoadRoot(RootState& state, const QString& path)
         state.readable = false;
         return;
     }
-    if (!parsed.droppedLines.empty()) {
-        QStringList lines;
-        for (std::size_t i = 0; i < parsed.droppedLines.size() && i < 10; ++i)
-            lines.append(QString::number(parsed.droppedLines[i]));
-        if (parsed.droppedLines.size() > 10)
-            lines.append(QStringLiteral("..."));
-        Warn(QStringLiteral("%1: unreadable lines left out (line %2); the next change drops them")
-                 .arg(path, lines.join(QStringLiteral(", "))));
-    }
+    if (!parsed.droppedLines.empty())
+        Warn(QStringLiteral("%1: unreadable lines left out (line %2); the next change keeps the file aside first")
+                 .arg(path, LineList(parsed.droppedLines)));
     state.tree = std::move(parsed.root);
+    state.droppedLines = std::move(parsed.droppedLines);
 }
 
 // Writes the text beside the file and renames it over, so that a reader sees
@@ -269,6 +312,7 @@ struct RegistryStore::Impl
     QString folder;
     std::mutex mutex;
     RootState roots[3];
+    std::vector<KeptFile> kept;
 
     QString Folder() const { return folder.isEmpty() ? DefaultFolder() : folder; }
 
@@ -330,12 +374,26 @@ struct RegistryStore::Impl
             return status;
         }
 
+        // What could not be read is not written back, so the file as it
+        // was goes aside first.
+        DamagedFileKeeper damaged;
+        if (!fresh.droppedLines.empty())
+            damaged.ReadFailed();
+        QString keptAs;
+        damaged.KeepBeforeWrite(path, [&](const QString&, const QString& kept) { keptAs = kept; });
+
         UniqueFd written = ReplaceFile(path, FormatRegistryText(fresh.tree), fresh.present ? &fresh.status : nullptr);
         if (!written.IsOpen()) {
+            // Nothing new stands in its place: the old file goes back.
+            if (!keptAs.isEmpty())
+                QFile::rename(keptAs, path);
             // The tree holds the change that did not reach the disk.
             state = RootState();
             return RegistryStatus::IoError;
         }
+        if (!keptAs.isEmpty())
+            kept.push_back({path, keptAs, std::move(fresh.droppedLines)});
+        fresh.droppedLines.clear();
         if (::fstat(written.Get(), &fresh.status) == 0) {
             fresh.fd = std::move(written);
             fresh.present = true;
@@ -348,6 +406,25 @@ struct RegistryStore::Impl
 };
 
 RegistryStore::RegistryStore() : d(std::make_unique<Impl>()) {}
+
+template <class Change>
+auto RegistryStore::Changing(Change change)
+{
+    auto result = [&] {
+        std::lock_guard guard(d->mutex);
+        return change();
+    }();
+    // Told with no lock held: the box runs an event loop, and what it
+    // runs may read the settings.
+    std::vector<KeptFile> kept;
+    {
+        std::lock_guard guard(d->mutex);
+        kept.swap(d->kept);
+    }
+    for (const KeptFile& file : kept)
+        TellKept(file);
+    return result;
+}
 
 RegistryStore::RegistryStore(QString folder) : d(std::make_unique<Impl>())
 {
@@ -392,27 +469,28 @@ std::optional<RegistryKey> RegistryStore::CreateKey(const RegistryKey& parent, Q
         return std::nullopt;
     const QStringList names = parentNames + subNames;
 
-    std::lock_guard guard(d->mutex);
-    const RootState& state = d->Current(parent.Root());
-    if (state.readable) {
-        if (const auto stored = StoredPath(state.tree, names))
-            return RegistryKey(parent.Root(), *stored);
-    }
+    return Changing([&]() -> std::optional<RegistryKey> {
+        const RootState& state = d->Current(parent.Root());
+        if (state.readable) {
+            if (const auto stored = StoredPath(state.tree, names))
+                return RegistryKey(parent.Root(), *stored);
+        }
 
-    std::optional<QString> stored;
-    const RegistryStatus status = d->Modify(parent.Root(), [&](RegistryNode& tree, bool& changed) {
-        RegistryNode* parentNode = tree.Find(parentNames);
-        if (!parentNode)
-            return RegistryStatus::NotFound;
-        int created = 0;
-        parentNode->FindOrCreate(subNames, &created);
-        changed = created > 0;
-        stored = StoredPath(tree, names);
-        return RegistryStatus::Ok;
+        std::optional<QString> stored;
+        const RegistryStatus status = d->Modify(parent.Root(), [&](RegistryNode& tree, bool& changed) {
+            RegistryNode* parentNode = tree.Find(parentNames);
+            if (!parentNode)
+                return RegistryStatus::NotFound;
+            int created = 0;
+            parentNode->FindOrCreate(subNames, &created);
+            changed = created > 0;
+            stored = StoredPath(tree, names);
+            return RegistryStatus::Ok;
+        });
+        if (status != RegistryStatus::Ok || !stored)
+            return std::nullopt;
+        return RegistryKey(parent.Root(), *stored);
     });
-    if (status != RegistryStatus::Ok || !stored)
-        return std::nullopt;
-    return RegistryKey(parent.Root(), *stored);
 }
 
 std::optional<RegistryKey> RegistryStore::OpenKey(const RegistryKey& parent, QStringView subKey)
@@ -444,13 +522,14 @@ RegistryStatus RegistryStore::DeleteKey(const RegistryKey& parent, QStringView s
     const QString last = subNames.takeLast();
     const QStringList holderNames = parentNames + subNames;
 
-    std::lock_guard guard(d->mutex);
-    return d->Modify(parent.Root(), [&](RegistryNode& tree, bool& changed) {
-        RegistryNode* holder = tree.Find(holderNames);
-        if (!holder || !holder->RemoveChild(last))
-            return RegistryStatus::NotFound;
-        changed = true;
-        return RegistryStatus::Ok;
+    return Changing([&] {
+        return d->Modify(parent.Root(), [&](RegistryNode& tree, bool& changed) {
+            RegistryNode* holder = tree.Find(holderNames);
+            if (!holder || !holder->RemoveChild(last))
+                return RegistryStatus::NotFound;
+            changed = true;
+            return RegistryStatus::Ok;
+        });
     });
 }
 
@@ -514,13 +593,14 @@ RegistryStatus RegistryStore::WriteValue(const RegistryKey& key, QStringView nam
     if (!RegistryNode::SplitPath(key.Path(), names))
         return RegistryStatus::InvalidName;
 
-    std::lock_guard guard(d->mutex);
-    return d->Modify(key.Root(), [&](RegistryNode& tree, bool& changed) {
-        RegistryNode* node = tree.Find(names);
-        if (!node)
-            return RegistryStatus::NotFound;
-        changed = node->SetValue(name, value);
-        return RegistryStatus::Ok;
+    return Changing([&] {
+        return d->Modify(key.Root(), [&](RegistryNode& tree, bool& changed) {
+            RegistryNode* node = tree.Find(names);
+            if (!node)
+                return RegistryStatus::NotFound;
+            changed = node->SetValue(name, value);
+            return RegistryStatus::Ok;
+        });
     });
 }
 
@@ -530,13 +610,14 @@ RegistryStatus RegistryStore::DeleteValue(const RegistryKey& key, QStringView na
     if (!RegistryNode::SplitPath(key.Path(), names))
         return RegistryStatus::InvalidName;
 
-    std::lock_guard guard(d->mutex);
-    return d->Modify(key.Root(), [&](RegistryNode& tree, bool& changed) {
-        RegistryNode* node = tree.Find(names);
-        if (!node || !node->RemoveValue(name))
-            return RegistryStatus::NotFound;
-        changed = true;
-        return RegistryStatus::Ok;
+    return Changing([&] {
+        return d->Modify(key.Root(), [&](RegistryNode& tree, bool& changed) {
+            RegistryNode* node = tree.Find(names);
+            if (!node || !node->RemoveValue(name))
+                return RegistryStatus::NotFound;
+            changed = true;
+            return RegistryStatus::Ok;
+        });
     });
 }
 

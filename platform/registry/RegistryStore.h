@@ -84,6 +84,11 @@ public:
     std::vector<std::pair<QString, RegistryValue>> EnumValues(const RegistryKey& key);
 
 private:
+    // Runs change under the store's lock, then tells the user of any file
+    // the change kept aside.
+    template <class Change>
+    auto Changing(Change change);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

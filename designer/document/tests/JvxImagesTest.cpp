@@ -393,11 +393,11 @@ TEST_F(JvxImagesTest, ImagesThatWouldShareAHostFileRefuseTheExport)
         QString member = QStringLiteral("INVOICE");
         EXPECT_FALSE(local.doc->ExportJVXFile(QDir(target).filePath(QStringLiteral("invoice.jvx")), member, 18));
         const QStringList messages = local.Messages();
-        ASSERT_EQ(messages.size(), 2) << messages.join(u'|').toStdString();
+        // The clash says the export stopped: no second box.
+        ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
         EXPECT_EQ(messages[0], QStringLiteral("Images %1 and %2 would both be written to the host as LOGO. Rename one "
                                               "of them and export again.")
                                    .arg(first, second));
-        EXPECT_EQ(messages[1], QStringLiteral("WVD INVOICE not Exported. Errors were encountered."));
         EXPECT_TRUE(FilesIn(target).isEmpty());
     }
 }
@@ -530,13 +530,12 @@ TEST_F(JvxImagesTest, ColourFormatBelowVersion16AsksAndCancelEndsTheWholeExport)
                                               "version. Format TIF will be used instead.")
                                    .arg(colour));
         const QStringList files = FilesIn(target);
+        // The user's own Cancel needs no box of its own.
+        EXPECT_EQ(messages.size(), 1);
         if (c.exported) {
-            EXPECT_EQ(messages.size(), 1);
             EXPECT_EQ(files.join(u'|'), QStringLiteral("COLOUR|PLAIN|invoice.jvx"));
             EXPECT_TRUE(IsTiff(ReadBytes(QDir(target).filePath(QStringLiteral("COLOUR")))));
         } else {
-            ASSERT_EQ(messages.size(), 2);
-            EXPECT_EQ(messages[1], QStringLiteral("WVD INVOICE not Exported. Errors were encountered."));
             EXPECT_TRUE(files.isEmpty()) << files.join(u'|').toStdString();
         }
     }

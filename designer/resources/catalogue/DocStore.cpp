@@ -103,15 +103,35 @@ BOOL DocStore::ReadFromXml(xmlNode* element)
 
 BOOL DocStore::LoadStoreDetails(const QString& baseUrl)
 {
-    const QString url = QStringLiteral("%1/docStore/store/%2/docTypeKey/").arg(baseUrl, UrlEncodeComponent(m_name));
-    XmlDocument answer;
+    CatalogueRequests::Step step;
+    step.url = DetailsUrl(baseUrl);
+    step.storeName = m_name;
     QString error;
-    if (!HttpGetXml(url, answer, error)) {
-        CDocStoreManager::ReportRequestFailure(url, error);
+    switch (RequestDetails(step, CurrentCatalogueRequests(), error)) {
+    case CatalogueRequests::Outcome::Answered:
+        return TRUE;
+    case CatalogueRequests::Outcome::Failed:
+        CDocStoreManager::ReportRequestFailure(step.url, error);
         return FALSE;
+    case CatalogueRequests::Outcome::Cancelled:
+        break;
     }
-    ReadDetails(answer);
-    return TRUE;
+    return FALSE;
+}
+
+QString DocStore::DetailsUrl(const QString& baseUrl) const
+{
+    return QStringLiteral("%1/docStore/store/%2/docTypeKey/").arg(baseUrl, UrlEncodeComponent(m_name));
+}
+
+CatalogueRequests::Outcome DocStore::RequestDetails(const CatalogueRequests::Step& step, CatalogueRequests& requests,
+                                                    QString& error)
+{
+    XmlDocument answer;
+    const CatalogueRequests::Outcome outcome = requests.Get(step, answer, error);
+    if (outcome == CatalogueRequests::Outcome::Answered)
+        ReadDetails(answer);
+    return outcome;
 }
 
 void DocStore::ReadDetails(const XmlDocument& answer)

@@ -3,6 +3,7 @@
 // library, with its document types, index keys and the relations between
 // them, each list in the order the server gave.
 
+#include "designer/resources/catalogue/CatalogueRequests.h"
 #include "designer/resources/catalogue/DocStoreDocType.h"
 #include "designer/resources/catalogue/DocStoreKey.h"
 #include "designer/resources/catalogue/DocTypeKey.h"
@@ -50,6 +51,13 @@ public:
     // relations. On failure the user is told (message 370), the store keeps
     // what it had and the result is FALSE.
     BOOL LoadStoreDetails(const QString& baseUrl);
+
+    // The address of the store's details under the base address.
+    QString DetailsUrl(const QString& baseUrl) const;
+    // The details request of step.url through requests, telling nobody:
+    // the store takes the details only when they were answered.
+    CatalogueRequests::Outcome RequestDetails(const CatalogueRequests::Step& step, CatalogueRequests& requests,
+                                              QString& error);
 
     // Replaces the keys, document types and relations by those of a details
     // answer; sections that are missing leave their list empty.

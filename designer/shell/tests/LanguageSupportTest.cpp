@@ -11,6 +11,7 @@
 #include "platform/ui/LanguageBundle.h"
 #include "platform/ui/StringTable.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScopedPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -327,6 +328,66 @@ TEST_F(LanguageList, FilesNamedOtherwiseOrWithABrokenFirstLineAreLeftOut)
     folders.Write(bin, QStringLiteral("KWVDDesignerESP.lang"), "");
     ASSERT_TRUE(QDir(bin).mkdir(QStringLiteral("KWVDDesignerPTG.lang")));
     EXPECT_EQ(Enumerate(), (std::vector<WORD>{0x0809, 0x0410}));
+}
+
+// The German bundle of the bad-escapes fixture: line 3 holds "\\q".
+QByteArray BadEscapesBundle()
+{
+    QFile file(QStringLiteral(KWVD_TEST_DATA_DIR "/KWVDDesignerDEU-bad-escapes.lang"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(LanguageList, ABundleThatCannotBeReadIsLeftOut)
+{
+    ASSERT_FALSE(BadEscapesBundle().isEmpty());
+    folders.Write(folders.ProgramFolder(), QStringLiteral("KWVDDesignerDEU.lang"), BadEscapesBundle());
+    folders.AddBundle("FRA", 0x040C);
+    EXPECT_EQ(Enumerate(), (std::vector<WORD>{0x0809, 0x040C}));
+}
+
+// A broken bundle that would have been the language is told on start, with
+// its file and line; one that would not have been is not.
+TEST_F(LanguageList, ABrokenBundleOfTheChosenLanguageIsToldWithItsFileAndLine)
+{
+    const QString german = folders.ProgramFolder() + QStringLiteral("/KWVDDesignerDEU.lang");
+    const QString told = QStringLiteral("The language file %1 cannot be used: line 3: an escape other than \\n, "
+                                        "\\t and \\\\.\nThe texts are shown in %2.");
+    struct Case
+    {
+        const char* name;
+        std::uint32_t storedId;
+        std::map<std::string, QString> variables;
+        WORD expectedLanguage;
+        QStringList expectedTexts;
+    };
+    const Case cases[] = {
+        {"the stored choice", 0x0407, {}, 0x0809, {told.arg(german, LanguageSupport::GetLanguageName(0x0809))}},
+        {"the locale's language",
+         0,
+         {{"LANG", "de_DE.UTF-8"}},
+         0x0809,
+         {told.arg(german, LanguageSupport::GetLanguageName(0x0809))}},
+        {"the stored choice, French on the locale",
+         0x0407,
+         {{"LANG", "fr_FR.UTF-8"}},
+         0x040C,
+         {told.arg(german, LanguageSupport::GetLanguageName(0x040C))}},
+        {"French chosen before it", 0x040C, {{"LANG", "de_DE.UTF-8"}}, 0x040C, {}},
+    };
+    folders.Write(folders.ProgramFolder(), QStringLiteral("KWVDDesignerDEU.lang"), BadEscapesBundle());
+    folders.AddBundle("FRA", 0x040C);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedPromptAnswers prompts;
+        LanguageFolders::StoreLanguageId(c.storedId);
+        LanguageSupport language(folders.Environment(c.variables));
+        language.ChooseLanguage();
+        EXPECT_EQ(language.CurrentLanguage, c.expectedLanguage);
+        EXPECT_EQ(prompts.Texts(), c.expectedTexts);
+        // Still the user's choice: mended, the file is taken again.
+        if (c.storedId != 0)
+            EXPECT_EQ(LanguageFolders::StoredLanguageId(), c.storedId);
+    }
 }
 
 TEST_F(LanguageList, MenuListsTheLanguagesWithTheCurrentOneChecked)

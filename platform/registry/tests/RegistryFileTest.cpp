@@ -1,9 +1,11 @@
 #include "platform/registry/RegistryStore.h"
 
 #include "platform/registry/tests/RegistryTestSupport.h"
+#include "tests/support/ScopedPrompts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -312,3 +314,81 @@ INSTANTIATE_TEST_SUITE_P(Injected, RegistryWriteFailure, ::testing::ValuesIn(kFa
                          [](const ::testing::TestParamInfo<FailureCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A file with a line the reader left out: the first write keeps the file
+// as it was beside it and tells the user, once.
+class DamagedRegistryFileTest : public RegistryFixture
+{
+protected:
+    QString DamagedFile() const { return UserFile() + QStringLiteral(".damaged"); }
+
+    QByteArray Fixture() const
+    {
+        return ReadFile(QStringLiteral(KWVD_TEST_DATA_DIR "/registry-one-unreadable-line.reg"));
+    }
+
+    ScopedPromptAnswers prompts;
+};
+
+TEST_F(DamagedRegistryFileTest, TheFirstWriteKeepsTheFileAsItWasAndSaysSoOnce)
+{
+    const QByteArray original = Fixture();
+    ASSERT_FALSE(original.isEmpty());
+    WriteFile(UserFile(), original);
+
+    const auto key = m_store.OpenKey(HKEY_CURRENT_USER, u"Software\\Qorvane\\KWVD Designer\\Preferences");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(m_store.ReadText(*key, u"DefaultLibrary"), QStringLiteral("MYLIB"));
+    EXPECT_FALSE(m_store.ReadValue(*key, u"DorrelAddress"));
+    // Reading and a write that changes nothing keep nothing.
+    ASSERT_EQ(m_store.WriteValue(*key, u"DefaultLibrary", RegistryValue::Text(u"MYLIB")), RegistryStatus::Ok);
+    EXPECT_FALSE(QFile::exists(DamagedFile()));
+    EXPECT_TRUE(prompts->Recorded().empty());
+
+    ASSERT_EQ(m_store.WriteValue(*key, u"DefaultSystem", RegistryValue::Text(u"AS1")), RegistryStatus::Ok);
+    EXPECT_EQ(ReadFile(DamagedFile()), original);
+    ASSERT_EQ(prompts.Texts(),
+              QStringList{QStringLiteral("Some lines of the settings file %1 could not be read (line 5) and were left "
+                                         "out.\nThe file as it was has been kept as %2.")
+                              .arg(UserFile(), DamagedFile())});
+    EXPECT_EQ(prompts->Recorded()[0].Buttons(), MB_OK);
+
+    RegistryStore reader(Folder());
+    EXPECT_EQ(reader.ReadText(*key, u"DefaultLibrary"), QStringLiteral("MYLIB"));
+    EXPECT_EQ(reader.ReadNumber(*key, u"MaxSpooledFilePages"), 100u);
+    EXPECT_EQ(reader.ReadText(*key, u"DefaultSystem"), QStringLiteral("AS1"));
+
+    // The new file reads whole: later writes, by this store or another,
+    // keep nothing more and say nothing more.
+    ASSERT_EQ(m_store.WriteValue(*key, u"DefaultSystem", RegistryValue::Text(u"AS2")), RegistryStatus::Ok);
+    ASSERT_EQ(reader.WriteValue(*key, u"DefaultLibrary", RegistryValue::Text(u"OTHER")), RegistryStatus::Ok);
+    EXPECT_EQ(ReadFile(DamagedFile()), original);
+    EXPECT_EQ(prompts->Recorded().size(), 1u);
+}
+
+TEST_F(DamagedRegistryFileTest, EveryKindOfChangeKeepsTheFileFirst)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(RegistryStore&)> change;
+    };
+    const Case cases[] = {
+        {"a key made", [](RegistryStore& store) { store.CreateKey(HKEY_CURRENT_USER, u"Software\\New"); }},
+        {"a key deleted", [](RegistryStore& store) { store.DeleteKey(HKEY_CURRENT_USER, u"Software\\Qorvane"); }},
+        {"a value deleted",
+         [](RegistryStore& store) {
+             if (const auto key = store.OpenKey(HKEY_CURRENT_USER, u"Software\\Qorvane\\KWVD Designer\\Preferences"))
+                 store.DeleteValue(*key, u"DefaultLibrary");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(DamagedFile());
+        prompts.Renew();
+        WriteFile(UserFile(), Fixture());
+        c.change(m_store);
+        EXPECT_EQ(ReadFile(DamagedFile()), Fixture());
+        EXPECT_EQ(prompts->Recorded().size(), 1u);
+    }
+}

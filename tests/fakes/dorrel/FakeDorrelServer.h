@@ -8,7 +8,8 @@
 //   <prefix>/docStore/store/<encoded name>/docTypeKey/   one store's details
 // from the stores it was given, and 404 for anything else. A path can be
 // scripted to answer otherwise: any status, a redirect, a body that is not
-// XML, an oversized body, a stall, or a connection closed without an answer.
+// XML, an oversized body, a stall, a body dripped a byte at a time, or a
+// connection closed without an answer.
 // Every request is logged with its path and headers.
 //
 // Every wait is bounded: a request head must arrive within a few seconds, a
@@ -65,6 +66,7 @@ struct DorrelAnswer
     std::string body;
     std::size_t fillBytes = 0; // this many 'x' bytes follow the body
     bool chunked = false;      // no Content-Length; chunked transfer
+    int dripEveryMs = 0;       // above 0: the body goes one byte at a time
 
     static DorrelAnswer Xml(std::string body, std::string contentType = "text/xml; charset=utf-8")
     {
@@ -92,6 +94,14 @@ struct DorrelAnswer
         DorrelAnswer answer = Xml("<KWVD>");
         answer.fillBytes = bytes;
         answer.chunked = chunked;
+        return answer;
+    }
+    // Every read of the client gets a byte, yet the whole answer takes
+    // body.size() * everyMs.
+    static DorrelAnswer Drip(std::string body, int everyMs)
+    {
+        DorrelAnswer answer = Xml(std::move(body));
+        answer.dripEveryMs = everyMs;
         return answer;
     }
     static DorrelAnswer Stall()
@@ -407,6 +417,15 @@ private:
             return SendAll(client, sizeLine, static_cast<std::size_t>(length)) && SendAll(client, data, size)
                    && SendAll(client, "\r\n", 2);
         };
+        if (answer.dripEveryMs > 0) {
+            for (char c : answer.body) {
+                // A closed connection shows on the wait as readable.
+                pollfd fd{client, POLLIN, 0};
+                if (::poll(&fd, 1, answer.dripEveryMs) != 0 || !SendAll(client, &c, 1))
+                    return;
+            }
+            return;
+        }
         if (!sendBlock(answer.body.data(), answer.body.size()))
             return;
         for (std::size_t left = answer.fillBytes; left > 0;) {

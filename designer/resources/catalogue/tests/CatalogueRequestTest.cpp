@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,11 +187,12 @@ TEST_F(CatalogueRequestTest, UnreachableServerShowsExactlyOneMessage)
     EXPECT_EQ(manager.GetStores().size(), 2u);
 }
 
-TEST_F(CatalogueRequestTest, EachFailedDetailsRequestShowsItsMessageAndTheStoreKeepsItsDetails)
+TEST_F(CatalogueRequestTest, FailedDetailsOfOneRefreshGiveOneMessageNamingTheStores)
 {
     server->AddStore({"One", "", "", kInvoiceDetails});
     server->AddStore({"Two", "", "", kInvoiceDetails});
     server->AddStore({"Three", "", "", kInvoiceDetails});
+    server->AddStore({"Four", "", "", kInvoiceDetails});
     ASSERT_TRUE(manager.RefreshStores());
     ASSERT_TRUE(Messages().empty());
 
@@ -202,21 +204,174 @@ TEST_F(CatalogueRequestTest, EachFailedDetailsRequestShowsItsMessageAndTheStoreK
     server->Script(server->DetailsPath("Three"), DorrelAnswer::Stall());
 
     EXPECT_TRUE(manager.RefreshStores());
-    const std::string base = server->BaseUrl();
-    EXPECT_EQ(Messages(),
-              (std::vector<QString>{
-                  Message(base + "/docStore/store/One/docTypeKey/", "HTTP Request returned 404, Not Found"),
-                  Message(base + "/docStore/store/Two/docTypeKey/", "Failed to get_responseText"),
-                  Message(base + "/docStore/store/Three/docTypeKey/", "Send Failed: 28, Timeout was reached, "),
-              }));
-    EXPECT_EQ(StoreNames(),
-              (std::vector<QString>{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}));
+    EXPECT_EQ(Messages(), (std::vector<QString>{Q("Failed to retrieve the details of 3 stores from " + server->BaseUrl()
+                                                  + ":\n"
+                                                    "One: HTTP Request returned 404, Not Found\n"
+                                                    "Two: Failed to get_responseText\n"
+                                                    "Three: Send Failed: 28, Timeout was reached, ")}));
+    EXPECT_EQ(StoreNames(), (std::vector<QString>{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three"),
+                                                  QStringLiteral("Four")}));
     for (const DocStore& store : manager.GetStores()) {
         SCOPED_TRACE(store.GetName().toStdString());
         EXPECT_EQ(store.GetKeys().size(), 2u);
         EXPECT_EQ(store.GetDocTypes().size(), 1u);
         EXPECT_EQ(store.GetRelations().size(), 2u);
     }
+
+    // One store alone keeps the message with its address.
+    server->Script(server->DetailsPath("Two"), DorrelAnswer::Xml(std::string("<KWVD/>")));
+    server->Script(server->DetailsPath("Three"), DorrelAnswer::Xml(std::string("<KWVD/>")));
+    prompts.Renew();
+    EXPECT_TRUE(manager.RefreshStores());
+    EXPECT_EQ(Messages(), (std::vector<QString>{Message(server->BaseUrl() + "/docStore/store/One/docTypeKey/",
+                                                        "HTTP Request returned 404, Not Found")}));
+}
+
+TEST_F(CatalogueRequestTest, AnAnswerDrippingInIsBoundedAsAWhole)
+{
+    // Each byte comes well within the time, the whole answer does not.
+    HttpLimits shortWait;
+    shortWait.totalTimeoutMs = 400;
+    SetHttpLimits(shortWait);
+    server->Script(server->StoreListPath(), DorrelAnswer::Drip("<KWVD><docStore><store><name>Slow</name></store>"
+                                                               "</docStore></KWVD>",
+                                                               40));
+    EXPECT_FALSE(manager.RefreshStores());
+    EXPECT_EQ(Messages(), (std::vector<QString>{Message(server->BaseUrl() + "/docStore/store/",
+                                                        "Send Failed: 28, Timeout was reached, OK")}));
+    EXPECT_TRUE(manager.GetStores().empty());
+}
+
+// The server's answers, except for the addresses a test fails or cancels
+// as a user or a dead store would; every step is recorded.
+class ScriptedRequests : public CatalogueRequests
+{
+public:
+    std::map<std::string, Outcome> outcomes; // by the path after the base address
+    std::string base;
+    std::vector<Step> steps;
+    int begun = 0;
+    int ended = 0;
+
+    void Begin() override { ++begun; }
+    void End() override { ++ended; }
+    Outcome Get(const Step& step, XmlDocument& answer, QString& error) override
+    {
+        steps.push_back(step);
+        const auto scripted = outcomes.find(step.url.toStdString().substr(base.size()));
+        if (scripted == outcomes.end())
+            return CatalogueRequests::Get(step, answer, error);
+        if (scripted->second == Outcome::Failed)
+            error = QStringLiteral("Send Failed: 28, Timeout was reached, ");
+        return scripted->second;
+    }
+};
+
+class CatalogueRoundTest : public CatalogueRequestTest
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueRequestTest::SetUp();
+        requests->base = server->BaseUrl();
+        previousRequests = SetCatalogueRequests(requests);
+    }
+    void TearDown() override
+    {
+        SetCatalogueRequests(previousRequests);
+        CatalogueRequestTest::TearDown();
+    }
+
+    std::shared_ptr<ScriptedRequests> requests = std::make_shared<ScriptedRequests>();
+    std::shared_ptr<CatalogueRequests> previousRequests;
+};
+
+TEST_F(CatalogueRoundTest, CancelLeavesTheCatalogueAsItWasAndAsksNoFurther)
+{
+    server->AddStore({"One", "", "", kInvoiceDetails});
+    server->AddStore({"Two", "", "", kInvoiceDetails});
+    server->AddStore({"Three", "", "", kInvoiceDetails});
+    ASSERT_TRUE(manager.RefreshStores());
+    EXPECT_EQ(requests->begun, 1);
+    EXPECT_EQ(requests->ended, 1);
+
+    struct Case
+    {
+        const char* name;
+        std::string cancelledPath;
+        std::size_t stepsAsked;
+    };
+    const Case cases[] = {
+        {"at the store list", "/docStore/store/", 1},
+        {"at the first store", "/docStore/store/One/docTypeKey/", 2},
+        {"at the last store", "/docStore/store/Three/docTypeKey/", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The server now has other stores, so a partial refresh would show.
+        server->Script(server->StoreListPath(),
+                       DorrelAnswer::Xml("<KWVD><docStore><store><name>One</name></store><store><name>Two</name>"
+                                         "</store><store><name>Three</name></store><store><name>New</name></store>"
+                                         "</docStore></KWVD>"));
+        server->Script(server->DetailsPath("One"), DorrelAnswer::Xml(std::string("<KWVD/>")));
+        requests->outcomes = {{c.cancelledPath, CatalogueRequests::Outcome::Cancelled}};
+        requests->steps.clear();
+        requests->begun = requests->ended = 0;
+
+        EXPECT_FALSE(manager.RefreshStores());
+        EXPECT_EQ(requests->steps.size(), c.stepsAsked);
+        EXPECT_EQ(requests->begun, 1);
+        EXPECT_EQ(requests->ended, 1);
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(StoreNames(),
+                  (std::vector<QString>{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}));
+        EXPECT_EQ(manager.FindStore(QStringLiteral("One"))->GetKeys().size(), 2u);
+    }
+}
+
+TEST_F(CatalogueRoundTest, TwoHundredFailingStoresGiveOneMessageOfBoundedLength)
+{
+    for (int i = 1; i <= 200; ++i) {
+        const std::string name = "S" + std::to_string(i);
+        server->AddStore({name, "", "", ""});
+        requests->outcomes[server->DetailsPath(name).substr(std::string("/dorrel").size())] =
+            CatalogueRequests::Outcome::Failed;
+    }
+    EXPECT_TRUE(manager.RefreshStores());
+    ASSERT_EQ(Messages().size(), 1u);
+    QString expected = Q("Failed to retrieve the details of 200 stores from " + server->BaseUrl() + ":");
+    for (int i = 1; i <= 10; ++i)
+        expected += QStringLiteral("\nS%1: Send Failed: 28, Timeout was reached, ").arg(i);
+    expected += QStringLiteral("\n... and 190 more.");
+    EXPECT_EQ(Messages()[0], expected);
+    EXPECT_EQ(manager.GetStores().size(), 200u);
+
+    // The window can say how far the refresh is: steps 1 to 201 of 201.
+    ASSERT_EQ(requests->steps.size(), 201u);
+    EXPECT_EQ(requests->steps.front().number, 1);
+    EXPECT_TRUE(requests->steps.front().storeName.isEmpty());
+    EXPECT_EQ(requests->steps.back().number, 201);
+    EXPECT_EQ(requests->steps.back().count, 201);
+    EXPECT_EQ(requests->steps.back().storeName, QStringLiteral("S200"));
+}
+
+TEST_F(CatalogueRoundTest, LoadingAllDetailsAloneIsOneRoundWithOneMessage)
+{
+    ServeTwoStores();
+    ASSERT_TRUE(manager.RefreshStores());
+    requests->outcomes = {{"/docStore/store/Invoices/docTypeKey/", CatalogueRequests::Outcome::Failed},
+                          {"/docStore/store/Archive/docTypeKey/", CatalogueRequests::Outcome::Failed}};
+    requests->steps.clear();
+    requests->begun = requests->ended = 0;
+
+    EXPECT_TRUE(manager.LoadAllStoreDetails());
+    EXPECT_EQ(requests->begun, 1);
+    EXPECT_EQ(requests->ended, 1);
+    ASSERT_EQ(requests->steps.size(), 2u);
+    EXPECT_EQ(requests->steps[1].number, 2);
+    EXPECT_EQ(requests->steps[1].count, 2);
+    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(manager.FindStore(QStringLiteral("Invoices"))->GetKeys().size(), 2u);
 }
 
 TEST_F(CatalogueRequestTest, AnswersWithoutTheExpectedElementsAreReadSilently)

@@ -1,0 +1,227 @@
+// One failure, one box: each case below once gave two boxes or more (an
+// inner layer told the user, and its caller told again, or a loop told each
+// time round). Every row provokes its failure and reads back the boxes.
+
+#include "designer/document/DesignerDoc.h"
+#include "designer/document/XmlHttp.h"
+#include "designer/elements/FormElement.h"
+#include "designer/preferences/Preferences.h"
+#include "designer/resources/catalogue/CatalogueStrings.h"
+#include "designer/resources/catalogue/DocStoreManager.h"
+#include "designer/shell/LanguageSupport.h"
+#include "designer/shell/LayoutSlots.h"
+#include "designer/shell/tests/ProgramTestFixture.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/ui/StringTable.h"
+#include "tests/fakes/dorrel/FakeDorrelServer.h"
+#include "tests/support/ImageDocFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+using fakes::DorrelAnswer;
+using fakes::FakeDorrelServer;
+
+class OneFailureOneBox;
+
+struct BoxCase
+{
+    const char* name;
+    // The program runs with the host access library's stand-in, which has
+    // no translator.
+    bool program;
+    // Provokes the failure; the texts of the boxes it gave.
+    std::function<QStringList(OneFailureOneBox&)> provoke;
+    // The one box, or the start of its text.
+    const char* box;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OneFailureOneBox : public ProgramTest, public ::testing::WithParamInterface<BoxCase>
+{
+public:
+    void SetUp() override
+    {
+        RegisterCatalogueStrings();
+        if (GetParam().program)
+            ASSERT_NO_FATAL_FAILURE(StartProgram({}, QSize(), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
+        env.prompts.Renew();
+    }
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        StringTable::SetSource(nullptr);
+    }
+
+    QStringList Boxes() const { return env.MessageTexts(); }
+    void ForgetBoxes() { env.prompts->ClearRecorded(); }
+    CDesignerDoc* Document() const { return doc; }
+    QString Path(const QString& name) const { return env.folder.filePath(name); }
+
+    QString Folder(const QString& name) const
+    {
+        QDir(env.folder.path()).mkpath(name);
+        return env.folder.filePath(name);
+    }
+    // A file of the source tree.
+    static QByteArray Fixture(const char* path)
+    {
+        QFile file(QStringLiteral(KWVD_SOURCE_DIR "/") + QLatin1String(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(bytes);
+    }
+};
+
+QStringList RefreshCatalogueAt(const QString& address, OneFailureOneBox& test)
+{
+    CPreferences prefs;
+    prefs.DorrelAddress = address;
+    CPreferences* before = SetPreferences(&prefs);
+    CDesignerDoc doc;
+    CDocStoreManager catalogue(&doc);
+    catalogue.RefreshStores();
+    SetPreferences(before);
+    return test.Boxes();
+}
+
+// Three stores on a server that answers none of their details.
+QStringList CatalogueStoresFail(OneFailureOneBox& test)
+{
+    FakeDorrelServer server;
+    for (const char* name : {"One", "Two", "Three"}) {
+        server.AddStore({name, "", "", ""});
+        server.Script(server.DetailsPath(name), DorrelAnswer::Status(500, "Internal Server Error"));
+    }
+    return RefreshCatalogueAt(QString::fromStdString(server.BaseUrl()), test);
+}
+
+QStringList CatalogueServerGone(OneFailureOneBox& test)
+{
+    QString address;
+    {
+        FakeDorrelServer server;
+        address = QString::fromStdString(server.BaseUrl());
+    }
+    return RefreshCatalogueAt(address, test);
+}
+
+// The stored choice's bundle is tried as German and as neutral German: the
+// same file fails twice.
+QStringList LanguageBundleBroken(OneFailureOneBox& test)
+{
+    const QString bin = test.Folder(QStringLiteral("bin"));
+    test.Write(bin + QStringLiteral("/KWVDDesignerDEU.lang"),
+               test.Fixture("designer/shell/tests/data/KWVDDesignerDEU-bad-escapes.lang"));
+    kwvd::RegistryStore& store = kwvd::RegistryStore::Instance();
+    if (const auto key = store.CreateKey(HKEY_CURRENT_USER, DesignerKeyPath()))
+        store.WriteValue(*key, u"LanguageId", kwvd::RegistryValue::Number(0x0407));
+    LanguageSupport::Environment where;
+    where.programPath = bin + QStringLiteral("/KWVDDesigner");
+    where.variable = [](const char*) { return QString(); };
+    where.machineLocaleFiles = {test.Path(QStringLiteral("no-locale"))};
+    LanguageSupport language(where);
+    language.ChooseLanguage();
+    return test.Boxes();
+}
+
+// Three writes after a read that left a line out.
+QStringList SettingsLineUnreadable(OneFailureOneBox& test)
+{
+    kwvd::RegistryStore& store = kwvd::RegistryStore::Instance();
+    test.Write(store.FilePath(kwvd::RegistryRoot::CurrentUser),
+               test.Fixture("platform/registry/tests/data/registry-one-unreadable-line.reg"));
+    const auto key = store.OpenKey(HKEY_CURRENT_USER, u"Software\\Qorvane\\KWVD Designer\\Preferences");
+    if (!key)
+        return {QStringLiteral("<no key>")};
+    for (const char* library : {"ONE", "TWO", "THREE"})
+        store.WriteValue(*key, u"DefaultLibrary", kwvd::RegistryValue::Text(QString::fromLatin1(library)));
+    return test.Boxes();
+}
+
+// Two images whose files share a title would be one file on the host.
+QStringList ImagesShareAHostName(OneFailureOneBox&)
+{
+    imagetest::ImageDocEnvironment local;
+    local.OutputPage().SetPixelSize(827, 1169);
+    const QString source = local.Folder(QStringLiteral("src"));
+    QDir(source).mkpath(QStringLiteral("a"));
+    QDir(source).mkpath(QStringLiteral("b"));
+    for (const char* name : {"a/logo.bmp", "b/logo.bmp"}) {
+        CDocChangeGuard change(local.doc.get());
+        local.env.prompts->AnswerFile(local.WriteImage(source, QString::fromLatin1(name), 32, 16));
+        if (!local.doc->CreateNewElement(FormElementType::Image, 2, kwvd::Rect(100, 100, 200, 200), nullptr))
+            return {QStringLiteral("<no image placed>")};
+    }
+    local.env.prompts->ClearRecorded();
+    QString member = QStringLiteral("INVOICE");
+    local.doc->ExportJVXFile(QDir(local.Folder(QStringLiteral("out"))).filePath(QStringLiteral("invoice.jvx")), member,
+                             18);
+    return local.Messages();
+}
+
+// A JVX file of a version with host text asks the library for two
+// translators; the library has no translator at all.
+QStringList ExportWithoutTranslator(OneFailureOneBox& test)
+{
+    QString member = QStringLiteral("FORM");
+    test.Document()->ExportJVXFile(test.Folder(QStringLiteral("out")) + QStringLiteral("/form.jvx"), member, 28);
+    return test.Boxes();
+}
+
+// The same on the way in: the file is written first, its boxes forgotten.
+QStringList ImportWithoutTranslator(OneFailureOneBox& test)
+{
+    QString member = QStringLiteral("FORM");
+    const QString path = test.Folder(QStringLiteral("out")) + QStringLiteral("/form.jvx");
+    test.Document()->ExportJVXFile(path, member, 28);
+    test.ForgetBoxes();
+    {
+        // As the import command runs it: one change of the document.
+        CDocChangeGuard change(test.Document());
+        test.Document()->ImportJVXFile(path);
+    }
+    return test.Boxes();
+}
+
+const BoxCase kCases[] = {
+    {"catalogue refresh with three stores failing", false, CatalogueStoresFail,
+     "Failed to retrieve the details of 3 stores from "},
+    {"catalogue refresh with the server gone", false, CatalogueServerGone, "Failed to retrieve data from "},
+    {"language bundle of the stored choice broken", false, LanguageBundleBroken, "The language file "},
+    {"settings file with an unreadable line, written three times", false, SettingsLineUnreadable,
+     "Some lines of the settings file "},
+    {"JVX export of two images sharing a host name", false, ImagesShareAHostName, "Images "},
+    {"JVX export without the library's translator", true, ExportWithoutTranslator,
+     "Failed to establish contact with Server."},
+    {"JVX import without the library's translator", true, ImportWithoutTranslator,
+     "Failed to establish contact with Server."},
+};
+
+TEST_P(OneFailureOneBox, GivesOneBox)
+{
+    const QStringList boxes = GetParam().provoke(*this);
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(QString::fromUtf8(GetParam().box))) << boxes[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneFailureOneBox, ::testing::ValuesIn(kCases));
+
+} // namespace
