@@ -76,14 +76,6 @@ struct Form
     }
 };
 
-QStringList PromptsShown()
-{
-    QStringList texts;
-    for (const RecordedPrompt& prompt : dynamic_cast<ScriptedPromptService&>(Prompts()).Recorded())
-        texts << prompt.text;
-    return texts;
-}
-
 // The output page as printed.
 QImage Printed(CDesignerDoc& doc)
 {
