@@ -385,8 +385,9 @@ TEST_F(LanguageList, ABrokenBundleOfTheChosenLanguageIsToldWithItsFileAndLine)
         EXPECT_EQ(language.CurrentLanguage, c.expectedLanguage);
         EXPECT_EQ(prompts.Texts(), c.expectedTexts);
         // Still the user's choice: mended, the file is taken again.
-        if (c.storedId != 0)
+        if (c.storedId != 0) {
             EXPECT_EQ(LanguageFolders::StoredLanguageId(), c.storedId);
+        }
     }
 }
 

@@ -55,8 +55,9 @@ public:
     void SetUp() override
     {
         RegisterCatalogueStrings();
-        if (GetParam().program)
+        if (GetParam().program) {
             ASSERT_NO_FATAL_FAILURE(StartProgram({}, QSize(), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
+        }
         env.prompts.Renew();
     }
     void TearDown() override
