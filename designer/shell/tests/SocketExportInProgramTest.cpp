@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/socket.h>
@@ -455,11 +457,15 @@ TEST_F(SocketExportInProgramTest, CancelInTheMiddleOfALargeFolder)
         CAS400SoxClient next;
         EXPECT_TRUE(next.Connect(QStringLiteral("127.0.0.1"), server.Port())) << next.GetErrorText().toStdString();
     }
-    server.Stop();
     const std::vector<QByteArray> expected = {
         "0001 ", "0007 KWVD      INVOICE",        "0003 /QDLS/KWVD/PCIN/INVOICE.JVX",
         "0004 ", "0003 /QDLS/KWVD/PCIN/ZBIG.MMR", "0001 ",
         "0005 "};
+    // The second client's farewell reaches the server's thread in its own
+    // time: wait for it (bounded) before stopping the server.
+    for (QDeadlineTimer deadline(5000); server.RawRequests().size() < expected.size() && !deadline.hasExpired();)
+        QThread::msleep(5);
+    server.Stop();
     EXPECT_EQ(server.RawRequests(), expected);
 }
 
