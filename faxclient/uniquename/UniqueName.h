@@ -1,0 +1,36 @@
+#pragma once
+// The six capital letters that name a computer's data queues, kept in the
+// shared file REGPCUSR.LOG of the host's folder ("PC1,AAAAAA;PC2,AAAAAB;").
+// The fax client and the installer library both read and extend it; each
+// turns the outcome into its own messages.
+
+#include <QByteArray>
+#include <QString>
+
+enum class UniqueNameStatus
+{
+    Ok,               // letters found, or added as a new record
+    NoComputerName,   // the computer name is not available
+    OpenFailed,
+    ReadFailed,
+    NoComma,          // the computer's record has no "," (error 1)
+    LettersExhausted, // the last record holds ZZZZZZ (error 2); nothing written
+    CloseFailed,
+};
+
+struct UniqueNameOutcome
+{
+    UniqueNameStatus status = UniqueNameStatus::OpenFailed;
+    QByteArray letters; // six letters when status is Ok
+    bool added = false; // a record was appended
+};
+
+// The letters of computerName in the file at localPath (callers map a host
+// path to its local folder first), appending a record when it has none.
+UniqueNameOutcome FindOrAddUniqueName(const QString& localPath, const QByteArray& computerName);
+
+// The computer name as the file records it: the host name before its first
+// dot, upper-cased, at most 15 characters; empty when unavailable.
+// KWVD_COMPUTER_NAME, when set, stands in for the host name (tests, and
+// several emulated computers on one machine).
+QByteArray ComputerName();
