@@ -99,6 +99,8 @@ std::vector<Case> Cases()
          "AAAAAB", " PC0 , AAAAAA ;\r\n PC1 ,AAAAAB;\n"},
         {"a last record without ; gets one before the new record", "PC0,AAAAAA", UniqueNameStatus::Ok, "AAAAAB",
          "PC0,AAAAAA;PC1,AAAAAB;"},
+        {"a file ending in NUL bytes gets a ;", QByteArray("CP\v\0\0\0", 6), UniqueNameStatus::Ok, "AAAAAA",
+         QByteArray("CP\v\0\0\0;PC1,AAAAAA;", 18)},
         {"a line break after the last ; needs no other", "PC0,AAAAAA;\n", UniqueNameStatus::Ok, "AAAAAB",
          "PC0,AAAAAA;\nPC1,AAAAAB;"},
         {"own record without ; at the end is found", "PC0,AAAAAA;PC1,AAAAAB", UniqueNameStatus::Ok, "AAAAAB",
