@@ -7,7 +7,7 @@
 // A target either fills its tables (OnCommand, OnUpdate and the ranges) or
 // overrides the two virtuals; the default virtuals read the tables.
 
-#include "designer/commands/CmdUI.h"
+#include "platform/app/CmdUI.h"
 #include "platform/framework/Types.h"
 
 #include <functional>
