@@ -1,7 +1,7 @@
 #pragma once
 // A receiver of commands. The router offers a command id to its targets in
-// turn (the explorer while it has the focus, the active pane, the document,
-// the frame, the application); the first that handles it ends the search.
+// turn (say the window with the focus, the active view, the document, the
+// frame, the application); the first that handles it ends the search.
 // A command that no target handles is disabled.
 //
 // A target either fills its tables (OnCommand, OnUpdate and the ranges) or
