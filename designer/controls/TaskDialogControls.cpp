@@ -1,5 +1,5 @@
 #include "designer/controls/TaskDialogControls.h"
-#include "designer/preferences/ColourRef.h"
+#include "platform/framework/ColourRef.h"
 
 #include "designer/controls/TaskDialogLayout.h"
 

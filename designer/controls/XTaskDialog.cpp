@@ -1,5 +1,5 @@
 #include "designer/controls/XTaskDialog.h"
-#include "designer/preferences/ColourRef.h"
+#include "platform/framework/ColourRef.h"
 
 #include "designer/controls/TaskDialogPictures.h"
 #include "platform/framework/Clock.h"

@@ -1,5 +1,5 @@
 #include "designer/elements/FormEraserElement.h"
-#include "designer/preferences/ColourRef.h"
+#include "platform/framework/ColourRef.h"
 
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/Page.h"

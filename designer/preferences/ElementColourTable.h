@@ -2,7 +2,7 @@
 // The Options sheet's working copy of the element colours: rows 0 to 12 in the
 // order of the colour preferences, row 13 the no-print border.
 
-#include "designer/preferences/ColourRef.h"
+#include "platform/framework/ColourRef.h"
 
 #include <QString>
 

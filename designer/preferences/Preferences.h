@@ -9,7 +9,7 @@
 // Registry failures are not reported: a value that cannot be read (absent,
 // or stored with another type) takes its default, and a failed write is lost.
 
-#include "designer/preferences/ColourRef.h"
+#include "platform/framework/ColourRef.h"
 #include "platform/framework/Types.h"
 
 #include <QString>

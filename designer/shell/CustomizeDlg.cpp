@@ -1,10 +1,10 @@
 #include "designer/shell/CustomizeDlg.h"
 
 #include "designer/commands/CommandIds.h"
-#include "designer/commands/CommandRouter.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/ShellResources.h"
 #include "designer/shell/UserToolBars.h"
+#include "platform/app/CommandRouter.h"
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/StringTable.h"
 

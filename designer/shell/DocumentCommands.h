@@ -5,7 +5,7 @@
 // template's document; the frame offers it every command after the active
 // pane. Each group of commands fills the tables from its own source file.
 
-#include "designer/commands/CmdTarget.h"
+#include "platform/app/CmdTarget.h"
 
 class CDesignerDoc;
 class CMainFrame;

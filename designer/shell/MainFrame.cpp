@@ -1,7 +1,6 @@
 #include "designer/shell/MainFrame.h"
 
 #include "designer/commands/CommandIds.h"
-#include "designer/commands/CommandRouter.h"
 #include "designer/document/RegisteredMessages.h"
 #include "designer/elements/FormElement.h"
 #include "designer/preferences/Preferences.h"
@@ -14,6 +13,7 @@
 #include "designer/shell/UserToolBars.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/views/DesignView.h"
+#include "platform/app/CommandRouter.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/WaitCursor.h"

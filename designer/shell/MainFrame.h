@@ -4,10 +4,10 @@
 // input pane (column 0) and the output pane (column 1). It keeps the current
 // drawing tool and routes every command through the command layer.
 
-#include "designer/commands/CmdTarget.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/views/DesignFrame.h"
 #include "designer/views/FrameInterfaces.h"
+#include "platform/app/CmdTarget.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -5,9 +5,9 @@
 // them, and the mode ends on the key or click that finishes it.
 
 #include "designer/commands/CommandIds.h"
-#include "designer/commands/CommandRouter.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
+#include "platform/app/CommandRouter.h"
 #include "platform/help/HtmlHelp.h"
 
 #include <QApplication>

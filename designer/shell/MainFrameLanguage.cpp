@@ -2,10 +2,10 @@
 // submenu and what is made again from the new resources.
 
 #include "designer/commands/CommandIds.h"
-#include "designer/commands/CommandRouter.h"
 #include "designer/shell/LanguageSupport.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/ShellResources.h"
+#include "platform/app/CommandRouter.h"
 #include "platform/ui/StringTable.h"
 
 #include <QAction>

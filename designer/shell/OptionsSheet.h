@@ -5,7 +5,7 @@
 // ElementColourTable(), the no-print border inverted); WriteBack stores
 // them, with the range rules, after OK. Anything but OK changes nothing.
 
-#include "designer/controls/NavigationSheet.h"
+#include "platform/app/NavigationSheet.h"
 #include "platform/framework/Types.h"
 
 class CDesignerDoc;

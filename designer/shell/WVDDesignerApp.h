@@ -4,12 +4,12 @@
 // document template for the run, handles the application's commands and
 // tears down at exit only what start-up built.
 
-#include "designer/commands/CmdTarget.h"
 #include "designer/preferences/Preferences.h"
 #include "designer/shell/LanguageSupport.h"
 #include "designer/shell/RecentFileList.h"
 #include "designer/shell/ServerAccess.h"
 #include "designer/shell/WVDCmdLineInfo.h"
+#include "platform/app/CmdTarget.h"
 #include "platform/framework/Types.h"
 
 #include <QPointer>

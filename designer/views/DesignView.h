@@ -15,9 +15,9 @@
 // Units: logical units are page pixels at 100 %; device units are pixels of
 // the viewport. device = logical * zoom / 100 - scroll position.
 
-#include "designer/commands/CmdTarget.h"
 #include "designer/views/DesignGestures.h"
 #include "designer/views/ElementTracker.h"
+#include "platform/app/CmdTarget.h"
 #include "platform/framework/Rect.h"
 #include "platform/framework/Types.h"
 #include "platform/framework/View.h"

@@ -5,7 +5,7 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/jvx/JVXArchive.h"
 #include "designer/elements/FormElement.h"
-#include "designer/resources/images/ImagingToolkit.h"
+#include "platform/app/imaging/ImagingToolkit.h"
 #include "platform/framework/File.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/WvdDocumentFixture.h"

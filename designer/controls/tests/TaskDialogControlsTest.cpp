@@ -4,7 +4,7 @@
 #include "designer/controls/TaskDialogControls.h"
 #include "designer/controls/TaskDialogLayout.h"
 #include "designer/controls/TaskDialogPictures.h"
-#include "designer/preferences/ColourRef.h"
+#include "platform/framework/ColourRef.h"
 #include "tests/support/QtApplicationEnvironment.h"
 
 #include <QMouseEvent>

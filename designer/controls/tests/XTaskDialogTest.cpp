@@ -5,8 +5,8 @@
 #include "designer/controls/XTaskDialog.h"
 #include "designer/controls/TaskDialogPictures.h"
 #include "designer/controls/tests/TaskDialogTestSupport.h"
-#include "designer/preferences/ColourRef.h"
 #include "platform/framework/Clock.h"
+#include "platform/framework/ColourRef.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QCheckBox>

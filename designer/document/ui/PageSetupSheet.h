@@ -6,9 +6,9 @@
 // checks its entries with the framework's data exchange as it is left and
 // on OK; a page never shown keeps the values it was given.
 
-#include "designer/controls/NavigationSheet.h"
-#include "designer/controls/NavigationSheetPage.h"
 #include "designer/document/PageSetup.h"
+#include "platform/app/NavigationSheet.h"
+#include "platform/app/NavigationSheetPage.h"
 #include "platform/ui/DialogModel.h"
 #include "platform/ui/DialogTextId.h"
 

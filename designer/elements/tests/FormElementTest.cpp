@@ -2,7 +2,7 @@
 
 #include "designer/document/Page.h"
 #include "designer/document/SpooledFile.h"
-#include "designer/preferences/ColourRef.h"
+#include "platform/framework/ColourRef.h"
 
 #include <QImage>
 #include <QPainter>

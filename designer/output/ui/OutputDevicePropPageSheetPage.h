@@ -3,9 +3,9 @@
 // the sheet and given the sheet's device copy, and its view, made the first
 // time the page is shown.
 
-#include "designer/controls/NavigationSheetPage.h"
 #include "designer/output/ui/OutputDevicePropPage.h"
 #include "designer/output/ui/OutputDevicePropPageView.h"
+#include "platform/app/NavigationSheetPage.h"
 
 #include <functional>
 #include <memory>

@@ -9,9 +9,9 @@
 // the sheet, so it is made before any page and outlives the pages, which the
 // sheet deletes from the last to the first, shown or not.
 
-#include "designer/controls/NavigationSheet.h"
 #include "designer/output/OutputDevice.h"
 #include "designer/output/OutputDeviceManager.h"
+#include "platform/app/NavigationSheet.h"
 
 #include <QString>
 

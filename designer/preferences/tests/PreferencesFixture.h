@@ -2,8 +2,8 @@
 // Each test gets its own HOME, XDG folders and registry store in a temporary
 // folder; the environment is put back afterwards.
 
-#include "designer/preferences/ColourRef.h"
 #include "designer/preferences/Preferences.h"
+#include "platform/framework/ColourRef.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/ScopedEnvironment.h"
 

@@ -7,7 +7,7 @@
 #include "designer/resources/images/ImageExport.h"
 #include "designer/resources/images/ImageStrings.h"
 #include "designer/resources/images/ImageSupport.h"
-#include "designer/resources/images/ToolkitImage.h"
+#include "platform/app/imaging/ToolkitImage.h"
 #include "platform/framework/Paths.h"
 #include "platform/ui/MessageFormat.h"
 

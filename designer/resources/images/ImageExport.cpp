@@ -5,7 +5,7 @@
 #include "designer/document/jvx/JVXArchive.h"
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/preferences/Preferences.h"
-#include "designer/resources/images/ToolkitImage.h"
+#include "platform/app/imaging/ToolkitImage.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MathHelpers.h"
 #include "platform/framework/Paths.h"

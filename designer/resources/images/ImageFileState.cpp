@@ -3,7 +3,7 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/resources/images/ImageExport.h"
 #include "designer/resources/images/ImageSupport.h"
-#include "designer/resources/images/ToolkitImage.h"
+#include "platform/app/imaging/ToolkitImage.h"
 
 using namespace imagesupport;
 

@@ -6,7 +6,7 @@
 #include "designer/preferences/Preferences.h"
 #include "designer/resources/images/Image.h"
 #include "designer/resources/images/ImageStrings.h"
-#include "designer/resources/images/ImagingToolkit.h"
+#include "platform/app/imaging/ImagingToolkit.h"
 #include "platform/framework/Paths.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptHelpers.h"

@@ -5,7 +5,7 @@
 #include "designer/preferences/Preferences.h"
 #include "designer/resources/AS400Name.h"
 #include "designer/resources/images/ImageStrings.h"
-#include "designer/resources/images/ToolkitImage.h"
+#include "platform/app/imaging/ToolkitImage.h"
 #include "platform/framework/Paths.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptHelpers.h"

@@ -4,7 +4,6 @@
 // Loop {Source, Conditional {Variable}}, Output {Address}, Text.
 
 #include "designer/commands/CommandIds.h"
-#include "designer/commands/CommandRouter.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/elements/FormElement.h"
 #include "designer/shell/MainFrame.h"
@@ -14,6 +13,7 @@
 #include "designer/views/explorer/ExplorerPane.h"
 #include "designer/views/explorer/ExplorerTreeCtrl.h"
 #include "designer/views/pages/ElementPropertySheet.h"
+#include "platform/app/CommandRouter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,6 @@
 // picture of the dialog over the main window with its hit selected.
 
 #include "designer/commands/CommandIds.h"
-#include "designer/commands/CommandRouter.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/elements/FormElement.h"
 #include "designer/shell/MainFrame.h"
@@ -13,6 +12,7 @@
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "designer/views/explorer/ExplorerPane.h"
 #include "designer/views/find/FindReplaceDlg.h"
+#include "platform/app/CommandRouter.h"
 
 #include <gtest/gtest.h>
 

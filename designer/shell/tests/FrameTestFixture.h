@@ -3,8 +3,6 @@
 // prompts, fresh preferences, and a document whose type the test sets.
 
 #include "designer/commands/CommandIds.h"
-#include "designer/commands/CommandRouter.h"
-#include "designer/commands/tests/RecordingTarget.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/DocumentClasses.h"
 #include "designer/document/RegisteredMessages.h"
@@ -12,6 +10,8 @@
 #include "designer/output/OutputClasses.h"
 #include "designer/preferences/Preferences.h"
 #include "designer/shell/MainFrame.h"
+#include "platform/app/CommandRouter.h"
+#include "platform/app/tests/RecordingTarget.h"
 #include "platform/framework/FrameworkClasses.h"
 #include "platform/framework/View.h"
 #include "tests/support/ScopedEnvironment.h"

@@ -3,13 +3,13 @@
 // imported from and exported to the host, and when each is offered.
 
 #include "designer/commands/CommandIds.h"
-#include "designer/commands/CommandRouter.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/SpooledFile.h"
 #include "designer/shell/KWVDDataDlg.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
+#include "platform/app/CommandRouter.h"
 #include "tests/fakes/merrow2stub/Merrow2StubState.h"
 #include "tests/support/SpooledPages.h"
 
@@ -139,7 +139,9 @@ TEST_F(HostCommandsInProgram, TheDocumentsExecuteStoresTheRequestOnlyAfterSucces
     }
     doc->SetModifiedFlag(FALSE);
     const CrtWvdRequest before = doc->GetRunParameters();
-    const auto typeUser = [](CKWVDDataDlg& dialog) { dialog.Field(CKWVDDataDlg::IDC_USER)->setText(QStringLiteral("BOB")); };
+    const auto typeUser = [](CKWVDDataDlg& dialog) {
+        dialog.Field(CKWVDDataDlg::IDC_USER)->setText(QStringLiteral("BOB"));
+    };
 
     // Cancel: nothing reaches the host.
     AnswerExecuteDialog(false);

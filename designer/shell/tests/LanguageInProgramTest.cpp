@@ -7,7 +7,6 @@
 // folder's screenshots.
 
 #include "designer/commands/CommandIds.h"
-#include "designer/commands/CommandRouter.h"
 #include "designer/shell/AppStrings.h"
 #include "designer/shell/LanguageSupport.h"
 #include "designer/shell/LayoutSlots.h"
@@ -19,6 +18,7 @@
 #include "designer/views/DesignView.h"
 #include "designer/views/FrameInterfaces.h"
 #include "designer/views/pages/ElementPageStrings.h"
+#include "platform/app/CommandRouter.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/StringTable.h"

@@ -1,5 +1,4 @@
 #include "designer/commands/CommandIds.h"
-#include "designer/commands/CommandRouter.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/elements/FormElement.h"
 #include "designer/shell/MailAttachmentFolder.h"
@@ -7,6 +6,7 @@
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "designer/shell/tests/ZipArchiveReader.h"
+#include "platform/app/CommandRouter.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/MailProgramFolder.h"

@@ -3,7 +3,6 @@
 // in the document through the sheet and the dialog (scripted here).
 
 #include "designer/commands/CommandIds.h"
-#include "designer/commands/CommandRouter.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/Page.h"
 #include "designer/document/PageSetup.h"
@@ -15,6 +14,7 @@
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "designer/views/DDestView.h"
+#include "platform/app/CommandRouter.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,6 @@ protected:
         }
         return {};
     }
-
 };
 
 TEST_F(PageCommandsInProgram, DoubleClickOnEmptyOutputOpensPageSetup)

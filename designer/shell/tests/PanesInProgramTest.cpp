@@ -1,5 +1,4 @@
 #include "designer/commands/CommandIds.h"
-#include "designer/commands/CommandRouter.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/Page.h"
 #include "designer/document/SpooledFile.h"
@@ -11,6 +10,7 @@
 #include "designer/views/DSourceView.h"
 #include "designer/views/explorer/ExplorerPane.h"
 #include "designer/views/explorer/ExplorerTreeCtrl.h"
+#include "platform/app/CommandRouter.h"
 #include "platform/framework/Collections.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 #include "designer/commands/CommandIds.h"
-#include "designer/commands/CommandRouter.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/elements/FormElement.h"
 #include "designer/shell/MainFrame.h"
@@ -7,6 +6,7 @@
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "designer/views/DDestView.h"
 #include "designer/views/pages/ElementPropertySheet.h"
+#include "platform/app/CommandRouter.h"
 
 #include <gtest/gtest.h>
 

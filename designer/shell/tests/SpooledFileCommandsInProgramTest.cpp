@@ -3,7 +3,6 @@
 // anchor of an insert and the property sheet opened on the new element.
 
 #include "designer/commands/CommandIds.h"
-#include "designer/commands/CommandRouter.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/SpooledFile.h"
 #include "designer/elements/FormElement.h"
@@ -13,6 +12,7 @@
 #include "designer/views/explorer/ExplorerPane.h"
 #include "designer/views/explorer/ExplorerTreeCtrl.h"
 #include "designer/views/pages/ElementPropertySheet.h"
+#include "platform/app/CommandRouter.h"
 
 #include <gtest/gtest.h>
 

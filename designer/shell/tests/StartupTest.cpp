@@ -1,10 +1,10 @@
-#include "designer/commands/CmdUI.h"
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/SplashScreenEx.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
+#include "platform/app/CmdUI.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <gtest/gtest.h>

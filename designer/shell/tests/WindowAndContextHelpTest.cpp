@@ -3,12 +3,12 @@
 // click in it opens, and a help topic for every command the frame shows.
 
 #include "designer/commands/CommandIds.h"
-#include "designer/commands/CommandRouter.h"
 #include "designer/commands/MenuResources.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/ShellResources.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
+#include "platform/app/CommandRouter.h"
 
 #include <gtest/gtest.h>
 

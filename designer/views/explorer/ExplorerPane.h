@@ -13,10 +13,10 @@
 // document and to its selected element, neither owned; the selected element
 // is forgotten as soon as the document removes it or restores a snapshot.
 
-#include "designer/commands/CmdTarget.h"
 #include "designer/views/FrameInterfaces.h"
 #include "designer/views/explorer/ExplorerDrag.h"
 #include "designer/views/explorer/ExplorerTreeCtrl.h"
+#include "platform/app/CmdTarget.h"
 
 #include <QWidget>
 

@@ -3,8 +3,8 @@
 // white, no tracker), one page to a PDF file, the dialog and preview seams.
 
 #include "designer/commands/CommandIds.h"
-#include "designer/preferences/ColourRef.h"
 #include "designer/views/tests/ViewTestFixture.h"
+#include "platform/framework/ColourRef.h"
 
 #include <QFile>
 #include <QPrintPreviewDialog>

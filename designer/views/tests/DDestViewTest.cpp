@@ -3,8 +3,8 @@
 // elements' sub-cell offsets.
 
 #include "designer/commands/CommandIds.h"
-#include "designer/preferences/ColourRef.h"
 #include "designer/views/tests/ViewTestFixture.h"
+#include "platform/framework/ColourRef.h"
 
 #include <QMimeData>
 #include <QTest>

@@ -7,8 +7,8 @@
 #include "designer/output/ui/tests/OutputDeviceSettingsExitPgmParmPropPagesTesting.h"
 #include "designer/output/ui/tests/PropPageViewTestSupport.h"
 
-#include "designer/controls/NavigationSheet.h"
 #include "designer/output/OutputDevice.h"
+#include "platform/app/NavigationSheet.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
 

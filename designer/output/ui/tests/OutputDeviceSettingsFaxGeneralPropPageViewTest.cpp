@@ -8,10 +8,10 @@
 #include "designer/output/ui/OutputDeviceSettingsEmailGeneralPropPageView.h"
 #include "designer/output/ui/OutputDeviceSettingsFileGeneralPropPageView.h"
 
-#include "designer/controls/NavigationSheet.h"
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsGeneralPageTesting.h"
+#include "platform/app/NavigationSheet.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
 

@@ -5,9 +5,9 @@
 #include "designer/output/ui/OutputDeviceSettingsPagePropPageView.h"
 #include "designer/output/ui/OutputDevicePropPageSheetPage.h"
 
-#include "designer/controls/NavigationSheet.h"
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
+#include "platform/app/NavigationSheet.h"
 #include "platform/ui/qt/UpDownControl.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"

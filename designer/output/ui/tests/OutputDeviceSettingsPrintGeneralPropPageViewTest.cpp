@@ -6,10 +6,10 @@
 #include "designer/output/ui/OutputDeviceSettingsPrintGeneralPropPageView.h"
 #include "designer/output/ui/OutputDevicePropPageSheetPage.h"
 
-#include "designer/controls/NavigationSheet.h"
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsGeneralPageTesting.h"
+#include "platform/app/NavigationSheet.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
 

@@ -3,7 +3,7 @@
 
 #include "designer/resources/images/Image.h"
 #include "designer/resources/images/ImageRegistry.h"
-#include "designer/resources/images/ToolkitImage.h"
+#include "platform/app/imaging/ToolkitImage.h"
 #include "tests/support/FontFixtures.h"
 #include "tests/support/ImageDocFixture.h"
 

@@ -1,11 +1,12 @@
 // The navigation sheet: pages made when first shown, validated when left,
 // applied on OK in page order, deleted from the last to the first.
 
-#include "designer/controls/NavigationSheet.h"
+#include "platform/app/NavigationSheet.h"
 #include "platform/ui/DialogModel.h"
 #include "platform/ui/qt/DialogBinder.h"
 
-#include "designer/controls/tests/ControlsTestSupport.h"
+#include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/ScopedPrompts.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -73,9 +74,11 @@ private:
     QWidget* m_view = nullptr;
 };
 
-class NavigationSheetTest : public ControlsTest
+class NavigationSheetTest : public ::testing::Test
 {
 protected:
+    ScopedPromptAnswers m_prompts;
+
     // Three pages "A", "B", "C"; refusing names the one that refuses OK.
     void AddPages(const std::string& refusing = {})
     {

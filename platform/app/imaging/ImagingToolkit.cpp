@@ -1,4 +1,4 @@
-#include "designer/resources/images/ImagingToolkit.h"
+#include "platform/app/imaging/ImagingToolkit.h"
 
 #include "platform/imaging/Pictra.h"
 

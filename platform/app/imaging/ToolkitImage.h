@@ -26,7 +26,7 @@ public:
     // whose handle is null. source is in image pixels, right and bottom
     // inclusive; null means the whole image.
     ToolkitImage* Resize(const PtRect* source, int width, int height) const;
-    // Counter-clockwise by degrees (the designer uses 90 and 270).
+    // Counter-clockwise by degrees (90 and 270 are the ones in use).
     ToolkitImage* Rotate(int degrees) const;
     ToolkitImage* ReduceColours(ULONGLONG colours) const;
 

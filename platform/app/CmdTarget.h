@@ -1,13 +1,13 @@
 #pragma once
 // A receiver of commands. The router offers a command id to its targets in
-// turn (the explorer while it has the focus, the active pane, the document,
-// the frame, the application); the first that handles it ends the search.
+// turn (say the window with the focus, the active view, the document, the
+// frame, the application); the first that handles it ends the search.
 // A command that no target handles is disabled.
 //
 // A target either fills its tables (OnCommand, OnUpdate and the ranges) or
 // overrides the two virtuals; the default virtuals read the tables.
 
-#include "designer/commands/CmdUI.h"
+#include "platform/app/CmdUI.h"
 #include "platform/framework/Types.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "designer/controls/NavigationSheet.h"
+#include "platform/app/NavigationSheet.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "designer/commands/CmdTarget.h"
+#include "platform/app/CmdTarget.h"
 
 CCmdTarget::~CCmdTarget() = default;
 

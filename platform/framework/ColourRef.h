@@ -1,6 +1,7 @@
 #pragma once
-// Colours as the designer stores and draws them: red in the low byte, then
-// green, then blue, the top byte 0.
+// Colours as the programs store and draw them: red in the low byte, then
+// green, then blue, the top byte 0. ToQColor needs QtGui, which the
+// framework does not link: only code that draws includes this header.
 
 #include "platform/framework/Types.h"
 

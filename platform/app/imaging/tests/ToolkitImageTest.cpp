@@ -1,6 +1,6 @@
-#include "designer/resources/images/ToolkitImage.h"
+#include "platform/app/imaging/ToolkitImage.h"
 
-#include "designer/resources/images/ImagingToolkit.h"
+#include "platform/app/imaging/ImagingToolkit.h"
 #include "tests/support/ImageFixtures.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 // The sheet owns its pages and deletes them from the last to the first, with
 // their views, whether it was ever shown or not.
 
-#include "designer/controls/NavigationSheetPage.h"
+#include "platform/app/NavigationSheetPage.h"
 
 #include <QDialog>
 

@@ -1,9 +1,8 @@
 #pragma once
 // One page of a CNavigationSheet. The sheet owns its pages and asks each for
 // its view the first time the page is shown; the view is a child of the
-// sheet and goes with it. Every later sheet of the designer (device
-// settings, element properties, options, page setup) hands its pages to the
-// sheet through this interface.
+// sheet and goes with it. A program's sheets hand their pages to the sheet
+// through this interface.
 
 #include <QString>
 

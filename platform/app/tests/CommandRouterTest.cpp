@@ -1,5 +1,5 @@
-#include "designer/commands/CommandRouter.h"
-#include "designer/commands/tests/RecordingTarget.h"
+#include "platform/app/CommandRouter.h"
+#include "platform/app/tests/RecordingTarget.h"
 #include "tests/support/QtApplicationEnvironment.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "designer/commands/CommandRouter.h"
+#include "platform/app/CommandRouter.h"
 
 #include <QAction>
 #include <QMenu>

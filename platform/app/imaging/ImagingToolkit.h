@@ -1,5 +1,5 @@
 #pragma once
-// The designer's one binding of the imaging toolkit core: initialised once per
+// A program's one binding of the imaging toolkit core: initialised once per
 // process, shut down at exit. The application creates the one instance after
 // its preferences are loaded; tests create their own.
 

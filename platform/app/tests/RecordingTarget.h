@@ -2,8 +2,8 @@
 // A command target for tests of the routing: it handles the commands a test
 // gives it, enabled or not, and records which of them it ran.
 
-#include "designer/commands/CmdTarget.h"
-#include "designer/commands/CmdUI.h"
+#include "platform/app/CmdTarget.h"
+#include "platform/app/CmdUI.h"
 
 #include <QString>
 

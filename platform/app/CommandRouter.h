@@ -1,9 +1,9 @@
 #pragma once
 // Runs commands and update passes along a chain of targets. The chain is
-// asked afresh each time, since the focus and the active pane move.
+// asked afresh each time, since the focus and the active view move.
 
-#include "designer/commands/CmdTarget.h"
-#include "designer/commands/CmdUI.h"
+#include "platform/app/CmdTarget.h"
+#include "platform/app/CmdUI.h"
 
 #include <QHash>
 #include <QList>
