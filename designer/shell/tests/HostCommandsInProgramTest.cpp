@@ -41,7 +41,7 @@ void AnswerExecuteDialog(bool ok, std::function<void(CKWVDDataDlg&)> edit = {})
         }
         if (edit)
             edit(*dialog);
-        auto* button = dialog->findChild<QPushButton*>(QString::number(CKWVDDataDlg::IDC_OK));
+        auto* button = FindDialogControl<QPushButton>(dialog, CKWVDDataDlg::IDC_OK);
         ASSERT_NE(button, nullptr);
         button->click();
         // A refused value leaves the dialog open: close it so the test ends.

@@ -56,14 +56,6 @@ protected:
     Page page;
 };
 
-template <class Widget>
-Widget* FindControl(QWidget* parent, int id)
-{
-    auto* widget = parent->findChild<Widget*>(QString::number(id));
-    EXPECT_NE(widget, nullptr) << "control " << id;
-    return widget;
-}
-
 // The controls Tab meets from the control first on, each once.
 inline std::vector<int> TabChain(QWidget* view, int first)
 {

@@ -9,7 +9,7 @@
 
 CRemarkPropPageView::CRemarkPropPageView(CRemarkPropPage& model, QWidget* parent)
     : CElementPropPageView(model, parent),
-      m_edit(NameDialogControl(new QPlainTextEdit(this), CRemarkPropPage::IDC_REMARK))
+      m_edit(Control<QPlainTextEdit>(CRemarkPropPage::IDC_REMARK))
 {
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit->setTabChangesFocus(true);
