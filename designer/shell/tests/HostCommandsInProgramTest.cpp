@@ -10,6 +10,7 @@
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
+#include "platform/ui/qt/DialogBinder.h"
 #include "tests/fakes/merrow2stub/Merrow2StubState.h"
 #include "tests/support/SpooledPages.h"
 

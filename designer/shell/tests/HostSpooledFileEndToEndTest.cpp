@@ -10,6 +10,7 @@
 #include "hostaccess/export/ExportSpooledFileDialog.h"
 #include "hostaccess/import/SelSpooledFileDialog.h"
 #include "platform/clientaccess/OutputQueues.h"
+#include "platform/ui/qt/DialogBinder.h"
 #include "tests/support/ScopedEmuhostStore.h"
 #include "tests/support/SpooledPages.h"
 

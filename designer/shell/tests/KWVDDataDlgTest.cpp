@@ -7,6 +7,7 @@
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/LanguageBundle.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/qt/DialogBinder.h"
 
 #include <gtest/gtest.h>
 

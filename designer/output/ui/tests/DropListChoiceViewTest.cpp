@@ -11,6 +11,7 @@
 #include "designer/output/OutputDevice.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsDocStoreGenPageTesting.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsGeneralPageTesting.h"
+#include "platform/ui/qt/DialogBinder.h"
 #include "tests/support/ComboChoices.h"
 #include "tests/support/ScopedPrompts.h"
 
@@ -58,9 +59,9 @@ ShownPage Show(int deviceType, const std::function<void(COutputDevice&, PageClas
 
 QString Text(const ShownPage& shown, int id)
 {
-    if (auto* edit = FindDialogControl<QLineEdit>(shown.view, id))
+    if (auto* edit = FindDialogControl<QLineEdit>(shown.view.get(), id))
         return edit->text();
-    auto* label = FindDialogControl<QLabel>(shown.view, id);
+    auto* label = FindDialogControl<QLabel>(shown.view.get(), id);
     return label != nullptr ? label->text() : QStringLiteral("<no control %1>").arg(id);
 }
 
@@ -112,7 +113,7 @@ const ListCase kListCases[] = {
     {"doc_store_new_store", DocStorePage, DocStore::IDC_STORE, "archive",
      [](const ShownPage& s) {
          return QStringList{Text(s, DocStore::IDC_STORE_DESCRIPTION),
-                            Entries(FindDialogControl<QComboBox>(s.view, DocStore::IDC_DOC_TYPE)).join(u','),
+                            Entries(FindDialogControl<QComboBox>(s.view.get(), DocStore::IDC_DOC_TYPE)).join(u','),
                             Text(s, DocStore::IDC_DOC_TYPE_DESCRIPTION)};
      },
      // The stored type, unknown to the new store, stays listed (in red) until
@@ -128,7 +129,7 @@ const ListCase kListCases[] = {
      },
      Destination::IDC_TYPE, "Exit Program",
      [](const ShownPage& s) {
-         return QStringList{FindDialogControl<QLineEdit>(s.view, Destination::IDC_PROGRAM)->isEnabled() ? "program on"
+         return QStringList{FindDialogControl<QLineEdit>(s.view.get(), Destination::IDC_PROGRAM)->isEnabled() ? "program on"
                                                                                          : "program off"};
      },
      QStringList{"program on"}},
@@ -155,7 +156,7 @@ TEST_P(DropListChoiceTest, ThePageAnswersTheEntryChosen)
     shown.view->show();
     QApplication::setActiveWindow(shown.view.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(shown.view.get()));
-    auto* list = FindDialogControl<QComboBox>(shown.view, c.list);
+    auto* list = FindDialogControl<QComboBox>(shown.view.get(), c.list);
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list->currentText(), QString::fromLatin1(c.entry)) << "the entry is a new choice";
 

@@ -5,6 +5,7 @@
 
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ protected:
 inline std::vector<int> TabChain(QWidget* view, int first)
 {
     std::vector<int> chain;
-    QWidget* start = FindControl<QWidget>(view, first);
+    QWidget* start = RequireDialogControl<QWidget>(view, first);
     if (!start)
         return chain;
     QWidget* widget = start;
