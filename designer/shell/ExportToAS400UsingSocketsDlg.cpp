@@ -3,6 +3,7 @@
 #include "designer/controls/PictureEx.h"
 #include "designer/document/ExportChoice.h"
 #include "designer/resources/AS400Name.h"
+#include "platform/app/DialogControls.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/MessageFormat.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/WaitCursor.h"
-#include "platform/app/DialogControls.h"
 
 #include <QApplication>
 #include <QCheckBox>

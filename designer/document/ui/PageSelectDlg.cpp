@@ -1,9 +1,9 @@
 #include "designer/document/ui/PageSelectDlg.h"
 
+#include "platform/app/DialogControls.h"
 #include "platform/ui/DialogModel.h"
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/StringTable.h"
-#include "platform/app/DialogControls.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -62,11 +62,10 @@ CAS400FontAddDialogView::CAS400FontAddDialogView(QWidget* parent) : QDialog(pare
         edit->setMaximumWidth(edit->fontMetrics().averageCharWidth() * 9 + 12);
         return edit;
     };
-    QGroupBox* general =
-        RowsGroup(controls, 0xFFF0,
-                  {{Dialog::IDC_FAMILY_NAME, nameEdit(Dialog::IDC_FAMILY_NAME, 0, false)},
-                   {Dialog::IDC_LIBRARY, nameEdit(Dialog::IDC_LIBRARY, Dialog::kLibraryLimit, true)},
-                   {Dialog::IDC_DBCS, controls.Check(Dialog::IDC_DBCS)}});
+    QGroupBox* general = RowsGroup(controls, 0xFFF0,
+                                   {{Dialog::IDC_FAMILY_NAME, nameEdit(Dialog::IDC_FAMILY_NAME, 0, false)},
+                                    {Dialog::IDC_LIBRARY, nameEdit(Dialog::IDC_LIBRARY, Dialog::kLibraryLimit, true)},
+                                    {Dialog::IDC_DBCS, controls.Check(Dialog::IDC_DBCS)}});
     QGroupBox* downloadable =
         RowsGroup(controls, 0xFFF1,
                   {{Dialog::IDC_CHARSET_NAME, nameEdit(Dialog::IDC_CHARSET_NAME, Dialog::kNameLimit, true)},
@@ -78,8 +77,8 @@ CAS400FontAddDialogView::CAS400FontAddDialogView(QWidget* parent) : QDialog(pare
                                        {Dialog::IDC_ITALIC, controls.Check(Dialog::IDC_ITALIC)},
                                        {Dialog::IDC_UNDERLINE, controls.Check(Dialog::IDC_UNDERLINE)},
                                        {Dialog::IDC_STRIKEOUT, controls.Check(Dialog::IDC_STRIKEOUT)}});
-    QGroupBox* emulation = RowsGroup(controls, 0xFFF2,
-                                     {{Dialog::IDC_HEIGHT, numberEdit(Dialog::IDC_HEIGHT)}, {Dialog::IDC_STYLE, style}});
+    QGroupBox* emulation =
+        RowsGroup(controls, 0xFFF2, {{Dialog::IDC_HEIGHT, numberEdit(Dialog::IDC_HEIGHT)}, {Dialog::IDC_STYLE, style}});
     QLabel* heightUnit = controls.In(emulation).Label(0xFFF5);
     heightUnit->setObjectName(QStringLiteral("heightUnit"));
     static_cast<QGridLayout*>(emulation->layout())->addWidget(heightUnit, 0, 2);

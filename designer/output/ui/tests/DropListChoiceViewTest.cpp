@@ -129,8 +129,9 @@ const ListCase kListCases[] = {
      },
      Destination::IDC_TYPE, "Exit Program",
      [](const ShownPage& s) {
-         return QStringList{FindDialogControl<QLineEdit>(s.view.get(), Destination::IDC_PROGRAM)->isEnabled() ? "program on"
-                                                                                         : "program off"};
+         return QStringList{FindDialogControl<QLineEdit>(s.view.get(), Destination::IDC_PROGRAM)->isEnabled()
+                                ? "program on"
+                                : "program off"};
      },
      QStringList{"program on"}},
 };

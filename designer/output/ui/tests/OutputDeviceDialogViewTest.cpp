@@ -8,8 +8,8 @@
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/output/ui/tests/PropPageViewTestSupport.h"
 #include "platform/ui/qt/DialogBinder.h"
-#include "tests/support/ScopedPrompts.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/ScopedPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,10 @@ protected:
     }
 
     QLineEdit* NameField() const { return RequireDialogControl<QComboBox>(view.get(), Dialog::IDC_NAME)->lineEdit(); }
-    void Click(int id) const { QTest::mouseClick(RequireDialogControl<QAbstractButton>(view.get(), id), Qt::LeftButton); }
+    void Click(int id) const
+    {
+        QTest::mouseClick(RequireDialogControl<QAbstractButton>(view.get(), id), Qt::LeftButton);
+    }
 
     ScopedPromptAnswers prompts;
     COutputDeviceManager manager;
@@ -109,7 +112,8 @@ TEST_F(OutputDeviceDialogViewTest, OpensOnTheDefaultDeviceWithTheNameControlsOff
     EXPECT_EQ(RequireDialogControl<QLineEdit>(view.get(), Dialog::IDC_DEFAULT_NAME)->text(), QStringLiteral("*DOC"));
     for (const int id : {Dialog::IDC_NAME, Dialog::IDC_ADD, Dialog::IDC_DEL})
         EXPECT_FALSE(FindDialogControl(view.get(), id)->isEnabled()) << id;
-    EXPECT_EQ(RequireDialogControl<QComboBox>(view.get(), Dialog::IDC_TYPE)->currentText(), QStringLiteral("Print (SCS)"));
+    EXPECT_EQ(RequireDialogControl<QComboBox>(view.get(), Dialog::IDC_TYPE)->currentText(),
+              QStringLiteral("Print (SCS)"));
 }
 
 TEST_F(OutputDeviceDialogViewTest, AddThroughTheButtonsThenOk)

@@ -8,9 +8,9 @@
 #include "designer/controls/NavigationSheet.h"
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
-#include "tests/support/DialogControlFinder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -141,7 +141,8 @@ TEST_F(AddressPropPageViewTest, TheFaxPageRendersAsATidyPage)
     EXPECT_EQ(RequireDialogControl<QLineEdit>(view, Page::IDC_USER_NAME)->text(), QStringLiteral("JSMITH"));
     const QImage image = sheet.grab().toImage();
     ASSERT_FALSE(image.isNull());
-    EXPECT_GE(image.width(), sheet.NavigationList()->width() + RequireDialogControl<QLineEdit>(view, Page::IDC_FROM)->width());
+    EXPECT_GE(image.width(),
+              sheet.NavigationList()->width() + RequireDialogControl<QLineEdit>(view, Page::IDC_FROM)->width());
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
     EXPECT_TRUE(image.save(QStringLiteral(KWVD_SCREENSHOT_DIR "/OutputDeviceSettingsFaxAddressPage.png")));
 }

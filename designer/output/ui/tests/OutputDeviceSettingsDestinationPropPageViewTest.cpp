@@ -12,9 +12,9 @@
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
 #include "platform/ui/qt/UpDownControl.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
-#include "tests/support/DialogControlFinder.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -79,8 +79,10 @@ TEST_F(DestinationPropPageViewTest, EachPageHasItsControlsInTabOrder)
         COutputDeviceSettingsDestinationPropPageView view(c.page);
         EXPECT_EQ(TabOrder(&view), c.order);
         EXPECT_EQ(view.findChild<QGroupBox*>()->title(), QStringLiteral("Destination from spooled file"));
-        EXPECT_EQ(RequireDialogControl<QRadioButton>(&view, Page::IDC_TEXT_MODE)->text(), c.page.GetLabel(Page::IDC_TEXT_MODE));
-        EXPECT_EQ(RequireDialogControl<QComboBox>(&view, Page::IDC_TYPE)->count(), c.page.Control(Page::IDC_TYPE).items.size());
+        EXPECT_EQ(RequireDialogControl<QRadioButton>(&view, Page::IDC_TEXT_MODE)->text(),
+                  c.page.GetLabel(Page::IDC_TEXT_MODE));
+        EXPECT_EQ(RequireDialogControl<QComboBox>(&view, Page::IDC_TYPE)->count(),
+                  c.page.Control(Page::IDC_TYPE).items.size());
         CUpDownControl* width = RequireDialogControl<CUpDownControl>(&view, Page::IDC_WIDTH_SPIN);
         EXPECT_EQ(width->Maximum(), c.widthMax);
         EXPECT_TRUE(width->Wraps());
@@ -220,7 +222,8 @@ TEST_F(DestinationPropPageViewTest, TheEmailPageRendersAsATidyPage)
     sheet.resize(sheet.sizeHint());
     QWidget* view = sheet.GetPageView(0);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(RequireDialogControl<QComboBox>(view, Page::IDC_CONFIRMATION)->currentText(), QStringLiteral("Read Receipt"));
+    EXPECT_EQ(RequireDialogControl<QComboBox>(view, Page::IDC_CONFIRMATION)->currentText(),
+              QStringLiteral("Read Receipt"));
     EXPECT_EQ(RequireDialogControl<QComboBox>(view, Page::IDC_TYPE)->currentText(), QStringLiteral("Exit Program"));
     const QImage image = sheet.grab().toImage();
     ASSERT_FALSE(image.isNull());

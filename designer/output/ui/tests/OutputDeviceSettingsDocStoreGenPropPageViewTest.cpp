@@ -9,8 +9,8 @@
 #include "designer/output/OutputDevice.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsDocStoreGenPageTesting.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsGeneralPageTesting.h"
-#include "tests/support/ScopedPrompts.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/ScopedPrompts.h"
 
 #include <QDir>
 #include <QImage>

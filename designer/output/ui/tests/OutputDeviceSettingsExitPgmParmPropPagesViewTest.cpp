@@ -9,9 +9,9 @@
 
 #include "designer/controls/NavigationSheet.h"
 #include "designer/output/OutputDevice.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
-#include "tests/support/DialogControlFinder.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

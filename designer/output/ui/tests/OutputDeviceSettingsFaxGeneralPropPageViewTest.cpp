@@ -12,9 +12,9 @@
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsGeneralPageTesting.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
-#include "tests/support/DialogControlFinder.h"
 
 #include <QApplication>
 #include <QComboBox>

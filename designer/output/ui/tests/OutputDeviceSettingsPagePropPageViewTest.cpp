@@ -9,9 +9,9 @@
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
 #include "platform/ui/qt/UpDownControl.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
-#include "tests/support/DialogControlFinder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,7 +61,8 @@ TEST_F(PagePropPageViewTest, TheChoicesClickedThroughTheirButtons)
     view.show();
     ASSERT_TRUE(RequireDialogControl<QCheckBox>(&view, Page::IDC_AND_POSITION)->isChecked());
     ASSERT_EQ(EditOf(&view, Page::IDC_COLUMN)->text(), QStringLiteral("12"));
-    EXPECT_EQ(RequireDialogControl<QComboBox>(&view, Page::IDC_OPERATOR)->currentText(), QStringLiteral("Not Equal To"));
+    EXPECT_EQ(RequireDialogControl<QComboBox>(&view, Page::IDC_OPERATOR)->currentText(),
+              QStringLiteral("Not Equal To"));
 
     QTest::mouseClick(RequireDialogControl<QRadioButton>(&view, Page::IDC_COMPARE_POSITION), Qt::LeftButton);
     EXPECT_TRUE(EditOf(&view, Page::IDC_COMPARE_TEXT)->text().isEmpty());

@@ -13,9 +13,9 @@
 #include "designer/output/ui/OutputDeviceSettingsPagePropPage.h"
 #include "designer/output/ui/tests/PropPageViewTestSupport.h"
 #include "designer/resources/catalogue/DocStoreManager.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/OutputAddressFixture.h"
 #include "tests/support/QtApplicationEnvironment.h"
-#include "tests/support/DialogControlFinder.h"
 
 #include <gtest/gtest.h>
 
@@ -310,7 +310,8 @@ TEST_F(SettingsWindowsTest, ARefusedDestinationPageThenCancelMovesNothing)
         auto* column = RequireDialogControl<QLineEdit>(view, Destination::IDC_COLUMN);
         ASSERT_NE(column, nullptr);
         column->setText(QStringLiteral("30"));
-        proppage_test::ChooseEntry(RequireDialogControl<QComboBox>(view, Destination::IDC_TYPE), QStringLiteral("Exit Program"));
+        proppage_test::ChooseEntry(RequireDialogControl<QComboBox>(view, Destination::IDC_TYPE),
+                                   QStringLiteral("Exit Program"));
         sheet.accept();
         // Refused: the sheet stays open, on the page that refused.
         EXPECT_TRUE(sheet.isVisible());

@@ -28,8 +28,7 @@ CBarcodePropPageView::CBarcodePropPageView(CBarcodePropPage& model, QWidget* par
     barcodeRow->addWidget(Label(Page::IDC_BARCODE_LABEL));
     auto* list = DropList(Page::IDC_BARCODE_LIST);
     barcodeRow->addWidget(list, 1);
-    barcodeRow->addWidget(
-        Button(Page::IDC_SETTINGS));
+    barcodeRow->addWidget(Button(Page::IDC_SETTINGS));
     barcodeRow->addWidget(Button(Page::IDC_FONT));
     layout->addLayout(barcodeRow);
     layout->addStretch(1);

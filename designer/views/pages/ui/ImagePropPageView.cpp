@@ -32,8 +32,7 @@ CImagePropPageView::CImagePropPageView(CImagePropPage& model, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
 
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(
-        Radio(Page::IDC_FILE_RADIO));
+    fileRow->addWidget(Radio(Page::IDC_FILE_RADIO));
     fileRow->addWidget(Edit(Page::IDC_FILE_NAME), 1);
     fileRow->addWidget(Button(Page::IDC_BROWSE));
     layout->addLayout(fileRow);
@@ -50,8 +49,7 @@ CImagePropPageView::CImagePropPageView(CImagePropPage& model, QWidget* parent)
     exportRow->addWidget(Button(Page::IDC_RELOAD));
     layout->addLayout(exportRow);
 
-    layout->addWidget(
-        Radio(Page::IDC_POSITION_RADIO));
+    layout->addWidget(Radio(Page::IDC_POSITION_RADIO));
     auto* groups = new QHBoxLayout;
     QGroupBox* position = Group(Page::IDC_POSITION_GROUP);
     auto* grid = new QGridLayout(position);

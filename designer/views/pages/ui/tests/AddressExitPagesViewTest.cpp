@@ -16,8 +16,8 @@
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "designer/views/pages/ui/tests/SheetTestFrame.h"
 #include "platform/ui/qt/UpDownControl.h"
-#include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/QtApplicationEnvironment.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

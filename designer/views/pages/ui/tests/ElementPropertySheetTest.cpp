@@ -263,8 +263,7 @@ TEST_F(SheetTest, PageFocusLeavesTheFocusInAnActivePane)
     QCoreApplication::postEvent(Window().PageView(0),
                                 new CRegisteredMessageEvent(RegisteredMessages::SetPageFocus(), 0, 0));
     QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(),
-              FindDialogControl<QLineEdit>(Window().PageView(0), Page::IDC_DESCRIPTION));
+    EXPECT_EQ(QApplication::focusWidget(), FindDialogControl<QLineEdit>(Window().PageView(0), Page::IDC_DESCRIPTION));
 }
 
 struct RemovalCase

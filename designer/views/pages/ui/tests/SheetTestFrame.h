@@ -46,4 +46,3 @@ inline void SaveSheetPicture(QWidget& window, const char* name)
     EXPECT_FALSE(picture.isNull());
     EXPECT_TRUE(picture.save(QStringLiteral(KWVD_SCREENSHOT_DIR "/element-sheet-%1.png").arg(QLatin1String(name))));
 }
-

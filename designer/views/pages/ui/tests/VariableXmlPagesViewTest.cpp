@@ -13,8 +13,8 @@
 #include "designer/views/pages/ui/VariablePropPageView.h"
 #include "designer/views/pages/ui/tests/SheetTestFrame.h"
 #include "platform/ui/qt/UpDownControl.h"
-#include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/QtApplicationEnvironment.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -297,7 +297,8 @@ TEST_F(PagesViewTest, XmlElementInALoopShowsItsStylesAndRelativePosition)
     }
     QWidget* view = ShowKindPage(element);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(RequireDialogControl<QLabel>(view, CXmlElementPropPage::IDC_STYLES)->text(), QStringLiteral("Occurs = \t0 - *"));
+    EXPECT_EQ(RequireDialogControl<QLabel>(view, CXmlElementPropPage::IDC_STYLES)->text(),
+              QStringLiteral("Occurs = \t0 - *"));
     EXPECT_EQ(RequireDialogControl<QGroupBox>(view, CXmlElementPropPage::IDC_POSITION_GROUP)->title(),
               QStringLiteral("Position (Relative)"));
     EXPECT_TRUE(RequireDialogControl<QCheckBox>(view, CXmlElementPropPage::IDC_FORCE_ABSOLUTE)->isEnabled());
