@@ -3,6 +3,7 @@
 #include "designer/controls/PictureEx.h"
 #include "designer/document/ExportChoice.h"
 #include "designer/resources/AS400Name.h"
+#include "platform/app/DialogControls.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/MessageFormat.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/WaitCursor.h"
-#include "platform/ui/qt/DialogBinder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,11 +28,6 @@
 namespace {
 
 using Dlg = CExportToAS400UsingSocketsDlg;
-
-QString DialogText(UINT control)
-{
-    return LoadResString(DialogTextId(Dlg::IDD, control));
-}
 
 bool IsUserInput(const QEvent* event)
 {
@@ -74,21 +69,19 @@ CExportToAS400UsingSocketsDlg::CExportToAS400UsingSocketsDlg(CDesignerDoc* doc, 
 {
     RegisterExportToAS400UsingSocketsDlgStrings();
     setObjectName(QStringLiteral("ExportToAS400UsingSocketsDlg"));
-    setWindowTitle(DialogText(0));
+    const CDialogControls controls(this, IDD);
+    setWindowTitle(controls.Text(0));
 
-    m_name = NameDialogControl(new QLineEdit(this), IDC_NAME);
-    LimitTypedLength(m_name, kNameLength);
-    m_versions = NameDialogControl(new QComboBox(this), IDC_VERSION);
-    m_autoImportCheck = NameDialogControl(new QCheckBox(DialogText(IDC_AUTO_IMPORT), this), IDC_AUTO_IMPORT);
-    m_overwriteCheck = NameDialogControl(new QCheckBox(DialogText(IDC_OVERWRITE), this), IDC_OVERWRITE);
-    m_picture = NameDialogControl(new CPictureEx(this), IDC_PICTURE);
+    m_name = controls.Edit(IDC_NAME, kNameLength);
+    m_versions = controls.DropList(IDC_VERSION);
+    m_autoImportCheck = controls.Check(IDC_AUTO_IMPORT);
+    m_overwriteCheck = controls.Check(IDC_OVERWRITE);
+    m_picture = controls.Control<CPictureEx>(IDC_PICTURE);
 
     auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
-    m_export =
-        NameDialogControl(buttons->addButton(DialogText(IDOK_EXPORT), QDialogButtonBox::AcceptRole), IDOK_EXPORT);
+    m_export = controls.Button(buttons, IDOK_EXPORT, QDialogButtonBox::AcceptRole);
     m_export->setDefault(true);
-    m_cancel = NameDialogControl(buttons->addButton(DialogText(IDCANCEL_EXPORT), QDialogButtonBox::RejectRole),
-                                 IDCANCEL_EXPORT);
+    m_cancel = controls.Button(buttons, IDCANCEL_EXPORT, QDialogButtonBox::RejectRole);
     connect(m_export, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
     m_status = new QLabel(this);
@@ -96,9 +89,9 @@ CExportToAS400UsingSocketsDlg::CExportToAS400UsingSocketsDlg(CDesignerDoc* doc, 
     m_status->setMinimumWidth(m_status->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 48);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(DialogText(IDC_NAME), this), 0, 0);
+    fields->addWidget(controls.Label(IDC_NAME), 0, 0);
     fields->addWidget(m_name, 0, 1);
-    fields->addWidget(new QLabel(DialogText(IDC_VERSION), this), 1, 0);
+    fields->addWidget(controls.Label(IDC_VERSION), 1, 0);
     fields->addWidget(m_versions, 1, 1);
     fields->addWidget(m_autoImportCheck, 2, 0, 1, 2);
     fields->addWidget(m_overwriteCheck, 3, 0, 1, 2);

@@ -3,7 +3,7 @@
 #include "designer/document/CrtWvdRequest.h"
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/StringTable.h"
-#include "platform/ui/qt/DialogBinder.h"
+#include "platform/app/DialogControls.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -38,11 +38,6 @@ constexpr StringTable::Entry kTexts[] = {
     {DialogTextId(Dlg::IDD, Dlg::IDC_CANCEL), "Cancel"},
 };
 
-QString DialogText(int control)
-{
-    return LoadResString(DialogTextId(Dlg::IDD, static_cast<UINT>(control)));
-}
-
 struct FieldRow
 {
     int id;
@@ -68,18 +63,15 @@ int WidthFor(const QWidget* widget, int chars)
     return widget->fontMetrics().averageCharWidth() * chars + 12;
 }
 
-QGroupBox* MakeGroup(QWidget* parent, int groupId, const FieldRow* first, const FieldRow* last)
+QGroupBox* FieldsGroup(const CDialogControls& controls, int groupId, const FieldRow* first, const FieldRow* last)
 {
-    auto* group = new QGroupBox(DialogText(groupId), parent);
-    NameDialogControl(group, groupId);
+    QGroupBox* group = controls.Group(groupId);
+    const CDialogControls inGroup = controls.In(group);
     auto* form = new QFormLayout(group);
     for (const FieldRow* row = first; row != last; ++row) {
-        auto* edit = NameDialogControl(new QLineEdit(group), row->id);
-        LimitTypedLength(edit, row->limit);
+        QLineEdit* edit = inGroup.Edit(row->id, row->limit);
         edit->setFixedWidth(WidthFor(edit, row->id == Dlg::IDC_SYSTEM ? 24 : row->limit + 2));
-        auto* label = new QLabel(DialogText(row->id), group);
-        label->setBuddy(edit);
-        form->addRow(label, edit);
+        form->addRow(inGroup.Label(row->id, edit), edit);
     }
     return group;
 }
@@ -89,7 +81,8 @@ QGroupBox* MakeGroup(QWidget* parent, int groupId, const FieldRow* first, const 
 CKWVDDataDlg::CKWVDDataDlg(CrtWvdRequest* request, QWidget* parent) : QDialog(parent), m_request(request)
 {
     RegisterKWVDDataDlgStrings();
-    setWindowTitle(DialogText(0));
+    const CDialogControls controls(this, IDD);
+    setWindowTitle(controls.Text(0));
 
     m_model.BindText(IDC_SYSTEM, &m_system, kSystemLimit);
     m_model.BindText(IDC_FILE_NAME, &m_file, kNameLimit);
@@ -102,15 +95,15 @@ CKWVDDataDlg::CKWVDDataDlg(CrtWvdRequest* request, QWidget* parent) : QDialog(pa
     m_model.BindText(IDC_WVD_LIBRARY, &m_library, kNameLimit);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = NameDialogControl(buttons->addButton(DialogText(IDC_OK), QDialogButtonBox::AcceptRole), IDC_OK);
-    NameDialogControl(buttons->addButton(DialogText(IDC_CANCEL), QDialogButtonBox::RejectRole), IDC_CANCEL);
+    QPushButton* ok = controls.Button(buttons, IDC_OK, QDialogButtonBox::AcceptRole);
+    controls.Button(buttons, IDC_CANCEL, QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(MakeGroup(this, IDC_INPUT_GROUP, std::begin(kInputRows), std::end(kInputRows)));
-    layout->addWidget(MakeGroup(this, IDC_WVD_GROUP, std::begin(kWvdRows), std::end(kWvdRows)));
+    layout->addWidget(FieldsGroup(controls, IDC_INPUT_GROUP, std::begin(kInputRows), std::end(kInputRows)));
+    layout->addWidget(FieldsGroup(controls, IDC_WVD_GROUP, std::begin(kWvdRows), std::end(kWvdRows)));
     layout->addWidget(buttons);
     // One label column for both groups, so their fields line up.
     int labelWidth = 0;
@@ -138,7 +131,7 @@ CKWVDDataDlg::CKWVDDataDlg(CrtWvdRequest* request, QWidget* parent) : QDialog(pa
 
 QLineEdit* CKWVDDataDlg::Field(int id) const
 {
-    return qobject_cast<QLineEdit*>(FindDialogControl(const_cast<CKWVDDataDlg*>(this), id));
+    return FindDialogControl<QLineEdit>(this, id);
 }
 
 void CKWVDDataDlg::OnOK()

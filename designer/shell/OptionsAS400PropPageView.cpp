@@ -59,20 +59,20 @@ COptionsAS400PropPageView::COptionsAS400PropPageView(COptionsAS400PropPage& mode
     top->addWidget(system, 0, 1);
     layout->addLayout(top, 0, 0, 1, 2);
 
-    QGroupBox* spooled = Group(Page::IDC_SPOOLED_FILE_GROUP);
+    QGroupBox* spooled = TitledGroup(Page::IDC_SPOOLED_FILE_GROUP);
     auto* spooledGrid = new QGridLayout(spooled);
     spooledGrid->addWidget(Label(Page::IDC_OUTPUT_QUEUE), 0, 0);
     spooledGrid->addWidget(Edit(Page::IDC_OUTPUT_QUEUE, Page::kNameLength), 0, 1);
     spooledGrid->addWidget(Label(Page::IDC_OUTPUT_QUEUE_LIBRARY), 1, 0);
     spooledGrid->addWidget(Edit(Page::IDC_OUTPUT_QUEUE_LIBRARY, Page::kNameLength), 1, 1);
     spooledGrid->addWidget(Label(Page::IDC_MAX_PAGES), 2, 0);
-    spooledGrid->addWidget(DigitsEdit(Page::IDC_MAX_PAGES), 2, 1);
+    spooledGrid->addWidget(NumberEdit(Page::IDC_MAX_PAGES), 2, 1);
     layout->addWidget(spooled, 1, 0);
 
-    QGroupBox* fonts = Group(Page::IDC_FONT_LIBRARIES);
+    QGroupBox* fonts = TitledGroup(Page::IDC_FONT_LIBRARIES);
     auto* fontsLayout = new QVBoxLayout(fonts);
     // Not bound to the data exchange: the model keeps the checks itself.
-    m_fontLibraries = NameDialogControl(new QListWidget(this), Page::IDC_FONT_LIBRARIES);
+    m_fontLibraries = Control<QListWidget>(Page::IDC_FONT_LIBRARIES);
     m_fontLibraries->setMaximumHeight(110);
     fontsLayout->addWidget(m_fontLibraries);
     layout->addWidget(fonts, 1, 1);
@@ -92,7 +92,7 @@ COptionsAS400PropPageView::COptionsAS400PropPageView(COptionsAS400PropPage& mode
     jvx->addWidget(sockets, 3, 0);
     auto* port = new QHBoxLayout;
     port->addWidget(Label(Page::IDC_PORT));
-    port->addWidget(DigitsEdit(Page::IDC_PORT));
+    port->addWidget(NumberEdit(Page::IDC_PORT));
     jvx->addLayout(port, 3, 1, 1, 2);
     jvx->addWidget(Label(Page::IDC_DORREL_ADDRESS), 4, 0);
     jvx->addWidget(Edit(Page::IDC_DORREL_ADDRESS), 4, 1, 1, 2);

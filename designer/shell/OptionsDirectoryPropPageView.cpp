@@ -17,7 +17,7 @@ COptionsDirectoryPropPageView::COptionsDirectoryPropPageView(COptionsDirectoryPr
     : COptionsPropPageView(model, parent)
 {
     auto* layout = new QVBoxLayout(this);
-    QGroupBox* folders = Group(Page::IDC_DIRECTORY_GROUP);
+    QGroupBox* folders = TitledGroup(Page::IDC_DIRECTORY_GROUP);
     auto* grid = new QGridLayout(folders);
     const std::pair<int, int> rows[] = {
         {Page::IDC_DOC_DIRECTORY, Page::IDC_BROWSE_DOC},

@@ -78,7 +78,7 @@ COptionsGeneralPropPageView::COptionsGeneralPropPageView(COptionsGeneralPropPage
 {
     auto* layout = new QVBoxLayout(this);
 
-    QGroupBox* zoom = Group(Page::IDC_ZOOM_GROUP);
+    QGroupBox* zoom = TitledGroup(Page::IDC_ZOOM_GROUP);
     auto* zoomGrid = new QGridLayout(zoom);
     int row = 0;
     for (const int id : {int(Page::IDC_INPUT_ZOOM), int(Page::IDC_OUTPUT_ZOOM)}) {
@@ -90,7 +90,7 @@ COptionsGeneralPropPageView::COptionsGeneralPropPageView(COptionsGeneralPropPage
     }
     layout->addWidget(zoom);
 
-    QGroupBox* general = Group(Page::IDC_GENERAL_GROUP);
+    QGroupBox* general = TitledGroup(Page::IDC_GENERAL_GROUP);
     auto* generalGrid = new QGridLayout(general);
     generalGrid->addWidget(Check(Page::IDC_SPLASH), 0, 0, 1, 2);
     generalGrid->addWidget(Label(Page::IDC_IMAGE_FORMAT), 1, 0);
@@ -99,9 +99,9 @@ COptionsGeneralPropPageView::COptionsGeneralPropPageView(COptionsGeneralPropPage
     generalGrid->addWidget(Edit(Page::IDC_UNDO_SIZE), 2, 1);
     layout->addWidget(general);
 
-    QGroupBox* colours = Group(Page::IDC_COLOUR_GROUP);
+    QGroupBox* colours = TitledGroup(Page::IDC_COLOUR_GROUP);
     auto* colourRow = new QHBoxLayout(colours);
-    m_colours = NameDialogControl(new QListWidget(this), Page::IDC_COLOUR_LIST);
+    m_colours = Control<QListWidget>(Page::IDC_COLOUR_LIST);
     m_colours->setUniformItemSizes(true);
     m_colours->setItemDelegate(new ColourRowDelegate(m_colours));
     m_colours->setMinimumHeight(Page::kColourItemHeight * 8);

@@ -18,7 +18,7 @@ COptionsLanguagePropPageView::COptionsLanguagePropPageView(COptionsLanguagePropP
     : COptionsPropPageView(model, parent)
 {
     auto* grid = new QGridLayout(this);
-    auto* codePages = NameDialogControl(new CCSIDComboBox(this), Page::IDC_CODE_PAGE);
+    auto* codePages = Control<CCSIDComboBox>(Page::IDC_CODE_PAGE);
     codePages->FillCCSIDs();
     // Some descriptions are long: the box stays a sensible width and the
     // open list shows them whole.

@@ -15,16 +15,6 @@ constexpr UINT IDS_SELECT_DIRECTORY = DialogTextId(133, 0xFF10);
 
 COptionsPropPage::~COptionsPropPage() = default;
 
-QString COptionsPropPage::GetTitle() const
-{
-    return LoadResString(DialogTextId(m_dialogId, 0));
-}
-
-QString COptionsPropPage::GetLabel(int controlId) const
-{
-    return LoadResString(DialogTextId(m_dialogId, static_cast<UINT>(controlId)));
-}
-
 QString COptionsPropPage::SelectDirectoryTitle()
 {
     return LoadResString(IDS_SELECT_DIRECTORY);

@@ -14,12 +14,6 @@ class COptionsPropPage : public CDialogModel
 public:
     ~COptionsPropPage() override;
 
-    UINT GetDialogId() const { return m_dialogId; }
-    // The page's title and the label of one of its controls, from the
-    // string table, so that a language source translates them.
-    QString GetTitle() const;
-    QString GetLabel(int controlId) const;
-
     // The view was made: lists filled, members shown.
     virtual void OnInitDialog() { Push(); }
     // The sheet's OK, after the page's values were taken.
@@ -31,12 +25,9 @@ public:
     static QString WithClosingSeparator(const QString& folder);
 
 protected:
-    explicit COptionsPropPage(UINT dialogId) : m_dialogId(dialogId) {}
+    explicit COptionsPropPage(UINT dialogId) : CDialogModel(dialogId) {}
 
     // Asks for a folder, starting at initialFolder: the folder with its
     // separator, or empty on cancel.
     QString BrowseForFolder(const QString& initialFolder);
-
-private:
-    UINT m_dialogId;
 };

@@ -2,14 +2,10 @@
 
 #include "platform/ui/qt/DialogBinder.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
-COptionsPropPageView::COptionsPropPageView(COptionsPropPage& model, QWidget* parent) : QWidget(parent), m_model(model)
+COptionsPropPageView::COptionsPropPageView(COptionsPropPage& model, QWidget* parent)
+    : QWidget(parent), CDialogControls(this, model.GetDialogId()), m_model(model)
 {}
 
 COptionsPropPageView::~COptionsPropPageView() = default;
@@ -49,43 +45,9 @@ void COptionsPropPageView::Show()
     AfterShow();
 }
 
-QLabel* COptionsPropPageView::Label(int controlId)
+QPushButton* COptionsPropPageView::Button(int id) const
 {
-    return new QLabel(m_model.GetLabel(controlId), this);
-}
-
-QLineEdit* COptionsPropPageView::Edit(int id, int maxChars)
-{
-    auto* edit = NameDialogControl(new QLineEdit(this), id);
-    LimitTypedLength(edit, maxChars);
-    return edit;
-}
-
-QLineEdit* COptionsPropPageView::DigitsEdit(int id)
-{
-    QLineEdit* edit = Edit(id);
-    SetDigitsOnly(edit);
-    return edit;
-}
-
-QComboBox* COptionsPropPageView::DropList(int id)
-{
-    return NameDialogControl(new QComboBox(this), id);
-}
-
-QCheckBox* COptionsPropPageView::Check(int id)
-{
-    return NameDialogControl(new QCheckBox(m_model.GetLabel(id), this), id);
-}
-
-QPushButton* COptionsPropPageView::Button(int id)
-{
-    auto* button = NameDialogControl(new QPushButton(m_model.GetLabel(id), this), id);
+    QPushButton* button = CDialogControls::Button(id);
     button->setAutoDefault(false);
     return button;
-}
-
-QGroupBox* COptionsPropPageView::Group(int captionId)
-{
-    return new QGroupBox(m_model.GetLabel(captionId), this);
 }

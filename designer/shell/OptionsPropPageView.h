@@ -2,22 +2,19 @@
 // The widgets of an Options page over its model: each control is the child
 // named with its id, the labels come from the string table under the page's
 // dialog id, and events go to the model's handlers. The view decides
-// nothing; a page's view lays out its controls with the helpers below.
+// nothing; a page's view makes its controls with the dialog-control builder
+// and lays them out.
 
 #include "designer/shell/OptionsPropPage.h"
+#include "platform/app/DialogControls.h"
 
 #include <QWidget>
 
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 
-class COptionsPropPageView : public QWidget
+class COptionsPropPageView : public QWidget, protected CDialogControls
 {
 public:
     ~COptionsPropPageView() override;
@@ -42,13 +39,8 @@ protected:
     // After the model's state went to the widgets.
     virtual void AfterShow() {}
 
-    QLabel* Label(int controlId);
-    QLineEdit* Edit(int id, int maxChars = 0);
-    QLineEdit* DigitsEdit(int id);
-    QComboBox* DropList(int id);
-    QCheckBox* Check(int id);
-    QPushButton* Button(int id);
-    QGroupBox* Group(int captionId);
+    // The pages' buttons leave Enter to the sheet's OK.
+    QPushButton* Button(int id) const;
 
     void Show();
 

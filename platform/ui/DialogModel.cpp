@@ -1,5 +1,6 @@
 #include "platform/ui/DialogModel.h"
 
+#include "platform/ui/DialogTextId.h"
 #include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
 
@@ -119,6 +120,16 @@ QString FormatDialogDouble(double value)
 }
 
 CDialogModel::~CDialogModel() = default;
+
+QString CDialogModel::GetTitle() const
+{
+    return GetLabel(0);
+}
+
+QString CDialogModel::GetLabel(int controlId) const
+{
+    return LoadResString(DialogTextId(m_dialogId, static_cast<UINT>(controlId)));
+}
 
 const DialogControlState* CDialogModel::FindControl(int id) const
 {

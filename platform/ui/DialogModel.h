@@ -7,7 +7,9 @@
 // the members bound before it keep what was read, the message goes through
 // the prompt service and FailedControl() names the control, which a view
 // focuses with its text selected. Page models of the device and element
-// sheets derive from this class; kwvd_ui_qt binds it to real widgets.
+// sheets derive from this class; kwvd_ui_qt binds it to real widgets. The
+// model knows its dialog's id, under which the string table holds the
+// dialog's caption and its controls' labels.
 
 #include "platform/framework/Types.h"
 
@@ -54,7 +56,15 @@ QString FormatDialogDouble(double value);
 class CDialogModel
 {
 public:
+    explicit CDialogModel(UINT dialogId = 0) : m_dialogId(dialogId) {}
     virtual ~CDialogModel();
+
+    UINT GetDialogId() const { return m_dialogId; }
+    // The caption, the text of control 0.
+    QString GetTitle() const;
+    // The text of a control (a label, a check box, a group's title) in the
+    // current language.
+    QString GetLabel(int controlId) const;
 
     DialogControlState& Control(int id) { return m_controls[id]; }
     const DialogControlState* FindControl(int id) const;
@@ -97,6 +107,7 @@ private:
     void Bind(int id, std::function<void(DialogControlState&)> push,
               std::function<std::optional<QString>(const DialogControlState&)> pull);
 
+    UINT m_dialogId;
     std::map<int, DialogControlState> m_controls;
     std::vector<Binding> m_bindings;
     int m_failedControl = 0;

@@ -1,9 +1,9 @@
 #include "designer/document/ui/PageSelectDlg.h"
 
+#include "platform/app/DialogControls.h"
 #include "platform/ui/DialogModel.h"
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/StringTable.h"
-#include "platform/ui/qt/DialogBinder.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -28,18 +28,14 @@ constexpr StringTable::Entry kTexts[] = {
     {DialogTextId(Dlg::IDD, Dlg::IDC_TOTAL), "Total Pages:"},
 };
 
-QString DialogText(UINT control)
-{
-    return LoadResString(DialogTextId(Dlg::IDD, control));
-}
-
 } // namespace
 
 CPageSelectDlg::CPageSelectDlg(int page, int total, QWidget* parent)
     : QDialog(parent), m_totalPages(std::max(total, 1)), m_edit(new QLineEdit(this)), m_total(new QLabel(this))
 {
     RegisterPageSelectTexts();
-    setWindowTitle(DialogText(0));
+    const CDialogControls controls(this, IDD);
+    setWindowTitle(controls.Text(0));
     m_page = std::clamp(page, 1, m_totalPages);
     NameDialogControl(m_edit, IDC_PAGE);
     NameDialogControl(m_total, IDC_TOTAL);
@@ -48,8 +44,8 @@ CPageSelectDlg::CPageSelectDlg(int page, int total, QWidget* parent)
     m_total->setText(QString::asprintf("%d", total));
 
     auto* form = new QFormLayout;
-    form->addRow(DialogText(IDC_PAGE), m_edit);
-    form->addRow(DialogText(IDC_TOTAL), m_total);
+    form->addRow(controls.Text(IDC_PAGE), m_edit);
+    form->addRow(controls.Text(IDC_TOTAL), m_total);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -47,17 +47,17 @@ QHBoxLayout* WithUnit(QWidget* control, const QString& unit)
 }
 
 // An edit whose text is kept in upper case.
-CSelectiveEdit* UpperEdit(QWidget* view, int id, int maxChars)
+CSelectiveEdit* UpperEdit(const CDialogControls& controls, int id, int maxChars)
 {
-    auto* edit = NameDialogControl(new CSelectiveEdit(view), id);
+    auto* edit = controls.Control<CSelectiveEdit>(id);
     edit->m_caseMode = 1;
     edit->m_maxLength = maxChars;
     return edit;
 }
 
-CSelectiveEdit* DescriptionEdit(QWidget* view, int id, int maxChars)
+CSelectiveEdit* DescriptionEdit(const CDialogControls& controls, int id, int maxChars)
 {
-    auto* edit = NameDialogControl(new CSelectiveEdit(view), id);
+    auto* edit = controls.Control<CSelectiveEdit>(id);
     edit->SetRefusedChars(QString::fromLatin1(kRefusedQuotes));
     edit->m_maxLength = maxChars;
     return edit;
@@ -143,7 +143,7 @@ void RegisterPageSetupTexts()
 
 // ---- the page base
 
-CPageSetupPage::CPageSetupPage(UINT dialogId) : m_dialogId(dialogId)
+CPageSetupPage::CPageSetupPage(UINT dialogId) : m_model(dialogId)
 {
     RegisterPageSetupTexts();
 }
@@ -157,7 +157,7 @@ QString CPageSetupPage::Title() const
 
 QString CPageSetupPage::Text(UINT control) const
 {
-    return LoadResString(DialogTextId(m_dialogId, control));
+    return m_model.GetLabel(static_cast<int>(control));
 }
 
 QWidget* CPageSetupPage::CreateView(QWidget* parent)
@@ -191,24 +191,9 @@ void CPageSetupPage::Show()
         ShowDialogModel(m_model, m_view);
 }
 
-QLineEdit* CPageSetupPage::Edit(QWidget* view, int id, int maxChars)
-{
-    auto* edit = NameDialogControl(new QLineEdit(view), id);
-    LimitTypedLength(edit, maxChars);
-    return edit;
-}
-
-QLineEdit* CPageSetupPage::NumberEdit(QWidget* view, int id)
-{
-    QLineEdit* edit = Edit(view, id, 0);
-    SetDigitsOnly(edit);
-    return edit;
-}
-
 CUpDownControl* CPageSetupPage::UpDown(QWidget* view, int id, QLineEdit* buddy, int minimum, int maximum)
 {
-    auto* upDown = NameDialogControl(new CUpDownControl(view), id);
-    upDown->SetBuddy(buddy);
+    CUpDownControl* upDown = Controls(view).UpDown(id, buddy);
     upDown->SetRange(minimum, maximum);
     upDown->SetWrap(true);
     return upDown;
@@ -229,15 +214,16 @@ CPageSizePropPage::CPageSizePropPage(PageSizeValues& values) : CPageSetupPage(ID
 
 void CPageSizePropPage::Build(QWidget* view)
 {
-    auto* width = Edit(view, IDC_WIDTH, 0);
-    auto* height = Edit(view, IDC_HEIGHT, 0);
-    auto* portrait = NameDialogControl(new QRadioButton(Text(IDC_PORTRAIT), view), IDC_PORTRAIT);
-    auto* landscape = NameDialogControl(new QRadioButton(Text(IDC_LANDSCAPE), view), IDC_LANDSCAPE);
-    QLineEdit* border = NumberEdit(view, IDC_BORDER);
-    QLineEdit* cpi = NumberEdit(view, IDC_CPI);
-    QLineEdit* lpi = NumberEdit(view, IDC_LPI);
+    const CDialogControls controls = Controls(view);
+    auto* width = controls.Edit(IDC_WIDTH);
+    auto* height = controls.Edit(IDC_HEIGHT);
+    auto* portrait = controls.Radio(IDC_PORTRAIT);
+    auto* landscape = controls.Radio(IDC_LANDSCAPE);
+    QLineEdit* border = controls.NumberEdit(IDC_BORDER);
+    QLineEdit* cpi = controls.NumberEdit(IDC_CPI);
+    QLineEdit* lpi = controls.NumberEdit(IDC_LPI);
 
-    auto* orientation = new QGroupBox(Text(IDC_ORIENTATION_GROUP), view);
+    auto* orientation = controls.TitledGroup(IDC_ORIENTATION_GROUP);
     auto* radios = new QVBoxLayout(orientation);
     radios->addWidget(portrait);
     radios->addWidget(landscape);
@@ -298,10 +284,11 @@ CPageOutputPropPage::CPageOutputPropPage(PageOutputValues& values) : CPageSetupP
 
 void CPageOutputPropPage::Build(QWidget* view)
 {
-    QLineEdit* name = UpperEdit(view, IDC_NAME, PageOutputValues::kNameLimit);
-    auto* type = NameDialogControl(new QComboBox(view), IDC_TYPE);
+    const CDialogControls controls = Controls(view);
+    QLineEdit* name = UpperEdit(controls, IDC_NAME, PageOutputValues::kNameLimit);
+    auto* type = controls.DropList(IDC_TYPE);
 
-    auto* group = new QGroupBox(Text(IDC_DEVICE_GROUP), view);
+    auto* group = controls.TitledGroup(IDC_DEVICE_GROUP);
     auto* form = new QFormLayout(group);
     form->addRow(Text(IDC_NAME), name);
     form->addRow(Text(IDC_TYPE), type);
@@ -335,18 +322,19 @@ CPagePagePropPage::CPagePagePropPage(PageHeaderValues& values) : CPageSetupPage(
 
 void CPagePagePropPage::Build(QWidget* view)
 {
-    CSelectiveEdit* description = DescriptionEdit(view, IDC_DESCRIPTION, PageHeaderValues::kDescriptionLimit);
-    QLineEdit* resource = UpperEdit(view, IDC_PRINTER_RESOURCE, PageHeaderValues::kPrinterResourceLimit);
+    const CDialogControls controls = Controls(view);
+    CSelectiveEdit* description = DescriptionEdit(controls, IDC_DESCRIPTION, PageHeaderValues::kDescriptionLimit);
+    QLineEdit* resource = UpperEdit(controls, IDC_PRINTER_RESOURCE, PageHeaderValues::kPrinterResourceLimit);
     resource->setReadOnly(true);
-    QLineEdit* from = NumberEdit(view, IDC_FROM);
-    QLineEdit* to = NumberEdit(view, IDC_TO);
-    auto* ignore = NameDialogControl(new QCheckBox(Text(IDC_IGNORE_FIRST), view), IDC_IGNORE_FIRST);
+    QLineEdit* from = controls.NumberEdit(IDC_FROM);
+    QLineEdit* to = controls.NumberEdit(IDC_TO);
+    auto* ignore = controls.Check(IDC_IGNORE_FIRST);
 
     auto* form = new QFormLayout;
     form->addRow(Text(IDC_DESCRIPTION), description);
     form->addRow(Text(IDC_PRINTER_RESOURCE), resource);
 
-    auto* pages = new QGroupBox(Text(IDC_PAGES_GROUP), view);
+    auto* pages = controls.TitledGroup(IDC_PAGES_GROUP);
     auto* range = new QFormLayout(pages);
     range->addRow(Text(IDC_FROM), Field(from, UpDown(view, IDC_FROM_SPIN, from, 0, 999)));
     range->addRow(Text(IDC_TO), Field(to, UpDown(view, IDC_TO_SPIN, to, 0, 999)));
@@ -375,16 +363,17 @@ CPageCondPropPage::CPageCondPropPage(PageHeaderValues& values) : CPageSetupPage(
 
 void CPageCondPropPage::Build(QWidget* view)
 {
-    auto* compare = NameDialogControl(new QComboBox(view), IDC_COMPARE_TYPE);
-    auto* modeText = NameDialogControl(new QRadioButton(Text(IDC_MODE_TEXT), view), IDC_MODE_TEXT);
-    auto* modePosition = NameDialogControl(new QRadioButton(Text(IDC_MODE_POSITION), view), IDC_MODE_POSITION);
-    QLineEdit* text = Edit(view, IDC_TEXT, PageHeaderValues::kCompareTextLimit);
-    auto* andPosition = NameDialogControl(new QCheckBox(Text(IDC_AND_POSITION), view), IDC_AND_POSITION);
-    QLineEdit* column = NumberEdit(view, IDC_COLUMN);
-    QLineEdit* width = NumberEdit(view, IDC_WIDTH);
-    QLineEdit* line = NumberEdit(view, IDC_LINE);
+    const CDialogControls controls = Controls(view);
+    auto* compare = controls.DropList(IDC_COMPARE_TYPE);
+    auto* modeText = controls.Radio(IDC_MODE_TEXT);
+    auto* modePosition = controls.Radio(IDC_MODE_POSITION);
+    QLineEdit* text = controls.Edit(IDC_TEXT, PageHeaderValues::kCompareTextLimit);
+    auto* andPosition = controls.Check(IDC_AND_POSITION);
+    QLineEdit* column = controls.NumberEdit(IDC_COLUMN);
+    QLineEdit* width = controls.NumberEdit(IDC_WIDTH);
+    QLineEdit* line = controls.NumberEdit(IDC_LINE);
 
-    auto* group = new QGroupBox(Text(IDC_FIRST_PAGE_GROUP), view);
+    auto* group = controls.TitledGroup(IDC_FIRST_PAGE_GROUP);
     auto* form = new QFormLayout(group);
     form->addRow(Text(IDC_COMPARE_TYPE), compare);
     form->addRow(modeText);
@@ -455,25 +444,26 @@ CPageLanguagePropPage::CPageLanguagePropPage(PageLanguageValues& values, CFontMa
 
 void CPageLanguagePropPage::Build(QWidget* view)
 {
-    QLineEdit* name = UpperEdit(view, IDC_GROUP_NAME, PageLanguageValues::kGroupNameLimit);
+    const CDialogControls controls = Controls(view);
+    QLineEdit* name = UpperEdit(controls, IDC_GROUP_NAME, PageLanguageValues::kGroupNameLimit);
     name->setReadOnly(true);
     CSelectiveEdit* description =
-        DescriptionEdit(view, IDC_GROUP_DESCRIPTION, CFontManager::kFontGroupDescriptionLength);
-    auto* font = NameDialogControl(new QLabel(view), IDC_DEFAULT_FONT);
-    auto* choose = NameDialogControl(new QPushButton(Text(IDC_CHOOSE_FONT), view), IDC_CHOOSE_FONT);
+        DescriptionEdit(controls, IDC_GROUP_DESCRIPTION, CFontManager::kFontGroupDescriptionLength);
+    auto* font = controls.Static(IDC_DEFAULT_FONT);
+    auto* choose = controls.Button(IDC_CHOOSE_FONT);
     choose->setFixedWidth(30);
-    auto* resident = NameDialogControl(new QCheckBox(Text(IDC_PRINTER_RESIDENT), view), IDC_PRINTER_RESIDENT);
-    QLineEdit* serverCodePage = Edit(view, IDC_SERVER_CODE_PAGE, PageLanguageValues::kServerCodePageLimit);
-    auto* codePage = NameDialogControl(new CCSIDComboBox(view), IDC_CODE_PAGE);
+    auto* resident = controls.Check(IDC_PRINTER_RESIDENT);
+    QLineEdit* serverCodePage = controls.Edit(IDC_SERVER_CODE_PAGE, PageLanguageValues::kServerCodePageLimit);
+    auto* codePage = controls.Control<CCSIDComboBox>(IDC_CODE_PAGE);
     codePage->FillCCSIDs();
-    auto* charSet = NameDialogControl(new QComboBox(view), IDC_CHAR_SET);
+    auto* charSet = controls.DropList(IDC_CHAR_SET);
 
-    auto* group = new QGroupBox(Text(IDC_FONT_GROUP), view);
+    auto* group = controls.TitledGroup(IDC_FONT_GROUP);
     auto* groupForm = new QFormLayout(group);
     groupForm->addRow(Text(IDC_GROUP_NAME), name);
     groupForm->addRow(Text(IDC_GROUP_DESCRIPTION), description);
 
-    auto* defaultFont = new QGroupBox(Text(IDC_DEFAULT_FONT_GROUP), view);
+    auto* defaultFont = controls.TitledGroup(IDC_DEFAULT_FONT_GROUP);
     auto* fontRow = new QHBoxLayout;
     fontRow->addWidget(font, 1);
     fontRow->addWidget(choose);
@@ -481,7 +471,7 @@ void CPageLanguagePropPage::Build(QWidget* view)
     fontForm->addRow(Text(IDC_DEFAULT_FONT), fontRow);
     fontForm->addRow(resident);
 
-    auto* defaults = new QGroupBox(Text(IDC_DEFAULTS_GROUP), view);
+    auto* defaults = controls.TitledGroup(IDC_DEFAULTS_GROUP);
     auto* defaultsForm = new QFormLayout(defaults);
     defaultsForm->addRow(Text(IDC_SERVER_CODE_PAGE), serverCodePage);
     defaultsForm->addRow(Text(IDC_CODE_PAGE), codePage);
@@ -501,7 +491,7 @@ void CPageLanguagePropPage::BeforePush()
     m_charSetIndex = static_cast<int>(m_model.Control(IDC_CHAR_SET).items.indexOf(m_values.charSetName));
     m_model.Control(IDC_DEFAULT_FONT).text = m_values.defaultFontDescription;
     if (QWidget* view = View()) {
-        if (auto* codePage = dynamic_cast<CCSIDComboBox*>(FindDialogControl(view, IDC_CODE_PAGE)))
+        if (auto* codePage = FindDialogControl<CCSIDComboBox>(view, IDC_CODE_PAGE))
             codePage->SelectCCSID(m_values.codePageId);
     }
 }
@@ -511,7 +501,7 @@ void CPageLanguagePropPage::AfterPull()
     if (m_charSetIndex >= 0)
         m_values.charSetName = m_model.Control(IDC_CHAR_SET).items.value(m_charSetIndex);
     if (QWidget* view = View()) {
-        if (auto* codePage = dynamic_cast<CCSIDComboBox*>(FindDialogControl(view, IDC_CODE_PAGE))) {
+        if (auto* codePage = FindDialogControl<CCSIDComboBox>(view, IDC_CODE_PAGE)) {
             // An entry without a CCSID leaves the code page as it was.
             if (const int ccsid = codePage->SelectedCCSID(); ccsid != 0)
                 m_values.codePageId = ccsid;
@@ -544,9 +534,10 @@ CPageInfoPropPage::CPageInfoPropPage(const PageInfoValues& values) : CPageSetupP
 
 void CPageInfoPropPage::Build(QWidget* view)
 {
+    const CDialogControls controls = Controls(view);
     auto* form = new QFormLayout;
     for (int id : {IDC_BUILD_ID, IDC_UPLOAD_TIME, IDC_UPLOAD_PATH}) {
-        QLineEdit* edit = Edit(view, id, 0);
+        QLineEdit* edit = controls.Edit(id);
         edit->setReadOnly(true);
         form->addRow(Text(UINT(id)), edit);
     }

@@ -9,6 +9,7 @@
 #include "designer/document/PageSetup.h"
 #include "platform/app/NavigationSheet.h"
 #include "platform/app/NavigationSheetPage.h"
+#include "platform/app/DialogControls.h"
 #include "platform/ui/DialogModel.h"
 #include "platform/ui/DialogTextId.h"
 
@@ -28,7 +29,7 @@ public:
     explicit CPageSetupPage(UINT dialogId);
     ~CPageSetupPage() override;
 
-    UINT GetDialogId() const { return m_dialogId; }
+    UINT GetDialogId() const { return m_model.GetDialogId(); }
     QString Title() const override;
     QWidget* CreateView(QWidget* parent) override;
     bool OnKillActive() override { return Read(); }
@@ -53,9 +54,8 @@ protected:
     // The values into the controls.
     void Show();
 
-    // Controls named with their ids.
-    QLineEdit* Edit(QWidget* view, int id, int maxChars);
-    QLineEdit* NumberEdit(QWidget* view, int id);
+    // The page's controls under view.
+    CDialogControls Controls(QWidget* view) const { return {view, GetDialogId()}; }
     // An up-down that wraps at its ends and sets its buddy.
     CUpDownControl* UpDown(QWidget* view, int id, QLineEdit* buddy, int minimum, int maximum);
 
@@ -65,7 +65,6 @@ protected:
     CDialogModel m_model;
 
 private:
-    UINT m_dialogId;
     QWidget* m_view = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "designer/document/ui/SplfDtaDlg.h"
 
 #include "designer/document/SpooledFile.h"
+#include "platform/app/DialogControls.h"
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/StringTable.h"
 
@@ -16,11 +17,6 @@ constexpr const char* kLabels[CSplfDtaDlg::FieldCount] = {
     "Total Pages:",  "DBCS Data:", "DBCS Extensions:", "Character Set:",
 };
 
-QString DialogText(UINT control)
-{
-    return LoadResString(DialogTextId(CSplfDtaDlg::IDD, control));
-}
-
 void ShowSpooledFileData(const SpooledFileIdentity& identity)
 {
     CSplfDtaDlg dialog(&identity);
@@ -32,7 +28,8 @@ void ShowSpooledFileData(const SpooledFileIdentity& identity)
 CSplfDtaDlg::CSplfDtaDlg(const SpooledFileIdentity* identity, QWidget* parent) : QDialog(parent)
 {
     RegisterSplfDtaDlgStrings();
-    setWindowTitle(DialogText(0));
+    const CDialogControls controls(this, IDD);
+    setWindowTitle(controls.Text(0));
     QString values[FieldCount];
     if (identity != nullptr) {
         values[OutputQueue] = identity->GetOutputQueue();
@@ -53,7 +50,7 @@ CSplfDtaDlg::CSplfDtaDlg(const SpooledFileIdentity* identity, QWidget* parent) :
         auto* edit = new QLineEdit(values[i], this);
         edit->setReadOnly(true);
         m_edits[static_cast<size_t>(i)] = edit;
-        form->addRow(DialogText(kFirstLabel + UINT(i)), edit);
+        form->addRow(controls.Text(static_cast<int>(kFirstLabel) + i), edit);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -19,7 +19,7 @@ QString COutputDeviceDialog::RefusedFirstChars()
     return QStringLiteral("0123456789");
 }
 
-COutputDeviceDialog::COutputDeviceDialog()
+COutputDeviceDialog::COutputDeviceDialog() : CDialogModel(IDD)
 {
     BindText(IDC_DEFAULT_NAME, &defaultName, kNameLimit);
     BindText(IDC_NAME, &selectedName, kNameLimit);

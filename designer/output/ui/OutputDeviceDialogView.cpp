@@ -3,9 +3,7 @@
 #include "designer/controls/SelectiveComboBox.h"
 #include "designer/controls/SelectiveEdit.h"
 #include "designer/output/OutputDeviceManager.h"
-#include "platform/ui/DialogTextId.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/qt/DialogBinder.h"
+#include "platform/app/DialogControls.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -20,11 +18,6 @@ namespace {
 
 using Dialog = COutputDeviceDialog;
 
-QString DialogText(int control)
-{
-    return LoadResString(DialogTextId(Dialog::IDD, static_cast<UINT>(control)));
-}
-
 void SetNameRules(CSelectiveEdit& edit)
 {
     edit.SetRefusedChars(Dialog::RefusedChars());
@@ -33,40 +26,26 @@ void SetNameRules(CSelectiveEdit& edit)
     edit.m_maxLength = Dialog::kNameLimit;
 }
 
-QPushButton* MakeButton(QWidget* parent, int id)
-{
-    return NameDialogControl(new QPushButton(DialogText(id), parent), id);
-}
-
-// The label that names the field beside it; "Name:" stands twice.
-QLabel* MakeLabel(QWidget* parent, UINT textControl, QWidget* buddy)
-{
-    auto* label = new QLabel(DialogText(static_cast<int>(textControl)), parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-constexpr UINT kNameLabel = 0xFF01;
-constexpr UINT kTypeLabel = 0xFF02;
+// The labels of the fields; "Name:" stands twice.
+constexpr int kNameLabel = 0xFF01;
+constexpr int kTypeLabel = 0xFF02;
 
 } // namespace
 
 COutputDeviceDialogView::COutputDeviceDialogView(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(DialogText(0));
-
-    auto* modeDefault =
-        NameDialogControl(new QRadioButton(DialogText(Dialog::IDC_MODE_DEFAULT), this), Dialog::IDC_MODE_DEFAULT);
-    auto* defaultName = NameDialogControl(new CSelectiveEdit(this), Dialog::IDC_DEFAULT_NAME);
+    const CDialogControls controls(this, Dialog::IDD);
+    setWindowTitle(controls.Text(0));
+    QRadioButton* modeDefault = controls.Radio(Dialog::IDC_MODE_DEFAULT);
+    auto* defaultName = controls.Control<CSelectiveEdit>(Dialog::IDC_DEFAULT_NAME);
     SetNameRules(*defaultName);
-    auto* modeSelect =
-        NameDialogControl(new QRadioButton(DialogText(Dialog::IDC_MODE_SELECT), this), Dialog::IDC_MODE_SELECT);
-    auto* names = NameDialogControl(new CSelectiveComboBox(this), Dialog::IDC_NAME);
+    QRadioButton* modeSelect = controls.Radio(Dialog::IDC_MODE_SELECT);
+    auto* names = controls.Control<CSelectiveComboBox>(Dialog::IDC_NAME);
     SetNameRules(names->Edit());
-    QPushButton* add = MakeButton(this, Dialog::IDC_ADD);
-    QPushButton* del = MakeButton(this, Dialog::IDC_DEL);
-    auto* types = NameDialogControl(new QComboBox(this), Dialog::IDC_TYPE);
-    QPushButton* settings = MakeButton(this, Dialog::IDC_SETTINGS);
+    QPushButton* add = controls.Button(Dialog::IDC_ADD);
+    QPushButton* del = controls.Button(Dialog::IDC_DEL);
+    QComboBox* types = controls.DropList(Dialog::IDC_TYPE);
+    QPushButton* settings = controls.Button(Dialog::IDC_SETTINGS);
 
     const int nameWidth = defaultName->fontMetrics().averageCharWidth() * 14 + 12;
     defaultName->setFixedWidth(nameWidth);
@@ -75,23 +54,21 @@ COutputDeviceDialogView::COutputDeviceDialogView(QWidget* parent) : QDialog(pare
 
     auto* grid = new QGridLayout;
     grid->addWidget(modeDefault, 0, 0);
-    grid->addWidget(MakeLabel(this, kNameLabel, defaultName), 0, 1);
+    grid->addWidget(controls.Label(kNameLabel, defaultName), 0, 1);
     grid->addWidget(defaultName, 0, 2, Qt::AlignLeft);
     grid->addWidget(modeSelect, 1, 0);
-    grid->addWidget(MakeLabel(this, kNameLabel, names), 1, 1);
+    grid->addWidget(controls.Label(kNameLabel, names), 1, 1);
     grid->addWidget(names, 1, 2, Qt::AlignLeft);
     grid->addWidget(add, 1, 3);
     grid->addWidget(del, 1, 4);
-    grid->addWidget(MakeLabel(this, kTypeLabel, types), 2, 1);
+    grid->addWidget(controls.Label(kTypeLabel, types), 2, 1);
     grid->addWidget(types, 2, 2, Qt::AlignLeft);
     grid->addWidget(settings, 2, 3);
     grid->setColumnStretch(2, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(DialogText(Dialog::IDC_OK), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(DialogText(Dialog::IDC_CANCEL), QDialogButtonBox::RejectRole);
-    NameDialogControl(ok, Dialog::IDC_OK);
-    NameDialogControl(cancel, Dialog::IDC_CANCEL);
+    QPushButton* ok = controls.Button(buttons, Dialog::IDC_OK, QDialogButtonBox::AcceptRole);
+    controls.Button(buttons, Dialog::IDC_CANCEL, QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     for (QPushButton* button : {add, del, settings})
         button->setAutoDefault(false);

@@ -16,7 +16,7 @@
 template <class Page>
 QGroupBox* COutputDevicePropPageView::FileGroup(std::function<void()> formatClosedUp, std::vector<int>& tabOrder)
 {
-    QGroupBox* file = Group(Page::IDC_FILE_GROUP);
+    QGroupBox* file = TitledGroup(Page::IDC_FILE_GROUP);
     auto* group = new QFormLayout(file);
     group->addRow(Label(Page::IDC_FILE_PATH), Edit(Page::IDC_FILE_PATH, Page::kPathLimit));
     group->addRow(Label(Page::IDC_FILE_NAME), Edit(Page::IDC_FILE_NAME, Page::kFileNameLimit));

@@ -8,20 +8,10 @@
 #include <algorithm>
 
 COutputDevicePropPage::COutputDevicePropPage(UINT dialogId, std::initializer_list<int> acceptedTypes)
-    : m_dialogId(dialogId), m_acceptedTypes(acceptedTypes)
+    : CDialogModel(dialogId), m_acceptedTypes(acceptedTypes)
 {}
 
 COutputDevicePropPage::~COutputDevicePropPage() = default;
-
-QString COutputDevicePropPage::GetTitle() const
-{
-    return GetLabel(0);
-}
-
-QString COutputDevicePropPage::GetLabel(int controlId) const
-{
-    return LoadResString(DialogTextId(m_dialogId, static_cast<UINT>(controlId)));
-}
 
 bool COutputDevicePropPage::AcceptsType(int type) const
 {

@@ -36,11 +36,6 @@ public:
 
     ~COutputDevicePropPage() override;
 
-    UINT GetDialogId() const { return m_dialogId; }
-    // The dialog's caption and the label of one of its controls.
-    QString GetTitle() const;
-    QString GetLabel(int controlId) const;
-
     bool AcceptsType(int type) const;
     COutputDevice* GetDevice() const { return device; }
     // Takes a non-null device of an accepted type other than the current
@@ -129,7 +124,6 @@ protected:
     bool StoreAndReload();
 
 private:
-    UINT m_dialogId;
     std::vector<int> m_acceptedTypes;
     std::vector<UpDown> m_upDowns;
     std::function<void()> m_showControls;

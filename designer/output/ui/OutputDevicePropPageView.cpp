@@ -20,13 +20,6 @@
 
 namespace {
 
-template <class Widget>
-Widget* Named(Widget* widget, int id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
 class UpperCaseValidator : public QValidator
 {
 public:
@@ -135,7 +128,7 @@ private:
 } // namespace
 
 COutputDevicePropPageView::COutputDevicePropPageView(COutputDevicePropPage& model, QWidget* parent)
-    : QWidget(parent), m_model(model)
+    : QWidget(parent), CDialogControls(this, model.GetDialogId()), m_model(model)
 {}
 
 COutputDevicePropPageView::~COutputDevicePropPageView()
@@ -184,7 +177,7 @@ void COutputDevicePropPageView::InitDialog()
     m_model.AttachWindow([this] { Show(); });
     m_model.OnInitDialog();
     for (const COutputDevicePropPage::UpDown& upDown : m_model.GetUpDowns()) {
-        if (auto* control = findChild<CUpDownControl*>(QString::number(upDown.id))) {
+        if (auto* control = FindDialogControl<CUpDownControl>(this, upDown.id)) {
             control->SetRange(upDown.minimum, upDown.maximum);
             control->SetWrap(true);
         }
@@ -210,52 +203,6 @@ void COutputDevicePropPageView::Show()
 void COutputDevicePropPageView::FocusFailedControl()
 {
     FocusDialogControl(this, m_model.RefusedControl());
-}
-
-QLabel* COutputDevicePropPageView::Label(int controlId)
-{
-    return new QLabel(m_model.GetLabel(controlId), this);
-}
-
-QLineEdit* COutputDevicePropPageView::Edit(int id, int maxChars)
-{
-    auto* edit = Named(new QLineEdit(this), id);
-    LimitTypedLength(edit, maxChars);
-    return edit;
-}
-
-QLineEdit* COutputDevicePropPageView::NumberEdit(int id, int maxChars)
-{
-    QLineEdit* edit = Edit(id, maxChars);
-    SetDigitsOnly(edit);
-    return edit;
-}
-
-QComboBox* COutputDevicePropPageView::DropList(int id)
-{
-    return Named(new QComboBox(this), id);
-}
-
-QRadioButton* COutputDevicePropPageView::Radio(int id)
-{
-    return Named(new QRadioButton(m_model.GetLabel(id), this), id);
-}
-
-QCheckBox* COutputDevicePropPageView::Check(int id)
-{
-    return Named(new QCheckBox(m_model.GetLabel(id), this), id);
-}
-
-QGroupBox* COutputDevicePropPageView::Group(int captionId)
-{
-    return new QGroupBox(m_model.GetLabel(captionId), this);
-}
-
-CUpDownControl* COutputDevicePropPageView::UpDown(int id, QLineEdit* buddy)
-{
-    auto* upDown = Named(new CUpDownControl(this), id);
-    upDown->SetBuddy(buddy);
-    return upDown;
 }
 
 QHBoxLayout* COutputDevicePropPageView::NumberWithUpDown(int editId, int upDownId, int width)
@@ -297,11 +244,6 @@ void COutputDevicePropPageView::ChainTabOrder(const std::vector<int>& ids)
     }
 }
 
-QLabel* COutputDevicePropPageView::StaticText(int id)
-{
-    return Named(new QLabel(this), id);
-}
-
 template <class Box>
 Box* COutputDevicePropPageView::CloseUpList(int id, std::function<void()> closedUp)
 {
@@ -312,7 +254,7 @@ Box* COutputDevicePropPageView::CloseUpList(int id, std::function<void()> closed
         });
     });
     m_closeUpLists.push_back(box);
-    return Named<Box>(box, id);
+    return NameDialogControl<Box>(box, id);
 }
 
 QComboBox* COutputDevicePropPageView::DropListWithCloseUp(int id, std::function<void()> closedUp)

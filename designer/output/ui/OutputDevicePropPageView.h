@@ -2,10 +2,11 @@
 // The widgets of a device settings page over its model: each control is the
 // child named with its id, the labels come from the string table under the
 // dialog's id, and events go to the model's handlers. The view decides
-// nothing; a page's view lays out its controls with the helpers below and
-// connects them to the model.
+// nothing; a page's view makes its controls with the dialog-control builder
+// and the helpers below, lays them out and connects them to the model.
 
 #include "designer/output/ui/OutputDevicePropPage.h"
+#include "platform/app/DialogControls.h"
 
 #include <QWidget>
 
@@ -14,16 +15,12 @@
 
 class CComboBoxClr;
 class CloseUpNotifier;
-class CUpDownControl;
-class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
-class QLabel;
 class QLineEdit;
-class QRadioButton;
 
-class COutputDevicePropPageView : public QWidget
+class COutputDevicePropPageView : public QWidget, protected CDialogControls
 {
 public:
     ~COutputDevicePropPageView() override;
@@ -49,19 +46,9 @@ protected:
     // result; a handler answers false when the data exchange failed.
     void Forward(const std::function<bool()>& handler);
 
-    QLabel* Label(int controlId);
-    QLineEdit* Edit(int id, int maxChars);
-    QLineEdit* NumberEdit(int id, int maxChars = 0);
-    QComboBox* DropList(int id);
-    QRadioButton* Radio(int id);
-    QCheckBox* Check(int id);
-    QGroupBox* Group(int captionId);
-    CUpDownControl* UpDown(int id, QLineEdit* buddy);
     // A number edit of the width with its up-down control, as one field.
     QHBoxLayout* NumberWithUpDown(int editId, int upDownId, int width);
 
-    // A static text that shows the control's value.
-    QLabel* StaticText(int id);
     // A drop-down list that calls closedUp, through Forward, each time its
     // list closes, whether or not an entry was chosen.
     QComboBox* DropListWithCloseUp(int id, std::function<void()> closedUp);

@@ -31,15 +31,14 @@ COutputDeviceSettingsDestinationPropPageView::COutputDeviceSettingsDestinationPr
 {
     auto position = [this](int editId, int upDownId) { return NumberWithUpDown(editId, upDownId, kNumberWidth); };
     auto hostName = [this](int id) {
-        auto* edit = new CSelectiveEdit(this);
-        edit->setObjectName(QString::number(id));
+        auto* edit = Control<CSelectiveEdit>(id);
         edit->m_caseMode = kUpperCase;
         edit->m_maxLength = Page::kProgramLimit;
         return edit;
     };
 
     // Made in tab order; the layout places them.
-    QGroupBox* group = Group(Page::IDC_DESTINATION_GROUP);
+    QGroupBox* group = TitledGroup(Page::IDC_DESTINATION_GROUP);
     auto* grid = new QGridLayout(group);
     grid->setColumnMinimumWidth(0, kChoiceIndent);
     grid->setColumnStretch(5, 1);

@@ -25,8 +25,7 @@ COutputDeviceSettingsDocStoreGenPropPageView::COutputDeviceSettingsDocStoreGenPr
     for (CComboBoxClr* list : {stores, docTypes})
         list->m_pColorCallback = &Page::GetItemColour;
 
-    auto* refresh = new QPushButton(model.GetLabel(Page::IDC_REFRESH), this);
-    refresh->setObjectName(QString::number(Page::IDC_REFRESH));
+    QPushButton* refresh = Button(Page::IDC_REFRESH);
     connect(refresh, &QPushButton::clicked, this, [this, &model] {
         Forward([&model] {
             model.OnRefresh();
@@ -39,11 +38,11 @@ COutputDeviceSettingsDocStoreGenPropPageView::COutputDeviceSettingsDocStoreGenPr
     storeRow->addWidget(refresh);
 
     auto* catalogue = new QFormLayout;
-    catalogue->addRow(Label(Page::IDC_NAME), StaticText(Page::IDC_NAME));
+    catalogue->addRow(Label(Page::IDC_NAME), Static(Page::IDC_NAME));
     catalogue->addRow(Label(Page::IDC_STORE), storeRow);
-    catalogue->addRow(QString(), StaticText(Page::IDC_STORE_DESCRIPTION));
+    catalogue->addRow(QString(), Static(Page::IDC_STORE_DESCRIPTION));
     catalogue->addRow(Label(Page::IDC_DOC_TYPE), docTypes);
-    catalogue->addRow(QString(), StaticText(Page::IDC_DOC_TYPE_DESCRIPTION));
+    catalogue->addRow(QString(), Static(Page::IDC_DOC_TYPE_DESCRIPTION));
     catalogue->addRow(Label(Page::IDC_DESCRIPTION_LABEL), Edit(Page::IDC_DESCRIPTION, Page::kDescriptionLimit));
 
     std::vector<int> tabOrder{Page::IDC_STORE, Page::IDC_REFRESH, Page::IDC_DOC_TYPE, Page::IDC_DESCRIPTION};
@@ -61,7 +60,7 @@ COutputDeviceSettingsDocStoreGenPropPageView::COutputDeviceSettingsDocStoreGenPr
 void COutputDeviceSettingsDocStoreGenPropPageView::AfterShow()
 {
     for (const int id : {Page::IDC_STORE, Page::IDC_DOC_TYPE}) {
-        auto* list = findChild<CComboBoxClr*>(QString::number(id));
+        auto* list = FindDialogControl<CComboBoxClr>(this, id);
         if (!list)
             continue;
         for (int i = 0; i < list->count(); ++i)

@@ -13,7 +13,7 @@ constexpr int kDocRotation = 4;
 
 } // namespace
 
-COutputDeviceSettingsDspDialog::COutputDeviceSettingsDspDialog()
+COutputDeviceSettingsDspDialog::COutputDeviceSettingsDspDialog() : CDialogModel(IDD)
 {
     BindText(IDC_DOCUMENT, &documentName, kDocumentLimit);
     BindText(IDC_FOLDER, &folder, kFolderLimit);

@@ -1,9 +1,7 @@
 #include "designer/output/ui/OutputDeviceSettingsDspDialogView.h"
 
 #include "designer/controls/SelectiveEdit.h"
-#include "platform/ui/DialogTextId.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/qt/DialogBinder.h"
+#include "platform/app/DialogControls.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -17,24 +15,8 @@ namespace {
 
 using Dialog = COutputDeviceSettingsDspDialog;
 
-QString DialogText(int control)
-{
-    return LoadResString(DialogTextId(Dialog::IDD, static_cast<UINT>(control)));
-}
-
-// Host names: typed letters become capitals, and no more is typed than the
-// field holds.
-CSelectiveEdit* MakeHostEdit(QWidget* parent, int id, int maxChars)
-{
-    auto* edit = new CSelectiveEdit(parent);
-    edit->setObjectName(QString::number(id));
-    edit->m_caseMode = 1;
-    LimitTypedLength(edit, maxChars);
-    return edit;
-}
-
 // A field the user cannot change looks like one, on the window's colour.
-void MakeShownOnly(QLineEdit* edit)
+void ShowOnly(QLineEdit* edit)
 {
     edit->setReadOnly(true);
     QPalette palette = edit->palette();
@@ -53,25 +35,30 @@ int WidthFor(const QWidget* widget, int chars)
 
 COutputDeviceSettingsDspDialogView::COutputDeviceSettingsDspDialogView(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(DialogText(0));
+    const CDialogControls controls(this, Dialog::IDD);
+    setWindowTitle(controls.Text(0));
+    // Host names: typed letters become capitals, and no more is typed than
+    // the field holds.
+    auto hostEdit = [&controls](int id, int maxChars) {
+        auto* edit = controls.Control<CSelectiveEdit>(id);
+        edit->m_caseMode = 1;
+        LimitTypedLength(edit, maxChars);
+        return edit;
+    };
 
-    auto* name = new QLineEdit(this);
-    name->setObjectName(QString::number(Dialog::IDC_NAME));
-    MakeShownOnly(name);
+    QLineEdit* name = controls.Edit(Dialog::IDC_NAME);
+    ShowOnly(name);
     name->setFocusPolicy(Qt::NoFocus);
-    CSelectiveEdit* document = MakeHostEdit(this, Dialog::IDC_DOCUMENT, Dialog::kDocumentLimit);
-    CSelectiveEdit* folder = MakeHostEdit(this, Dialog::IDC_FOLDER, Dialog::kFolderLimit);
-    CSelectiveEdit* target = MakeHostEdit(this, Dialog::IDC_TARGET_ADDRESS, Dialog::kTargetAddressLimit);
-    CSelectiveEdit* pcPath = MakeHostEdit(this, Dialog::IDC_PC_PATH, Dialog::kPcPathLimit);
-    auto* port = new QLineEdit(this);
-    port->setObjectName(QString::number(Dialog::IDC_PORT));
-    SetDigitsOnly(port);
-    auto* rotation = new QComboBox(this);
-    rotation->setObjectName(QString::number(Dialog::IDC_ROTATION));
+    CSelectiveEdit* document = hostEdit(Dialog::IDC_DOCUMENT, Dialog::kDocumentLimit);
+    CSelectiveEdit* folder = hostEdit(Dialog::IDC_FOLDER, Dialog::kFolderLimit);
+    CSelectiveEdit* target = hostEdit(Dialog::IDC_TARGET_ADDRESS, Dialog::kTargetAddressLimit);
+    CSelectiveEdit* pcPath = hostEdit(Dialog::IDC_PC_PATH, Dialog::kPcPathLimit);
+    QLineEdit* port = controls.NumberEdit(Dialog::IDC_PORT);
+    QComboBox* rotation = controls.DropList(Dialog::IDC_ROTATION);
     // The device's font group is not kept on saving; the export takes the
     // document's, so the field only shows it.
-    CSelectiveEdit* fontGroup = MakeHostEdit(this, Dialog::IDC_FONT_GROUP, Dialog::kFontGroupLimit);
-    MakeShownOnly(fontGroup);
+    CSelectiveEdit* fontGroup = hostEdit(Dialog::IDC_FONT_GROUP, Dialog::kFontGroupLimit);
+    ShowOnly(fontGroup);
 
     name->setFixedWidth(WidthFor(name, 12));
     document->setFixedWidth(WidthFor(document, 12));
@@ -89,8 +76,7 @@ COutputDeviceSettingsDspDialogView::COutputDeviceSettingsDspDialogView(QWidget* 
     };
     int row = 0;
     for (const auto& [id, widget] : rows) {
-        auto* label = new QLabel(DialogText(id), this);
-        label->setBuddy(widget);
+        QLabel* label = controls.Label(id, widget);
         grid->addWidget(label, row, 0);
         const bool wide = id == Dialog::IDC_FOLDER || id == Dialog::IDC_TARGET_ADDRESS || id == Dialog::IDC_PC_PATH;
         grid->addWidget(widget, row, 1, wide ? Qt::Alignment() : Qt::AlignLeft);
@@ -99,12 +85,9 @@ COutputDeviceSettingsDspDialogView::COutputDeviceSettingsDspDialogView(QWidget* 
     grid->setColumnStretch(1, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(DialogText(Dialog::IDC_OK), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(DialogText(Dialog::IDC_CANCEL), QDialogButtonBox::RejectRole);
-    QPushButton* help = buttons->addButton(DialogText(Dialog::IDC_HELP), QDialogButtonBox::HelpRole);
-    ok->setObjectName(QString::number(Dialog::IDC_OK));
-    cancel->setObjectName(QString::number(Dialog::IDC_CANCEL));
-    help->setObjectName(QString::number(Dialog::IDC_HELP));
+    QPushButton* ok = controls.Button(buttons, Dialog::IDC_OK, QDialogButtonBox::AcceptRole);
+    controls.Button(buttons, Dialog::IDC_CANCEL, QDialogButtonBox::RejectRole);
+    controls.Button(buttons, Dialog::IDC_HELP, QDialogButtonBox::HelpRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -22,7 +22,7 @@ COutputDeviceSettingsEmailGenPropPageView::COutputDeviceSettingsEmailGenPropPage
     queue->addRow(Label(Page::IDC_PRIORITY), DropList(Page::IDC_PRIORITY));
     queue->addRow(Label(Page::IDC_PUBLIC_AUTHORITY), DropList(Page::IDC_PUBLIC_AUTHORITY));
 
-    QGroupBox* attachment = Group(Page::IDC_ATTACHMENT_GROUP);
+    QGroupBox* attachment = TitledGroup(Page::IDC_ATTACHMENT_GROUP);
     auto* group = new QFormLayout(attachment);
     group->addRow(Label(Page::IDC_ATTACHMENT_NAME), Edit(Page::IDC_ATTACHMENT_NAME, Page::kAttachmentNameLimit));
     group->addRow(Label(Page::IDC_ATTACHMENT_FORMAT),
@@ -32,7 +32,7 @@ COutputDeviceSettingsEmailGenPropPageView::COutputDeviceSettingsEmailGenPropPage
 
     auto* rest = new QFormLayout;
     rest->addRow(Label(Page::IDC_START_LINE), NumberEdit(Page::IDC_START_LINE, Page::kStartLineLimit));
-    rest->addRow(Label(Page::IDC_NAME), StaticText(Page::IDC_NAME));
+    rest->addRow(Label(Page::IDC_NAME), Static(Page::IDC_NAME));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(queue);

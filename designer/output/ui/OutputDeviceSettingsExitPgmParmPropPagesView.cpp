@@ -59,12 +59,12 @@ CExitProgramParametersPageView::CExitProgramParametersPageView(Page& model, QWid
 
     // The short parameters stand in a group that names their limit.
     QGroupBox* shortGroup =
-        model.FirstParameter() > Page::kLastLongParameter ? Group(Page::IDC_SHORT_PARAMETERS_GROUP) : nullptr;
+        model.FirstParameter() > Page::kLastLongParameter ? TitledGroup(Page::IDC_SHORT_PARAMETERS_GROUP) : nullptr;
     auto* rows = shortGroup ? new QFormLayout(shortGroup) : new QFormLayout;
     rows->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (int n = model.FirstParameter(); n <= model.LastParameter(); ++n) {
         const int labelId = model.ParameterLabelId(n);
-        QLabel* label = labelId != 0 ? StaticText(labelId) : Label(Page::ParameterEditId(n));
+        QLabel* label = labelId != 0 ? Static(labelId) : Label(Page::ParameterEditId(n));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QLineEdit* edit = Edit(Page::ParameterEditId(n), Page::ParameterLimit(n));
         edit->setMinimumWidth(kParameterWidth);

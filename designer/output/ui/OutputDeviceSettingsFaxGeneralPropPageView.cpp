@@ -28,7 +28,7 @@ COutputDeviceSettingsFaxGenPropPageView::COutputDeviceSettingsFaxGenPropPageView
     form->addRow(Label(Page::IDC_PUBLIC_AUTHORITY), DropList(Page::IDC_PUBLIC_AUTHORITY));
     form->addRow(Label(Page::IDC_TRANSMISSION_MODE), DropList(Page::IDC_TRANSMISSION_MODE));
     form->addRow(Label(Page::IDC_START_LINE), NumberEdit(Page::IDC_START_LINE, Page::kStartLineLimit));
-    form->addRow(Label(Page::IDC_NAME), StaticText(Page::IDC_NAME));
+    form->addRow(Label(Page::IDC_NAME), Static(Page::IDC_NAME));
 
     OnFocusOut(faxForm, [this, &model] { Forward([&model] { return model.OnFaxFormKillFocus(); }); });
 

@@ -20,7 +20,7 @@ COutputDeviceSettingsFileGenPropPageView::COutputDeviceSettingsFileGenPropPageVi
     QGroupBox* file = FileGroup<Page>([&model] { model.OnFormatCloseUp(); }, tabOrder);
 
     auto* name = new QFormLayout;
-    name->addRow(Label(Page::IDC_NAME), StaticText(Page::IDC_NAME));
+    name->addRow(Label(Page::IDC_NAME), Static(Page::IDC_NAME));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(file);

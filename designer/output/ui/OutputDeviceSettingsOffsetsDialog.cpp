@@ -30,7 +30,7 @@ bool ListsBefore(const QString& a, const QString& b)
 
 } // namespace
 
-COutputDeviceSettingsOffsetsDialog::COutputDeviceSettingsOffsetsDialog()
+COutputDeviceSettingsOffsetsDialog::COutputDeviceSettingsOffsetsDialog() : CDialogModel(IDD)
 {
     for (const int id : kCheckOrder) {
         const auto slot = std::find(kOffsetControls.begin(), kOffsetControls.end(), id) - kOffsetControls.begin();

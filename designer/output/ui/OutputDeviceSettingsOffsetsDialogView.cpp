@@ -1,9 +1,7 @@
 #include "designer/output/ui/OutputDeviceSettingsOffsetsDialogView.h"
 
-#include "platform/ui/DialogTextId.h"
+#include "platform/app/DialogControls.h"
 #include "platform/ui/PromptService.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/qt/DialogBinder.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -22,31 +20,24 @@ namespace {
 
 using Dialog = COutputDeviceSettingsOffsetsDialog;
 
-QString DialogText(int control)
-{
-    return LoadResString(DialogTextId(Dialog::IDD, static_cast<UINT>(control)));
-}
-
 // A group of four offsets on two rows, each row two label and edit pairs;
 // the labels of each column are added to labels, so that both groups can
 // line their edits up.
-QGroupBox* OffsetGroup(QWidget* parent, int groupId, const int (&edits)[2][2], QList<QLabel*> (&labels)[2])
+QGroupBox* OffsetGroup(const CDialogControls& controls, int groupId, const int (&edits)[2][2],
+                       QList<QLabel*> (&labels)[2])
 {
-    auto* group = new QGroupBox(DialogText(groupId), parent);
-    group->setObjectName(QString::number(groupId));
+    QGroupBox* group = controls.Group(groupId);
+    const CDialogControls inGroup = controls.In(group);
     auto* grid = new QGridLayout(group);
     // Column 2 keeps the image offsets apart from the text offsets.
     grid->setColumnMinimumWidth(2, 16);
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 2; ++column) {
             const int id = edits[row][column];
-            auto* edit = new QLineEdit(group);
-            edit->setObjectName(QString::number(id));
-            SetDigitsOnly(edit);
+            QLineEdit* edit = inGroup.NumberEdit(id);
             edit->setAlignment(Qt::AlignRight);
             edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
-            auto* label = new QLabel(DialogText(id), group);
-            label->setBuddy(edit);
+            QLabel* label = inGroup.Label(id, edit);
             labels[column] << label;
             grid->addWidget(label, row, 3 * column);
             grid->addWidget(edit, row, 3 * column + 1);
@@ -59,7 +50,8 @@ QGroupBox* OffsetGroup(QWidget* parent, int groupId, const int (&edits)[2][2], Q
 
 COutputDeviceSettingsOffsetsDialogView::COutputDeviceSettingsOffsetsDialogView(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(DialogText(0));
+    const CDialogControls controls(this, Dialog::IDD);
+    setWindowTitle(controls.Text(0));
     auto* layout = new QVBoxLayout(this);
 
     const int portrait[2][2] = {{Dialog::IDC_PORTRAIT_IMAGE_DOWN, Dialog::IDC_PORTRAIT_TEXT_DOWN},
@@ -67,8 +59,8 @@ COutputDeviceSettingsOffsetsDialogView::COutputDeviceSettingsOffsetsDialogView(Q
     const int landscape[2][2] = {{Dialog::IDC_LANDSCAPE_IMAGE_UP, Dialog::IDC_LANDSCAPE_TEXT_DOWN},
                                  {Dialog::IDC_LANDSCAPE_IMAGE_RIGHT, Dialog::IDC_LANDSCAPE_TEXT_RIGHT}};
     QList<QLabel*> labels[2];
-    layout->addWidget(OffsetGroup(this, Dialog::IDC_PORTRAIT_GROUP, portrait, labels));
-    layout->addWidget(OffsetGroup(this, Dialog::IDC_LANDSCAPE_GROUP, landscape, labels));
+    layout->addWidget(OffsetGroup(controls, Dialog::IDC_PORTRAIT_GROUP, portrait, labels));
+    layout->addWidget(OffsetGroup(controls, Dialog::IDC_LANDSCAPE_GROUP, landscape, labels));
     for (const QList<QLabel*>& column : labels) {
         int widest = 0;
         for (const QLabel* label : column)
@@ -78,30 +70,25 @@ COutputDeviceSettingsOffsetsDialogView::COutputDeviceSettingsOffsetsDialogView(Q
     }
 
     auto* presetRow = new QHBoxLayout;
-    m_presets = new QComboBox(this);
-    m_presets->setObjectName(QString::number(Dialog::IDC_PRESET));
+    m_presets = controls.DropList(Dialog::IDC_PRESET);
     m_presets->setEditable(true);
     // The model keeps the entries and their order; Return adds nothing.
     m_presets->setInsertPolicy(QComboBox::NoInsert);
     m_presets->setCompleter(nullptr);
     m_presets->installEventFilter(this);
     presetRow->addWidget(m_presets, 1);
-    auto* add = new QPushButton(DialogText(Dialog::IDC_ADD), this);
-    add->setObjectName(QString::number(Dialog::IDC_ADD));
+    QPushButton* add = controls.Button(Dialog::IDC_ADD);
     add->setAutoDefault(false);
     presetRow->addWidget(add);
-    auto* del = new QPushButton(DialogText(Dialog::IDC_DEL), this);
-    del->setObjectName(QString::number(Dialog::IDC_DEL));
+    QPushButton* del = controls.Button(Dialog::IDC_DEL);
     del->setAutoDefault(false);
     presetRow->addWidget(del);
     layout->addLayout(presetRow);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(DialogText(IDOK), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QString::number(IDOK));
+    QPushButton* ok = controls.Button(buttons, IDOK, QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(DialogText(IDCANCEL), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QString::number(IDCANCEL));
+    controls.Button(buttons, IDCANCEL, QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

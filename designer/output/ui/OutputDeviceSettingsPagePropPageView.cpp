@@ -29,7 +29,7 @@ COutputDeviceSettingsPagePropPageView::COutputDeviceSettingsPagePropPageView(Pag
 {
     auto position = [this](int editId, int upDownId) { return NumberWithUpDown(editId, upDownId, kNumberWidth); };
 
-    QGroupBox* firstPage = Group(Page::IDC_FIRST_PAGE_GROUP);
+    QGroupBox* firstPage = TitledGroup(Page::IDC_FIRST_PAGE_GROUP);
     auto* grid = new QGridLayout(firstPage);
     grid->setColumnMinimumWidth(0, kChoiceIndent);
     grid->setColumnStretch(5, 1);
@@ -61,7 +61,7 @@ COutputDeviceSettingsPagePropPageView::COutputDeviceSettingsPagePropPageView(Pag
         layout->addLayout(startLine);
     }
     if (model.HasCoverPage()) {
-        QGroupBox* cover = Group(Page::IDC_COVER_PAGE_GROUP);
+        QGroupBox* cover = TitledGroup(Page::IDC_COVER_PAGE_GROUP);
         auto* form = new QFormLayout(cover);
         form->addRow(Label(Page::IDC_LOGO), Edit(Page::IDC_LOGO, Page::kCoverLimit));
         form->addRow(Label(Page::IDC_SIGNATURE), Edit(Page::IDC_SIGNATURE, Page::kCoverLimit));

@@ -149,13 +149,10 @@ QWidget* COutputDeviceSettingsPrintGenPropPageView::MakeControl(int id)
     }
     case Page::IDC_PRINTER_RESOURCE:
         return Edit(id, Page::kFontGroupLimit);
-    case Page::IDC_OFFSETS: {
-        auto* button = new QPushButton(m_page.GetLabel(id), this);
-        button->setObjectName(QString::number(id));
-        return button;
-    }
+    case Page::IDC_OFFSETS:
+        return Button(id);
     case Page::IDC_NAME:
-        return StaticText(id);
+        return Static(id);
     default:
         return DropList(id);
     }
@@ -176,7 +173,7 @@ void COutputDeviceSettingsPrintGenPropPageView::Connect(int id, QWidget* widget)
                 return true;
             });
             if (toLibrary) {
-                if (auto* library = findChild<QLineEdit*>(QString::number(Page::IDC_LIBRARY)))
+                if (auto* library = FindDialogControl<QLineEdit>(this, Page::IDC_LIBRARY))
                     library->setFocus(Qt::TabFocusReason);
             }
         });

@@ -24,7 +24,7 @@ bool Fails(UINT messageId)
 
 } // namespace
 
-CAS400FontAddDialog::CAS400FontAddDialog()
+CAS400FontAddDialog::CAS400FontAddDialog() : CDialogModel(IDD)
 {
     BindCheck(IDC_BOLD, &bold);
     BindText(IDC_CHARSET_NAME, &charSetName, kNameLimit);

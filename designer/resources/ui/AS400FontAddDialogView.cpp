@@ -5,9 +5,7 @@
 #include "designer/resources/fonts/FontStrings.h"
 #include "designer/resources/ui/AS400FontDialogView.h"
 #include "designer/resources/ui/FontDialogTexts.h"
-#include "platform/ui/DialogTextId.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/qt/DialogBinder.h"
+#include "platform/app/DialogControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,44 +22,11 @@ namespace {
 
 using Dialog = CAS400FontAddDialog;
 
-QString DialogText(int control)
+// A group of labelled rows, made after the fields it holds so that the tab
+// goes through them as they were made.
+QGroupBox* RowsGroup(const CDialogControls& controls, int textId, std::initializer_list<std::pair<int, QWidget*>> rows)
 {
-    return LoadResString(DialogTextId(Dialog::IDD, static_cast<UINT>(control)));
-}
-
-QLineEdit* MakeEdit(QWidget* parent, int id, int maxChars, bool hostName)
-{
-    auto* edit = new CSelectiveEdit(parent);
-    edit->setObjectName(QString::number(id));
-    if (hostName)
-        edit->m_caseMode = 1;
-    if (maxChars > 0)
-        LimitTypedLength(edit, maxChars);
-    const int chars = maxChars > 0 ? maxChars + 2 : 24;
-    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * chars + 12);
-    return edit;
-}
-
-QLineEdit* MakeNumber(QWidget* parent, int id)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::number(id));
-    SetDigitsOnly(edit);
-    edit->setMaximumWidth(edit->fontMetrics().averageCharWidth() * 9 + 12);
-    return edit;
-}
-
-QCheckBox* MakeCheck(QWidget* parent, int id)
-{
-    auto* box = new QCheckBox(DialogText(id), parent);
-    box->setObjectName(QString::number(id));
-    return box;
-}
-
-// A group of labelled rows.
-QGroupBox* MakeGroup(QWidget* parent, int textId, std::initializer_list<std::pair<int, QWidget*>> rows)
-{
-    auto* group = new QGroupBox(DialogText(textId), parent);
+    QGroupBox* group = controls.TitledGroup(textId);
     auto* grid = new QGridLayout(group);
     int row = 0;
     for (const auto& [id, widget] : rows) {
@@ -69,8 +34,7 @@ QGroupBox* MakeGroup(QWidget* parent, int textId, std::initializer_list<std::pai
         if (qobject_cast<QCheckBox*>(widget) != nullptr) {
             grid->addWidget(widget, row, 0, 1, 2);
         } else {
-            auto* label = new QLabel(DialogText(id), group);
-            label->setBuddy(widget);
+            QLabel* label = controls.In(group).Label(id, widget);
             grid->addWidget(label, row, 0);
             grid->addWidget(widget, row, 1);
         }
@@ -83,39 +47,51 @@ QGroupBox* MakeGroup(QWidget* parent, int textId, std::initializer_list<std::pai
 
 CAS400FontAddDialogView::CAS400FontAddDialogView(QWidget* parent) : QDialog(parent)
 {
-    QGroupBox* general =
-        MakeGroup(this, 0xFFF0,
-                  {{Dialog::IDC_FAMILY_NAME, MakeEdit(this, Dialog::IDC_FAMILY_NAME, 0, false)},
-                   {Dialog::IDC_LIBRARY, MakeEdit(this, Dialog::IDC_LIBRARY, Dialog::kLibraryLimit, true)},
-                   {Dialog::IDC_DBCS, MakeCheck(this, Dialog::IDC_DBCS)}});
+    const CDialogControls controls(this, Dialog::IDD);
+    auto nameEdit = [&controls](int id, int maxChars, bool hostName) {
+        auto* edit = controls.Control<CSelectiveEdit>(id);
+        if (hostName)
+            edit->m_caseMode = 1;
+        LimitTypedLength(edit, maxChars);
+        const int chars = maxChars > 0 ? maxChars + 2 : 24;
+        edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * chars + 12);
+        return edit;
+    };
+    auto numberEdit = [&controls](int id) {
+        QLineEdit* edit = controls.NumberEdit(id);
+        edit->setMaximumWidth(edit->fontMetrics().averageCharWidth() * 9 + 12);
+        return edit;
+    };
+    QGroupBox* general = RowsGroup(controls, 0xFFF0,
+                                   {{Dialog::IDC_FAMILY_NAME, nameEdit(Dialog::IDC_FAMILY_NAME, 0, false)},
+                                    {Dialog::IDC_LIBRARY, nameEdit(Dialog::IDC_LIBRARY, Dialog::kLibraryLimit, true)},
+                                    {Dialog::IDC_DBCS, controls.Check(Dialog::IDC_DBCS)}});
     QGroupBox* downloadable =
-        MakeGroup(this, 0xFFF1,
-                  {{Dialog::IDC_CHARSET_NAME, MakeEdit(this, Dialog::IDC_CHARSET_NAME, Dialog::kNameLimit, true)},
-                   {Dialog::IDC_CODED_FONT_NAME, MakeEdit(this, Dialog::IDC_CODED_FONT_NAME, Dialog::kNameLimit, true)},
-                   {Dialog::IDC_CODE_PAGE_NAME, MakeEdit(this, Dialog::IDC_CODE_PAGE_NAME, Dialog::kNameLimit, true)}});
-    auto* style = new QComboBox(this);
-    style->setObjectName(QString::number(Dialog::IDC_STYLE));
-    QGroupBox* attributes = MakeGroup(this, 0xFFF3,
-                                      {{Dialog::IDC_BOLD, MakeCheck(this, Dialog::IDC_BOLD)},
-                                       {Dialog::IDC_ITALIC, MakeCheck(this, Dialog::IDC_ITALIC)},
-                                       {Dialog::IDC_UNDERLINE, MakeCheck(this, Dialog::IDC_UNDERLINE)},
-                                       {Dialog::IDC_STRIKEOUT, MakeCheck(this, Dialog::IDC_STRIKEOUT)}});
-    QGroupBox* emulation = MakeGroup(
-        this, 0xFFF2, {{Dialog::IDC_HEIGHT, MakeNumber(this, Dialog::IDC_HEIGHT)}, {Dialog::IDC_STYLE, style}});
-    auto* heightUnit = new QLabel(DialogText(0xFFF5), emulation);
+        RowsGroup(controls, 0xFFF1,
+                  {{Dialog::IDC_CHARSET_NAME, nameEdit(Dialog::IDC_CHARSET_NAME, Dialog::kNameLimit, true)},
+                   {Dialog::IDC_CODED_FONT_NAME, nameEdit(Dialog::IDC_CODED_FONT_NAME, Dialog::kNameLimit, true)},
+                   {Dialog::IDC_CODE_PAGE_NAME, nameEdit(Dialog::IDC_CODE_PAGE_NAME, Dialog::kNameLimit, true)}});
+    QComboBox* style = controls.DropList(Dialog::IDC_STYLE);
+    QGroupBox* attributes = RowsGroup(controls, 0xFFF3,
+                                      {{Dialog::IDC_BOLD, controls.Check(Dialog::IDC_BOLD)},
+                                       {Dialog::IDC_ITALIC, controls.Check(Dialog::IDC_ITALIC)},
+                                       {Dialog::IDC_UNDERLINE, controls.Check(Dialog::IDC_UNDERLINE)},
+                                       {Dialog::IDC_STRIKEOUT, controls.Check(Dialog::IDC_STRIKEOUT)}});
+    QGroupBox* emulation =
+        RowsGroup(controls, 0xFFF2, {{Dialog::IDC_HEIGHT, numberEdit(Dialog::IDC_HEIGHT)}, {Dialog::IDC_STYLE, style}});
+    QLabel* heightUnit = controls.In(emulation).Label(0xFFF5);
     heightUnit->setObjectName(QStringLiteral("heightUnit"));
     static_cast<QGridLayout*>(emulation->layout())->addWidget(heightUnit, 0, 2);
     emulation->layout()->addWidget(attributes);
-    QGroupBox* resident = MakeGroup(this, 0xFFF4,
-                                    {{Dialog::IDC_FGID, MakeNumber(this, Dialog::IDC_FGID)},
-                                     {Dialog::IDC_CHARACTER_ID, MakeNumber(this, Dialog::IDC_CHARACTER_ID)},
-                                     {Dialog::IDC_CODE_PAGE_ID, MakeNumber(this, Dialog::IDC_CODE_PAGE_ID)},
-                                     {Dialog::IDC_WIDTH, MakeNumber(this, Dialog::IDC_WIDTH)}});
+    QGroupBox* resident = RowsGroup(controls, 0xFFF4,
+                                    {{Dialog::IDC_FGID, numberEdit(Dialog::IDC_FGID)},
+                                     {Dialog::IDC_CHARACTER_ID, numberEdit(Dialog::IDC_CHARACTER_ID)},
+                                     {Dialog::IDC_CODE_PAGE_ID, numberEdit(Dialog::IDC_CODE_PAGE_ID)},
+                                     {Dialog::IDC_WIDTH, numberEdit(Dialog::IDC_WIDTH)}});
 
     auto* buttons = new QVBoxLayout;
     auto addButton = [&](int id) {
-        auto* button = new QPushButton(DialogText(id), this);
-        button->setObjectName(QString::number(id));
+        QPushButton* button = controls.Button(id);
         button->setAutoDefault(false);
         buttons->addWidget(button);
         return button;
@@ -151,7 +127,7 @@ CAS400FontAddDialogView::CAS400FontAddDialogView(QWidget* parent) : QDialog(pare
         Show();
         FocusFailed();
     });
-    if (auto* dbcs = qobject_cast<QCheckBox*>(FindDialogControl(this, Dialog::IDC_DBCS))) {
+    if (auto* dbcs = FindDialogControl<QCheckBox>(this, Dialog::IDC_DBCS)) {
         connect(dbcs, &QCheckBox::clicked, this, [this] {
             Read();
             m_model.OnDbcs();
@@ -195,8 +171,8 @@ QMenu* CAS400FontAddDialogView::ContextMenu()
 {
     if (m_menu == nullptr) {
         m_menu = new QMenu(this);
-        m_menu->addAction(DialogText(Dialog::ID_FONT_IMPORT), this, [this] { m_model.OnImport(); });
-        m_menu->addAction(DialogText(Dialog::ID_FONT_EXPORT), this, [this] { m_model.OnExport(); });
+        m_menu->addAction(m_model.GetLabel(Dialog::ID_FONT_IMPORT), this, [this] { m_model.OnImport(); });
+        m_menu->addAction(m_model.GetLabel(Dialog::ID_FONT_EXPORT), this, [this] { m_model.OnExport(); });
     }
     return m_menu;
 }

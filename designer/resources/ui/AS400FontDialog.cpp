@@ -20,7 +20,7 @@ bool Contains(const std::vector<CAS400Font*>& fonts, const CAS400Font* font)
 
 } // namespace
 
-CAS400FontDialog::CAS400FontDialog()
+CAS400FontDialog::CAS400FontDialog() : CDialogModel(IDD)
 {
     BindText(IDC_FONT_INDEX, &m_fontIndexText);
     for (int id : {IDC_DOWNLOADABLE, IDC_PRINTER_RESIDENT})
@@ -31,7 +31,7 @@ QString CAS400FontDialog::Title() const
 {
     if (mode == kSecondaryMode)
         return LoadResString(IDS_FONT_SECONDARY_TITLE);
-    return LoadResString(DialogTextId(IDD, 0));
+    return GetTitle();
 }
 
 QString CAS400FontDialog::SizeText(DWORD height)

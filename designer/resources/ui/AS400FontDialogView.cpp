@@ -1,8 +1,6 @@
 #include "designer/resources/ui/AS400FontDialogView.h"
 
-#include "platform/ui/DialogTextId.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/qt/DialogBinder.h"
+#include "platform/app/DialogControls.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -18,34 +16,16 @@ namespace {
 
 using Dialog = CAS400FontDialog;
 
-QString DialogText(int control)
-{
-    return LoadResString(DialogTextId(Dialog::IDD, static_cast<UINT>(control)));
-}
-
-template <class Widget>
-Widget* Make(QWidget* parent, int id, const QString& text = {})
-{
-    auto* widget = new Widget(text, parent);
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
-QListWidget* MakeList(QWidget* parent, int id)
-{
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QString::number(id));
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    return list;
-}
-
 } // namespace
 
 CAS400FontDialogView::CAS400FontDialogView(QWidget* parent) : QDialog(parent)
 {
-    QListWidget* faces = MakeList(this, Dialog::IDC_TYPEFACE);
-    QListWidget* styles = MakeList(this, Dialog::IDC_STYLE);
-    QListWidget* sizes = MakeList(this, Dialog::IDC_SIZE);
+    const CDialogControls controls(this, Dialog::IDD);
+    auto* faces = controls.Control<QListWidget>(Dialog::IDC_TYPEFACE);
+    auto* styles = controls.Control<QListWidget>(Dialog::IDC_STYLE);
+    auto* sizes = controls.Control<QListWidget>(Dialog::IDC_SIZE);
+    for (QListWidget* list : {faces, styles, sizes})
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
     faces->setMinimumWidth(fontMetrics().averageCharWidth() * 24);
     sizes->setMaximumWidth(fontMetrics().averageCharWidth() * 10);
 
@@ -54,38 +34,37 @@ CAS400FontDialogView::CAS400FontDialogView(QWidget* parent) : QDialog(parent)
         {Dialog::IDC_TYPEFACE, faces}, {Dialog::IDC_STYLE, styles}, {Dialog::IDC_SIZE, sizes}};
     int column = 0;
     for (const auto& [id, list] : columns) {
-        auto* label = new QLabel(DialogText(id), this);
-        label->setBuddy(list);
+        QLabel* label = controls.Label(id, list);
         lists->addWidget(label, 0, column);
         lists->addWidget(list, 1, column);
         ++column;
     }
 
-    auto* sampleGroup = new QGroupBox(DialogText(Dialog::IDC_SAMPLE), this);
-    m_sample = Make<QPushButton>(sampleGroup, Dialog::IDC_SAMPLE);
+    // The group is titled with the text of the sample it holds.
+    QGroupBox* sampleGroup = controls.TitledGroup(Dialog::IDC_SAMPLE);
+    m_sample = controls.In(sampleGroup).Control<QPushButton>(Dialog::IDC_SAMPLE);
     m_sample->setFlat(true);
     m_sample->setFocusPolicy(Qt::NoFocus);
     m_sample->setMinimumSize(fontMetrics().averageCharWidth() * 28, 64);
     (new QVBoxLayout(sampleGroup))->addWidget(m_sample);
 
-    auto* displayGroup = new QGroupBox(DialogText(0xFFFF), this);
-    auto* documentFonts =
-        Make<QRadioButton>(displayGroup, Dialog::IDC_DOCUMENT_FONTS, DialogText(Dialog::IDC_DOCUMENT_FONTS));
-    auto* allFonts = Make<QRadioButton>(displayGroup, Dialog::IDC_ALL_FONTS, DialogText(Dialog::IDC_ALL_FONTS));
+    QGroupBox* displayGroup = controls.TitledGroup(0xFFFF);
+    QRadioButton* documentFonts = controls.In(displayGroup).Radio(Dialog::IDC_DOCUMENT_FONTS);
+    QRadioButton* allFonts = controls.In(displayGroup).Radio(Dialog::IDC_ALL_FONTS);
     auto* displayLayout = new QVBoxLayout(displayGroup);
     displayLayout->addWidget(documentFonts);
     displayLayout->addWidget(allFonts);
 
-    auto* downloadable = Make<QCheckBox>(this, Dialog::IDC_DOWNLOADABLE, DialogText(Dialog::IDC_DOWNLOADABLE));
-    auto* resident = Make<QCheckBox>(this, Dialog::IDC_PRINTER_RESIDENT, DialogText(Dialog::IDC_PRINTER_RESIDENT));
+    QCheckBox* downloadable = controls.Check(Dialog::IDC_DOWNLOADABLE);
+    QCheckBox* resident = controls.Check(Dialog::IDC_PRINTER_RESIDENT);
     for (QCheckBox* box : {downloadable, resident})
         box->setTristate(true);
 
     auto* counts = new QGridLayout;
     int row = 0;
     for (int id : {Dialog::IDC_FONTS_USED, Dialog::IDC_MAX_FONTS, Dialog::IDC_FONT_INDEX}) {
-        counts->addWidget(new QLabel(DialogText(id), this), row, 0);
-        auto* value = Make<QLabel>(this, id);
+        counts->addWidget(controls.Label(id), row, 0);
+        QLabel* value = controls.Static(id);
         value->setMinimumWidth(fontMetrics().averageCharWidth() * 4);
         counts->addWidget(value, row, 1);
         ++row;
@@ -95,7 +74,7 @@ CAS400FontDialogView::CAS400FontDialogView(QWidget* parent) : QDialog(parent)
 
     auto* buttons = new QVBoxLayout;
     auto addButton = [&](int id) {
-        auto* button = Make<QPushButton>(this, id, DialogText(id));
+        QPushButton* button = controls.Button(id);
         button->setAutoDefault(false);
         buttons->addWidget(button);
         return button;

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <numeric>
 
-CBarcodeSettingsDialog::CBarcodeSettingsDialog()
+CBarcodeSettingsDialog::CBarcodeSettingsDialog() : CDialogModel(IDD)
 {
     BindText(IDC_POSTAMBLE, &postamble, kTextLimit);
     BindText(IDC_PREAMBLE, &preamble, kTextLimit);

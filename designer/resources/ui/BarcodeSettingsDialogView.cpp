@@ -1,9 +1,7 @@
 #include "designer/resources/ui/BarcodeSettingsDialogView.h"
 
 #include "designer/resources/barcodes/BarcodeManager.h"
-#include "platform/ui/DialogTextId.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/qt/DialogBinder.h"
+#include "platform/app/DialogControls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,49 +20,20 @@ namespace {
 
 using Dialog = CBarcodeSettingsDialog;
 
-QString DialogText(int control)
-{
-    return LoadResString(DialogTextId(Dialog::IDD, static_cast<UINT>(control)));
-}
-
-template <typename Widget>
-Widget* Make(QWidget* parent, int id)
-{
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
-QLineEdit* MakeTextEdit(QWidget* parent, int id)
-{
-    auto* edit = Make<QLineEdit>(parent, id);
-    LimitTypedLength(edit, Dialog::kTextLimit);
-    return edit;
-}
-
-QCheckBox* MakeCheck(QWidget* parent, int id)
-{
-    auto* check = Make<QCheckBox>(parent, id);
-    check->setText(DialogText(id));
-    return check;
-}
-
-QPushButton* MakeButton(QWidget* parent, int id)
-{
-    auto* button = Make<QPushButton>(parent, id);
-    button->setText(DialogText(id));
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 CBarcodeSettingsDialogView::CBarcodeSettingsDialogView(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(DialogText(0));
+    const CDialogControls controls(this, Dialog::IDD);
+    setWindowTitle(controls.Text(0));
+    auto button = [&controls](int id) {
+        QPushButton* made = controls.Button(id);
+        made->setAutoDefault(false);
+        return made;
+    };
 
     // Created in tab order.
-    auto* description = Make<QComboBox>(this, Dialog::IDC_DESCRIPTION);
+    QComboBox* description = controls.DropList(Dialog::IDC_DESCRIPTION);
     description->setEditable(true);
     description->setInsertPolicy(QComboBox::NoInsert);
     LimitTypedLength(description->lineEdit(), Dialog::kTextLimit);
@@ -81,18 +50,17 @@ CBarcodeSettingsDialogView::CBarcodeSettingsDialogView(QWidget* parent) : QDialo
         description->setEditText(text);
         description->lineEdit()->setCursorPosition(cursor);
     });
-    QPushButton* add = MakeButton(this, Dialog::IDC_ADD);
-    QPushButton* del = MakeButton(this, Dialog::IDC_DELETE);
-    auto* type = Make<QComboBox>(this, Dialog::IDC_TYPE);
-    auto* modifier = Make<QComboBox>(this, Dialog::IDC_MODIFIER);
-    QLineEdit* preamble = MakeTextEdit(this, Dialog::IDC_PREAMBLE);
-    QLineEdit* postamble = MakeTextEdit(this, Dialog::IDC_POSTAMBLE);
-    auto* moduleWidth = Make<QLineEdit>(this, Dialog::IDC_MODULE_WIDTH);
-    SetDigitsOnly(moduleWidth);
+    QPushButton* add = button(Dialog::IDC_ADD);
+    QPushButton* del = button(Dialog::IDC_DELETE);
+    QComboBox* type = controls.DropList(Dialog::IDC_TYPE);
+    QComboBox* modifier = controls.DropList(Dialog::IDC_MODIFIER);
+    QLineEdit* preamble = controls.Edit(Dialog::IDC_PREAMBLE, Dialog::kTextLimit);
+    QLineEdit* postamble = controls.Edit(Dialog::IDC_POSTAMBLE, Dialog::kTextLimit);
+    QLineEdit* moduleWidth = controls.NumberEdit(Dialog::IDC_MODULE_WIDTH);
     moduleWidth->setFixedWidth(moduleWidth->fontMetrics().averageCharWidth() * 6 + 12);
-    QCheckBox* printText = MakeCheck(this, Dialog::IDC_PRINT_TEXT);
-    QCheckBox* leading = MakeCheck(this, Dialog::IDC_REMOVE_LEADING);
-    QCheckBox* trailing = MakeCheck(this, Dialog::IDC_REMOVE_TRAILING);
+    QCheckBox* printText = controls.Check(Dialog::IDC_PRINT_TEXT);
+    QCheckBox* leading = controls.Check(Dialog::IDC_REMOVE_LEADING);
+    QCheckBox* trailing = controls.Check(Dialog::IDC_REMOVE_TRAILING);
 
     // Wide enough for the longest type name and modifier text.
     for (QComboBox* list : {type, modifier}) {
@@ -104,8 +72,7 @@ CBarcodeSettingsDialogView::CBarcodeSettingsDialogView(QWidget* parent) : QDialo
     auto* grid = new QGridLayout;
     int row = 0;
     auto addRow = [&](int id, QWidget* widget, QLayout* extra = nullptr) {
-        auto* label = new QLabel(DialogText(id), this);
-        label->setBuddy(widget);
+        QLabel* label = controls.Label(id, widget);
         grid->addWidget(label, row, 0);
         if (extra != nullptr)
             grid->addLayout(extra, row, 1);
@@ -131,10 +98,8 @@ CBarcodeSettingsDialogView::CBarcodeSettingsDialogView(QWidget* parent) : QDialo
     postamble->setMinimumWidth(postamble->fontMetrics().averageCharWidth() * 32);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(DialogText(Dialog::IDC_OK), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(DialogText(Dialog::IDC_CANCEL), QDialogButtonBox::RejectRole);
-    ok->setObjectName(QString::number(Dialog::IDC_OK));
-    cancel->setObjectName(QString::number(Dialog::IDC_CANCEL));
+    QPushButton* ok = controls.Button(buttons, Dialog::IDC_OK, QDialogButtonBox::AcceptRole);
+    controls.Button(buttons, Dialog::IDC_CANCEL, QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

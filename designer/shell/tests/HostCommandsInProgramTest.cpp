@@ -10,6 +10,7 @@
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "platform/app/CommandRouter.h"
+#include "platform/ui/qt/DialogBinder.h"
 #include "tests/fakes/merrow2stub/Merrow2StubState.h"
 #include "tests/support/SpooledPages.h"
 
@@ -41,7 +42,7 @@ void AnswerExecuteDialog(bool ok, std::function<void(CKWVDDataDlg&)> edit = {})
         }
         if (edit)
             edit(*dialog);
-        auto* button = dialog->findChild<QPushButton*>(QString::number(CKWVDDataDlg::IDC_OK));
+        auto* button = FindDialogControl<QPushButton>(dialog, CKWVDDataDlg::IDC_OK);
         ASSERT_NE(button, nullptr);
         button->click();
         // A refused value leaves the dialog open: close it so the test ends.

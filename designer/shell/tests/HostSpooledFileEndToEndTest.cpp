@@ -10,6 +10,7 @@
 #include "hostaccess/export/ExportSpooledFileDialog.h"
 #include "hostaccess/import/SelSpooledFileDialog.h"
 #include "platform/clientaccess/OutputQueues.h"
+#include "platform/ui/qt/DialogBinder.h"
 #include "tests/support/ScopedEmuhostStore.h"
 #include "tests/support/SpooledPages.h"
 
@@ -57,14 +58,14 @@ void WhenDialogShows(const char* className, std::function<void(QDialog&)> steps)
 
 void Type(QDialog& dialog, int controlId, const QString& text)
 {
-    auto* edit = dialog.findChild<QLineEdit*>(QString::number(controlId));
+    auto* edit = FindDialogControl<QLineEdit>(&dialog, controlId);
     ASSERT_NE(edit, nullptr) << controlId;
     edit->setText(text);
 }
 
 void Click(QDialog& dialog, int controlId)
 {
-    auto* button = dialog.findChild<QPushButton*>(QString::number(controlId));
+    auto* button = FindDialogControl<QPushButton>(&dialog, controlId);
     ASSERT_NE(button, nullptr) << controlId;
     button->click();
 }
@@ -77,14 +78,14 @@ void ChooseSpooledFile(const QString& file, int ccsid = 0, std::function<void(QD
         if (before)
             before(dialog);
         if (ccsid != 0) {
-            auto* box = dialog.findChild<QComboBox*>(QString::number(CSelSpooledFileDialog::IDC_CODE_PAGE));
+            auto* box = FindDialogControl<QComboBox>(&dialog, CSelSpooledFileDialog::IDC_CODE_PAGE);
             ASSERT_NE(box, nullptr);
             const int index = box->findData(ccsid);
             ASSERT_GE(index, 0) << ccsid;
             box->setCurrentIndex(index);
         }
         Click(dialog, CSelSpooledFileDialog::IDC_REFRESH);
-        auto* list = dialog.findChild<QTreeWidget*>(QString::number(CSelSpooledFileDialog::IDC_LIST));
+        auto* list = FindDialogControl<QTreeWidget>(&dialog, CSelSpooledFileDialog::IDC_LIST);
         ASSERT_NE(list, nullptr);
         const QList<QTreeWidgetItem*> rows = list->findItems(file, Qt::MatchExactly, 0);
         ASSERT_EQ(rows.size(), 1) << file.toStdString();
@@ -242,8 +243,8 @@ TEST_F(HostSpooledFileEndToEnd, TheOlderLibraryStoresTheQueueChosenInItsDialog)
     // The dialog opens on the document's queue; the user turns to the
     // sample's, typing the library in lower case.
     ChooseSpooledFile(QStringLiteral("QSYSPRT"), 0, [](QDialog& dialog) {
-        auto* queue = dialog.findChild<QLineEdit*>(QString::number(CSelSpooledFileDialog::IDC_OUTPUT_QUEUE));
-        auto* library = dialog.findChild<QLineEdit*>(QString::number(CSelSpooledFileDialog::IDC_LIBRARY));
+        auto* queue = FindDialogControl<QLineEdit>(&dialog, CSelSpooledFileDialog::IDC_OUTPUT_QUEUE);
+        auto* library = FindDialogControl<QLineEdit>(&dialog, CSelSpooledFileDialog::IDC_LIBRARY);
         ASSERT_NE(queue, nullptr);
         ASSERT_NE(library, nullptr);
         EXPECT_EQ(queue->text(), QStringLiteral("PRT01"));

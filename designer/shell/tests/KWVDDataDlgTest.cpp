@@ -7,6 +7,7 @@
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/LanguageBundle.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/qt/DialogBinder.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ protected:
 
     static void ClickOk(Dlg& dialog)
     {
-        auto* ok = dialog.findChild<QPushButton*>(QString::number(Dlg::IDC_OK));
+        auto* ok = FindDialogControl<QPushButton>(&dialog, Dlg::IDC_OK);
         ASSERT_NE(ok, nullptr);
         ok->click();
     }
@@ -184,7 +185,7 @@ TEST_F(KWVDDataDlgTest, CancelLeavesTheRequestAsItWas)
     Dlg dialog(&request);
     Type(dialog, Dlg::IDC_SYSTEM, QStringLiteral("OTHER"));
     Type(dialog, Dlg::IDC_FILE_NAME, QStringLiteral("X"));
-    auto* cancel = dialog.findChild<QPushButton*>(QString::number(Dlg::IDC_CANCEL));
+    auto* cancel = FindDialogControl<QPushButton>(&dialog, Dlg::IDC_CANCEL);
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
     cancel->click();
@@ -235,7 +236,7 @@ TEST_F(KWVDDataDlgTest, CaptionAndLabelsComeFromTheLanguageSource)
     StringTable::SetSource(nullptr);
 
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("WVD ausfuehren"));
-    auto* group = dialog.findChild<QGroupBox*>(QString::number(Dlg::IDC_WVD_GROUP));
+    auto* group = FindDialogControl<QGroupBox>(&dialog, Dlg::IDC_WVD_GROUP);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->title(), QStringLiteral("Formular"));
     QStringList labels;

@@ -102,7 +102,7 @@ protected:
     static Widget* Control(COptionsSheet& sheet, int page, int id)
     {
         EXPECT_TRUE(sheet.SetActivePage(page));
-        auto* widget = qobject_cast<Widget*>(FindDialogControl(sheet.GetPageView(page), id));
+        auto* widget = FindDialogControl<Widget>(sheet.GetPageView(page), id);
         EXPECT_NE(widget, nullptr) << id;
         return widget;
     }

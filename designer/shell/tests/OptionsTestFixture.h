@@ -134,7 +134,7 @@ protected:
     static Widget* Control(COptionsSheet& sheet, int page, int id)
     {
         QWidget* view = ShowPage(sheet, page);
-        auto* widget = view != nullptr ? qobject_cast<Widget*>(FindDialogControl(view, id)) : nullptr;
+        auto* widget = view != nullptr ? FindDialogControl<Widget>(view, id) : nullptr;
         EXPECT_NE(widget, nullptr) << "control " << id << " of page " << page;
         return widget;
     }

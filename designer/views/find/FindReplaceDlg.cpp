@@ -1,9 +1,7 @@
 #include "designer/views/find/FindReplaceDlg.h"
 
 #include "designer/views/find/FindStrings.h"
-#include "platform/ui/DialogTextId.h"
-#include "platform/ui/StringTable.h"
-#include "platform/ui/qt/DialogBinder.h"
+#include "platform/app/DialogControls.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -13,28 +11,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString DialogText(int control)
-{
-    return LoadResString(DialogTextId(CFindReplaceDlg::IDD, static_cast<UINT>(control)));
-}
-
-} // namespace
-
 CFindReplaceDlg::CFindReplaceDlg(IDesignFrame* frame, QWidget* parent) : QDialog(parent), m_search(frame)
 {
     RegisterFindStrings();
     setObjectName(QString::number(IDD));
-    setWindowTitle(DialogText(0));
+    const CDialogControls controls(this, IDD);
+    setWindowTitle(controls.Text(0));
     setModal(false);
 
-    m_findEdit = NameDialogControl(new QLineEdit(this), IDC_FIND_TEXT);
-    m_replaceEdit = NameDialogControl(new QLineEdit(this), IDC_REPLACE_TEXT);
-    auto* findLabel = new QLabel(DialogText(IDC_FIND_TEXT), this);
-    findLabel->setBuddy(m_findEdit);
-    auto* replaceLabel = new QLabel(DialogText(IDC_REPLACE_TEXT), this);
-    replaceLabel->setBuddy(m_replaceEdit);
+    m_findEdit = controls.Edit(IDC_FIND_TEXT);
+    m_replaceEdit = controls.Edit(IDC_REPLACE_TEXT);
+    QLabel* findLabel = controls.Label(IDC_FIND_TEXT, m_findEdit);
+    QLabel* replaceLabel = controls.Label(IDC_REPLACE_TEXT, m_replaceEdit);
 
     auto* fields = new QGridLayout;
     fields->addWidget(findLabel, 0, 0);
@@ -42,8 +30,8 @@ CFindReplaceDlg::CFindReplaceDlg(IDesignFrame* frame, QWidget* parent) : QDialog
     fields->addWidget(replaceLabel, 1, 0);
     fields->addWidget(m_replaceEdit, 1, 1);
 
-    auto addButton = [this](QVBoxLayout* column, int id, void (CFindReplaceDlg::*handler)()) {
-        auto* button = NameDialogControl(new QPushButton(DialogText(id), this), id);
+    auto addButton = [this, &controls](QVBoxLayout* column, int id, void (CFindReplaceDlg::*handler)()) {
+        QPushButton* button = controls.Button(id);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, handler);
         column->addWidget(button);
@@ -70,7 +58,7 @@ CFindReplaceDlg::~CFindReplaceDlg() = default;
 
 QPushButton* CFindReplaceDlg::Button(int id) const
 {
-    return qobject_cast<QPushButton*>(FindDialogControl(const_cast<CFindReplaceDlg*>(this), id));
+    return FindDialogControl<QPushButton>(this, id);
 }
 
 void CFindReplaceDlg::SetDocument(CDesignerDoc* doc)

@@ -14,22 +14,12 @@
 
 CElementPropPage::CElementPropPage(UINT dialogId, std::unique_ptr<CElementPageRecord> record,
                                    std::vector<PageControl> table)
-    : m_dialogId(dialogId), m_record(std::move(record)), m_table(std::move(table))
+    : CDialogModel(dialogId), m_record(std::move(record)), m_table(std::move(table))
 {
     RegisterElementPageStrings();
 }
 
 CElementPropPage::~CElementPropPage() = default;
-
-QString CElementPropPage::GetTitle() const
-{
-    return GetLabel(0);
-}
-
-QString CElementPropPage::GetLabel(int controlId) const
-{
-    return LoadResString(DialogTextId(m_dialogId, static_cast<UINT>(controlId)));
-}
 
 const PageControl* CElementPropPage::FindPageControl(int id) const
 {

@@ -50,10 +50,6 @@ class CElementPropPage : public CDialogModel
 public:
     ~CElementPropPage() override;
 
-    UINT GetDialogId() const { return m_dialogId; }
-    QString GetTitle() const;
-    QString GetLabel(int controlId) const;
-
     CElementPageRecord* GetRecord() const { return m_record.get(); }
     CFormElement* GetElement() const { return m_record ? m_record->GetElement() : nullptr; }
     CElementPropertySheet* GetSheet() const { return m_sheet; }
@@ -131,7 +127,6 @@ private:
     bool IsEmptyNumber(const PageControl& control) const;
     int* NumberMember(int id) const;
 
-    UINT m_dialogId;
     std::unique_ptr<CElementPageRecord> m_record;
     std::vector<PageControl> m_table;
     std::vector<std::pair<int, int*>> m_numbers;

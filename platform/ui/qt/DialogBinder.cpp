@@ -70,11 +70,6 @@ private:
 
 } // namespace
 
-QWidget* FindDialogControl(QWidget* dialog, int id)
-{
-    return dialog->findChild<QWidget*>(QString::number(id));
-}
-
 void ShowDialogModel(const CDialogModel& model, QWidget* dialog)
 {
     for (const int id : model.ControlIds()) {

@@ -10,11 +10,18 @@
 #include "platform/ui/DialogModel.h"
 
 #include <QString>
+#include <QWidget>
 
 class QLineEdit;
-class QWidget;
 
-QWidget* FindDialogControl(QWidget* dialog, int id);
+// The control of the id as the type asked for, or null when the dialog has
+// no such control of that type. A class without a meta-object of its own
+// (the up-down control) is looked up as its Qt base: the C++ type decides.
+template <class Widget = QWidget>
+Widget* FindDialogControl(const QWidget* dialog, int id)
+{
+    return dynamic_cast<Widget*>(dialog->findChild<Widget*>(QString::number(id)));
+}
 
 // Names the widget with its control id, for the lookups above.
 template <class Widget>

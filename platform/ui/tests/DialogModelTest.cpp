@@ -2,6 +2,7 @@
 
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/ReentryGuard.h"
+#include "platform/ui/StringTable.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QLocale>
@@ -223,6 +224,18 @@ TEST_F(DialogModelTest, DialogTextIdsStayApartFromEachOtherAndFromTheShellsRange
     EXPECT_LT(DialogTextId(112, 0xFFFF), DialogTextId(113, 0));
     EXPECT_GT(DialogTextId(0, 0), 0x3FFFFu); // above the shell's menu and customize texts
     EXPECT_GT(DialogTextId(0, 0), DialogCheckMessageId(DialogCheckMessage::MaxChars));
+}
+
+TEST_F(DialogModelTest, ModelLabelsItsControlsWithItsOwnDialogsTexts)
+{
+    StringTable::Add(DialogTextId(0x0ABD, 0), QStringLiteral("Caption"));
+    StringTable::Add(DialogTextId(0x0ABD, 1001), QStringLiteral("Name:"));
+    StringTable::Add(DialogTextId(0x0ABE, 1001), QStringLiteral("Another dialog's name:"));
+    const CDialogModel model(0x0ABD);
+    EXPECT_EQ(model.GetDialogId(), 0x0ABDu);
+    EXPECT_EQ(model.GetTitle(), QStringLiteral("Caption"));
+    EXPECT_EQ(model.GetLabel(1001), QStringLiteral("Name:"));
+    EXPECT_EQ(model.GetLabel(1002), QStringLiteral("???"));
 }
 
 } // namespace

@@ -55,7 +55,7 @@ protected:
     Widget* Control(Page page, int id)
     {
         EXPECT_TRUE(sheet->SetActivePage(page));
-        return dynamic_cast<Widget*>(FindDialogControl(sheet->GetPageView(page), id));
+        return FindDialogControl<Widget>(sheet->GetPageView(page), id);
     }
 
     QLineEdit* EditOf(Page page, int id) { return Control<QLineEdit>(page, id); }

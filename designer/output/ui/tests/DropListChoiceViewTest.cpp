@@ -11,6 +11,7 @@
 #include "designer/output/OutputDevice.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsDocStoreGenPageTesting.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsGeneralPageTesting.h"
+#include "platform/ui/qt/DialogBinder.h"
 #include "tests/support/ComboChoices.h"
 #include "tests/support/ScopedPrompts.h"
 
@@ -56,17 +57,11 @@ ShownPage Show(int deviceType, const std::function<void(COutputDevice&, PageClas
     return shown;
 }
 
-template <class Widget>
-Widget* Control(const ShownPage& shown, int id)
-{
-    return shown.view->findChild<Widget*>(QString::number(id));
-}
-
 QString Text(const ShownPage& shown, int id)
 {
-    if (auto* edit = Control<QLineEdit>(shown, id))
+    if (auto* edit = FindDialogControl<QLineEdit>(shown.view.get(), id))
         return edit->text();
-    auto* label = Control<QLabel>(shown, id);
+    auto* label = FindDialogControl<QLabel>(shown.view.get(), id);
     return label != nullptr ? label->text() : QStringLiteral("<no control %1>").arg(id);
 }
 
@@ -118,7 +113,7 @@ const ListCase kListCases[] = {
     {"doc_store_new_store", DocStorePage, DocStore::IDC_STORE, "archive",
      [](const ShownPage& s) {
          return QStringList{Text(s, DocStore::IDC_STORE_DESCRIPTION),
-                            Entries(Control<QComboBox>(s, DocStore::IDC_DOC_TYPE)).join(u','),
+                            Entries(FindDialogControl<QComboBox>(s.view.get(), DocStore::IDC_DOC_TYPE)).join(u','),
                             Text(s, DocStore::IDC_DOC_TYPE_DESCRIPTION)};
      },
      // The stored type, unknown to the new store, stays listed (in red) until
@@ -134,8 +129,9 @@ const ListCase kListCases[] = {
      },
      Destination::IDC_TYPE, "Exit Program",
      [](const ShownPage& s) {
-         return QStringList{Control<QLineEdit>(s, Destination::IDC_PROGRAM)->isEnabled() ? "program on"
-                                                                                         : "program off"};
+         return QStringList{FindDialogControl<QLineEdit>(s.view.get(), Destination::IDC_PROGRAM)->isEnabled()
+                                ? "program on"
+                                : "program off"};
      },
      QStringList{"program on"}},
 };
@@ -161,7 +157,7 @@ TEST_P(DropListChoiceTest, ThePageAnswersTheEntryChosen)
     shown.view->show();
     QApplication::setActiveWindow(shown.view.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(shown.view.get()));
-    auto* list = Control<QComboBox>(shown, c.list);
+    auto* list = FindDialogControl<QComboBox>(shown.view.get(), c.list);
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list->currentText(), QString::fromLatin1(c.entry)) << "the entry is a new choice";
 

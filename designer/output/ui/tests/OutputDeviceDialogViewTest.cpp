@@ -8,6 +8,7 @@
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/output/ui/tests/PropPageViewTestSupport.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,6 @@
 namespace {
 
 using Dialog = COutputDeviceDialog;
-using proppage_test::Find;
 
 class OutputDeviceDialogViewTest : public ::testing::Test
 {
@@ -48,8 +48,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
 
-    QLineEdit* NameField() const { return Find<QComboBox>(view.get(), Dialog::IDC_NAME)->lineEdit(); }
-    void Click(int id) const { QTest::mouseClick(Find<QAbstractButton>(view.get(), id), Qt::LeftButton); }
+    QLineEdit* NameField() const { return RequireDialogControl<QComboBox>(view.get(), Dialog::IDC_NAME)->lineEdit(); }
+    void Click(int id) const
+    {
+        QTest::mouseClick(RequireDialogControl<QAbstractButton>(view.get(), id), Qt::LeftButton);
+    }
 
     ScopedPromptAnswers prompts;
     COutputDeviceManager manager;
@@ -76,13 +79,13 @@ TEST_P(OutputDeviceDialogTypingTest, BothNameFieldsTakeHostNamesOnly)
 {
     const TypedNameCase& c = GetParam();
     Open(manager.GetDefaultDevice());
-    auto* defaultName = Find<QLineEdit>(view.get(), Dialog::IDC_DEFAULT_NAME);
+    auto* defaultName = RequireDialogControl<QLineEdit>(view.get(), Dialog::IDC_DEFAULT_NAME);
     defaultName->setFocus();
     defaultName->selectAll();
     QTest::keyClicks(defaultName, QString::fromLatin1(c.typed));
     EXPECT_EQ(defaultName->text(), QString::fromLatin1(c.shown)) << c.name;
 
-    proppage_test::ClickRadio(Find<QRadioButton>(view.get(), Dialog::IDC_MODE_SELECT));
+    proppage_test::ClickRadio(RequireDialogControl<QRadioButton>(view.get(), Dialog::IDC_MODE_SELECT));
     QLineEdit* name = NameField();
     name->setFocus();
     name->selectAll();
@@ -105,11 +108,12 @@ TEST_F(OutputDeviceDialogViewTest, OpensOnTheDefaultDeviceWithTheNameControlsOff
     manager.CreateMasterDevice(nullptr, QStringLiteral("PRT01"), 1);
     Open(manager.GetDefaultDevice());
     EXPECT_EQ(view->windowTitle(), QStringLiteral("Output"));
-    EXPECT_TRUE(Find<QRadioButton>(view.get(), Dialog::IDC_MODE_DEFAULT)->isChecked());
-    EXPECT_EQ(Find<QLineEdit>(view.get(), Dialog::IDC_DEFAULT_NAME)->text(), QStringLiteral("*DOC"));
+    EXPECT_TRUE(RequireDialogControl<QRadioButton>(view.get(), Dialog::IDC_MODE_DEFAULT)->isChecked());
+    EXPECT_EQ(RequireDialogControl<QLineEdit>(view.get(), Dialog::IDC_DEFAULT_NAME)->text(), QStringLiteral("*DOC"));
     for (const int id : {Dialog::IDC_NAME, Dialog::IDC_ADD, Dialog::IDC_DEL})
         EXPECT_FALSE(FindDialogControl(view.get(), id)->isEnabled()) << id;
-    EXPECT_EQ(Find<QComboBox>(view.get(), Dialog::IDC_TYPE)->currentText(), QStringLiteral("Print (SCS)"));
+    EXPECT_EQ(RequireDialogControl<QComboBox>(view.get(), Dialog::IDC_TYPE)->currentText(),
+              QStringLiteral("Print (SCS)"));
 }
 
 TEST_F(OutputDeviceDialogViewTest, AddThroughTheButtonsThenOk)
@@ -118,12 +122,12 @@ TEST_F(OutputDeviceDialogViewTest, AddThroughTheButtonsThenOk)
     QLineEdit* name = NameField();
     name->setFocus();
     QTest::keyClicks(name, QStringLiteral("fax9"));
-    proppage_test::ChooseEntry(Find<QComboBox>(view.get(), Dialog::IDC_TYPE), QStringLiteral("Fax"));
+    proppage_test::ChooseEntry(RequireDialogControl<QComboBox>(view.get(), Dialog::IDC_TYPE), QStringLiteral("Fax"));
     Click(Dialog::IDC_ADD);
     COutputDevice* made = COutputDeviceManager::FindMasterByName(QStringLiteral("FAX9"));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetType(), 3);
-    EXPECT_EQ(Find<QComboBox>(view.get(), Dialog::IDC_NAME)->currentText(), QStringLiteral("FAX9"));
+    EXPECT_EQ(RequireDialogControl<QComboBox>(view.get(), Dialog::IDC_NAME)->currentText(), QStringLiteral("FAX9"));
     Click(Dialog::IDC_OK);
     EXPECT_EQ(view->result(), QDialog::Accepted);
     EXPECT_EQ(view->Model().GetChosenDevice(), made);
@@ -132,12 +136,12 @@ TEST_F(OutputDeviceDialogViewTest, AddThroughTheButtonsThenOk)
 TEST_F(OutputDeviceDialogViewTest, LeavingTheDefaultNameRenamesTheDefaultDevice)
 {
     Open(manager.GetDefaultDevice());
-    auto* defaultName = Find<QLineEdit>(view.get(), Dialog::IDC_DEFAULT_NAME);
+    auto* defaultName = RequireDialogControl<QLineEdit>(view.get(), Dialog::IDC_DEFAULT_NAME);
     defaultName->setFocus();
     defaultName->selectAll();
     QTest::keyClicks(defaultName, QStringLiteral("docdev"));
     EXPECT_EQ(manager.GetDefaultDevice()->GetName(), QStringLiteral("*DOC"));
-    Find<QComboBox>(view.get(), Dialog::IDC_TYPE)->setFocus();
+    RequireDialogControl<QComboBox>(view.get(), Dialog::IDC_TYPE)->setFocus();
     EXPECT_EQ(manager.GetDefaultDevice()->GetName(), QStringLiteral("DOCDEV"));
 }
 
@@ -150,9 +154,9 @@ TEST_F(OutputDeviceDialogViewTest, InstalledSeamRunsTheDialog)
     QTimer::singleShot(0, [] {
         auto* dialog = dynamic_cast<COutputDeviceDialogView*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        proppage_test::ClickRadio(Find<QRadioButton>(dialog, Dialog::IDC_MODE_SELECT));
-        proppage_test::ChooseEntry(Find<QComboBox>(dialog, Dialog::IDC_NAME), QStringLiteral("PRT01"));
-        QTest::mouseClick(Find<QAbstractButton>(dialog, Dialog::IDC_OK), Qt::LeftButton);
+        proppage_test::ClickRadio(RequireDialogControl<QRadioButton>(dialog, Dialog::IDC_MODE_SELECT));
+        proppage_test::ChooseEntry(RequireDialogControl<QComboBox>(dialog, Dialog::IDC_NAME), QStringLiteral("PRT01"));
+        QTest::mouseClick(RequireDialogControl<QAbstractButton>(dialog, Dialog::IDC_OK), Qt::LeftButton);
     });
     // Should the clicks miss, the dialog still ends and the checks fail.
     QTimer::singleShot(10000, [] {

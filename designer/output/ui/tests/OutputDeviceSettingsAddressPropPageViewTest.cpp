@@ -8,6 +8,7 @@
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
 #include "platform/app/NavigationSheet.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
 
@@ -27,7 +28,6 @@ using Page = COutputDeviceSettingsAddressPropPage;
 
 constexpr int kEmailType = 4;
 
-using proppage_test::Find;
 using proppage_test::TabOrder;
 
 class AddressPropPageViewTest : public ::testing::Test
@@ -70,7 +70,7 @@ TEST_F(AddressPropPageViewTest, EachPageHasItsEditsInTabOrder)
         auto* form = qobject_cast<QFormLayout*>(view.layout());
         ASSERT_NE(form, nullptr);
         for (const Page::Row& row : c.page.Rows()) {
-            auto* label = qobject_cast<QLabel*>(form->labelForField(Find<QLineEdit>(&view, row.id)));
+            auto* label = qobject_cast<QLabel*>(form->labelForField(RequireDialogControl<QLineEdit>(&view, row.id)));
             ASSERT_NE(label, nullptr) << "control " << row.id;
             EXPECT_EQ(label->text(), c.page.GetLabel(row.id));
         }
@@ -83,7 +83,7 @@ TEST_F(AddressPropPageViewTest, TheEnvelopeListIsDisabledAndEmpty)
     COutputDeviceSettingsEmailAddrPropPage page;
     page.SetDevice(&device);
     COutputDeviceSettingsAddressPropPageView view(page);
-    QComboBox* envelope = Find<QComboBox>(&view, Page::IDC_ENVELOPE);
+    QComboBox* envelope = RequireDialogControl<QComboBox>(&view, Page::IDC_ENVELOPE);
     EXPECT_FALSE(envelope->isEnabled());
     EXPECT_EQ(envelope->count(), 0);
     EXPECT_EQ(envelope->currentIndex(), -1);
@@ -110,7 +110,7 @@ TEST_F(AddressPropPageViewTest, TypingStopsAtEachEditsLimit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QLineEdit* edit = Find<QLineEdit>(&view, c.id);
+        QLineEdit* edit = RequireDialogControl<QLineEdit>(&view, c.id);
         edit->setText(QString(c.limit, u'a'));
         QTest::keyClicks(edit, QStringLiteral("b"));
         EXPECT_EQ(edit->text(), QString(c.limit, u'a')) << "one more cannot be typed";
@@ -138,10 +138,11 @@ TEST_F(AddressPropPageViewTest, TheFaxPageRendersAsATidyPage)
     sheet.resize(sheet.sizeHint());
     QWidget* view = sheet.GetPageView(0);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(Find<QLineEdit>(view, Page::IDC_USER_NAME)->text(), QStringLiteral("JSMITH"));
+    EXPECT_EQ(RequireDialogControl<QLineEdit>(view, Page::IDC_USER_NAME)->text(), QStringLiteral("JSMITH"));
     const QImage image = sheet.grab().toImage();
     ASSERT_FALSE(image.isNull());
-    EXPECT_GE(image.width(), sheet.NavigationList()->width() + Find<QLineEdit>(view, Page::IDC_FROM)->width());
+    EXPECT_GE(image.width(),
+              sheet.NavigationList()->width() + RequireDialogControl<QLineEdit>(view, Page::IDC_FROM)->width());
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
     EXPECT_TRUE(image.save(QStringLiteral(KWVD_SCREENSHOT_DIR "/OutputDeviceSettingsFaxAddressPage.png")));
 }

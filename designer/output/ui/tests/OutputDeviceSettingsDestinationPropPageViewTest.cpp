@@ -12,6 +12,7 @@
 #include "designer/output/OutputDevice.h"
 #include "platform/app/NavigationSheet.h"
 #include "platform/ui/qt/UpDownControl.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
 
@@ -35,7 +36,6 @@ constexpr int kEmailType = 4;
 
 using proppage_test::ChooseEntry;
 using proppage_test::ClickRadio;
-using proppage_test::Find;
 using proppage_test::TabOrder;
 
 class DestinationPropPageViewTest : public ::testing::Test
@@ -47,7 +47,7 @@ protected:
         RegisterOutputStrings();
     }
 
-    QLineEdit* EditOf(QWidget* view, int id) { return Find<QLineEdit>(view, id); }
+    QLineEdit* EditOf(QWidget* view, int id) { return RequireDialogControl<QLineEdit>(view, id); }
 
     ScopedPromptAnswers prompts;
 };
@@ -79,13 +79,15 @@ TEST_F(DestinationPropPageViewTest, EachPageHasItsControlsInTabOrder)
         COutputDeviceSettingsDestinationPropPageView view(c.page);
         EXPECT_EQ(TabOrder(&view), c.order);
         EXPECT_EQ(view.findChild<QGroupBox*>()->title(), QStringLiteral("Destination from spooled file"));
-        EXPECT_EQ(Find<QRadioButton>(&view, Page::IDC_TEXT_MODE)->text(), c.page.GetLabel(Page::IDC_TEXT_MODE));
-        EXPECT_EQ(Find<QComboBox>(&view, Page::IDC_TYPE)->count(), c.page.Control(Page::IDC_TYPE).items.size());
-        CUpDownControl* width = Find<CUpDownControl>(&view, Page::IDC_WIDTH_SPIN);
+        EXPECT_EQ(RequireDialogControl<QRadioButton>(&view, Page::IDC_TEXT_MODE)->text(),
+                  c.page.GetLabel(Page::IDC_TEXT_MODE));
+        EXPECT_EQ(RequireDialogControl<QComboBox>(&view, Page::IDC_TYPE)->count(),
+                  c.page.Control(Page::IDC_TYPE).items.size());
+        CUpDownControl* width = RequireDialogControl<CUpDownControl>(&view, Page::IDC_WIDTH_SPIN);
         EXPECT_EQ(width->Maximum(), c.widthMax);
         EXPECT_TRUE(width->Wraps());
         EXPECT_EQ(width->Buddy(), EditOf(&view, Page::IDC_WIDTH));
-        EXPECT_EQ(Find<CUpDownControl>(&view, Page::IDC_LINE_SPIN)->Maximum(), 999);
+        EXPECT_EQ(RequireDialogControl<CUpDownControl>(&view, Page::IDC_LINE_SPIN)->Maximum(), 999);
     }
 }
 
@@ -97,7 +99,7 @@ TEST_F(DestinationPropPageViewTest, TheChoicesMadeThroughTheirWidgets)
     page.SetDevice(&device);
     COutputDeviceSettingsDestinationPropPageView view(page);
     view.show();
-    ASSERT_TRUE(Find<QRadioButton>(&view, Page::IDC_TEXT_MODE)->isChecked());
+    ASSERT_TRUE(RequireDialogControl<QRadioButton>(&view, Page::IDC_TEXT_MODE)->isChecked());
     ASSERT_FALSE(EditOf(&view, Page::IDC_LINE)->isEnabled());
     ASSERT_FALSE(EditOf(&view, Page::IDC_PROGRAM)->isEnabled());
     QLineEdit* text = EditOf(&view, Page::IDC_TEXT);
@@ -105,7 +107,7 @@ TEST_F(DestinationPropPageViewTest, TheChoicesMadeThroughTheirWidgets)
     QTest::keyClicks(text, QStringLiteral("tu"));
     EXPECT_EQ(text->text(), QString(24, u's') + u't') << "the scan text takes 25";
 
-    QComboBox* type = Find<QComboBox>(&view, Page::IDC_TYPE);
+    QComboBox* type = RequireDialogControl<QComboBox>(&view, Page::IDC_TYPE);
     ChooseEntry(type, QStringLiteral("Exit Program"));
     QLineEdit* program = EditOf(&view, Page::IDC_PROGRAM);
     EXPECT_TRUE(program->isEnabled());
@@ -119,13 +121,13 @@ TEST_F(DestinationPropPageViewTest, TheChoicesMadeThroughTheirWidgets)
     EXPECT_TRUE(program->text().isEmpty());
     EXPECT_EQ(EditOf(&view, Page::IDC_LIBRARY)->text(), QStringLiteral("*LIBL"));
 
-    ClickRadio(Find<QRadioButton>(&view, Page::IDC_POSITION_MODE));
+    ClickRadio(RequireDialogControl<QRadioButton>(&view, Page::IDC_POSITION_MODE));
     EXPECT_TRUE(EditOf(&view, Page::IDC_TEXT)->text().isEmpty());
     EXPECT_FALSE(EditOf(&view, Page::IDC_TEXT)->isEnabled());
     EXPECT_TRUE(EditOf(&view, Page::IDC_LINE)->isEnabled());
-    EXPECT_TRUE(Find<CUpDownControl>(&view, Page::IDC_LINE_SPIN)->isEnabled());
+    EXPECT_TRUE(RequireDialogControl<CUpDownControl>(&view, Page::IDC_LINE_SPIN)->isEnabled());
 
-    ClickRadio(Find<QRadioButton>(&view, Page::IDC_TEXT_MODE));
+    ClickRadio(RequireDialogControl<QRadioButton>(&view, Page::IDC_TEXT_MODE));
     EXPECT_TRUE(EditOf(&view, Page::IDC_TEXT)->isEnabled());
     EXPECT_TRUE(EditOf(&view, Page::IDC_TEXT)->text().isEmpty());
     EXPECT_FALSE(EditOf(&view, Page::IDC_LINE)->isEnabled());
@@ -166,7 +168,7 @@ protected:
 TEST_F(DestinationPropPageSheetTest, ExitProgramWithoutANameKeepsTheSheetOpenOnThePage)
 {
     QWidget* destination = sheet.GetPageView(0);
-    ChooseEntry(Find<QComboBox>(destination, Page::IDC_TYPE), QStringLiteral("Exit Program"));
+    ChooseEntry(RequireDialogControl<QComboBox>(destination, Page::IDC_TYPE), QStringLiteral("Exit Program"));
     EditOf(destination, Page::IDC_COLUMN)->setText(QStringLiteral("5"));
     // On to the address page, where a value is typed, then OK.
     sheet.NavigationList()->setCurrentRow(1);
@@ -195,7 +197,7 @@ TEST_F(DestinationPropPageSheetTest, ExitProgramWithoutANameKeepsTheSheetOpenOnT
 TEST_F(DestinationPropPageSheetTest, ExitProgramDeleteClosesWithoutAName)
 {
     QWidget* destination = sheet.GetPageView(0);
-    ChooseEntry(Find<QComboBox>(destination, Page::IDC_TYPE), QStringLiteral("Exit Program (Delete)"));
+    ChooseEntry(RequireDialogControl<QComboBox>(destination, Page::IDC_TYPE), QStringLiteral("Exit Program (Delete)"));
     ClickOk();
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_EQ(device.GetDestinationType(), 6);
@@ -220,8 +222,9 @@ TEST_F(DestinationPropPageViewTest, TheEmailPageRendersAsATidyPage)
     sheet.resize(sheet.sizeHint());
     QWidget* view = sheet.GetPageView(0);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(Find<QComboBox>(view, Page::IDC_CONFIRMATION)->currentText(), QStringLiteral("Read Receipt"));
-    EXPECT_EQ(Find<QComboBox>(view, Page::IDC_TYPE)->currentText(), QStringLiteral("Exit Program"));
+    EXPECT_EQ(RequireDialogControl<QComboBox>(view, Page::IDC_CONFIRMATION)->currentText(),
+              QStringLiteral("Read Receipt"));
+    EXPECT_EQ(RequireDialogControl<QComboBox>(view, Page::IDC_TYPE)->currentText(), QStringLiteral("Exit Program"));
     const QImage image = sheet.grab().toImage();
     ASSERT_FALSE(image.isNull());
     EXPECT_GE(image.width(), sheet.NavigationList()->width() + EditOf(view, Page::IDC_TEXT)->width());

@@ -9,6 +9,7 @@
 #include "designer/output/OutputDevice.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsDocStoreGenPageTesting.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsGeneralPageTesting.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QDir>
@@ -72,8 +73,8 @@ TEST_F(DocStoreGenPropPageViewTest, AStoreTheCatalogueLacksIsDrawnInRed)
     ASSERT_TRUE(device.SetDocStoreSelection(QStringLiteral("Payroll"), QStringLiteral("letter"), 2));
     COutputDeviceSettingsDocStoreGenPropPageView view(page);
     view.show();
-    auto* stores = FindControl<CComboBoxClr>(&view, Page::IDC_STORE);
-    auto* docTypes = FindControl<CComboBoxClr>(&view, Page::IDC_DOC_TYPE);
+    auto* stores = RequireDialogControl<CComboBoxClr>(&view, Page::IDC_STORE);
+    auto* docTypes = RequireDialogControl<CComboBoxClr>(&view, Page::IDC_DOC_TYPE);
     ASSERT_NE(stores, nullptr);
     ASSERT_NE(docTypes, nullptr);
     EXPECT_EQ(Texts(stores), (QStringList{"archive", "Bills", "Payroll"}));
@@ -92,23 +93,23 @@ TEST_F(DocStoreGenPropPageViewTest, AStoreTheCatalogueLacksIsDrawnInRed)
     EXPECT_FALSE(ShowsRed(stores));
     EXPECT_EQ(Texts(docTypes), (QStringList{"letter", "Memo"}));
     EXPECT_EQ(docTypes->itemData(0, Qt::UserRole).toUInt(), 0u) << "known to the new store";
-    EXPECT_EQ(FindControl<QLabel>(&view, Page::IDC_STORE_DESCRIPTION)->text(), QStringLiteral("Old papers"));
-    EXPECT_EQ(FindControl<QLabel>(&view, Page::IDC_DOC_TYPE_DESCRIPTION)->text(), QStringLiteral("Letters"));
+    EXPECT_EQ(RequireDialogControl<QLabel>(&view, Page::IDC_STORE_DESCRIPTION)->text(), QStringLiteral("Old papers"));
+    EXPECT_EQ(RequireDialogControl<QLabel>(&view, Page::IDC_DOC_TYPE_DESCRIPTION)->text(), QStringLiteral("Letters"));
 }
 
 TEST_F(DocStoreGenPropPageViewTest, RefreshFillsTheListsAndStores)
 {
     COutputDeviceSettingsDocStoreGenPropPageView view(page);
     view.show();
-    auto* stores = FindControl<CComboBoxClr>(&view, Page::IDC_STORE);
+    auto* stores = RequireDialogControl<CComboBoxClr>(&view, Page::IDC_STORE);
     ASSERT_NE(stores, nullptr);
     EXPECT_EQ(stores->count(), 0);
 
-    QTest::mouseClick(FindControl<QPushButton>(&view, Page::IDC_REFRESH), Qt::LeftButton);
+    QTest::mouseClick(RequireDialogControl<QPushButton>(&view, Page::IDC_REFRESH), Qt::LeftButton);
     EXPECT_TRUE(prompts->Recorded().empty());
     EXPECT_EQ(Texts(stores), (QStringList{"archive", "Bills"}));
     EXPECT_EQ(stores->currentText(), QStringLiteral("archive"));
-    EXPECT_EQ(Texts(FindControl<CComboBoxClr>(&view, Page::IDC_DOC_TYPE)), (QStringList{"letter", "Memo"}));
+    EXPECT_EQ(Texts(RequireDialogControl<CComboBoxClr>(&view, Page::IDC_DOC_TYPE)), (QStringList{"letter", "Memo"}));
     EXPECT_EQ(StoredDocStoreSelection(device)[0], QStringLiteral("archive"));
 }
 
@@ -130,7 +131,7 @@ TEST_F(DocStoreGenPropPageViewTest, PictureOfThePage)
     COutputDeviceSettingsDocStoreGenPropPageView view(page);
     view.resize(480, 520);
     view.show();
-    EXPECT_TRUE(ShowsRed(FindControl<CComboBoxClr>(&view, Page::IDC_DOC_TYPE)));
+    EXPECT_TRUE(ShowsRed(RequireDialogControl<CComboBoxClr>(&view, Page::IDC_DOC_TYPE)));
     const QImage image = view.grab().toImage();
     ASSERT_FALSE(image.isNull());
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));

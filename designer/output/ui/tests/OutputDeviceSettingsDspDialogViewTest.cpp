@@ -55,7 +55,7 @@ protected:
     template <class T = QLineEdit>
     T* Field(int id) const
     {
-        return qobject_cast<T*>(FindDialogControl(m_view.get(), id));
+        return FindDialogControl<T>(m_view.get(), id);
     }
 
     void Click(int button) const

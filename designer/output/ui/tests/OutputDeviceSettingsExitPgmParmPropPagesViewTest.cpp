@@ -9,6 +9,7 @@
 
 #include "designer/output/OutputDevice.h"
 #include "platform/app/NavigationSheet.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
 
@@ -28,7 +29,6 @@
 namespace {
 
 using Page = CExitProgramParametersPage;
-using proppage_test::Find;
 using proppage_test::TabOrder;
 
 std::vector<int> ParameterEdits(int first, int last)
@@ -50,7 +50,7 @@ class ExitPgmParmPagesViewTest : public DocStoreDeviceFixture
 protected:
     QString LabelText(QWidget* view, int id)
     {
-        QLabel* label = Find<QLabel>(view, id);
+        QLabel* label = RequireDialogControl<QLabel>(view, id);
         return label ? label->text() : QString();
     }
 
@@ -91,7 +91,7 @@ TEST_F(ExitPgmParmPagesViewTest, EachPageHasItsRowsInTabOrder)
         c.page.OnSetActive();
         EXPECT_EQ(TabOrder(&view), c.order);
         for (const int id : c.order) {
-            QLineEdit* edit = Find<QLineEdit>(&view, id);
+            QLineEdit* edit = RequireDialogControl<QLineEdit>(&view, id);
             ASSERT_NE(edit, nullptr);
             const bool isProgram = id == Page::IDC_EXIT_PROGRAM || id == Page::IDC_EXIT_PROGRAM_LIBRARY;
             const int limit = isProgram ? 10 : Page::ParameterLimit(id - Page::IDC_PARAMETER1 + 1);
@@ -126,14 +126,14 @@ TEST_F(ExitPgmParmPagesViewTest, TheProgramIsTypedInUpperCase)
     CExitProgramParametersPageView view(page);
     view.show();
     view.Activate();
-    QLineEdit* program = Find<QLineEdit>(&view, Page::IDC_EXIT_PROGRAM);
+    QLineEdit* program = RequireDialogControl<QLineEdit>(&view, Page::IDC_EXIT_PROGRAM);
     ASSERT_NE(program, nullptr);
     EXPECT_EQ(program->text(), QStringLiteral("STOREDOC"));
     program->clear();
     QTest::keyClicks(program, QStringLiteral("archiver123"));
     EXPECT_EQ(program->text(), QStringLiteral("ARCHIVER12"));
     EXPECT_EQ(LabelText(&view, 1475), QStringLiteral("Parameter11:"));
-    EXPECT_TRUE(Find<QLabel>(&view, 1475)->alignment().testFlag(Qt::AlignRight));
+    EXPECT_TRUE(RequireDialogControl<QLabel>(&view, 1475)->alignment().testFlag(Qt::AlignRight));
     EXPECT_TRUE(view.Apply());
     EXPECT_EQ(copy.GetFileExitProgram(), QStringLiteral("ARCHIVER12"));
 }
@@ -163,7 +163,7 @@ protected:
 
     QLineEdit* ParameterEdit(int pageIndex, int n)
     {
-        return Find<QLineEdit>(sheet.GetPageView(pageIndex), Page::ParameterEditId(n));
+        return RequireDialogControl<QLineEdit>(sheet.GetPageView(pageIndex), Page::ParameterEditId(n));
     }
 
     CNavigationSheet sheet{QStringLiteral("Output Device (DocStore)")};

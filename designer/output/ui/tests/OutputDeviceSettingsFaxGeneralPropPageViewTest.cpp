@@ -12,6 +12,7 @@
 #include "designer/output/OutputDevice.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsGeneralPageTesting.h"
 #include "platform/app/NavigationSheet.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
 
@@ -43,8 +44,8 @@ TEST_F(SendGenPropPageViewTest, LeavingTheFaxFormFileEnablesLibraryAndMember)
     page.SetDevice(&device);
     COutputDeviceSettingsFaxGenPropPageView view(page);
     ASSERT_TRUE(ShowActive(view));
-    auto* form = FindControl<QLineEdit>(&view, Fax::IDC_FAX_FORM);
-    auto* library = FindControl<QLineEdit>(&view, Fax::IDC_FAX_FORM_LIBRARY);
+    auto* form = RequireDialogControl<QLineEdit>(&view, Fax::IDC_FAX_FORM);
+    auto* library = RequireDialogControl<QLineEdit>(&view, Fax::IDC_FAX_FORM_LIBRARY);
     ASSERT_FALSE(library->isEnabled());
     form->setFocus(Qt::TabFocusReason);
     form->selectAll();
@@ -53,8 +54,8 @@ TEST_F(SendGenPropPageViewTest, LeavingTheFaxFormFileEnablesLibraryAndMember)
     QTest::keyClick(form, Qt::Key_Tab);
     EXPECT_EQ(device.GetFaxForm(), QStringLiteral("INVFORM"));
     EXPECT_TRUE(library->isEnabled());
-    EXPECT_TRUE(FindControl<QLineEdit>(&view, Fax::IDC_FAX_FORM_MEMBER)->isEnabled());
-    EXPECT_TRUE(FindControl<QLineEdit>(&view, Fax::IDC_FONT_GROUP)->isReadOnly());
+    EXPECT_TRUE(RequireDialogControl<QLineEdit>(&view, Fax::IDC_FAX_FORM_MEMBER)->isEnabled());
+    EXPECT_TRUE(RequireDialogControl<QLineEdit>(&view, Fax::IDC_FONT_GROUP)->isReadOnly());
 }
 
 TEST_F(SendGenPropPageViewTest, TheExtensionFollowsWhenTheFormatListCloses)
@@ -64,8 +65,8 @@ TEST_F(SendGenPropPageViewTest, TheExtensionFollowsWhenTheFormatListCloses)
     page.SetDevice(&device);
     COutputDeviceSettingsEmailGenPropPageView view(page);
     view.show();
-    auto* format = FindControl<QComboBox>(&view, Email::IDC_ATTACHMENT_FORMAT);
-    auto* extension = FindControl<QLineEdit>(&view, Email::IDC_ATTACHMENT_EXTENSION);
+    auto* format = RequireDialogControl<QComboBox>(&view, Email::IDC_ATTACHMENT_FORMAT);
+    auto* extension = RequireDialogControl<QLineEdit>(&view, Email::IDC_ATTACHMENT_EXTENSION);
     format->showPopup();
     format->setCurrentIndex(0);
     format->hidePopup();
@@ -92,8 +93,8 @@ TEST_F(SendGenPropPageViewTest, HidingOrClosingThePageIsNoCloseUp)
     {
         COutputDeviceSettingsEmailGenPropPageView view(page);
         view.show();
-        auto* format = FindControl<QComboBox>(&view, Email::IDC_ATTACHMENT_FORMAT);
-        auto* extension = FindControl<QLineEdit>(&view, Email::IDC_ATTACHMENT_EXTENSION);
+        auto* format = RequireDialogControl<QComboBox>(&view, Email::IDC_ATTACHMENT_FORMAT);
+        auto* extension = RequireDialogControl<QLineEdit>(&view, Email::IDC_ATTACHMENT_EXTENSION);
         format->setCurrentIndex(0);
         extension->setText(QStringLiteral("LIS"));
         view.hide();
@@ -125,7 +126,7 @@ TEST_F(SendGenPropPageViewTest, AFilePathTakesNoMoreThan256Characters)
 {
     File page;
     COutputDeviceSettingsFileGenPropPageView view(page);
-    auto* path = FindControl<QLineEdit>(&view, File::IDC_FILE_PATH);
+    auto* path = RequireDialogControl<QLineEdit>(&view, File::IDC_FILE_PATH);
     path->clear();
     QTest::keyClicks(path, QString(257, u'a'));
     EXPECT_EQ(path->text().size(), 256);
@@ -143,8 +144,8 @@ TEST_F(SendGenPropPageViewTest, TheFaxPageRendersAsATidyPage)
     sheet.resize(sheet.sizeHint());
     QWidget* page = sheet.GetPageView(0);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(FindControl<QLineEdit>(page, Fax::IDC_FAX_FORM_LIBRARY)->text(), QStringLiteral("FORMS"));
-    EXPECT_EQ(FindControl<QComboBox>(page, Fax::IDC_PRIORITY)->currentText(), QStringLiteral("Normal"));
+    EXPECT_EQ(RequireDialogControl<QLineEdit>(page, Fax::IDC_FAX_FORM_LIBRARY)->text(), QStringLiteral("FORMS"));
+    EXPECT_EQ(RequireDialogControl<QComboBox>(page, Fax::IDC_PRIORITY)->currentText(), QStringLiteral("Normal"));
     const QImage image = sheet.grab().toImage();
     ASSERT_FALSE(image.isNull());
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));

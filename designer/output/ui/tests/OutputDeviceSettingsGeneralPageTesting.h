@@ -5,6 +5,7 @@
 
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QApplication>
@@ -56,19 +57,11 @@ protected:
     Page page;
 };
 
-template <class Widget>
-Widget* FindControl(QWidget* parent, int id)
-{
-    auto* widget = parent->findChild<Widget*>(QString::number(id));
-    EXPECT_NE(widget, nullptr) << "control " << id;
-    return widget;
-}
-
 // The controls Tab meets from the control first on, each once.
 inline std::vector<int> TabChain(QWidget* view, int first)
 {
     std::vector<int> chain;
-    QWidget* start = FindControl<QWidget>(view, first);
+    QWidget* start = RequireDialogControl<QWidget>(view, first);
     if (!start)
         return chain;
     QWidget* widget = start;

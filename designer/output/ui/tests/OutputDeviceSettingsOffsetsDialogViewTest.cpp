@@ -42,7 +42,7 @@ protected:
     template <class Widget>
     Widget* Control(int id) const
     {
-        auto* widget = qobject_cast<Widget*>(FindDialogControl(view.get(), id));
+        auto* widget = FindDialogControl<Widget>(view.get(), id);
         EXPECT_NE(widget, nullptr) << id;
         return widget;
     }

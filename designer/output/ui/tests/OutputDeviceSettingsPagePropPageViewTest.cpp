@@ -9,6 +9,7 @@
 #include "designer/output/OutputDevice.h"
 #include "platform/app/NavigationSheet.h"
 #include "platform/ui/qt/UpDownControl.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
 
@@ -30,14 +31,6 @@ using Page = COutputDeviceSettingsPagePropPage;
 
 constexpr int kFileType = 6;
 
-template <class Widget>
-Widget* Find(QWidget* parent, int id)
-{
-    auto* widget = parent->findChild<Widget*>(QString::number(id));
-    EXPECT_NE(widget, nullptr) << "control " << id;
-    return widget;
-}
-
 class PagePropPageViewTest : public ::testing::Test
 {
 protected:
@@ -54,7 +47,7 @@ protected:
         device.SetStartLine(QStringLiteral("3"));
     }
 
-    QLineEdit* EditOf(QWidget* view, int id) { return Find<QLineEdit>(view, id); }
+    QLineEdit* EditOf(QWidget* view, int id) { return RequireDialogControl<QLineEdit>(view, id); }
 
     ScopedPromptAnswers prompts;
     COutputDevice device{kFileType, QStringLiteral("FILEDEV"), QString()};
@@ -66,30 +59,31 @@ TEST_F(PagePropPageViewTest, TheChoicesClickedThroughTheirButtons)
     page.SetDevice(&device);
     COutputDeviceSettingsPagePropPageView view(page);
     view.show();
-    ASSERT_TRUE(Find<QCheckBox>(&view, Page::IDC_AND_POSITION)->isChecked());
+    ASSERT_TRUE(RequireDialogControl<QCheckBox>(&view, Page::IDC_AND_POSITION)->isChecked());
     ASSERT_EQ(EditOf(&view, Page::IDC_COLUMN)->text(), QStringLiteral("12"));
-    EXPECT_EQ(Find<QComboBox>(&view, Page::IDC_OPERATOR)->currentText(), QStringLiteral("Not Equal To"));
+    EXPECT_EQ(RequireDialogControl<QComboBox>(&view, Page::IDC_OPERATOR)->currentText(),
+              QStringLiteral("Not Equal To"));
 
-    QTest::mouseClick(Find<QRadioButton>(&view, Page::IDC_COMPARE_POSITION), Qt::LeftButton);
+    QTest::mouseClick(RequireDialogControl<QRadioButton>(&view, Page::IDC_COMPARE_POSITION), Qt::LeftButton);
     EXPECT_TRUE(EditOf(&view, Page::IDC_COMPARE_TEXT)->text().isEmpty());
     EXPECT_FALSE(EditOf(&view, Page::IDC_COMPARE_TEXT)->isEnabled());
-    EXPECT_FALSE(Find<QCheckBox>(&view, Page::IDC_AND_POSITION)->isChecked());
-    EXPECT_FALSE(Find<QCheckBox>(&view, Page::IDC_AND_POSITION)->isEnabled());
+    EXPECT_FALSE(RequireDialogControl<QCheckBox>(&view, Page::IDC_AND_POSITION)->isChecked());
+    EXPECT_FALSE(RequireDialogControl<QCheckBox>(&view, Page::IDC_AND_POSITION)->isEnabled());
     EXPECT_TRUE(EditOf(&view, Page::IDC_COLUMN)->isEnabled());
     EXPECT_EQ(EditOf(&view, Page::IDC_COLUMN)->text(), QStringLiteral("12"));
 
-    QTest::mouseClick(Find<QRadioButton>(&view, Page::IDC_COMPARE_DATA_TEXT), Qt::LeftButton);
+    QTest::mouseClick(RequireDialogControl<QRadioButton>(&view, Page::IDC_COMPARE_DATA_TEXT), Qt::LeftButton);
     EXPECT_TRUE(EditOf(&view, Page::IDC_COMPARE_TEXT)->isEnabled());
     for (int id : {Page::IDC_COLUMN, Page::IDC_LINE, Page::IDC_WIDTH}) {
         EXPECT_EQ(EditOf(&view, id)->text(), QStringLiteral("0")) << "control " << id;
         EXPECT_FALSE(EditOf(&view, id)->isEnabled()) << "control " << id;
     }
-    EXPECT_FALSE(Find<CUpDownControl>(&view, Page::IDC_LINE_SPIN)->isEnabled());
+    EXPECT_FALSE(RequireDialogControl<CUpDownControl>(&view, Page::IDC_LINE_SPIN)->isEnabled());
 
-    QTest::mouseClick(Find<QCheckBox>(&view, Page::IDC_AND_POSITION), Qt::LeftButton);
+    QTest::mouseClick(RequireDialogControl<QCheckBox>(&view, Page::IDC_AND_POSITION), Qt::LeftButton);
     EXPECT_EQ(page.andPosition, 1);
     EXPECT_TRUE(EditOf(&view, Page::IDC_WIDTH)->isEnabled());
-    EXPECT_TRUE(Find<CUpDownControl>(&view, Page::IDC_WIDTH_SPIN)->isEnabled());
+    EXPECT_TRUE(RequireDialogControl<CUpDownControl>(&view, Page::IDC_WIDTH_SPIN)->isEnabled());
     EXPECT_TRUE(prompts.Texts().isEmpty());
 }
 
@@ -114,7 +108,7 @@ TEST_F(PagePropPageViewTest, UpDownControlsWrapAtTheirEnds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CUpDownControl* upDown = Find<CUpDownControl>(&view, c.upDown);
+        CUpDownControl* upDown = RequireDialogControl<CUpDownControl>(&view, c.upDown);
         EXPECT_EQ(upDown->Minimum(), 0);
         EXPECT_EQ(upDown->Maximum(), 999);
         EXPECT_TRUE(upDown->Wraps());
@@ -190,8 +184,8 @@ TEST_F(PagePropPageSheetTest, APageOfAnotherTypeShowsItsDefaultsAndStoresNothing
     QWidget* view = View(1);
     EXPECT_TRUE(EditOf(view, Page::IDC_COMPARE_TEXT)->text().isEmpty());
     EXPECT_EQ(EditOf(view, Page::IDC_COLUMN)->text(), QStringLiteral("0"));
-    EXPECT_EQ(Find<QComboBox>(view, Page::IDC_OPERATOR)->currentIndex(), -1);
-    EXPECT_EQ(view->findChild<QLineEdit*>(QString::number(Page::IDC_LOGO)), nullptr) << "no cover page here";
+    EXPECT_EQ(RequireDialogControl<QComboBox>(view, Page::IDC_OPERATOR)->currentIndex(), -1);
+    EXPECT_EQ(FindDialogControl<QLineEdit>(view, Page::IDC_LOGO), nullptr) << "no cover page here";
     EditOf(view, Page::IDC_START_LINE)->setText(QStringLiteral("9"));
     ClickOk();
     EXPECT_EQ(sheet.result(), QDialog::Accepted);

@@ -10,6 +10,7 @@
 #include "designer/output/OutputDevice.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsGeneralPageTesting.h"
 #include "platform/app/NavigationSheet.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
 
@@ -69,8 +70,8 @@ TEST_F(PrintGenPropPageViewTest, TabFromANewNamedQueueLandsInTheLibrary)
     scsDevice.SetOutputQueue(QStringLiteral("PRTQ09"));
     scsPage.SetDevice(&scsDevice);
     ShowScsPage();
-    auto* queue = FindControl<QComboBox>(view.get(), Page::IDC_OUTPUT_QUEUE);
-    auto* library = FindControl<QLineEdit>(view.get(), Page::IDC_LIBRARY);
+    auto* queue = RequireDialogControl<QComboBox>(view.get(), Page::IDC_OUTPUT_QUEUE);
+    auto* library = RequireDialogControl<QLineEdit>(view.get(), Page::IDC_LIBRARY);
     // "*DEV" chosen from the list first.
     queue->setCurrentIndex(0);
     emit queue->activated(0);
@@ -85,7 +86,7 @@ TEST_F(PrintGenPropPageViewTest, TabFromANewNamedQueueLandsInTheLibrary)
     EXPECT_TRUE(library->isEnabled());
     EXPECT_EQ(scsDevice.GetOutputQueue(), QStringLiteral("PRTQ01"));
     EXPECT_EQ(queue->currentText(), QStringLiteral("PRTQ01")) << "the typed queue, not the entry chosen before";
-    EXPECT_FALSE(FindControl<QComboBox>(view.get(), Page::IDC_PRINTER_DEVICE)->isEnabled());
+    EXPECT_FALSE(RequireDialogControl<QComboBox>(view.get(), Page::IDC_PRINTER_DEVICE)->isEnabled());
     EXPECT_TRUE(prompts.Texts().isEmpty());
 }
 
@@ -94,19 +95,19 @@ TEST_F(PrintGenPropPageViewTest, ChoosingAQueueFromTheListStoresIt)
     scsDevice.SetOutputQueue(QStringLiteral("PRTQ01"));
     scsPage.SetDevice(&scsDevice);
     ShowScsPage();
-    auto* queue = FindControl<QComboBox>(view.get(), Page::IDC_OUTPUT_QUEUE);
+    auto* queue = RequireDialogControl<QComboBox>(view.get(), Page::IDC_OUTPUT_QUEUE);
     queue->setCurrentIndex(0);
     emit queue->activated(0);
     EXPECT_EQ(scsDevice.GetOutputQueue(), QStringLiteral("*DEV"));
-    EXPECT_TRUE(FindControl<QComboBox>(view.get(), Page::IDC_PRINTER_DEVICE)->isEnabled());
-    EXPECT_FALSE(FindControl<QLineEdit>(view.get(), Page::IDC_LIBRARY)->isEnabled());
+    EXPECT_TRUE(RequireDialogControl<QComboBox>(view.get(), Page::IDC_PRINTER_DEVICE)->isEnabled());
+    EXPECT_FALSE(RequireDialogControl<QLineEdit>(view.get(), Page::IDC_LIBRARY)->isEnabled());
 }
 
 TEST_F(PrintGenPropPageViewTest, CopiesOutOfRangeAreToldOnceAndShowOne)
 {
     scsPage.SetDevice(&scsDevice);
     ShowScsPage();
-    auto* copies = FindControl<QLineEdit>(view.get(), Page::IDC_COPIES);
+    auto* copies = RequireDialogControl<QLineEdit>(view.get(), Page::IDC_COPIES);
     copies->setFocus(Qt::TabFocusReason);
     copies->selectAll();
     QTest::keyClicks(copies, QStringLiteral("300"));
@@ -132,7 +133,7 @@ TEST_F(PrintGenPropPageViewTest, OffsetsChangeTheSheetsCopyWhichCancelDiscards)
     });
     sheet.AddPage(std::move(sheetPage));
     sheet.show();
-    QTest::mouseClick(FindControl<QPushButton>(sheet.GetPageView(0), Page::IDC_OFFSETS), Qt::LeftButton);
+    QTest::mouseClick(RequireDialogControl<QPushButton>(sheet.GetPageView(0), Page::IDC_OFFSETS), Qt::LeftButton);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(copy.GetTextOffsetLandscape(), QPoint(11, 22));
     sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
@@ -152,8 +153,8 @@ TEST_F(PrintGenPropPageViewTest, TheScsPageRendersAsATidyPage)
     sheet.resize(sheet.sizeHint());
     QWidget* page = sheet.GetPageView(0);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(FindControl<QLineEdit>(page, Page::IDC_LIBRARY)->text(), QStringLiteral("QGPL"));
-    EXPECT_TRUE(FindControl<QRadioButton>(page, Page::IDC_COPIES_NUMBER)->isChecked());
+    EXPECT_EQ(RequireDialogControl<QLineEdit>(page, Page::IDC_LIBRARY)->text(), QStringLiteral("QGPL"));
+    EXPECT_TRUE(RequireDialogControl<QRadioButton>(page, Page::IDC_COPIES_NUMBER)->isChecked());
     const QImage image = sheet.grab().toImage();
     ASSERT_FALSE(image.isNull());
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));

@@ -13,6 +13,7 @@
 #include "designer/output/ui/OutputDeviceSettingsPagePropPage.h"
 #include "designer/output/ui/tests/PropPageViewTestSupport.h"
 #include "designer/resources/catalogue/DocStoreManager.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/OutputAddressFixture.h"
 #include "tests/support/QtApplicationEnvironment.h"
 
@@ -31,7 +32,6 @@
 namespace {
 
 using kwvd::Rect;
-using proppage_test::Find;
 
 constexpr int kPrintTypes[] = {0, 1, 2};
 
@@ -252,7 +252,7 @@ protected:
     {
         QWidget* view = ShowPage(sheet, kPagePage);
         ASSERT_NE(view, nullptr);
-        auto* edit = Find<QLineEdit>(view, COutputDeviceSettingsPagePropPage::IDC_COLUMN);
+        auto* edit = RequireDialogControl<QLineEdit>(view, COutputDeviceSettingsPagePropPage::IDC_COLUMN);
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), QStringLiteral("5"));
         edit->setText(column);
@@ -307,10 +307,11 @@ TEST_F(SettingsWindowsTest, ARefusedDestinationPageThenCancelMovesNothing)
         QWidget* view = ShowPage(sheet, kDestinationPage);
         ASSERT_NE(view, nullptr);
         using Destination = COutputDeviceSettingsDestinationPropPage;
-        auto* column = Find<QLineEdit>(view, Destination::IDC_COLUMN);
+        auto* column = RequireDialogControl<QLineEdit>(view, Destination::IDC_COLUMN);
         ASSERT_NE(column, nullptr);
         column->setText(QStringLiteral("30"));
-        proppage_test::ChooseEntry(Find<QComboBox>(view, Destination::IDC_TYPE), QStringLiteral("Exit Program"));
+        proppage_test::ChooseEntry(RequireDialogControl<QComboBox>(view, Destination::IDC_TYPE),
+                                   QStringLiteral("Exit Program"));
         sheet.accept();
         // Refused: the sheet stays open, on the page that refused.
         EXPECT_TRUE(sheet.isVisible());

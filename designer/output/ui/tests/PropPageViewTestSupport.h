@@ -13,14 +13,6 @@
 
 namespace proppage_test {
 
-template <class Widget>
-Widget* Find(QWidget* parent, int id)
-{
-    auto* widget = parent->findChild<Widget*>(QString::number(id));
-    EXPECT_NE(widget, nullptr) << "control " << id;
-    return widget;
-}
-
 // The ids of the controls the Tab key can visit, in the order it does.
 inline std::vector<int> TabOrder(QWidget* view)
 {

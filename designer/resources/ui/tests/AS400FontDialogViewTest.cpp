@@ -56,14 +56,14 @@ void OnNextModal(std::function<void(QWidget*)> step, QWidget* open = nullptr)
 
 void Click(QWidget* dialog, int id)
 {
-    auto* button = qobject_cast<QAbstractButton*>(FindDialogControl(dialog, id));
+    auto* button = FindDialogControl<QAbstractButton>(dialog, id);
     ASSERT_NE(button, nullptr) << id;
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
 void ClickRow(QWidget* dialog, int id, int row)
 {
-    auto* list = qobject_cast<QListWidget*>(FindDialogControl(dialog, id));
+    auto* list = FindDialogControl<QListWidget>(dialog, id);
     ASSERT_NE(list, nullptr) << id;
     ASSERT_LT(row, list->count());
     const QRect rect = list->visualItemRect(list->item(row));
@@ -112,7 +112,7 @@ TEST_F(FontDialogViewTest, AnElementFontIsChosenWithTheMouseAndShownInTheSample)
     OnNextModal([&](QWidget* dialog) {
         ClickRow(dialog, CAS400FontDialog::IDC_TYPEFACE, 0); // Courier
         ClickRow(dialog, CAS400FontDialog::IDC_STYLE, 1);    // bold
-        auto* sample = qobject_cast<QAbstractButton*>(FindDialogControl(dialog, CAS400FontDialog::IDC_SAMPLE));
+        auto* sample = FindDialogControl<QAbstractButton>(dialog, CAS400FontDialog::IDC_SAMPLE);
         sampleBold = sample->font().bold();
         sampleText = sample->text();
         EXPECT_FALSE(FindDialogControl(dialog, CAS400FontDialog::IDC_DBCS)->isVisible());
@@ -149,7 +149,7 @@ TEST_F(FontDialogViewTest, AddFontFromTheFontDialogAddsAMasterFontAndSelectsIt)
             [](QWidget* add) {
                 EXPECT_EQ(add->windowTitle(), QStringLiteral("Add Font"));
                 auto type = [add](int id, const QString& text) {
-                    auto* edit = qobject_cast<QLineEdit*>(FindDialogControl(add, id));
+                    auto* edit = FindDialogControl<QLineEdit>(add, id);
                     ASSERT_NE(edit, nullptr) << id;
                     edit->selectAll();
                     QTest::keyClicks(edit, text);
@@ -164,7 +164,7 @@ TEST_F(FontDialogViewTest, AddFontFromTheFontDialogAddsAMasterFontAndSelectsIt)
             dialog);
         Click(dialog, CAS400FontDialog::IDC_ADD);
         // The add-font dialog has closed: the font dialog shows the new font.
-        auto* faces = qobject_cast<QListWidget*>(FindDialogControl(dialog, CAS400FontDialog::IDC_TYPEFACE));
+        auto* faces = FindDialogControl<QListWidget>(dialog, CAS400FontDialog::IDC_TYPEFACE);
         EXPECT_EQ(faces->currentItem() != nullptr ? faces->currentItem()->text() : QString(), QStringLiteral("Zapf"));
         Click(dialog, CAS400FontDialog::IDC_OK);
     });
@@ -201,7 +201,7 @@ TEST_F(FontDialogViewTest, TheHeightShowsItsUnitOnItsRow)
 {
     CAS400FontAddDialogView view;
     view.show();
-    auto* height = view.findChild<QLineEdit*>(QString::number(CAS400FontAddDialog::IDC_HEIGHT));
+    auto* height = FindDialogControl<QLineEdit>(&view, CAS400FontAddDialog::IDC_HEIGHT);
     auto* unit = view.findChild<QLabel*>(QStringLiteral("heightUnit"));
     ASSERT_NE(height, nullptr);
     ASSERT_NE(unit, nullptr);

@@ -71,7 +71,7 @@ protected:
     template <class T>
     static T* Field(CBarcodeSettingsDialogView& view, int id)
     {
-        return qobject_cast<T*>(FindDialogControl(&view, id));
+        return FindDialogControl<T>(&view, id);
     }
 
     WvdTestEnvironment env;

@@ -28,22 +28,13 @@ constexpr int kNumberWidth = 48;
 // Upper case, at most the host's ten characters.
 constexpr int kUpperCase = 1;
 
-template <class Page, class View>
-void RegisterView()
-{
-    CElementPropertySheetWnd::RegisterViewFactory(Page::IDD, [](CElementPropPage& page, QWidget* parent) {
-        auto* own = dynamic_cast<Page*>(&page);
-        return own != nullptr ? static_cast<QWidget*>(new View(*own, parent)) : nullptr;
-    });
-}
-
 } // namespace
 
 void RegisterAddressExitPageViews()
 {
-    RegisterView<Address, CAddressPropPageView>();
-    RegisterView<Program, CExitProgramPropPageView>();
-    RegisterView<Param, CExitParamPropPageView>();
+    CElementPropertySheetWnd::RegisterView<Address, CAddressPropPageView>();
+    CElementPropertySheetWnd::RegisterView<Program, CExitProgramPropPageView>();
+    CElementPropertySheetWnd::RegisterView<Param, CExitParamPropPageView>();
 }
 
 // ---------------------------------------------------------------- address
@@ -51,7 +42,7 @@ void RegisterAddressExitPageViews()
 CAddressPropPageView::CAddressPropPageView(CAddressPropPage& model, QWidget* parent)
     : CElementPropPageView(model, parent), m_page(model)
 {
-    auto* type = NameDialogControl(new QComboBox(this), Address::IDC_TYPE);
+    auto* type = DropList(Address::IDC_TYPE);
     QLabel* description = Static(Address::IDC_DESCRIPTION);
     description->setWordWrap(true);
 
@@ -89,8 +80,8 @@ std::pair<int, int> CAddressPropPageView::UpDownRange(int editId) const
 // ---------------------------------------------------------------- exit program
 
 CExitProgramPropPageView::CExitProgramPropPageView(CExitProgramPropPage& model, QWidget* parent)
-    : CElementPropPageView(model, parent), m_program(NameDialogControl(new CSelectiveEdit(this), Program::IDC_PROGRAM)),
-      m_library(NameDialogControl(new CSelectiveComboBox(this), Program::IDC_LIBRARY))
+    : CElementPropPageView(model, parent), m_program(Control<CSelectiveEdit>(Program::IDC_PROGRAM)),
+      m_library(Control<CSelectiveComboBox>(Program::IDC_LIBRARY))
 {
     m_program->m_caseMode = kUpperCase;
     m_program->m_maxLength = CFormExitProgramElement::kNameLength;
@@ -100,9 +91,9 @@ CExitProgramPropPageView::CExitProgramPropPageView(CExitProgramPropPage& model, 
     m_library->SetRefusedFirstChars(QString::fromLatin1(Program::RefusedLibraryFirstChars));
     // The list keeps what the page gives it, not each typed entry.
     m_library->setInsertPolicy(QComboBox::NoInsert);
-    auto* add = NameDialogControl(new QPushButton(model.GetLabel(Program::IDC_ADD), this), Program::IDC_ADD);
-    auto* del = NameDialogControl(new QPushButton(model.GetLabel(Program::IDC_DEL), this), Program::IDC_DEL);
-    auto* parameters = NameDialogControl(new QListWidget(this), Program::IDC_PARAMETERS);
+    auto* add = Button(Program::IDC_ADD);
+    auto* del = Button(Program::IDC_DEL);
+    auto* parameters = Control<QListWidget>(Program::IDC_PARAMETERS);
     parameters->setSelectionMode(QAbstractItemView::NoSelection);
     parameters->setFocusPolicy(Qt::NoFocus);
 
@@ -129,10 +120,10 @@ CExitProgramPropPageView::CExitProgramPropPageView(CExitProgramPropPage& model, 
 CExitParamPropPageView::CExitParamPropPageView(CExitParamPropPage& model, QWidget* parent)
     : CDataPositionBlockView(model, parent)
 {
-    auto* index = NameDialogControl(new QComboBox(this), Param::IDC_INDEX);
+    auto* index = DropList(Param::IDC_INDEX);
     QLabel* font = Static(Param::IDC_FONT_DESCRIPTION);
     font->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* fontButton = NameDialogControl(new QPushButton(model.GetLabel(Param::IDC_FONT), this), Param::IDC_FONT);
+    auto* fontButton = Button(Param::IDC_FONT);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(font);

@@ -26,11 +26,10 @@ CBarcodePropPageView::CBarcodePropPageView(CBarcodePropPage& model, QWidget* par
 
     auto* barcodeRow = new QHBoxLayout;
     barcodeRow->addWidget(Label(Page::IDC_BARCODE_LABEL));
-    auto* list = NameDialogControl(new QComboBox(this), Page::IDC_BARCODE_LIST);
+    auto* list = DropList(Page::IDC_BARCODE_LIST);
     barcodeRow->addWidget(list, 1);
-    barcodeRow->addWidget(
-        NameDialogControl(new QPushButton(model.GetLabel(Page::IDC_SETTINGS), this), Page::IDC_SETTINGS));
-    barcodeRow->addWidget(NameDialogControl(new QPushButton(model.GetLabel(Page::IDC_FONT), this), Page::IDC_FONT));
+    barcodeRow->addWidget(Button(Page::IDC_SETTINGS));
+    barcodeRow->addWidget(Button(Page::IDC_FONT));
     layout->addLayout(barcodeRow);
     layout->addStretch(1);
     InitDialog();

@@ -25,12 +25,12 @@ CConditionalPropPageView::CConditionalPropPageView(CConditionalPropPage& model, 
     QGroupBox* comparison = Group(Page::IDC_COMPARISON_GROUP);
     comparison->setObjectName(QString());
     auto* top = new QGridLayout(comparison);
-    auto* subject = NameDialogControl(new QComboBox(this), Page::IDC_SUBJECT);
+    auto* subject = DropList(Page::IDC_SUBJECT);
     subject->setMaxVisibleItems(12);
     top->addWidget(Label(Page::IDC_SUBJECT), 0, 0);
     top->addWidget(subject, 0, 1);
     top->addWidget(Label(Page::IDC_OPERATOR), 0, 2);
-    top->addWidget(NameDialogControl(new QComboBox(this), Page::IDC_OPERATOR), 0, 3);
+    top->addWidget(DropList(Page::IDC_OPERATOR), 0, 3);
     top->addWidget(Label(Page::IDC_VALUE), 1, 0);
     top->addWidget(Edit(Page::IDC_VALUE), 1, 1, 1, 3);
     layout->addWidget(comparison);

@@ -23,11 +23,6 @@ CDataPositionBlockView::CDataPositionBlockView(CDataPositionBlock& model, QWidge
     : CElementPropPageView(model, parent), m_block(model)
 {}
 
-QRadioButton* CDataPositionBlockView::Radio(int id)
-{
-    return NameDialogControl(new QRadioButton(Model().GetLabel(id), this), id);
-}
-
 QLayout* CDataPositionBlockView::BlockLayout()
 {
     const DataPositionIds& ids = m_block.BlockIds();

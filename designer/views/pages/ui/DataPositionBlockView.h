@@ -8,7 +8,6 @@
 #include "designer/views/pages/ui/ElementPropPageView.h"
 
 class QLayout;
-class QRadioButton;
 
 class CDataPositionBlockView : public CElementPropPageView
 {
@@ -18,7 +17,6 @@ public:
 protected:
     // The block's widgets, laid out below what the page puts above them.
     QLayout* BlockLayout();
-    QRadioButton* Radio(int id);
 
     std::pair<int, int> UpDownRange(int editId) const override;
 

@@ -16,7 +16,8 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 
-CElementPropPageView::CElementPropPageView(CElementPropPage& model, QWidget* parent) : QWidget(parent), m_model(model)
+CElementPropPageView::CElementPropPageView(CElementPropPage& model, QWidget* parent)
+    : QWidget(parent), CDialogControls(this, model.GetDialogId()), m_model(model)
 {}
 
 CElementPropPageView::~CElementPropPageView()
@@ -33,7 +34,7 @@ void CElementPropPageView::InitDialog()
         if (widget == nullptr)
             continue;
         if (control.upDownId != 0) {
-            if (auto* upDown = findChild<CUpDownControl*>(QString::number(control.upDownId))) {
+            if (auto* upDown = FindDialogControl<CUpDownControl>(this, control.upDownId)) {
                 const auto [minimum, maximum] = UpDownRange(control.id);
                 upDown->SetRange(minimum, maximum);
                 upDown->SetWrap(false);
@@ -150,45 +151,6 @@ void CElementPropPageView::Show()
         if (const DialogControlState* state = ok ? m_model.FindControl(id) : nullptr; state && !state->text.isEmpty())
             group->setTitle(state->text);
     }
-}
-
-QLabel* CElementPropPageView::Label(int controlId)
-{
-    return new QLabel(m_model.GetLabel(controlId), this);
-}
-
-QLabel* CElementPropPageView::Static(int id)
-{
-    return NameDialogControl(new QLabel(this), id);
-}
-
-QLineEdit* CElementPropPageView::Edit(int id)
-{
-    return NameDialogControl(new QLineEdit(this), id);
-}
-
-QLineEdit* CElementPropPageView::NumberEdit(int id)
-{
-    QLineEdit* edit = Edit(id);
-    SetDigitsOnly(edit);
-    return edit;
-}
-
-QCheckBox* CElementPropPageView::Check(int id)
-{
-    return NameDialogControl(new QCheckBox(m_model.GetLabel(id), this), id);
-}
-
-QGroupBox* CElementPropPageView::Group(int id)
-{
-    return NameDialogControl(new QGroupBox(m_model.GetLabel(id), this), id);
-}
-
-CUpDownControl* CElementPropPageView::UpDown(int id, QLineEdit* buddy)
-{
-    auto* upDown = NameDialogControl(new CUpDownControl(this), id);
-    upDown->SetBuddy(buddy);
-    return upDown;
 }
 
 QLineEdit* CElementPropPageView::NumberRow(QGridLayout* into, int row, int editId, int spinId)

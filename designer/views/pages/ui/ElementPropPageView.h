@@ -8,17 +8,14 @@
 // whose value did not change alone so that the caret stays where it is.
 
 #include "designer/views/pages/ElementPropPage.h"
+#include "platform/app/DialogControls.h"
 
 #include <QWidget>
 
-class CUpDownControl;
-class QCheckBox;
 class QGridLayout;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 
-class CElementPropPageView : public QWidget
+class CElementPropPageView : public QWidget, protected CDialogControls
 {
 public:
     CElementPropPageView(CElementPropPage& model, QWidget* parent);
@@ -53,13 +50,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
-    QLabel* Label(int controlId);
-    QLabel* Static(int id);
-    QLineEdit* Edit(int id);
-    QLineEdit* NumberEdit(int id);
-    QCheckBox* Check(int id);
-    QGroupBox* Group(int id);
-    CUpDownControl* UpDown(int id, QLineEdit* buddy);
     // A number row of a grid: label, edit and its up-down; returns the edit.
     QLineEdit* NumberRow(QGridLayout* into, int row, int editId, int spinId);
 

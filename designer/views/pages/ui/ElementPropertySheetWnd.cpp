@@ -49,10 +49,7 @@ public:
 
 void RegisterBuiltInViews()
 {
-    CElementPropertySheetWnd::RegisterViewFactory(CGeneralPropPage::IDD, [](CElementPropPage& page, QWidget* parent) {
-        auto* general = dynamic_cast<CGeneralPropPage*>(&page);
-        return general != nullptr ? static_cast<QWidget*>(new CGeneralPropPageView(*general, parent)) : nullptr;
-    });
+    CElementPropertySheetWnd::RegisterView<CGeneralPropPage, CGeneralPropPageView>();
     CElementPropertySheetWnd::RegisterViewFactory(
         CElementPropertySheet::PlaceholderDialog,
         [](CElementPropPage& page, QWidget* parent) -> QWidget* { return new CPlaceholderView(page, parent); });

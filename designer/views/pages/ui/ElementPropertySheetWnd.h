@@ -39,6 +39,16 @@ public:
     ~CElementPropertySheetWnd() override;
 
     static void RegisterViewFactory(UINT dialogId, ViewFactory factory);
+    // View shows the pages of the dialog that are a Page; another page of
+    // the same dialog id gets no view from it.
+    template <class Page, class View>
+    static void RegisterView(UINT dialogId = Page::IDD)
+    {
+        RegisterViewFactory(dialogId, [](CElementPropPage& page, QWidget* parent) -> QWidget* {
+            auto* model = dynamic_cast<Page*>(&page);
+            return model != nullptr ? new View(*model, parent) : nullptr;
+        });
+    }
     static QPixmap PinBitmap(int id);
 
     CElementPropertySheet& Sheet() const { return m_sheet; }

@@ -23,15 +23,6 @@ using Page = CImagePropPage;
 // Wide enough for three digits.
 constexpr int kNumberWidth = 48;
 
-template <class Model, class View>
-void RegisterView(UINT dialogId)
-{
-    CElementPropertySheetWnd::RegisterViewFactory(dialogId, [](CElementPropPage& page, QWidget* parent) {
-        auto* model = dynamic_cast<Model*>(&page);
-        return model != nullptr ? static_cast<QWidget*>(new View(*model, parent)) : nullptr;
-    });
-}
-
 } // namespace
 
 CImagePropPageView::CImagePropPageView(CImagePropPage& model, QWidget* parent)
@@ -41,26 +32,24 @@ CImagePropPageView::CImagePropPageView(CImagePropPage& model, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
 
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(
-        NameDialogControl(new QRadioButton(model.GetLabel(Page::IDC_FILE_RADIO), this), Page::IDC_FILE_RADIO));
+    fileRow->addWidget(Radio(Page::IDC_FILE_RADIO));
     fileRow->addWidget(Edit(Page::IDC_FILE_NAME), 1);
-    fileRow->addWidget(NameDialogControl(new QPushButton(model.GetLabel(Page::IDC_BROWSE), this), Page::IDC_BROWSE));
+    fileRow->addWidget(Button(Page::IDC_BROWSE));
     layout->addLayout(fileRow);
 
     auto* exportRow = new QHBoxLayout;
     exportRow->addWidget(Label(Page::IDC_FORMAT));
-    exportRow->addWidget(NameDialogControl(new QComboBox(this), Page::IDC_FORMAT));
+    exportRow->addWidget(DropList(Page::IDC_FORMAT));
     exportRow->addWidget(Label(Page::IDC_QUALITY));
     QLineEdit* quality = NumberEdit(Page::IDC_QUALITY);
     quality->setAlignment(Qt::AlignRight);
     quality->setFixedWidth(kNumberWidth);
     exportRow->addWidget(quality);
     exportRow->addStretch(1);
-    exportRow->addWidget(NameDialogControl(new QPushButton(model.GetLabel(Page::IDC_RELOAD), this), Page::IDC_RELOAD));
+    exportRow->addWidget(Button(Page::IDC_RELOAD));
     layout->addLayout(exportRow);
 
-    layout->addWidget(
-        NameDialogControl(new QRadioButton(model.GetLabel(Page::IDC_POSITION_RADIO), this), Page::IDC_POSITION_RADIO));
+    layout->addWidget(Radio(Page::IDC_POSITION_RADIO));
     auto* groups = new QHBoxLayout;
     QGroupBox* position = Group(Page::IDC_POSITION_GROUP);
     auto* grid = new QGridLayout(position);
@@ -86,7 +75,7 @@ std::pair<int, int> CImagePropPageView::UpDownRange(int editId) const
 
 void RegisterImageKindPageViews()
 {
-    RegisterView<CImagePropPage, CImagePropPageView>(CImagePropPage::IDD);
-    RegisterView<CBarcodePropPage, CBarcodePropPageView>(CBarcodePropPage::IDD);
-    RegisterView<CResourcePropPage, CResourcePropPageView>(CResourcePropPage::IDD);
+    CElementPropertySheetWnd::RegisterView<CImagePropPage, CImagePropPageView>();
+    CElementPropertySheetWnd::RegisterView<CBarcodePropPage, CBarcodePropPageView>();
+    CElementPropertySheetWnd::RegisterView<CResourcePropPage, CResourcePropPageView>();
 }

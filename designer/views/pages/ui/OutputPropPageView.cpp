@@ -22,8 +22,8 @@ COutputPropPageView::COutputPropPageView(COutputPropPage& model, QWidget* parent
     QLineEdit* name = Edit(Page::IDC_NAME);
     name->setReadOnly(true);
     name->setFocusPolicy(Qt::ClickFocus);
-    auto* select = NameDialogControl(new QPushButton(model.GetLabel(Page::IDC_SELECT), this), Page::IDC_SELECT);
-    auto* settings = NameDialogControl(new QPushButton(model.GetLabel(Page::IDC_SETTINGS), this), Page::IDC_SETTINGS);
+    auto* select = Button(Page::IDC_SELECT);
+    auto* settings = Button(Page::IDC_SETTINGS);
 
     auto* grid = new QGridLayout;
     grid->addWidget(Label(Page::IDC_NAME), 0, 0);
@@ -52,8 +52,5 @@ void COutputPropPageView::RunButton(void (COutputPropPage::*action)(QWidget*))
 
 void RegisterOutputPropPageView()
 {
-    CElementPropertySheetWnd::RegisterViewFactory(Page::IDD, [](CElementPropPage& page, QWidget* parent) {
-        auto* output = dynamic_cast<COutputPropPage*>(&page);
-        return output != nullptr ? static_cast<QWidget*>(new COutputPropPageView(*output, parent)) : nullptr;
-    });
+    CElementPropertySheetWnd::RegisterView<COutputPropPage, COutputPropPageView>();
 }

@@ -8,8 +8,7 @@
 #include <QVBoxLayout>
 
 CRemarkPropPageView::CRemarkPropPageView(CRemarkPropPage& model, QWidget* parent)
-    : CElementPropPageView(model, parent),
-      m_edit(NameDialogControl(new QPlainTextEdit(this), CRemarkPropPage::IDC_REMARK))
+    : CElementPropPageView(model, parent), m_edit(Control<QPlainTextEdit>(CRemarkPropPage::IDC_REMARK))
 {
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_edit->setTabChangesFocus(true);

@@ -28,17 +28,17 @@ CResourcePropPageView::CResourcePropPageView(CResourcePropPage& model, QWidget* 
     QGroupBox* file = Group(Page::IDC_FILE_GROUP);
     file->setObjectName(QString());
     auto* fileLayout = new QVBoxLayout(file);
-    fileLayout->addWidget(NameDialogControl(new QComboBox(this), Page::IDC_RESOURCE_LIST));
+    fileLayout->addWidget(DropList(Page::IDC_RESOURCE_LIST));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(NameDialogControl(new QPushButton(model.GetLabel(Page::IDC_RELOAD), this), Page::IDC_RELOAD));
-    buttons->addWidget(NameDialogControl(new QPushButton(model.GetLabel(Page::IDC_BROWSE), this), Page::IDC_BROWSE));
+    buttons->addWidget(Button(Page::IDC_RELOAD));
+    buttons->addWidget(Button(Page::IDC_BROWSE));
     fileLayout->addLayout(buttons);
     layout->addWidget(file);
 
     auto* grid = new QGridLayout;
     grid->addWidget(Label(Page::IDC_FORMAT), 0, 0);
-    grid->addWidget(NameDialogControl(new QComboBox(this), Page::IDC_FORMAT), 0, 1);
+    grid->addWidget(DropList(Page::IDC_FORMAT), 0, 1);
     grid->addWidget(Label(Page::IDC_QUALITY), 1, 0);
     QLineEdit* quality = NumberEdit(Page::IDC_QUALITY);
     quality->setAlignment(Qt::AlignRight);

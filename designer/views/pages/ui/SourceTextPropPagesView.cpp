@@ -21,34 +21,19 @@ namespace {
 using Source = CSourcePropPage;
 using Text = CTextPropPage;
 
-template <class View, class Page>
-void RegisterView()
+QLabel* RightAligned(QLabel* label)
 {
-    CElementPropertySheetWnd::RegisterViewFactory(Page::IDD, [](CElementPropPage& page, QWidget* parent) -> QWidget* {
-        auto* own = dynamic_cast<Page*>(&page);
-        return own != nullptr ? new View(*own, parent) : nullptr;
-    });
-}
-
-} // namespace
-
-QPushButton* PageButton(CElementPropPageView& view, const CElementPropPage& page, int id)
-{
-    return NameDialogControl(new QPushButton(page.GetLabel(id), &view), id);
-}
-
-QLabel* RightAlignedStatic(CElementPropPageView& view, int id)
-{
-    auto* label = NameDialogControl(new QLabel(&view), id);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
+
+} // namespace
 
 CSourcePropPageView::CSourcePropPageView(CSourcePropPage& model, QWidget* parent)
     : CElementPropPageView(model, parent), m_page(model)
 {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(RightAlignedStatic(*this, Source::IDC_FONT_DESCRIPTION));
+    layout->addWidget(RightAligned(Static(Source::IDC_FONT_DESCRIPTION)));
 
     auto* groups = new QHBoxLayout;
     QGroupBox* position = Group(Source::IDC_POSITION_GROUP);
@@ -69,7 +54,7 @@ CSourcePropPageView::CSourcePropPageView(CSourcePropPage& model, QWidget* parent
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Check(Source::IDC_ALIGN));
     bottom->addStretch(1);
-    bottom->addWidget(PageButton(*this, model, Source::IDC_FONT));
+    bottom->addWidget(Button(Source::IDC_FONT));
     layout->addLayout(bottom);
     layout->addStretch(1);
     InitDialog();
@@ -83,12 +68,12 @@ std::pair<int, int> CSourcePropPageView::UpDownRange(int editId) const
 CTextPropPageView::CTextPropPageView(CTextPropPage& model, QWidget* parent) : CElementPropPageView(model, parent)
 {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(RightAlignedStatic(*this, Text::IDC_FONT_DESCRIPTION));
+    layout->addWidget(RightAligned(Static(Text::IDC_FONT_DESCRIPTION)));
     layout->addWidget(Edit(Text::IDC_TEXT));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Check(Text::IDC_ALIGN));
     bottom->addStretch(1);
-    bottom->addWidget(PageButton(*this, model, Text::IDC_FONT));
+    bottom->addWidget(Button(Text::IDC_FONT));
     layout->addLayout(bottom);
     layout->addStretch(1);
     InitDialog();
@@ -96,9 +81,9 @@ CTextPropPageView::CTextPropPageView(CTextPropPage& model, QWidget* parent) : CE
 
 void RegisterTextKindPageViews()
 {
-    RegisterView<CSourcePropPageView, CSourcePropPage>();
-    RegisterView<CTextPropPageView, CTextPropPage>();
-    RegisterView<CLoopPropPageView, CLoopPropPage>();
-    RegisterView<CConditionalPropPageView, CConditionalPropPage>();
-    RegisterView<CRemarkPropPageView, CRemarkPropPage>();
+    CElementPropertySheetWnd::RegisterView<CSourcePropPage, CSourcePropPageView>();
+    CElementPropertySheetWnd::RegisterView<CTextPropPage, CTextPropPageView>();
+    CElementPropertySheetWnd::RegisterView<CLoopPropPage, CLoopPropPageView>();
+    CElementPropertySheetWnd::RegisterView<CConditionalPropPage, CConditionalPropPageView>();
+    CElementPropertySheetWnd::RegisterView<CRemarkPropPage, CRemarkPropPageView>();
 }

@@ -27,11 +27,6 @@ public:
     CTextPropPageView(CTextPropPage& model, QWidget* parent);
 };
 
-// A push button named with its control id, its caption from the page.
-QPushButton* PageButton(CElementPropPageView& view, const CElementPropPage& page, int id);
-// A static text right-aligned at the top of a page.
-QLabel* RightAlignedStatic(CElementPropPageView& view, int id);
-
 // The views of the spooled-file, text, Loop, Conditional and Remark pages.
 // Harmless to call again.
 void RegisterTextKindPageViews();

@@ -14,7 +14,7 @@ using Page = CVariablePropPage;
 } // namespace
 
 CVariablePropPageView::CVariablePropPageView(CVariablePropPage& model, QWidget* parent)
-    : CDataPositionBlockView(model, parent), m_name(NameDialogControl(new CSelectiveComboBox(this), Page::IDC_NAME))
+    : CDataPositionBlockView(model, parent), m_name(Control<CSelectiveComboBox>(Page::IDC_NAME))
 {
     m_name->SetRefusedChars(QString::fromLatin1(Page::RefusedNameChars));
     m_name->Edit().m_maxLength = CFormVariableElement::kMaxNameLength;

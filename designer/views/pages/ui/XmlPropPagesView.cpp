@@ -14,15 +14,6 @@ namespace {
 // The styles text is four lines high.
 constexpr int kStylesLines = 4;
 
-template <class Page, class View>
-void RegisterView(UINT dialogId)
-{
-    CElementPropertySheetWnd::RegisterViewFactory(dialogId, [](CElementPropPage& page, QWidget* parent) -> QWidget* {
-        auto* model = dynamic_cast<Page*>(&page);
-        return model != nullptr ? new View(*model, parent) : nullptr;
-    });
-}
-
 } // namespace
 
 CXmlElementPropPageView::CXmlElementPropPageView(CXmlElementPropPage& model, QWidget* parent)
@@ -67,9 +58,10 @@ CXmlInstructionPropPageView::CXmlInstructionPropPageView(CXmlInstructionPropPage
 
 void RegisterVariableXmlPageViews()
 {
-    RegisterView<CVariablePropPage, CVariablePropPageView>(CVariablePropPage::IDD);
-    RegisterView<CXmlElementPropPage, CXmlElementPropPageView>(CXmlElementPropPage::IDD);
-    RegisterView<CXmlElementPropPage, CXmlElementPropPageView>(CXmlAttributePropPage::IDD);
-    RegisterView<CXmlCommentPropPage, CXmlCommentPropPageView>(CXmlCommentPropPage::IDD);
-    RegisterView<CXmlInstructionPropPage, CXmlInstructionPropPageView>(CXmlInstructionPropPage::IDD);
+    CElementPropertySheetWnd::RegisterView<CVariablePropPage, CVariablePropPageView>();
+    CElementPropertySheetWnd::RegisterView<CXmlElementPropPage, CXmlElementPropPageView>();
+    // An attribute's page is an element's page under the attribute dialog's id.
+    CElementPropertySheetWnd::RegisterView<CXmlElementPropPage, CXmlElementPropPageView>(CXmlAttributePropPage::IDD);
+    CElementPropertySheetWnd::RegisterView<CXmlCommentPropPage, CXmlCommentPropPageView>();
+    CElementPropertySheetWnd::RegisterView<CXmlInstructionPropPage, CXmlInstructionPropPageView>();
 }

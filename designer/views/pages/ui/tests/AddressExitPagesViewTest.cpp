@@ -16,6 +16,7 @@
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "designer/views/pages/ui/tests/SheetTestFrame.h"
 #include "platform/ui/qt/UpDownControl.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 
 #include <QAbstractButton>
@@ -117,12 +118,12 @@ TEST_P(AddressExitBindingTest, EveryControlAnswersItsNotificationWithItsGroup)
         const PageControl* row = page->FindPageControl(b.id, b.notification);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->group, b.group);
-        QWidget* widget = Find<QWidget>(view, b.id);
+        QWidget* widget = RequireDialogControl<QWidget>(view, b.id);
         ASSERT_NE(widget, nullptr) << "the view has the control";
         EXPECT_TRUE(widget->inherits(b.widget)) << b.widget;
     }
     for (const int id : c.shownOnly)
-        EXPECT_NE(Find<QWidget>(view, id), nullptr) << id;
+        EXPECT_NE(RequireDialogControl<QWidget>(view, id), nullptr) << id;
     SavePicture(c.name);
 }
 
@@ -144,7 +145,7 @@ TEST_F(AddressExitViewTest, LibraryTypedInLowerCaseIsStoredUpperCaseAndALeadingD
     EXPECT_EQ(env.env.prompts->Beeps().size(), 2u) << "the leading digit and the dash";
     EXPECT_TRUE(program->Libraries().IsEmpty()) << "typing alone adds nothing";
 
-    QTest::mouseClick(Find<QPushButton>(view, CExitProgramPropPage::IDC_ADD), Qt::LeftButton);
+    QTest::mouseClick(RequireDialogControl<QPushButton>(view, CExitProgramPropPage::IDC_ADD), Qt::LeftButton);
     ASSERT_EQ(program->Libraries().GetSize(), 1);
     EXPECT_EQ(program->Libraries().GetAt(0), QStringLiteral("MYLIB"));
     EXPECT_EQ(library->count(), 1);
@@ -166,11 +167,11 @@ TEST_F(AddressExitViewTest, AddressDestinationKindShowsItsPlaceDisabled)
     ASSERT_EQ(address->GetKind(), AddressKind::Dest);
     QWidget* view = ShowKindPage(address);
     for (const int id : {CAddressPropPage::IDC_COLUMN, CAddressPropPage::IDC_LINE, CAddressPropPage::IDC_WIDTH})
-        EXPECT_FALSE(Find<QLineEdit>(view, id)->isEnabled()) << id;
-    auto* type = Find<QComboBox>(view, CAddressPropPage::IDC_TYPE);
+        EXPECT_FALSE(RequireDialogControl<QLineEdit>(view, id)->isEnabled()) << id;
+    auto* type = RequireDialogControl<QComboBox>(view, CAddressPropPage::IDC_TYPE);
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->currentText(), QStringLiteral("Destination"));
-    EXPECT_FALSE(Find<QCheckBox>(view, CAddressPropPage::IDC_DELETE)->isEnabled());
+    EXPECT_FALSE(RequireDialogControl<QCheckBox>(view, CAddressPropPage::IDC_DELETE)->isEnabled());
 }
 
 } // namespace

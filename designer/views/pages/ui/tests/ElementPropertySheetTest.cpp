@@ -11,6 +11,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/qt/DialogBinder.h"
 #include "platform/ui/qt/UpDownControl.h"
 #include "tests/support/QtApplicationEnvironment.h"
 
@@ -68,7 +69,7 @@ protected:
     QString Shown(int id) const
     {
         auto* view = Window().PageView(Window().Tabs()->currentIndex());
-        auto* edit = view != nullptr ? view->findChild<QLineEdit*>(QString::number(id)) : nullptr;
+        auto* edit = view != nullptr ? FindDialogControl<QLineEdit>(view, id) : nullptr;
         return edit != nullptr ? edit->text() : QStringLiteral("<none>");
     }
     void Show()
@@ -262,8 +263,7 @@ TEST_F(SheetTest, PageFocusLeavesTheFocusInAnActivePane)
     QCoreApplication::postEvent(Window().PageView(0),
                                 new CRegisteredMessageEvent(RegisteredMessages::SetPageFocus(), 0, 0));
     QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(),
-              Window().PageView(0)->findChild<QLineEdit*>(QString::number(Page::IDC_DESCRIPTION)));
+    EXPECT_EQ(QApplication::focusWidget(), FindDialogControl<QLineEdit>(Window().PageView(0), Page::IDC_DESCRIPTION));
 }
 
 struct RemovalCase
@@ -314,7 +314,7 @@ TEST_F(SheetTest, RebuildAskedForDuringAHandlerWaitsForItsEnd)
             EXPECT_EQ(sheet->GetPage(0), general) << "no page goes under its own handler";
         }
     };
-    auto* edit = Window().PageView(0)->findChild<QLineEdit*>(QString::number(Page::IDC_DESCRIPTION));
+    auto* edit = FindDialogControl<QLineEdit>(Window().PageView(0), Page::IDC_DESCRIPTION);
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
     edit->setText(QStringLiteral("Company logo"));
@@ -334,7 +334,7 @@ TEST_F(SheetTest, TypingAColumnAppliesAtEveryKeystrokeAndKeepsTheCaret)
     Show();
     Window().activateWindow();
     (void)QTest::qWaitForWindowActive(&Window());
-    auto* column = Window().PageView(0)->findChild<QLineEdit*>(QString::number(Page::IDC_COLUMN));
+    auto* column = FindDialogControl<QLineEdit>(Window().PageView(0), Page::IDC_COLUMN);
     ASSERT_NE(column, nullptr);
     const DWORD buildId = Doc().GetBuildId();
     column->setFocus();
@@ -348,7 +348,7 @@ TEST_F(SheetTest, TypingAColumnAppliesAtEveryKeystrokeAndKeepsTheCaret)
     // Letters never reach the field; the up-down stops at the page's end.
     QTest::keyClicks(column, QStringLiteral("x"));
     EXPECT_EQ(column->text(), QStringLiteral("12"));
-    auto* spin = Window().PageView(0)->findChild<CUpDownControl*>(QString::number(Page::IDC_COLUMN_SPIN));
+    auto* spin = FindDialogControl<CUpDownControl>(Window().PageView(0), Page::IDC_COLUMN_SPIN);
     ASSERT_NE(spin, nullptr);
     EXPECT_FALSE(spin->Wraps());
     EXPECT_EQ(spin->Maximum(), static_cast<CGeneralPropPage*>(sheet->GetPage(0))->Data().largestColumn);
@@ -367,7 +367,7 @@ TEST_F(SheetTest, DescriptionAppliesWhenTheSheetIsDeactivated)
     QTest::mouseClick(Window().PinButton(), Qt::LeftButton);
     Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    auto* edit = Window().PageView(0)->findChild<QLineEdit*>(QString::number(Page::IDC_DESCRIPTION));
+    auto* edit = FindDialogControl<QLineEdit>(Window().PageView(0), Page::IDC_DESCRIPTION);
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
     edit->selectAll();
@@ -390,8 +390,8 @@ TEST_F(SheetTest, DescriptionHistoryTakesOnlyLongerTextsTheElementTook)
     CACEdit* completion = view->DescriptionCompletion();
     ASSERT_NE(completion, nullptr);
     EXPECT_EQ(completion->m_Liste.m_nMaxCount, 50);
-    auto* edit = view->findChild<QLineEdit*>(QString::number(Page::IDC_DESCRIPTION));
-    auto* column = view->findChild<QLineEdit*>(QString::number(Page::IDC_COLUMN));
+    auto* edit = FindDialogControl<QLineEdit>(view, Page::IDC_DESCRIPTION);
+    auto* column = FindDialogControl<QLineEdit>(view, Page::IDC_COLUMN);
     const qsizetype before = completion->m_Liste.SearchStrings().size();
 
     auto leaveWith = [&](const QString& text) {
@@ -421,13 +421,13 @@ TEST_F(SheetTest, StaticTextInALoopRendersToAPicture)
     }
     sheet->SetElement(text);
     Show();
-    auto* group = Window().PageView(0)->findChild<QGroupBox*>(QString::number(Page::IDC_POSITION_GROUP));
+    auto* group = FindDialogControl<QGroupBox>(Window().PageView(0), Page::IDC_POSITION_GROUP);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->title(), QStringLiteral("Position (Relative)"));
-    auto* force = Window().PageView(0)->findChild<QCheckBox*>(QString::number(Page::IDC_FORCE_ABSOLUTE));
+    auto* force = FindDialogControl<QCheckBox>(Window().PageView(0), Page::IDC_FORCE_ABSOLUTE);
     ASSERT_NE(force, nullptr);
     EXPECT_TRUE(force->isEnabled());
-    EXPECT_FALSE(Window().PageView(0)->findChild<QLineEdit*>(QString::number(Page::IDC_HEIGHT))->isEnabled());
+    EXPECT_FALSE(FindDialogControl<QLineEdit>(Window().PageView(0), Page::IDC_HEIGHT)->isEnabled());
 
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
     const QString path = QStringLiteral(KWVD_SCREENSHOT_DIR "/element-sheet-static-text-in-loop.png");

@@ -17,6 +17,7 @@
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "platform/ui/qt/UpDownControl.h"
 #include "tests/support/ComboChoices.h"
+#include "tests/support/DialogControlFinder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -115,7 +116,7 @@ TEST_P(ImageKindViewTest, EveryControlIsThereAndThePageRendersToAPicture)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Window().Tabs()->tabText(1), QString::fromLatin1(c.title));
     for (const ViewControl& control : c.controls) {
-        QWidget* widget = Find<QWidget>(view, control.id);
+        QWidget* widget = RequireDialogControl<QWidget>(view, control.id);
         ASSERT_NE(widget, nullptr);
         const bool right = QLatin1String(control.widgetClass) == QLatin1String("CUpDownControl")
                                ? dynamic_cast<CUpDownControl*>(widget) != nullptr
@@ -181,10 +182,10 @@ TEST_F(ImageKindSheetTest, ImageWidgetsReachTheElement)
 {
     auto* image = static_cast<CFormImageElement*>(FixedImage());
     QWidget* view = ShowOwnPage(image);
-    auto* name = Find<QLineEdit>(view, Image::IDC_FILE_NAME);
+    auto* name = RequireDialogControl<QLineEdit>(view, Image::IDC_FILE_NAME);
     EXPECT_EQ(name->text(), this->image);
-    auto* format = Find<QComboBox>(view, Image::IDC_FORMAT);
-    auto* quality = Find<QLineEdit>(view, Image::IDC_QUALITY);
+    auto* format = RequireDialogControl<QComboBox>(view, Image::IDC_FORMAT);
+    auto* quality = RequireDialogControl<QLineEdit>(view, Image::IDC_QUALITY);
     EXPECT_EQ(format->count(), 5);
     EXPECT_EQ(quality->alignment() & Qt::AlignRight, Qt::AlignRight);
 
@@ -194,13 +195,13 @@ TEST_F(ImageKindSheetTest, ImageWidgetsReachTheElement)
     EXPECT_EQ(image->GetImageFormat(), 2);
     EXPECT_TRUE(quality->isEnabled());
 
-    Find<QRadioButton>(view, Image::IDC_POSITION_RADIO)->click();
+    RequireDialogControl<QRadioButton>(view, Image::IDC_POSITION_RADIO)->click();
     EXPECT_FALSE(image->IsFixed());
     EXPECT_FALSE(name->isEnabled());
     EXPECT_FALSE(format->isEnabled());
-    EXPECT_TRUE(Find<QLineEdit>(view, Image::IDC_COLUMN)->isEnabled());
-    EXPECT_TRUE(Find<QPushButton>(view, Image::IDC_RELOAD)->isEnabled());
-    EXPECT_EQ(Find<CUpDownControl>(view, Image::IDC_LINE_SPIN)->Maximum(),
+    EXPECT_TRUE(RequireDialogControl<QLineEdit>(view, Image::IDC_COLUMN)->isEnabled());
+    EXPECT_TRUE(RequireDialogControl<QPushButton>(view, Image::IDC_RELOAD)->isEnabled());
+    EXPECT_EQ(RequireDialogControl<CUpDownControl>(view, Image::IDC_LINE_SPIN)->Maximum(),
               Input().GetPixelHeight() / Input().GetCellHeight());
 }
 
@@ -209,16 +210,16 @@ TEST_F(ImageKindSheetTest, BarcodeListSelectionReachesTheElement)
     auto* barcode = static_cast<CFormBarcodeElement*>(BarcodeOn("ZIP"));
     const int code = Doc().GetBarcodeManager()->Add(CBarcode(QStringLiteral("CODE")));
     QWidget* view = ShowOwnPage(barcode);
-    auto* list = Find<QComboBox>(view, Barcode::IDC_BARCODE_LIST);
+    auto* list = RequireDialogControl<QComboBox>(view, Barcode::IDC_BARCODE_LIST);
     const int entry = list->findText(QStringLiteral("CODE"));
     ASSERT_GE(entry, 0);
     list->setCurrentIndex(entry);
     emit list->activated(entry);
     EXPECT_EQ(barcode->GetBarcodeIndex(), code);
     EXPECT_EQ(list->currentText(), QStringLiteral("CODE"));
-    Find<QRadioButton>(view, Barcode::IDC_POSITION_RADIO)->click();
-    EXPECT_FALSE(Find<QLineEdit>(view, Barcode::IDC_DATA)->isEnabled());
-    EXPECT_TRUE(Find<QLineEdit>(view, Barcode::IDC_WIDTH)->isEnabled());
+    RequireDialogControl<QRadioButton>(view, Barcode::IDC_POSITION_RADIO)->click();
+    EXPECT_FALSE(RequireDialogControl<QLineEdit>(view, Barcode::IDC_DATA)->isEnabled());
+    EXPECT_TRUE(RequireDialogControl<QLineEdit>(view, Barcode::IDC_WIDTH)->isEnabled());
 }
 
 TEST_F(ImageKindSheetTest, ResourceQualityLeavingTheEditReachesTheResource)
@@ -227,15 +228,15 @@ TEST_F(ImageKindSheetTest, ResourceQualityLeavingTheEditReachesTheResource)
     QWidget* view = ShowOwnPage(element);
     Window().activateWindow();
     (void)QTest::qWaitForWindowActive(&Window());
-    auto* format = Find<QComboBox>(view, Resource::IDC_FORMAT);
+    auto* format = RequireDialogControl<QComboBox>(view, Resource::IDC_FORMAT);
     format->setCurrentIndex(2);
     emit format->activated(2);
-    auto* quality = Find<QLineEdit>(view, Resource::IDC_QUALITY);
+    auto* quality = RequireDialogControl<QLineEdit>(view, Resource::IDC_QUALITY);
     ASSERT_TRUE(quality->isEnabled());
     quality->setFocus();
     quality->selectAll();
     QTest::keyClicks(quality, QStringLiteral("33"));
-    Find<QComboBox>(view, Resource::IDC_RESOURCE_LIST)->setFocus();
+    RequireDialogControl<QComboBox>(view, Resource::IDC_RESOURCE_LIST)->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(element->GetResource()->GetQuality(), 33);
 }
@@ -269,11 +270,11 @@ TEST_P(RefusedValueTest, TypingAfterTheRefusalReplacesTheValueAndIsApplied)
     QWidget* view = ShowOwnPage(element);
     Window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    auto* format = Find<QComboBox>(view, c.jpegList);
+    auto* format = RequireDialogControl<QComboBox>(view, c.jpegList);
     format->setCurrentIndex(2);
     emit format->activated(2);
-    auto* field = Find<QLineEdit>(view, c.field);
-    QWidget* elsewhere = Find<QWidget>(view, c.elsewhere);
+    auto* field = RequireDialogControl<QLineEdit>(view, c.field);
+    QWidget* elsewhere = RequireDialogControl<QWidget>(view, c.elsewhere);
     ASSERT_TRUE(field->isEnabled());
     const unsigned before = c.stored(element);
 
@@ -340,7 +341,7 @@ TEST_P(ListChoiceTest, TheElementTakesTheEntryChosen)
     QWidget* view = ShowOwnPage(element);
     Window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    auto* list = Find<QComboBox>(view, c.list);
+    auto* list = RequireDialogControl<QComboBox>(view, c.list);
     ASSERT_NE(list->currentIndex(), c.entry) << "the entry is a new choice";
 
     ChooseInList(list, list->itemText(c.entry), road);

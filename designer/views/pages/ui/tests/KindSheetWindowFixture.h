@@ -30,12 +30,6 @@ protected:
         return Window().PageView(1);
     }
 
-    template <class Widget>
-    static Widget* Find(QWidget* view, int id)
-    {
-        return FindControl<Widget>(view, id);
-    }
-
     void SavePicture(const char* name) { SaveSheetPicture(Window(), name); }
 
     LayoutFrame frame;

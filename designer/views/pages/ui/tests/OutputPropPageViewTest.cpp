@@ -11,6 +11,7 @@
 #include "designer/views/pages/ElementPropertySheet.h"
 #include "designer/views/pages/OutputPropPage.h"
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
+#include "tests/support/DialogControlFinder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,14 +60,6 @@ protected:
         return Window().PageView(1);
     }
 
-    template <class Widget>
-    static Widget* Control(QWidget* view, int id)
-    {
-        auto* widget = view->findChild<Widget*>(QString::number(id));
-        EXPECT_NE(widget, nullptr) << id;
-        return widget;
-    }
-
     std::unique_ptr<CElementPropertySheet> sheet;
     CFormOutputElement* output = nullptr;
     int printer = 0;
@@ -79,8 +72,8 @@ TEST_F(OutputPropPageViewTest, SelectPicksAnotherDeviceWhileTheSheetStaysShown)
 {
     QWidget* view = ShowOutputPage();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(Control<QLineEdit>(view, Page::IDC_NAME)->text(), QStringLiteral("*DOC"));
-    EXPECT_EQ(Control<QLabel>(view, Page::IDC_TYPE)->text(), QStringLiteral("Print (SCS)"));
+    EXPECT_EQ(RequireDialogControl<QLineEdit>(view, Page::IDC_NAME)->text(), QStringLiteral("*DOC"));
+    EXPECT_EQ(RequireDialogControl<QLabel>(view, Page::IDC_TYPE)->text(), QStringLiteral("Print (SCS)"));
 
     bool shownDuringDialog = false;
     COutputDevice* afp = Doc().GetOutputDeviceManager()->GetDevice(printer);
@@ -92,11 +85,11 @@ TEST_F(OutputPropPageViewTest, SelectPicksAnotherDeviceWhileTheSheetStaysShown)
         chosen = afp;
         return TRUE;
     });
-    QTest::mouseClick(Control<QPushButton>(view, Page::IDC_SELECT), Qt::LeftButton);
+    QTest::mouseClick(RequireDialogControl<QPushButton>(view, Page::IDC_SELECT), Qt::LeftButton);
     EXPECT_TRUE(shownDuringDialog);
     EXPECT_EQ(output->GetOutputDevice(), printer);
-    EXPECT_EQ(Control<QLineEdit>(view, Page::IDC_NAME)->text(), QStringLiteral("PRT01"));
-    EXPECT_EQ(Control<QLabel>(view, Page::IDC_TYPE)->text(), QStringLiteral("Print (AFP)"));
+    EXPECT_EQ(RequireDialogControl<QLineEdit>(view, Page::IDC_NAME)->text(), QStringLiteral("PRT01"));
+    EXPECT_EQ(RequireDialogControl<QLabel>(view, Page::IDC_TYPE)->text(), QStringLiteral("Print (AFP)"));
     // Without the dialog the unpinned sheet hides as it loses the activation.
     sheet->OnDeactivate();
     EXPECT_FALSE(sheet->IsShown());
@@ -108,7 +101,7 @@ TEST_F(OutputPropPageViewTest, FocusRequestPutsTheFocusOnSettings)
     ASSERT_NE(view, nullptr);
     CRegisteredMessageEvent request(RegisteredMessages::SetPageFocus(), 0, 0);
     QApplication::sendEvent(view, &request);
-    EXPECT_EQ(QApplication::focusWidget(), Control<QPushButton>(view, Page::IDC_SETTINGS));
+    EXPECT_EQ(QApplication::focusWidget(), RequireDialogControl<QPushButton>(view, Page::IDC_SETTINGS));
 }
 
 TEST_F(OutputPropPageViewTest, RendersThePageIntoAPicture)

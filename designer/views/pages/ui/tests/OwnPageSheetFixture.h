@@ -30,15 +30,6 @@ protected:
         return Window().PageView(1);
     }
 
-    // The control, which the view must have.
-    template <class Widget>
-    Widget* Find(QWidget* view, int id) const
-    {
-        auto* widget = FindControl<Widget>(view, id);
-        EXPECT_NE(widget, nullptr) << id;
-        return widget;
-    }
-
     void SavePicture(const char* name) { SaveSheetPicture(Window(), name); }
 
     std::unique_ptr<CElementPropertySheet> shown = CElementPropertySheetWnd::Create(nullptr, nullptr);

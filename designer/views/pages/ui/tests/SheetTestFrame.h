@@ -46,10 +46,3 @@ inline void SaveSheetPicture(QWidget& window, const char* name)
     EXPECT_FALSE(picture.isNull());
     EXPECT_TRUE(picture.save(QStringLiteral(KWVD_SCREENSHOT_DIR "/element-sheet-%1.png").arg(QLatin1String(name))));
 }
-
-// The control of a page view by its id, or null.
-template <class Widget>
-Widget* FindControl(QWidget* view, int id)
-{
-    return view != nullptr ? view->findChild<Widget*>(QString::number(id)) : nullptr;
-}

@@ -15,6 +15,7 @@
 #include "designer/views/pages/SourceTextPropPages.h"
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "platform/ui/qt/UpDownControl.h"
+#include "tests/support/DialogControlFinder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -108,7 +109,7 @@ TEST_P(PageViewTest, EveryControlIsThereAndThePageRendersToAPicture)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Window().Tabs()->tabText(1), QString::fromLatin1(c.title));
     for (const ViewControl& control : c.controls) {
-        QWidget* widget = Find<QWidget>(view, control.id);
+        QWidget* widget = RequireDialogControl<QWidget>(view, control.id);
         ASSERT_NE(widget, nullptr);
         // The up-down has no meta-object of its own.
         const bool right = QLatin1String(control.widgetClass) == QLatin1String("CUpDownControl")
@@ -205,24 +206,24 @@ TEST_F(TextKindSheetTest, SpooledFileWidgetsReachTheElement)
     auto* section =
         static_cast<CFormSourceElement*>(Make(FormElementType::Source, In(4, 1, 28, 3), loop, PaneSide::Input));
     QWidget* view = ShowOwnPage(section);
-    auto* group = Find<QGroupBox>(view, Source::IDC_POSITION_GROUP);
+    auto* group = RequireDialogControl<QGroupBox>(view, Source::IDC_POSITION_GROUP);
     EXPECT_EQ(group->title(), QStringLiteral("Position (Relative)"));
-    auto* force = Find<QCheckBox>(view, Source::IDC_FORCE_ABSOLUTE);
+    auto* force = RequireDialogControl<QCheckBox>(view, Source::IDC_FORCE_ABSOLUTE);
     ASSERT_TRUE(force->isEnabled());
     force->click();
     EXPECT_TRUE(section->IsSourceAbsolute());
     EXPECT_EQ(group->title(), QStringLiteral("Position (Absolute)"));
 
-    Find<QCheckBox>(view, Source::IDC_ALIGN)->click();
+    RequireDialogControl<QCheckBox>(view, Source::IDC_ALIGN)->click();
     EXPECT_TRUE(section->GetAlignToGrid());
 
-    auto* width = Find<QLineEdit>(view, Source::IDC_WIDTH);
+    auto* width = RequireDialogControl<QLineEdit>(view, Source::IDC_WIDTH);
     width->setFocus();
     width->selectAll();
     QTest::keyClicks(width, QStringLiteral("99"));
     EXPECT_EQ(width->text(), QString::number(static_cast<CSourcePropPage*>(shown->GetPage(1))->Data().width));
     EXPECT_EQ(section->SourceRect().right, Input().GetPixelWidth()) << "cut to the page";
-    EXPECT_EQ(Find<CUpDownControl>(view, Source::IDC_HEIGHT_SPIN)->Maximum(),
+    EXPECT_EQ(RequireDialogControl<CUpDownControl>(view, Source::IDC_HEIGHT_SPIN)->Maximum(),
               Input().GetPixelHeight() / Input().GetCellHeight());
 
     // The font button opens the dialog with the sheet kept.
@@ -231,7 +232,7 @@ TEST_F(TextKindSheetTest, SpooledFileWidgetsReachTheElement)
         opened = shown->IsBusy();
         return FALSE;
     });
-    Find<QPushButton>(view, Source::IDC_FONT)->click();
+    RequireDialogControl<QPushButton>(view, Source::IDC_FONT)->click();
     SetFontDialogRunner(previous);
     EXPECT_TRUE(opened);
     EXPECT_FALSE(shown->IsBusy());
@@ -243,7 +244,7 @@ TEST_F(TextKindSheetTest, TypingTheTextAppliesAtEveryKeystroke)
     QWidget* view = ShowOwnPage(text);
     Window().activateWindow();
     (void)QTest::qWaitForWindowActive(&Window());
-    auto* edit = Find<QLineEdit>(view, Text::IDC_TEXT);
+    auto* edit = RequireDialogControl<QLineEdit>(view, Text::IDC_TEXT);
     edit->setFocus();
     const qsizetype steps = UndoSteps();
     QTest::keyClicks(edit, QStringLiteral("Net"));
@@ -268,7 +269,7 @@ TEST_F(TextKindSheetTest, TextPageTakesTheFocusButNotFromAPane)
     shown->SetActivePageIndex(0);
     shown->SetActivePageIndex(1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>(view, Text::IDC_TEXT));
+    EXPECT_EQ(QApplication::focusWidget(), RequireDialogControl<QLineEdit>(view, Text::IDC_TEXT));
 
     // A pane selects another element: the page is rebuilt and activated,
     // the focus stays in the pane.
@@ -285,16 +286,16 @@ TEST_F(TextKindSheetTest, LoopBoxesDriveTheHeight)
 {
     auto* loop = static_cast<CFormLoopElement*>(Make(FormElementType::Loop, In(1, 3, 41, 7), nullptr, PaneSide::Input));
     QWidget* view = ShowOwnPage(loop);
-    auto* endOfPage = Find<QCheckBox>(view, Loop::IDC_END_OF_PAGE);
-    auto* endOfDocument = Find<QCheckBox>(view, Loop::IDC_END_OF_DOCUMENT);
-    auto* height = Find<QLineEdit>(view, Loop::IDC_HEIGHT);
+    auto* endOfPage = RequireDialogControl<QCheckBox>(view, Loop::IDC_END_OF_PAGE);
+    auto* endOfDocument = RequireDialogControl<QCheckBox>(view, Loop::IDC_END_OF_DOCUMENT);
+    auto* height = RequireDialogControl<QLineEdit>(view, Loop::IDC_HEIGHT);
     endOfDocument->click();
     endOfPage->click();
     EXPECT_EQ(loop->GetLoopMode(), LoopMode::ToPageEnd);
     EXPECT_TRUE(endOfPage->isChecked());
     EXPECT_FALSE(endOfDocument->isChecked());
     EXPECT_FALSE(height->isEnabled());
-    EXPECT_FALSE(Find<CUpDownControl>(view, Loop::IDC_HEIGHT_SPIN)->isEnabled());
+    EXPECT_FALSE(RequireDialogControl<CUpDownControl>(view, Loop::IDC_HEIGHT_SPIN)->isEnabled());
     endOfPage->click();
     EXPECT_EQ(loop->GetLoopMode(), LoopMode::FixedHeight);
     EXPECT_TRUE(height->isEnabled());
@@ -306,8 +307,8 @@ TEST_F(TextKindSheetTest, SubjectChangeRefreshesThePageUnderItsOwnHandler)
         Make(FormElementType::Conditional, In(4, 1, 28, 2), nullptr, PaneSide::Input));
     QWidget* view = ShowOwnPage(conditional);
     CElementPropPage* page = shown->GetPage(1);
-    auto* subject = Find<QComboBox>(view, Cond::IDC_SUBJECT);
-    auto* column = Find<QLineEdit>(view, Cond::IDC_COLUMN);
+    auto* subject = RequireDialogControl<QComboBox>(view, Cond::IDC_SUBJECT);
+    auto* column = RequireDialogControl<QLineEdit>(view, Cond::IDC_COLUMN);
     ASSERT_EQ(subject->currentText(), QStringLiteral("POSITION"));
     ASSERT_TRUE(column->isEnabled());
 
@@ -318,9 +319,9 @@ TEST_F(TextKindSheetTest, SubjectChangeRefreshesThePageUnderItsOwnHandler)
     EXPECT_EQ(shown->GetPage(1), page) << "refreshed, not rebuilt";
     EXPECT_EQ(subject->currentText(), QStringLiteral("PAGE"));
     EXPECT_FALSE(column->isEnabled());
-    EXPECT_FALSE(Find<QLineEdit>(view, Cond::IDC_WIDTH)->isEnabled());
+    EXPECT_FALSE(RequireDialogControl<QLineEdit>(view, Cond::IDC_WIDTH)->isEnabled());
 
-    auto* type = Find<QComboBox>(view, Cond::IDC_OPERATOR);
+    auto* type = RequireDialogControl<QComboBox>(view, Cond::IDC_OPERATOR);
     type->setCurrentIndex(5);
     emit type->activated(5);
     EXPECT_EQ(conditional->GetOperator(), ConditionalOperator::LessOrEqual);
@@ -341,7 +342,7 @@ TEST_F(TextKindSheetTest, TabbingIntoTheRemarkLeavesTheCaretAtTheEnd)
     QWidget* view = ShowOwnPage(remark);
     Window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    auto* edit = Find<QPlainTextEdit>(view, CRemarkPropPage::IDC_REMARK);
+    auto* edit = RequireDialogControl<QPlainTextEdit>(view, CRemarkPropPage::IDC_REMARK);
     ASSERT_EQ(edit->toPlainText(), remark->GetRemark());
     edit->clearFocus();
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);

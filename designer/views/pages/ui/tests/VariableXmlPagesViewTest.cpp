@@ -13,6 +13,7 @@
 #include "designer/views/pages/ui/VariablePropPageView.h"
 #include "designer/views/pages/ui/tests/SheetTestFrame.h"
 #include "platform/ui/qt/UpDownControl.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 
 #include <QAbstractButton>
@@ -189,7 +190,7 @@ TEST_P(DialogBindingTest, EveryControlAnswersItsNotificationWithItsGroup)
         const PageControl* row = page->FindPageControl(b.id, b.notification);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->group, b.group);
-        QWidget* widget = Find<QWidget>(view, b.id);
+        QWidget* widget = RequireDialogControl<QWidget>(view, b.id);
         ASSERT_NE(widget, nullptr) << "the view has the control";
         EXPECT_EQ(ShownText(widget), FieldText(*page, b.field)) << b.field;
     }
@@ -197,7 +198,7 @@ TEST_P(DialogBindingTest, EveryControlAnswersItsNotificationWithItsGroup)
     const int largestLine = Input().GetPixelHeight() / Input().GetCellHeight();
     for (const auto& [spinId, editId] : c.upDowns) {
         SCOPED_TRACE(spinId);
-        auto* spin = Find<CUpDownControl>(view, spinId);
+        auto* spin = RequireDialogControl<CUpDownControl>(view, spinId);
         ASSERT_NE(spin, nullptr);
         EXPECT_EQ(spin->Minimum(), 1);
         EXPECT_EQ(spin->Maximum(), editId == c.upDowns[1].second ? largestLine : largestColumn);
@@ -265,9 +266,9 @@ TEST_F(PagesViewTest, CommentSwitchedToPositionEnablesItsPlace)
     CFormElement* comment = Make(FormElementType::XmlComment, {}, nullptr, PaneSide::Output);
     QWidget* view = ShowKindPage(comment);
     ASSERT_NE(view, nullptr);
-    auto* text = Find<QLineEdit>(view, CXmlCommentPropPage::IDC_DATA);
-    auto* column = Find<QLineEdit>(view, CXmlCommentPropPage::IDC_COLUMN);
-    auto* position = Find<QRadioButton>(view, CXmlCommentPropPage::IDC_POSITION_RADIO);
+    auto* text = RequireDialogControl<QLineEdit>(view, CXmlCommentPropPage::IDC_DATA);
+    auto* column = RequireDialogControl<QLineEdit>(view, CXmlCommentPropPage::IDC_COLUMN);
+    auto* position = RequireDialogControl<QRadioButton>(view, CXmlCommentPropPage::IDC_POSITION_RADIO);
     ASSERT_TRUE(text && column && position);
     EXPECT_TRUE(text->isEnabled());
     EXPECT_FALSE(column->isEnabled());
@@ -277,9 +278,9 @@ TEST_F(PagesViewTest, CommentSwitchedToPositionEnablesItsPlace)
     EXPECT_FALSE(text->isEnabled());
     for (const int id :
          {CXmlCommentPropPage::IDC_COLUMN, CXmlCommentPropPage::IDC_LINE, CXmlCommentPropPage::IDC_WIDTH})
-        EXPECT_TRUE(Find<QLineEdit>(view, id)->isEnabled()) << id;
+        EXPECT_TRUE(RequireDialogControl<QLineEdit>(view, id)->isEnabled()) << id;
     EXPECT_TRUE(position->isChecked());
-    EXPECT_FALSE(Find<QRadioButton>(view, CXmlCommentPropPage::IDC_DATA_RADIO)->isChecked());
+    EXPECT_FALSE(RequireDialogControl<QRadioButton>(view, CXmlCommentPropPage::IDC_DATA_RADIO)->isChecked());
 }
 
 TEST_F(PagesViewTest, XmlElementInALoopShowsItsStylesAndRelativePosition)
@@ -296,10 +297,11 @@ TEST_F(PagesViewTest, XmlElementInALoopShowsItsStylesAndRelativePosition)
     }
     QWidget* view = ShowKindPage(element);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(Find<QLabel>(view, CXmlElementPropPage::IDC_STYLES)->text(), QStringLiteral("Occurs = \t0 - *"));
-    EXPECT_EQ(Find<QGroupBox>(view, CXmlElementPropPage::IDC_POSITION_GROUP)->title(),
+    EXPECT_EQ(RequireDialogControl<QLabel>(view, CXmlElementPropPage::IDC_STYLES)->text(),
+              QStringLiteral("Occurs = \t0 - *"));
+    EXPECT_EQ(RequireDialogControl<QGroupBox>(view, CXmlElementPropPage::IDC_POSITION_GROUP)->title(),
               QStringLiteral("Position (Relative)"));
-    EXPECT_TRUE(Find<QCheckBox>(view, CXmlElementPropPage::IDC_FORCE_ABSOLUTE)->isEnabled());
+    EXPECT_TRUE(RequireDialogControl<QCheckBox>(view, CXmlElementPropPage::IDC_FORCE_ABSOLUTE)->isEnabled());
 
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
     const QImage picture = Window().grab().toImage();
