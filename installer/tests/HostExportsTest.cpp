@@ -107,9 +107,10 @@ TEST_F(HostExports, AllLettersUsedFailsAndWritesNothing)
 
 TEST_F(HostExports, RecordWithoutCommaFails)
 {
-    WriteLog("PC1AAAAAA;");
+    WriteLog("PC2,AAAAAA;PC1;");
     const KelpinCallResult call = GetInfo();
     EXPECT_EQ(call.result, 1);
+    EXPECT_EQ(ReadLog(), "PC2,AAAAAA;PC1;");
     EXPECT_EQ(call.Value("DLLERROR"),
               "GetUniqueDQName:- Unique file name generation error 1, Please call Qorvane Communications Immediately");
 }

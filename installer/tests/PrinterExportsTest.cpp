@@ -227,8 +227,9 @@ TEST_P(InjectedSpoolerFailure, GivesTheExportsText)
 {
     const InjectedCase& c = GetParam();
     PrepareDriverDirectory();
-    if (c.withDriver)
+    if (c.withDriver) {
         ASSERT_EQ(AddKwvdDriver().result, 0);
+    }
     ASSERT_TRUE(SetFailOnce(c.call, c.code));
     const KelpinCallResult call = Call(
         c.exportName, {QStringLiteral("DRIVER_SRCFILE=KWVD.DRV"), QStringLiteral("PRINTER_PATH=") + DriverDirectory(),

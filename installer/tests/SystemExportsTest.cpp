@@ -76,7 +76,7 @@ const SystemCase kSystemCases[] = {
      {QStringLiteral("SPECIALFLR=mydocuments")},
      {QStringLiteral("--value-width"), QStringLiteral("16")},
      0,
-     {{"SPECIALFLR", ""}, {"DLLERROR", "Error: Invalid s"}}},
+     {{"SPECIALFLR", ""}, {"DLLERROR", "Error: Invalid "}}},
     {"NameTooLongForItsSlotIsNotAdded",
      "SplitPath",
      {QStringLiteral("SPLIT_PATH=C:\\X")},

@@ -3,6 +3,7 @@
 #include "platform/spooler/SpoolerStore.h"
 #include "platform/spooler/StoreSession.h"
 
+#include "platform/registry/IniFile.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <QDir>
@@ -92,6 +93,8 @@ bool Call(const char* name, Body body)
     return code == 0 ? Succeed() : Fail(code);
 }
 
+// The keys of a section of a profile file, read as the profile functions
+// read it.
 void AddSectionKeys(const QByteArray& bytes, const QByteArray& section, std::vector<std::string>* keys)
 {
     bool inside = false;
@@ -99,7 +102,8 @@ void AddSectionKeys(const QByteArray& bytes, const QByteArray& section, std::vec
         line = line.trimmed();
         if (line.startsWith('[')) {
             const qsizetype close = line.indexOf(']');
-            inside = close > 0 && line.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            const QByteArray name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            inside = name.compare(section, Qt::CaseInsensitive) == 0;
             continue;
         }
         const qsizetype equals = line.indexOf('=');
@@ -324,7 +328,7 @@ bool EnumPorts(unsigned level, std::vector<std::string>* ports)
         return Fail(kErrorInvalidParameter);
     return Call("EnumPorts", [&](StoreSession&) {
         std::vector<std::string> found;
-        QFile winIni(RegistryStore::DefaultFolder() + QStringLiteral("/WIN.INI"));
+        QFile winIni(WinIniPath());
         if (winIni.open(QIODevice::ReadOnly))
             AddSectionKeys(winIni.readAll(), "Ports", &found);
         RegistryStore& registry = RegistryStore::Instance();

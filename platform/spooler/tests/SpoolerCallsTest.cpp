@@ -1,5 +1,6 @@
 #include "SpoolerFixture.h"
 
+#include "platform/registry/IniFile.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <QDir>
@@ -319,10 +320,10 @@ TEST_F(SpoolerStore, TwoProcessesAddingPrintersAtOnceLoseNone)
 TEST_F(SpoolerStore, PortsComeFromWinIniAndTheRegistry)
 {
     {
-        QFile winIni(kwvd::RegistryStore::DefaultFolder() + QStringLiteral("/WIN.INI"));
+        QFile winIni(kwvd::WinIniPath());
         ASSERT_TRUE(QDir().mkpath(kwvd::RegistryStore::DefaultFolder()));
         ASSERT_TRUE(winIni.open(QIODevice::WriteOnly));
-        winIni.write("[windows]\nload=\n[Ports]\nLPT1:=\nIBM_AS400:=\n; a remark\nFILE:=\n[intl]\nsDate=/\n");
+        winIni.write("[windows]\nload=\n[ ports ]\nLPT1:=\nIBM_AS400:=\n; a remark\nFILE:=\n[intl]\nsDate=/\n");
     }
     kwvd::RegistryStore& registry = kwvd::RegistryStore::Instance();
     ASSERT_TRUE(
