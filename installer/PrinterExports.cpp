@@ -15,6 +15,10 @@ namespace spooler = kwvd::spooler;
 
 namespace {
 
+// Both ways of removing a driver end in the same text when its files stay.
+constexpr char kDriverFilesNotDeleted[] = "Failed to Delete Old Printer Driver Files, try deleting the current printer "
+                                          "driver manually and then run this install program again";
+
 // The port through which printed output reaches the host.
 constexpr char kHostPort[] = "IBM_AS400:";
 
@@ -132,8 +136,7 @@ KELPIN_EXPORT int DeletePDriver2(InstallerVariableBlock* block)
         break;
     }
     if (!DeleteDriverFiles(driverName))
-        return Finish(block, "Failed to Delete Old Printer Driver Files, try deleting the current printer driver "
-                             "manually and then run this install program again");
+        return Finish(block, kDriverFilesNotDeleted);
     return Finish(block, "");
 }
 
@@ -151,8 +154,7 @@ KELPIN_EXPORT int DeletePDriver3(InstallerVariableBlock* block)
         break;
     }
     if (!DeleteDriverFiles(GetInstallerVariable(block, "DRIVER_NAME")))
-        return Finish(block, "Failed to Delete Old Printer Driver Files, try deleting the current printer driver "
-                             "manually and then run this install program again");
+        return Finish(block, kDriverFilesNotDeleted);
     return Finish(block, "");
 }
 
