@@ -228,15 +228,19 @@ namespace {
 struct LibraryFolderCase
 {
     const char* name;
-    std::vector<const char*> libraries; // beside libKelpin.so
+    // Beside libKelpin.so: each file, under the name given when not null.
+    std::vector<std::pair<const char*, const char*>> libraries;
     const char* exportName;
     const char* error;
 };
 
-const char* const kRealSV = "real:libCWBSV.so";
-const char* const kRealCO = "real:libCWBCO.so";
-const char* const kStubCO = KELPIN_STUB_CWBCO;
-const char* const kStubSY = KELPIN_STUB_CWBSY;
+const std::pair<const char*, const char*> kRealSV{"real:libCWBSV.so", nullptr};
+const std::pair<const char*, const char*> kRealCO{"real:libCWBCO.so", nullptr};
+const std::pair<const char*, const char*> kStubCO{KELPIN_STUB_CWBCO, nullptr};
+const std::pair<const char*, const char*> kStubSY{KELPIN_STUB_CWBSY, nullptr};
+const std::pair<const char*, const char*> kStubSV{KELPIN_STUB_CWBSV, nullptr};
+// A library of another group under the service group's name.
+const std::pair<const char*, const char*> kNoServiceFunctions{KELPIN_STUB_CWBSY, "libCWBSV.so"};
 
 const LibraryFolderCase kFolders[] = {
     {"NothingBesideServiceMissing",
@@ -255,6 +259,11 @@ const LibraryFolderCase kFolders[] = {
      {kRealSV, kRealCO},
      "GetAS400Info",
      "SignOntoAS400:- Failed to load Client Access DLL CWBSY.DLL\nEnsure Client Access is installed"},
+    {"ServiceWithoutItsFunctions",
+     {kNoServiceFunctions, kRealCO},
+     "GetPrimarySystemName",
+     "GetSystemName:- Failed to gain access to Client Access DLL CWBSV.DLL"},
+    {"ServiceWithoutErrorHandles", {kStubSV, kRealCO}, "GetAS400Info", "GetSystemName:- Failed to create Error Handle"},
     {"SystemsWithoutDefaultSystem",
      {kRealSV, kStubCO},
      "GetPrimarySystemName",
@@ -282,11 +291,12 @@ TEST_P(KelpinInItsOwnFolder, GivesTheClientAccessTexts)
     const QString folder = Folder() + QStringLiteral("/kelpin");
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(QFile::copy(QStringLiteral(KELPIN_LIBRARY), folder + QStringLiteral("/libKelpin.so")));
-    for (const char* library : c.libraries) {
+    for (const auto& [library, as] : c.libraries) {
         const QString from = QString::fromUtf8(library).startsWith(QStringLiteral("real:"))
                                  ? libraryFolder + u'/' + QString::fromUtf8(library + 5)
                                  : QString::fromUtf8(library);
-        ASSERT_TRUE(QFile::copy(from, folder + u'/' + QFileInfo(from).fileName())) << from.toStdString();
+        const QString name = as ? QString::fromUtf8(as) : QFileInfo(from).fileName();
+        ASSERT_TRUE(QFile::copy(from, folder + u'/' + name)) << from.toStdString();
     }
     UnsetEnv("KWVD_LIBRARY_PATH");
     const KelpinCallResult call = Call(c.exportName, {},
