@@ -54,8 +54,10 @@ public:
     {
         for (qsizetype i = 0; i < count; ++i) {
             const char c = bytes[i];
-            if (!IsBlank(c))
+            if (!IsBlank(c)) {
+                m_sawText = true;
                 m_lastNonBlank = c;
+            }
             if (c == ';') {
                 EndRecord();
             } else if (!m_overlong) {
@@ -78,7 +80,7 @@ public:
     const QByteArray& lastLetters() const { return m_lastLetters; }
     // The file holds something and its last byte that is not blank is no
     // ";", so a record appended now would join the last one.
-    bool needsSeparator() const { return m_lastNonBlank != 0 && m_lastNonBlank != ';'; }
+    bool needsSeparator() const { return m_sawText && m_lastNonBlank != ';'; }
 
 private:
     void EndRecord()
@@ -109,6 +111,8 @@ private:
     QByteArray m_name;
     QByteArray m_record;
     bool m_overlong = false;
+    // A NUL is text too, so whether there was any is kept apart.
+    bool m_sawText = false;
     char m_lastNonBlank = 0;
     bool m_found = false;
     QByteArray m_ownLetters;

@@ -53,14 +53,13 @@ QByteArray Filler(qsizetype size)
     return bytes;
 }
 
-// The file so that PC1's record starts 5 bytes before the 2048-byte mark.
+// The file so that PC1's record starts 5 bytes before the 2048-byte mark:
+// filler records of 13 bytes, the last one padded with blanks.
 QByteArray AcrossTheBlockBoundary()
 {
-    QByteArray bytes = Filler(0);
-    while (bytes.size() < 2043 - 13)
-        bytes = Filler(bytes.size() + 1);
-    // Pad the last filler record with blanks so the next one starts at 2043.
+    QByteArray bytes = Filler(2043 - 13);
     bytes.insert(bytes.size() - 1, QByteArray(2043 - bytes.size(), ' '));
+    EXPECT_EQ(bytes.size(), 2043);
     return bytes + "PC1,QQQQQQ;" + Filler(100);
 }
 
@@ -100,6 +99,8 @@ std::vector<Case> Cases()
          "AAAAAB", " PC0 , AAAAAA ;\r\n PC1 ,AAAAAB;\n"},
         {"a last record without ; gets one before the new record", "PC0,AAAAAA", UniqueNameStatus::Ok, "AAAAAB",
          "PC0,AAAAAA;PC1,AAAAAB;"},
+        {"a file ending in NUL bytes gets a ;", QByteArray("CP\v\0\0\0", 6), UniqueNameStatus::Ok, "AAAAAA",
+         QByteArray("CP\v\0\0\0;PC1,AAAAAA;", 18)},
         {"a line break after the last ; needs no other", "PC0,AAAAAA;\n", UniqueNameStatus::Ok, "AAAAAB",
          "PC0,AAAAAA;\nPC1,AAAAAB;"},
         {"own record without ; at the end is found", "PC0,AAAAAA;PC1,AAAAAB", UniqueNameStatus::Ok, "AAAAAB",
