@@ -1,0 +1,18 @@
+#pragma once
+// This computer's six letters in REGPCUSR.LOG of a host's shared folder, the
+// file the fax client reads and extends too, with the installer's own texts.
+
+#include "faxclient/uniquename/UniqueName.h"
+
+#include <string>
+
+namespace kwvd::installer {
+
+// The installer's text for what went wrong; path is the file as the host
+// names it. Empty for UniqueNameStatus::Ok.
+std::string UniqueNameError(UniqueNameStatus status, const std::string& path);
+
+// sharedFolder is "\\SYSTEM\QDLS\FOLDER\"; false with *error set on failure.
+bool GetUniqueDqName(const std::string& sharedFolder, std::string* letters, std::string* error);
+
+} // namespace kwvd::installer

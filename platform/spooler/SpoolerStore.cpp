@@ -1,0 +1,383 @@
+#include "platform/spooler/SpoolerStore.h"
+
+#include "platform/spooler/StoreSession.h"
+
+#include "platform/framework/SafeFileSave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace kwvd::spooler {
+
+namespace {
+
+const char* const kDriverKeys[] = {"environment", "version",   "driver",  "data",    "config",
+                                   "help",        "dependent", "monitor", "datatype"};
+const char* const kPrinterKeys[] = {"port", "driver", "processor", "datatype"};
+const char* const kMonitorKeys[] = {"environment", "library"};
+const char* const kFaultKeys[] = {"code"};
+
+// The platform's own files a new driver directory holds, which drivers of
+// the raster kind name.
+const char* const kPlatformDriverFiles[] = {"RASDD.DLL", "RASDDUI.DLL", "RASDDUI.HLP"};
+
+bool KnownKey(RecordKind kind, const std::string& key)
+{
+    const auto has = [&](const auto& keys) {
+        return std::any_of(std::begin(keys), std::end(keys), [&](const char* k) { return key == k; });
+    };
+    switch (kind) {
+    case RecordKind::Driver:
+        return has(kDriverKeys);
+    case RecordKind::Printer:
+        return has(kPrinterKeys);
+    case RecordKind::Monitor:
+        return has(kMonitorKeys);
+    case RecordKind::Fault:
+        return has(kFaultKeys);
+    }
+    return false;
+}
+
+const char* FileName(RecordKind kind)
+{
+    switch (kind) {
+    case RecordKind::Driver:
+        return "drivers.txt";
+    case RecordKind::Printer:
+        return "printers.txt";
+    case RecordKind::Monitor:
+        return "monitors.txt";
+    case RecordKind::Fault:
+        return "faults.txt";
+    }
+    return "";
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return QByteArray::fromStdString(a).compare(QByteArray::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+bool AllDigits(const std::string& text)
+{
+    return !text.empty() && text.size() <= 9
+           && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void Put(Record& record, const char* key, const std::string& value)
+{
+    if (!value.empty())
+        record.values.emplace_back(key, value);
+}
+
+template <typename Info>
+std::optional<std::vector<Info>> ReadAll(RecordKind kind, Info (*convert)(const Record&))
+{
+    StoreSession session;
+    if (session.Status() != 0)
+        return std::nullopt;
+    unsigned error = 0;
+    const auto records = session.Load(kind, &error);
+    if (!records)
+        return std::nullopt;
+    std::vector<Info> result;
+    for (const Record& record : *records)
+        result.push_back(convert(record));
+    return result;
+}
+
+} // namespace
+
+QString SpoolerRoot()
+{
+    const QString configured = qEnvironmentVariable("KWVD_SPOOLER");
+    if (!configured.isEmpty())
+        return QDir::cleanPath(configured);
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return QDir::cleanPath(xdg) + QStringLiteral("/kwvd-spooler");
+    return QDir::homePath() + QStringLiteral("/.local/share/kwvd-spooler");
+}
+
+QString DriverDirectory()
+{
+    return SpoolerRoot() + QStringLiteral("/drivers/WIN40");
+}
+
+std::string Record::Value(const char* key) const
+{
+    for (const auto& [k, v] : values) {
+        if (k == key)
+            return v;
+    }
+    return {};
+}
+
+bool StorableValue(const std::string& value)
+{
+    return std::none_of(value.begin(), value.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+bool StorableName(const std::string& name)
+{
+    return !name.empty() && StorableValue(name);
+}
+
+std::optional<std::vector<Record>> ParseRecords(const QByteArray& bytes, RecordKind kind, QString* error)
+{
+    std::vector<Record> records;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const auto damaged = [&](const char* why) {
+            if (error)
+                *error = QStringLiteral("line %1: %2").arg(i + 1).arg(QLatin1StringView(why));
+            return std::nullopt;
+        };
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[') && line.endsWith(']') && line.size() > 2) {
+            const std::string name = line.mid(1, line.size() - 2).toStdString();
+            if (!StorableName(name))
+                return damaged("a name with control characters");
+            for (const Record& record : records) {
+                if (SameName(record.name, name))
+                    return damaged("a second record of the same name");
+            }
+            records.push_back({name, {}});
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (equals <= 0)
+            return damaged("neither a record nor a value");
+        if (records.empty())
+            return damaged("a value before the first record");
+        const std::string key = line.left(equals).toStdString();
+        const std::string value = line.mid(equals + 1).toStdString();
+        if (!KnownKey(kind, key))
+            return damaged("an unknown key");
+        if (!StorableValue(value))
+            return damaged("a value with control characters");
+        if ((key == "version" || key == "code") && !AllDigits(value))
+            return damaged("a number that is no number");
+        Record& record = records.back();
+        if (std::any_of(record.values.begin(), record.values.end(), [&](const auto& kv) { return kv.first == key; }))
+            return damaged("a key given twice");
+        record.values.emplace_back(key, value);
+    }
+    return records;
+}
+
+QByteArray FormatRecords(const std::vector<Record>& records)
+{
+    QByteArray bytes;
+    for (const Record& record : records) {
+        if (!bytes.isEmpty())
+            bytes += '\n';
+        bytes += '[' + QByteArray::fromStdString(record.name) + "]\n";
+        for (const auto& [key, value] : record.values)
+            bytes += QByteArray::fromStdString(key) + '=' + QByteArray::fromStdString(value) + '\n';
+    }
+    return bytes;
+}
+
+DriverInfo DriverOfRecord(const Record& record)
+{
+    DriverInfo driver;
+    driver.name = record.name;
+    driver.environment = record.Value("environment");
+    driver.version = static_cast<unsigned>(std::stoul("0" + record.Value("version")));
+    driver.driverPath = record.Value("driver");
+    driver.dataFile = record.Value("data");
+    driver.configFile = record.Value("config");
+    driver.helpFile = record.Value("help");
+    driver.dependentFiles = record.Value("dependent");
+    driver.monitorName = record.Value("monitor");
+    driver.defaultDataType = record.Value("datatype");
+    return driver;
+}
+
+Record RecordOfDriver(const DriverInfo& driver)
+{
+    Record record{driver.name, {}};
+    Put(record, "environment", driver.environment);
+    Put(record, "version", std::to_string(driver.version));
+    Put(record, "driver", driver.driverPath);
+    Put(record, "data", driver.dataFile);
+    Put(record, "config", driver.configFile);
+    Put(record, "help", driver.helpFile);
+    Put(record, "dependent", driver.dependentFiles);
+    Put(record, "monitor", driver.monitorName);
+    Put(record, "datatype", driver.defaultDataType);
+    return record;
+}
+
+PrinterInfo PrinterOfRecord(const Record& record)
+{
+    return {record.name, record.Value("port"), record.Value("driver"), record.Value("processor"),
+            record.Value("datatype")};
+}
+
+Record RecordOfPrinter(const PrinterInfo& printer)
+{
+    Record record{printer.printerName, {}};
+    Put(record, "port", printer.portName);
+    Put(record, "driver", printer.driverName);
+    Put(record, "processor", printer.printProcessor);
+    Put(record, "datatype", printer.dataType);
+    return record;
+}
+
+MonitorInfo MonitorOfRecord(const Record& record)
+{
+    return {record.name, record.Value("environment"), record.Value("library")};
+}
+
+Record RecordOfMonitor(const MonitorInfo& monitor)
+{
+    Record record{monitor.name, {}};
+    Put(record, "environment", monitor.environment);
+    Put(record, "library", monitor.dllName);
+    return record;
+}
+
+std::optional<std::vector<DriverInfo>> InstalledDrivers()
+{
+    return ReadAll(RecordKind::Driver, &DriverOfRecord);
+}
+
+std::optional<std::vector<PrinterInfo>> InstalledPrinters()
+{
+    return ReadAll(RecordKind::Printer, &PrinterOfRecord);
+}
+
+std::optional<std::vector<MonitorInfo>> InstalledMonitors()
+{
+    return ReadAll(RecordKind::Monitor, &MonitorOfRecord);
+}
+
+bool SetFailOnce(const char* call, unsigned code)
+{
+    if (!call || !StorableName(call) || code == 0)
+        return false;
+    StoreSession session;
+    if (session.Status() != 0)
+        return false;
+    unsigned error = 0;
+    auto faults = session.Load(RecordKind::Fault, &error);
+    if (!faults)
+        return false;
+    std::erase_if(*faults, [&](const Record& r) { return SameName(r.name, call); });
+    faults->push_back({call, {{"code", std::to_string(code)}}});
+    return session.Save(RecordKind::Fault, *faults) == 0;
+}
+
+StoreSession::StoreSession()
+{
+    const QString root = SpoolerRoot();
+    const QString drivers = DriverDirectory();
+    if (!QDir().mkpath(root)) {
+        m_status = kErrorWriteFault;
+        return;
+    }
+    m_lock = ::open(QFile::encodeName(root + QStringLiteral("/spooler.lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                    0644);
+    if (m_lock < 0) {
+        m_status = kErrorWriteFault;
+        return;
+    }
+    while (::flock(m_lock, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            m_status = kErrorWriteFault;
+            return;
+        }
+    }
+    if (QDir(drivers).exists())
+        return;
+    if (!QDir().mkpath(drivers)) {
+        m_status = kErrorWriteFault;
+        return;
+    }
+    for (const char* name : kPlatformDriverFiles) {
+        QSaveFile file(drivers + u'/' + QLatin1StringView(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray("KWVD spooler: ") + name + '\n') < 0
+            || !file.commit()) {
+            m_status = kErrorWriteFault;
+            return;
+        }
+    }
+}
+
+StoreSession::~StoreSession()
+{
+    if (m_lock >= 0)
+        ::close(m_lock); // releases the lock
+}
+
+unsigned StoreSession::TakeFault(const char* call)
+{
+    if (!QFile::exists(SpoolerRoot() + QStringLiteral("/faults.txt")))
+        return 0;
+    unsigned error = 0;
+    auto faults = Load(RecordKind::Fault, &error);
+    if (!faults)
+        return error;
+    const auto it =
+        std::find_if(faults->begin(), faults->end(), [&](const Record& r) { return SameName(r.name, call); });
+    if (it == faults->end())
+        return 0;
+    const unsigned code = static_cast<unsigned>(std::stoul(it->Value("code")));
+    faults->erase(it);
+    if (const unsigned saved = Save(RecordKind::Fault, *faults))
+        return saved;
+    return code;
+}
+
+std::optional<std::vector<Record>> StoreSession::Load(RecordKind kind, unsigned* error)
+{
+    QFile file(SpoolerRoot() + u'/' + QLatin1StringView(FileName(kind)));
+    if (!file.exists())
+        return std::vector<Record>{};
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = kErrorReadFault;
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = kErrorReadFault;
+        return std::nullopt;
+    }
+    QString why;
+    auto records = ParseRecords(bytes, kind, &why);
+    if (!records) {
+        qWarning("Spooler: %s is damaged (%s); it is left as it is", FileName(kind), qPrintable(why));
+        *error = kErrorFileCorrupt;
+    }
+    return records;
+}
+
+unsigned StoreSession::Save(RecordKind kind, const std::vector<Record>& records)
+{
+    const QByteArray bytes = FormatRecords(records);
+    try {
+        SaveFileReplacing(SpoolerRoot() + u'/' + QLatin1StringView(FileName(kind)),
+                          [&](CFile& file) { file.Write(bytes.constData(), static_cast<UINT>(bytes.size())); });
+    } catch (const CException&) {
+        return kErrorWriteFault;
+    }
+    return 0;
+}
+
+} // namespace kwvd::spooler

@@ -1,0 +1,82 @@
+#pragma once
+// Where the spooler keeps its state, and the one text format of its files.
+//
+// <root>/ is $KWVD_SPOOLER when set, else $XDG_DATA_HOME/kwvd-spooler (an
+// absolute XDG_DATA_HOME only), else ~/.local/share/kwvd-spooler:
+//   drivers/WIN40/   the driver directory of the default environment; a new
+//                    store puts the platform's own RASDD.DLL, RASDDUI.DLL and
+//                    RASDDUI.HLP there
+//   drivers.txt      installed drivers
+//   printers.txt     printers
+//   monitors.txt     print monitors
+//   faults.txt       calls set to fail once (tests, and tools of other
+//                    processes)
+//   spooler.lock     the advisory lock (flock) every call takes
+//
+// Each .txt file is a list of records, each "[name]" on a line of its own
+// followed by "key=value" lines of that kind's keys; blank lines and lines
+// starting with "#" are skipped. Anything else, a key that kind does not
+// have, a key given twice or two records of one name (without regard to
+// ASCII case) make the file damaged: it is reported and never written over.
+
+#include "platform/spooler/Spooler.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kwvd::spooler {
+
+QString SpoolerRoot();
+// The driver directory of the default environment.
+QString DriverDirectory();
+
+enum class RecordKind {
+    Driver,
+    Printer,
+    Monitor,
+    Fault,
+};
+
+struct Record
+{
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> values; // in the order written
+
+    std::string Value(const char* key) const;
+    bool operator==(const Record&) const = default;
+};
+
+// The records of a file's bytes; empty when the bytes are damaged, with
+// *error saying where.
+std::optional<std::vector<Record>> ParseRecords(const QByteArray& bytes, RecordKind kind, QString* error);
+QByteArray FormatRecords(const std::vector<Record>& records);
+
+// Whether a name or value can be kept in the format: no control characters,
+// and a name not empty.
+bool StorableName(const std::string& name);
+bool StorableValue(const std::string& value);
+
+DriverInfo DriverOfRecord(const Record& record);
+Record RecordOfDriver(const DriverInfo& driver);
+PrinterInfo PrinterOfRecord(const Record& record);
+Record RecordOfPrinter(const PrinterInfo& printer);
+MonitorInfo MonitorOfRecord(const Record& record);
+Record RecordOfMonitor(const MonitorInfo& monitor);
+
+// What the store holds now, for tools and tests; empty when the file is
+// damaged.
+std::optional<std::vector<DriverInfo>> InstalledDrivers();
+std::optional<std::vector<PrinterInfo>> InstalledPrinters();
+std::optional<std::vector<MonitorInfo>> InstalledMonitors();
+
+// Makes the next call of that name ("AddPrinter") fail with code, in this
+// or any other process that uses the store. False when the store cannot be
+// written.
+bool SetFailOnce(const char* call, unsigned code);
+
+} // namespace kwvd::spooler
