@@ -96,18 +96,22 @@ QString CAS400::GetHostErrorText(cwbSV_ErrHandle errorHandle)
 int CAS400::ShowHostError(cwbSV_ErrHandle errorHandle, const QString& label)
 {
     if (errorHandle == 0) {
+        ++m_boxesShown;
         AfxMessageBox(label, MB_OK);
         return 0;
     }
     const QString text = GetHostErrorText(errorHandle);
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
+        ++m_boxesShown;
         AfxMessageBox(text, MB_OK);
+    }
     return 0;
 }
 
 int CAS400::ShowSystemError(const QString& label)
 {
     const QString text = GetHostErrorText(GetErrorHandle());
+    ++m_boxesShown;
     Prompts().MessageBox(text.isEmpty() ? label : text, label, MB_OK);
     return 0;
 }

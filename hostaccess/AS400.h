@@ -56,6 +56,10 @@ public:
     // The messages' text, one "ID: text" line each; empty when there are
     // none or the handle is invalid. The messages are taken off the handle.
     QString GetHostErrorText(cwbSV_ErrHandle errorHandle);
+    // How many boxes of host messages (or labels) this object has shown. A
+    // caller that compares it before and after its calls knows whether the
+    // user was already told about a failure.
+    unsigned long BoxesShown() const { return m_boxesShown; }
 
     // Systems and command connections. The creators show the host's reason
     // under their label as the box's title, the label alone when the host
@@ -167,6 +171,7 @@ private:
     int SetParameterValue(cwbOBJ_ParmHandle parameters, cwbOBJ_KeyID key, const void* value);
 
     cwbSV_ErrHandle m_errorHandle = 0;
+    unsigned long m_boxesShown = 0;
     cwbNL_Converter m_converter = 0;
     QString m_systemName;
     // The target code page of each converter made here, to read its output.

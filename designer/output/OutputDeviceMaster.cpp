@@ -161,8 +161,10 @@ void COutputDeviceManager::LoadMasterFile()
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &openError)) {
         // The first run has no file yet; anything else must not be
         // overwritten silently by the next save.
-        if (state.damaged.OpenFailed(openError, path))
+        if (state.damaged.OpenFailed(openError, path)) {
             ReportMasterFailure(openError, IDS_MASTER_DEVICE_READ_ERROR, path);
+            state.damaged.ReadFailureShown();
+        }
         return;
     }
     try {
@@ -172,6 +174,7 @@ void COutputDeviceManager::LoadMasterFile()
     } catch (const CException& error) {
         state.damaged.ReadFailed();
         ReportMasterFailure(error, IDS_MASTER_DEVICE_READ_ERROR, path);
+        state.damaged.ReadFailureShown();
     }
     state.baseline.Record(*state.list, DeviceKey);
 }

@@ -91,6 +91,7 @@ void COutputDeviceOffsetsPresetList::Load()
         m_damaged.ReadFailed();
         // Told once the lock is let go.
         Prompts().MessageBox(FormatResMessage(IDS_OFFSETS_PRESETS_READ_ERROR, path), {}, MB_OK);
+        m_damaged.ReadFailureShown();
     }
 }
 

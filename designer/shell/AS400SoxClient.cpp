@@ -620,7 +620,8 @@ BOOL CAS400SoxClient::RunRemoteProgram(const QString& library, const QString& pa
     if (reply)
         *reply = code;
     if (code != kReplyOk) {
-        Fail(text);
+        // A refusal without a text still has to say something.
+        Fail(text.isEmpty() ? QStringLiteral("Remote Program failed with reply code %1.").arg(code) : text);
         return FALSE;
     }
     return TRUE;

@@ -105,6 +105,7 @@ BOOL SaveRawSpooledFile(CAS400& as400, cwbOBJ_ObjHandle object, const unsigned c
     if (path.isEmpty())
         return FALSE;
 
+    const unsigned long boxesBefore = as400.BoxesShown();
     try {
         kwvd::SaveFileReplacing(path, [&](CFile& file) {
             if (count > 0)
@@ -123,12 +124,12 @@ BOOL SaveRawSpooledFile(CAS400& as400, cwbOBJ_ObjHandle object, const unsigned c
             }
         });
     } catch (const RawReadFailed&) {
-        AfxMessageBox(FormatResMessage(IDS_MERROW_RAW_SAVE_FAILED, path), MB_ICONWARNING);
+        // The host's own box has said why, when it gave one.
+        if (as400.BoxesShown() == boxesBefore)
+            AfxMessageBox(FormatResMessage(IDS_MERROW_RAW_SAVE_FAILED, path), MB_ICONWARNING);
         return FALSE;
     } catch (const CFileException&) {
-        // The target could not be made or written: the box the original
-        // showed for a file it could not create, then ours.
-        AfxMessageBox(IDS_MERROW_OPEN_FILE_FAILED, MB_ICONWARNING);
+        // The target could not be made or written: one box, naming it.
         AfxMessageBox(FormatResMessage(IDS_MERROW_RAW_SAVE_FAILED, path), MB_ICONWARNING);
         return FALSE;
     }
@@ -145,6 +146,7 @@ int ImportSpooledFile(CSelSpooledFileDialog& dialog, SpooledPageList* pages)
     CAS400& as400 = dialog.Host();
     if (!as400.OpenSpooledFile(object))
         return kImportNothing;
+    const unsigned long boxesBefore = as400.BoxesShown();
 
     int status = kImportReadFailed;
     cwbNL_Converter converter = 0;
@@ -189,6 +191,9 @@ int ImportSpooledFile(CSelSpooledFileDialog& dialog, SpooledPageList* pages)
                                    dialog.firstPage, dialog.maximumPages, lines, *pages);
         status = outcome.status;
     } while (false);
+    // Whether the host's boxes already told of the failure, before the
+    // clean-up below can add boxes of its own.
+    const bool hostTold = as400.BoxesShown() != boxesBefore;
 
     if (converter != 0)
         as400.DeleteConverter(converter);
@@ -197,7 +202,8 @@ int ImportSpooledFile(CSelSpooledFileDialog& dialog, SpooledPageList* pages)
     if (status == kImportNotSupported) {
         AfxMessageBox(IDS_MERROW_NOT_SCS_OR_USERASCII);
     } else if (status == kImportReadFailed) {
-        AfxMessageBox(IDS_MERROW_READ_FAILED);
+        if (!hostTold)
+            AfxMessageBox(IDS_MERROW_READ_FAILED);
     } else {
         if (outcome.pagesKept == 0)
             AfxMessageBox(FormatResMessage(IDS_MERROW_NO_PAGE_IN_RANGE, outcome.pagesSeen, dialog.firstPage),

@@ -19,7 +19,7 @@ void DamagedFileKeeper::KeepBeforeWrite(const QString& path, const Tell& tell)
         return;
     const QString kept = path + QStringLiteral(".damaged");
     QFile::remove(kept);
-    if (QFile::rename(path, kept) && tell)
+    if (QFile::rename(path, kept) && tell && !m_userTold)
         tell(path, kept);
 }
 

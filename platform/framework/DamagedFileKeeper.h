@@ -21,23 +21,36 @@ public:
     using Tell = std::function<void(const QString& path, const QString& kept)>;
 
     // A new read starts: what an earlier one found no longer counts.
-    void ReadStarting() { m_readFailed = false; }
+    void ReadStarting()
+    {
+        m_readFailed = false;
+        m_userTold = false;
+    }
     // The file was read in part or not at all.
     void ReadFailed() { m_readFailed = true; }
+    // The reader told the user of the failed read: the keeping that follows
+    // is done without telling again.
+    void ReadFailureShown() { m_userTold = true; }
     // The file could not be opened for reading; a missing one is no failure.
     // True when the file is there all the same.
     bool OpenFailed(const CFileException& error, const QString& path);
     bool HasReadFailed() const { return m_readFailed; }
 
     // Before path is written: after a failed read, a file still there is
-    // moved aside and tell is called. The old file is moved only once: the
-    // write that follows makes a new one in its place.
+    // moved aside and tell is called, unless the user was told at the read.
+    // The old file is moved only once: the write that follows makes a new
+    // one in its place.
     void KeepBeforeWrite(const QString& path, const Tell& tell);
     // A new file stands: nothing is left to keep.
-    void WriteSucceeded() { m_readFailed = false; }
+    void WriteSucceeded()
+    {
+        m_readFailed = false;
+        m_userTold = false;
+    }
 
 private:
     bool m_readFailed = false;
+    bool m_userTold = false;
 };
 
 } // namespace kwvd

@@ -157,6 +157,15 @@ void CAPRTPDMRec::ExchangeJVX(CJVXArchive& ar)
     // A record that finds nothing left to read ends the records; one that
     // finds some of its characters and then the end of the data was cut.
     const bool nothingLeft = ar.IsLoading() && ar.IsAtEnd();
+    // A line that ends before the version's fields do holds blanks in the
+    // rest: the host drops a line's trailing blanks. A file that ends inside
+    // the record stays a damaged one.
+    struct LineBound
+    {
+        CJVXArchive& ar;
+        bool before;
+        ~LineBound() { ar.SetLineBoundFields(before); }
+    } lineBound{ar, ar.IsLoading() ? ar.SetLineBoundFields(true) : ar.SetLineBoundFields(false)};
     try {
         // The fields of a line reach the file in one write.
         if (ar.IsStoring())

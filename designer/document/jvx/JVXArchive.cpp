@@ -160,16 +160,34 @@ int CJVXArchive::ReadCharacters(char16_t* buffer, int n)
 {
     if (n <= 0)
         return 0;
+    if (m_lineEndMet) {
+        std::fill(buffer, buffer + n, u' ');
+        return n;
+    }
+    int got = 0;
     if (IsEightBit()) {
         // The bytes land at the front of the buffer and widen from the back,
         // so each byte is read before its place is written.
         auto* bytes = reinterpret_cast<unsigned char*>(buffer);
-        const int got = static_cast<int>(ReadBytes(bytes, static_cast<UINT>(n)));
+        got = static_cast<int>(ReadBytes(bytes, static_cast<UINT>(n)));
         for (int i = got; i-- > 0;)
             buffer[i] = kwvd::Cp1252ToUnicode(bytes[i]);
-        return got;
+    } else {
+        got = std::clamp(ReadWide(buffer, n), 0, n);
     }
-    return std::clamp(ReadWide(buffer, n), 0, n);
+    return m_lineBound ? StopAtLineEnd(buffer, got, n) : got;
+}
+
+int CJVXArchive::StopAtLineEnd(char16_t* buffer, int got, int n)
+{
+    char16_t* const end = buffer + got;
+    char16_t* const lineEnd = std::find_if(buffer, end, [](char16_t c) { return c == kCR || c == kLF; });
+    if (lineEnd == end)
+        return got;
+    Seek(-static_cast<LONG>(end - lineEnd) * BytesPerCharacter(), CFile::current);
+    std::fill(lineEnd, buffer + n, u' ');
+    m_lineEndMet = true;
+    return n;
 }
 
 void CJVXArchive::WriteDigitsSlowly(std::uint32_t value, int n)
@@ -252,6 +270,7 @@ CFile* CJVXArchive::TranslatorTarget()
 
 void CJVXArchive::ReadLineEnd()
 {
+    m_lineEndMet = false;
     if (m_pFile == nullptr)
         return;
     char16_t first = 0;
@@ -271,11 +290,8 @@ void CJVXArchive::ReadLineEnd()
     if (got >= 1 && first == kCR && got == 2 && second == kLF)
         return;
     if (got >= 1 && (first == kCR || first == kLF)) {
-        if (got == 2) {
-            // Raw UTF-16 takes two bytes a character; 8-bit and host text one.
-            const LONG size = (IsEightBit() || m_pTranslator != nullptr) ? 1 : 2;
-            Seek(-size, CFile::current);
-        }
+        if (got == 2)
+            Seek(-BytesPerCharacter(), CFile::current);
         return;
     }
     AfxThrowArchiveException(CArchiveException::badIndex, GetFilePath());
@@ -290,6 +306,7 @@ void CJVXArchive::WriteLineEnd()
 
 LONG CJVXArchive::Seek(LONG offset, UINT from)
 {
+    m_lineEndMet = false;
     if (m_pFile == nullptr)
         return 0;
     if (m_gathering)

@@ -24,6 +24,7 @@
 #include <exception>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CDesignerDoc;
@@ -110,6 +111,16 @@ public:
     }
     // Reads up to n characters into buffer, as ReadText does.
     int ReadCharacters(char16_t* buffer, int n);
+
+    // While set, a field read stops at a line end (CR or LF) and leaves it
+    // to ReadLineEnd: that field's remaining characters, and every field
+    // read after it before the line end, read as blanks. The host drops the
+    // trailing blanks of the lines it writes.
+    bool SetLineBoundFields(bool bound)
+    {
+        m_lineEndMet = false;
+        return std::exchange(m_lineBound, bound);
+    }
 
     // Gathers what is written up to the next WriteLineEnd and hands it to
     // the file in one write there (a record line of many fields). A Seek
@@ -220,6 +231,12 @@ private:
     }();
 
     void WriteDigitsSlowly(std::uint32_t value, int n);
+    // A field of got characters just read: one that holds a line end is cut
+    // there and blank-filled to n, the file put back at the line end.
+    int StopAtLineEnd(char16_t* buffer, int got, int n);
+    // What one character takes in the file: raw UTF-16 two bytes, 8-bit
+    // and host text one.
+    LONG BytesPerCharacter() const { return (IsEightBit() || m_pTranslator != nullptr) ? 1 : 2; }
     template <typename Char>
     void WriteField(const Char* text, qsizetype have, int n);
     // Wide forms: through the translator, or raw UTF-16LE.
@@ -244,6 +261,8 @@ private:
     CDesignerDoc* m_pDoc;
     CFile* m_pFile;
     ITranslator* m_pTranslator = nullptr;
+    bool m_lineBound = false;
+    bool m_lineEndMet = false;
     std::exception_ptr m_readError;
     QList<WrittenFile> m_writtenFiles;
     // The line being gathered, and the file a translator writes it through.

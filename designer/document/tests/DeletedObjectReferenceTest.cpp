@@ -183,9 +183,10 @@ TEST_P(DeletedObjectReference, IsRefusedWithOneMessage)
                 << env.PromptTexts().join(u'|').toStdString();
             env.prompts->ClearRecorded();
         }
-        // The last manager's save keeps the damaged file aside, as it was.
+        // The last manager's save keeps the damaged file aside, as it was,
+        // without a word: the read has told.
         EXPECT_EQ(ReadFileBytes(path + QStringLiteral(".damaged")), bytes);
-        EXPECT_EQ(env.PromptTexts().size(), 1) << env.PromptTexts().join(u'|').toStdString();
+        EXPECT_EQ(env.PromptTexts(), QStringList{}) << env.PromptTexts().join(u'|').toStdString();
         break;
     }
     case Reader::MasterFonts: {
@@ -196,12 +197,13 @@ TEST_P(DeletedObjectReference, IsRefusedWithOneMessage)
         EXPECT_TRUE(HoldsEachOnce(*CFontManager::GetMasterFontList()));
         EXPECT_EQ(env.PromptTexts(), QStringList{WithPath(c.message, path)})
             << env.PromptTexts().join(u'|').toStdString();
-        // The save keeps the damaged file aside, as it was, and what it
-        // writes reads back without a repetition.
+        // The save keeps the damaged file aside, as it was, without a word
+        // (the read has told), and what it writes reads back without a
+        // repetition.
         env.prompts->ClearRecorded();
         CFontManager::SaveMasterFontFile();
         EXPECT_EQ(ReadFileBytes(path + QStringLiteral(".damaged")), bytes);
-        EXPECT_EQ(env.PromptTexts().size(), 1) << env.PromptTexts().join(u'|').toStdString();
+        EXPECT_EQ(env.PromptTexts(), QStringList{}) << env.PromptTexts().join(u'|').toStdString();
         env.prompts->ClearRecorded();
         CFontManager::LoadMasterFontFile();
         EXPECT_TRUE(HoldsEachOnce(*CFontManager::GetMasterFontList()));

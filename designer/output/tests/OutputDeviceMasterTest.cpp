@@ -88,12 +88,9 @@ TEST_F(MasterFileTest, DamagedFileIsKeptAsideAndNotOverwritten)
         file.write(reinterpret_cast<const char*>(damaged.data()), static_cast<qint64>(damaged.size()));
     }
     Session([](COutputDeviceManager& m) { m.CreateMasterDevice(nullptr, QStringLiteral("NEW"), 0); });
-    ASSERT_EQ(prompts->Recorded().size(), 2u);
+    // Told once, at the read; the save keeps the file aside without a word.
+    ASSERT_EQ(prompts->Recorded().size(), 1u);
     EXPECT_EQ(prompts->Recorded()[0].text, QStringLiteral("Error reading master output device file: %1.").arg(Path()));
-    EXPECT_EQ(
-        prompts->Recorded()[1].text,
-        QStringLiteral("The output device file %1 could not be read. It was kept as %2 and a new one was started.")
-            .arg(Path(), Path() + QStringLiteral(".damaged")));
     QFile kept(Path() + QStringLiteral(".damaged"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     const QByteArray keptBytes = kept.readAll();
@@ -101,7 +98,7 @@ TEST_F(MasterFileTest, DamagedFileIsKeptAsideAndNotOverwritten)
     Session([](COutputDeviceManager&) {
         EXPECT_NE(COutputDeviceManager::FindMasterByName(QStringLiteral("NEW")), nullptr);
     });
-    EXPECT_EQ(prompts->Recorded().size(), 2u) << "told once";
+    EXPECT_EQ(prompts->Recorded().size(), 1u) << "told once";
 }
 
 TEST_F(MasterFileTest, AFileThatCannotBeOpenedIsReportedWhenLoaded)

@@ -263,10 +263,8 @@ TEST_P(DamagedPresetsFile, KeepsWhatWasReadAndTheFileAside)
         list.Add(QStringLiteral("Newer"), Offsets{});
         list.Store();
     }
-    const QString kept = QStringLiteral("The printer offsets file %1 could not be read. It was kept as %2 and a new "
-                                        "one was started.")
-                             .arg(scope.Path(), scope.DamagedPath());
-    EXPECT_EQ(scope.Prompts().Texts(), (QStringList{readError, kept}));
+    // Told once, at the read: the keeping says nothing more.
+    EXPECT_EQ(scope.Prompts().Texts(), QStringList{readError});
     EXPECT_EQ(ReadFileBytes(scope.DamagedPath()), c.bytes);
     COutputDeviceOffsetsPresetList again;
     again.Load();

@@ -250,8 +250,10 @@ void CFontManager::LoadMasterFontFile()
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &openError)) {
         // A first start has no file yet: the list starts empty and the file
         // is made on save. One that is there but cannot be read is reported.
-        if (lists.damaged.OpenFailed(openError, path))
+        if (lists.damaged.OpenFailed(openError, path)) {
             ReportError(openError);
+            lists.damaged.ReadFailureShown();
+        }
         return;
     }
     try {
@@ -262,6 +264,7 @@ void CFontManager::LoadMasterFontFile()
     } catch (const CException& error) {
         lists.damaged.ReadFailed();
         ReportWithDebug(error, IDS_MASTER_FONT_READ_ERROR, path);
+        lists.damaged.ReadFailureShown();
     }
 }
 

@@ -5,20 +5,35 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/XmlHttp.h"
 #include "designer/elements/FormElement.h"
+#include "designer/output/OutputClasses.h"
+#include "designer/output/OutputDeviceManager.h"
+#include "designer/output/OutputDeviceOffsetsPresetList.h"
 #include "designer/preferences/Preferences.h"
 #include "designer/resources/catalogue/CatalogueStrings.h"
 #include "designer/resources/catalogue/DocStoreManager.h"
+#include "designer/resources/fonts/FontManager.h"
+#include "designer/resources/fonts/FontStrings.h"
 #include "designer/shell/LanguageSupport.h"
 #include "designer/shell/LayoutSlots.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
+#include "hostaccess/import/SelSpooledFileDialog.h"
+#include "platform/clientaccess/Faults.h"
+#include "platform/clientaccess/HostSetup.h"
+#include "platform/clientaccess/OutputQueues.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/StringTable.h"
 #include "tests/fakes/dorrel/FakeDorrelServer.h"
 #include "tests/support/ImageDocFixture.h"
+#include "tests/support/ScopedEmuhostStore.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -35,9 +50,9 @@ class OneFailureOneBox;
 struct BoxCase
 {
     const char* name;
-    // The program runs with the host access library's stand-in, which has
-    // no translator.
-    bool program;
+    // The folder of the host access library the program runs with (the
+    // stand-in has no translator); null: no program.
+    const char* library;
     // Provokes the failure; the texts of the boxes it gave.
     std::function<QStringList(OneFailureOneBox&)> provoke;
     // The one box, or the start of its text.
@@ -55,8 +70,8 @@ public:
     void SetUp() override
     {
         RegisterCatalogueStrings();
-        if (GetParam().program) {
-            ASSERT_NO_FATAL_FAILURE(StartProgram({}, QSize(), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
+        if (GetParam().library != nullptr) {
+            ASSERT_NO_FATAL_FAILURE(StartProgram({}, QSize(), QString::fromUtf8(GetParam().library)));
         }
         env.prompts.Renew();
     }
@@ -69,6 +84,7 @@ public:
     QStringList Boxes() const { return env.MessageTexts(); }
     void ForgetBoxes() { env.prompts->ClearRecorded(); }
     CDesignerDoc* Document() const { return doc; }
+    CPreferences& ProgramPreferences() const { return app->GetPreferences(); }
     QString Path(const QString& name) const { return env.folder.filePath(name); }
 
     QString Folder(const QString& name) const
@@ -82,6 +98,8 @@ public:
         QFile file(QStringLiteral(KWVD_SOURCE_DIR "/") + QLatin1String(path));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    ScopedEmuhostStore host;
+
     static void Write(const QString& path, const QByteArray& bytes)
     {
         QDir().mkpath(QFileInfo(path).path());
@@ -202,18 +220,125 @@ QStringList ImportWithoutTranslator(OneFailureOneBox& test)
     return test.Boxes();
 }
 
+// A shared list file that says it holds five records and ends inside the
+// first: read (one box), then written, which keeps it aside.
+const QByteArray kDamagedListFile = QByteArray::fromHex("0500FFFF1400");
+
+// The preferences of a data folder of the test's own while a step runs.
+QStringList WithDataFolder(OneFailureOneBox& test, const std::function<void(CPreferences&)>& step)
+{
+    RegisterOutputClasses();
+    RegisterOutputStrings();
+    RegisterFontStrings();
+    CPreferences prefs;
+    prefs.ApplicationDataDirectory = test.Folder(QStringLiteral("data"));
+    CPreferences* before = SetPreferences(&prefs);
+    step(prefs);
+    SetPreferences(before);
+    return test.Boxes();
+}
+
+QStringList MasterFontFileDamaged(OneFailureOneBox& test)
+{
+    return WithDataFolder(test, [&test](CPreferences&) {
+        test.Write(CFontManager::MasterFontFilePath(), kDamagedListFile);
+        CFontManager::LoadMasterFontFile();
+        CFontManager::SaveMasterFontFile();
+    });
+}
+
+QStringList MasterDeviceFileDamaged(OneFailureOneBox& test)
+{
+    return WithDataFolder(test, [&test](CPreferences&) {
+        test.Write(COutputDeviceManager::GetMasterFilePath(), kDamagedListFile);
+        COutputDeviceManager manager;
+        manager.CreateMasterDevice(nullptr, QStringLiteral("NEW"), 0);
+    });
+}
+
+QStringList OffsetsPresetsFileDamaged(OneFailureOneBox& test)
+{
+    return WithDataFolder(test, [&test](CPreferences& prefs) {
+        prefs.OutputDeviceOffsetsFileName = test.Path(QStringLiteral("data/WvdOutdOffsetsPresets.dat"));
+        test.Write(prefs.OutputDeviceOffsetsFileName, kDamagedListFile);
+        COutputDeviceOffsetsPresetList list;
+        list.Load();
+        list.Add(QStringLiteral("New"), COutputDeviceOffsetsPresetList::Offsets{});
+        list.Store();
+    });
+}
+
+// In the library's select dialog, once shown: the queue listed, its one
+// file taken, and OK.
+void ChooseTheOnlySpooledFile()
+{
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        const auto click = [dialog](int id) {
+            if (auto* button = dialog->findChild<QPushButton*>(QString::number(id)))
+                button->click();
+        };
+        click(CSelSpooledFileDialog::IDC_REFRESH);
+        auto* list = dialog->findChild<QTreeWidget*>(QString::number(CSelSpooledFileDialog::IDC_LIST));
+        if (list != nullptr && list->topLevelItemCount() == 1) {
+            list->setCurrentItem(list->topLevelItem(0));
+            list->topLevelItem(0)->setSelected(true);
+            click(CSelSpooledFileDialog::IDC_OK);
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+// The host refuses every read of the spooled file chosen for import: its
+// message, and no summary of the import after it.
+QStringList SpooledFileReadRefused(OneFailureOneBox& test)
+{
+    using namespace kwvd::clientaccess;
+    const QString system = QStringLiteral("KWVDSYS");
+    QString error;
+    if (!InitialiseHost(system, &error) || !AddOutputQueue(system, QStringLiteral("KWVD"), QStringLiteral("QPRINT"), &error))
+        return {error};
+    const auto text = [](const char* value) { return AttributeValue{AttributeType::Text, QString::fromLatin1(value), 0, 0}; };
+    unsigned long number = 0;
+    if (!AddSpooledFile(system, QStringLiteral("KWVD"), QStringLiteral("QPRINT"),
+                        {{kKeyFile, text("INVOICE")}, {kKeyUser, text("KWVDUSER")}, {kKeyUserData, text("")},
+                         {kKeyTotalPages, AttributeValue{AttributeType::Long, {}, 1, 0}},
+                         {kKeyDate, text("1260304")}, {kKeyTime, text("142530")}},
+                        QByteArray::fromHex("C1C2C30C"), &number, &error))
+        return {error};
+    CPreferences& prefs = test.ProgramPreferences();
+    prefs.DefaultSystem = system;
+    prefs.DefaultLibrary = QStringLiteral("KWVD");
+    prefs.DefaultOutputQueue = QStringLiteral("QPRINT");
+    prefs.DefaultOutputQueueLibrary = QStringLiteral("KWVD");
+    if (!SetInjectedFault("cwbOBJ_ReadSplF", 8008, "KWV4001", "Refused.", false))
+        return {QStringLiteral("<no fault set>")};
+    ChooseTheOnlySpooledFile();
+    test.Document()->ImportSpooledFileFromServer(0);
+    ClearInjectedFaults();
+    return test.Boxes();
+}
+
 const BoxCase kCases[] = {
-    {"catalogue refresh with three stores failing", false, CatalogueStoresFail,
+    {"catalogue refresh with three stores failing", nullptr, CatalogueStoresFail,
      "Failed to retrieve the details of 3 stores from "},
-    {"catalogue refresh with the server gone", false, CatalogueServerGone, "Failed to retrieve data from "},
-    {"language bundle of the stored choice broken", false, LanguageBundleBroken, "The language file "},
-    {"settings file with an unreadable line, written three times", false, SettingsLineUnreadable,
+    {"catalogue refresh with the server gone", nullptr, CatalogueServerGone, "Failed to retrieve data from "},
+    {"language bundle of the stored choice broken", nullptr, LanguageBundleBroken, "The language file "},
+    {"settings file with an unreadable line, written three times", nullptr, SettingsLineUnreadable,
      "Some lines of the settings file "},
-    {"JVX export of two images sharing a host name", false, ImagesShareAHostName, "Images "},
-    {"JVX export without the library's translator", true, ExportWithoutTranslator,
+    {"JVX export of two images sharing a host name", nullptr, ImagesShareAHostName, "Images "},
+    {"JVX export without the library's translator", KWVD_MERROW2_STUB_DIR, ExportWithoutTranslator,
      "Failed to establish contact with Server."},
-    {"JVX import without the library's translator", true, ImportWithoutTranslator,
+    {"JVX import without the library's translator", KWVD_MERROW2_STUB_DIR, ImportWithoutTranslator,
      "Failed to establish contact with Server."},
+    {"spooled-file import the host refuses to read", KWVD_MERROW2_DIR, SpooledFileReadRefused, "KWV4001: Refused."},
+    {"master font file damaged, read then saved", nullptr, MasterFontFileDamaged, "Error reading master font file: "},
+    {"master device file damaged, read then saved", nullptr, MasterDeviceFileDamaged,
+     "Error reading master output device file: "},
+    {"printer offsets file damaged, read then stored", nullptr, OffsetsPresetsFileDamaged, "Error reading file: "},
 };
 
 TEST_P(OneFailureOneBox, GivesOneBox)

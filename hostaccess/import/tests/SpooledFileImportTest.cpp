@@ -140,6 +140,7 @@ struct NothingCase
     QString file;      // the row chosen; empty: none
     QString firstPage;
     const char* fault; // a host call made to fail, or null
+    const char* hostMessage; // the message id the failing call logs; empty: none
     QStringList messages;
 };
 
@@ -149,11 +150,14 @@ void PrintTo(const NothingCase& c, std::ostream* os)
 }
 
 const NothingCase kNothing[] = {
-    {"OkWithoutARow", "", "1", nullptr, {}},
-    {"FileThatDoesNotOpen", "INVOICE", "1", "cwbOBJ_OpenSplF", {"KWV4001: Refused."}},
-    {"FirstPageBeyondTheFile", "INVOICE", "5", nullptr,
+    {"OkWithoutARow", "", "1", nullptr, "", {}},
+    {"FileThatDoesNotOpen", "INVOICE", "1", "cwbOBJ_OpenSplF", "KWV4001", {"KWV4001: Refused."}},
+    {"FirstPageBeyondTheFile", "INVOICE", "5", nullptr, "",
      {"No pages were imported: the spooled file has 2 page(s), and the first page asked for was 5."}},
-    {"ReadFailingMidway", "INVOICE", "1", "cwbOBJ_ReadSplF", {"KWV4001: Refused.", "Error reading spooled file."}},
+    // The host's box says it; the import's own summary would be a second.
+    {"ReadFailingMidway", "INVOICE", "1", "cwbOBJ_ReadSplF", "KWV4001", {"KWV4001: Refused."}},
+    {"ReadFailingWithoutAHostMessage", "INVOICE", "1", "cwbOBJ_ReadSplF", "", {"Error reading spooled file."}},
+    {"ConversionFailing", "INVOICE", "1", "cwbNL_Convert", "KWV4001", {"KWV4001: Refused."}},
 };
 
 class ImportOfNothing : public SpooledFileImportTest, public ::testing::WithParamInterface<NothingCase>
@@ -164,7 +168,7 @@ TEST_P(ImportOfNothing, ReturnsZeroWithAnEmptyList)
     const NothingCase& c = GetParam();
     AddSplf(Splf("INVOICE").Pages(2).Data(QByteArray::fromHex("C10CC2")));
     if (c.fault != nullptr) {
-        ASSERT_TRUE(kwvd::clientaccess::SetInjectedFault(c.fault, 8008, "KWV4001", "Refused.", false));
+        ASSERT_TRUE(kwvd::clientaccess::SetInjectedFault(c.fault, 8008, c.hostMessage, "Refused.", false));
     }
     ChooseFile(c.file, c.firstPage);
     EXPECT_EQ(Import(), FALSE) << c.name;
@@ -214,46 +218,65 @@ TEST_F(SpooledFileImportTest, RawSaveIntoAFolderFails)
     m_prompts->AnswerFile(folder.path());
     EXPECT_EQ(Import(1), FALSE);
     EXPECT_TRUE(QFileInfo(folder.path()).isDir());
+    // The file prompt, then one box.
+    ASSERT_EQ(m_prompts.Texts().size(), 2) << m_prompts.Texts().join('\n').toStdString();
     EXPECT_TRUE(m_prompts.Texts().last().contains(folder.path())) << m_prompts.Texts().join('\n').toStdString();
 }
 
+// The old file stays whatever the host says; the user hears of the failure
+// once: from the host's box, or from ours when the host gave none.
 TEST_F(SpooledFileImportTest, RawSaveThatCannotReadToTheEndKeepsTheOldFile)
 {
     AddSplf(Splf("RAW").Data(QByteArray(3000, char(0xC1))));
     QTemporaryDir folder;
     const QString path = folder.filePath("old.raw_splf");
+    struct Case
     {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old contents");
-    }
-    // The first block is in hand, as the entry point has it; the host fails
-    // the reads after it.
-    cwbOBJ_ListHandle list = 0;
-    ASSERT_EQ(cwbOBJ_CreateListHandle(kSystem, kCwbObjListSplF, &list, 0), kCwbOk);
-    ASSERT_EQ(cwbOBJ_OpenList(list, 0), kCwbOk);
-    cwbOBJ_ObjHandle object = 0;
-    ASSERT_EQ(cwbOBJ_GetObjHandle(list, 0, &object, 0), kCwbOk);
-    ASSERT_EQ(cwbOBJ_OpenSplF(object, 0), kCwbOk);
-    unsigned char block[1024];
-    unsigned long count = 0;
-    ASSERT_EQ(cwbOBJ_ReadSplF(object, block, sizeof block, &count, 0), kCwbOk);
-    ASSERT_TRUE(kwvd::clientaccess::SetInjectedFault("cwbOBJ_ReadSplF", 8008, "KWV4001", "Refused.", false));
-    m_prompts->AnswerFile(path);
-    CAS400 as400;
-    EXPECT_EQ(SaveRawSpooledFile(as400, object, block, count), FALSE);
-    kwvd::clientaccess::ClearInjectedFaults();
-    cwbOBJ_CloseSplF(object, 0);
-    cwbOBJ_DeleteObjHandle(object, 0);
-    cwbOBJ_CloseList(list, 0);
-    cwbOBJ_DeleteListHandle(list, 0);
+        const char* hostMessage;
+        QString box;
+    };
+    const Case cases[] = {
+        {"KWV4001", "KWV4001: Refused."},
+        {"", QString("The spooled file's data could not be saved to \"%1\". An existing file of that name was left "
+                     "as it was.")
+                 .arg(path)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hostMessage);
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old contents");
+        }
+        m_prompts->ClearRecorded();
+        // The first block is in hand, as the entry point has it; the host
+        // fails the reads after it.
+        cwbOBJ_ListHandle list = 0;
+        ASSERT_EQ(cwbOBJ_CreateListHandle(kSystem, kCwbObjListSplF, &list, 0), kCwbOk);
+        ASSERT_EQ(cwbOBJ_OpenList(list, 0), kCwbOk);
+        cwbOBJ_ObjHandle object = 0;
+        ASSERT_EQ(cwbOBJ_GetObjHandle(list, 0, &object, 0), kCwbOk);
+        ASSERT_EQ(cwbOBJ_OpenSplF(object, 0), kCwbOk);
+        unsigned char block[1024];
+        unsigned long count = 0;
+        ASSERT_EQ(cwbOBJ_ReadSplF(object, block, sizeof block, &count, 0), kCwbOk);
+        ASSERT_TRUE(kwvd::clientaccess::SetInjectedFault("cwbOBJ_ReadSplF", 8008, c.hostMessage, "Refused.", false));
+        m_prompts->AnswerFile(path);
+        CAS400 as400;
+        EXPECT_EQ(SaveRawSpooledFile(as400, object, block, count), FALSE);
+        kwvd::clientaccess::ClearInjectedFaults();
+        cwbOBJ_CloseSplF(object, 0);
+        cwbOBJ_DeleteObjHandle(object, 0);
+        cwbOBJ_CloseList(list, 0);
+        cwbOBJ_DeleteListHandle(list, 0);
 
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), "old contents");
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"old.raw_splf"}) << "no temporary file stays";
-    ASSERT_FALSE(m_prompts.Texts().isEmpty());
-    EXPECT_TRUE(m_prompts.Texts().last().contains(path)) << m_prompts.Texts().join('\n').toStdString();
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "old contents");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"old.raw_splf"}) << "no temporary file stays";
+        // The file prompt, then one box.
+        EXPECT_EQ(m_prompts.Texts(), (QStringList{QString(), c.box}));
+    }
 }
 
 TEST_F(SpooledFileImportTest, OlderEntryPointCopiesTheQueueAndLibraryBack)

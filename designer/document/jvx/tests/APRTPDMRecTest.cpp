@@ -21,6 +21,15 @@ Bytes StoreRecord(int version, const std::function<void(CAPRTPDMRec&)>& fill = {
     });
 }
 
+// A form of the file: its version, and whether host text goes through a
+// translator.
+struct Form
+{
+    const char* name;
+    int version;
+    bool translated;
+};
+
 TEST(APRTPDMRecTest, LineLengthFollowsTheVersion)
 {
     // Characters before CR LF, for versions 1 to 28.
@@ -90,12 +99,6 @@ TEST(APRTPDMRecTest, ALineReachesTheFileInOneWriteWithTheBytesOfItsFieldsWritten
     record.m_longData.SetValue(QString(300, QLatin1Char('L')));
     record.m_resourceId.SetValue(QStringLiteral("R"));
 
-    struct Form
-    {
-        const char* name;
-        int version;
-        bool translated;
-    };
     const Form forms[] = {
         {"version 3, 8-bit", 3, false},
         {"version 18, 8-bit", 18, false},
@@ -252,6 +255,109 @@ TEST(APRTPDMRecTest, EndOfDataEndsTheRecordsOnlyBetweenThem)
         EXPECT_EQ(record.IsValid() != FALSE, c.outcome == kRead);
         EXPECT_EQ(record.IsEndOfData() != FALSE, c.outcome == kQuietEnd);
         EXPECT_EQ(record.GetType(), c.outcome == kRead ? FormElementType::Source : FormElementType::BlankRecord);
+    }
+}
+
+// The host drops the trailing blanks of a line: a line that ends before
+// the version's fields do reads its missing fields as blanks, and the next
+// line is the next record. A file that ends inside a record is cut.
+TEST(APRTPDMRecTest, ALineEndingEarlyReadsBlanksWhereTheFileEndingEarlyIsRefused)
+{
+    IconvTranslator system("IBM285", TranslatorMode::PcToHost);
+    IconvTranslator user("IBM285", TranslatorMode::PcToHost);
+    IconvTranslator systemIn("IBM285", TranslatorMode::HostToPc);
+    IconvTranslator userIn("IBM285", TranslatorMode::HostToPc);
+    const auto first = [](CAPRTPDMRec& r) {
+        r.m_sequence.SetValue(7);
+        r.m_opcode.SetValue(QStringLiteral("COPY"));
+        r.m_data.SetValue(QStringLiteral("DATA"));
+        r.m_description.SetValue(QStringLiteral("Desc"));
+        r.m_destHeight.SetValue(345);
+        r.m_name.SetValue(QStringLiteral("FIELD"));
+        r.m_longData.SetValue(QStringLiteral("LONG"));
+    };
+    const auto second = [](CAPRTPDMRec& r) {
+        r.m_sequence.SetValue(8);
+        r.m_opcode.SetValue(QStringLiteral("BLNK"));
+        r.m_data.SetValue(QStringLiteral("NEXT"));
+    };
+    const Form forms[] = {
+        {"version 18, 8-bit", 18, false},
+        {"version 28, raw UTF-16", 28, false},
+        {"version 28, IBM285", 28, true},
+    };
+    // Characters of the first line kept, in the field layout of versions
+    // 18 to 28: opcode to 10, data from 40, height to 244, name to 255.
+    struct Cut
+    {
+        const char* name;
+        int kept;
+        bool lineEnd; // false: the file ends there
+        const char* data;
+        const char* description;
+        int height;
+        const char* longData;
+    };
+    const Cut cuts[] = {
+        {"line ends after the opcode", 10, true, "", "", 0, ""},
+        {"line ends inside the data", 42, true, "DA", "", 0, ""},
+        {"line ends after the last number", 244, true, "DATA", "Desc", 345, ""},
+        {"line ends inside the long data", 257, true, "DATA", "Desc", 345, "LO"},
+        {"whole line", 513, true, "DATA", "Desc", 345, "LONG"},
+        {"file ends inside the data", 42, false, nullptr, nullptr, 0, nullptr},
+        {"file ends after the last number", 244, false, nullptr, nullptr, 0, nullptr},
+    };
+    for (const Form& form : forms) {
+        SetUserDataTranslator(form.translated ? &user : nullptr);
+        ITranslator* out = form.translated ? &system : nullptr;
+        const Bytes line = StoreJvx(form.version, [&](CJVXArchive& ar) {
+            CAPRTPDMRec r;
+            first(r);
+            r.ExchangeJVX(ar);
+        }, out);
+        const Bytes next = StoreJvx(form.version, [&](CJVXArchive& ar) {
+            CAPRTPDMRec r;
+            second(r);
+            r.ExchangeJVX(ar);
+        }, out);
+        const size_t bytesPerCharacter = line.size() / (513 + 2);
+        ASSERT_EQ(line.size(), (513 + 2) * bytesPerCharacter) << form.name;
+        for (const Cut& cut : cuts) {
+            SCOPED_TRACE(std::string(form.name) + ", " + cut.name);
+            Bytes file(line.begin(), line.begin() + static_cast<long>(cut.kept * bytesPerCharacter));
+            if (cut.lineEnd) {
+                file.insert(file.end(), line.end() - static_cast<long>(2 * bytesPerCharacter), line.end());
+                file.insert(file.end(), next.begin(), next.end());
+            }
+            SetUserDataTranslator(form.translated ? &userIn : nullptr);
+            JvxReader in(file, form.version, form.translated ? &systemIn : nullptr);
+            CAPRTPDMRec record;
+            if (!cut.lineEnd) {
+                try {
+                    record.ExchangeJVX(in.Archive());
+                    ADD_FAILURE() << "the cut record was taken";
+                } catch (CArchiveException& e) {
+                    EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+                }
+                continue;
+            }
+            ASSERT_NO_THROW(record.ExchangeJVX(in.Archive()));
+            EXPECT_EQ(record.GetType(), FormElementType::Source);
+            EXPECT_EQ(record.m_sequence.GetShort(), 7);
+            EXPECT_EQ(record.m_data.GetValue(), QString::fromLatin1(cut.data));
+            EXPECT_EQ(record.m_description.GetValue(), QString::fromLatin1(cut.description));
+            EXPECT_EQ(record.m_destHeight.GetShort(), cut.height);
+            EXPECT_EQ(record.m_longData.GetValue(), QString::fromLatin1(cut.longData));
+            EXPECT_EQ(record.m_resourceId.GetValue(), QString());
+
+            CAPRTPDMRec after;
+            ASSERT_NO_THROW(after.ExchangeJVX(in.Archive()));
+            EXPECT_EQ(after.GetType(), FormElementType::Eraser);
+            EXPECT_EQ(after.m_sequence.GetShort(), 8);
+            EXPECT_EQ(after.m_data.GetValue(), QStringLiteral("NEXT"));
+            EXPECT_TRUE(in.Archive().IsAtEnd());
+        }
+        SetUserDataTranslator(nullptr);
     }
 }
 

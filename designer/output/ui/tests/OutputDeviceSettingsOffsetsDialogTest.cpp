@@ -418,11 +418,8 @@ TEST_F(OffsetsDialogTest, ADamagedFileIsKeptBesideTheNewOne)
         dialog->Control(Dialog::IDC_PRESET).text = QStringLiteral("Proof");
         ASSERT_TRUE(dialog->OnAdd());
     }
-    EXPECT_EQ(scope.Prompts().Texts(),
-              (QStringList{QStringLiteral("Error reading file: %1.").arg(scope.Path()),
-                           QStringLiteral("The printer offsets file %1 could not be read. It was kept as %2 and a "
-                                          "new one was started.")
-                               .arg(scope.Path(), scope.DamagedPath())}));
+    // Told once, at the read.
+    EXPECT_EQ(scope.Prompts().Texts(), QStringList{QStringLiteral("Error reading file: %1.").arg(scope.Path())});
     EXPECT_EQ(ReadFileBytes(scope.DamagedPath()), damaged);
     scope.Prompts().Renew();
     auto again = Open();
