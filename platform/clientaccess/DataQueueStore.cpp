@@ -349,6 +349,38 @@ unsigned ClearDataQueue(const DataQueueInfo& queue, HostMessage* message)
         what, message);
 }
 
+unsigned DeleteDataQueue(const QString& systemName, const QString& library, const QString& queue,
+                         HostMessage* message)
+{
+    if (const unsigned result = CheckNames(library, queue, message))
+        return result;
+    const QString what = QueueName(library, queue);
+    return UnderStoreLock(
+        [&]() -> unsigned {
+            if (!LibraryExists(systemName, library)) {
+                Say(message, "KWV7002", QStringLiteral("Library %1 not found.").arg(library.toUpper()));
+                return kCwbNotFound;
+            }
+            const QString libraryFolder = LibraryFolder(systemName, library);
+            bool exists = false;
+            const QString folder = ResolveIgnoringCase(libraryFolder, {queue + QStringLiteral(".DTAQ")}, &exists);
+            if (!exists || !QFileInfo(folder).isDir()) {
+                Say(message, "KWV7003", QStringLiteral("Data queue %1 not found.").arg(what));
+                return kCwbNotFound;
+            }
+            // Moved aside first, so the queue vanishes at once and whole even
+            // when removing its files takes a while or stops half-way.
+            const QString leaving = libraryFolder + QStringLiteral("/.") + QFileInfo(folder).fileName()
+                                    + QStringLiteral(".gone");
+            QDir(leaving).removeRecursively();
+            if (!QDir().rename(folder, leaving))
+                return StoreProblem(message, what, QStringLiteral("cannot remove %1").arg(folder));
+            QDir(leaving).removeRecursively();
+            return kCwbOk;
+        },
+        what, message);
+}
+
 unsigned ListDataQueues(const QString& systemName, const QString& libraryFilter, std::vector<DataQueueInfo>* queues,
                         HostMessage* message)
 {
