@@ -7,15 +7,16 @@
 #include <QByteArray>
 #include <QString>
 
-enum class UniqueNameStatus
-{
-    Ok,               // letters found, or added as a new record
-    NoComputerName,   // the computer name is not available
-    OpenFailed,
+enum class UniqueNameStatus {
+    Ok,             // letters found, or added as a new record
+    NoComputerName, // the computer name is not available, or one the file
+                    // cannot hold (empty, over 15, a blank, "," or ";")
+    OpenFailed,     // also a folder or other non-file in the file's place
     ReadFailed,
-    NoComma,          // the computer's record has no "," (error 1)
+    NoComma,          // the computer's record lacks "," and six letters (error 1)
     LettersExhausted, // the last record holds ZZZZZZ (error 2); nothing written
-    CloseFailed,
+    CloseFailed,      // the new record could not be written out (none is left
+                      // half-written) or the file not closed
 };
 
 struct UniqueNameOutcome
@@ -27,6 +28,15 @@ struct UniqueNameOutcome
 
 // The letters of computerName in the file at localPath (callers map a host
 // path to its local folder first), appending a record when it has none.
+//
+// Records are the texts between ";", blanks around them ignored. A
+// computer's record is the first whose text before its "," is exactly the
+// name (so PC1 never takes the letters of PC10). A new computer gets the
+// letters after those of the last well-formed record ("AAAAAA" when there
+// is none), written behind a ";" (one is added first when the file holds
+// something that does not end in one). The file is locked (flock) from the
+// search to the append, so two processes never take the same letters; the
+// file is created when absent.
 UniqueNameOutcome FindOrAddUniqueName(const QString& localPath, const QByteArray& computerName);
 
 // The computer name as the file records it: the host name before its first

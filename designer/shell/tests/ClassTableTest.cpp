@@ -3,19 +3,13 @@
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
 #include "platform/framework/Object.h"
+#include "tests/support/ClassTableCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-struct ClassRow
-{
-    const char* name;
-    const char* base;
-    UINT schema;
-};
 
 // Every serialisable class of the designer's archives, with its base and the
 // schema its load code is gated on.
@@ -79,21 +73,8 @@ TEST(ClassTable, EveryClassIsRegisteredWithItsBaseAndSchema)
     CWVDDesignerApp app(e);
     ASSERT_TRUE(app.InitInstance({QStringLiteral("/NoSplash")}));
 
-    for (const ClassRow& row : kClasses) {
-        SCOPED_TRACE(row.name);
-        const CRuntimeClass* runtimeClass = CRuntimeClass::FromName(row.name);
-        ASSERT_NE(runtimeClass, nullptr) << row.name << " is not registered";
-        EXPECT_STREQ(runtimeClass->className, row.name);
-        EXPECT_EQ(runtimeClass->GetStoredSchema(), row.schema);
-        EXPECT_TRUE(runtimeClass->IsVersionable());
-        EXPECT_TRUE(runtimeClass->IsSerializable());
-        ASSERT_NE(runtimeClass->baseClass, nullptr);
-        EXPECT_STREQ(runtimeClass->baseClass->className, row.base);
-        CObject* object = runtimeClass->CreateObject();
-        ASSERT_NE(object, nullptr);
-        EXPECT_EQ(object->GetRuntimeClass(), runtimeClass);
-        delete object;
-    }
+    for (const ClassRow& row : kClasses)
+        ExpectRegisteredClass(row);
     EXPECT_EQ(CRuntimeClass::FromName("CNoSuchClass"), nullptr);
 }
 

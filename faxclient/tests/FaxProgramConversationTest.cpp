@@ -4,6 +4,9 @@
 #include "ConversationFixture.h"
 
 #include "faxclient/ClientMessages.h"
+#include "faxclient/Qrecord.h"
+
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -141,4 +144,16 @@ TEST_F(WithFakeHost, RepliesReachTheDocumentOfTheirKey)
     EXPECT_EQ(fax.replies[1].code, 10);
     EXPECT_EQ(fax.replies[1].header[8], 'Y') << "the entry is locked";
     EXPECT_EQ(fax.replies[1].body.mid(24, 3).toHex(), "00042f");
+
+    // The client's reader and the fake's writer agree on the record.
+    ScopedRegistryFolder registry;
+    CQrecord::ResetShared();
+    CQrecord::Shared().conversation = app.get();
+    const QByteArray& body = fax.replies[1].body;
+    CQrecord record(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+    EXPECT_EQ(record.RecordLength(), 473);
+    EXPECT_EQ(record.GetField(7), "AB12");
+    EXPECT_EQ(record.GetField(6), "000042");
+    EXPECT_EQ(record.GetField(8), "Q");
+    CQrecord::ResetShared();
 }

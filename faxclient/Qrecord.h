@@ -1,0 +1,115 @@
+#pragma once
+// One entry of the host's fax queue. The record keeps the host's bytes
+// (EBCDIC texts, packed decimal numbers, dates and times; see QueueRecord.h)
+// as they came and decodes a field to 8-bit PC text the first time it is
+// asked for. Fields replaced with SetField are encoded into host form when
+// the record is next written; every other field keeps the bytes the host
+// sent, so a record goes back byte for byte as it came.
+//
+// Dates show as two-digit day, month and year in the PC's short-date order,
+// from WIN.INI [intl] (else the locale's short date pattern). Two-digit years
+// below 80 are 20xx, the others 19xx, reading and writing alike.
+//
+// The records share a few values (CQrecord::Shared): the date order and
+// separator, the host version and record length for new records, and the
+// conversation that converts texts. They are taken once from the first
+// record made after the host's version is known.
+
+#include "faxclient/HostConversation.h"
+#include "faxclient/QueueRecord.h"
+#include "platform/framework/Object.h"
+
+#include <QDateTime>
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+// How dates are ordered: the first d, M and y of the short-date pattern.
+enum class DateOrder {
+    None = 0,
+    DayMonthYear = 1,
+    MonthDayYear = 2,
+    DayYearMonth = 3,
+    MonthYearDay = 4,
+    YearDayMonth = 5,
+    YearMonthDay = 6,
+};
+
+// The order of a short-date pattern ("dd/MM/yy", "M/d/yy", "yyyy-MM-dd");
+// None when it lacks one of d, M and y. Text in single quotes is literal.
+DateOrder DateOrderOfPattern(std::string_view pattern);
+
+class CQrecord : public CObject
+{
+    KWVD_DECLARE_SERIAL(CQrecord)
+public:
+    struct SharedValues
+    {
+        DateOrder dateOrder = DateOrder::None;
+        char dateSeparator = '/';
+        int hostVersion = 0; // 0 until the host's version is known
+        int recordLength = QueueRecord::kLongRecordLength;
+        CHostConversation* conversation = nullptr; // not owned
+    };
+    // The values every record shares; tests reset them with ResetShared.
+    static SharedValues& Shared();
+    static void ResetShared();
+
+    // A record of blanks, of the shared record length and version.
+    CQrecord();
+    // A record from the host's bytes; a shorter body is filled with blanks,
+    // a longer one cut to the record length.
+    explicit CQrecord(std::string_view hostBytes);
+
+    int RecordLength() const { return m_recordLength; }
+    int HostVersion() const { return m_hostVersion; }
+
+    // The field's PC text; field 8 gives the Status and Cancel Code
+    // characters together. Empty for a field of blanks and for a field
+    // outside the record.
+    std::string GetField(int field);
+    // Field 8 the status text, 9 the error text, 11 the priority text; any
+    // other field as GetField.
+    std::string GetDisplayField(int field);
+    // Field 8 takes the Status character alone; the Cancel Code is field 9.
+    void SetField(int field, const std::string& text);
+
+    // The record in host form, record length bytes: the host's bytes with
+    // every field set since the record was made, loaded or last written
+    // encoded anew. A changed field its text cannot fill (a number or time
+    // that is no number, a date without a date order) is written as blanks.
+    std::string ToHostText();
+
+    // The date field's date with the time of the field after it, local
+    // time; a null value for any other field or a date that does not read.
+    QDateTime GetDateTime(int field);
+    // "%H:%M:%S" when timeOnly, else the date in the shared date order;
+    // "Error" without a date order, empty for a null value.
+    static std::string FormatTime(const QDateTime& time, bool timeOnly);
+
+    // Negative, 0 or positive as this record sorts before, with or after
+    // other by the field.
+    int Compare(CQrecord& other, int field);
+
+    void Serialize(CArchive& ar) override;
+
+private:
+    // Takes the shared values from WIN.INI and the conversation while the
+    // host version is not known.
+    static void UpdateSharedValues();
+    std::string DecodeField(int field) const;
+    std::string EncodeField(int field, const std::string& text) const;
+    void WriteChangedFields();
+
+    std::map<int, std::string> m_fields; // decoded or set texts
+    std::set<int> m_changed;             // set, not yet in m_host
+    int m_recordLength = QueueRecord::kLongRecordLength;
+    int m_hostVersion = 0;
+    std::string m_host; // record length bytes
+};
+
+// The record's strings: status, error and priority texts and the field
+// names. Called once at start-up, and by tests.
+void RegisterQrecordStrings();
