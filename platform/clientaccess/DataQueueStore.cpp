@@ -120,6 +120,20 @@ unsigned CheckNames(const QString& library, const QString& queue, HostMessage* m
     return kCwbOk;
 }
 
+// Where the queue's folder is or would be; kCwbNotFound (KWV7002) when the
+// library is missing.
+unsigned PlaceOfQueue(const QString& systemName, const QString& library, const QString& queue,
+                      QString* libraryFolder, QString* folder, bool* exists, HostMessage* message)
+{
+    if (!LibraryExists(systemName, library)) {
+        Say(message, "KWV7002", QStringLiteral("Library %1 not found.").arg(library.toUpper()));
+        return kCwbNotFound;
+    }
+    *libraryFolder = LibraryFolder(systemName, library);
+    *folder = ResolveIgnoringCase(*libraryFolder, {queue + QStringLiteral(".DTAQ")}, exists);
+    return kCwbOk;
+}
+
 // A watch on a queue's folder that wakes a waiting reader when a file
 // arrives in it. Without inotify (the watch limit reached) the reader looks
 // again at short intervals.
@@ -182,13 +196,12 @@ unsigned CreateDataQueue(const QString& systemName, const QString& library, cons
     const QString what = QueueName(library, queue);
     return UnderStoreLock(
         [&]() -> unsigned {
-            if (!LibraryExists(systemName, library)) {
-                Say(message, "KWV7002", QStringLiteral("Library %1 not found.").arg(library.toUpper()));
-                return kCwbNotFound;
-            }
-            const QString libraryFolder = LibraryFolder(systemName, library);
+            QString libraryFolder;
+            QString folder;
             bool exists = false;
-            const QString folder = ResolveIgnoringCase(libraryFolder, {queue + QStringLiteral(".DTAQ")}, &exists);
+            if (const unsigned result =
+                    PlaceOfQueue(systemName, library, queue, &libraryFolder, &folder, &exists, message))
+                return result;
             if (exists) {
                 Say(message, "KWV7001", QStringLiteral("Data queue %1 already exists.").arg(what));
                 return kCwbQueueExists;
@@ -357,13 +370,12 @@ unsigned DeleteDataQueue(const QString& systemName, const QString& library, cons
     const QString what = QueueName(library, queue);
     return UnderStoreLock(
         [&]() -> unsigned {
-            if (!LibraryExists(systemName, library)) {
-                Say(message, "KWV7002", QStringLiteral("Library %1 not found.").arg(library.toUpper()));
-                return kCwbNotFound;
-            }
-            const QString libraryFolder = LibraryFolder(systemName, library);
+            QString libraryFolder;
+            QString folder;
             bool exists = false;
-            const QString folder = ResolveIgnoringCase(libraryFolder, {queue + QStringLiteral(".DTAQ")}, &exists);
+            if (const unsigned result =
+                    PlaceOfQueue(systemName, library, queue, &libraryFolder, &folder, &exists, message))
+                return result;
             if (!exists || !QFileInfo(folder).isDir()) {
                 Say(message, "KWV7003", QStringLiteral("Data queue %1 not found.").arg(what));
                 return kCwbNotFound;
