@@ -2,14 +2,14 @@
 // The fax client's texts for the conversation with the host, by their
 // string-table number where they have one.
 
-inline constexpr char kMsgQueuesActive[] = "DataQueues already Active.  Continue ?";    // 24691
-inline constexpr char kMsgNoSystem[] = "No AS/400 system is configured.";               // 24707
-inline constexpr char kMsgUserNotRegistered[] =                                         // 24706
+inline constexpr char kMsgQueuesActive[] = "DataQueues already Active.  Continue ?"; // 24691
+inline constexpr char kMsgNoSystem[] = "No AS/400 system is configured.";            // 24707
+inline constexpr char kMsgUserNotRegistered[] =                                      // 24706
     "Your User ID is not registered as a valid Darvel PC User.\nYour AS/400 Administrator will have to register "
     "you User ID before Client will operate.";
-inline constexpr char kMsgUniqueFileOpen[] =                                            // 24750
+inline constexpr char kMsgUniqueFileOpen[] = // 24750
     "Failed to open File of Unique names\n\nPlease verify access to file:\n%1.";
-inline constexpr char kUniqueNamesFile[] = "REGPCUSR.LOG";                              // 24731
+inline constexpr char kUniqueNamesFile[] = "REGPCUSR.LOG"; // 24731
 inline constexpr char kMsgUniqueError1[] =
     "Unique file name generation error 1, Please call Qorvane Communications Immediately";
 inline constexpr char kMsgUniqueError2[] =

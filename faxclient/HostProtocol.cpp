@@ -1,7 +1,5 @@
 #include "faxclient/HostProtocol.h"
 
-
-
 #include <cmath>
 
 namespace {

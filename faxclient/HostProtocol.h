@@ -9,8 +9,7 @@
 #include <optional>
 
 // Two decimal digits in every header.
-enum HostMessageCode : int
-{
+enum HostMessageCode : int {
     kHostOpen = 0,
     kHostUpdateRecord = 1,
     kHostFaxPages = 5,
@@ -61,8 +60,8 @@ DqReplyHeader ParseReplyHeader(const QByteArray& text);
 
 struct HostHandshake
 {
-    int version = 0;      // the host's version times 100, truncated
-    int recordLength = 0; // 0 for hosts below 2.50, which send no more
+    int version = 0;                   // the host's version times 100, truncated
+    int recordLength = 0;              // 0 for hosts below 2.50, which send no more
     std::optional<QDateTime> hostTime; // wall clock of the host (UTC-less)
     char memberMarker = 0;
     bool hasMarker = false;

@@ -205,9 +205,9 @@ int CQorClientApp::Convert(cwbNL_Converter converter, const char* source, char* 
     if (length <= 0)
         return 0;
     unsigned long converted = 0;
-    const unsigned result = cwbNL_Convert(converter, static_cast<unsigned long>(length),
-                                          static_cast<unsigned long>(length), source, target, &converted, nullptr,
-                                          m_errorHandle);
+    const unsigned result =
+        cwbNL_Convert(converter, static_cast<unsigned long>(length), static_cast<unsigned long>(length), source, target,
+                      &converted, nullptr, m_errorHandle);
     if (result == kCwbSubstituted) {
         // Converted with substitutes: as good as converted, and its message
         // is not the next failure's.

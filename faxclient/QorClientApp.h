@@ -103,8 +103,7 @@ public:
     void SetOpeningProbeWait(long seconds) { m_probeWaitSeconds = seconds; }
 
 private:
-    enum class StepOutcome
-    {
+    enum class StepOutcome {
         Done,
         Failed,
     };

@@ -66,8 +66,8 @@ Conversation& Started()
         system.ccsid = 37;
         if (!AddSystem(system, true, &error) || !AddLibrary(system.name, QStringLiteral("KWVD"), &error)
             || !AddHostFolder(system.name, QStringLiteral("QDLS/DARVEL"), &error)
-            || !AddProgram(system.name, {QStringLiteral("KWVD"), QStringLiteral("FAXPGM"), QStringLiteral("/bin/true"), {}},
-                           &error))
+            || !AddProgram(system.name,
+                           {QStringLiteral("KWVD"), QStringLiteral("FAXPGM"), QStringLiteral("/bin/true"), {}}, &error))
             Fail("no emulated host");
         auto made = std::make_unique<Conversation>();
         made->app.SetFrame(&made->frame);

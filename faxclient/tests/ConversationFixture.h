@@ -142,7 +142,9 @@ protected:
         QString error;
         ASSERT_TRUE(kwvd::clientaccess::AddProgram(
             QString::fromLatin1(kSystem),
-            {QStringLiteral("KWVD"), QStringLiteral("FAXPGM"), QStringLiteral(KWVD_FAKE_FAX_HOST),
+            {QStringLiteral("KWVD"),
+             QStringLiteral("FAXPGM"),
+             QStringLiteral(KWVD_FAKE_FAX_HOST),
              {QStringLiteral("--library"), QStringLiteral("KWVD"), QStringLiteral("--fixture"), FixturePath(),
               QStringLiteral("--log"), LogPath()}},
             &error))

@@ -21,16 +21,12 @@ protected:
     void RegisterIdleProgram()
     {
         QString error;
-        ASSERT_TRUE(kwvd::clientaccess::AddProgram(QString::fromLatin1(kSystem),
-                                                   {QStringLiteral("KWVD"), QStringLiteral("FAXPGM"),
-                                                    QStringLiteral("/bin/true"), {}},
-                                                   &error));
+        ASSERT_TRUE(kwvd::clientaccess::AddProgram(
+            QString::fromLatin1(kSystem),
+            {QStringLiteral("KWVD"), QStringLiteral("FAXPGM"), QStringLiteral("/bin/true"), {}}, &error));
     }
 
-    static QByteArray Handshake310()
-    {
-        return ReplyEntry("00      NN", Ebcdic("3.1020250314102030#"), 473);
-    }
+    static QByteArray Handshake310() { return ReplyEntry("00      NN", Ebcdic("3.1020250314102030#"), 473); }
 };
 
 } // namespace
@@ -48,8 +44,14 @@ TEST_F(Requests, HeadersReachTheHostInItsCcsidAndEntriesStayWithin512Bytes)
     EXPECT_EQ(names.readAll(), "PC1,AAAAAA;");
 
     // Before any reply a request without payload carries one blank.
-    EXPECT_EQ(Take("AAAAAAI").toHex(), "f0f0" + QByteArray("40").repeated(16) + "d5" "40");
-    EXPECT_EQ(Take("AAAAAAI").toHex(), "f0f5" "40404040404040404040" "c1c2c3f1f2f3" "d5" "40");
+    EXPECT_EQ(Take("AAAAAAI").toHex(), "f0f0" + QByteArray("40").repeated(16)
+                                           + "d5"
+                                             "40");
+    EXPECT_EQ(Take("AAAAAAI").toHex(), "f0f5"
+                                       "40404040404040404040"
+                                       "c1c2c3f1f2f3"
+                                       "d5"
+                                       "40");
 
     ASSERT_EQ(Put("AAAAAAO", Handshake310()), kCwbOk);
     EXPECT_TRUE(app->ReceiveHostMessage());
@@ -60,12 +62,12 @@ TEST_F(Requests, HeadersReachTheHostInItsCcsidAndEntriesStayWithin512Bytes)
 
     ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
     EXPECT_EQ(Take("AAAAAAI").size(), 493) << "header and 474 blanks";
-    ASSERT_TRUE(app->SendHostRequest(kHostUpdateRecord, std::nullopt, QByteArray("ABC123"), 'Y',
-                                     QByteArray(473, '\x40')));
+    ASSERT_TRUE(
+        app->SendHostRequest(kHostUpdateRecord, std::nullopt, QByteArray("ABC123"), 'Y', QByteArray(473, '\x40')));
     EXPECT_EQ(Take("AAAAAAI").size(), 492) << "header and a record";
     const int pending = app->PendingRequests();
-    EXPECT_FALSE(app->SendHostRequest(kHostUpdateRecord, std::nullopt, QByteArray("ABC123"), 'Y',
-                                      QByteArray(494, '\x40')))
+    EXPECT_FALSE(
+        app->SendHostRequest(kHostUpdateRecord, std::nullopt, QByteArray("ABC123"), 'Y', QByteArray(494, '\x40')))
         << "more than 512 bytes cannot go";
     EXPECT_TRUE(Take("AAAAAAI").isEmpty());
     EXPECT_EQ(app->PendingRequests(), pending);
@@ -229,7 +231,10 @@ TEST_F(Requests, TheErrorDisplayDecidesAndNoMessageIsShownTwice)
         QStringList shown;
     };
     const Case cases[] = {
-        {"a write refused with a message fails the request after showing it", "KWV4001", true, false,
+        {"a write refused with a message fails the request after showing it",
+         "KWV4001",
+         true,
+         false,
          {QStringLiteral("KWV4001: Write refused.")}},
         {"a write failing once without a message is repeated", "", true, true, {}},
         {"a write that keeps failing without a message is given up", "", false, false, {}},
@@ -237,10 +242,9 @@ TEST_F(Requests, TheErrorDisplayDecidesAndNoMessageIsShownTwice)
     int expectedPending = pending;
     for (const Case& c : cases) {
         prompts.Renew();
-        ASSERT_TRUE(SetInjectedFault("cwbDQ_Write", kCwbStoreError, c.messageId,
-                                     *c.messageId ? "Write refused." : "", c.once));
-        EXPECT_EQ(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt),
-                  c.sent)
+        ASSERT_TRUE(
+            SetInjectedFault("cwbDQ_Write", kCwbStoreError, c.messageId, *c.messageId ? "Write refused." : "", c.once));
+        EXPECT_EQ(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt), c.sent)
             << c.name;
         expectedPending += c.sent ? 1 : 0;
         EXPECT_EQ(app->PendingRequests(), expectedPending) << c.name;
@@ -344,7 +348,9 @@ TEST_F(Requests, AFolderThatMapsToNothingCannotGiveTheQueueNames)
     frame.folder = QStringLiteral("\\\\NOSUCH\\QDLS\\DARVEL\\");
     auto app = StartApp();
     EXPECT_FALSE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
-    EXPECT_EQ(prompts.Texts(), QStringList{QString::fromLatin1(kMsgUniqueFileOpen)
-                                               .arg(QStringLiteral("\\\\NOSUCH\\QDLS\\DARVEL\\REGPCUSR.LOG"))});
+    EXPECT_EQ(
+        prompts.Texts(),
+        QStringList{
+            QString::fromLatin1(kMsgUniqueFileOpen).arg(QStringLiteral("\\\\NOSUCH\\QDLS\\DARVEL\\REGPCUSR.LOG"))});
     EXPECT_FALSE(QueueExists("AAAAAAI"));
 }

@@ -426,8 +426,7 @@ private:
 
     void Reply(int code, const QByteArray& key, char first, char second, const QByteArray& body)
     {
-        const QByteArray header =
-            QByteArray::number(code).rightJustified(2, '0') + Padded(key, 6) + first + second;
+        const QByteArray header = QByteArray::number(code).rightJustified(2, '0') + Padded(key, 6) + first + second;
         QByteArray entry = m_toHost(header) + body;
         entry = Padded(entry, kReplyHeaderLength + m_fixture.recordLength + m_lengthDelta, '\x40');
         std::vector<unsigned char> bytes(entry.begin(), entry.end());

@@ -20,7 +20,7 @@ namespace kwvd::fakes {
 
 struct FakeFaxEntry
 {
-    QByteArray ref;   // field 7, blank padded to 6
+    QByteArray ref;    // field 7, blank padded to 6
     QByteArray record; // host form
     bool locked = false;
 };
@@ -40,8 +40,8 @@ struct FakeFaxFault
 
 struct FakeFaxPages
 {
-    QByteArray stream;                  // hosts from 2.50: cut into bodies
-    std::vector<QByteArray> lines;      // hosts before 2.50: control and text
+    QByteArray stream;             // hosts from 2.50: cut into bodies
+    std::vector<QByteArray> lines; // hosts before 2.50: control and text
 };
 
 struct FakeFaxFixture

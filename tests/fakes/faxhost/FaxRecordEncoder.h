@@ -16,8 +16,7 @@
 
 namespace kwvd::fakes {
 
-enum class FaxFieldKind
-{
+enum class FaxFieldKind {
     Text,
     Date,
     Time,

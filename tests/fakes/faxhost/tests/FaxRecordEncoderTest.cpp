@@ -93,12 +93,8 @@ TEST(FaxRecordEncoder, FieldsSitWhereTheLayoutPutsThemForEachVersion)
 TEST(FaxRecordEncoder, ARecordIsBlankButForTheFieldsGiven)
 {
     const std::map<int, FaxFieldValue> fields = {
-        {7, QStringLiteral("ABC1")},
-        {8, QStringLiteral("Q")},
-        {6, qint64(42)},
-        {12, QDate(2025, 3, 14)},
-        {13, QTime(10, 20, 30)},
-        {4, QStringLiteral("AVERYLONGUSERNAME")},
+        {7, QStringLiteral("ABC1")}, {8, QStringLiteral("Q")}, {6, qint64(42)},
+        {12, QDate(2025, 3, 14)},    {13, QTime(10, 20, 30)},  {4, QStringLiteral("AVERYLONGUSERNAME")},
     };
     for (const int version : {309, 310}) {
         const QByteArray record = EncodeFaxRecord(fields, version, Ebcdic);
@@ -107,8 +103,7 @@ TEST(FaxRecordEncoder, ARecordIsBlankButForTheFieldsGiven)
         EXPECT_EQ(record.mid(27, 6).toHex(), "c1c2c3f14040") << version << ": text is blank padded";
         EXPECT_EQ(record.mid(33, 1).toHex(), "d8") << version;
         EXPECT_EQ(record.mid(13, 10).toHex(), "c1e5c5d9e8d3d6d5c7e4") << version << ": cut to the field's width";
-        EXPECT_EQ(record.mid(37, version >= 310 ? 5 : 4).toHex(),
-                  version >= 310 ? "020250314f" : "0250314f")
+        EXPECT_EQ(record.mid(37, version >= 310 ? 5 : 4).toHex(), version >= 310 ? "020250314f" : "0250314f")
             << version;
         EXPECT_EQ(record.mid(version >= 310 ? 42 : 41, 4).toHex(), "0102030f") << version;
         EXPECT_EQ(record.mid(version >= 310 ? 46 : 45), QByteArray(record.size() - (version >= 310 ? 46 : 45), '\x40'))
