@@ -120,6 +120,20 @@ unsigned CheckNames(const QString& library, const QString& queue, HostMessage* m
     return kCwbOk;
 }
 
+// Where the queue's folder is or would be; kCwbNotFound (KWV7002) when the
+// library is missing.
+unsigned PlaceOfQueue(const QString& systemName, const QString& library, const QString& queue,
+                      QString* libraryFolder, QString* folder, bool* exists, HostMessage* message)
+{
+    if (!LibraryExists(systemName, library)) {
+        Say(message, "KWV7002", QStringLiteral("Library %1 not found.").arg(library.toUpper()));
+        return kCwbNotFound;
+    }
+    *libraryFolder = LibraryFolder(systemName, library);
+    *folder = ResolveIgnoringCase(*libraryFolder, {queue + QStringLiteral(".DTAQ")}, exists);
+    return kCwbOk;
+}
+
 // A watch on a queue's folder that wakes a waiting reader when a file
 // arrives in it. Without inotify (the watch limit reached) the reader looks
 // again at short intervals.
@@ -182,13 +196,12 @@ unsigned CreateDataQueue(const QString& systemName, const QString& library, cons
     const QString what = QueueName(library, queue);
     return UnderStoreLock(
         [&]() -> unsigned {
-            if (!LibraryExists(systemName, library)) {
-                Say(message, "KWV7002", QStringLiteral("Library %1 not found.").arg(library.toUpper()));
-                return kCwbNotFound;
-            }
-            const QString libraryFolder = LibraryFolder(systemName, library);
+            QString libraryFolder;
+            QString folder;
             bool exists = false;
-            const QString folder = ResolveIgnoringCase(libraryFolder, {queue + QStringLiteral(".DTAQ")}, &exists);
+            if (const unsigned result =
+                    PlaceOfQueue(systemName, library, queue, &libraryFolder, &folder, &exists, message))
+                return result;
             if (exists) {
                 Say(message, "KWV7001", QStringLiteral("Data queue %1 already exists.").arg(what));
                 return kCwbQueueExists;
@@ -344,6 +357,37 @@ unsigned ClearDataQueue(const DataQueueInfo& queue, HostMessage* message)
                 if (!QFile::remove(queue.folder + u'/' + name))
                     return StoreProblem(message, what, QStringLiteral("cannot remove %1").arg(name));
             }
+            return kCwbOk;
+        },
+        what, message);
+}
+
+unsigned DeleteDataQueue(const QString& systemName, const QString& library, const QString& queue,
+                         HostMessage* message)
+{
+    if (const unsigned result = CheckNames(library, queue, message))
+        return result;
+    const QString what = QueueName(library, queue);
+    return UnderStoreLock(
+        [&]() -> unsigned {
+            QString libraryFolder;
+            QString folder;
+            bool exists = false;
+            if (const unsigned result =
+                    PlaceOfQueue(systemName, library, queue, &libraryFolder, &folder, &exists, message))
+                return result;
+            if (!exists || !QFileInfo(folder).isDir()) {
+                Say(message, "KWV7003", QStringLiteral("Data queue %1 not found.").arg(what));
+                return kCwbNotFound;
+            }
+            // Moved aside first, so the queue vanishes at once and whole even
+            // when removing its files takes a while or stops half-way.
+            const QString leaving = libraryFolder + QStringLiteral("/.") + QFileInfo(folder).fileName()
+                                    + QStringLiteral(".gone");
+            QDir(leaving).removeRecursively();
+            if (!QDir().rename(folder, leaving))
+                return StoreProblem(message, what, QStringLiteral("cannot remove %1").arg(folder));
+            QDir(leaving).removeRecursively();
             return kCwbOk;
         },
         what, message);

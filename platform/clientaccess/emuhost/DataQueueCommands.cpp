@@ -22,7 +22,8 @@ const char kDataQueueUsage[] =
     "  dtaq list SYSTEM [LIB]\n"
     "  dtaq put SYSTEM LIB/QUEUE TEXT [--hex]    TEXT in the system's CCSID, or hex bytes as they are\n"
     "  dtaq get SYSTEM LIB/QUEUE [--wait SECONDS] [--hex]   exit status 1 when no entry came\n"
-    "  dtaq clear SYSTEM LIB/QUEUE\n";
+    "  dtaq clear SYSTEM LIB/QUEUE\n"
+    "  dtaq delete SYSTEM LIB/QUEUE          the queue and its entries\n";
 
 using emuhost::Fail;
 
@@ -269,6 +270,26 @@ int Clear(const QStringList& args)
     return result == kCwbOk ? 0 : errors.Fail(result);
 }
 
+int Delete(const QStringList& args)
+{
+    QueueName name;
+    if (args.size() != 2 || !SplitQueueName(args[1], &name))
+        return Usage();
+    QString error;
+    const std::optional<StoreState> state = ReadStore(&error);
+    if (!state)
+        return Fail(error);
+    const HostSystem* system = FindSystem(*state, args[0]);
+    if (!system)
+        return Fail(QStringLiteral("system %1 is not configured").arg(args[0]));
+    HostMessage message;
+    if (DeleteDataQueue(system->name, FromInterfaceText(name.library.c_str()), FromInterfaceText(name.queue.c_str()),
+                        &message)
+        != kCwbOk)
+        return Fail(QString::fromStdString(message.id + " ") + FromInterfaceText(message.text.c_str()));
+    return 0;
+}
+
 } // namespace
 
 int DataQueueCommand(const QStringList& args)
@@ -287,6 +308,8 @@ int DataQueueCommand(const QStringList& args)
         return Get(rest);
     if (command == u"clear")
         return Clear(rest);
+    if (command == u"delete")
+        return Delete(rest);
     return Usage();
 }
 

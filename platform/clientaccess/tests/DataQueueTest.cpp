@@ -456,3 +456,59 @@ TEST_F(DataQueues, TwoReadersAtOnceNeverGetTheSameEntry)
         written.insert(EntryText(i));
     EXPECT_EQ(all, written) << "every entry read exactly once";
 }
+
+TEST_F(DataQueues, DeletingAQueueTakesItsEntriesAndWakesAWaitingReader)
+{
+    ASSERT_EQ(Create("ABCDEFI"), kCwbOk);
+    ASSERT_EQ(Create("ABCDEFO"), kCwbOk);
+    const cwbDQ_QueueHandle in = Open("ABCDEFI");
+    ASSERT_EQ(Write(in, ToBytes("left behind")), kCwbOk);
+
+    HostMessage message;
+    EXPECT_EQ(DeleteDataQueue(QStringLiteral("KWVDSYS"), QStringLiteral("kwvd"), QStringLiteral("abcdefi"), &message),
+              kCwbOk);
+    DataQueueInfo info;
+    EXPECT_EQ(FindDataQueue(QStringLiteral("KWVDSYS"), QStringLiteral("KWVD"), QStringLiteral("ABCDEFI"), &info, &message),
+              kCwbNotFound);
+    Bytes entry;
+    EXPECT_EQ(Read(in, 0, &entry), kCwbNotFound) << "an open handle finds its queue gone";
+    EXPECT_EQ(Create("ABCDEFI"), kCwbOk) << "the name is free again, and the new queue empty";
+    EXPECT_EQ(Read(Open("ABCDEFI"), 0, &entry), kCwbNoData);
+
+    struct Case
+    {
+        const char* name;
+        const char* library;
+        const char* queue;
+        unsigned expected;
+        const char* id;
+    };
+    const Case missing[] = {
+        {"a queue that is not there", "KWVD", "NONE", kCwbNotFound, "KWV7003"},
+        {"a library that is not there", "NOLIB", "ABCDEFI", kCwbNotFound, "KWV7002"},
+        {"a bad name", "KWVD", "1BAD", kCwbInvalidParameter, "KWV7005"},
+    };
+    for (const Case& c : missing) {
+        HostMessage said;
+        EXPECT_EQ(DeleteDataQueue(QStringLiteral("KWVDSYS"), QString::fromLatin1(c.library),
+                                  QString::fromLatin1(c.queue), &said),
+                  c.expected)
+            << c.name;
+        EXPECT_EQ(said.id, c.id) << c.name;
+    }
+
+    // A reader waiting on the receive queue wakes when another process
+    // deletes it, long before its wait is over.
+    const cwbDQ_QueueHandle out = Open("ABCDEFO");
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t deleter = Child([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return DeleteDataQueue(QStringLiteral("KWVDSYS"), QStringLiteral("KWVD"), QStringLiteral("ABCDEFO"), nullptr)
+                   == kCwbOk
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(Read(out, 20, &entry), kCwbNotFound);
+    EXPECT_LT(SecondsSince(start), 5.0);
+    EXPECT_EQ(ExitStatus(deleter), 0);
+}

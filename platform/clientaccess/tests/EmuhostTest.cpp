@@ -378,4 +378,13 @@ TEST_F(Emuhost, DataQueuesAreCreatedFilledReadAndCleared)
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, QStringLiteral("emuhost: KWV7003 Data queue KWVD/NONE not found.\n"));
     EXPECT_EQ(Dtaq({"put", "KWVDSYS", "ABCDEFI", "x"}).status, 2) << "no library given";
+
+    EXPECT_EQ(Dtaq({"delete", "KWVDSYS", "kwvd/abcdefi"}).status, 0);
+    EXPECT_EQ(Dtaq({"list", "KWVDSYS"}).out,
+              QStringLiteral("KWVD/REPLIES max-length=100 force-to-disk=off record-sender=on entries=0 "
+                             "description=\"\"\n"));
+    const Outcome deletedTwice = Dtaq({"delete", "KWVDSYS", "KWVD/ABCDEFI"});
+    EXPECT_EQ(deletedTwice.status, 1);
+    EXPECT_EQ(deletedTwice.err, QStringLiteral("emuhost: KWV7003 Data queue KWVD/ABCDEFI not found.\n"));
+    EXPECT_EQ(Dtaq({"delete", "NOSYS", "KWVD/REPLIES"}).status, 1);
 }

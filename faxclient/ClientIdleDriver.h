@@ -1,0 +1,46 @@
+#pragma once
+// Runs CQorClientApp::OnIdle from the Qt event loop as the framework's idle
+// handler ran it: pass after pass with a growing idle count while the
+// application wants more idle time, and again from count 0 when a request
+// goes out. A pass never runs inside another (a box shown while a reply is
+// handled runs a nested event loop) nor while a modal window is open: the
+// replies wait in their queue. Passes that read nothing are spaced by a
+// short timer, so a silent host costs no busy loop; the call counts of the
+// back-off stay as they are.
+
+#include "platform/ui/ReentryGuard.h"
+
+#include <QTimer>
+
+#include <functional>
+
+class CQorClientApp;
+
+class CClientIdleDriver
+{
+public:
+    // The pause after a pass that read nothing, and the look again while a
+    // modal window is open.
+    static constexpr int kQuietIntervalMs = 20;
+    static constexpr int kModalRetryMs = 100;
+
+    // modalOpen: whether a modal dialog or message box is open (the program
+    // asks its widgets; none given: never).
+    explicit CClientIdleDriver(CQorClientApp& app, std::function<bool()> modalOpen = {});
+    CClientIdleDriver(const CClientIdleDriver&) = delete;
+    CClientIdleDriver& operator=(const CClientIdleDriver&) = delete;
+
+    // Something happened: passes start again from idle count 0.
+    void Wake();
+    bool Running() const { return m_timer.isActive(); }
+    long IdleCount() const { return m_idleCount; }
+
+private:
+    void Pass();
+
+    CQorClientApp& m_app;
+    std::function<bool()> m_modalOpen;
+    QTimer m_timer;
+    ReentryGuard m_guard;
+    long m_idleCount = 0;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The fax client's texts for the conversation with the host, by their
+// string-table number where they have one.
+
+inline constexpr char kMsgQueuesActive[] = "DataQueues already Active.  Continue ?"; // 24691
+inline constexpr char kMsgNoSystem[] = "No AS/400 system is configured.";            // 24707
+inline constexpr char kMsgUserNotRegistered[] =                                      // 24706
+    "Your User ID is not registered as a valid Darvel PC User.\nYour AS/400 Administrator will have to register "
+    "you User ID before Client will operate.";
+inline constexpr char kMsgUniqueFileOpen[] = // 24750
+    "Failed to open File of Unique names\n\nPlease verify access to file:\n%1.";
+inline constexpr char kUniqueNamesFile[] = "REGPCUSR.LOG"; // 24731
+inline constexpr char kMsgUniqueError1[] =
+    "Unique file name generation error 1, Please call Qorvane Communications Immediately";
+inline constexpr char kMsgUniqueError2[] =
+    "Unique file name generation error 2, Please call Qorvane Communications Immediately";
+inline constexpr char kMsgUniqueClose[] = "Failed to close File of Unique names";
+inline constexpr char kMsgCreatingQueues[] = "Creating DataQueues";
+inline constexpr char kMsgStartingProgram[] = "Starting Remote Program";
+inline constexpr char kMsgDefaultCodePage[] = "Warning, Using Default Code Page";
+inline constexpr char kMsgNoTranslation[] = "Error Creating Data Translation Object.";
+inline constexpr char kMsgInvalidCcsid[] = " Invalid CCSID";
+inline constexpr char kQueueDescription[] = "Qorvane Client DataQueue";
+
+// The status line's icon while the client waits on the host.
+inline constexpr int kStatusIconHost = 111;

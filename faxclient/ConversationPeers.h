@@ -1,0 +1,45 @@
+#pragma once
+// What the conversation with the host reaches of the rest of the client:
+// the documents that take replies, and the main frame. The queue and fax
+// documents and the frame implement these; tests give their own.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// A document that asks the host for things and takes the replies to them.
+class CHostReplyDocument
+{
+public:
+    virtual ~CHostReplyDocument() = default;
+
+    // The key of the request the document waits on: the queue document's
+    // oldest outstanding one, a fax document's Ref.
+    virtual QByteArray HostReplyKey() const = 0;
+    // A reply with that key: header as converted text, body as it came.
+    // 0 asks the conversation to close the document.
+    virtual int OnHostMessage(int code, const QByteArray& header, const QByteArray& body) = 0;
+    // Closes the document; the conversation has already forgotten it.
+    virtual void CloseFromConversation() = 0;
+    // The document's idle pass: whether it wants more idle time.
+    virtual bool OnIdlePass(long idleCount) = 0;
+};
+
+// What the conversation asks of the main frame.
+class CConversationFrame
+{
+public:
+    virtual ~CConversationFrame() = default;
+
+    // The status line; an empty text with icon 0 clears it.
+    virtual void ShowMessage(const QString& text, int icon) = 0;
+    // The chosen system; the frame derives the host's shared folder from it.
+    virtual void SetSystemName(const QString& systemName) = 0;
+    // "\\SYSTEM\QDLS\FOLDER\", with its closing separator.
+    virtual QString SharedFolder() const = 0;
+    virtual void SetHostTimeOffset(qint64 seconds) = 0;
+    // The "Select AS/400" dialog over these systems: the name picked, or
+    // nothing when cancelled.
+    virtual std::optional<QString> SelectSystem() = 0;
+};

@@ -1,0 +1,97 @@
+#include "faxclient/HostProtocol.h"
+
+#include <cmath>
+
+namespace {
+
+QByteArray Padded(const QByteArray& text, int width)
+{
+    if (text.size() >= width)
+        return text;
+    return text + QByteArray(width - text.size(), ' ');
+}
+
+// The two-digit (or longer) decimal number of text[from, from+count); -1
+// when any character is no digit.
+int Digits(const QByteArray& text, int from, int count)
+{
+    if (from + count > text.size())
+        return -1;
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+QByteArray BuildRequestHeader(int code, const QByteArray& field, const QByteArray& key, char flag)
+{
+    QByteArray header = QByteArray::number(code).rightJustified(2, '0');
+    header += Padded(field, kDqFieldLength);
+    header += Padded(key, kDqKeyLength);
+    header += flag;
+    return header;
+}
+
+QByteArray HostKey(const QByteArray& key)
+{
+    return Padded(key, kDqKeyLength);
+}
+
+DqReplyHeader ParseReplyHeader(const QByteArray& text)
+{
+    const QByteArray padded = Padded(text, kDqReplyHeaderLength);
+    DqReplyHeader header;
+    header.code = Digits(padded, 0, 2);
+    header.key = padded.mid(2, kDqKeyLength);
+    header.firstFlag = padded[8];
+    header.secondFlag = padded[9];
+    return header;
+}
+
+HostHandshake ParseHostHandshake(const QByteArray& text, char rawByte18)
+{
+    HostHandshake handshake;
+    const QByteArray padded = Padded(text, kHandshakeTextLength);
+    // Truncated, not rounded: "2.51" is 250 on the host's own reckoning.
+    const double version = padded.left(4).trimmed().toDouble();
+    const double scaled = version * 100.0;
+    if (!std::isfinite(scaled) || scaled < 0 || scaled > 32767)
+        return handshake;
+    handshake.version = static_cast<int>(scaled);
+    if (handshake.version < 250)
+        return handshake;
+    int year = 0;
+    int at = 4;
+    if (handshake.version < 310) {
+        handshake.recordLength = kRecordLengthBefore310;
+        year = Digits(padded, 4, 2);
+        if (year >= 0)
+            year += year < 80 ? 2000 : 1900;
+        at = 6;
+        handshake.memberMarker = padded[16];
+    } else {
+        handshake.recordLength = kRecordLengthFrom310;
+        year = Digits(padded, 4, 4);
+        at = 8;
+        handshake.memberMarker = handshake.version >= 400 ? rawByte18 : padded[18];
+    }
+    handshake.hasMarker = true;
+    const QDate date(year, Digits(padded, at, 2), Digits(padded, at + 2, 2));
+    const QTime time(Digits(padded, at + 4, 2), Digits(padded, at + 6, 2), Digits(padded, at + 8, 2));
+    if (year >= 0 && date.isValid() && time.isValid())
+        handshake.hostTime = QDateTime(date, time, Qt::UTC);
+    return handshake;
+}
+
+qint64 HostTimeOffset(const QDateTime& hostWallClock, const QDateTime& now)
+{
+    const QDateTime local = now.toLocalTime();
+    const QDateTime pcWallClock(local.date(), local.time(), Qt::UTC);
+    return pcWallClock.secsTo(QDateTime(hostWallClock.date(), hostWallClock.time(), Qt::UTC));
+}

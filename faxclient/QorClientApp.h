@@ -1,0 +1,180 @@
+#pragma once
+// CQorClientApp, the fax client's application object: here its conversation
+// with the host's fax program over a pair of data queues (the send queue the
+// client writes, the receive queue the host program answers on), and the
+// idle handler that polls the receive queue. Everything runs on the user
+// interface thread; a read blocks for at most DQWaitTime seconds.
+//
+// The documents and the main frame are reached through ConversationPeers.h.
+// Every failing Client Access call goes through ShowHostError, whose answer
+// decides between going on, repeating the step and giving up.
+
+#include "faxclient/ConversationPeers.h"
+#include "faxclient/HostConversation.h"
+#include "faxclient/HostProtocol.h"
+
+#include "platform/clientaccess/CodePages.h"
+#include "platform/clientaccess/DataQueues.h"
+#include "platform/clientaccess/Service.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The settings the application copies from the main frame at start-up.
+struct ConversationSettings
+{
+    QString systemName;
+    QString library;
+    QString remoteProgram; // library name, "/", program name
+    QString sendQueue;     // replaced by the unique names before any queue is made
+    QString receiveQueue;
+    long dqWaitTime = 1;
+    long maxIdle = 500;
+};
+
+class CQorClientApp : public CHostConversation
+{
+public:
+    // The one read made on queues that already existed waits this long.
+    static constexpr long kOpeningProbeWaitSeconds = 10;
+    // A step the error display asks to repeat is tried at most this often.
+    static constexpr int kMostTries = 5;
+    static constexpr int kReadBufferLength = 512;
+
+    CQorClientApp();
+    ~CQorClientApp() override;
+    CQorClientApp(const CQorClientApp&) = delete;
+    CQorClientApp& operator=(const CQorClientApp&) = delete;
+
+    void SetFrame(CConversationFrame* frame) { m_frame = frame; }
+    void CopySettings(const ConversationSettings& settings);
+
+    // The conversation's operations.
+    bool CreateConverters();
+    bool SendHostRequest(int code, const std::optional<QByteArray>& field, const std::optional<QByteArray>& key,
+                         char flag, const std::optional<QByteArray>& payload);
+    bool ReceiveHostMessage();
+    void StopHostConversation();
+    int ShowHostError(unsigned result);
+
+    // CHostConversation
+    int TranslateToHost(const char* source, char* target, int length) override;
+    int TranslateFromHost(const char* source, char* target, int length) override;
+    int HostVersion() const override { return m_hostVersion; }
+    qint64 HostTimeOffset() const override { return m_hostTimeOffset; }
+    char MemberMarker() const override { return m_memberMarker; }
+    int RecordLength() const override { return m_recordLength; }
+
+    // The framework's idle handler.
+    bool OnIdle(long idleCount);
+    // The framework's own idle work, step 1 of OnIdle (none by default).
+    void SetFrameworkIdle(std::function<bool(long)> work) { m_frameworkIdle = std::move(work); }
+
+    // The documents that take replies.
+    void SetQueueDocument(CHostReplyDocument* document) { m_queueDocument = document; }
+    void ClearQueueDocument() { m_queueDocument = nullptr; }
+    CHostReplyDocument* QueueDocument() const { return m_queueDocument; }
+    void AddFaxDocument(CHostReplyDocument* document);
+    void RemoveFaxDocument(CHostReplyDocument* document);
+
+    // Called after each request that went out, so an idle driver that had
+    // stopped starts again.
+    void SetRequestListener(std::function<void()> listener) { m_requestListener = std::move(listener); }
+
+    // State read by the documents, the frame and the tests.
+    const QString& SystemName() const { return m_systemName; }
+    const QString& SendQueueName() const { return m_sendQueue; }
+    const QString& ReceiveQueueName() const { return m_receiveQueue; }
+    int PendingRequests() const { return m_pending; }
+    bool SystemChosen() const { return m_systemChosen; }
+    bool QueuesOpen() const { return m_queuesOpen; }
+    bool HostProgramRunning() const { return m_hostRunning; }
+    long IdleInterval() const { return m_idleInterval; }
+    long IdleCountdown() const { return m_idleCountdown; }
+    // The reads OnIdle made, and whether the last of them took a message.
+    long IdleReads() const { return m_idleReads; }
+    bool LastIdleReadTookMessage() const { return m_lastReadTookMessage; }
+
+    // Tests shorten the opening probe.
+    void SetOpeningProbeWait(long seconds) { m_probeWaitSeconds = seconds; }
+
+private:
+    enum class StepOutcome {
+        Done,
+        Failed,
+    };
+
+    bool SelectHostSystem();
+    bool OpenDataQueues();
+    bool StartHostProgram();
+    bool WriteHostRequest(int code, const QByteArray& field, const QByteArray& key, char flag,
+                          const std::optional<QByteArray>& payload);
+    void DispatchHostMessage(const QByteArray& header, const QByteArray& body);
+    void ParseHostHandshake(const QByteArray& body);
+    bool CreateConvertersFor(const QString& systemName, bool fallBackToDefault);
+    void DeleteConverters();
+
+    // A step the error display may ask to repeat: call until it succeeds,
+    // the display says go on (Done) or give up (Failed), or kMostTries.
+    // failOnShown: a shown message (answer 0) fails the step too.
+    StepOutcome Repeating(const std::function<unsigned()>& call, bool failOnShown = false);
+    // A step that is not repeated: Failed on answer 2 or 3.
+    StepOutcome Once(unsigned result);
+    // One entry of the receive queue into the read buffer; an entry too
+    // long for it is taken off and dropped (result 8003). *length is the
+    // entry's length.
+    unsigned ReadEntry(long waitSeconds, unsigned long* length);
+    void DropPending(int count);
+    // A fresh error handle in place of the current one, so the layer's
+    // messages already shown or dropped are never shown again.
+    void RenewErrorHandle();
+    int Convert(cwbNL_Converter converter, const char* source, char* target, int length);
+    void ClearStatus();
+    void CloseQueueDocument();
+
+    CConversationFrame* m_frame = nullptr;
+    CHostReplyDocument* m_queueDocument = nullptr;
+    std::vector<CHostReplyDocument*> m_faxDocuments;
+    std::function<bool(long)> m_frameworkIdle;
+    std::function<void()> m_requestListener;
+
+    cwbSV_ErrHandle m_errorHandle = 0;
+    cwbDQ_QueueHandle m_receiveHandle = 0;
+    cwbDQ_QueueHandle m_sendHandle = 0;
+    cwbDQ_Data m_readData = 0;
+    cwbDQ_Data m_writeData = 0;
+    cwbNL_Converter m_hostToPc = 0;
+    cwbNL_Converter m_pcToHost = 0;
+
+    QString m_systemName;
+    QString m_sendQueue;
+    QString m_receiveQueue;
+    QString m_library;
+    QString m_remoteProgram;
+    QString m_sharedFolder;
+    unsigned m_lastResult = 0;
+    std::vector<unsigned char> m_readBuffer;
+    std::vector<unsigned char> m_writeBuffer;
+    long m_dqWaitTime = 1;
+    long m_probeWaitSeconds = kOpeningProbeWaitSeconds;
+
+    bool m_systemChosen = false;
+    bool m_queuesOpen = false;
+    bool m_hostRunning = false;
+
+    int m_hostVersion = 0;
+    qint64 m_hostTimeOffset = 0;
+    char m_memberMarker = ' ';
+
+    int m_pending = 0;
+    long m_idleCountdown = 0;
+    long m_idleInterval = 1;
+    long m_maxIdle = 500;
+    long m_idleReads = 0;
+    bool m_lastReadTookMessage = false;
+    int m_recordLength = 0;
+};

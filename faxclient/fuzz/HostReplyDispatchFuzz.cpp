@@ -1,0 +1,124 @@
+// Fuzz target for what the host's fax program writes to the receive queue:
+// the input is one reply entry (at most 512 bytes), read and dispatched by
+// the conversation as it polls, the handshake of code 00 included. The
+// conversation runs over an emulated host in a scratch folder, with a
+// program that answers nothing; after each entry the pending count is never
+// negative and the record length is 0, 469, 473 or what a first reply set.
+//   host_reply_dispatch_fuzz -rss_limit_mb=2048 <work folder> seeds/host_reply_dispatch_fuzz
+
+#include "faxclient/QorClientApp.h"
+
+#include "platform/clientaccess/DataQueues.h"
+#include "platform/clientaccess/HostSetup.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void Fail(const char* what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+class ScratchFrame : public CConversationFrame
+{
+public:
+    void ShowMessage(const QString&, int) override {}
+    void SetSystemName(const QString&) override {}
+    QString SharedFolder() const override { return QStringLiteral("\\\\FUZZSYS\\QDLS\\DARVEL\\"); }
+    void SetHostTimeOffset(qint64) override {}
+    std::optional<QString> SelectSystem() override { return std::nullopt; }
+};
+
+class AnyDocument : public CHostReplyDocument
+{
+public:
+    QByteArray HostReplyKey() const override { return "QUEUE1"; }
+    int OnHostMessage(int code, const QByteArray&, const QByteArray&) override { return code == 80 ? 0 : 1; }
+    void CloseFromConversation() override {}
+    bool OnIdlePass(long) override { return false; }
+};
+
+struct Conversation
+{
+    ScratchFrame frame;
+    AnyDocument document;
+    CQorClientApp app;
+    cwbDQ_QueueHandle receive = 0;
+    cwbDQ_QueueHandle send = 0;
+};
+
+Conversation& Started()
+{
+    static std::unique_ptr<Conversation> conversation = [] {
+        const QString store = kwvd::fuzz::ScratchFolder().filePath(QStringLiteral("store"));
+        qputenv("KWVD_EMUHOST", store.toLocal8Bit());
+        qputenv("KWVD_COMPUTER_NAME", "FUZZPC");
+        using namespace kwvd::clientaccess;
+        QString error;
+        HostSystem system;
+        system.name = QStringLiteral("FUZZSYS");
+        system.ccsid = 37;
+        if (!AddSystem(system, true, &error) || !AddLibrary(system.name, QStringLiteral("KWVD"), &error)
+            || !AddHostFolder(system.name, QStringLiteral("QDLS/DARVEL"), &error)
+            || !AddProgram(system.name,
+                           {QStringLiteral("KWVD"), QStringLiteral("FAXPGM"), QStringLiteral("/bin/true"), {}}, &error))
+            Fail("no emulated host");
+        auto made = std::make_unique<Conversation>();
+        made->app.SetFrame(&made->frame);
+        ConversationSettings settings;
+        settings.systemName = system.name;
+        settings.library = QStringLiteral("KWVD");
+        settings.remoteProgram = QStringLiteral("KWVD/FAXPGM");
+        settings.dqWaitTime = 0;
+        made->app.CopySettings(settings);
+        if (!made->app.CreateConverters()
+            || !made->app.SendHostRequest(kHostListSend, std::nullopt, QByteArray("QUEUE1"), 'N', std::nullopt))
+            Fail("the conversation does not start");
+        made->app.SetQueueDocument(&made->document);
+        const std::string receive = made->app.ReceiveQueueName().toStdString();
+        const std::string send = made->app.SendQueueName().toStdString();
+        if (cwbDQ_Open(receive.c_str(), "KWVD", "FUZZSYS", &made->receive, 0) != kCwbOk
+            || cwbDQ_Open(send.c_str(), "KWVD", "FUZZSYS", &made->send, 0) != kCwbOk)
+            Fail("queues not open");
+        return made;
+    }();
+    return *conversation;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0 || size > 512)
+        return 0;
+    Conversation& conversation = Started();
+    std::vector<unsigned char> entry(data, data + size);
+    cwbDQ_Data object = 0;
+    cwbDQ_CreateData(&object);
+    cwbDQ_SetConvert(object, false);
+    cwbDQ_SetData(object, entry.data(), static_cast<unsigned long>(entry.size()));
+    if (cwbDQ_Write(conversation.receive, object, true, 0) != kCwbOk)
+        Fail("entry not written");
+    cwbDQ_DeleteData(object);
+    if (!conversation.app.ReceiveHostMessage())
+        Fail("the entry written was not read");
+    CQorClientApp& app = conversation.app;
+    if (app.PendingRequests() < 0)
+        Fail("pending count below 0");
+    if (app.RecordLength() < 0 || app.RecordLength() > 502)
+        Fail("record length out of range");
+    if (app.HostVersion() < 0)
+        Fail("negative host version");
+    // Keep something pending so every entry is a reply awaited, and the send
+    // queue from growing.
+    cwbDQ_Clear(conversation.send, 0);
+    if (app.PendingRequests() == 0 && app.HostProgramRunning())
+        app.SendHostRequest(kHostListSend, std::nullopt, QByteArray("QUEUE1"), 'N', std::nullopt);
+    return 0;
+}

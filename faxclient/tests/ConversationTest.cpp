@@ -1,0 +1,356 @@
+// The conversation against the emulated host: the bytes that reach the send
+// queue, the replies read back, the back-off of the idle handler, the error
+// display's answers through injected faults.
+
+#include "ConversationFixture.h"
+
+#include "faxclient/ClientMessages.h"
+
+#include <QDir>
+
+namespace {
+
+using kwvd::clientaccess::ClearInjectedFaults;
+using kwvd::clientaccess::SetInjectedFault;
+
+class Requests : public Conversation
+{
+protected:
+    // A program that starts and does nothing: the requests stay in the send
+    // queue for the test to read.
+    void RegisterIdleProgram()
+    {
+        QString error;
+        ASSERT_TRUE(kwvd::clientaccess::AddProgram(
+            QString::fromLatin1(kSystem),
+            {QStringLiteral("KWVD"), QStringLiteral("FAXPGM"), QStringLiteral("/bin/true"), {}}, &error));
+    }
+
+    static QByteArray Handshake310() { return ReplyEntry("00      NN", Ebcdic("3.1020250314102030#"), 473); }
+};
+
+} // namespace
+
+TEST_F(Requests, HeadersReachTheHostInItsCcsidAndEntriesStayWithin512Bytes)
+{
+    RegisterIdleProgram();
+    auto app = StartApp();
+    ASSERT_TRUE(app->SendHostRequest(kHostFaxPages, std::nullopt, QByteArray("ABC123"), 'N', std::nullopt));
+    EXPECT_EQ(app->SendQueueName(), QStringLiteral("AAAAAAI"));
+    EXPECT_EQ(app->ReceiveQueueName(), QStringLiteral("AAAAAAO"));
+    EXPECT_EQ(app->PendingRequests(), 2) << "the opening request and this one";
+    QFile names(m_store.FilePath(QStringLiteral("KWVDSYS/ifs/QDLS/DARVEL/REGPCUSR.LOG")));
+    ASSERT_TRUE(names.open(QIODevice::ReadOnly));
+    EXPECT_EQ(names.readAll(), "PC1,AAAAAA;");
+
+    // Before any reply a request without payload carries one blank.
+    EXPECT_EQ(Take("AAAAAAI").toHex(), "f0f0" + QByteArray("40").repeated(16)
+                                           + "d5"
+                                             "40");
+    EXPECT_EQ(Take("AAAAAAI").toHex(), "f0f5"
+                                       "40404040404040404040"
+                                       "c1c2c3f1f2f3"
+                                       "d5"
+                                       "40");
+
+    ASSERT_EQ(Put("AAAAAAO", Handshake310()), kCwbOk);
+    EXPECT_TRUE(app->ReceiveHostMessage());
+    EXPECT_EQ(app->HostVersion(), 310);
+    EXPECT_EQ(app->RecordLength(), 473);
+    EXPECT_EQ(app->MemberMarker(), '#');
+    ASSERT_EQ(frame.offsets.size(), 1u);
+
+    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    EXPECT_EQ(Take("AAAAAAI").size(), 493) << "header and 474 blanks";
+    ASSERT_TRUE(
+        app->SendHostRequest(kHostUpdateRecord, std::nullopt, QByteArray("ABC123"), 'Y', QByteArray(473, '\x40')));
+    EXPECT_EQ(Take("AAAAAAI").size(), 492) << "header and a record";
+    const int pending = app->PendingRequests();
+    EXPECT_FALSE(
+        app->SendHostRequest(kHostUpdateRecord, std::nullopt, QByteArray("ABC123"), 'Y', QByteArray(494, '\x40')))
+        << "more than 512 bytes cannot go";
+    EXPECT_TRUE(Take("AAAAAAI").isEmpty());
+    EXPECT_EQ(app->PendingRequests(), pending);
+    EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
+}
+
+TEST_F(Requests, TheFirstReplySetsTheRecordLengthAndRepliesOfAnotherLengthAreDropped)
+{
+    RegisterIdleProgram();
+    auto app = StartApp();
+    RecordingDocument monitor("Q1MONR");
+    app->SetQueueDocument(&monitor);
+    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    ASSERT_EQ(app->PendingRequests(), 2);
+
+    // A host below 2.50 sends no record length of its own.
+    ASSERT_EQ(Put("AAAAAAO", ReplyEntry("60Q1MONRNN", "", 469)), kCwbOk);
+    EXPECT_TRUE(app->ReceiveHostMessage());
+    EXPECT_EQ(app->RecordLength(), 469);
+    ASSERT_EQ(monitor.replies.size(), 1u);
+    EXPECT_EQ(monitor.replies[0].body.size(), 469);
+
+    for (const int bodyLength : {468, 470}) {
+        ASSERT_EQ(Put("AAAAAAO", ReplyEntry("98Q1MONRNN", "", bodyLength)), kCwbOk);
+        EXPECT_TRUE(app->ReceiveHostMessage()) << bodyLength;
+        EXPECT_EQ(monitor.replies.size(), 1u) << bodyLength << ": dropped";
+        EXPECT_EQ(app->PendingRequests(), 2) << bodyLength;
+        EXPECT_EQ(app->RecordLength(), 469) << bodyLength;
+    }
+    ASSERT_EQ(Put("AAAAAAO", ReplyEntry("98Q1MONRNN", "", 469)), kCwbOk);
+    EXPECT_TRUE(app->ReceiveHostMessage());
+    EXPECT_EQ(monitor.replies.size(), 2u);
+    EXPECT_EQ(app->PendingRequests(), 1);
+
+    // 98 replies beyond the requests never take the count below 0.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(Put("AAAAAAO", ReplyEntry("98Q1MONRNN", "", 469)), kCwbOk);
+        EXPECT_TRUE(app->ReceiveHostMessage());
+    }
+    EXPECT_EQ(app->PendingRequests(), 0);
+    EXPECT_FALSE(app->ReceiveHostMessage()) << "nothing left: 6017";
+}
+
+TEST_F(Requests, AnEntryTooLongForTheBufferIsTakenOffAndDropped)
+{
+    // Queues another program made, the receive queue taking longer entries.
+    CreateQueue("AAAAAAI");
+    CreateQueue("AAAAAAO", 1000);
+    RegisterIdleProgram();
+    auto app = StartApp();
+    prompts->AnswerMessageBox(IDOK);
+    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    RecordingDocument monitor("Q1MONR");
+    app->SetQueueDocument(&monitor);
+    ASSERT_EQ(Put("AAAAAAO", QByteArray(600, '\x40')), kCwbOk);
+    ASSERT_EQ(Put("AAAAAAO", ReplyEntry("98Q1MONRNN", "", 20)), kCwbOk);
+    EXPECT_TRUE(app->ReceiveHostMessage());
+    EXPECT_TRUE(monitor.replies.empty());
+    EXPECT_TRUE(app->ReceiveHostMessage()) << "the entry behind it comes next";
+    EXPECT_EQ(monitor.replies.size(), 1u);
+    EXPECT_EQ(prompts.Texts(), QStringList{QString::fromLatin1(kMsgQueuesActive)});
+}
+
+TEST_F(Requests, TheIdleHandlerBacksOffWhileTheHostIsSilent)
+{
+    RegisterIdleProgram();
+    struct Case
+    {
+        const char* name;
+        long maxIdle;
+        std::vector<long> gaps; // idle calls between reads
+    };
+    const Case cases[] = {
+        {"MaxIdle 500 stops at 512", 500, {2, 4, 8, 16, 32, 64, 128, 256, 512, 512}},
+        {"MaxIdle 1 keeps 1", 1, {1, 1, 1, 1}},
+        {"MaxIdle 0 keeps 1", 0, {1, 1, 1}},
+        {"MaxIdle 4", 4, {2, 4, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        ConversationSettings settings = Settings();
+        settings.dqWaitTime = 0;
+        settings.maxIdle = c.maxIdle;
+        auto app = StartApp(settings);
+        ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+        long count = 0;
+        EXPECT_TRUE(app->OnIdle(count++));
+        EXPECT_EQ(app->IdleReads(), 1) << c.name << ": the first call reads";
+        std::vector<long> gaps;
+        while (gaps.size() < c.gaps.size()) {
+            const long reads = app->IdleReads();
+            long passed = 0;
+            while (app->IdleReads() == reads) {
+                EXPECT_TRUE(app->OnIdle(count++));
+                ++passed;
+            }
+            gaps.push_back(passed - 1);
+        }
+        EXPECT_EQ(gaps, c.gaps) << c.name;
+        app->StopHostConversation();
+        // The next run has queues of its own.
+        ASSERT_EQ(kwvd::clientaccess::DeleteDataQueue(QString::fromLatin1(kSystem), QStringLiteral("KWVD"),
+                                                      QStringLiteral("AAAAAAI"), nullptr),
+                  kCwbOk);
+        ASSERT_EQ(kwvd::clientaccess::DeleteDataQueue(QString::fromLatin1(kSystem), QStringLiteral("KWVD"),
+                                                      QStringLiteral("AAAAAAO"), nullptr),
+                  kCwbOk);
+    }
+
+    // A message puts the interval back to 1: one call passes, then a read.
+    ConversationSettings settings = Settings();
+    settings.dqWaitTime = 0;
+    auto app = StartApp(settings);
+    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    long count = 0;
+    for (int i = 0; i < 8; ++i)
+        app->OnIdle(count++);
+    EXPECT_GT(app->IdleInterval(), 2);
+    ASSERT_EQ(Put("AAAAAAO", ReplyEntry("98Q1MONRNN", "", 20)), kCwbOk);
+    while (!app->LastIdleReadTookMessage())
+        app->OnIdle(count++);
+    EXPECT_EQ(app->IdleInterval(), 1);
+    const long reads = app->IdleReads();
+    app->OnIdle(count++);
+    EXPECT_EQ(app->IdleReads(), reads);
+    app->OnIdle(count++);
+    EXPECT_EQ(app->IdleReads(), reads + 1);
+}
+
+TEST_F(Requests, NothingPendingNeverReads)
+{
+    auto app = StartApp();
+    RecordingDocument queue("QUEUE1");
+    app->SetQueueDocument(&queue);
+    for (long count = 0; count < 50; ++count)
+        EXPECT_FALSE(app->OnIdle(count));
+    EXPECT_EQ(app->IdleReads(), 0);
+    queue.wantsIdle = true;
+    EXPECT_TRUE(app->OnIdle(50)) << "a document that wants idle time gets it";
+    app->SetFrameworkIdle([](long) { return true; });
+    queue.wantsIdle = false;
+    EXPECT_TRUE(app->OnIdle(51));
+    EXPECT_EQ(app->IdleReads(), 0);
+}
+
+TEST_F(Requests, TheErrorDisplayDecidesAndNoMessageIsShownTwice)
+{
+    RegisterIdleProgram();
+    // A create failing without a message is tried again.
+    ASSERT_TRUE(SetInjectedFault("cwbDQ_Create", kCwbStoreError, "", "", true));
+    auto app = StartApp();
+    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    EXPECT_TRUE(prompts.Texts().isEmpty());
+    const int pending = app->PendingRequests();
+
+    struct Case
+    {
+        const char* name;
+        const char* messageId;
+        bool once;
+        bool sent;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"a write refused with a message fails the request after showing it",
+         "KWV4001",
+         true,
+         false,
+         {QStringLiteral("KWV4001: Write refused.")}},
+        {"a write failing once without a message is repeated", "", true, true, {}},
+        {"a write that keeps failing without a message is given up", "", false, false, {}},
+    };
+    int expectedPending = pending;
+    for (const Case& c : cases) {
+        prompts.Renew();
+        ASSERT_TRUE(
+            SetInjectedFault("cwbDQ_Write", kCwbStoreError, c.messageId, *c.messageId ? "Write refused." : "", c.once));
+        EXPECT_EQ(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt), c.sent)
+            << c.name;
+        expectedPending += c.sent ? 1 : 0;
+        EXPECT_EQ(app->PendingRequests(), expectedPending) << c.name;
+        EXPECT_EQ(prompts.Texts(), c.shown) << c.name;
+        ASSERT_TRUE(ClearInjectedFaults());
+    }
+
+    // A read failing other than with "nothing arrived" is shown once and
+    // ends polling.
+    prompts.Renew();
+    ASSERT_TRUE(SetInjectedFault("cwbDQ_Read", kCwbStoreError, "KWV4002", "Read refused.", false));
+    long count = 0;
+    EXPECT_TRUE(app->OnIdle(count++));
+    EXPECT_EQ(app->PendingRequests(), 0);
+    for (int i = 0; i < 5; ++i)
+        app->OnIdle(count++);
+    EXPECT_EQ(app->IdleReads(), 1);
+    EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("KWV4002: Read refused.")});
+    ASSERT_TRUE(ClearInjectedFaults());
+
+    // Without an error handle the display answers 2.
+    app->StopHostConversation();
+    EXPECT_EQ(app->ShowHostError(kCwbStoreError), 2);
+}
+
+TEST_F(Requests, TheConvertersFollowTheSystem)
+{
+    const auto Dollar = [](CQorClientApp& app) {
+        char out[2] = {0, 0};
+        EXPECT_EQ(app.TranslateToHost("$", out, 1), 1);
+        return static_cast<unsigned char>(out[0]);
+    };
+    struct Case
+    {
+        const char* name;
+        const char* systemName;
+        unsigned char dollar;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"the named system (285)", "KWVDSYS", 0x4A, {}},
+        {"an empty name: the default system's", "", 0x4A, {}},
+        {"a system since removed: the default system's", "GONE", 0x4A, {}},
+    };
+    for (const Case& c : cases) {
+        prompts.Renew();
+        ConversationSettings settings = Settings();
+        settings.systemName = QString::fromLatin1(c.systemName);
+        auto app = StartApp(settings);
+        EXPECT_EQ(Dollar(*app), c.dollar) << c.name;
+        EXPECT_EQ(prompts.Texts(), c.shown) << c.name;
+        EXPECT_EQ(app->SystemName(), c.name == cases[0].name ? QStringLiteral("KWVDSYS") : QString()) << c.name;
+    }
+
+    // A system without a CCSID of its own: a warning, and 37.
+    QString error;
+    kwvd::clientaccess::HostSystem other;
+    other.name = QStringLiteral("OTHER");
+    ASSERT_TRUE(kwvd::clientaccess::AddSystem(other, false, &error));
+    prompts.Renew();
+    ConversationSettings settings = Settings();
+    settings.systemName = QStringLiteral("OTHER");
+    auto onOther = StartApp(settings);
+    EXPECT_EQ(Dollar(*onOther), 0x5B);
+    EXPECT_EQ(prompts.Texts(), QStringList{QString::fromLatin1(kMsgDefaultCodePage)});
+
+    // Chosen with the first request, KWVDSYS brings its own converters.
+    RegisterIdleProgram();
+    prompts.Renew();
+    settings.systemName.clear();
+    ASSERT_TRUE(kwvd::clientaccess::RemoveSystem(QStringLiteral("OTHER"), &error));
+    other.ccsid = 37;
+    ASSERT_TRUE(kwvd::clientaccess::AddSystem(other, true, &error)) << error.toStdString();
+    auto chosen = StartApp(settings);
+    EXPECT_EQ(Dollar(*chosen), 0x5B) << "started on the default system OTHER (37)";
+    frame.selection = QStringLiteral("KWVDSYS");
+    ASSERT_TRUE(chosen->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    EXPECT_EQ(frame.systemNames, QStringList{QStringLiteral("KWVDSYS")});
+    EXPECT_EQ(Dollar(*chosen), 0x4A);
+    EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
+}
+
+TEST_F(Requests, WithoutAnySystemTheFirstRequestSaysSo)
+{
+    QString error;
+    ASSERT_TRUE(kwvd::clientaccess::RemoveSystem(QString::fromLatin1(kSystem), &error));
+    ConversationSettings settings = Settings();
+    settings.systemName.clear();
+    auto app = StartApp(settings);
+    EXPECT_TRUE(prompts.Texts().isEmpty()) << "converters for 37, without a box";
+    EXPECT_FALSE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("No AS/400 system is configured.")});
+    EXPECT_FALSE(app->SystemChosen());
+    ASSERT_FALSE(frame.messages.empty());
+    EXPECT_TRUE(frame.messages.back().text.isEmpty()) << "the status line is cleared";
+}
+
+TEST_F(Requests, AFolderThatMapsToNothingCannotGiveTheQueueNames)
+{
+    RegisterIdleProgram();
+    frame.folder = QStringLiteral("\\\\NOSUCH\\QDLS\\DARVEL\\");
+    auto app = StartApp();
+    EXPECT_FALSE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    EXPECT_EQ(
+        prompts.Texts(),
+        QStringList{
+            QString::fromLatin1(kMsgUniqueFileOpen).arg(QStringLiteral("\\\\NOSUCH\\QDLS\\DARVEL\\REGPCUSR.LOG"))});
+    EXPECT_FALSE(QueueExists("AAAAAAI"));
+}

@@ -1,0 +1,159 @@
+// Whole conversations with the fake host fax program started by the host's
+// CALL: the job log says what was called, the fake's log what it was asked.
+
+#include "ConversationFixture.h"
+
+#include "faxclient/ClientMessages.h"
+#include "faxclient/Qrecord.h"
+
+#include "tests/support/ScopedEnvironment.h"
+
+namespace {
+
+const QByteArray kFixture310 = R"({"version": "3.10", "hostTime": "2025-03-14T10:20:30", "marker": "#",
+                                   "monitor": ["Fax line 1 down"], "idleSeconds": 60})";
+
+const QString kCall = QStringLiteral("CALL PGM(KWVD/FAXPGM) PARM(AAAAAAI AAAAAAO)");
+
+class WithFakeHost : public Conversation
+{
+protected:
+    // A monitor poll answered to its end.
+    bool Poll(CQorClientApp& app)
+    {
+        return app.SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt)
+               && IdleUntilSettled(app);
+    }
+};
+
+} // namespace
+
+TEST_F(WithFakeHost, AFreshRunCallsTheProgramOnceAndTakesItsHandshake)
+{
+    RegisterFake(kFixture310);
+    auto app = StartApp();
+    RecordingDocument monitor("Q1MONR");
+    app->SetQueueDocument(&monitor);
+    ASSERT_TRUE(Poll(*app));
+    EXPECT_EQ(Calls(), QStringList{kCall});
+    EXPECT_EQ(app->HostVersion(), 310);
+    EXPECT_EQ(app->RecordLength(), 473);
+    EXPECT_EQ(app->MemberMarker(), '#');
+    ASSERT_EQ(frame.offsets.size(), 1u);
+    ASSERT_EQ(monitor.replies.size(), 2u);
+    EXPECT_EQ(monitor.replies[0].code, 60);
+    EXPECT_TRUE(monitor.replies[0].body.startsWith("Fax line 1 down"));
+    EXPECT_EQ(monitor.replies[1].code, 98);
+    EXPECT_EQ(LogLines(QStringLiteral("request code=00")).size(), 1);
+    EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
+
+    // Stopping writes 99; the fake deletes its queues and ends.
+    const std::vector<pid_t> pids = FakePids();
+    ASSERT_EQ(pids.size(), 1u);
+    app->StopHostConversation();
+    EXPECT_TRUE(WaitFor([&] { return !QueueExists("AAAAAAI") && !QueueExists("AAAAAAO"); }));
+    EXPECT_TRUE(WaitFor([&] { return !LogLines(QStringLiteral("end stop")).isEmpty(); }));
+    EXPECT_EQ(LogLines(QStringLiteral("request code=99")).size(), 1);
+}
+
+TEST_F(WithFakeHost, QueuesServedByALiveProgramAreUsedWithoutASecondCall)
+{
+    RegisterFake(kFixture310);
+    auto first = StartApp();
+    ASSERT_TRUE(Poll(*first));
+    ASSERT_EQ(Calls(), QStringList{kCall});
+
+    // Cancel opens nothing.
+    auto cancelled = StartApp();
+    prompts->AnswerMessageBox(IDCANCEL);
+    EXPECT_FALSE(cancelled->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    EXPECT_EQ(prompts.Texts(), QStringList{QString::fromLatin1(kMsgQueuesActive)});
+    EXPECT_FALSE(cancelled->QueuesOpen());
+    EXPECT_EQ(cancelled->PendingRequests(), 0);
+
+    prompts.Renew();
+    auto second = StartApp();
+    prompts->AnswerMessageBox(IDOK);
+    ASSERT_TRUE(Poll(*second));
+    EXPECT_TRUE(second->HostProgramRunning());
+    EXPECT_EQ(Calls(), QStringList{kCall}) << "the program of the first run answered the probe";
+    EXPECT_EQ(prompts.Texts(), QStringList{QString::fromLatin1(kMsgQueuesActive)});
+    EXPECT_EQ(FakePids().size(), 1u);
+}
+
+TEST_F(WithFakeHost, QueuesLeftWithoutAProgramGetOneCallAndOneHandshake)
+{
+    CreateQueue("AAAAAAI");
+    CreateQueue("AAAAAAO");
+    ASSERT_EQ(Put("AAAAAAI", Ebcdic("60          Q1MONRN")), kCwbOk) << "left from an earlier run";
+    RegisterFake(kFixture310);
+    auto app = StartApp();
+    prompts->AnswerMessageBox(IDOK);
+    ASSERT_TRUE(Poll(*app));
+    EXPECT_EQ(Calls(), QStringList{kCall});
+    EXPECT_EQ(LogLines(QStringLiteral("request code=00")).size(), 1) << "the unanswered probe was taken back";
+    EXPECT_EQ(LogLines(QStringLiteral("request code=60")).size(), 1);
+    EXPECT_EQ(app->PendingRequests(), 0);
+    EXPECT_EQ(app->HostVersion(), 310);
+}
+
+TEST_F(WithFakeHost, AnUnmatched82ResetsAndTheNextRequestCallsAgain)
+{
+    RegisterFake(R"({"version": "3.09", "faults": [{"request": 60, "reply": 82, "key": "NOBODY", "times": 1}],
+                     "idleSeconds": 60})");
+    auto app = StartApp();
+    RecordingDocument queue("QUEUE1");
+    app->SetQueueDocument(&queue);
+    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    EXPECT_TRUE(IdleUntilSettled(*app));
+    EXPECT_EQ(prompts.Texts(), QStringList{QString::fromLatin1(kMsgUserNotRegistered)});
+    EXPECT_TRUE(queue.closed);
+    EXPECT_EQ(app->QueueDocument(), nullptr);
+    EXPECT_FALSE(app->HostProgramRunning());
+    EXPECT_EQ(app->RecordLength(), 469);
+
+    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    EXPECT_EQ(Calls(), (QStringList{kCall, kCall}));
+    EXPECT_EQ(prompts.Texts().size(), 1) << "shown once";
+}
+
+TEST_F(WithFakeHost, RepliesReachTheDocumentOfTheirKey)
+{
+    RegisterFake(R"({"version": "3.10", "hostTime": "2025-03-14T10:20:30", "idleSeconds": 60,
+                     "entries": [{"locked": true, "fields": {"Ref": "AB12", "Status": "Q", "Group": 42}}],
+                     "pages": {"AB12": {"stream": "line one\nline two\f"}},
+                     "faults": [{"request": 10, "lengthDelta": 1, "times": 1}]})");
+    auto app = StartApp();
+    RecordingDocument fax("AB12");
+    app->AddFaxDocument(&fax);
+    ASSERT_TRUE(app->SendHostRequest(kHostFaxPages, std::nullopt, QByteArray("AB12"), 'N', std::nullopt));
+    ASSERT_TRUE(IdleUntilSettled(*app));
+    ASSERT_EQ(fax.replies.size(), 2u) << "a short Ref still meets its replies";
+    EXPECT_EQ(fax.replies[0].code, 5);
+    EXPECT_TRUE(fax.replies[0].body.startsWith("line one\nline two\f"));
+
+    // The first details reply is a byte too long: dropped, the 98 still comes.
+    fax.replies.clear();
+    ASSERT_TRUE(app->SendHostRequest(kHostRecordDetails, std::nullopt, QByteArray("AB12"), 'N', std::nullopt));
+    ASSERT_TRUE(IdleUntilSettled(*app));
+    ASSERT_EQ(fax.replies.size(), 1u);
+    EXPECT_EQ(fax.replies[0].code, 98);
+    ASSERT_TRUE(app->SendHostRequest(kHostRecordDetails, std::nullopt, QByteArray("AB12"), 'N', std::nullopt));
+    ASSERT_TRUE(IdleUntilSettled(*app));
+    ASSERT_EQ(fax.replies.size(), 3u);
+    EXPECT_EQ(fax.replies[1].code, 10);
+    EXPECT_EQ(fax.replies[1].header[8], 'Y') << "the entry is locked";
+    EXPECT_EQ(fax.replies[1].body.mid(24, 3).toHex(), "00042f");
+
+    // The client's reader and the fake's writer agree on the record.
+    ScopedRegistryFolder registry;
+    CQrecord::ResetShared();
+    CQrecord::Shared().conversation = app.get();
+    const QByteArray& body = fax.replies[1].body;
+    CQrecord record(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+    EXPECT_EQ(record.RecordLength(), 473);
+    EXPECT_EQ(record.GetField(7), "AB12");
+    EXPECT_EQ(record.GetField(6), "000042");
+    EXPECT_EQ(record.GetField(8), "Q");
+    CQrecord::ResetShared();
+}

@@ -1,0 +1,83 @@
+#pragma once
+// fake-fax-host: the host's fax program, faked over the emulated host's data
+// queues. It reads the requests of one client from the send queue (oldest
+// first, what was there before it started included) and answers on the
+// receive queue from a JSON fixture, logging every request. See README.md
+// for the fixture and the answers.
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace kwvd::fakes {
+
+struct FakeFaxEntry
+{
+    QByteArray ref;    // field 7, blank padded to 6
+    QByteArray record; // host form
+    bool locked = false;
+};
+
+// What to do to the requests of one code instead of (or on top of) the
+// usual answer.
+struct FakeFaxFault
+{
+    int request = -1;    // the request code it applies to
+    int times = -1;      // how many requests it serves (-1: all)
+    int reply = -1;      // answer with this code (80, 81, 82) and then 98
+    QByteArray key;      // the reply's key (default: the request's)
+    int lengthDelta = 0; // replies other than 98 this much longer or shorter
+    int delayMs = 0;     // wait before answering
+    bool unanswered = false;
+};
+
+struct FakeFaxPages
+{
+    QByteArray stream;             // hosts from 2.50: cut into bodies
+    std::vector<QByteArray> lines; // hosts before 2.50: control and text
+};
+
+struct FakeFaxFixture
+{
+    QByteArray versionText = "3.10";
+    int version = 310;
+    int recordLength = 473;
+    std::optional<QDateTime> hostTime; // absent: the clock's now
+    char marker = '#';
+    std::optional<char> rawMarker; // 4.00: body byte 18 as sent
+    std::vector<FakeFaxEntry> entries;
+    std::map<QByteArray, FakeFaxPages> pages;
+    std::vector<QByteArray> monitor;
+    std::vector<FakeFaxFault> faults;
+    bool keepQueues = false;
+    int idleSeconds = 120;
+};
+
+// The fixture from its JSON text; false with *error saying what is wrong.
+// Text fields go to the host through toHost.
+bool ParseFakeFaxFixture(const QByteArray& json, FakeFaxFixture* fixture, QString* error,
+                         const std::function<QByteArray(const QString&)>& toHost);
+
+struct FakeFaxOptions
+{
+    QString system;
+    QString library;
+    QString sendQueue;
+    QString receiveQueue;
+    QString fixturePath;
+    QString logPath;
+};
+
+// Serves until a stop request (99), until the queues vanish or after the
+// fixture's idle time without a request. The exit status: 0, or 1 when it
+// could not start.
+int RunFakeFaxHost(const FakeFaxOptions& options);
+
+} // namespace kwvd::fakes
