@@ -7,12 +7,14 @@ set(KWVD_UNITY_SKIP
   designer/document/SpooledFile.cpp
   designer/document/XmlHttp.cpp
   designer/document/jvx/APRTPDMRec.cpp
+  designer/document/jvx/tests/FixedLenFieldTest.cpp
   designer/document/tests/CompressedMemFileTest.cpp
   designer/document/tests/DeletedObjectReferenceTest.cpp
   designer/document/tests/ElementTreeTest.cpp
   designer/document/tests/ExplorerTreeFillTest.cpp
   designer/document/tests/InsertElementTest.cpp
   designer/document/tests/JvxImagesTest.cpp
+  designer/document/tests/JvxImportTest.cpp
   designer/document/tests/LandscapeRuleTest.cpp
   designer/document/tests/PageSetupTest.cpp
   designer/document/tests/ServerItemTest.cpp
@@ -72,12 +74,15 @@ set(KWVD_UNITY_SKIP
   designer/output/ui/tests/OutputDeviceSettingsPagePropPageViewTest.cpp
   designer/output/ui/tests/OutputDeviceSettingsPrintGeneralPropPageTest.cpp
   designer/preferences/tests/PreferencesRulesTest.cpp
+  designer/resources/barcodes/Barcode.cpp
   designer/resources/barcodes/BarcodeManager.cpp
   designer/resources/fonts/tests/AS400FontTest.cpp
+  designer/resources/fonts/tests/CsdefFontTableTest.cpp
   designer/resources/fonts/tests/FontListTest.cpp
   designer/resources/ui/AS400FontAddDialogView.cpp
   designer/resources/ui/AS400FontDialogView.cpp
   designer/resources/ui/tests/AS400FontAddDialogTest.cpp
+  designer/resources/ui/tests/AS400FontDialogTest.cpp
   designer/resources/ui/tests/BarcodeSettingsDialogTest.cpp
   designer/shell/ExportToAS400UsingSocketsDlg.cpp
   designer/shell/OptionsAS400PropPageView.cpp
@@ -115,6 +120,7 @@ set(KWVD_UNITY_SKIP
   designer/views/pages/ui/LoopPropPageView.cpp
   designer/views/pages/ui/OutputPropPageView.cpp
   designer/views/pages/ui/ResourcePropPageView.cpp
+  designer/views/pages/ui/SourceTextPropPagesView.cpp
   designer/views/pages/ui/tests/AddressExitPagesViewTest.cpp
   designer/views/pages/ui/tests/ElementPropertySheetTest.cpp
   designer/views/pages/ui/tests/ImageKindPageViewsTest.cpp
@@ -126,9 +132,12 @@ set(KWVD_UNITY_SKIP
   hostaccess/tests/designer/DesignerSideTest.cpp
   platform/clientaccess/CodePages.cpp
   platform/clientaccess/DataQueueStore.cpp
+  platform/clientaccess/HostStore.cpp
   platform/clientaccess/Service.cpp
   platform/clientaccess/emuhost/SpooledFileCommands.cpp
+  platform/clientaccess/tests/DataQueueTest.cpp
   platform/framework/Document.cpp
+  platform/framework/tests/ArchiveGoldenTest.cpp
   platform/framework/tests/FileTest.cpp
   platform/ui/tests/LanguageBundleTest.cpp
 )
