@@ -1,7 +1,8 @@
 # Sources compiled on their own in a unity build: each defines a file-local
 # name (in an anonymous namespace, static, or a macro) that another source of
 # the same target defines too, or one that hides a name another source's
-# headers declare. Paths relative to the top folder.
+# headers declare (an operator on a standard type hides the one a header
+# gives). Paths relative to the top folder.
 set(KWVD_UNITY_SKIP
   designer/document/DesignerDocJvx.cpp
   designer/document/SpooledFile.cpp
@@ -39,6 +40,8 @@ set(KWVD_UNITY_SKIP
   designer/elements/tests/SourceStepKindsTest.cpp
   designer/output/OutputDevice.cpp
   designer/output/OutputDeviceMaster.cpp
+  designer/output/tests/OutputAddressTypesTest.cpp
+  designer/output/tests/OutputDeviceCatalogueTest.cpp
   designer/output/tests/OutputDeviceGoldenJvxTest.cpp
   designer/output/ui/OutputDeviceDialogView.cpp
   designer/output/ui/OutputDeviceSettingsAddressPropPage.cpp
