@@ -4,34 +4,49 @@
 # headers declare (an operator on a standard type hides the one a header
 # gives). Paths relative to the top folder.
 set(KWVD_UNITY_SKIP
+  designer/controls/tests/ACEditTest.cpp
+  designer/controls/tests/ACListWndTest.cpp
+  designer/controls/tests/ComboBoxClrTest.cpp
+  designer/controls/tests/SelectiveEditTest.cpp
   designer/document/DesignerDocJvx.cpp
   designer/document/SpooledFile.cpp
   designer/document/XmlHttp.cpp
+  designer/document/XmlImport.cpp
   designer/document/jvx/APRTPDMRec.cpp
   designer/document/jvx/tests/FixedLenFieldTest.cpp
   designer/document/tests/CompressedMemFileTest.cpp
   designer/document/tests/DeletedObjectReferenceTest.cpp
   designer/document/tests/ElementTreeTest.cpp
   designer/document/tests/ExplorerTreeFillTest.cpp
+  designer/document/tests/ExportCommandsTest.cpp
   designer/document/tests/InsertElementTest.cpp
+  designer/document/tests/JvxExportTest.cpp
   designer/document/tests/JvxImagesTest.cpp
   designer/document/tests/JvxImportTest.cpp
   designer/document/tests/LandscapeRuleTest.cpp
   designer/document/tests/PageSetupTest.cpp
+  designer/document/tests/PageTest.cpp
   designer/document/tests/ServerItemTest.cpp
   designer/document/tests/SpooledFileArchiveTest.cpp
   designer/document/tests/SpooledFileClipboardTest.cpp
   designer/document/tests/SpooledFileDrawTest.cpp
   designer/document/tests/SpooledFileManyPagesTest.cpp
+  designer/document/tests/SpooledFileReadTest.cpp
   designer/document/tests/SpooledPageCommandsTest.cpp
+  designer/document/tests/TreeStateTest.cpp
+  designer/document/tests/UndoDocumentTest.cpp
+  designer/document/tests/XmlImportTest.cpp
   designer/document/ui/PageSelectDlg.cpp
+  designer/document/ui/PageSetupSheet.cpp
   designer/elements/FormAddressElement.cpp
   designer/elements/FormBarcodeElement.cpp
   designer/elements/FormConditionalElement.cpp
+  designer/elements/FormEraserElement.cpp
   designer/elements/FormExitParamElement.cpp
   designer/elements/FormExitProgramElement.cpp
   designer/elements/FormImageElement.cpp
   designer/elements/FormLoopElement.cpp
+  designer/elements/FormRemarkElement.cpp
   designer/elements/FormTextElement.cpp
   designer/elements/FormVariableElement.cpp
   designer/elements/tests/ContainerElementTest.cpp
@@ -39,10 +54,13 @@ set(KWVD_UNITY_SKIP
   designer/elements/tests/FormElementTest.cpp
   designer/elements/tests/SourceStepKindsTest.cpp
   designer/output/OutputDevice.cpp
+  designer/output/OutputDeviceAddressType.cpp
   designer/output/OutputDeviceMaster.cpp
   designer/output/tests/OutputAddressTypesTest.cpp
   designer/output/tests/OutputDeviceCatalogueTest.cpp
   designer/output/tests/OutputDeviceGoldenJvxTest.cpp
+  designer/output/tests/OutputDeviceJvxTest.cpp
+  designer/output/tests/OutputDeviceOffsetsPresetFileTest.cpp
   designer/output/ui/OutputDeviceDialogView.cpp
   designer/output/ui/OutputDeviceSettingsAddressPropPage.cpp
   designer/output/ui/OutputDeviceSettingsAddressPropPageView.cpp
@@ -51,11 +69,13 @@ set(KWVD_UNITY_SKIP
   designer/output/ui/OutputDeviceSettingsDocStoreGenPropPageView.cpp
   designer/output/ui/OutputDeviceSettingsDspDialogView.cpp
   designer/output/ui/OutputDeviceSettingsEmailGeneralPropPageView.cpp
+  designer/output/ui/OutputDeviceSettingsExitPgmParmPropPages.cpp
   designer/output/ui/OutputDeviceSettingsExitPgmParmPropPagesView.cpp
   designer/output/ui/OutputDeviceSettingsFaxGeneralPropPageView.cpp
   designer/output/ui/OutputDeviceSettingsFileGeneralPropPageView.cpp
   designer/output/ui/OutputDeviceSettingsPagePropPageView.cpp
   designer/output/ui/OutputDeviceSettingsPrintGeneralPropPage.cpp
+  designer/output/ui/OutputDeviceSettingsPrintGeneralPropPageView.cpp
   designer/output/ui/tests/DropListChoiceViewTest.cpp
   designer/output/ui/tests/OutputDeviceDialogTest.cpp
   designer/output/ui/tests/OutputDeviceDialogViewTest.cpp
@@ -76,38 +96,57 @@ set(KWVD_UNITY_SKIP
   designer/output/ui/tests/OutputDeviceSettingsPagePropPageTest.cpp
   designer/output/ui/tests/OutputDeviceSettingsPagePropPageViewTest.cpp
   designer/output/ui/tests/OutputDeviceSettingsPrintGeneralPropPageTest.cpp
+  designer/output/ui/tests/OutputDeviceSettingsSheetsTest.cpp
+  designer/preferences/Preferences.cpp
   designer/preferences/tests/PreferencesRulesTest.cpp
   designer/resources/barcodes/Barcode.cpp
   designer/resources/barcodes/BarcodeManager.cpp
   designer/resources/fonts/tests/AS400FontTest.cpp
   designer/resources/fonts/tests/CsdefFontTableTest.cpp
+  designer/resources/fonts/tests/FontCommandsTest.cpp
   designer/resources/fonts/tests/FontListTest.cpp
+  designer/resources/fonts/tests/LoadedFontMatchingTest.cpp
+  designer/resources/tests/MasterFilesFirstStartTest.cpp
   designer/resources/ui/AS400FontAddDialogView.cpp
   designer/resources/ui/AS400FontDialogView.cpp
   designer/resources/ui/tests/AS400FontAddDialogTest.cpp
   designer/resources/ui/tests/AS400FontDialogTest.cpp
   designer/resources/ui/tests/BarcodeSettingsDialogTest.cpp
+  designer/shell/AboutBox.cpp
   designer/shell/ExportToAS400UsingSocketsDlg.cpp
   designer/shell/OptionsAS400PropPageView.cpp
   designer/shell/OptionsDirectoryPropPageView.cpp
   designer/shell/OptionsGeneralPropPageView.cpp
+  designer/shell/OptionsLanguagePropPageView.cpp
+  designer/shell/tests/ExportToServerDialogTest.cpp
   designer/shell/tests/HostCommandsInProgramTest.cpp
+  designer/shell/tests/HostFolderExportInProgramTest.cpp
   designer/shell/tests/HostSpooledFileEndToEndTest.cpp
+  designer/shell/tests/LanguageSupportTest.cpp
   designer/shell/tests/MailInProgramTest.cpp
+  designer/shell/tests/NewUserTest.cpp
+  designer/shell/tests/OneFailureOneBoxTest.cpp
+  designer/shell/tests/OptionsSheetTest.cpp
   designer/shell/tests/PageCommandsInProgramTest.cpp
   designer/shell/tests/PanesInProgramTest.cpp
   designer/shell/tests/SampleTest.cpp
   designer/shell/tests/SheetInProgramTest.cpp
   designer/shell/tests/SocketExportInProgramTest.cpp
+  designer/shell/tests/SoxClientTest.cpp
+  designer/views/explorer/tests/ExplorerDragTest.cpp
+  designer/views/explorer/tests/ExplorerPaneTest.cpp
   designer/views/pages/AddressPropPage.cpp
   designer/views/pages/BarcodePropPage.cpp
   designer/views/pages/ElementPageStrings.cpp
+  designer/views/pages/GeneralPropPage.cpp
   designer/views/pages/ImagePropPage.cpp
   designer/views/pages/OutputPropPage.cpp
+  designer/views/pages/ResourcePropPage.cpp
   designer/views/pages/VariablePropPage.cpp
   designer/views/pages/tests/AddressPropPageTest.cpp
   designer/views/pages/tests/BarcodePropPageTest.cpp
   designer/views/pages/tests/ConditionalPropPageTest.cpp
+  designer/views/pages/tests/DataPositionBlockTest.cpp
   designer/views/pages/tests/ExitProgramPropPagesTest.cpp
   designer/views/pages/tests/GeneralPropPageTest.cpp
   designer/views/pages/tests/ImagePropPageTest.cpp
@@ -115,6 +154,7 @@ set(KWVD_UNITY_SKIP
   designer/views/pages/tests/OutputPropPageTest.cpp
   designer/views/pages/tests/RemarkPropPageTest.cpp
   designer/views/pages/tests/ResourcePropPageTest.cpp
+  designer/views/pages/tests/SourceTextPropPagesTest.cpp
   designer/views/pages/ui/AddressExitPagesView.cpp
   designer/views/pages/ui/BarcodePropPageView.cpp
   designer/views/pages/ui/ConditionalPropPageView.cpp
@@ -124,13 +164,21 @@ set(KWVD_UNITY_SKIP
   designer/views/pages/ui/OutputPropPageView.cpp
   designer/views/pages/ui/ResourcePropPageView.cpp
   designer/views/pages/ui/SourceTextPropPagesView.cpp
+  designer/views/pages/ui/VariablePropPageView.cpp
   designer/views/pages/ui/tests/AddressExitPagesViewTest.cpp
   designer/views/pages/ui/tests/ElementPropertySheetTest.cpp
   designer/views/pages/ui/tests/ImageKindPageViewsTest.cpp
+  designer/views/pages/ui/tests/TextKindPageViewsTest.cpp
+  designer/views/tests/DDestViewPrintTest.cpp
   designer/views/tests/DDestViewTest.cpp
+  designer/views/tests/GesturesTest.cpp
+  designer/views/tests/PaneTest.cpp
+  hostaccess/export/tests/ExportSpooledFileDialogTest.cpp
   hostaccess/export/tests/ExportToHostTest.cpp
+  hostaccess/import/tests/SelSpooledFileDialogRefreshTest.cpp
   hostaccess/import/tests/SelSpooledFileDialogTest.cpp
   hostaccess/tests/AS400Test.cpp
+  hostaccess/tests/CommandTextTest.cpp
   hostaccess/tests/EntryPointTest.cpp
   hostaccess/tests/designer/DesignerSideTest.cpp
   platform/clientaccess/CodePages.cpp
@@ -138,9 +186,19 @@ set(KWVD_UNITY_SKIP
   platform/clientaccess/HostStore.cpp
   platform/clientaccess/Service.cpp
   platform/clientaccess/emuhost/SpooledFileCommands.cpp
+  platform/clientaccess/tests/CodePageConverterTest.cpp
   platform/clientaccess/tests/DataQueueTest.cpp
   platform/framework/Document.cpp
+  platform/framework/tests/ArchiveBufferTest.cpp
   platform/framework/tests/ArchiveGoldenTest.cpp
+  platform/framework/tests/ArchiveMalformedTest.cpp
+  platform/framework/tests/ArchiveObjectTest.cpp
+  platform/framework/tests/CollectionsTest.cpp
+  platform/framework/tests/DocumentTest.cpp
   platform/framework/tests/FileTest.cpp
+  platform/imaging/ImageFileCheck.cpp
+  platform/imaging/tests/ImageFileLengthsTest.cpp
+  platform/registry/tests/RegistryFileTest.cpp
+  platform/ui/tests/DialogBinderTest.cpp
   platform/ui/tests/LanguageBundleTest.cpp
 )
