@@ -29,9 +29,18 @@ function(kwvd_add_library target)
   endif()
 endfunction()
 
+# Test programs long enough to hold up the end of a parallel run, split into
+# that many GoogleTest shards: <target>=<count>.
+set(KWVD_TEST_SHARDS
+)
+
 # kwvd_add_tests(<target> [DIR <folder>] LINK <libs>...): one GoogleTest program
-# from <folder>/tests/*.cpp (default: this folder), each test case registered
-# with CTest.
+# from <folder>/tests/*.cpp (default: this folder), registered with CTest as
+# one test under the program's name that runs every case in one process (a
+# process per case costs more than most cases themselves). A long program is
+# split into the GoogleTest shards listed in KWVD_TEST_SHARDS, tests named
+# <target>.<index>. One case: build/bin/<target> --gtest_filter=<Suite.Case>,
+# or configure with KWVD_TEST_PER_CASE=ON to register each case on its own.
 function(kwvd_add_tests target)
   if(NOT KWVD_BUILD_TESTS)
     return()
@@ -51,18 +60,42 @@ function(kwvd_add_tests target)
     KWVD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KWVD_TEST_DATA_DIR="${ARG_DIR}/tests/data"
     KWVD_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
-  # Every test runs (and is listed) through env with the test environment:
-  # a list-valued ENVIRONMENT property does not survive gtest_discover_tests.
-  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env ${KWVD_TEST_ENV})
-  # A test is listed under its GoogleTest name: by default a value-parameterised
-  # case also carries the printed parameter, which may be long, may hold
-  # pointer bytes that differ from one listing to the next and is no valid
-  # pattern for ctest -R.
-  gtest_discover_tests(${target}
-    NO_PRETTY_VALUES
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+  if(KWVD_TEST_PER_CASE)
+    # Every test runs (and is listed) through env with the test environment:
+    # a list-valued ENVIRONMENT property does not survive gtest_discover_tests.
+    set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env ${KWVD_TEST_ENV})
+    # A test is listed under its GoogleTest name: by default a
+    # value-parameterised case also carries the printed parameter, which may
+    # be long, may hold pointer bytes that differ from one listing to the next
+    # and is no valid pattern for ctest -R.
+    gtest_discover_tests(${target}
+      NO_PRETTY_VALUES
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT 300)
+    return()
+  endif()
+  set(shards 1)
+  foreach(entry IN LISTS KWVD_TEST_SHARDS)
+    if(entry MATCHES "^${target}=([0-9]+)$")
+      set(shards ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  # GTEST_BRIEF: the output names the failed cases and their messages only,
+  # so that --output-on-failure shows them whole.
+  if(shards EQUAL 1)
+    add_test(NAME ${target}
+             COMMAND /usr/bin/env ${KWVD_TEST_ENV} GTEST_BRIEF=1 $<TARGET_FILE:${target}>)
+    set_tests_properties(${target} PROPERTIES TIMEOUT 900 LABELS gtest)
+  else()
+    math(EXPR last "${shards} - 1")
+    foreach(index RANGE ${last})
+      add_test(NAME ${target}.${index}
+               COMMAND /usr/bin/env ${KWVD_TEST_ENV} GTEST_BRIEF=1 GTEST_TOTAL_SHARDS=${shards}
+                       GTEST_SHARD_INDEX=${index} $<TARGET_FILE:${target}>)
+      set_tests_properties(${target}.${index} PROPERTIES TIMEOUT 900 LABELS gtest)
+    endforeach()
+  endif()
 endfunction()
 
 # kwvd_add_fuzz_target(<target> SOURCES <files>... LINK <libs>... [SEEDS <folder>])
@@ -93,12 +126,13 @@ function(kwvd_add_fuzz_target target)
   if(NOT seeds)
     message(FATAL_ERROR "${target}: no seed files in ${ARG_SEEDS}")
   endif()
-  foreach(seed IN LISTS seeds)
-    get_filename_component(seed_name "${seed}" NAME)
-    add_test(NAME fuzz.${target}.${seed_name}
-             COMMAND /usr/bin/env ${KWVD_TEST_ENV} $<TARGET_FILE:${target}> "${seed}")
-    set_tests_properties(fuzz.${target}.${seed_name} PROPERTIES TIMEOUT 120 LABELS fuzz)
-  endforeach()
+  # All seeds in one process, as libFuzzer replays them; the program names
+  # each seed as it finishes it, so the last name in a failed run's output is
+  # the one before the seed at fault.
+  list(SORT seeds)
+  add_test(NAME fuzz.${target}
+           COMMAND /usr/bin/env ${KWVD_TEST_ENV} $<TARGET_FILE:${target}> ${seeds})
+  set_tests_properties(fuzz.${target} PROPERTIES TIMEOUT 300 LABELS fuzz)
 endfunction()
 
 # kwvd_hidden_by_default(<target>...): compiled with hidden visibility, for a
@@ -130,3 +164,54 @@ function(kwvd_export_only target table)
     set_tests_properties(exports.${target} PROPERTIES LABELS exports TIMEOUT 60)
   endif()
 endfunction()
+
+# Unity builds: the sources of a target are compiled in batches, one
+# translation unit each, which saves most of the cost of the headers they
+# share. A source whose file-local names (anonymous namespaces, statics,
+# macros) clash with another's of the same target is listed in
+# KwvdUnitySkip.cmake and compiled on its own; a target listed in
+# KWVD_UNITY_OFF_TARGETS is built without batches.
+include("${CMAKE_CURRENT_LIST_DIR}/KwvdUnitySkip.cmake")
+set(KWVD_UNITY_OFF_TARGETS
+)
+
+function(kwvd_folders_below dir out)
+  set(all "${dir}")
+  get_property(subs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subs)
+    kwvd_folders_below("${sub}" below)
+    list(APPEND all ${below})
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# Run once every folder is read: a source's properties belong to the folder
+# that made its target, which may not be the source's own.
+function(kwvd_apply_unity_exclusions)
+  kwvd_folders_below("${CMAKE_SOURCE_DIR}" folders)
+  set(files)
+  foreach(file IN LISTS KWVD_UNITY_SKIP)
+    list(APPEND files "${CMAKE_SOURCE_DIR}/${file}")
+  endforeach()
+  if(files)
+    set_source_files_properties(${files} DIRECTORY ${folders} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+  foreach(target IN LISTS KWVD_UNITY_OFF_TARGETS)
+    if(TARGET ${target})
+      set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+    endif()
+  endforeach()
+endfunction()
+if(CMAKE_UNITY_BUILD)
+  cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL kwvd_apply_unity_exclusions)
+endif()
+
+# mold links in a fraction of the time of the default linker; without it the
+# compiler's default linker is used.
+if(KWVD_MOLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=mold" KWVD_HAVE_MOLD)
+  if(KWVD_HAVE_MOLD)
+    add_link_options(-fuse-ld=mold)
+  endif()
+endif()
