@@ -14,6 +14,7 @@ set(KWVD_UNITY_SKIP
   designer/document/XmlImport.cpp
   designer/document/jvx/APRTPDMRec.cpp
   designer/document/jvx/tests/FixedLenFieldTest.cpp
+  designer/document/jvx/tests/JVXArchiveTest.cpp
   designer/document/tests/CompressedMemFileTest.cpp
   designer/document/tests/DeletedObjectReferenceTest.cpp
   designer/document/tests/ElementTreeTest.cpp
@@ -199,6 +200,7 @@ set(KWVD_UNITY_SKIP
   platform/imaging/ImageFileCheck.cpp
   platform/imaging/tests/ImageFileLengthsTest.cpp
   platform/registry/tests/RegistryFileTest.cpp
+  platform/spooler/SpoolerStore.cpp
   platform/ui/tests/DialogBinderTest.cpp
   platform/ui/tests/LanguageBundleTest.cpp
 )
