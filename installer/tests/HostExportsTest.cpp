@@ -1,6 +1,6 @@
 #include "KelpinProcessFixture.h"
 
-#include "faxclient/uniquename/UniqueName.h"
+#include "faxclient/UniqueDqName.h"
 #include "platform/clientaccess/Faults.h"
 #include "platform/clientaccess/HostSetup.h"
 
@@ -88,10 +88,11 @@ TEST_F(HostExports, LettersRecordedAreThoseTheFaxClientFinds)
     WriteLog("PC1,AAAAAA;");
     const KelpinCallResult call = GetInfo();
     ASSERT_EQ(call.result, 0);
-    const UniqueNameOutcome client = FindOrAddUniqueName(LogPath(), "FAXPC");
-    EXPECT_EQ(client.status, UniqueNameStatus::Ok);
-    EXPECT_EQ(client.letters.toStdString(), call.Value("UNIQUE_NAME"));
-    EXPECT_FALSE(client.added);
+    const QByteArray recorded = ReadLog();
+    // The fax client's own road to its letters, through the host's folder.
+    const QByteArray client = GetUniqueDqName(QString::fromLatin1(kSharedFolder) + QStringLiteral("REGPCUSR.LOG"));
+    EXPECT_EQ(client.toStdString(), call.Value("UNIQUE_NAME"));
+    EXPECT_EQ(ReadLog(), recorded);
 }
 
 TEST_F(HostExports, AllLettersUsedFailsAndWritesNothing)
