@@ -9,7 +9,7 @@ namespace {
 
 using K = FaxFieldKind;
 
-const std::array<FaxFieldSpec, kFaxFieldCount> kFields = {{
+const std::array<FaxFieldLayout, kFaxFieldCount> kFields = {{
     {"Id", 1, K::Text},
     {"Type", 1, K::Text},
     {"Service", 1, K::Text},
@@ -69,7 +69,7 @@ QByteArray TwoDigits(int value)
 
 } // namespace
 
-const FaxFieldSpec& FaxField(int field)
+const FaxFieldLayout& FaxField(int field)
 {
     return kFields.at(static_cast<std::size_t>(field));
 }
@@ -90,8 +90,8 @@ int FaxRecordLength(int version)
 
 int FaxFieldWidth(int field, int version)
 {
-    const FaxFieldSpec& spec = FaxField(field);
-    return spec.kind == K::Date && version >= 310 ? 5 : spec.width;
+    const FaxFieldLayout& layout = FaxField(field);
+    return layout.kind == K::Date && version >= 310 ? 5 : layout.width;
 }
 
 int FaxFieldOffset(int field, int version)

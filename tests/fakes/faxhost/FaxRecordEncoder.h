@@ -23,7 +23,7 @@ enum class FaxFieldKind {
     Number,
 };
 
-struct FaxFieldSpec
+struct FaxFieldLayout
 {
     const char* name;
     int width; // before version 3.10
@@ -31,7 +31,7 @@ struct FaxFieldSpec
 };
 
 constexpr int kFaxFieldCount = 50;
-const FaxFieldSpec& FaxField(int field);
+const FaxFieldLayout& FaxField(int field);
 // The field numbered by its name (as "Ref"; the first of two alike), or -1.
 int FaxFieldByName(const QString& name);
 
