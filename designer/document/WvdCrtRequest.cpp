@@ -1,4 +1,4 @@
-#include "designer/document/CrtWvdRequest.h"
+#include "designer/document/WvdCrtRequest.h"
 
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"

@@ -2,7 +2,7 @@
 // The WVD form of the run parameters of "Execute a WVD", whose record the
 // designer shares with the host access library.
 
-#include "designer/document/SpooledFileIdentity.h"
+#include "designer/document/WvdSpooledFileIdentity.h"
 #include "hostaccess/api/CrtWvdRequest.h"
 #include "platform/framework/Types.h"
 

@@ -1,4 +1,4 @@
-#include "designer/document/SpooledFileIdentity.h"
+#include "designer/document/WvdSpooledFileIdentity.h"
 
 #include "platform/framework/Archive.h"
 

@@ -1,7 +1,7 @@
 // The run parameters of "Execute a WVD": defaults, completeness, comparison
 // and the archive form with the identity read under the record version.
 
-#include "designer/document/CrtWvdRequest.h"
+#include "designer/document/WvdCrtRequest.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/MemFile.h"
 #include "tests/support/ArchiveBytes.h"

@@ -1,7 +1,7 @@
 // The spooled-file identity: its flat 130-unit layout, the fields' widths,
 // comparison and its archive form under the schema its container lends it.
 
-#include "designer/document/SpooledFileIdentity.h"
+#include "designer/document/WvdSpooledFileIdentity.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/MemFile.h"
 #include "tests/support/ArchiveBytes.h"

@@ -1,4 +1,4 @@
-#include "designer/shell/AS400SoxClient.h"
+#include "designer/shell/host/AS400SoxClient.h"
 
 #include "platform/framework/Archive.h"
 #include "platform/framework/Cp1252.h"

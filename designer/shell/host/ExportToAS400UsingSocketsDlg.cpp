@@ -1,4 +1,4 @@
-#include "designer/shell/ExportToAS400UsingSocketsDlg.h"
+#include "designer/shell/host/ExportToAS400UsingSocketsDlg.h"
 
 #include "designer/controls/PictureEx.h"
 #include "designer/document/ExportChoice.h"

@@ -8,7 +8,7 @@
 // Cancel stops the upload at its next step and closes the dialog; a failed
 // upload gives the controls back for another try, a finished one closes it.
 
-#include "designer/shell/AS400SoxClient.h"
+#include "designer/shell/host/AS400SoxClient.h"
 #include "platform/framework/Types.h"
 #include "platform/ui/DialogModel.h"
 

@@ -1,9 +1,9 @@
-#include "designer/shell/KWVDDataDlg.h"
+#include "designer/shell/host/KWVDDataDlg.h"
 
-#include "designer/document/CrtWvdRequest.h"
+#include "designer/document/WvdCrtRequest.h"
+#include "platform/app/DialogControls.h"
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/StringTable.h"
-#include "platform/app/DialogControls.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

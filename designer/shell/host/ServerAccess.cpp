@@ -1,4 +1,4 @@
-#include "designer/shell/ServerAccess.h"
+#include "designer/shell/host/ServerAccess.h"
 
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/PromptService.h"

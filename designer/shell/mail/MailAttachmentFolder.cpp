@@ -1,4 +1,4 @@
-#include "designer/shell/MailAttachmentFolder.h"
+#include "designer/shell/mail/MailAttachmentFolder.h"
 
 #include <QDir>
 #include <QLockFile>

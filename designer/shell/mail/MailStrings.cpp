@@ -1,4 +1,4 @@
-#include "designer/shell/MailStrings.h"
+#include "designer/shell/mail/MailStrings.h"
 
 #include "platform/ui/StringTable.h"
 

@@ -1,6 +1,6 @@
-#include "designer/shell/MapiMailer.h"
+#include "designer/shell/mail/MapiMailer.h"
 
-#include "designer/shell/MailStrings.h"
+#include "designer/shell/mail/MailStrings.h"
 #include "platform/mail/MailHandOff.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/PromptHelpers.h"

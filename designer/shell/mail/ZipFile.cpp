@@ -1,6 +1,6 @@
-#include "designer/shell/ZipFile.h"
+#include "designer/shell/mail/ZipFile.h"
 
-#include "designer/shell/MailStrings.h"
+#include "designer/shell/mail/MailStrings.h"
 #include "platform/framework/File.h"
 #include "platform/framework/Paths.h"
 #include "platform/ui/MessageFormat.h"

@@ -1,4 +1,4 @@
-#include "designer/shell/OptionsAS400PropPage.h"
+#include "designer/shell/options/OptionsAS400PropPage.h"
 
 #include "designer/resources/fonts/AS400FontLib.h"
 #include "designer/resources/fonts/FontManager.h"

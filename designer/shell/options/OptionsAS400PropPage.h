@@ -5,7 +5,7 @@
 // libraries' flags are set on the master library list on OK; the system
 // name's completion history is the view's.
 
-#include "designer/shell/OptionsPropPage.h"
+#include "designer/shell/options/OptionsPropPage.h"
 
 #include <optional>
 #include <vector>

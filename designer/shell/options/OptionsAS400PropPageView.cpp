@@ -1,4 +1,4 @@
-#include "designer/shell/OptionsAS400PropPageView.h"
+#include "designer/shell/options/OptionsAS400PropPageView.h"
 
 #include "designer/controls/ACEdit.h"
 #include "platform/registry/RegistryStore.h"

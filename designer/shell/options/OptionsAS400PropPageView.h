@@ -3,8 +3,8 @@
 // history, the spooled file defaults, the font libraries as a check list and
 // the JVX export settings. The history is saved when the view goes.
 
-#include "designer/shell/OptionsAS400PropPage.h"
-#include "designer/shell/OptionsPropPageView.h"
+#include "designer/shell/options/OptionsAS400PropPage.h"
+#include "designer/shell/options/OptionsPropPageView.h"
 
 class CACEdit;
 class QListWidget;

@@ -1,4 +1,4 @@
-#include "designer/shell/OptionsDirectoryPropPage.h"
+#include "designer/shell/options/OptionsDirectoryPropPage.h"
 
 COptionsDirectoryPropPage::COptionsDirectoryPropPage() : COptionsPropPage(IDD)
 {

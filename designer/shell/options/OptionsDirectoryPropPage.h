@@ -2,7 +2,7 @@
 // The "Directories" page of the Options sheet: the default folders of
 // documents, images and spooled files, each with a folder chooser.
 
-#include "designer/shell/OptionsPropPage.h"
+#include "designer/shell/options/OptionsPropPage.h"
 
 class COptionsDirectoryPropPage : public COptionsPropPage
 {

@@ -1,4 +1,4 @@
-#include "designer/shell/OptionsDirectoryPropPageView.h"
+#include "designer/shell/options/OptionsDirectoryPropPageView.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #pragma once
 // Dialog 133 over COptionsDirectoryPropPage: three folders, each with "...".
 
-#include "designer/shell/OptionsDirectoryPropPage.h"
-#include "designer/shell/OptionsPropPageView.h"
+#include "designer/shell/options/OptionsDirectoryPropPage.h"
+#include "designer/shell/options/OptionsPropPageView.h"
 
 class COptionsDirectoryPropPageView : public COptionsPropPageView
 {

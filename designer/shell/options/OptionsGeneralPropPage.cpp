@@ -1,4 +1,4 @@
-#include "designer/shell/OptionsGeneralPropPage.h"
+#include "designer/shell/options/OptionsGeneralPropPage.h"
 
 #include "designer/preferences/ElementColourTable.h"
 #include "platform/ui/PromptService.h"

@@ -5,7 +5,7 @@
 // ElementColourTable(), the sheet's working copy.
 
 #include "designer/preferences/Preferences.h"
-#include "designer/shell/OptionsPropPage.h"
+#include "designer/shell/options/OptionsPropPage.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "designer/shell/OptionsGeneralPropPageView.h"
+#include "designer/shell/options/OptionsGeneralPropPageView.h"
 
 #include "designer/preferences/ElementColourTable.h"
 #include "platform/ui/qt/DialogBinder.h"

@@ -2,8 +2,8 @@
 // Dialog 134 over COptionsGeneralPropPage: the zoom lists, the general
 // settings and the owner-drawn list of element colours with "Change...".
 
-#include "designer/shell/OptionsGeneralPropPage.h"
-#include "designer/shell/OptionsPropPageView.h"
+#include "designer/shell/options/OptionsGeneralPropPage.h"
+#include "designer/shell/options/OptionsPropPageView.h"
 
 class QListWidget;
 

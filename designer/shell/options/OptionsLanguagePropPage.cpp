@@ -1,4 +1,4 @@
-#include "designer/shell/OptionsLanguagePropPage.h"
+#include "designer/shell/options/OptionsLanguagePropPage.h"
 
 #include "designer/resources/fonts/FontManager.h"
 #include "platform/framework/CcsidTable.h"

@@ -3,7 +3,7 @@
 // character set of the display fonts and the server font code page name. A
 // code page or character set the lists lack shows no selection and is kept.
 
-#include "designer/shell/OptionsPropPage.h"
+#include "designer/shell/options/OptionsPropPage.h"
 
 class COptionsLanguagePropPage : public COptionsPropPage
 {

@@ -1,4 +1,4 @@
-#include "designer/shell/OptionsLanguagePropPageView.h"
+#include "designer/shell/options/OptionsLanguagePropPageView.h"
 
 #include "designer/controls/CCSIDComboBox.h"
 #include "platform/ui/qt/DialogBinder.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Dialog 135 over COptionsLanguagePropPage.
 
-#include "designer/shell/OptionsLanguagePropPage.h"
-#include "designer/shell/OptionsPropPageView.h"
+#include "designer/shell/options/OptionsLanguagePropPage.h"
+#include "designer/shell/options/OptionsPropPageView.h"
 
 class COptionsLanguagePropPageView : public COptionsPropPageView
 {

@@ -1,4 +1,4 @@
-#include "designer/shell/OptionsPropPage.h"
+#include "designer/shell/options/OptionsPropPage.h"
 
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/PromptService.h"

@@ -1,4 +1,4 @@
-#include "designer/shell/OptionsPropPageView.h"
+#include "designer/shell/options/OptionsPropPageView.h"
 
 #include "platform/ui/qt/DialogBinder.h"
 

@@ -5,7 +5,7 @@
 // nothing; a page's view makes its controls with the dialog-control builder
 // and lays them out.
 
-#include "designer/shell/OptionsPropPage.h"
+#include "designer/shell/options/OptionsPropPage.h"
 #include "platform/app/DialogControls.h"
 
 #include <QWidget>

@@ -6,7 +6,7 @@
 // once the client has ended the conversation, and every failure has a text.
 //   sox_conversation_fuzz -rss_limit_mb=2048 <work folder> seeds/sox_conversation_fuzz
 
-#include "designer/shell/AS400SoxClient.h"
+#include "designer/shell/host/AS400SoxClient.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // them until a read fails.
 //   sox_reply_fuzz -rss_limit_mb=2048 <work folder> seeds/sox_reply_fuzz
 
-#include "designer/shell/AS400SoxClient.h"
+#include "designer/shell/host/AS400SoxClient.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/MemFile.h"
 

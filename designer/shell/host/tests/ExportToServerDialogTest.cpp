@@ -3,7 +3,7 @@
 // runs and after it failed, and the picture of the dialog at that moment.
 
 #include "designer/controls/PictureEx.h"
-#include "designer/shell/ExportToAS400UsingSocketsDlg.h"
+#include "designer/shell/host/ExportToAS400UsingSocketsDlg.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The "Execute WVD" dialog: what it shows of a request, what OK takes back
 // and what the data exchange refuses, Cancel, and its picture.
 
-#include "designer/document/CrtWvdRequest.h"
-#include "designer/shell/KWVDDataDlg.h"
+#include "designer/shell/host/KWVDDataDlg.h"
+#include "designer/document/WvdCrtRequest.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/LanguageBundle.h"

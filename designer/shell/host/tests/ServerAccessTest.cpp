@@ -1,7 +1,7 @@
-#include "designer/shell/ServerAccess.h"
+#include "designer/shell/host/ServerAccess.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
 
-#include "designer/document/CrtWvdRequest.h"
+#include "designer/document/WvdCrtRequest.h"
 #include "hostaccess/api/Translator.h"
 #include "tests/support/ScopedEnvironment.h"
 

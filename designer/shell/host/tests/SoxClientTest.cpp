@@ -3,7 +3,7 @@
 // and faults as a table, the reply reader on its own, a short send on the
 // data connection and a silent server.
 
-#include "designer/shell/AS400SoxClient.h"
+#include "designer/shell/host/AS400SoxClient.h"
 #include "platform/clientaccess/HostSetup.h"
 #include "platform/clientaccess/HostStore.h"
 #include "platform/framework/Archive.h"

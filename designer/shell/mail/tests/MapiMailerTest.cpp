@@ -1,5 +1,5 @@
-#include "designer/shell/MapiMailer.h"
-#include "designer/shell/MailStrings.h"
+#include "designer/shell/mail/MapiMailer.h"
+#include "designer/shell/mail/MailStrings.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/MailProgramFolder.h"
 #include "tests/support/ScopedEnvironment.h"

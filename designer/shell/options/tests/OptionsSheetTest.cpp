@@ -1,12 +1,12 @@
 // The Options sheet: its pages and their controls, the range and length
 // checks, the write-back after OK and Cancel changing nothing.
 
-#include "designer/shell/OptionsAS400PropPage.h"
-#include "designer/shell/OptionsAS400PropPageView.h"
-#include "designer/shell/OptionsDirectoryPropPage.h"
-#include "designer/shell/OptionsGeneralPropPage.h"
-#include "designer/shell/OptionsLanguagePropPage.h"
-#include "designer/shell/tests/OptionsTestFixture.h"
+#include "designer/shell/options/OptionsAS400PropPage.h"
+#include "designer/shell/options/OptionsAS400PropPageView.h"
+#include "designer/shell/options/OptionsDirectoryPropPage.h"
+#include "designer/shell/options/OptionsGeneralPropPage.h"
+#include "designer/shell/options/OptionsLanguagePropPage.h"
+#include "designer/shell/options/tests/OptionsTestFixture.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/StringTable.h"

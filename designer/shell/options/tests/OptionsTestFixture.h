@@ -10,7 +10,7 @@
 #include "designer/resources/fonts/AS400Font.h"
 #include "designer/resources/fonts/AS400FontLib.h"
 #include "designer/resources/fonts/FontManager.h"
-#include "designer/shell/OptionsSheet.h"
+#include "designer/shell/options/OptionsSheet.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
 #include "platform/ui/qt/DialogBinder.h"
 
