@@ -10,8 +10,8 @@
 // (DocumentHint), which leave at once unless the update suppression count
 // holds them back.
 
-#include "designer/document/CrtWvdRequest.h"
 #include "designer/document/TimeStamp.h"
+#include "designer/document/WvdCrtRequest.h"
 #include "designer/document/jvx/FixedLenNum.h"
 #include "designer/document/jvx/FixedLenString.h"
 #include "designer/document/jvx/FixedLenUserString.h"

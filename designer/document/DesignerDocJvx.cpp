@@ -7,6 +7,7 @@
 #include "designer/document/CompressedMemFile.h"
 #include "designer/document/MasterListChanges.h"
 #include "designer/document/Page.h"
+#include "designer/document/PageBorder.h"
 #include "designer/document/TranslatorFactory.h"
 #include "designer/document/jvx/APRTPDMRec.h"
 #include "designer/document/jvx/JVXArchive.h"
@@ -486,7 +487,7 @@ void CDesignerDoc::PrepareJvxExport(const QString& memberName)
     const bool landscape = page.IsLandscape();
     m_orientation.SetNumber(landscape ? 1 : 0);
     // 1/1000 inch to 1/1440 inch; the field holds no more than 16 bits.
-    const int border = std::min(MulDiv(page.GetBorder(), 1440, 1000), 0xFFFF);
+    const int border = std::min(BorderToTwips(page.GetBorder()), 0xFFFF);
     m_border.SetValue(border);
     if (device != nullptr) {
         // A print device names its rotation in degrees, the others 0 or 1.
@@ -500,7 +501,7 @@ void CDesignerDoc::PrepareJvxExport(const QString& memberName)
         device->SetLPI(page.GetLinesPerInch());
     }
     if (m_pOutputDevices != nullptr) {
-        const int size[2] = {MulDiv(page.GetWidth(), 1440, 100), MulDiv(page.GetHeight(), 1440, 100)};
+        const int size[2] = {kwvd::HundredthsToTwips(page.GetWidth()), kwvd::HundredthsToTwips(page.GetHeight())};
         m_pOutputDevices->SetExportPageSize(size);
     }
 }
@@ -779,7 +780,7 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
                 m_pOutputPage->SetOrientation(orientation);
                 m_pOutputPage->RecalcGrid();
             }
-            m_pOutputPage->SetBorder(static_cast<WORD>(MulDiv(header.border.GetUShort(), 1000, 1440)));
+            m_pOutputPage->SetBorder(BorderFromTwips(header.border.GetUShort()));
         }
         if (version >= 10) {
             const QString type = header.docTypeDigit.GetValue().trimmed();

@@ -3,6 +3,7 @@
 #include "designer/resources/fonts/FontManager.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/InchUnits.h"
 #include "platform/framework/MathHelpers.h"
 #include "platform/framework/ScreenResolution.h"
 #include "platform/ui/StringTable.h"
@@ -161,8 +162,9 @@ void CPage::RecalcGrid()
         DropCharWidths();
     }
 
-    SetPixelSize(mulDiv64(static_cast<std::int64_t>(m_nWidth) * m_nCharsPerInch, m_nCellWidth, 100),
-                 mulDiv64(static_cast<std::int64_t>(m_nHeight) * m_nLinesPerInch, m_nCellHeight, 100));
+    SetPixelSize(
+        mulDiv64(static_cast<std::int64_t>(m_nWidth) * m_nCharsPerInch, m_nCellWidth, kwvd::kHundredthsPerInch),
+        mulDiv64(static_cast<std::int64_t>(m_nHeight) * m_nLinesPerInch, m_nCellHeight, kwvd::kHundredthsPerInch));
 }
 
 BOOL CPage::SetPixelSize(int width, int height)
@@ -194,8 +196,8 @@ BOOL CPage::SetSizeInCells(int columns, int lines)
 
 BOOL CPage::SetSizeTwips(int width, int height)
 {
-    const int newWidth = MulDiv(width, 100, 1440);
-    const int newHeight = MulDiv(height, 100, 1440);
+    const int newWidth = kwvd::TwipsToHundredths(width);
+    const int newHeight = kwvd::TwipsToHundredths(height);
     if (newWidth <= 0 || newHeight <= 0)
         return FALSE;
     if (newWidth == m_nWidth && newHeight == m_nHeight)
@@ -273,14 +275,18 @@ void CPage::ClampToPage(kwvd::Rect& rect, BOOL moveInside) const
 
 void CPage::PixelsToTwips(QPoint& point) const
 {
-    point.setX(scaleThroughFloat(static_cast<double>(m_nWidth) * point.x(), m_nPixelWidth, 1440.0, 100.0));
-    point.setY(scaleThroughFloat(static_cast<double>(m_nHeight) * point.y(), m_nPixelHeight, 1440.0, 100.0));
+    point.setX(scaleThroughFloat(static_cast<double>(m_nWidth) * point.x(), m_nPixelWidth, kwvd::kTwipsPerInch,
+                                 kwvd::kHundredthsPerInch));
+    point.setY(scaleThroughFloat(static_cast<double>(m_nHeight) * point.y(), m_nPixelHeight, kwvd::kTwipsPerInch,
+                                 kwvd::kHundredthsPerInch));
 }
 
 void CPage::TwipsToPixels(QPoint& point) const
 {
-    point.setX(scaleThroughFloat(static_cast<double>(m_nPixelWidth) * point.x(), m_nWidth, 100.0, 1440.0));
-    point.setY(scaleThroughFloat(static_cast<double>(m_nPixelHeight) * point.y(), m_nHeight, 100.0, 1440.0));
+    point.setX(scaleThroughFloat(static_cast<double>(m_nPixelWidth) * point.x(), m_nWidth, kwvd::kHundredthsPerInch,
+                                 kwvd::kTwipsPerInch));
+    point.setY(scaleThroughFloat(static_cast<double>(m_nPixelHeight) * point.y(), m_nHeight, kwvd::kHundredthsPerInch,
+                                 kwvd::kTwipsPerInch));
 }
 
 std::span<const int> CPage::GetCharWidths(int count)

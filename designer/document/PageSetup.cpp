@@ -3,6 +3,7 @@
 #include "designer/document/PageSetup.h"
 
 #include "designer/document/Page.h"
+#include "designer/document/PageBorder.h"
 #include "platform/framework/MathHelpers.h"
 
 #include <algorithm>
@@ -101,12 +102,12 @@ int ClampHeaderNumber(double value)
 
 void CPage::FillSizePage(PageSizeValues& values) const
 {
-    values.width = m_nWidth / 100.0;
-    values.height = m_nHeight / 100.0;
+    values.width = kwvd::HundredthsToInches(m_nWidth);
+    values.height = kwvd::HundredthsToInches(m_nHeight);
     values.orientation = m_nOrientation;
     values.charsPerInch = m_nCharsPerInch;
     values.linesPerInch = m_nLinesPerInch;
-    values.border = MulDiv(m_nBorder, 1440, 1000);
+    values.border = BorderToTwips(m_nBorder);
 }
 
 BOOL CPage::ApplySizePage(const PageSizeValues& values)
@@ -118,14 +119,14 @@ BOOL CPage::ApplySizePage(const PageSizeValues& values)
             changed = TRUE;
         }
     };
-    store(m_nWidth, RoundToInt(values.width * 100));
-    store(m_nHeight, RoundToInt(values.height * 100));
+    store(m_nWidth, kwvd::InchesToHundredths(values.width));
+    store(m_nHeight, kwvd::InchesToHundredths(values.height));
     store(m_nOrientation, values.orientation);
     store(m_nCharsPerInch, values.charsPerInch);
     store(m_nLinesPerInch, values.linesPerInch);
     // The field is 16 bits: an entry beyond it is held at its end, never
     // wrapped.
-    const WORD border = static_cast<WORD>(std::clamp(MulDiv(values.border, 1000, 1440), 0, 0xFFFF));
+    const WORD border = BorderFromTwips(values.border);
     if (border != m_nBorder) {
         m_nBorder = border;
         changed = TRUE;

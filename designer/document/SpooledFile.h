@@ -13,7 +13,7 @@
 // file keeps its texts in one block until the page is first asked for: a
 // file holds many thousands of pages and the designer shows one at a time.
 
-#include "designer/document/SpooledFileIdentity.h"
+#include "designer/document/WvdSpooledFileIdentity.h"
 #include "platform/framework/Collections.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/Rect.h"

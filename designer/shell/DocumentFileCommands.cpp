@@ -3,8 +3,8 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/Page.h"
 #include "designer/shell/DocumentCommands.h"
-#include "designer/shell/HostExport.h"
 #include "designer/shell/WVDDesignerApp.h"
+#include "designer/shell/host/HostExport.h"
 
 void CDocumentCommands::AddFileCommands()
 {

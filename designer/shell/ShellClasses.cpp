@@ -1,7 +1,7 @@
 #include "designer/shell/ShellClasses.h"
 
-#include "designer/shell/AS400SoxClient.h"
-#include "designer/shell/ZipFile.h"
+#include "designer/shell/host/AS400SoxClient.h"
+#include "designer/shell/mail/ZipFile.h"
 #include "platform/framework/Object.h"
 
 void RegisterShellClasses()

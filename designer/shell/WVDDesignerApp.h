@@ -7,8 +7,8 @@
 #include "designer/preferences/Preferences.h"
 #include "designer/shell/LanguageSupport.h"
 #include "designer/shell/RecentFileList.h"
-#include "designer/shell/ServerAccess.h"
 #include "designer/shell/WVDCmdLineInfo.h"
+#include "designer/shell/host/ServerAccess.h"
 #include "platform/app/CmdTarget.h"
 #include "platform/framework/Types.h"
 

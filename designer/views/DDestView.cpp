@@ -10,6 +10,7 @@
 #include "designer/views/PrintCanvas.h"
 #include "designer/views/ToolCursors.h"
 #include "platform/framework/ColourRef.h"
+#include "platform/framework/InchUnits.h"
 #include "platform/framework/MathHelpers.h"
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/PromptService.h"
@@ -212,7 +213,7 @@ kwvd::Rect CDDestView::GetNoPrintBand() const
     const CPage* page = GetPanePage();
     if (!page)
         return {};
-    const int band = page->GetBorder() / 10; // 1/1000 inch to page pixels
+    const int band = kwvd::ThousandthsToHundredthsTruncated(page->GetBorder()); // page pixels
     if (band <= 0)
         return {};
     const int width = page->GetPixelWidth();
@@ -290,7 +291,7 @@ QSize CDDestView::PrintViewportExtent(QSize pagePixels, QSize pageHundredths, QS
 
     // Without the sheet's size the page keeps its own inches.
     auto extent = [](int pixels, int hundredths, int dpi) {
-        const int pagePerInch = hundredths > 0 ? MulDiv(pixels, 100, hundredths) : 0;
+        const int pagePerInch = hundredths > 0 ? kwvd::DotsPerInch(pixels, hundredths) : 0;
         if (pagePerInch <= 0 || dpi <= 0)
             return 100;
         return MulDiv(dpi, 100, pagePerInch);
@@ -328,7 +329,7 @@ QSizeF CDDestView::PrintImageScale(QSize pagePixels, QSize pageHundredths, QSize
     auto imageScale = [](int extentPercent, int pixels, int hundredths) {
         double scale = extentPercent / 100.0;
         if (hundredths > 0) {
-            const double pagePerInch = pixels * 100.0 / hundredths;
+            const double pagePerInch = kwvd::DotsPerInchExact(pixels, hundredths);
             if (pagePerInch > 0)
                 scale = std::min(scale, kMaxPrintImageDpi / pagePerInch);
         }

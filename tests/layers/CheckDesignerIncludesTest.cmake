@@ -40,7 +40,7 @@ check_case(clean PASS ""
   platform/app/Notes.cpp "// #include \"designer/shell/MainFrame.h\" (a comment, not an include)"
   hostaccess/export/Dialog.cpp "#include \"designer/controls/ACEdit.h\""
   hostaccess/import/Dialog.cpp "#include \"designer/controls/CCSIDComboBox.h\""
-  hostaccess/tests/designer/Side.cpp "#include \"designer/shell/ServerAccess.h\""
+  hostaccess/tests/designer/Side.cpp "#include \"designer/shell/host/ServerAccess.h\""
   designer/controls/Combo.cpp "#include \"designer/controls/ACListWnd.h\""
   designer/views/View.cpp "#include \"designer/document/DesignerDoc.h\"")
 
@@ -57,8 +57,8 @@ check_case(model_from_hostaccess FAIL "hostaccess/import/Reader.cpp: designer/pr
 check_case(unlisted_control_from_hostaccess FAIL "hostaccess/export/Box.cpp: designer/controls/XTaskDialog.h"
   hostaccess/export/Box.cpp "#include \"designer/controls/XTaskDialog.h\"")
 
-check_case(shell_outside_the_designer_side FAIL "hostaccess/Wrapper.cpp: designer/shell/ServerAccess.h"
-  hostaccess/Wrapper.cpp "#include \"designer/shell/ServerAccess.h\"")
+check_case(shell_outside_the_designer_side FAIL "hostaccess/Wrapper.cpp: designer/shell/host/ServerAccess.h"
+  hostaccess/Wrapper.cpp "#include \"designer/shell/host/ServerAccess.h\"")
 
 check_case(host_control_from_fax_client FAIL "faxclient/MainFrame.cpp: designer/controls/ACEdit.h"
   faxclient/MainFrame.cpp "#include \"designer/controls/ACEdit.h\"")

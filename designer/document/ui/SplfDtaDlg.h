@@ -2,7 +2,7 @@
 // "Spooled File Data": the host attributes of the loaded spooled file, read
 // only. The form type is not shown.
 
-#include "designer/document/SpooledFileIdentity.h"
+#include "designer/document/WvdSpooledFileIdentity.h"
 
 #include <QDialog>
 

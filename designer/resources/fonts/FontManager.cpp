@@ -14,6 +14,7 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/CcsidTable.h"
 #include "platform/framework/File.h"
+#include "platform/framework/InchUnits.h"
 #include "platform/framework/MathHelpers.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptHelpers.h"
@@ -428,9 +429,9 @@ void CFontManager::ExchangeJVX(CJVXArchive& ar)
         JvxUserText(ar, 8, m_strFontGroupName.toUpper());
         JvxUserText(ar, 50, m_strFontGroupDescription);
         JvxText(ar, 1);
-        JvxNumber(ar, 4, MulDiv(1440, 1, linesPerInch));
-        JvxNumber(ar, 3, MulDiv(pageHeight, linesPerInch, 100));
-        JvxNumber(ar, 4, MulDiv(1440, 1, charsPerInch));
+        JvxNumber(ar, 4, kwvd::TwipsPerStep(linesPerInch));
+        JvxNumber(ar, 3, kwvd::StepsOverHundredths(pageHeight, linesPerInch));
+        JvxNumber(ar, 4, kwvd::TwipsPerStep(charsPerInch));
         JvxNumber(ar, 1, 3);
         JvxText(ar, 7, QStringLiteral("*FINE"));
         JvxText(ar, 2);
@@ -475,8 +476,8 @@ void CFontManager::ExchangeJVX(CJVXArchive& ar)
 
     SetFontGroupName(groupName);
     m_strFontGroupDescription = description;
-    const int newCharsPerInch = MulDiv(1440, 1, twipsPerChar != 0 ? twipsPerChar : 144);
-    const int newLinesPerInch = MulDiv(1440, 1, twipsPerLine != 0 ? twipsPerLine : 240);
+    const int newCharsPerInch = kwvd::StepsPerInch(twipsPerChar != 0 ? twipsPerChar : 144);
+    const int newLinesPerInch = kwvd::StepsPerInch(twipsPerLine != 0 ? twipsPerLine : 240);
     // A negative spacing would give a page with no grid.
     if (m_pPage != nullptr && newCharsPerInch > 0 && newLinesPerInch > 0
         && (newCharsPerInch != charsPerInch || newLinesPerInch != linesPerInch)) {

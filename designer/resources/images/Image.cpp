@@ -8,6 +8,7 @@
 #include "designer/resources/images/ImageStrings.h"
 #include "designer/resources/images/ImageSupport.h"
 #include "platform/app/imaging/ToolkitImage.h"
+#include "platform/framework/InchUnits.h"
 #include "platform/framework/Paths.h"
 #include "platform/ui/MessageFormat.h"
 
@@ -140,8 +141,8 @@ void Image::GetNaturalSize(int size[2]) const
         double dpiY = info->biYPelsPerMeter * 100.0 / 3938.0;
         if (m_nRotated != 0)
             std::swap(dpiX, dpiY);
-        size[0] = static_cast<int>((width - 1) / dpiX * 100.0);
-        size[1] = static_cast<int>((height - 1) / dpiY * 100.0);
+        size[0] = kwvd::InchesToHundredthsTruncated((width - 1) / dpiX);
+        size[1] = kwvd::InchesToHundredthsTruncated((height - 1) / dpiY);
     } else {
         size[0] = width - 1;
         size[1] = height - 1;

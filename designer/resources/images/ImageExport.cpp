@@ -7,6 +7,7 @@
 #include "designer/preferences/Preferences.h"
 #include "platform/app/imaging/ToolkitImage.h"
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/InchUnits.h"
 #include "platform/framework/MathHelpers.h"
 #include "platform/framework/Paths.h"
 #include "platform/ui/MessageFormat.h"
@@ -58,7 +59,7 @@ BOOL ReportSaveError(const QString& name)
 double PrintedInches(int pagePixels, int page100, int extent)
 {
     const int hundredths = MulDiv(extent, page100, pagePixels);
-    return hundredths > 0 ? hundredths / 100.0 : 0.0;
+    return hundredths > 0 ? kwvd::HundredthsToInches(hundredths) : 0.0;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "designer/resources/AS400Name.h"
 #include "designer/resources/images/ImageStrings.h"
 #include "platform/app/imaging/ToolkitImage.h"
+#include "platform/framework/InchUnits.h"
 #include "platform/framework/Paths.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptHelpers.h"
@@ -168,7 +169,7 @@ int NoPrintMargin(const CPage& page)
     const int cellWidth = page.GetCellWidth();
     if (cellWidth <= 0)
         return 0;
-    const int perCell = cellWidth * 10;
+    const int perCell = kwvd::HundredthsToThousandths(cellWidth);
     const int border = page.GetBorder();
     const int cells = border / perCell + (border % perCell != 0 ? 1 : 0);
     return static_cast<WORD>(cellWidth * cells);

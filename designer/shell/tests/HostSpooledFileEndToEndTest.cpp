@@ -5,7 +5,7 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/SpooledFile.h"
-#include "designer/shell/KWVDDataDlg.h"
+#include "designer/shell/host/KWVDDataDlg.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "hostaccess/export/ExportSpooledFileDialog.h"
 #include "hostaccess/import/SelSpooledFileDialog.h"

@@ -2,7 +2,7 @@
 // its boxes shown through the designer's prompt service, and its translator
 // writing the JVX files the host reads.
 
-#include "designer/shell/ServerAccess.h"
+#include "designer/shell/host/ServerAccess.h"
 #include "hostaccess/tests/QueueRequest.h"
 
 #include "platform/clientaccess/Faults.h"

@@ -4,7 +4,7 @@
 // loaded by name through ServerAccess as the program does. Whatever the
 // library shows must come from its own string table, never "???".
 
-#include "designer/shell/ServerAccess.h"
+#include "designer/shell/host/ServerAccess.h"
 #include "hostaccess/api/EntryPoints.h"
 #include "hostaccess/export/ExportSpooledFileDialog.h"
 

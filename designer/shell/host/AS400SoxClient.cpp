@@ -1,0 +1,732 @@
+#include "designer/shell/host/AS400SoxClient.h"
+
+#include "platform/framework/Archive.h"
+#include "platform/framework/Cp1252.h"
+#include "platform/framework/Exceptions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <string>
+
+KWVD_IMPLEMENT_SERIAL(CAS400SoxClient, CObject, VERSIONABLE_SCHEMA | 0)
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Pump = CSoxSocketFile::Pump;
+
+// How often the control connection lets the event loop run while it waits.
+constexpr int kPumpSliceMs = 20;
+constexpr int kReplyOk = 1001;
+constexpr int kHandshakeOk = 1002;
+// ConnectSocket's answer when the host name does not resolve.
+constexpr int kHostNotFound = -1;
+
+QString CancelledText()
+{
+    return QStringLiteral("The upload was cancelled.");
+}
+
+SoxTimeouts& Defaults()
+{
+    static SoxTimeouts timeouts;
+    return timeouts;
+}
+
+CAS400SoxClient::DataSend& DefaultDataSend()
+{
+    static CAS400SoxClient::DataSend send;
+    return send;
+}
+
+// Paints, timers and posted events; user input waits, so nothing the user
+// does can start a second upload or close the document under this one.
+bool PumpEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
+Clock::time_point DeadlineIn(int timeoutMs)
+{
+    return Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+}
+
+int RemainingMs(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(std::min<long long>(left, 0x7FFFFFFF)) : 0;
+}
+
+// Until the socket is ready for the events: 0, ETIMEDOUT, ECANCELED (the
+// pump said stop) or an errno value. With a pump the wait goes in short
+// slices with the pump between them.
+int WaitReady(int socket, short events, Clock::time_point deadline, const Pump& pump)
+{
+    for (;;) {
+        const int remaining = RemainingMs(deadline);
+        pollfd entry{socket, events, 0};
+        const int result = poll(&entry, 1, pump ? std::min(remaining, kPumpSliceMs) : remaining);
+        if (result > 0)
+            return 0;
+        if (result < 0 && errno != EINTR)
+            return errno;
+        if (remaining <= 0)
+            return ETIMEDOUT;
+        if (pump && !pump())
+            return ECANCELED;
+    }
+}
+
+// A stream connection to host:port, non-blocking; 0, kHostNotFound or an
+// errno value. *created is false when not even a socket could be made.
+int ConnectSocket(const QString& host, int port, int timeoutMs, const Pump& pump, int* out, bool* created)
+{
+    *out = -1;
+    *created = true;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* addresses = nullptr;
+    const std::string service = std::to_string(port);
+    const int lookup = getaddrinfo(host.toUtf8().constData(), service.c_str(), &hints, &addresses);
+    if (lookup != 0)
+        return lookup == EAI_SYSTEM && errno != 0 ? errno : kHostNotFound;
+
+    const Clock::time_point deadline = DeadlineIn(timeoutMs);
+    int error = ECONNREFUSED;
+    bool anyCreated = false;
+    for (addrinfo* address = addresses; address && *out < 0; address = address->ai_next) {
+        const int fd =
+            socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, address->ai_protocol);
+        if (fd < 0) {
+            error = errno;
+            continue;
+        }
+        anyCreated = true;
+        int result = connect(fd, address->ai_addr, address->ai_addrlen) == 0 ? 0 : errno;
+        if (result == EINPROGRESS) {
+            result = WaitReady(fd, POLLOUT, deadline, pump);
+            if (result == 0) {
+                int soError = 0;
+                socklen_t length = sizeof soError;
+                result = getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length) == 0 ? soError : errno;
+            }
+        }
+        if (result == 0) {
+            *out = fd;
+        } else {
+            error = result;
+            ::close(fd);
+        }
+    }
+    freeaddrinfo(addresses);
+    *created = anyCreated;
+    return *out >= 0 ? 0 : error;
+}
+
+void CloseSocket(int& socket)
+{
+    if (socket >= 0)
+        ::close(socket);
+    socket = -1;
+}
+
+// The leading decimal number of the text, as atoi reads it: blanks, a sign,
+// digits; 0 when there is none.
+int LeadingNumber(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i].unicode() - u'0');
+        if (value > 0x7FFFFFFF)
+            value = 0x7FFFFFFF;
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+// The port of a data connection: the whole text a number from 1 to 65535.
+int PortOf(const QString& text)
+{
+    bool ok = false;
+    const int port = text.trimmed().toInt(&ok);
+    return ok && port >= 1 && port <= 65535 ? port : 0;
+}
+
+ssize_t PlainSend(int socket, const void* data, size_t size)
+{
+    return ::send(socket, data, size, MSG_NOSIGNAL);
+}
+
+} // namespace
+
+CSoxSocketFile::CSoxSocketFile(int socket, int timeoutMs, Pump pump)
+    : m_socket(socket), m_deadline(DeadlineIn(timeoutMs)), m_pump(std::move(pump))
+{}
+
+void CSoxSocketFile::BeginStep(int timeoutMs)
+{
+    m_deadline = DeadlineIn(timeoutMs);
+}
+
+UINT CSoxSocketFile::Read(void* buffer, UINT count)
+{
+    if (count == 0)
+        return 0;
+    for (;;) {
+        const ssize_t got = ::recv(m_socket, buffer, count, MSG_DONTWAIT);
+        if (got >= 0)
+            return static_cast<UINT>(got);
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            AfxThrowFileException(CFileException::genericException, errno);
+        if (const int waited = WaitReady(m_socket, POLLIN, m_deadline, m_pump))
+            AfxThrowFileException(CFileException::genericException, waited);
+    }
+}
+
+void CSoxSocketFile::Write(const void* buffer, UINT count)
+{
+    const auto* bytes = static_cast<const char*>(buffer);
+    UINT done = 0;
+    while (done < count) {
+        const ssize_t sent = ::send(m_socket, bytes + done, count - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            done += static_cast<UINT>(sent);
+            continue;
+        }
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            AfxThrowFileException(CFileException::genericException, errno);
+        if (const int waited = WaitReady(m_socket, POLLOUT, m_deadline, m_pump))
+            AfxThrowFileException(CFileException::genericException, waited);
+    }
+}
+
+ULONGLONG CSoxSocketFile::Seek(LONGLONG, UINT)
+{
+    throw CNotSupportedException();
+}
+
+ULONGLONG CSoxSocketFile::GetPosition() const
+{
+    throw CNotSupportedException();
+}
+
+ULONGLONG CSoxSocketFile::GetLength() const
+{
+    throw CNotSupportedException();
+}
+
+void CSoxSocketFile::SetLength(ULONGLONG)
+{
+    throw CNotSupportedException();
+}
+
+CAS400SoxClient::CAS400SoxClient()
+    : m_timeouts(Defaults()), m_dataSend(DefaultDataSend() ? DefaultDataSend() : DataSend(&PlainSend))
+{}
+
+void CAS400SoxClient::SetDefaultDataSend(DataSend send)
+{
+    DefaultDataSend() = std::move(send);
+}
+
+CAS400SoxClient::~CAS400SoxClient()
+{
+    // The server ends the conversation on code 5; it answers nothing.
+    if (m_sendArchive && !m_ended)
+        SendCommand(5, QString());
+    if (m_sendArchive)
+        m_sendArchive->Abort();
+    if (m_receiveArchive)
+        m_receiveArchive->Abort();
+    m_sendArchive.reset();
+    m_receiveArchive.reset();
+    m_socketFile.reset();
+    CloseSocket(m_socket);
+}
+
+void CAS400SoxClient::SetDefaultTimeouts(const SoxTimeouts& timeouts)
+{
+    Defaults() = timeouts;
+}
+
+SoxTimeouts CAS400SoxClient::DefaultTimeouts()
+{
+    return Defaults();
+}
+
+void CAS400SoxClient::Fail(const QString& text)
+{
+    m_errorText = m_cancelled ? CancelledText() : text;
+}
+
+void CAS400SoxClient::EndConversation(const QString& text, bool inStep)
+{
+    Fail(text);
+    if (m_ended)
+        return;
+    if (inStep && m_sendArchive)
+        SendCommand(5, QString());
+    m_ended = true;
+    m_connected = FALSE;
+    // The server sees the end at once, not when the user has read the
+    // message about it.
+    if (m_socket >= 0)
+        ::shutdown(m_socket, SHUT_RDWR);
+}
+
+bool CAS400SoxClient::Pump()
+{
+    if (m_cancelled)
+        return false;
+    if (!m_monitor)
+        return PumpEvents();
+    if (!m_monitor->KeepGoing())
+        m_cancelled = true;
+    return !m_cancelled;
+}
+
+bool CAS400SoxClient::MayGoOn()
+{
+    if (Pump())
+        return true;
+    EndConversation(CancelledText(), true);
+    return false;
+}
+
+QString CAS400SoxClient::GetSocketErrorText() const
+{
+    if (m_hostNotFound)
+        return QStringLiteral("The host name \"%1\" could not be found.\n").arg(m_host);
+    return QString::asprintf("Error Code: %d\n", m_lastError);
+}
+
+std::string CAS400SoxClient::FormatRequest(int code, const QString& text)
+{
+    return kwvd::ToCp1252(QString::asprintf("%.4d ", code) + text);
+}
+
+QString CAS400SoxClient::PadLibrary(const QString& library)
+{
+    return library.left(10).leftJustified(10, u' ');
+}
+
+BOOL CAS400SoxClient::Connect(const QString& host, int port)
+{
+    m_host = host;
+    bool created = true;
+    const int error = ConnectSocket(
+        host, port, m_timeouts.connectMs, [this] { return Pump(); }, &m_socket, &created);
+    m_lastError = error;
+    m_hostNotFound = error == kHostNotFound;
+    if (!created) {
+        Fail(QStringLiteral("Failed to create Socket."));
+        return FALSE;
+    }
+    if (error != 0) {
+        Fail(QStringLiteral("Failed to connect to Server.\n") + GetSocketErrorText());
+        return FALSE;
+    }
+    return StartConversation();
+}
+
+BOOL CAS400SoxClient::ConnectOver(int socket, const QString& host)
+{
+    m_host = host;
+    CloseSocket(m_socket);
+    m_socket = socket;
+    const int flags = fcntl(m_socket, F_GETFL);
+    if (flags >= 0)
+        fcntl(m_socket, F_SETFL, flags | O_NONBLOCK);
+    return StartConversation();
+}
+
+BOOL CAS400SoxClient::StartConversation()
+{
+    try {
+        m_socketFile = std::make_unique<CSoxSocketFile>(m_socket, m_timeouts.replyMs, [this] { return Pump(); });
+    } catch (const std::exception&) {
+        Fail(QStringLiteral("Failed to create Sockets File."));
+        return FALSE;
+    }
+    try {
+        m_sendArchive = std::make_unique<CArchive>(m_socketFile.get(), CArchive::store, kFileChunk);
+    } catch (const std::exception&) {
+        Fail(QStringLiteral("Failed to create Transmit Channel."));
+        return FALSE;
+    }
+    try {
+        m_receiveArchive = std::make_unique<CArchive>(m_socketFile.get(), CArchive::load, kFileChunk);
+    } catch (const std::exception&) {
+        Fail(QStringLiteral("Failed to create Receive Channel."));
+        return FALSE;
+    }
+
+    if (!SendCommand(1, QString())) {
+        EndConversation(QStringLiteral("Failed Sending Handshake."), false);
+        return FALSE;
+    }
+    int code = 0;
+    QString text;
+    if (!ReceiveReply(&code, text, m_timeouts.replyMs)) {
+        EndConversation(QStringLiteral("Failed Receiving Handshake."), false);
+        return FALSE;
+    }
+    if (code != kHandshakeOk) {
+        Fail(QStringLiteral("Invalid Handshake."));
+        return FALSE;
+    }
+    if (!text.isEmpty()) {
+        const int level = LeadingNumber(text);
+        if (level <= kMaxServerLevel)
+            m_serverLevel = level;
+    }
+    m_connected = TRUE;
+    return TRUE;
+}
+
+BOOL CAS400SoxClient::CheckMember(const QString& library, const QString& member, BOOL* exists)
+{
+    if (!m_connected) {
+        Fail(QStringLiteral("No Active Conversation"));
+        return FALSE;
+    }
+    if (m_serverLevel < 2)
+        return TRUE;
+    if (!MayGoOn())
+        return FALSE;
+    if (!SendCommand(7, PadLibrary(library) + member)) {
+        EndConversation(QStringLiteral("Failed to Send WVD Member Check Command."), false);
+        return FALSE;
+    }
+    int code = 0;
+    QString text;
+    if (!ReceiveReply(&code, text, m_timeouts.replyMs)) {
+        EndConversation(QStringLiteral("Failed to Receive Transfer go ahead from Server."), false);
+        return FALSE;
+    }
+    if (text.isEmpty()) {
+        Fail(QStringLiteral("Check WVD Member Return Value invalid."));
+        return FALSE;
+    }
+    // Neither yes nor no: the member may well exist, so nothing may be
+    // written over it on this answer.
+    if (!text.startsWith(u'1') && !text.startsWith(u'0')) {
+        Fail(QStringLiteral("Check WVD Member Return Value invalid.\n") + text);
+        return FALSE;
+    }
+    if (exists)
+        *exists = text.startsWith(u'1') ? TRUE : FALSE;
+    return TRUE;
+}
+
+BOOL CAS400SoxClient::SendFiles(const QString& localFolder, const QString& remoteFolder)
+{
+    const QDir folder(localFolder);
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QString failures;
+    QStringList notTried;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (SendFile(folder.filePath(names[i]), remoteFolder))
+            continue;
+        if (m_cancelled)
+            return FALSE;
+        failures += QStringLiteral("File: ") + names[i] + QStringLiteral(" Not Sent, Error: ") + m_errorText + u'\n';
+        if (m_ended) {
+            notTried = names.mid(i + 1);
+            break;
+        }
+    }
+    if (failures.isEmpty())
+        return TRUE;
+    QString text = QStringLiteral("Error sending File(s):\n") + failures;
+    if (!notTried.isEmpty())
+        text += QStringLiteral("The conversation with the Server has ended, so these files were not sent: ")
+                + notTried.join(QStringLiteral(", ")) + u'\n';
+    Fail(text);
+    return FALSE;
+}
+
+BOOL CAS400SoxClient::SendFile(const QString& localPath, const QString& remoteFolder)
+{
+    if (!m_connected) {
+        Fail(QStringLiteral("No Active Conversation"));
+        return FALSE;
+    }
+    if (!MayGoOn())
+        return FALSE;
+    CFile file;
+    if (!file.Open(localPath, CFile::modeRead | CFile::shareDenyNone)) {
+        Fail(QStringLiteral("Failed to open File."));
+        return FALSE;
+    }
+    const QString name = QFileInfo(localPath).fileName();
+    const QString remotePath = (remoteFolder + name).toUpper();
+    if (!SendCommand(3, remotePath)) {
+        EndConversation(QStringLiteral("Failed to Initiate Transfer."), false);
+        return FALSE;
+    }
+    int code = 0;
+    QString text;
+    if (!ReceiveReply(&code, text, m_timeouts.replyMs)) {
+        EndConversation(QStringLiteral("Failed to Receive Transfer go ahead from Server."), false);
+        return FALSE;
+    }
+    // A refusal comes in place of the port: its text is the reason.
+    const int port = PortOf(text);
+    if (port == 0) {
+        Fail(text.isEmpty() ? QStringLiteral("Failed to Receive Transfer go ahead from Server.") : text);
+        return FALSE;
+    }
+    // From here on the server waits for data and then code 4: any failure
+    // leaves it in the middle of the step.
+    int dataSocket = -1;
+    if (!ConnectDataChannel(port, &dataSocket)) {
+        EndConversation(QStringLiteral("Failed to Create Data Channel, Error Code is: ") + GetSocketErrorText(), false);
+        return FALSE;
+    }
+    const BOOL sent = SendFileData(file, dataSocket, name);
+    file.Abort();
+    CloseSocket(dataSocket);
+    if (!sent) {
+        EndConversation(m_errorText, false);
+        return FALSE;
+    }
+
+    if (!SendCommand(4, QString())) {
+        EndConversation(QStringLiteral("Failed to send File transfer complete message."), false);
+        return FALSE;
+    }
+    code = 0;
+    if (!ReceiveReply(&code, text, m_timeouts.replyMs)) {
+        EndConversation(QStringLiteral("Failed to receive File transfer complete confirmation."), false);
+        return FALSE;
+    }
+    if (code != kReplyOk) {
+        Fail(QStringLiteral("File transfer not completed successfully."));
+        return FALSE;
+    }
+    m_sentFiles << name;
+    return TRUE;
+}
+
+BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& name)
+{
+    char buffer[kFileChunk];
+    const CSoxSocketFile::Pump pump = [this] { return Pump(); };
+    try {
+        const qint64 size = static_cast<qint64>(file.GetLength());
+        qint64 sent = 0;
+        if (m_monitor)
+            m_monitor->FileProgress(name, 0, size);
+        Clock::time_point lastPump = Clock::now();
+        for (;;) {
+            const UINT got = file.Read(buffer, sizeof buffer);
+            if (got == 0) {
+                if (m_monitor)
+                    m_monitor->FileProgress(name, sent, size);
+                return TRUE;
+            }
+            ssize_t taken = -1;
+            for (;;) {
+                taken = m_dataSend(dataSocket, buffer, got);
+                if (taken < 0 && errno == EINTR)
+                    continue;
+                if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                    const int waited = WaitReady(dataSocket, POLLOUT, DeadlineIn(m_timeouts.replyMs), pump);
+                    if (waited == 0)
+                        continue;
+                    errno = waited;
+                }
+                break;
+            }
+            // Nothing taken at all is a connection that makes no progress.
+            if (taken == 0)
+                errno = ETIMEDOUT;
+            if (taken <= 0) {
+                m_lastError = errno;
+                Fail(QStringLiteral("Socket Error Sending File. Error Message:\n") + GetSocketErrorText());
+                return FALSE;
+            }
+            // What the connection did not take is read again and sent next.
+            if (static_cast<UINT>(taken) < got)
+                file.Seek(-static_cast<LONGLONG>(got - static_cast<UINT>(taken)), CFile::current);
+            sent += taken;
+            // The window lives between the pieces; the user may stop here.
+            if (Clock::now() - lastPump >= std::chrono::milliseconds(kPumpSliceMs)) {
+                lastPump = Clock::now();
+                if (m_monitor)
+                    m_monitor->FileProgress(name, sent, size);
+                if (!Pump()) {
+                    Fail(CancelledText());
+                    return FALSE;
+                }
+            }
+        }
+    } catch (const CException&) {
+        Fail(QStringLiteral("Socket Error Sending File.\n"));
+        return FALSE;
+    }
+}
+
+BOOL CAS400SoxClient::RunRemoteProgram(const QString& library, const QString& parameters, const QString& program,
+                                       int* reply)
+{
+    int code = 1000;
+    if (reply)
+        *reply = code;
+    if (program != QStringLiteral("PCWVDCL")) {
+        Fail(QStringLiteral("Invalid Remote Program: ") + program);
+        return FALSE;
+    }
+    if (!m_connected) {
+        Fail(QStringLiteral("No Active Conversation"));
+        return FALSE;
+    }
+    if (!MayGoOn())
+        return FALSE;
+    if (!SendCommand(6, PadLibrary(library) + parameters)) {
+        EndConversation(QStringLiteral("Failed to call Remote Program."), false);
+        return FALSE;
+    }
+    QString text;
+    if (!ReceiveReply(&code, text, m_timeouts.programMs)) {
+        EndConversation(QStringLiteral("Failed to receive call Remote Program confirmation."), false);
+        return FALSE;
+    }
+    if (reply)
+        *reply = code;
+    if (code != kReplyOk) {
+        // A refusal without a text still has to say something.
+        Fail(text.isEmpty() ? QStringLiteral("Remote Program failed with reply code %1.").arg(code) : text);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CAS400SoxClient::SendCommand(int code, const QString& text)
+{
+    if (!m_sendArchive || m_ended)
+        return FALSE;
+    const std::string request = FormatRequest(code, text);
+    m_socketFile->BeginStep(m_timeouts.replyMs);
+    try {
+        m_sendArchive->Write(request.data(), static_cast<UINT>(request.size()));
+        m_sendArchive->Flush();
+    } catch (const CFileException& error) {
+        m_lastError = error.m_lOsError;
+        return FALSE;
+    } catch (const CException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CAS400SoxClient::ReceiveReply(int* code, QString& text, int timeoutMs)
+{
+    if (!m_receiveArchive || m_ended) {
+        text.clear();
+        return FALSE;
+    }
+    // The bound holds for the whole line, however it is dripped.
+    m_socketFile->BeginStep(timeoutMs);
+    return ReceiveReply(*m_receiveArchive, code, text);
+}
+
+BOOL CAS400SoxClient::ConnectDataChannel(int port, int* socket)
+{
+    if (m_dataConnector) {
+        *socket = m_dataConnector(port);
+        m_lastError = *socket >= 0 ? 0 : ECONNREFUSED;
+        if (*socket >= 0)
+            fcntl(*socket, F_SETFL, fcntl(*socket, F_GETFL) | O_NONBLOCK);
+        return *socket >= 0 ? TRUE : FALSE;
+    }
+    bool created = true;
+    // Left non-blocking: the sends wait in slices so the window lives.
+    m_lastError = ConnectSocket(
+        m_host, port, m_timeouts.connectMs, [this] { return Pump(); }, socket, &created);
+    m_hostNotFound = m_lastError == kHostNotFound;
+    return m_lastError == 0 ? TRUE : FALSE;
+}
+
+BOOL CAS400SoxClient::ReadLine(CArchive& ar, QString& line)
+{
+    line.clear();
+    bool failed = false;
+    for (;;) {
+        std::string piece;
+        bool endedByLineFeed = false;
+        try {
+            while (piece.size() < static_cast<size_t>(kPieceSize)) {
+                BYTE byte = 0;
+                ar >> byte;
+                if (byte == '\r') {
+                    // The CR goes; the byte after it takes its place.
+                    ar >> byte;
+                    piece.push_back(static_cast<char>(byte));
+                    endedByLineFeed = byte == '\n';
+                    break;
+                }
+                piece.push_back(static_cast<char>(byte));
+                if (byte == '\n') {
+                    endedByLineFeed = true;
+                    break;
+                }
+            }
+        } catch (const CArchiveException& error) {
+            if (error.m_cause != CArchiveException::endOfFile)
+                throw;
+            failed = piece.empty();
+        }
+        if (!piece.empty())
+            line += kwvd::FromCp1252(piece);
+        if (failed || piece.size() != static_cast<size_t>(kPieceSize) || endedByLineFeed)
+            break;
+    }
+    if (line.endsWith(u'\n'))
+        line.chop(1);
+    return failed ? FALSE : TRUE;
+}
+
+BOOL CAS400SoxClient::ReceiveReply(CArchive& ar, int* code, QString& text)
+{
+    text.clear();
+    QString line;
+    BOOL read = FALSE;
+    try {
+        read = ReadLine(ar, line);
+    } catch (const CException&) {
+        read = FALSE;
+    }
+    if (line.size() >= 4 && code)
+        *code = LeadingNumber(line.left(4));
+    if (line.size() >= 5)
+        text = line.mid(5);
+    else if (line.size() == 4)
+        text = line;
+    return read;
+}
