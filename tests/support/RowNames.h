@@ -21,8 +21,7 @@ inline std::string TestNameOf(std::string_view text)
     std::string name;
     bool gap = false;
     for (const char c : text) {
-        const bool kept =
-            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
         if (!kept) {
             gap = !name.empty();
             continue;
