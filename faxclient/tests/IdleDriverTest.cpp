@@ -3,6 +3,7 @@
 
 #include "faxclient/ClientIdleDriver.h"
 #include "faxclient/QorClientApp.h"
+#include "tests/support/QtApplication.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -13,24 +14,8 @@
 
 namespace {
 
-class CoreApplication : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        if (!QCoreApplication::instance())
-            m_app = std::make_unique<QCoreApplication>(s_argc, s_argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    static inline int s_argc = 1;
-    static inline char s_name[] = "kwvd_faxclient_tests";
-    static inline char* s_argv[] = {s_name, nullptr};
-    std::unique_ptr<QCoreApplication> m_app;
-};
-
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new CoreApplication);
+[[maybe_unused]] const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment<QCoreApplication>);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/clientaccess/Faults.h"
 #include "platform/clientaccess/OutputQueues.h"
 #include "platform/clientaccess/tests/EmulatedHostFixture.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QByteArray>
@@ -133,7 +134,7 @@ TEST_P(SystemRefusal, ListsAreRefusedWithTheHostsMessage)
     EXPECT_EQ(m_prompts.Texts(), QStringList{QString::fromUtf8(c.text)});
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, SystemRefusal, ::testing::ValuesIn(kRefusals));
+INSTANTIATE_TEST_SUITE_P(Refusals, SystemRefusal, ::testing::ValuesIn(kRefusals), NamedByRow);
 
 TEST_F(HostWrapper, SystemWithoutAReasonToGiveShowsTheLabel)
 {
@@ -224,7 +225,7 @@ const CommandCase kCommandCases[] = {
     {"UnknownCommandFails", "DLTLIB KWVD", TRUE, 0, "KWV"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Commands, HostCommand, ::testing::ValuesIn(kCommandCases));
+INSTANTIATE_TEST_SUITE_P(Commands, HostCommand, ::testing::ValuesIn(kCommandCases), NamedByRow);
 
 TEST_F(HostWrapper, ABoxShowsOnlyTheMessagesOfItsOwnCall)
 {
@@ -311,7 +312,7 @@ const AttributeCase kAttributeCases[] = {
     {"UnknownKeyFails", 9999, 0, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, ObjectAttribute, ::testing::ValuesIn(kAttributeCases));
+INSTANTIATE_TEST_SUITE_P(Keys, ObjectAttribute, ::testing::ValuesIn(kAttributeCases), NamedByRow);
 
 TEST_F(HostWrapper, SpooledFileIsReadToItsEndAndTheEndIsNoFailure)
 {

@@ -4,6 +4,7 @@
 #include "hostaccess/RemoteCommands.h"
 #include "hostaccess/api/CrtWvdRequest.h"
 #include "hostaccess/tests/QueueRequest.h"
+#include "tests/support/RowNames.h"
 
 #include <QStringList>
 
@@ -121,7 +122,7 @@ const CrtWvdCase kCrtWvdCases[] = {
      nullptr, "USRDTA"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Requests, CrtWvdCommandText, ::testing::ValuesIn(kCrtWvdCases));
+INSTANTIATE_TEST_SUITE_P(Requests, CrtWvdCommandText, ::testing::ValuesIn(kCrtWvdCases), NamedByRow);
 
 TEST(CrtWvdCommandText, RefusalNamesTheKeywordAndTheValue)
 {
@@ -171,7 +172,7 @@ const CallCase kCallCases[] = {
     {"EmptyProgramIsRefused", "", "INVOICE", nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Calls, CallCommandText, ::testing::ValuesIn(kCallCases));
+INSTANTIATE_TEST_SUITE_P(Calls, CallCommandText, ::testing::ValuesIn(kCallCases), NamedByRow);
 
 TEST(CallCommandText, HoldsAtMost338CharactersOfProgramAndParameters)
 {

@@ -9,6 +9,7 @@
 #include "hostaccess/tests/SystemRefusals.h"
 #include "platform/clientaccess/Faults.h"
 #include "platform/clientaccess/tests/EmulatedHostFixture.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QDir>
@@ -147,7 +148,7 @@ TEST_P(EntryPointFrame, ThrowShowsTheEntryPointsTextAndGivesItsFailure)
     EXPECT_EQ(prompts.Texts(), QStringList{QString::fromUtf8(c.shown)});
 }
 
-INSTANTIATE_TEST_SUITE_P(Throws, EntryPointFrame, ::testing::ValuesIn(kFrameCases));
+INSTANTIATE_TEST_SUITE_P(Throws, EntryPointFrame, ::testing::ValuesIn(kFrameCases), NamedByRow);
 
 TEST(EntryPointFrame, VoidBodyThatThrowsIsReported)
 {
@@ -240,7 +241,7 @@ TEST_P(EntryPointRefusal, RemoteProgramCallShowsTheHostsReasonOnceAndRunsNothing
     EXPECT_TRUE(Commands().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, EntryPointRefusal, ::testing::ValuesIn(kRefusals));
+INSTANTIATE_TEST_SUITE_P(Refusals, EntryPointRefusal, ::testing::ValuesIn(kRefusals), NamedByRow);
 
 struct SubmissionCase
 {
@@ -289,7 +290,7 @@ const SubmissionCase kSubmissionCases[] = {
      "USRDTA('O''NEIL') SPLSTS(*HLD) MOUTQ() WVDNAM(INVOICE/KWVD/APRTPDM))"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Requests, CrtWvdSubmission, ::testing::ValuesIn(kSubmissionCases));
+INSTANTIATE_TEST_SUITE_P(Requests, CrtWvdSubmission, ::testing::ValuesIn(kSubmissionCases), NamedByRow);
 
 TEST_F(RemoteCommands, RefusedRequestReachesNoHost)
 {

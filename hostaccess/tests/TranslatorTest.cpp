@@ -10,6 +10,7 @@
 #include "platform/clientaccess/tests/EmulatedHostFixture.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MemFile.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QByteArray>
@@ -110,7 +111,7 @@ const WriteCase kWriteCases[] = {
     {"StrippingOnlyAtTheEdges", 930, "A日本", 8, TRUE, "C10E45624566 40 40"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Fields, TranslatorWrite, ::testing::ValuesIn(kWriteCases));
+INSTANTIATE_TEST_SUITE_P(Fields, TranslatorWrite, ::testing::ValuesIn(kWriteCases), NamedByRow);
 
 struct ReadCase
 {
@@ -148,7 +149,7 @@ const ReadCase kReadCases[] = {
     {"FileEndingEarlyGivesTheCountRead", 285, "C1C2C3", 10, 3, "ABC       "},
 };
 
-INSTANTIATE_TEST_SUITE_P(Fields, TranslatorRead, ::testing::ValuesIn(kReadCases));
+INSTANTIATE_TEST_SUITE_P(Fields, TranslatorRead, ::testing::ValuesIn(kReadCases), NamedByRow);
 
 TEST_F(Translator, WithoutAModeWritesNothingAndReadsNothing)
 {

@@ -7,7 +7,7 @@
 #include "designer/resources/fonts/FontManager.h"
 #include "platform/framework/FrameworkClasses.h"
 #include "platform/framework/ScreenResolution.h"
-#include "tests/support/FontFixtures.h"
+#include "tests/support/ArchiveBytes.h"
 #include "tests/support/FontTestEnvironment.h"
 
 #include <gtest/gtest.h>

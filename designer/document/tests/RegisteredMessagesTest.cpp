@@ -1,4 +1,5 @@
 #include "designer/document/RegisteredMessages.h"
+#include "tests/support/QtApplication.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -51,11 +52,7 @@ public:
 
 TEST(RegisteredMessagesTest, TheEventCarriesBothParameters)
 {
-    int argc = 0;
-    QCoreApplication* app = QCoreApplication::instance();
-    std::unique_ptr<QCoreApplication> own;
-    if (app == nullptr)
-        own = std::make_unique<QCoreApplication>(argc, nullptr);
+    const QtApplicationScope<QCoreApplication> app;
     Receiver receiver;
     QCoreApplication::postEvent(&receiver, new CRegisteredMessageEvent(RegisteredMessages::SetDocType(), 1, 4711));
     QCoreApplication::sendPostedEvents(&receiver);

@@ -9,6 +9,7 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/MemFile.h"
 #include "tests/support/ArchiveBytes.h"
+#include "tests/support/QtApplication.h"
 #include "tests/support/WvdDocumentFixture.h"
 
 #include <QClipboard>
@@ -59,15 +60,7 @@ bool StartsWith(const Bytes& bytes, const Bytes& prefix)
 class ServerItemTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (QGuiApplication::instance() == nullptr) {
-            static int argc = 1;
-            static char name[] = "kwvd_document_tests";
-            static char* argv[] = {name, nullptr};
-            new QGuiApplication(argc, argv); // lives for the whole run, as a program's would
-        }
-    }
+    static void SetUpTestSuite() { EnsureQtApplication<QGuiApplication>(); }
 
     void SetUp() override
     {

@@ -2,6 +2,7 @@
 
 #include "designer/document/SpooledFile.h"
 #include "designer/document/SpooledFileStrings.h"
+#include "tests/support/QtApplication.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -37,15 +38,7 @@ QStringList LinesOf(const CStringArray* page)
 class SpooledFileClipboardTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (QGuiApplication::instance() == nullptr) {
-            static int argc = 1;
-            static char name[] = "kwvd_document_tests";
-            static char* argv[] = {name, nullptr};
-            new QGuiApplication(argc, argv); // lives for the whole run, as a program's would
-        }
-    }
+    static void SetUpTestSuite() { EnsureQtApplication<QGuiApplication>(); }
 
     void SetUp() override
     {

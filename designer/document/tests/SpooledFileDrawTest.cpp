@@ -9,6 +9,7 @@
 #include "designer/resources/fonts/AS400Font.h"
 #include "designer/resources/fonts/FontManager.h"
 #include "platform/framework/ScreenResolution.h"
+#include "tests/support/QtApplication.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -45,16 +46,7 @@ CStringArray* MakePage(std::initializer_list<QString> lines)
 class SpooledFileDrawTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (QCoreApplication::instance() == nullptr) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "kwvd_document_tests";
-            static char* argv[] = {name, nullptr};
-            new QGuiApplication(argc, argv); // lives for the whole run, as a program's would
-        }
-    }
+    static void SetUpTestSuite() { EnsureQtApplication<QGuiApplication>(); }
 
     void SetUp() override
     {

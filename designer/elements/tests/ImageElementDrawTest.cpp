@@ -10,9 +10,10 @@
 #include "designer/resources/images/Image.h"
 #include "designer/resources/images/Resource.h"
 #include "designer/resources/images/ResourceManager.h"
-#include "tests/support/FontFixtures.h"
+#include "tests/support/QtApplication.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -32,7 +33,7 @@ class ImageElementDrawTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureGuiApplication();
+        EnsureQtApplication<QGuiApplication>();
         env.OutputPage().SetWidth(827);
         env.OutputPage().SetHeight(1169);
         env.OutputPage().SetPixelSize(827, 1169);

@@ -5,11 +5,12 @@
 #include "designer/elements/TextFit.h"
 #include "platform/framework/ScreenResolution.h"
 #include "tests/support/ArchiveBytes.h"
-#include "tests/support/FontFixtures.h"
 #include "tests/support/JvxBytes.h"
 #include "tests/support/JvxRecordLines.h"
+#include "tests/support/QtApplication.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -333,7 +334,7 @@ TEST_F(TextElementTest, PagesApplyInOrder)
 class TextMeasureTest : public TextElementTest
 {
 protected:
-    static void SetUpTestSuite() { EnsureGuiApplication(); }
+    static void SetUpTestSuite() { EnsureQtApplication<QGuiApplication>(); }
     void TearDown() override
     {
         TextElementTest::TearDown();

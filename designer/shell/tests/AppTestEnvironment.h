@@ -5,6 +5,7 @@
 
 #include "designer/shell/AppStrings.h"
 #include "platform/help/HtmlHelp.h"
+#include "tests/support/QtApplication.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
 
@@ -17,23 +18,13 @@
 #include <memory>
 #include <vector>
 
-inline void EnsureQApplication()
-{
-    if (QApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "kwvd_shell_tests";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv); // lives for the whole run, as a program's would
-    }
-}
-
 class AppTestEnvironment
 {
 public:
     AppTestEnvironment()
     {
         EXPECT_TRUE(folder.isValid());
-        EnsureQApplication();
+        EnsureQtApplication<QApplication>();
         RegisterAppStrings();
         kwvd::SetUrlOpener([this](const QUrl& url) {
             openedUrls.push_back(url);

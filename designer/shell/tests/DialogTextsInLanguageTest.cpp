@@ -58,7 +58,7 @@ class DialogTextsInLanguage : public ::testing::Test
 protected:
     void SetUp() override
     {
-        EnsureQApplication();
+        EnsureQtApplication<QApplication>();
         ASSERT_TRUE(doc.OnNewDocument());
         doc.FillPageSetup(values);
         previousRunner = SetExportDialogRunner([this](ExportChoice& choice) {

@@ -14,6 +14,7 @@
 #include "platform/app/tests/RecordingTarget.h"
 #include "platform/framework/FrameworkClasses.h"
 #include "platform/framework/View.h"
+#include "tests/support/QtApplication.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
 
@@ -26,16 +27,6 @@
 #include <cstdlib>
 #include <memory>
 #include <vector>
-
-inline void EnsureFrameTestApplication()
-{
-    if (QApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "kwvd_shell_tests";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv); // lives for the whole run, as a program's would
-    }
-}
 
 // A widget that keeps the registered messages it is sent.
 class MessageRecorder : public QWidget
@@ -86,7 +77,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        EnsureFrameTestApplication();
+        EnsureQtApplication<QApplication>();
         RegisterFrameworkClasses();
         RegisterDocumentClasses();
         RegisterElementClasses();

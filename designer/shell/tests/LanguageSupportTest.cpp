@@ -10,6 +10,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/LanguageBundle.h"
 #include "platform/ui/StringTable.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
 
@@ -281,7 +282,7 @@ TEST_P(LanguageCandidates, LoadTheFirstThatHasABundle)
         EXPECT_FALSE(StringTable::Find(kProbeText).has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(Choice, LanguageCandidates, ::testing::ValuesIn(kCandidates));
+INSTANTIATE_TEST_SUITE_P(Choice, LanguageCandidates, ::testing::ValuesIn(kCandidates), NamedByRow);
 
 class LanguageList : public ::testing::Test
 {

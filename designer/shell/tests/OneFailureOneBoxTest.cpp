@@ -24,6 +24,7 @@
 #include "platform/ui/StringTable.h"
 #include "tests/fakes/dorrel/FakeDorrelServer.h"
 #include "tests/support/ImageDocFixture.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedEmuhostStore.h"
 
 #include <QApplication>
@@ -348,6 +349,6 @@ TEST_P(OneFailureOneBox, GivesOneBox)
     EXPECT_TRUE(boxes[0].startsWith(QString::fromUtf8(GetParam().box))) << boxes[0].toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OneFailureOneBox, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Cases, OneFailureOneBox, ::testing::ValuesIn(kCases), NamedByRow);
 
 } // namespace

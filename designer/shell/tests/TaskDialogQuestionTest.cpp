@@ -28,7 +28,7 @@ namespace {
 
 TEST(TaskDialogQuestion, MissingImageQuestionShowsAsTheTaskDialog)
 {
-    EnsureQApplication();
+    EnsureQtApplication<QApplication>();
     RegisterImageElementStrings();
     RegisterTaskDialogStrings();
     const ScopedPromptService qtPrompts(std::make_shared<QtPromptService>());
@@ -61,7 +61,7 @@ TEST(TaskDialogQuestion, MissingImageQuestionShowsAsTheTaskDialog)
 
 TEST(TaskDialogQuestion, PasteQuestionAnsweredThroughTheTaskDialog)
 {
-    EnsureQApplication();
+    EnsureQtApplication<QApplication>();
     RegisterSpooledFileStrings();
     const ScopedPromptService qtPrompts(std::make_shared<QtPromptService>());
     const QtPromptService::CommandLinkHook previousHook =

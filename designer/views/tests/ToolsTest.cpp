@@ -5,6 +5,7 @@
 
 #include "designer/views/ToolCursors.h"
 #include "designer/views/tests/ViewTestFixture.h"
+#include "tests/support/RowNames.h"
 
 #include <iterator>
 
@@ -243,8 +244,7 @@ TEST_P(ToolTest, ShowsItsCursorOverThePage)
     EXPECT_EQ(cursor.pixmap().toImage(), ToolCursorPixmap(row.cursor).toImage());
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, ToolTest, ::testing::ValuesIn(kToolRows),
-                         [](const ::testing::TestParamInfo<ToolRow>& info) { return RowName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Tools, ToolTest, ::testing::ValuesIn(kToolRows), NamedBy(RowName));
 
 // ---------------------------------------------------------------- in each pane
 

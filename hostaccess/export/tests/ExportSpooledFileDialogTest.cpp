@@ -12,6 +12,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RowNames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -293,7 +294,7 @@ const RetryCase kRetryCases[] = {
     {"CloseFailedAndRetryDeclined", "cwbOBJ_CloseNewSplF", IDNO, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Failures, ExportRetry, ::testing::ValuesIn(kRetryCases));
+INSTANTIATE_TEST_SUITE_P(Failures, ExportRetry, ::testing::ValuesIn(kRetryCases), NamedByRow);
 
 TEST_F(ExportDialog, Screenshot)
 {

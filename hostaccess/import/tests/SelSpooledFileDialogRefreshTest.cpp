@@ -3,6 +3,7 @@
 // refuses calls showing its reason once instead of an empty queue.
 
 #include "ImportTestFixture.h"
+#include "tests/support/RowNames.h"
 
 #include "hostaccess/import/SpooledDateFormat.h"
 
@@ -62,7 +63,7 @@ const ColumnCase kColumns[] = {
     {"UnitedStatesSlashes", QLocale(QLocale::English, QLocale::UnitedStates), "12/11/26", "09:05:01"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Locales, DateColumn, ::testing::ValuesIn(kColumns));
+INSTANTIATE_TEST_SUITE_P(Locales, DateColumn, ::testing::ValuesIn(kColumns), NamedByRow);
 
 TEST(DateSeparator, OfBlanksOnlyCountsAsNone)
 {
@@ -107,6 +108,6 @@ const RefusalCase kRefusals[] = {
     {"SignOnRefused", true, true, "KWV1102: Sign-on of user KWVDUSER to system KWVDSYS refused."},
 };
 
-INSTANTIATE_TEST_SUITE_P(Refusals, SystemRefusal, ::testing::ValuesIn(kRefusals));
+INSTANTIATE_TEST_SUITE_P(Refusals, SystemRefusal, ::testing::ValuesIn(kRefusals), NamedByRow);
 
 } // namespace

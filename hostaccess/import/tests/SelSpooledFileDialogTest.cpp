@@ -7,6 +7,7 @@
 #include "hostaccess/MerrowApp.h"
 #include "hostaccess/import/SpooledFileImport.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/RowNames.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -116,7 +117,7 @@ TEST_P(SortColumns, ByTheHostsAttributes)
     EXPECT_EQ(FileColumn(*view), c.files) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Columns, SortColumns, ::testing::ValuesIn(kSorts));
+INSTANTIATE_TEST_SUITE_P(Columns, SortColumns, ::testing::ValuesIn(kSorts), NamedByRow);
 
 TEST_F(SelSpooledFileDialogTest, EmptyUserFilterListsEveryUserAndANameOnlyTheirs)
 {

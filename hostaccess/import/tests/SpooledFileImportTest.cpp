@@ -9,6 +9,7 @@
 #include "hostaccess/import/SpooledFileImport.h"
 #include "platform/clientaccess/Faults.h"
 #include "platform/framework/Collections.h"
+#include "tests/support/RowNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,7 +179,7 @@ TEST_P(ImportOfNothing, ReturnsZeroWithAnEmptyList)
     EXPECT_EQ(m_filter.GetOutputQueue(), "QPRINT") << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ImportOfNothing, ::testing::ValuesIn(kNothing));
+INSTANTIATE_TEST_SUITE_P(Cases, ImportOfNothing, ::testing::ValuesIn(kNothing), NamedByRow);
 
 TEST_F(SpooledFileImportTest, UnsupportedFormatOffersTheRawSaveAndFails)
 {
@@ -378,7 +379,7 @@ TEST_P(DateFromLocale, FollowsTheLocalesOrderAndSeparators)
     EXPECT_EQ(FormatHostDate("26034", settings), "26034") << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, DateFromLocale, ::testing::ValuesIn(kLocales));
+INSTANTIATE_TEST_SUITE_P(Locales, DateFromLocale, ::testing::ValuesIn(kLocales), NamedByRow);
 
 TEST(DateDefaults, AreYearFirstWithSlashesAndColons)
 {

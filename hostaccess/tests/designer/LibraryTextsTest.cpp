@@ -12,6 +12,7 @@
 #include "platform/clientaccess/OutputQueues.h"
 #include "tests/support/JvxDocumentFixture.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedEmuhostStore.h"
 
 #include <QAbstractButton>
@@ -136,7 +137,7 @@ const DialogCase kDialogCases[] = {
     {"CreateFromFile", Dialog::kModeRaw},
 };
 
-INSTANTIATE_TEST_SUITE_P(Modes, LibraryDialogTexts, ::testing::ValuesIn(kDialogCases));
+INSTANTIATE_TEST_SUITE_P(Modes, LibraryDialogTexts, ::testing::ValuesIn(kDialogCases), NamedByRow);
 
 TEST_F(LibraryTextsInTheDesigner, WarningOnLinesTheHostCannotPositionIsReadable)
 {

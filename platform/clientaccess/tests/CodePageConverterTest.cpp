@@ -1,5 +1,6 @@
 #include "platform/clientaccess/HostMessages.h"
 #include "platform/clientaccess/tests/CodePageTestSupport.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"bad UTF-8", 1208, 1252, Bytes({0x41, 0xC0, 0x80, 0x42}),
                        "A\x1A\x1A"
                        "B"},
-        ConversionCase{"beyond the BMP at 13488", 1208, 13488, Bytes({0xF0, 0x9F, 0x98, 0x80}), Bytes({0x00, 0x1A})}));
+        ConversionCase{"beyond the BMP at 13488", 1208, 13488, Bytes({0xF0, 0x9F, 0x98, 0x80}), Bytes({0x00, 0x1A})}),
+    NamedByRow);
 
 TEST(CodePages, TheSubstitutionMessageNamesTheCcsids)
 {
@@ -208,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TargetTooSmall,
                                                    Bytes({0x41, 0xF0, 0x9F, 0x98, 0x80}), 5, Bytes({0x00, 0x41}), 6},
                                            CutCase{"pure double-byte keeps whole characters", 1202, 300,
                                                    Utf16Le(u"\u3000\u3000"), 3, Bytes({0x40, 0x40}), 4},
-                                           CutCase{"a target of length 0 only measures", 1252, 930, "AB", 0, "", 2}));
+                                           CutCase{"a target of length 0 only measures", 1252, 930, "AB", 0, "", 2}),
+                         NamedByRow);
 
 TEST(CodePages, ATextThatExactlyFillsTheTargetIsComplete)
 {

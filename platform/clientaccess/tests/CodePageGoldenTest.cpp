@@ -1,6 +1,7 @@
 // Golden bytes from the published code-page tables of each CCSID.
 
 #include "platform/clientaccess/tests/CodePageTestSupport.h"
+#include "tests/support/RowNames.h"
 
 #include "platform/framework/CcsidTable.h"
 
@@ -98,4 +99,5 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"a surrogate pair from 1202 to 1208", 1202, 1208, Bytes({0x3D, 0xD8, 0x00, 0xDE}),
                        Bytes({0xF0, 0x9F, 0x98, 0x80})},
         ConversionCase{"host to host, 37 to 285", 37, 285, Bytes({0xB1, 0x5B}), Bytes({0x5B, 0x4A})},
-        ConversionCase{"empty text", 1252, 930, "", ""}));
+        ConversionCase{"empty text", 1252, 930, "", ""}),
+    NamedByRow);

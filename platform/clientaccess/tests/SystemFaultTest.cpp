@@ -11,6 +11,7 @@
 #include "platform/clientaccess/Security.h"
 #include "platform/clientaccess/SpooledFiles.h"
 #include "platform/clientaccess/Systems.h"
+#include "tests/support/RowNames.h"
 
 #include <functional>
 #include <ostream>
@@ -199,7 +200,7 @@ const Call kCalls[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Calls, SystemFaults, ::testing::ValuesIn(kCalls));
+INSTANTIATE_TEST_SUITE_P(Calls, SystemFaults, ::testing::ValuesIn(kCalls), NamedByRow);
 
 TEST_F(EmulatedHost, AnInjectedFaultComesBeforeTheSystemsOwn)
 {

@@ -6,6 +6,7 @@
 
 #include "platform/imaging/Pictra.h"
 #include "tests/support/FaxStreams.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -360,6 +361,6 @@ TEST_P(ImageFileLengths, RefusedBeforeAnythingIsAllocatedForThem)
         PtFreeImage(image);
 }
 
-INSTANTIATE_TEST_SUITE_P(Crafted, ImageFileLengths, testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Crafted, ImageFileLengths, testing::ValuesIn(kCases), NamedByRow);
 
 } // namespace

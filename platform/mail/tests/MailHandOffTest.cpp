@@ -1,5 +1,6 @@
 #include "platform/mail/MailHandOff.h"
 #include "tests/support/MailProgramFolder.h"
+#include "tests/support/QtApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -116,10 +117,7 @@ TEST(HandOverMail, StartsNothingWithoutARunnableProgram)
 // arguments reach it whole, blanks and non-ASCII letters included.
 TEST(HandOverMail, TheProgramsExitStatusComesBack)
 {
-    int argc = 1;
-    char name[] = "kwvd_mail_tests";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    const QtApplicationScope<QCoreApplication> app;
     for (const int status : {0, 3}) {
         MailProgramFolder folder(Program::Runnable, status);
         MailMessage message;

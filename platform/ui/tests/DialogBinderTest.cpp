@@ -1,6 +1,7 @@
 #include "platform/ui/qt/DialogBinder.h"
 #include "platform/ui/qt/UpDownControl.h"
 
+#include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QApplication>
@@ -18,22 +19,11 @@
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char arg0[] = "kwvd_ui_tests";
-    static char* argv[] = {arg0, nullptr};
-    static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
-    (void)app;
-    return *qApp;
-}
-
 class DialogBinderTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        App();
         auto* layout = new QVBoxLayout(&m_dialog);
         m_name = Add<QLineEdit>(1001, layout);
         m_copies = Add<QLineEdit>(1002, layout);

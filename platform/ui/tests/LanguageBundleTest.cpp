@@ -7,6 +7,7 @@
 #include "platform/framework/Exceptions.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/StringTable.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ TEST_P(MalformedBundle, IsNotLoaded)
     EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Reader, MalformedBundle, ::testing::ValuesIn(kMalformed));
+INSTANTIATE_TEST_SUITE_P(Reader, MalformedBundle, ::testing::ValuesIn(kMalformed), NamedByRow);
 
 TEST(LanguageBundleTest, LoadRefusesAMissingOrOversizedFile)
 {
@@ -279,7 +280,7 @@ TEST_P(TranslatedFormat, NeverFailsAndFormatsWhatItCan)
     EXPECT_EQ(formatted, QString::fromUtf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bundle, TranslatedFormat, ::testing::ValuesIn(kHostile));
+INSTANTIATE_TEST_SUITE_P(Bundle, TranslatedFormat, ::testing::ValuesIn(kHostile), NamedByRow);
 
 TEST_F(BundleAsSource, BuiltInTextsStayStrict)
 {

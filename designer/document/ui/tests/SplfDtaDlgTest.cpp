@@ -5,6 +5,7 @@
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/LanguageBundle.h"
 #include "platform/ui/StringTable.h"
+#include "tests/support/QtApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,7 @@ namespace {
 class SplfDtaDlgTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (QApplication::instance() == nullptr) {
-            static int argc = 1;
-            static char name[] = "kwvd_document_ui_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv); // lives for the whole run, as a program's would
-        }
-    }
+    static void SetUpTestSuite() { EnsureQtApplication<QApplication>(); }
 };
 
 SpooledFileIdentity FullIdentity()

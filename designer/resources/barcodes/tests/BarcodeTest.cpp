@@ -4,7 +4,7 @@
 #include "designer/resources/barcodes/Barcode.h"
 #include "designer/elements/FormElement.h"
 #include "designer/resources/barcodes/BarcodeManager.h"
-#include "tests/support/FontFixtures.h"
+#include "tests/support/ArchiveBytes.h"
 #include "tests/support/FontTestEnvironment.h"
 #include "tests/support/JvxBytes.h"
 #include "tests/support/JvxTextForms.h"

@@ -5,8 +5,9 @@
 #include "designer/resources/fonts/FontManager.h"
 #include "designer/resources/fonts/FontStrings.h"
 #include "platform/framework/MathHelpers.h"
-#include "tests/support/FontFixtures.h"
+#include "tests/support/ArchiveBytes.h"
 #include "tests/support/JvxBytes.h"
+#include "tests/support/QtApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -343,7 +344,7 @@ TEST_F(AS400FontTest, FixedPitchExtentHoldsWithoutAGuiApplication)
 class DisplayFontTest : public AS400FontTest
 {
 protected:
-    static void SetUpTestSuite() { EnsureGuiApplication(); }
+    static void SetUpTestSuite() { EnsureQtApplication<QGuiApplication>(); }
 };
 
 TEST_F(DisplayFontTest, FixedPitchExtentHoldsWithAGuiApplication)

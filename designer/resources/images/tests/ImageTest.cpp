@@ -4,9 +4,10 @@
 #include "designer/resources/images/Image.h"
 #include "designer/resources/images/ImageRegistry.h"
 #include "platform/app/imaging/ToolkitImage.h"
-#include "tests/support/FontFixtures.h"
 #include "tests/support/ImageDocFixture.h"
+#include "tests/support/QtApplication.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -287,7 +288,7 @@ TEST_F(ImageTest, RevalidatingSurvivesAUserLeavingTheList)
 
 TEST_F(ImageTest, DrawsTheImageOrItsPathInTheRectangle)
 {
-    EnsureGuiApplication();
+    EnsureQtApplication<QGuiApplication>();
     const QString folder = env.Folder(QStringLiteral("draw"));
     TestBitmap black(40, 20, 1);
     black.FillRect(0, 0, 40, 20, 0);

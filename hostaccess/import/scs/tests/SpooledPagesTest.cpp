@@ -8,6 +8,7 @@
 #include "platform/clientaccess/CodePages.h"
 #include "platform/clientaccess/Service.h"
 #include "platform/framework/Collections.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -233,7 +234,7 @@ TEST_P(ReadPages, GivesThePagesWhateverTheBlockSize)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, ReadPages, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Fixtures, ReadPages, ::testing::ValuesIn(kCases), NamedByRow);
 
 TEST(ReadPagesStops, AfterTheLastPageAskedForWithoutReadingFurther)
 {
@@ -314,6 +315,6 @@ TEST_P(SetLineMerge, FollowsTheRule)
     EXPECT_EQ(std::vector<QString>(page.begin(), page.end()), c.after) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, SetLineMerge, ::testing::ValuesIn(kMerges));
+INSTANTIATE_TEST_SUITE_P(Rules, SetLineMerge, ::testing::ValuesIn(kMerges), NamedByRow);
 
 } // namespace
