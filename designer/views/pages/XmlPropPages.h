@@ -126,5 +126,3 @@ private:
     XmlInstructionPageData& m_data;
 };
 
-// The factories of the Variable and XML pages, by their records' data.
-void RegisterVariableXmlPageFactories();
