@@ -495,7 +495,7 @@ TEST_F(ExitParamTest, PageDataIsAppliedInOrder)
     page.width = 4;
     page.paramNumber = 5;
     EXPECT_TRUE(param->ApplyPage(page, ExitParamPageBits::Position | ExitParamPageBits::Width
-                                               | ExitParamPageBits::ParamNumber));
+                                           | ExitParamPageBits::ParamNumber));
     EXPECT_FALSE(param->GetUseData());
     EXPECT_EQ(param->SourceRect(), Cells(10, 7, 14, 8));
     EXPECT_EQ(param->GetParamNumber(), 5);

@@ -279,4 +279,3 @@ void CExitParamPropPage::RunHandler(const PageControl& control)
     else
         CDataPositionBlock::RunHandler(control);
 }
-

@@ -125,4 +125,3 @@ public:
 private:
     XmlInstructionPageData& m_data;
 };
-

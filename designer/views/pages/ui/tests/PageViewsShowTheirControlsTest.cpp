@@ -25,9 +25,9 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -110,7 +110,8 @@ bool Sends(const QWidget* widget, PageNotification notification)
         return qobject_cast<const QComboBox*>(widget) != nullptr;
     case PageNotification::Change:
     case PageNotification::KillFocus:
-        return qobject_cast<const QLineEdit*>(widget) != nullptr || qobject_cast<const QPlainTextEdit*>(widget) != nullptr
+        return qobject_cast<const QLineEdit*>(widget) != nullptr
+               || qobject_cast<const QPlainTextEdit*>(widget) != nullptr
                || qobject_cast<const QComboBox*>(widget) != nullptr;
     case PageNotification::Clicked:
         return qobject_cast<const QAbstractButton*>(widget) != nullptr;
