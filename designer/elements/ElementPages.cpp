@@ -3,22 +3,7 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/Page.h"
 #include "designer/elements/FormAddressElement.h"
-#include "designer/elements/FormBarcodeElement.h"
-#include "designer/elements/FormConditionalElement.h"
 #include "designer/elements/FormExitParamElement.h"
-#include "designer/elements/FormExitProgramElement.h"
-#include "designer/elements/FormImageElement.h"
-#include "designer/elements/FormLoopElement.h"
-#include "designer/elements/FormOutputElement.h"
-#include "designer/elements/FormRemarkElement.h"
-#include "designer/elements/FormResourceElement.h"
-#include "designer/elements/FormSourceElement.h"
-#include "designer/elements/FormTextElement.h"
-#include "designer/elements/FormVariableElement.h"
-#include "designer/elements/FormXmlAttributeElement.h"
-#include "designer/elements/FormXmlCommentElement.h"
-#include "designer/elements/FormXmlElement.h"
-#include "designer/elements/FormXmlInstructionElement.h"
 
 CElementPageRecord::~CElementPageRecord() = default;
 
@@ -32,101 +17,11 @@ BOOL CElementPageRecord::ApplyTo(CFormElement&, DWORD) const
     return FALSE;
 }
 
+IElementPageKinds::~IElementPageKinds() = default;
+
 IElementPageSink::~IElementPageSink() = default;
 
 namespace {
-
-// A kind's own record: its page data read and written through the kind's
-// update and apply operations, whatever each kind calls them.
-template <class Kind, class Data, auto Update, auto Apply>
-class KindPageRecord : public TElementPageRecord<Data>
-{
-public:
-    explicit KindPageRecord(CFormElement* element) : TElementPageRecord<Data>(element) {}
-
-    BOOL UpdateFrom(const CFormElement& element) override
-    {
-        const auto* kind = dynamic_cast<const Kind*>(&element);
-        return kind != nullptr ? (kind->*Update)(this->data) : FALSE;
-    }
-
-    BOOL ApplyTo(CFormElement& element, DWORD groups) const override
-    {
-        auto* kind = dynamic_cast<Kind*>(&element);
-        return kind != nullptr ? (kind->*Apply)(this->data, groups) : FALSE;
-    }
-};
-
-template <class Kind, class Data, auto Update, auto Apply>
-std::unique_ptr<CElementPageRecord> MakeKindRecord(CFormElement& element)
-{
-    auto record = std::make_unique<KindPageRecord<Kind, Data, Update, Apply>>(&element);
-    // What the kind sets once when it adds its page (the limits, a sample).
-    if constexpr (requires(const Kind& kind, Data& data) { kind.PreparePage(data); }) {
-        if (const auto* kind = dynamic_cast<const Kind*>(&element))
-            kind->PreparePage(record->data);
-    }
-    return record;
-}
-
-// The kinds whose page data exist; the others (and the Eraser) add the
-// General page only.
-std::unique_ptr<CElementPageRecord> MakeKindPageRecord(CFormElement& element)
-{
-    switch (element.GetType()) {
-    case FormElementType::Address:
-        return MakeKindRecord<CFormAddressElement, AddressPageData, &CFormAddressElement::UpdatePageData,
-                              &CFormAddressElement::ApplyPageData>(element);
-    case FormElementType::Barcode:
-        return MakeKindRecord<CFormBarcodeElement, BarcodePageData, &CFormBarcodeElement::UpdatePage,
-                              &CFormBarcodeElement::ApplyPage>(element);
-    case FormElementType::ExitParam:
-        return MakeKindRecord<CFormExitParamElement, ExitParamPageData, &CFormExitParamElement::UpdatePageData,
-                              &CFormExitParamElement::ApplyPageData>(element);
-    case FormElementType::ExitProgram:
-        return MakeKindRecord<CFormExitProgramElement, ExitProgramPageData, &CFormExitProgramElement::UpdatePageData,
-                              &CFormExitProgramElement::ApplyPageData>(element);
-    case FormElementType::Image:
-        return MakeKindRecord<CFormImageElement, ImagePageData, &CFormImageElement::UpdatePage,
-                              &CFormImageElement::ApplyPage>(element);
-    case FormElementType::Resource:
-        return MakeKindRecord<CFormResourceElement, ResourcePageData, &CFormResourceElement::UpdatePage,
-                              &CFormResourceElement::ApplyPage>(element);
-    case FormElementType::Conditional:
-        return MakeKindRecord<CFormConditionalElement, ConditionalPageData, &CFormConditionalElement::UpdatePage,
-                              &CFormConditionalElement::ApplyPage>(element);
-    case FormElementType::Loop:
-        return MakeKindRecord<CFormLoopElement, LoopPageData, &CFormLoopElement::UpdatePage,
-                              &CFormLoopElement::ApplyPage>(element);
-    case FormElementType::Remark:
-        return MakeKindRecord<CFormRemarkElement, RemarkPageData, &CFormRemarkElement::UpdatePage,
-                              &CFormRemarkElement::ApplyPage>(element);
-    case FormElementType::Source:
-        return MakeKindRecord<CFormSourceElement, SourcePageData, &CFormSourceElement::UpdatePage,
-                              &CFormSourceElement::ApplyPage>(element);
-    case FormElementType::Text:
-        return MakeKindRecord<CFormTextElement, TextPageData, &CFormTextElement::UpdatePage,
-                              &CFormTextElement::ApplyPage>(element);
-    case FormElementType::Variable:
-        return MakeKindRecord<CFormVariableElement, VariablePageValues, &CFormVariableElement::UpdatePage,
-                              &CFormVariableElement::ApplyPage>(element);
-    case FormElementType::XmlAttribute:
-        return MakeKindRecord<CFormXmlAttributeElement, XmlPageData, &CFormXmlAttributeElement::UpdatePageData,
-                              &CFormXmlAttributeElement::ApplyPageData>(element);
-    case FormElementType::XmlComment:
-        return MakeKindRecord<CFormXmlCommentElement, XmlPageData, &CFormXmlCommentElement::UpdatePageData,
-                              &CFormXmlCommentElement::ApplyPageData>(element);
-    case FormElementType::XmlElement:
-        return MakeKindRecord<CFormXmlElement, XmlPageData, &CFormXmlElement::UpdatePageData,
-                              &CFormXmlElement::ApplyPageData>(element);
-    case FormElementType::XmlInstruction:
-        return MakeKindRecord<CFormXmlInstructionElement, XmlInstructionPageData,
-                              &CFormXmlInstructionElement::UpdatePageData, &CFormXmlInstructionElement::ApplyPageData>(
-            element);
-    default:
-        return nullptr;
-    }
-}
 
 template <class Field>
 void CopyField(Field& target, const Field& value, BOOL& copied)
@@ -163,7 +58,8 @@ void CFormElement::AddPropertyPages(IElementPageSink* sheet, WORD generalMask)
     sheet->AddPage(std::move(general));
     if (GetType() == FormElementType::Eraser)
         return;
-    if (std::unique_ptr<CElementPageRecord> own = MakeKindPageRecord(*this)) {
+    const IElementPageKinds* kinds = sheet->PageKinds();
+    if (std::unique_ptr<CElementPageRecord> own = kinds != nullptr ? kinds->MakeRecord(*this) : nullptr) {
         UpdatePage(*own);
         sheet->AddPage(std::move(own));
     }

@@ -3,9 +3,9 @@
 // The element fills a record when it adds its pages to a sheet and on every
 // refresh (CFormElement::UpdatePage) and reads it back group by group when
 // the user edits a field (CFormElement::ApplyPage). Page 0 of every element
-// is the General record; the kinds add their own record after it. The sheet
-// makes a page for each record from the record's type, so this header needs
-// no window code.
+// is the General record; the kinds add their own record after it. Which
+// record a kind fills is given by the sheet (IElementPageKinds), whose table
+// of pages lies above the model, so this header needs no window code.
 
 #include "platform/framework/Types.h"
 
@@ -95,10 +95,55 @@ public:
 
 using CGeneralPageRecord = TElementPageRecord<GeneralPageData>;
 
+// A kind's own record: its page data read and written by the kind's
+// UpdatePage and ApplyPage.
+template <class Kind, class Data, auto Update, auto Apply>
+class TKindPageRecord : public TElementPageRecord<Data>
+{
+public:
+    explicit TKindPageRecord(CFormElement* element) : TElementPageRecord<Data>(element) {}
+
+    // The record for an element of the kind, with what the kind sets once
+    // when it adds its page (the limits, a sample); null for another kind.
+    static std::unique_ptr<CElementPageRecord> Make(CFormElement& element)
+    {
+        auto* kind = dynamic_cast<Kind*>(&element);
+        if (kind == nullptr)
+            return nullptr;
+        auto record = std::make_unique<TKindPageRecord>(&element);
+        if constexpr (requires(const Kind& k, Data& data) { k.PreparePage(data); })
+            kind->PreparePage(record->data);
+        return record;
+    }
+
+    BOOL UpdateFrom(const CFormElement& element) override
+    {
+        const auto* kind = dynamic_cast<const Kind*>(&element);
+        return kind != nullptr ? (kind->*Update)(this->data) : FALSE;
+    }
+
+    BOOL ApplyTo(CFormElement& element, DWORD groups) const override
+    {
+        auto* kind = dynamic_cast<Kind*>(&element);
+        return kind != nullptr ? (kind->*Apply)(this->data, groups) : FALSE;
+    }
+};
+
+// Which record each kind fills for its own page.
+class IElementPageKinds
+{
+public:
+    virtual ~IElementPageKinds();
+    // Null for a kind with the General page only.
+    virtual std::unique_ptr<CElementPageRecord> MakeRecord(CFormElement& element) const = 0;
+};
+
 // What an element hands its records to: the property sheet.
 class IElementPageSink
 {
 public:
     virtual ~IElementPageSink();
+    // The kinds' pages the sink shows; null shows the General page only.
+    virtual const IElementPageKinds* PageKinds() const = 0;
     virtual void AddPage(std::unique_ptr<CElementPageRecord> record) = 0;
 };

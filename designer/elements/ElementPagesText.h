@@ -18,6 +18,8 @@ struct PageCellLimits
     int largestLine = 1;
 
     static PageCellLimits Of(const CPage* page);
+
+    friend bool operator==(const PageCellLimits&, const PageCellLimits&) = default;
 };
 
 struct LoopPageData
@@ -38,6 +40,8 @@ struct LoopPageData
     int endOfPage = 0;
     BYTE mode = 0;
     PageCellLimits limits;
+
+    friend bool operator==(const LoopPageData&, const LoopPageData&) = default;
 };
 
 struct ConditionalPageData
@@ -64,6 +68,8 @@ struct ConditionalPageData
     int inLoop = 0;
     int loopOrInLoop = 0;
     PageCellLimits limits;
+
+    friend bool operator==(const ConditionalPageData&, const ConditionalPageData&) = default;
 };
 
 struct RemarkPageData
@@ -74,4 +80,6 @@ struct RemarkPageData
     };
 
     QString remark;
+
+    friend bool operator==(const RemarkPageData&, const RemarkPageData&) = default;
 };

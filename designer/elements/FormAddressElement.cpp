@@ -359,7 +359,7 @@ void CFormAddressElement::PreparePage(AddressPageData& page) const
     page.mask = GetPageMask();
 }
 
-BOOL CFormAddressElement::UpdatePageData(AddressPageData& page) const
+BOOL CFormAddressElement::UpdatePage(AddressPageData& page) const
 {
     AddressPageData now = page;
     if (const CPage* source = SourcePage()) {
@@ -371,13 +371,12 @@ BOOL CFormAddressElement::UpdatePageData(AddressPageData& page) const
     }
     now.settingId = m_settingId;
     now.deleteFlag = m_deleteFlag;
-    const bool changed = now.column != page.column || now.line != page.line || now.width != page.width
-                         || now.settingId != page.settingId || now.deleteFlag != page.deleteFlag;
+    const bool changed = now != page;
     page = now;
     return changed ? TRUE : FALSE;
 }
 
-BOOL CFormAddressElement::ApplyPageData(const AddressPageData& page, DWORD what)
+BOOL CFormAddressElement::ApplyPage(const AddressPageData& page, DWORD what)
 {
     BOOL changed = FALSE;
     const CPage* source = SourcePage();

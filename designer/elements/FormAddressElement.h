@@ -21,7 +21,7 @@ struct AddressKind
     };
 };
 
-// Bits of the what argument of ApplyPageData.
+// Bits of the what argument of ApplyPage.
 struct AddressPageBits
 {
     enum : DWORD {
@@ -45,6 +45,8 @@ struct AddressPageData
     int largestColumn = 1;
     int largestLine = 1;
     WORD mask = 0;
+
+    friend bool operator==(const AddressPageData&, const AddressPageData&) = default;
 };
 
 // Bits of the Address page's mask; a set bit disables the field.
@@ -118,8 +120,8 @@ public:
     WORD GetPageMask() const;
     void PreparePage(AddressPageData& page) const;
     // TRUE when a value of the page changed.
-    BOOL UpdatePageData(AddressPageData& page) const;
-    BOOL ApplyPageData(const AddressPageData& page, DWORD what);
+    BOOL UpdatePage(AddressPageData& page) const;
+    BOOL ApplyPage(const AddressPageData& page, DWORD what);
 
     // ---- CFormElement
     int GetType() const override;

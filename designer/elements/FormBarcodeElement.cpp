@@ -520,10 +520,7 @@ BOOL CFormBarcodeElement::UpdatePage(BarcodePageData& page) const
     values.forceAbsolute = IsSourceAbsolute();
     values.barcodeIndex = m_barcodeIndex;
     values.inLoop = IsInLoop();
-    const BOOL changed = values.column != page.column || values.line != page.line || values.width != page.width
-                         || values.data != page.data || values.useData != page.useData
-                         || values.fontIndex != page.fontIndex || values.forceAbsolute != page.forceAbsolute
-                         || values.barcodeIndex != page.barcodeIndex || values.inLoop != page.inLoop;
+    const BOOL changed = values != page ? TRUE : FALSE;
     page = values;
     return changed;
 }

@@ -44,6 +44,8 @@ struct BarcodePageData
     int largestLine = 1;
     CFontManager* fontManager = nullptr;
     CBarcodeManager* barcodeManager = nullptr;
+
+    friend bool operator==(const BarcodePageData&, const BarcodePageData&) = default;
 };
 
 // The kind's bases: the font user and the data with its flag.

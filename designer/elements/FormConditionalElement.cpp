@@ -216,11 +216,7 @@ BOOL CFormConditionalElement::UpdatePage(ConditionalPageData& page) const
     shown.breakLoop = m_breakLoop ? 1 : 0;
     shown.loopOrInLoop = IsLoopOrInLoop() ? 1 : 0;
     shown.subject = GetSubject();
-    const BOOL changed = shown.column != page.column || shown.line != page.line || shown.width != page.width
-                         || shown.compareValue != page.compareValue || shown.op != page.op
-                         || shown.forceAbsolute != page.forceAbsolute || shown.inLoop != page.inLoop
-                         || shown.breakLoop != page.breakLoop || shown.loopOrInLoop != page.loopOrInLoop
-                         || shown.subject != page.subject;
+    const BOOL changed = shown != page ? TRUE : FALSE;
     page = shown;
     return changed;
 }

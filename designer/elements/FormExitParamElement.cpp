@@ -240,7 +240,7 @@ void CFormExitParamElement::PreparePage(ExitParamPageData& page) const
     page.fontManager = OutputFontManager();
 }
 
-BOOL CFormExitParamElement::UpdatePageData(ExitParamPageData& page) const
+BOOL CFormExitParamElement::UpdatePage(ExitParamPageData& page) const
 {
     ExitParamPageData now = page;
     if (const CPage* source = SourcePage()) {
@@ -259,16 +259,12 @@ BOOL CFormExitParamElement::UpdatePageData(ExitParamPageData& page) const
     now.forceAbsolute = IsSourceAbsolute();
     now.inLoop = IsInLoop() ? TRUE : FALSE;
 
-    const bool changed = now.column != page.column || now.line != page.line || now.width != page.width
-                         || now.data != page.data || now.useData != page.useData
-                         || now.ignoreReturn != page.ignoreReturn || now.paramNumber != page.paramNumber
-                         || now.fontIndex != page.fontIndex || now.alignToGrid != page.alignToGrid
-                         || now.forceAbsolute != page.forceAbsolute || now.inLoop != page.inLoop;
+    const bool changed = now != page;
     page = now;
     return changed ? TRUE : FALSE;
 }
 
-BOOL CFormExitParamElement::ApplyPageData(const ExitParamPageData& page, DWORD what)
+BOOL CFormExitParamElement::ApplyPage(const ExitParamPageData& page, DWORD what)
 {
     BOOL changed = FALSE;
     const CPage* source = SourcePage();

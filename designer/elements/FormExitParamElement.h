@@ -32,9 +32,11 @@ struct ExitParamPageData
     int largestColumn = 1; // the input page in whole cells
     int largestLine = 1;
     CFontManager* fontManager = nullptr; // the output page's
+
+    friend bool operator==(const ExitParamPageData&, const ExitParamPageData&) = default;
 };
 
-// Bits of the what argument of ApplyPageData.
+// Bits of the what argument of ApplyPage.
 struct ExitParamPageBits
 {
     enum : DWORD {
@@ -98,9 +100,9 @@ public:
     int GetGeneralPageDisableMask() const;
     void PreparePage(ExitParamPageData& page) const;
     // TRUE when a value of the page changed.
-    BOOL UpdatePageData(ExitParamPageData& page) const;
+    BOOL UpdatePage(ExitParamPageData& page) const;
     // Applies the parts of the page named by the bits; TRUE on any change.
-    BOOL ApplyPageData(const ExitParamPageData& page, DWORD what);
+    BOOL ApplyPage(const ExitParamPageData& page, DWORD what);
 
     // ---- CFormElement
     void Copy(const CFormElement& other) override;

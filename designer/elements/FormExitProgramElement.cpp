@@ -133,7 +133,7 @@ void CFormExitProgramElement::PreparePage(ExitProgramPageData& page) const
     FillExitParameters(page.parameters);
 }
 
-BOOL CFormExitProgramElement::UpdatePageData(ExitProgramPageData& page) const
+BOOL CFormExitProgramElement::UpdatePage(ExitProgramPageData& page) const
 {
     BOOL changed = FALSE;
     if (page.programName != m_programName) {
@@ -147,7 +147,7 @@ BOOL CFormExitProgramElement::UpdatePageData(ExitProgramPageData& page) const
     return changed;
 }
 
-BOOL CFormExitProgramElement::ApplyPageData(const ExitProgramPageData& page, DWORD what)
+BOOL CFormExitProgramElement::ApplyPage(const ExitProgramPageData& page, DWORD what)
 {
     BOOL changed = FALSE;
     if ((what & ExitProgramPageBits::ProgramName) && SetProgramName(page.programName))

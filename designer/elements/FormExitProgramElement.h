@@ -18,9 +18,11 @@ struct ExitProgramPageData
     CStringArray libraries;
     // Set once when the page is made: FillExitParameters.
     std::vector<CFormExitParamElement*> parameters;
+
+    friend bool operator==(const ExitProgramPageData&, const ExitProgramPageData&) = default;
 };
 
-// Bits of the what argument of ApplyPageData.
+// Bits of the what argument of ApplyPage.
 struct ExitProgramPageBits
 {
     enum : DWORD {
@@ -68,8 +70,8 @@ public:
     // The General page's disable mask: nothing of it applies.
     static int GetGeneralPageDisableMask() { return 15; }
     void PreparePage(ExitProgramPageData& page) const;
-    BOOL UpdatePageData(ExitProgramPageData& page) const;
-    BOOL ApplyPageData(const ExitProgramPageData& page, DWORD what);
+    BOOL UpdatePage(ExitProgramPageData& page) const;
+    BOOL ApplyPage(const ExitProgramPageData& page, DWORD what);
 
     // ---- CFormElement
     void Copy(const CFormElement& other) override;

@@ -593,10 +593,7 @@ BOOL CFormImageElement::UpdatePage(ImagePageData& page) const
     values.fixed = IsFixed();
     values.forceAbsolute = IsSourceAbsolute();
     values.inLoop = IsInLoop();
-    const BOOL changed = values.fileName != page.fileName || values.format != page.format
-                         || values.quality != page.quality || values.column != page.column || values.line != page.line
-                         || values.width != page.width || values.fixed != page.fixed
-                         || values.forceAbsolute != page.forceAbsolute || values.inLoop != page.inLoop;
+    const BOOL changed = values != page ? TRUE : FALSE;
     page = values;
     return changed;
 }

@@ -40,6 +40,8 @@ struct ImagePageData
     int largestColumn = 1;
     int largestLine = 1;
     int defaultFormat = 0;
+
+    friend bool operator==(const ImagePageData&, const ImagePageData&) = default;
 };
 
 class CFormImageElement : public CFormElement

@@ -145,8 +145,7 @@ BOOL CFormLoopElement::UpdatePage(LoopPageData& page) const
     }
     shown.incrementOnSuccess = m_incrementOnSuccess ? 1 : 0;
     shown.mode = m_mode;
-    const BOOL changed = shown.startLine != page.startLine || shown.height != page.height
-                         || shown.incrementOnSuccess != page.incrementOnSuccess || shown.mode != page.mode;
+    const BOOL changed = shown != page ? TRUE : FALSE;
     page = shown;
     return changed;
 }

@@ -210,58 +210,30 @@ BOOL CFormOutputElement::AddChild(CFormElement* child, CFormElement* insertionHi
     return TRUE;
 }
 
-BOOL CFormOutputElement::UpdatePageDevice(int& index) const
+void CFormOutputElement::PreparePage(OutputPageData& page) const
 {
-    const BOOL changed = index != m_deviceIndex || m_deviceIndex == 0 ? TRUE : FALSE;
-    index = m_deviceIndex;
+    page.manager = Manager();
+}
+
+BOOL CFormOutputElement::UpdatePage(OutputPageData& page) const
+{
+    const BOOL changed = page.deviceIndex != m_deviceIndex || m_deviceIndex == 0 ? TRUE : FALSE;
+    page.deviceIndex = m_deviceIndex;
     return changed;
 }
 
-BOOL CFormOutputElement::ApplyPageDevice(int index, DWORD what)
+BOOL CFormOutputElement::ApplyPage(const OutputPageData& page, DWORD what)
 {
     BOOL changed = FALSE;
-    if ((what & 0x1000) && SetOutputDevice(index))
+    if ((what & OutputPageData::DeviceIndex) && SetOutputDevice(page.deviceIndex))
         changed = TRUE;
-    if (what & 0x2000) {
+    if (what & OutputPageData::DeviceChanged) {
         UpdateDescriptionFromDevice();
         SetDocumentModified();
         RecheckAddresses(0);
         changed = TRUE;
     }
     return changed;
-}
-
-namespace {
-
-class OutputPageRecord : public COutputPageRecord
-{
-public:
-    explicit OutputPageRecord(CFormOutputElement* element) : COutputPageRecord(element) {}
-
-    BOOL UpdateFrom(const CFormElement& element) override
-    {
-        const auto* output = dynamic_cast<const CFormOutputElement*>(&element);
-        return output != nullptr ? output->UpdatePageDevice(data.deviceIndex) : FALSE;
-    }
-
-    BOOL ApplyTo(CFormElement& element, DWORD groups) const override
-    {
-        auto* output = dynamic_cast<CFormOutputElement*>(&element);
-        return output != nullptr ? output->ApplyPageDevice(data.deviceIndex, groups) : FALSE;
-    }
-};
-
-} // namespace
-
-void CFormOutputElement::AddPropertyPages(IElementPageSink* sheet, WORD generalMask)
-{
-    CFormContainerElement::AddPropertyPages(sheet, generalMask);
-    if (sheet == nullptr)
-        return;
-    auto record = std::make_unique<OutputPageRecord>(this);
-    record->data.deviceIndex = m_deviceIndex;
-    record->data.manager = Manager();
-    sheet->AddPage(std::move(record));
 }
 
 void CFormOutputElement::Serialize(CArchive& ar)

@@ -24,6 +24,8 @@ struct OutputPageData
     int deviceIndex = 0;
     // The element's document's; borrowed.
     COutputDeviceManager* manager = nullptr;
+
+    friend bool operator==(const OutputPageData&, const OutputPageData&) = default;
 };
 using COutputPageRecord = TElementPageRecord<OutputPageData>;
 
@@ -91,16 +93,11 @@ public:
     // is no placeholder.
     BOOL SetAddressFromPlaceholder(int settingId, const QString& text);
 
-    // The device index the Output page shows; TRUE when it differed or is
-    // the default device.
-    BOOL UpdatePageDevice(int& index) const;
-    // what 0x1000: the page chose a device; 0x2000: the device's settings
-    // were edited.
-    BOOL ApplyPageDevice(int index, DWORD what);
-
-    // The General page, then "Output Device".
-    using CFormContainerElement::AddPropertyPages;
-    void AddPropertyPages(IElementPageSink* sheet, WORD generalMask) override;
+    // The "Output Device" page. The device index it shows; TRUE when it
+    // differed or is the default device.
+    void PreparePage(OutputPageData& page) const;
+    BOOL UpdatePage(OutputPageData& page) const;
+    BOOL ApplyPage(const OutputPageData& page, DWORD what);
 
     void Copy(const CFormElement& other) override;
     // An Address child takes the side the document type shows it on.

@@ -20,6 +20,8 @@ struct ResourcePageData
     int resourceIndex = -1;
     // The document's resources, set when the page is added.
     CResourceManager* manager = nullptr;
+
+    friend bool operator==(const ResourcePageData&, const ResourcePageData&) = default;
 };
 
 class CFormResourceElement : public CFormElement

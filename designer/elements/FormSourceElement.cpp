@@ -329,10 +329,7 @@ BOOL CFormSourceElement::UpdatePage(SourcePageData& page) const
     shown.forceAbsolute = IsSourceAbsolute();
     shown.inLoop = IsInLoop() ? TRUE : FALSE;
 
-    const BOOL changed = shown.column != page.column || shown.line != page.line || shown.width != page.width
-                         || shown.height != page.height || shown.fontIndex != page.fontIndex
-                         || shown.alignToGrid != page.alignToGrid || shown.forceAbsolute != page.forceAbsolute
-                         || shown.inLoop != page.inLoop;
+    const BOOL changed = shown != page ? TRUE : FALSE;
     page = shown;
     return changed;
 }

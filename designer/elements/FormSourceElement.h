@@ -40,6 +40,8 @@ struct SourcePageData
     PageCellLimits limits;
     QString fontSample;
     CFontManager* fontManager = nullptr;
+
+    friend bool operator==(const SourcePageData&, const SourcePageData&) = default;
 };
 
 class CFormSourceElement : public FontUserElement<CFormElement>

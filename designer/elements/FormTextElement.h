@@ -24,6 +24,8 @@ struct TextPageData
     BOOL alignToGrid = FALSE;
     // The output page's fonts, set when the page is added.
     CFontManager* fontManager = nullptr;
+
+    friend bool operator==(const TextPageData&, const TextPageData&) = default;
 };
 
 class CFormTextElement : public FontUserElement<CFormElement>

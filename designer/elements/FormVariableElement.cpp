@@ -367,9 +367,9 @@ BOOL CFormVariableElement::Replace(const QString& find, const QString& replace)
     return changed;
 }
 
-BOOL CFormVariableElement::UpdatePage(VariablePageValues& page) const
+BOOL CFormVariableElement::UpdatePage(VariablePageData& page) const
 {
-    VariablePageValues values;
+    VariablePageData values;
     const CPage* source = SourcePage();
     const int cw = source != nullptr ? source->GetCellWidth() : 0;
     const int ch = source != nullptr ? source->GetCellHeight() : 0;
@@ -391,7 +391,7 @@ BOOL CFormVariableElement::UpdatePage(VariablePageValues& page) const
     return TRUE;
 }
 
-BOOL CFormVariableElement::ApplyPage(const VariablePageValues& page, int what)
+BOOL CFormVariableElement::ApplyPage(const VariablePageData& page, int what)
 {
     BOOL changed = FALSE;
     const CPage* source = SourcePage();

@@ -23,7 +23,7 @@ struct FixedVariableTable
 };
 
 // What the Variable page shows and edits.
-struct VariablePageValues
+struct VariablePageData
 {
     int column = 0; // 1-based, on the source page
     int line = 0;
@@ -37,7 +37,7 @@ struct VariablePageValues
     int largestColumn = 1;
     int largestLine = 1;
 
-    friend bool operator==(const VariablePageValues&, const VariablePageValues&) = default;
+    friend bool operator==(const VariablePageData&, const VariablePageData&) = default;
 };
 
 // The bits of the values the page hands back to ApplyPage.
@@ -103,9 +103,9 @@ public:
     BOOL Replace(const QString& find, const QString& replace) override;
 
     // The Variable page: TRUE when a value differed.
-    BOOL UpdatePage(VariablePageValues& page) const;
+    BOOL UpdatePage(VariablePageData& page) const;
     // The values named by the VariablePageApply bits, in the page's order.
-    BOOL ApplyPage(const VariablePageValues& page, int what);
+    BOOL ApplyPage(const VariablePageData& page, int what);
 
     // The record factory's entry for "VAR".
     static CFormElement* FromRecord(CAPRTPDMRec& record, CJVXArchive& ar);

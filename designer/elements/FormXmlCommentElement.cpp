@@ -87,16 +87,16 @@ void CFormXmlCommentElement::NormaliseSourceRect()
     Announce(DocumentHint::SourceRectChanged);
 }
 
-BOOL CFormXmlCommentElement::UpdatePageData(XmlPageData& page) const
+BOOL CFormXmlCommentElement::UpdatePage(XmlPageData& page) const
 {
-    BOOL changed = XmlTextKind::UpdatePageData(page);
+    BOOL changed = XmlTextKind::UpdatePage(page);
     if (page.data != m_text)
         changed = TRUE;
     page.data = m_text;
     return changed;
 }
 
-BOOL CFormXmlCommentElement::ApplyPageData(const XmlPageData& page, DWORD what)
+BOOL CFormXmlCommentElement::ApplyPage(const XmlPageData& page, DWORD what)
 {
     BOOL changed = ApplyPageGeometry(page, what);
     if ((what & XmlPageBits::ConstantData) != 0) {

@@ -33,8 +33,8 @@ public:
     void UpdateAutoDescription();
     void NormaliseSourceRect() override;
 
-    BOOL UpdatePageData(XmlPageData& page) const;
-    BOOL ApplyPageData(const XmlPageData& page, DWORD what);
+    BOOL UpdatePage(XmlPageData& page) const;
+    BOOL ApplyPage(const XmlPageData& page, DWORD what);
 
     // ---- CFormElement
     void Copy(const CFormElement& other) override;

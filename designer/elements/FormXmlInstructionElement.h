@@ -16,6 +16,8 @@ typedef struct _xmlNode xmlNode;
 struct XmlInstructionPageData
 {
     QString name;
+
+    friend bool operator==(const XmlInstructionPageData&, const XmlInstructionPageData&) = default;
 };
 
 class CFormXmlInstructionElement : public CFormContainerElement
@@ -49,8 +51,8 @@ public:
     BOOL UpdatePageName(QString& name) const;
     // Bit 0x400000 applies the name.
     BOOL ApplyPageName(const QString& name, DWORD what);
-    BOOL UpdatePageData(XmlInstructionPageData& page) const { return UpdatePageName(page.name); }
-    BOOL ApplyPageData(const XmlInstructionPageData& page, DWORD what) { return ApplyPageName(page.name, what); }
+    BOOL UpdatePage(XmlInstructionPageData& page) const { return UpdatePageName(page.name); }
+    BOOL ApplyPage(const XmlInstructionPageData& page, DWORD what) { return ApplyPageName(page.name, what); }
 
     // ---- CFormElement
     void Copy(const CFormElement& other) override;

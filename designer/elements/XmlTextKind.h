@@ -37,9 +37,11 @@ struct XmlPageData
     // The input page in whole cells: the page's limits for column, line and width.
     int largestColumn = 1;
     int largestLine = 1;
+
+    friend bool operator==(const XmlPageData&, const XmlPageData&) = default;
 };
 
-// Bits of the what argument of ApplyPageData.
+// Bits of the what argument of ApplyPage.
 struct XmlPageBits
 {
     enum : DWORD {
@@ -132,7 +134,7 @@ public:
     }
 
     // The box, the flag and the absolute flag; the kinds add their texts.
-    BOOL UpdatePageData(XmlPageData& page) const
+    BOOL UpdatePage(XmlPageData& page) const
     {
         XmlPageData before = page;
         if (const CPage* input = this->SourcePage();
@@ -262,9 +264,9 @@ public:
     // The schema's facts, one per line, for the page.
     virtual void GetSchemaInfo(QString& out) const = 0;
 
-    BOOL UpdatePageData(XmlPageData& page) const
+    BOOL UpdatePage(XmlPageData& page) const
     {
-        BOOL changed = XmlTextKind<Base>::UpdatePageData(page);
+        BOOL changed = XmlTextKind<Base>::UpdatePage(page);
         QString info;
         GetSchemaInfo(info);
         if (page.data != m_constantData || page.name != m_name || page.schemaInfo != info)
@@ -275,7 +277,7 @@ public:
         return changed;
     }
 
-    BOOL ApplyPageData(const XmlPageData& page, DWORD what)
+    BOOL ApplyPage(const XmlPageData& page, DWORD what)
     {
         BOOL changed = this->ApplyPageGeometry(page, what);
         if ((what & XmlPageBits::ConstantData) != 0) {

@@ -126,6 +126,9 @@ public:
     // Each item in the UTF-16 text form.
     void Serialize(CArchive& ar) override;
 
+    // The items, in order; the object's other state is no part of its value.
+    friend bool operator==(const CStringArray& a, const CStringArray& b) { return a.m_items == b.m_items; }
+
 private:
     std::vector<QString> m_items;
 };

@@ -485,8 +485,8 @@ TEST_F(ExitParamTest, PageDataIsAppliedInOrder)
 {
     CFormExitParamElement* param = Make(0);
     ExitParamPageData page;
-    EXPECT_TRUE(param->UpdatePageData(page));
-    EXPECT_FALSE(param->UpdatePageData(page));
+    EXPECT_TRUE(param->UpdatePage(page));
+    EXPECT_FALSE(param->UpdatePage(page));
     EXPECT_TRUE(page.useData);
     EXPECT_EQ(page.paramNumber, 1);
 
@@ -494,15 +494,15 @@ TEST_F(ExitParamTest, PageDataIsAppliedInOrder)
     page.line = 7;
     page.width = 4;
     page.paramNumber = 5;
-    EXPECT_TRUE(param->ApplyPageData(page, ExitParamPageBits::Position | ExitParamPageBits::Width
-                                               | ExitParamPageBits::ParamNumber));
+    EXPECT_TRUE(param->ApplyPage(page, ExitParamPageBits::Position | ExitParamPageBits::Width
+                                           | ExitParamPageBits::ParamNumber));
     EXPECT_FALSE(param->GetUseData());
     EXPECT_EQ(param->SourceRect(), Cells(10, 7, 14, 8));
     EXPECT_EQ(param->GetParamNumber(), 5);
 
     page.data = QStringLiteral("K");
     page.ignoreReturn = FALSE;
-    EXPECT_TRUE(param->ApplyPageData(page, ExitParamPageBits::Data | ExitParamPageBits::IgnoreReturn));
+    EXPECT_TRUE(param->ApplyPage(page, ExitParamPageBits::Data | ExitParamPageBits::IgnoreReturn));
     EXPECT_TRUE(param->GetUseData());
     EXPECT_FALSE(param->GetIgnoreReturn());
     EXPECT_EQ(param->GetDescription(), QStringLiteral("PARM5  K"));

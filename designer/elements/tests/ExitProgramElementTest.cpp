@@ -168,16 +168,16 @@ TEST_F(ExitProgramTest, PageChangesAreApplied)
     program->SetProgramName(QStringLiteral("PGM"));
     program->SetLibraries(Strings({"L1", "L2"}));
     ExitProgramPageData page;
-    EXPECT_TRUE(program->UpdatePageData(page));
-    EXPECT_FALSE(program->UpdatePageData(page));
+    EXPECT_TRUE(program->UpdatePage(page));
+    EXPECT_FALSE(program->UpdatePage(page));
     EXPECT_EQ(ToList(page.libraries), (QStringList{"L1", "L2"}));
 
     page.libraries.SetAt(0, QStringLiteral("NEW"));
-    EXPECT_FALSE(program->ApplyPageData(page, ExitProgramPageBits::ProgramName));
-    EXPECT_TRUE(program->ApplyPageData(page, ExitProgramPageBits::Libraries));
+    EXPECT_FALSE(program->ApplyPage(page, ExitProgramPageBits::ProgramName));
+    EXPECT_TRUE(program->ApplyPage(page, ExitProgramPageBits::Libraries));
     EXPECT_EQ(ToList(program->Libraries()), (QStringList{"NEW", "L2"}));
     page.programName = QStringLiteral("OTHER");
-    EXPECT_TRUE(program->ApplyPageData(page, ExitProgramPageBits::ProgramName | ExitProgramPageBits::Libraries));
+    EXPECT_TRUE(program->ApplyPage(page, ExitProgramPageBits::ProgramName | ExitProgramPageBits::Libraries));
     EXPECT_EQ(program->GetProgramName(), QStringLiteral("OTHER"));
 }
 

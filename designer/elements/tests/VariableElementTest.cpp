@@ -512,7 +512,7 @@ TEST_F(VariableElementTest, PageValuesRoundTrip)
     CFormVariableElement* variable = AddVariable(QStringLiteral("V"), 0);
     ASSERT_TRUE(variable->GetUseData());
 
-    VariablePageValues page;
+    VariablePageData page;
     page.column = 4;
     page.line = 6;
     page.width = 5;
@@ -523,7 +523,7 @@ TEST_F(VariableElementTest, PageValuesRoundTrip)
     EXPECT_EQ(variable->SourceRect(), Cells(4, 6, 9, 7));
     EXPECT_EQ(variable->GetVariableName(), QStringLiteral("W"));
 
-    VariablePageValues shown;
+    VariablePageData shown;
     EXPECT_TRUE(variable->UpdatePage(shown));
     EXPECT_EQ(shown.column, 4);
     EXPECT_EQ(shown.line, 6);

@@ -437,7 +437,7 @@ TEST_F(XmlKindsTest, PageDataAppliesPositionNameAndData)
 {
     auto* attribute = Create<CFormXmlAttributeElement>(T::XmlAttribute, 0, Cells(1, 1, 5, 2));
     XmlPageData page;
-    EXPECT_TRUE(attribute->UpdatePageData(page));
+    EXPECT_TRUE(attribute->UpdatePage(page));
     EXPECT_EQ(page.column, 1);
     EXPECT_EQ(page.width, 4);
     EXPECT_TRUE(page.constantData);
@@ -446,16 +446,16 @@ TEST_F(XmlKindsTest, PageDataAppliesPositionNameAndData)
     page.line = 3;
     page.width = 2;
     page.name = QStringLiteral("qty");
-    EXPECT_TRUE(attribute->ApplyPageData(page, XmlPageBits::Position | XmlPageBits::Width | XmlPageBits::Name));
+    EXPECT_TRUE(attribute->ApplyPage(page, XmlPageBits::Position | XmlPageBits::Width | XmlPageBits::Name));
     EXPECT_FALSE(attribute->GetConstantDataFlag());
     EXPECT_EQ(attribute->GetSourceRect(), Cells(6, 3, 8, 4));
     EXPECT_EQ(attribute->GetName(), QStringLiteral("qty"));
 
     page.data = QStringLiteral("12");
-    EXPECT_TRUE(attribute->ApplyPageData(page, XmlPageBits::ConstantData));
+    EXPECT_TRUE(attribute->ApplyPage(page, XmlPageBits::ConstantData));
     EXPECT_TRUE(attribute->GetConstantDataFlag());
     EXPECT_EQ(attribute->GetValue(), QStringLiteral("12"));
-    EXPECT_FALSE(attribute->ApplyPageData(page, XmlPageBits::ConstantData | XmlPageBits::Name));
+    EXPECT_FALSE(attribute->ApplyPage(page, XmlPageBits::ConstantData | XmlPageBits::Name));
 }
 
 } // namespace

@@ -30,11 +30,9 @@ AddressPageData& DataOf(CElementPageRecord* record)
 
 } // namespace
 
-void RegisterAddressPropPage()
+void RegisterAddressPageStrings()
 {
     StringTable::Add(kStrings);
-    CElementPropertySheet::RegisterPageFactory<AddressPageData>(
-        [](std::unique_ptr<CElementPageRecord> record) { return std::make_unique<Page>(std::move(record)); });
 }
 
 CAddressPropPage::CAddressPropPage(std::unique_ptr<CElementPageRecord> record)

@@ -55,5 +55,5 @@ private:
     OutputDeviceAddressTypeList m_types;
 };
 
-// The page's factory in the element property sheet, and its texts.
-void RegisterAddressPropPage();
+// The page's texts.
+void RegisterAddressPageStrings();

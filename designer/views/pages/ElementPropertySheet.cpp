@@ -9,24 +9,16 @@
 #include "designer/views/pages/ImagePropPage.h"
 #include "designer/views/pages/OutputPropPage.h"
 #include "designer/views/pages/SourceTextPropPages.h"
-#include "designer/views/pages/XmlPropPages.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 
 IElementSheetWindow::~IElementSheetWindow() = default;
 
 namespace {
-
-std::map<std::type_index, CElementPropertySheet::PageFactory>& PageFactories()
-{
-    static std::map<std::type_index, CElementPropertySheet::PageFactory> factories;
-    return factories;
-}
 
 // The placeholder: dialog 131 with its one static text, no record.
 class CPlaceholderPage : public CElementPropPage
@@ -64,18 +56,14 @@ std::optional<QPoint> RectTopLeft(const std::optional<QByteArray>& bytes)
 
 } // namespace
 
-CElementPropertySheet::CElementPropertySheet(IDesignFrame* frame) : m_frame(frame)
+CElementPropertySheet::CElementPropertySheet(IDesignFrame* frame, const IElementPageTable& pages)
+    : m_frame(frame), m_pageTable(pages)
 {
     RegisterElementPageStrings();
-    RegisterPageFactory<GeneralPageData>([](std::unique_ptr<CElementPageRecord> record) {
-        return std::make_unique<CGeneralPropPage>(
-            std::unique_ptr<CGeneralPageRecord>(static_cast<CGeneralPageRecord*>(record.release())));
-    });
-    RegisterVariableXmlPageFactories();
-    RegisterTextKindPageFactories();
-    RegisterOutputPropPage();
-    RegisterImageKindPageFactories();
-    RegisterAddressExitPageFactories();
+    RegisterTextKindPageStrings();
+    RegisterOutputPageStrings();
+    RegisterImagePageStrings();
+    RegisterAddressExitPageStrings();
     DoRebuildPages();
 }
 
@@ -83,11 +71,6 @@ CElementPropertySheet::~CElementPropertySheet()
 {
     // The views go before the pages they show.
     m_window.reset();
-}
-
-void CElementPropertySheet::RegisterPageFactory(std::type_index recordType, PageFactory factory)
-{
-    PageFactories()[recordType] = std::move(factory);
 }
 
 void CElementPropertySheet::SetWindow(std::unique_ptr<IElementSheetWindow> window)
@@ -182,10 +165,12 @@ void CElementPropertySheet::AddPage(std::unique_ptr<CElementPageRecord> record)
 {
     if (!record)
         return;
-    const auto factory = PageFactories().find(record->DataType());
-    if (factory == PageFactories().end() || !factory->second)
-        return;
-    std::unique_ptr<CElementPropPage> page = factory->second(std::move(record));
+    std::unique_ptr<CElementPropPage> page;
+    if (record->DataType() == typeid(GeneralPageData))
+        page = std::make_unique<CGeneralPropPage>(
+            std::unique_ptr<CGeneralPageRecord>(static_cast<CGeneralPageRecord*>(record.release())));
+    else
+        page = m_pageTable.MakePage(std::move(record));
     if (!page)
         return;
     page->SetSheet(this);

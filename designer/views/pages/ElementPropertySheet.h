@@ -6,10 +6,10 @@
 // sheet; the sheet owns its pages and its window, which it reaches through
 // IElementSheetWindow (the Qt window lives in designer/views/pages/ui).
 //
-// Pages are made from their records by factories registered by the type of
-// the page data the record holds.
-// A record with no registered page is dropped: that kind's page is not
-// built yet.
+// The General page is the sheet's own; the kinds' records and pages come
+// from the table of element pages the sheet is made with
+// (designer/views/pages/ui/ElementPageTable.h). A record the table makes no
+// page for is dropped.
 
 #include "designer/elements/ElementPages.h"
 #include "designer/views/FrameInterfaces.h"
@@ -17,14 +17,20 @@
 #include <QPoint>
 #include <QRect>
 
-#include <functional>
 #include <memory>
 #include <optional>
-#include <typeindex>
 #include <vector>
 
 class CElementPropPage;
 class IDesignFrame;
+
+// What the sheet needs of the table of element pages: the record each kind
+// fills and the page that shows it.
+class IElementPageTable : public IElementPageKinds
+{
+public:
+    virtual std::unique_ptr<CElementPropPage> MakePage(std::unique_ptr<CElementPageRecord> record) const = 0;
+};
 
 // What the sheet needs of its window.
 class IElementSheetWindow
@@ -55,21 +61,13 @@ public:
 class CElementPropertySheet : public IElementPropertySheet, public IElementPageSink
 {
 public:
-    using PageFactory = std::function<std::unique_ptr<CElementPropPage>(std::unique_ptr<CElementPageRecord> record)>;
-
     // The placeholder's dialog and the Pin button's id.
     static constexpr UINT PlaceholderDialog = 131;
     static constexpr int PinButton = 1560;
 
-    explicit CElementPropertySheet(IDesignFrame* frame);
+    // The table outlives the sheet.
+    CElementPropertySheet(IDesignFrame* frame, const IElementPageTable& pages);
     ~CElementPropertySheet() override;
-
-    static void RegisterPageFactory(std::type_index recordType, PageFactory factory);
-    template <class Data>
-    static void RegisterPageFactory(PageFactory factory)
-    {
-        RegisterPageFactory(std::type_index(typeid(Data)), std::move(factory));
-    }
 
     // The window, which the sheet owns from now on.
     void SetWindow(std::unique_ptr<IElementSheetWindow> window);
@@ -87,6 +85,7 @@ public:
     void OnElementRemoved(CFormElement* removed) override;
 
     // ---- IElementPageSink
+    const IElementPageKinds* PageKinds() const override { return &m_pageTable; }
     void AddPage(std::unique_ptr<CElementPageRecord> record) override;
 
     CFormElement* GetElement() const { return m_element; }
@@ -115,6 +114,7 @@ private:
     void ClearPageList();
 
     IDesignFrame* m_frame;
+    const IElementPageTable& m_pageTable;
     std::unique_ptr<IElementSheetWindow> m_window;
     std::vector<std::unique_ptr<CElementPropPage>> m_owned;
     std::vector<CElementPropPage*> m_pages;

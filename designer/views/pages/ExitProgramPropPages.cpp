@@ -57,14 +57,10 @@ int IndexOf(const CStringArray& list, const QString& text)
 
 } // namespace
 
-void RegisterAddressExitPageFactories()
+void RegisterAddressExitPageStrings()
 {
-    RegisterAddressPropPage();
+    RegisterAddressPageStrings();
     StringTable::Add(kStrings);
-    CElementPropertySheet::RegisterPageFactory<ExitProgramPageData>(
-        [](std::unique_ptr<CElementPageRecord> record) { return std::make_unique<Program>(std::move(record)); });
-    CElementPropertySheet::RegisterPageFactory<ExitParamPageData>(
-        [](std::unique_ptr<CElementPageRecord> record) { return std::make_unique<Param>(std::move(record)); });
 }
 
 // ---------------------------------------------------------------- exit program
@@ -283,4 +279,3 @@ void CExitParamPropPage::RunHandler(const PageControl& control)
     else
         CDataPositionBlock::RunHandler(control);
 }
-

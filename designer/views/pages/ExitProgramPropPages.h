@@ -101,6 +101,5 @@ private:
     ExitParamPageData& m_data;
 };
 
-// The factories of both pages and of the Address page in the element
-// property sheet, and their texts.
-void RegisterAddressExitPageFactories();
+// The texts of both pages and of the Address page.
+void RegisterAddressExitPageStrings();

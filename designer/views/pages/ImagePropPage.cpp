@@ -35,6 +35,8 @@ std::vector<PageControl> ImageControls()
     };
 }
 
+} // namespace
+
 void RegisterImagePageStrings()
 {
     static const StringTable::Entry kStrings[] = {
@@ -54,15 +56,6 @@ void RegisterImagePageStrings()
     };
     StringTable::Add(kStrings);
 }
-
-template <class Data, class KindPage>
-void RegisterRecordPage()
-{
-    CElementPropertySheet::RegisterPageFactory<Data>(
-        [](std::unique_ptr<CElementPageRecord> record) { return std::make_unique<KindPage>(std::move(record)); });
-}
-
-} // namespace
 
 QStringList ImageFormatTexts()
 {
@@ -216,12 +209,4 @@ void CImagePropPage::EnableControls()
     Control(IDC_QUALITY).enabled = fixed && EffectiveFormat() == kJpegFormat;
     for (const int id : {IDC_COLUMN, IDC_COLUMN_SPIN, IDC_LINE, IDC_LINE_SPIN, IDC_WIDTH, IDC_WIDTH_SPIN})
         Control(id).enabled = !fixed;
-}
-
-void RegisterImageKindPageFactories()
-{
-    RegisterImagePageStrings();
-    RegisterRecordPage<ImagePageData, CImagePropPage>();
-    RegisterRecordPage<BarcodePageData, CBarcodePropPage>();
-    RegisterRecordPage<ResourcePageData, CResourcePropPage>();
 }

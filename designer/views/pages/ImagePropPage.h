@@ -81,6 +81,5 @@ private:
     QWidget* m_parent = nullptr;
 };
 
-// The factories of the Image, Barcode and Resource pages, with their texts.
-// Harmless to call again.
-void RegisterImageKindPageFactories();
+// The dialog's texts of the Image page. Harmless to call again.
+void RegisterImagePageStrings();

@@ -23,13 +23,9 @@ constexpr StringTable::Entry kStrings[] = {
 
 } // namespace
 
-void RegisterOutputPropPage()
+void RegisterOutputPageStrings()
 {
     StringTable::Add(kStrings);
-    CElementPropertySheet::RegisterPageFactory<OutputPageData>([](std::unique_ptr<CElementPageRecord> record) {
-        return std::make_unique<COutputPropPage>(
-            std::unique_ptr<COutputPageRecord>(static_cast<COutputPageRecord*>(record.release())));
-    });
 }
 
 COutputPropPage::COutputPropPage(std::unique_ptr<COutputPageRecord> record)

@@ -49,5 +49,5 @@ private:
     QString typeTitle;
 };
 
-// The page's factory in the element property sheet, and its texts.
-void RegisterOutputPropPage();
+// The page's texts.
+void RegisterOutputPageStrings();

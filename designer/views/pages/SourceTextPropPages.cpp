@@ -45,13 +45,6 @@ std::vector<PageControl> TextControls()
     };
 }
 
-template <class Data, class Page>
-void RegisterRecordPage()
-{
-    CElementPropertySheet::RegisterPageFactory<Data>(
-        [](std::unique_ptr<CElementPageRecord> record) { return std::make_unique<Page>(std::move(record)); });
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- both pages
@@ -158,17 +151,7 @@ std::optional<int> CTextPropPage::OnSetPageFocus(bool pageOrSheetActive)
     return IDC_TEXT;
 }
 
-// ---------------------------------------------------------------- registration
-
-void RegisterTextKindPageFactories()
-{
-    RegisterTextKindPageStrings();
-    RegisterRecordPage<SourcePageData, CSourcePropPage>();
-    RegisterRecordPage<TextPageData, CTextPropPage>();
-    RegisterRecordPage<LoopPageData, CLoopPropPage>();
-    RegisterRecordPage<ConditionalPageData, CConditionalPropPage>();
-    RegisterRecordPage<RemarkPageData, CRemarkPropPage>();
-}
+// ---------------------------------------------------------------- texts
 
 void RegisterTextKindPageStrings()
 {

@@ -89,8 +89,6 @@ private:
     TextPageData& m_data;
 };
 
-// The page factories of the spooled-file, text, Loop, Conditional and
-// Remark pages, with their texts. Harmless to call again.
-void RegisterTextKindPageFactories();
-// The dialogs' texts of those pages.
+// The dialogs' texts of the spooled-file, text, Loop, Conditional and
+// Remark pages. Harmless to call again.
 void RegisterTextKindPageStrings();

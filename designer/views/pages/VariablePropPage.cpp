@@ -14,14 +14,14 @@ constexpr DataPositionIds kIds = {
     Page::IDC_WIDTH,       Page::IDC_WIDTH_SPIN, Page::IDC_POSITION_GROUP,
 };
 
-VariablePageValues& ValuesOf(CElementPageRecord* record)
+VariablePageData& ValuesOf(CElementPageRecord* record)
 {
     return static_cast<Page::Record*>(record)->data;
 }
 
 DataPositionFields BlockFields(CElementPageRecord& record)
 {
-    VariablePageValues& v = ValuesOf(&record);
+    VariablePageData& v = ValuesOf(&record);
     return {&v.column,        &v.line,   &v.width,         &v.data,       &v.useData,
             &v.forceAbsolute, &v.inLoop, &v.largestColumn, &v.largestLine};
 }

@@ -29,10 +29,10 @@ public:
     // The name's edit refuses these anywhere.
     static constexpr const char* RefusedNameChars = " ?";
 
-    using Record = TElementPageRecord<VariablePageValues>;
+    using Record = TElementPageRecord<VariablePageData>;
     explicit CVariablePropPage(std::unique_ptr<CElementPageRecord> record);
 
-    const VariablePageValues& Data() const { return m_data; }
+    const VariablePageData& Data() const { return m_data; }
 
     BOOL OnInitDialog() override;
 
@@ -46,5 +46,5 @@ private:
     // The name shows as typed: no entry of the list stands for it.
     void ShowNameAsText();
 
-    VariablePageValues& m_data;
+    VariablePageData& m_data;
 };

@@ -71,30 +71,3 @@ CXmlInstructionPropPage::CXmlInstructionPropPage(std::unique_ptr<CElementPageRec
     StringTable::Add(DialogTextId(IDD, IDC_NAME), QStringLiteral("Name:"));
     BindText(IDC_NAME, &m_data.name);
 }
-
-void RegisterVariableXmlPageFactories()
-{
-    CElementPropertySheet::RegisterPageFactory<VariablePageValues>(
-        [](std::unique_ptr<CElementPageRecord> record) -> std::unique_ptr<CElementPropPage> {
-            return std::make_unique<CVariablePropPage>(std::move(record));
-        });
-    // The element, the attribute and the comment share their record's data.
-    CElementPropertySheet::RegisterPageFactory<XmlPageData>(
-        [](std::unique_ptr<CElementPageRecord> record) -> std::unique_ptr<CElementPropPage> {
-            const CFormElement* element = record->GetElement();
-            switch (element != nullptr ? element->GetType() : 0) {
-            case FormElementType::XmlElement:
-                return std::make_unique<CXmlElementPropPage>(std::move(record));
-            case FormElementType::XmlAttribute:
-                return std::make_unique<CXmlAttributePropPage>(std::move(record));
-            case FormElementType::XmlComment:
-                return std::make_unique<CXmlCommentPropPage>(std::move(record));
-            default:
-                return nullptr;
-            }
-        });
-    CElementPropertySheet::RegisterPageFactory<XmlInstructionPageData>(
-        [](std::unique_ptr<CElementPageRecord> record) -> std::unique_ptr<CElementPropPage> {
-            return std::make_unique<CXmlInstructionPropPage>(std::move(record));
-        });
-}

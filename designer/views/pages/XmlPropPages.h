@@ -125,6 +125,3 @@ public:
 private:
     XmlInstructionPageData& m_data;
 };
-
-// The factories of the Variable and XML pages, by their records' data.
-void RegisterVariableXmlPageFactories();

@@ -28,7 +28,7 @@ protected:
         CDocChangeGuard change(&Doc());
         ExitParamPageData values;
         values.data = QString::fromLatin1(data);
-        parameter->ApplyPageData(values, ExitParamPageBits::Data);
+        parameter->ApplyPage(values, ExitParamPageBits::Data);
         parameter->SetParamNumber(number);
         return parameter;
     }

@@ -52,7 +52,7 @@ protected:
         return page;
     }
 
-    CElementPropertySheet sheet{nullptr};
+    CElementPropertySheet sheet{nullptr, CElementPageTable::Instance()};
     CFormOutputElement* output = nullptr;
     int printer = 0;
     std::function<BOOL(COutputDeviceManager&, COutputDevice*, COutputDevice*&)> script;

@@ -7,6 +7,7 @@
 #include "designer/elements/ElementPages.h"
 #include "designer/elements/FormElement.h"
 #include "designer/views/pages/GeneralPropPage.h"
+#include "designer/views/pages/ui/ElementPageTable.h"
 #include "tests/support/ImageDocFixture.h"
 #include "tests/support/ScopedEnvironment.h"
 
@@ -15,10 +16,12 @@
 #include <memory>
 #include <vector>
 
-// Takes the records an element hands out.
+// Takes the records an element hands out, the kinds' as the sheet's table
+// makes them.
 class RecordSink : public IElementPageSink
 {
 public:
+    const IElementPageKinds* PageKinds() const override { return &CElementPageTable::Instance(); }
     void AddPage(std::unique_ptr<CElementPageRecord> record) override { records.push_back(std::move(record)); }
 
     std::vector<std::unique_ptr<CElementPageRecord>> records;

@@ -157,6 +157,6 @@ protected:
     qsizetype UndoSteps() const { return Doc().GetUndoList().GetCount(); }
 
     std::vector<std::unique_ptr<CAS400Font>> fonts;
-    CElementPropertySheet sheet{nullptr};
+    CElementPropertySheet sheet{nullptr, CElementPageTable::Instance()};
     HintLog log;
 };

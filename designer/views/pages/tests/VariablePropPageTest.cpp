@@ -147,7 +147,7 @@ TEST_F(VariablePageTest, RecordCarriesTheElementsValuesAndTheInputPagesLimits)
     CFormVariableElement* variable = MakeVariable(QStringLiteral("TOTAL"));
     std::unique_ptr<Page> page = KindPage<Page>(variable);
     ASSERT_NE(page, nullptr);
-    const VariablePageValues& data = page->Data();
+    const VariablePageData& data = page->Data();
     EXPECT_EQ(data.name, QStringLiteral("TOTAL"));
     EXPECT_EQ(data.column, 3);
     EXPECT_EQ(data.line, 2);

@@ -30,13 +30,6 @@ constexpr int kUpperCase = 1;
 
 } // namespace
 
-void RegisterAddressExitPageViews()
-{
-    CElementPropertySheetWnd::RegisterView<Address, CAddressPropPageView>();
-    CElementPropertySheetWnd::RegisterView<Program, CExitProgramPropPageView>();
-    CElementPropertySheetWnd::RegisterView<Param, CExitParamPropPageView>();
-}
-
 // ---------------------------------------------------------------- address
 
 CAddressPropPageView::CAddressPropPageView(CAddressPropPage& model, QWidget* parent)

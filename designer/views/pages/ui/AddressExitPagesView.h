@@ -39,6 +39,3 @@ class CExitParamPropPageView : public CDataPositionBlockView
 public:
     CExitParamPropPageView(CExitParamPropPage& model, QWidget* parent);
 };
-
-// The views' factories in the element property sheet's window.
-void RegisterAddressExitPageViews();

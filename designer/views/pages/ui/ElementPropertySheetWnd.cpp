@@ -4,13 +4,9 @@
 #include "designer/views/pages/ElementPageStrings.h"
 #include "designer/views/pages/ElementPropPage.h"
 #include "designer/views/pages/GeneralPropPage.h"
-#include "designer/views/pages/ui/AddressExitPagesView.h"
+#include "designer/views/pages/ui/ElementPageTable.h"
 #include "designer/views/pages/ui/ElementPropPageView.h"
 #include "designer/views/pages/ui/GeneralPropPageView.h"
-#include "designer/views/pages/ui/ImagePropPageView.h"
-#include "designer/views/pages/ui/OutputPropPageView.h"
-#include "designer/views/pages/ui/SourceTextPropPagesView.h"
-#include "designer/views/pages/ui/XmlPropPagesView.h"
 #include "platform/ui/StringTable.h"
 
 #include <QApplication>
@@ -25,15 +21,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <map>
 
 namespace {
-
-std::map<UINT, CElementPropertySheetWnd::ViewFactory>& ViewFactories()
-{
-    static std::map<UINT, CElementPropertySheetWnd::ViewFactory> factories;
-    return factories;
-}
 
 // The placeholder's one static text.
 class CPlaceholderView : public CElementPropPageView
@@ -47,17 +36,13 @@ public:
     }
 };
 
-void RegisterBuiltInViews()
+CElementPropPageView* MakePageView(CElementPropPage& page, QWidget* parent)
 {
-    CElementPropertySheetWnd::RegisterView<CGeneralPropPage, CGeneralPropPageView>();
-    CElementPropertySheetWnd::RegisterViewFactory(
-        CElementPropertySheet::PlaceholderDialog,
-        [](CElementPropPage& page, QWidget* parent) -> QWidget* { return new CPlaceholderView(page, parent); });
-    RegisterVariableXmlPageViews();
-    RegisterTextKindPageViews();
-    RegisterOutputPropPageView();
-    RegisterImageKindPageViews();
-    RegisterAddressExitPageViews();
+    if (page.GetDialogId() == CElementPropertySheet::PlaceholderDialog)
+        return new CPlaceholderView(page, parent);
+    if (auto* general = dynamic_cast<CGeneralPropPage*>(&page))
+        return new CGeneralPropPageView(*general, parent);
+    return CElementPageTable::Instance().MakeView(page, parent);
 }
 
 // The page's tab: an empty holder until the view is made.
@@ -74,7 +59,6 @@ CElementPropertySheetWnd::CElementPropertySheetWnd(CElementPropertySheet& sheet,
       m_sheet(sheet), m_tabs(new QTabWidget(this)), m_pin(new QToolButton(this))
 {
     RegisterElementPageStrings();
-    RegisterBuiltInViews();
     setObjectName(QStringLiteral("PropertySheet"));
     setWindowTitle(LoadResString(ElementPageString::SheetCaption));
     auto* layout = new QVBoxLayout(this);
@@ -93,11 +77,6 @@ CElementPropertySheetWnd::CElementPropertySheetWnd(CElementPropertySheet& sheet,
 CElementPropertySheetWnd::~CElementPropertySheetWnd()
 {
     ClearPages();
-}
-
-void CElementPropertySheetWnd::RegisterViewFactory(UINT dialogId, ViewFactory factory)
-{
-    ViewFactories()[dialogId] = std::move(factory);
 }
 
 QPixmap CElementPropertySheetWnd::PinBitmap(int id)
@@ -175,15 +154,9 @@ void CElementPropertySheetWnd::OnCurrentChanged(int index)
         return;
     auto* view = static_cast<CElementPropPageView*>(ViewIn(holder));
     if (view == nullptr) {
-        const auto factory = ViewFactories().find(page->GetDialogId());
-        if (factory == ViewFactories().end() || !factory->second)
+        view = MakePageView(*page, holder);
+        if (view == nullptr)
             return;
-        QWidget* made = factory->second(*page, holder);
-        view = dynamic_cast<CElementPropPageView*>(made);
-        if (view == nullptr) {
-            delete made;
-            return;
-        }
         view->setObjectName(QStringLiteral("pageView"));
         holder->layout()->addWidget(view);
     }
@@ -321,7 +294,7 @@ void CElementPropertySheetWnd::changeEvent(QEvent* event)
 
 std::unique_ptr<CElementPropertySheet> CElementPropertySheetWnd::Create(IDesignFrame* frame, QWidget* parent)
 {
-    auto sheet = std::make_unique<CElementPropertySheet>(frame);
+    auto sheet = std::make_unique<CElementPropertySheet>(frame, CElementPageTable::Instance());
     sheet->SetWindow(std::make_unique<CElementPropertySheetWnd>(*sheet, parent));
     return sheet;
 }

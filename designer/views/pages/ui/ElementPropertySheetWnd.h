@@ -8,15 +8,15 @@
 // frame, then where the user or the stored layout put it. A language change
 // (QEvent::LanguageChange) gives it its caption anew.
 //
-// Views are made by factories registered by the page's dialog id; the
-// General page's and the placeholder's are built in.
+// The kinds' page views come from the table of element pages
+// (ElementPageTable.h); the General page's and the placeholder's are the
+// window's own.
 
 #include "designer/views/pages/ElementPropertySheet.h"
 
 #include <QPixmap>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QTabWidget;
@@ -25,8 +25,6 @@ class QToolButton;
 class CElementPropertySheetWnd : public QWidget, public IElementSheetWindow
 {
 public:
-    using ViewFactory = std::function<QWidget*(CElementPropPage& page, QWidget* parent)>;
-
     // The Pin button's bitmaps: normal and pressed, pinned and not.
     enum : int {
         IDB_PINNED = 104,
@@ -38,17 +36,6 @@ public:
     CElementPropertySheetWnd(CElementPropertySheet& sheet, QWidget* parent);
     ~CElementPropertySheetWnd() override;
 
-    static void RegisterViewFactory(UINT dialogId, ViewFactory factory);
-    // View shows the pages of the dialog that are a Page; another page of
-    // the same dialog id gets no view from it.
-    template <class Page, class View>
-    static void RegisterView(UINT dialogId = Page::IDD)
-    {
-        RegisterViewFactory(dialogId, [](CElementPropPage& page, QWidget* parent) -> QWidget* {
-            auto* model = dynamic_cast<Page*>(&page);
-            return model != nullptr ? new View(*model, parent) : nullptr;
-        });
-    }
     static QPixmap PinBitmap(int id);
 
     CElementPropertySheet& Sheet() const { return m_sheet; }

@@ -72,10 +72,3 @@ std::pair<int, int> CImagePropPageView::UpDownRange(int editId) const
 {
     return m_page.Range(editId);
 }
-
-void RegisterImageKindPageViews()
-{
-    CElementPropertySheetWnd::RegisterView<CImagePropPage, CImagePropPageView>();
-    CElementPropertySheetWnd::RegisterView<CBarcodePropPage, CBarcodePropPageView>();
-    CElementPropertySheetWnd::RegisterView<CResourcePropPage, CResourcePropPageView>();
-}

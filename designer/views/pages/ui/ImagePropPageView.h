@@ -17,6 +17,3 @@ protected:
 private:
     CImagePropPage& m_page;
 };
-
-// The view factories of the Image, Barcode and Resource pages.
-void RegisterImageKindPageViews();

@@ -49,8 +49,3 @@ void COutputPropPageView::RunButton(void (COutputPropPage::*action)(QWidget*))
     if (alive)
         Show();
 }
-
-void RegisterOutputPropPageView()
-{
-    CElementPropertySheetWnd::RegisterView<COutputPropPage, COutputPropPageView>();
-}

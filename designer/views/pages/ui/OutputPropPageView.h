@@ -17,6 +17,3 @@ private:
 
     COutputPropPage& m_page;
 };
-
-// The page's view factory in the element property sheet's window.
-void RegisterOutputPropPageView();

@@ -78,12 +78,3 @@ CTextPropPageView::CTextPropPageView(CTextPropPage& model, QWidget* parent) : CE
     layout->addStretch(1);
     InitDialog();
 }
-
-void RegisterTextKindPageViews()
-{
-    CElementPropertySheetWnd::RegisterView<CSourcePropPage, CSourcePropPageView>();
-    CElementPropertySheetWnd::RegisterView<CTextPropPage, CTextPropPageView>();
-    CElementPropertySheetWnd::RegisterView<CLoopPropPage, CLoopPropPageView>();
-    CElementPropertySheetWnd::RegisterView<CConditionalPropPage, CConditionalPropPageView>();
-    CElementPropertySheetWnd::RegisterView<CRemarkPropPage, CRemarkPropPageView>();
-}

@@ -26,7 +26,3 @@ class CTextPropPageView : public CElementPropPageView
 public:
     CTextPropPageView(CTextPropPage& model, QWidget* parent);
 };
-
-// The views of the spooled-file, text, Loop, Conditional and Remark pages.
-// Harmless to call again.
-void RegisterTextKindPageViews();

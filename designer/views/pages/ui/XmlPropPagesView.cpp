@@ -55,13 +55,3 @@ CXmlInstructionPropPageView::CXmlInstructionPropPageView(CXmlInstructionPropPage
     layout->addStretch(1);
     InitDialog();
 }
-
-void RegisterVariableXmlPageViews()
-{
-    CElementPropertySheetWnd::RegisterView<CVariablePropPage, CVariablePropPageView>();
-    CElementPropertySheetWnd::RegisterView<CXmlElementPropPage, CXmlElementPropPageView>();
-    // An attribute's page is an element's page under the attribute dialog's id.
-    CElementPropertySheetWnd::RegisterView<CXmlElementPropPage, CXmlElementPropPageView>(CXmlAttributePropPage::IDD);
-    CElementPropertySheetWnd::RegisterView<CXmlCommentPropPage, CXmlCommentPropPageView>();
-    CElementPropertySheetWnd::RegisterView<CXmlInstructionPropPage, CXmlInstructionPropPageView>();
-}

@@ -24,6 +24,3 @@ class CXmlInstructionPropPageView : public CElementPropPageView
 public:
     CXmlInstructionPropPageView(CXmlInstructionPropPage& model, QWidget* parent);
 };
-
-// The views of the Variable and XML pages, by their dialogs.
-void RegisterVariableXmlPageViews();

@@ -1,6 +1,6 @@
 // The Address, Exit Program and Exit Program Parameter pages in the sheet's
-// window: each control bound to its field, notification and group, the
-// library box's rules, and a picture of each page.
+// window: the library box's rules and the Address page's disabled place.
+// That every control is there is PageViewsShowTheirControlsTest's.
 
 #include "designer/views/pages/ui/tests/KindSheetWindowFixture.h"
 
@@ -34,101 +34,6 @@
 namespace {
 
 using AddressExitViewTest = KindSheetWindowTest;
-
-// One row of a dialog's binding table: the control, the widget class that
-// shows it, its notification and group.
-struct Binding
-{
-    int id;
-    const char* widget;
-    PageNotification notification;
-    DWORD group;
-};
-
-struct DialogCase
-{
-    const char* name;
-    int type;
-    int side;
-    UINT dialog;
-    std::vector<Binding> bindings;
-    std::vector<int> shownOnly; // controls without a notification
-};
-
-void PrintTo(const DialogCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-using N = PageNotification;
-
-const DialogCase kDialogs[] = {
-    {"Address",
-     FormElementType::Address,
-     PaneSide::Input,
-     112,
-     {{1003, "QComboBox", N::SelChange, 0x100000},
-      {1006, "QLineEdit", N::Change, 1},
-      {1008, "QLineEdit", N::Change, 1},
-      {1004, "QLineEdit", N::Change, 2},
-      {1001, "QCheckBox", N::Clicked, 0x4000000}},
-     {1474, 1005, 1007, 1009}},
-    {"ExitProgram",
-     FormElementType::ExitProgram,
-     PaneSide::Output,
-     119,
-     {{1109, "QLineEdit", N::KillFocus, 0x4000},
-      {1106, "QPushButton", N::Clicked, 0x8000},
-      {1107, "QPushButton", N::Clicked, 0x8000}},
-     {1108, 1110}},
-    {"ExitParameter",
-     FormElementType::ExitParam,
-     PaneSide::Output,
-     118,
-     {{1095, "QComboBox", N::SelChange, 0x40000},
-      {1094, "QCheckBox", N::Clicked, 0x200000},
-      {1097, "QCheckBox", N::Clicked, 0x20000},
-      {1091, "QPushButton", N::Clicked, 0x10},
-      {1098, "QRadioButton", N::Clicked, 8},
-      {1090, "QLineEdit", N::Change, 8},
-      {1099, "QRadioButton", N::Clicked, 1},
-      {1102, "QLineEdit", N::Change, 1},
-      {1104, "QLineEdit", N::Change, 1},
-      {1093, "QCheckBox", N::Clicked, 0x100},
-      {1100, "QLineEdit", N::Change, 2}},
-     {1092, 1096, 1101, 1103, 1105}},
-};
-
-class AddressExitBindingTest : public AddressExitViewTest, public ::testing::WithParamInterface<DialogCase>
-{};
-
-TEST_P(AddressExitBindingTest, EveryControlAnswersItsNotificationWithItsGroup)
-{
-    const DialogCase& c = GetParam();
-    CFormElement* element = Make(c.type, SourceCells(3, 5, 9, 6), nullptr, c.side);
-    ASSERT_NE(element, nullptr);
-    QWidget* view = ShowKindPage(element);
-    ASSERT_NE(view, nullptr);
-    CElementPropPage* page = sheet->GetPage(1);
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->GetDialogId(), c.dialog);
-    EXPECT_EQ(page->GetControlTable().size(), c.bindings.size());
-    for (const Binding& b : c.bindings) {
-        SCOPED_TRACE(b.id);
-        const PageControl* row = page->FindPageControl(b.id, b.notification);
-        ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->group, b.group);
-        QWidget* widget = RequireDialogControl<QWidget>(view, b.id);
-        ASSERT_NE(widget, nullptr) << "the view has the control";
-        EXPECT_TRUE(widget->inherits(b.widget)) << b.widget;
-    }
-    for (const int id : c.shownOnly)
-        EXPECT_NE(RequireDialogControl<QWidget>(view, id), nullptr) << id;
-    SavePicture(c.name);
-}
-
-INSTANTIATE_TEST_SUITE_P(Dialogs, AddressExitBindingTest, ::testing::ValuesIn(kDialogs),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AddressExitViewTest, LibraryTypedInLowerCaseIsStoredUpperCaseAndALeadingDigitRefused)
 {

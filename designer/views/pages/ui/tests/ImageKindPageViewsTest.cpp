@@ -1,6 +1,6 @@
 // The Image, Barcode and Resource pages in the real sheet window,
-// offscreen: their widgets by control id, what using them does to the
-// element, and a picture of each page.
+// offscreen: what using their widgets does to the element. That every
+// control is there is PageViewsShowTheirControlsTest's.
 
 #include "designer/views/pages/ui/tests/OwnPageSheetFixture.h"
 
@@ -82,99 +82,6 @@ public:
         return ResourceOn(env.WriteImage(env.Folder(QStringLiteral("images")), QString::fromLatin1(name), 64, 32));
     }
 };
-
-// ---------------------------------------------------------------- every page
-
-struct ViewControl
-{
-    int id;
-    const char* widgetClass;
-};
-
-struct PageViewCase
-{
-    const char* name;
-    std::function<CFormElement*(ImageKindSheetTest&)> make;
-    const char* title;
-    std::vector<ViewControl> controls;
-};
-
-void PrintTo(const PageViewCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class ImageKindViewTest : public ImageKindSheetTest, public ::testing::WithParamInterface<PageViewCase>
-{};
-
-TEST_P(ImageKindViewTest, EveryControlIsThereAndThePageRendersToAPicture)
-{
-    const PageViewCase& c = GetParam();
-    CFormElement* element = c.make(*this);
-    ASSERT_NE(element, nullptr);
-    QWidget* view = ShowOwnPage(element);
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(Window().Tabs()->tabText(1), QString::fromLatin1(c.title));
-    for (const ViewControl& control : c.controls) {
-        QWidget* widget = RequireDialogControl<QWidget>(view, control.id);
-        ASSERT_NE(widget, nullptr);
-        const bool right = QLatin1String(control.widgetClass) == QLatin1String("CUpDownControl")
-                               ? dynamic_cast<CUpDownControl*>(widget) != nullptr
-                               : widget->inherits(control.widgetClass);
-        EXPECT_TRUE(right) << control.id << " is a " << widget->metaObject()->className();
-    }
-    SavePicture(c.name);
-}
-
-const PageViewCase kPageViewCases[] = {
-    {"image",
-     [](ImageKindSheetTest& t) { return t.FixedImage(); },
-     "Image",
-     {{Image::IDC_FILE_RADIO, "QRadioButton"},
-      {Image::IDC_FILE_NAME, "QLineEdit"},
-      {Image::IDC_FORMAT, "QComboBox"},
-      {Image::IDC_QUALITY, "QLineEdit"},
-      {Image::IDC_BROWSE, "QPushButton"},
-      {Image::IDC_RELOAD, "QPushButton"},
-      {Image::IDC_POSITION_RADIO, "QRadioButton"},
-      {Image::IDC_COLUMN, "QLineEdit"},
-      {Image::IDC_COLUMN_SPIN, "CUpDownControl"},
-      {Image::IDC_LINE, "QLineEdit"},
-      {Image::IDC_LINE_SPIN, "CUpDownControl"},
-      {Image::IDC_FORCE_ABSOLUTE, "QCheckBox"},
-      {Image::IDC_WIDTH, "QLineEdit"},
-      {Image::IDC_WIDTH_SPIN, "CUpDownControl"},
-      {Image::IDC_POSITION_GROUP, "QGroupBox"}}},
-    {"barcode",
-     [](ImageKindSheetTest& t) { return t.BarcodeOn("ZIP"); },
-     "Barcode",
-     {{Barcode::IDC_DATA_RADIO, "QRadioButton"},
-      {Barcode::IDC_DATA, "QLineEdit"},
-      {Barcode::IDC_POSITION_RADIO, "QRadioButton"},
-      {Barcode::IDC_COLUMN, "QLineEdit"},
-      {Barcode::IDC_COLUMN_SPIN, "CUpDownControl"},
-      {Barcode::IDC_LINE, "QLineEdit"},
-      {Barcode::IDC_LINE_SPIN, "CUpDownControl"},
-      {Barcode::IDC_FORCE_ABSOLUTE, "QCheckBox"},
-      {Barcode::IDC_WIDTH, "QLineEdit"},
-      {Barcode::IDC_WIDTH_SPIN, "CUpDownControl"},
-      {Barcode::IDC_BARCODE_LIST, "QComboBox"},
-      {Barcode::IDC_SETTINGS, "QPushButton"},
-      {Barcode::IDC_FONT, "QPushButton"},
-      {Barcode::IDC_FONT_DESCRIPTION, "QLabel"},
-      {Barcode::IDC_POSITION_GROUP, "QGroupBox"}}},
-    {"resource",
-     [](ImageKindSheetTest& t) { return t.ResourceOnNewFile("form.bmp"); },
-     "Resource",
-     {{Resource::IDC_RESOURCE_LIST, "QComboBox"},
-      {Resource::IDC_RELOAD, "QPushButton"},
-      {Resource::IDC_BROWSE, "QPushButton"},
-      {Resource::IDC_FORMAT, "QComboBox"},
-      {Resource::IDC_QUALITY, "QLineEdit"}}},
-};
-
-INSTANTIATE_TEST_SUITE_P(InTheSheet, ImageKindViewTest, ::testing::ValuesIn(kPageViewCases),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- notifications
 

@@ -1,6 +1,7 @@
 // The spooled-file, text, Loop, Conditional and Remark pages in the real
-// sheet window, offscreen: their widgets by control id, the notifications
-// each sends, the focus rules, and a picture of each page.
+// sheet window, offscreen: the notifications their widgets send and the
+// focus rules. That every control is there is
+// PageViewsShowTheirControlsTest's.
 
 #include "designer/views/pages/ui/tests/OwnPageSheetFixture.h"
 
@@ -68,137 +69,12 @@ protected:
     SelectionRoute route{*shown};
 };
 
-// ---------------------------------------------------------------- every page
-
-// One control of a page's view: the widget class it is and what using it
-// does to the element.
-struct ViewControl
-{
-    int id;
-    const char* widgetClass;
-};
-
-struct PageViewCase
-{
-    const char* name;
-    std::function<CFormElement*(TextKindSheetTest&)> make;
-    const char* title;
-    std::vector<ViewControl> controls;
-};
-
-void PrintTo(const PageViewCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class PageViewTest : public TextKindSheetTest, public ::testing::WithParamInterface<PageViewCase>
-{
-public:
-    CFormElement* MakeFor(int type, const kwvd::Rect& cells, int side, CFormElement* anchor = nullptr)
-    {
-        return Make(type, cells, anchor, side);
-    }
-};
-
-TEST_P(PageViewTest, EveryControlIsThereAndThePageRendersToAPicture)
-{
-    const PageViewCase& c = GetParam();
-    CFormElement* element = c.make(*this);
-    ASSERT_NE(element, nullptr);
-    QWidget* view = ShowOwnPage(element);
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(Window().Tabs()->tabText(1), QString::fromLatin1(c.title));
-    for (const ViewControl& control : c.controls) {
-        QWidget* widget = RequireDialogControl<QWidget>(view, control.id);
-        ASSERT_NE(widget, nullptr);
-        // The up-down has no meta-object of its own.
-        const bool right = QLatin1String(control.widgetClass) == QLatin1String("CUpDownControl")
-                               ? dynamic_cast<CUpDownControl*>(widget) != nullptr
-                               : widget->inherits(control.widgetClass);
-        EXPECT_TRUE(right) << control.id << " is a " << widget->metaObject()->className();
-    }
-    SavePicture(c.name);
-}
+// ---------------------------------------------------------------- notifications
 
 using Source = CSourcePropPage;
 using Text = CTextPropPage;
 using Loop = CLoopPropPage;
 using Cond = CConditionalPropPage;
-
-const PageViewCase kPageViewCases[] = {
-    {"spooled-file-in-loop",
-     [](TextKindSheetTest& t) {
-         auto& test = static_cast<PageViewTest&>(t);
-         CFormElement* loop = test.MakeFor(FormElementType::Loop, t.In(1, 1, 41, 10), PaneSide::Input);
-         return test.MakeFor(FormElementType::Source, t.In(4, 1, 28, 3), PaneSide::Input, loop);
-     },
-     "Spooled file",
-     {{Source::IDC_COLUMN, "QLineEdit"},
-      {Source::IDC_COLUMN_SPIN, "CUpDownControl"},
-      {Source::IDC_LINE, "QLineEdit"},
-      {Source::IDC_LINE_SPIN, "CUpDownControl"},
-      {Source::IDC_FORCE_ABSOLUTE, "QCheckBox"},
-      {Source::IDC_WIDTH, "QLineEdit"},
-      {Source::IDC_WIDTH_SPIN, "CUpDownControl"},
-      {Source::IDC_HEIGHT, "QLineEdit"},
-      {Source::IDC_HEIGHT_SPIN, "CUpDownControl"},
-      {Source::IDC_ALIGN, "QCheckBox"},
-      {Source::IDC_FONT, "QPushButton"},
-      {Source::IDC_FONT_DESCRIPTION, "QLabel"},
-      {Source::IDC_POSITION_GROUP, "QGroupBox"}}},
-    {"text",
-     [](TextKindSheetTest& t) {
-         return static_cast<PageViewTest&>(t).MakeFor(FormElementType::Text, t.In(5, 5, 6, 6), PaneSide::Output);
-     },
-     "Text",
-     {{Text::IDC_TEXT, "QLineEdit"},
-      {Text::IDC_FONT, "QPushButton"},
-      {Text::IDC_ALIGN, "QCheckBox"},
-      {Text::IDC_FONT_DESCRIPTION, "QLabel"}}},
-    {"loop",
-     [](TextKindSheetTest& t) {
-         return static_cast<PageViewTest&>(t).MakeFor(FormElementType::Loop, t.In(1, 3, 41, 7), PaneSide::Input);
-     },
-     "Loop",
-     {{Loop::IDC_START_LINE, "QLineEdit"},
-      {Loop::IDC_START_LINE_SPIN, "CUpDownControl"},
-      {Loop::IDC_HEIGHT, "QLineEdit"},
-      {Loop::IDC_HEIGHT_SPIN, "CUpDownControl"},
-      {Loop::IDC_END_OF_PAGE, "QCheckBox"},
-      {Loop::IDC_END_OF_DOCUMENT, "QCheckBox"},
-      {Loop::IDC_INCREMENT_ON_SUCCESS, "QCheckBox"}}},
-    {"conditional",
-     [](TextKindSheetTest& t) {
-         return static_cast<PageViewTest&>(t).MakeFor(FormElementType::Conditional, t.In(4, 1, 28, 2), PaneSide::Input);
-     },
-     "Conditional",
-     {{Cond::IDC_SUBJECT, "QComboBox"},
-      {Cond::IDC_OPERATOR, "QComboBox"},
-      {Cond::IDC_VALUE, "QLineEdit"},
-      {Cond::IDC_COLUMN, "QLineEdit"},
-      {Cond::IDC_COLUMN_SPIN, "CUpDownControl"},
-      {Cond::IDC_LINE, "QLineEdit"},
-      {Cond::IDC_LINE_SPIN, "CUpDownControl"},
-      {Cond::IDC_FORCE_ABSOLUTE, "QCheckBox"},
-      {Cond::IDC_WIDTH, "QLineEdit"},
-      {Cond::IDC_WIDTH_SPIN, "CUpDownControl"},
-      {Cond::IDC_BREAK_LOOP, "QCheckBox"},
-      {Cond::IDC_POSITION_GROUP, "QGroupBox"}}},
-    {"remark",
-     [](TextKindSheetTest& t) {
-         return static_cast<PageViewTest&>(t).MakeFor(FormElementType::Remark, {}, PaneSide::Output);
-     },
-     "Remark",
-     {{CRemarkPropPage::IDC_REMARK, "QPlainTextEdit"}}},
-};
-
-INSTANTIATE_TEST_SUITE_P(InTheSheet, PageViewTest, ::testing::ValuesIn(kPageViewCases), [](const auto& info) {
-    std::string name = info.param.name;
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-});
-
-// ---------------------------------------------------------------- notifications
 
 TEST_F(TextKindSheetTest, SpooledFileWidgetsReachTheElement)
 {
