@@ -4,8 +4,8 @@
 
 #include "designer/output/ui/OutputDeviceSettingsDestinationPropPageView.h"
 #include "designer/output/ui/OutputDeviceSettingsDocStoreGenPropPageView.h"
-#include "designer/output/ui/OutputDeviceSettingsEmailGeneralPropPageView.h"
-#include "designer/output/ui/OutputDeviceSettingsFileGeneralPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsEmailGenPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsFileGenPropPageView.h"
 
 #include "designer/controls/ComboBoxClr.h"
 #include "designer/output/OutputDevice.h"

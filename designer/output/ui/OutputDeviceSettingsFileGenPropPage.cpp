@@ -1,4 +1,4 @@
-#include "designer/output/ui/OutputDeviceSettingsFileGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsFileGenPropPage.h"
 
 #include "designer/output/OutputDevice.h"
 

@@ -1,4 +1,4 @@
-#include "designer/output/ui/OutputDeviceSettingsEmailGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsEmailGenPropPage.h"
 
 #include "designer/output/OutputDevice.h"
 

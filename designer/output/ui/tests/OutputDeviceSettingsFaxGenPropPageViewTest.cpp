@@ -3,10 +3,10 @@
 // follows through the groups, and a picture of the fax page for a person
 // to see.
 
-#include "designer/output/ui/OutputDeviceSettingsFaxGeneralPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsFaxGenPropPageView.h"
 #include "designer/output/ui/OutputDevicePropPageSheetPage.h"
-#include "designer/output/ui/OutputDeviceSettingsEmailGeneralPropPageView.h"
-#include "designer/output/ui/OutputDeviceSettingsFileGeneralPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsEmailGenPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsFileGenPropPageView.h"
 
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"

@@ -2,7 +2,7 @@
 // that decides whether library and member may be given, the priority and
 // public-authority indexes, and the store order.
 
-#include "designer/output/ui/OutputDeviceSettingsFaxGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsFaxGenPropPage.h"
 
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"

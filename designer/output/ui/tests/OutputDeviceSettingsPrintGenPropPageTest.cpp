@@ -3,7 +3,7 @@
 // store-and-reload reactions, the copies check, and the values each data
 // stream shows in its own way.
 
-#include "designer/output/ui/OutputDeviceSettingsPrintGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsPrintGenPropPage.h"
 
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"

@@ -1,4 +1,4 @@
-#include "designer/output/ui/OutputDeviceSettingsFaxGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsFaxGenPropPage.h"
 
 #include "designer/output/OutputDevice.h"
 

@@ -3,7 +3,7 @@
 // children of an Output element supply, with the public-authority list
 // disabled while its child exists.
 
-#include "designer/output/ui/OutputDeviceSettingsFileGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsFileGenPropPage.h"
 
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"

@@ -2,7 +2,7 @@
 // extension that follows the format when its list closes, and the
 // attachment name that an "Attachment Name" Address child supplies.
 
-#include "designer/output/ui/OutputDeviceSettingsEmailGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsEmailGenPropPage.h"
 
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
