@@ -87,7 +87,7 @@ COutputDeviceSettingsPrintSheet::COutputDeviceSettingsPrintSheet(QWidget* parent
 QString COutputDeviceSettingsPrintSheet::Caption() const
 {
     QString code;
-    if (device.GetType() >= 0 && device.GetType() <= 2)
+    if (device.GetType() >= OutputDeviceType::Scs && device.GetType() <= OutputDeviceType::Hpt)
         COutputDevice::GetTypeCode(device.GetType(), code);
     return FormatResMessage(IDS_PRINT_SHEET_CAPTION, code);
 }
@@ -96,13 +96,13 @@ void COutputDeviceSettingsPrintSheet::AddPages()
 {
     using View = COutputDeviceSettingsPrintGenPropPageView;
     switch (device.GetType()) {
-    case 0:
+    case OutputDeviceType::Scs:
         AddDevicePage<COutputDeviceSettingsScsGenPropPage, View>();
         break;
-    case 1:
+    case OutputDeviceType::Afp:
         AddDevicePage<COutputDeviceSettingsAfpGenPropPage, View>();
         break;
-    case 2:
+    case OutputDeviceType::Hpt:
         AddDevicePage<COutputDeviceSettingsHptGenPropPage, View>();
         break;
     default:
@@ -186,25 +186,25 @@ std::unique_ptr<IOutputDeviceSettingsWindow> MakeOutputDeviceSettingsWindow(QWid
                                                                             const OutputDeviceSettingsContext& context)
 {
     switch (type) {
-    case 0:
-    case 1:
-    case 2:
+    case OutputDeviceType::Scs:
+    case OutputDeviceType::Afp:
+    case OutputDeviceType::Hpt:
         return std::make_unique<COutputDeviceSettingsPrintSheet>(parent);
-    case 3:
+    case OutputDeviceType::Fax:
         return std::make_unique<COutputDeviceSettingsFaxSheet>(parent);
-    case 4: {
+    case OutputDeviceType::Email: {
         auto sheet = std::make_unique<COutputDeviceSettingsEmailSheet>(parent);
         sheet->xmlDocument = context.xmlDocument;
         return sheet;
     }
-    case 5:
+    case OutputDeviceType::Display:
         return std::make_unique<DisplaySettingsWindow>(parent);
-    case 6: {
+    case OutputDeviceType::File: {
         auto sheet = std::make_unique<COutputDeviceSettingsFileSheet>(parent);
         sheet->xmlDocument = context.xmlDocument;
         return sheet;
     }
-    case 7: {
+    case OutputDeviceType::DocStore: {
         auto sheet = std::make_unique<COutputDeviceSettingsDocStoreSheet>(parent);
         sheet->xmlDocument = context.xmlDocument;
         sheet->deviceManager = context.deviceManager;

@@ -20,7 +20,7 @@ using kwvd::Rect;
 class EmailGenPropPageTest : public GeneralPageModelTest<Page>
 {
 protected:
-    EmailGenPropPageTest() : GeneralPageModelTest(Page::kEmailType, "MAILDEV") {}
+    EmailGenPropPageTest() : GeneralPageModelTest(OutputDeviceType::Email, "MAILDEV") {}
 };
 
 TEST_F(EmailGenPropPageTest, ANewDeviceShowsItsDefaultsAndStoresNothing)
@@ -88,7 +88,7 @@ protected:
     {
         OutputAddressFixture::SetUp();
         COutputDevice* device = Devices()->GetDefaultDevice();
-        ASSERT_TRUE(device->SetType(Page::kEmailType));
+        ASSERT_TRUE(device->SetType(OutputDeviceType::Email));
         output = AddOutput();
         ASSERT_TRUE(device->HasUser(output));
         address = AddAddress(output, AddressFieldCode::AttachmentName, Rect(10, 2, 30, 3));

@@ -21,7 +21,7 @@ using kwvd::Rect;
 class FileGenPropPageTest : public GeneralPageModelTest<Page>
 {
 protected:
-    FileGenPropPageTest() : GeneralPageModelTest(Page::kFileType, "FILEDEV") {}
+    FileGenPropPageTest() : GeneralPageModelTest(OutputDeviceType::File, "FILEDEV") {}
 };
 
 TEST_F(FileGenPropPageTest, ANewDeviceShowsItsDefaults)
@@ -104,7 +104,7 @@ protected:
     {
         OutputAddressFixture::SetUp();
         COutputDevice* device = Devices()->GetDefaultDevice();
-        ASSERT_TRUE(device->SetType(Page::kFileType));
+        ASSERT_TRUE(device->SetType(OutputDeviceType::File));
         output = AddOutput();
         ASSERT_TRUE(device->HasUser(output));
         path = AddAddress(output, AddressFieldCode::FilePath, Rect(1, 5, 41, 6));
