@@ -213,10 +213,22 @@ struct OutputDeviceWvdRecord
         void (*afterLoad)(COutputDevice&) = nullptr;
     };
 
-    static constexpr Field Text(UINT from, QString F::*member) { return {.from = from, .form = Form::Text, .text = member}; }
-    static constexpr Field Long(UINT from, int F::*member) { return {.from = from, .form = Form::Long, .number = member}; }
-    static constexpr Field Word(UINT from, int F::*member) { return {.from = from, .form = Form::Word, .number = member}; }
-    static constexpr Field Pair(UINT from, QPoint F::*member) { return {.from = from, .form = Form::Pair, .point = member}; }
+    static constexpr Field Text(UINT from, QString F::*member)
+    {
+        return {.from = from, .form = Form::Text, .text = member};
+    }
+    static constexpr Field Long(UINT from, int F::*member)
+    {
+        return {.from = from, .form = Form::Long, .number = member};
+    }
+    static constexpr Field Word(UINT from, int F::*member)
+    {
+        return {.from = from, .form = Form::Word, .number = member};
+    }
+    static constexpr Field Pair(UINT from, QPoint F::*member)
+    {
+        return {.from = from, .form = Form::Pair, .point = member};
+    }
     static constexpr Field PdfFlag(int index) { return {.from = 20, .form = Form::Word, .pdfFlag = index}; }
 
     // A type no row knows would be written as a blank code to the host.

@@ -61,7 +61,8 @@ COutputDevice* COutputDeviceManager::GetDevice(int index)
 COutputDevice* COutputDeviceManager::GetDefaultDevice()
 {
     if (!m_pDefaultDevice)
-        m_pDefaultDevice = CreateNamedDevice(DefaultDeviceName(), OutputDeviceType::Scs, LoadResString(IDS_DEFAULT_OUTPUT_DEVICE));
+        m_pDefaultDevice =
+            CreateNamedDevice(DefaultDeviceName(), OutputDeviceType::Scs, LoadResString(IDS_DEFAULT_OUTPUT_DEVICE));
     return m_pDefaultDevice.get();
 }
 

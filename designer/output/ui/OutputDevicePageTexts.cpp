@@ -29,8 +29,26 @@ using EmailGen = COutputDeviceSettingsEmailGenPropPage;
 // One table serves both pages only while their ids agree.
 constexpr bool SameFileGroupIds()
 {
-    const int file[] = {FileGen::IDC_FILE_GROUP, FileGen::IDC_FILE_PATH, FileGen::IDC_FILE_NAME, FileGen::IDC_FILE_FORMAT, FileGen::IDC_FILE_EXTENSION, FileGen::IDC_FILE_CCSID, FileGen::IDC_FILE_OWNER, FileGen::IDC_FILE_AUTHORIZATION_LIST, FileGen::IDC_FILE_PUBLIC_AUTHORITY, FileGen::IDC_NAME};
-    const int store[] = {DocStoreGen::IDC_FILE_GROUP, DocStoreGen::IDC_FILE_PATH, DocStoreGen::IDC_FILE_NAME, DocStoreGen::IDC_FILE_FORMAT, DocStoreGen::IDC_FILE_EXTENSION, DocStoreGen::IDC_FILE_CCSID, DocStoreGen::IDC_FILE_OWNER, DocStoreGen::IDC_FILE_AUTHORIZATION_LIST, DocStoreGen::IDC_FILE_PUBLIC_AUTHORITY, DocStoreGen::IDC_NAME};
+    const int file[] = {FileGen::IDC_FILE_GROUP,
+                        FileGen::IDC_FILE_PATH,
+                        FileGen::IDC_FILE_NAME,
+                        FileGen::IDC_FILE_FORMAT,
+                        FileGen::IDC_FILE_EXTENSION,
+                        FileGen::IDC_FILE_CCSID,
+                        FileGen::IDC_FILE_OWNER,
+                        FileGen::IDC_FILE_AUTHORIZATION_LIST,
+                        FileGen::IDC_FILE_PUBLIC_AUTHORITY,
+                        FileGen::IDC_NAME};
+    const int store[] = {DocStoreGen::IDC_FILE_GROUP,
+                         DocStoreGen::IDC_FILE_PATH,
+                         DocStoreGen::IDC_FILE_NAME,
+                         DocStoreGen::IDC_FILE_FORMAT,
+                         DocStoreGen::IDC_FILE_EXTENSION,
+                         DocStoreGen::IDC_FILE_CCSID,
+                         DocStoreGen::IDC_FILE_OWNER,
+                         DocStoreGen::IDC_FILE_AUTHORIZATION_LIST,
+                         DocStoreGen::IDC_FILE_PUBLIC_AUTHORITY,
+                         DocStoreGen::IDC_NAME};
     for (size_t i = 0; i < std::size(file); ++i) {
         if (file[i] != store[i])
             return false;
@@ -41,10 +59,12 @@ static_assert(SameFileGroupIds(), "the file and document-store pages give the fi
 
 constexpr bool SameSendingIds()
 {
-    const int fax[] = {FaxGen::IDC_NAME, FaxGen::IDC_ROTATION, FaxGen::IDC_START_LINE, FaxGen::IDC_SPOOLED_FILE_STATUS,
-                       FaxGen::IDC_PRIORITY, FaxGen::IDC_PUBLIC_AUTHORITY};
-    const int email[] = {EmailGen::IDC_NAME,     EmailGen::IDC_ROTATION,        EmailGen::IDC_START_LINE,
-                         EmailGen::IDC_SPOOLED_FILE_STATUS, EmailGen::IDC_PRIORITY, EmailGen::IDC_PUBLIC_AUTHORITY};
+    const int fax[] = {FaxGen::IDC_NAME,       FaxGen::IDC_ROTATION,
+                       FaxGen::IDC_START_LINE, FaxGen::IDC_SPOOLED_FILE_STATUS,
+                       FaxGen::IDC_PRIORITY,   FaxGen::IDC_PUBLIC_AUTHORITY};
+    const int email[] = {EmailGen::IDC_NAME,       EmailGen::IDC_ROTATION,
+                         EmailGen::IDC_START_LINE, EmailGen::IDC_SPOOLED_FILE_STATUS,
+                         EmailGen::IDC_PRIORITY,   EmailGen::IDC_PUBLIC_AUTHORITY};
     for (size_t i = 0; i < std::size(fax); ++i) {
         if (fax[i] != email[i])
             return false;
@@ -71,7 +91,9 @@ void AddDeviceFileGroupLabels(UINT dialog)
         {FileGen::IDC_FILE_OWNER, "Owner:", {dialog}},
         {FileGen::IDC_FILE_AUTHORIZATION_LIST, "Authorization List:", {dialog}},
         {FileGen::IDC_FILE_PUBLIC_AUTHORITY, "Public Authority:", {dialog}},
-        {kItems + FileGen::IDC_FILE_PUBLIC_AUTHORITY, "*NONE\n*RWX\n*RX\n*RW\n*WX\n*R\n*W\n*X\n*EXCLUDE\n*AUTL", {dialog}},
+        {kItems + FileGen::IDC_FILE_PUBLIC_AUTHORITY,
+         "*NONE\n*RWX\n*RX\n*RW\n*WX\n*R\n*W\n*X\n*EXCLUDE\n*AUTL",
+         {dialog}},
     };
     AddDeviceDialogLabels(labels);
 }

@@ -27,7 +27,9 @@ void AddDestinationPageLabels()
         {Page::IDC_WIDTH, "Width:", {kPrint, kFax, kEmail}},
         {Page::IDC_LINE, "Line:", {kPrint, kFax, kEmail}},
         {Page::IDC_TYPE, "Destination Type:", {kPrint, kFax, kEmail}},
-        {kItems + Page::IDC_TYPE, "None\nOutput Queue\nOutput Queue (Delete)\nExit Program\nExit Program (Delete)", {kPrint}},
+        {kItems + Page::IDC_TYPE,
+         "None\nOutput Queue\nOutput Queue (Delete)\nExit Program\nExit Program (Delete)",
+         {kPrint}},
         {kItems + Page::IDC_TYPE,
          "None\nFax Number\nFax Number (Delete)\nDirectory Entry\nDirectory Entry (Delete)\nExit Program\n"
          "Exit Program (Delete)\nFax Number (R Align)\nFax Number (R Align Delete)",

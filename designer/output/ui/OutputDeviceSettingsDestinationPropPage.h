@@ -108,8 +108,8 @@ public:
         IDD = 151
     };
     COutputDeviceSettingsPrintExitProgramPropPage()
-        : COutputDeviceSettingsDestinationPropPage(IDD, {OutputDeviceType::Scs, OutputDeviceType::Afp, OutputDeviceType::Hpt},
-                                                   {256, 256, false, false, false})
+        : COutputDeviceSettingsDestinationPropPage(
+            IDD, {OutputDeviceType::Scs, OutputDeviceType::Afp, OutputDeviceType::Hpt}, {256, 256, false, false, false})
     {}
 };
 

@@ -3,7 +3,8 @@
 #include "designer/output/OutputDevice.h"
 #include "designer/output/ui/OutputDevicePageTexts.h"
 
-COutputDeviceSettingsFileGenPropPage::COutputDeviceSettingsFileGenPropPage() : COutputDevicePropPage(IDD, {OutputDeviceType::File})
+COutputDeviceSettingsFileGenPropPage::COutputDeviceSettingsFileGenPropPage()
+    : COutputDevicePropPage(IDD, {OutputDeviceType::File})
 {
     AddDeviceFileGroupLabels(IDD);
     for (const int id : {IDC_FILE_FORMAT, IDC_FILE_PUBLIC_AUTHORITY})

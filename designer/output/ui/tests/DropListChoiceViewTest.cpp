@@ -101,11 +101,15 @@ ShownPage DocStorePage(DocStoreCatalogueServer& catalogue)
 
 const ListCase kListCases[] = {
     {"email_format_pdf",
-     [](DocStoreCatalogueServer&) { return Show<Email, COutputDeviceSettingsEmailGenPropPageView>(OutputDeviceType::Email); },
+     [](DocStoreCatalogueServer&) {
+         return Show<Email, COutputDeviceSettingsEmailGenPropPageView>(OutputDeviceType::Email);
+     },
      Email::IDC_ATTACHMENT_FORMAT, "PDF",
      [](const ShownPage& s) { return QStringList{Text(s, Email::IDC_ATTACHMENT_EXTENSION)}; }, QStringList{"PDF"}},
     {"file_format_pdf",
-     [](DocStoreCatalogueServer&) { return Show<File, COutputDeviceSettingsFileGenPropPageView>(OutputDeviceType::File); },
+     [](DocStoreCatalogueServer&) {
+         return Show<File, COutputDeviceSettingsFileGenPropPageView>(OutputDeviceType::File);
+     },
      File::IDC_FILE_FORMAT, "PDF", [](const ShownPage& s) { return QStringList{Text(s, File::IDC_FILE_EXTENSION)}; },
      QStringList{"PDF"}},
     {"doc_store_file_format_pdf", DocStorePage, DocStore::IDC_FILE_FORMAT, "PDF",

@@ -2,8 +2,8 @@
 // one made before anything else has registered texts shows them, lists
 // included, and none of them shows the missing-text marker.
 
-#include "designer/output/ui/OutputDeviceDialog.h"
 #include "designer/output/ui/OutputDevicePageTexts.h"
+#include "designer/output/ui/OutputDeviceDialog.h"
 #include "designer/output/ui/OutputDeviceSettingsAddressPropPage.h"
 #include "designer/output/ui/OutputDeviceSettingsDestinationPropPage.h"
 #include "designer/output/ui/OutputDeviceSettingsDocStoreGenPropPage.h"
