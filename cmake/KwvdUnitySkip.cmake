@@ -69,14 +69,14 @@ set(KWVD_UNITY_SKIP
   designer/output/ui/OutputDeviceSettingsDocStoreGenPropPage.cpp
   designer/output/ui/OutputDeviceSettingsDocStoreGenPropPageView.cpp
   designer/output/ui/OutputDeviceSettingsDspDialogView.cpp
-  designer/output/ui/OutputDeviceSettingsEmailGeneralPropPageView.cpp
+  designer/output/ui/OutputDeviceSettingsEmailGenPropPageView.cpp
   designer/output/ui/OutputDeviceSettingsExitPgmParmPropPages.cpp
   designer/output/ui/OutputDeviceSettingsExitPgmParmPropPagesView.cpp
-  designer/output/ui/OutputDeviceSettingsFaxGeneralPropPageView.cpp
-  designer/output/ui/OutputDeviceSettingsFileGeneralPropPageView.cpp
+  designer/output/ui/OutputDeviceSettingsFaxGenPropPageView.cpp
+  designer/output/ui/OutputDeviceSettingsFileGenPropPageView.cpp
   designer/output/ui/OutputDeviceSettingsPagePropPageView.cpp
-  designer/output/ui/OutputDeviceSettingsPrintGeneralPropPage.cpp
-  designer/output/ui/OutputDeviceSettingsPrintGeneralPropPageView.cpp
+  designer/output/ui/OutputDeviceSettingsPrintGenPropPage.cpp
+  designer/output/ui/OutputDeviceSettingsPrintGenPropPageView.cpp
   designer/output/ui/tests/DropListChoiceViewTest.cpp
   designer/output/ui/tests/OutputDeviceDialogTest.cpp
   designer/output/ui/tests/OutputDeviceDialogViewTest.cpp
@@ -88,15 +88,15 @@ set(KWVD_UNITY_SKIP
   designer/output/ui/tests/OutputDeviceSettingsDocStoreGenPropPageViewTest.cpp
   designer/output/ui/tests/OutputDeviceSettingsDspDialogTest.cpp
   designer/output/ui/tests/OutputDeviceSettingsDspDialogViewTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsEmailGeneralPropPageTest.cpp
+  designer/output/ui/tests/OutputDeviceSettingsEmailGenPropPageTest.cpp
   designer/output/ui/tests/OutputDeviceSettingsExitPgmParmPropPagesTest.cpp
   designer/output/ui/tests/OutputDeviceSettingsExitPgmParmPropPagesViewTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsFaxGeneralPropPageTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsFileGeneralPropPageTest.cpp
+  designer/output/ui/tests/OutputDeviceSettingsFaxGenPropPageTest.cpp
+  designer/output/ui/tests/OutputDeviceSettingsFileGenPropPageTest.cpp
   designer/output/ui/tests/OutputDeviceSettingsOffsetsDialogTest.cpp
   designer/output/ui/tests/OutputDeviceSettingsPagePropPageTest.cpp
   designer/output/ui/tests/OutputDeviceSettingsPagePropPageViewTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsPrintGeneralPropPageTest.cpp
+  designer/output/ui/tests/OutputDeviceSettingsPrintGenPropPageTest.cpp
   designer/output/ui/tests/OutputDeviceSettingsSheetsTest.cpp
   designer/preferences/Preferences.cpp
   designer/preferences/tests/PreferencesRulesTest.cpp

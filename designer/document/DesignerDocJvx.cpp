@@ -491,7 +491,7 @@ void CDesignerDoc::PrepareJvxExport(const QString& memberName)
     m_border.SetValue(border);
     if (device != nullptr) {
         // A print device names its rotation in degrees, the others 0 or 1.
-        if (device->GetType() == 0)
+        if (device->GetType() == OutputDeviceType::Scs)
             device->SetRotationText(landscape ? QStringLiteral("90") : QStringLiteral("0"));
         else
             device->SetRotationText(landscape ? QStringLiteral("1") : QStringLiteral("0"));

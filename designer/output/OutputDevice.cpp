@@ -11,7 +11,15 @@
 #include <climits>
 #include <initializer_list>
 
-KWVD_IMPLEMENT_SERIAL(COutputDevice, CObject, VERSIONABLE_SCHEMA | 20)
+namespace {
+
+// The schema this build writes; a device stored under an older one lacks
+// the fields that came later.
+constexpr UINT kCurrentSchema = 20;
+
+} // namespace
+
+KWVD_IMPLEMENT_SERIAL(COutputDevice, CObject, VERSIONABLE_SCHEMA | kCurrentSchema)
 
 namespace {
 
@@ -86,7 +94,7 @@ enum PositionPart {
 COutputDevice::COutputDevice()
 {
     SetDefaults();
-    m_f.type = 0;
+    m_f.type = OutputDeviceType::Scs;
 }
 
 COutputDevice::COutputDevice(int type, const QString& name, const QString& description)
@@ -136,125 +144,6 @@ COutputDevice* COutputDevice::CopyFrom(const COutputDevice* other)
     return this;
 }
 
-BOOL COutputDevice::IsEqual(const COutputDevice* other) const
-{
-    if (other == this)
-        return TRUE;
-    if (other == nullptr)
-        return FALSE;
-    const Fields& a = m_f;
-    const Fields& b = other->m_f;
-
-    static constexpr int Fields::*numbers[] = {
-        &Fields::type,
-        &Fields::hold,
-        &Fields::save,
-        &Fields::drawer,
-        &Fields::copies,
-        &Fields::linesPerInch,
-        &Fields::charsPerInch,
-        &Fields::pageHeight,
-        &Fields::pageWidth,
-        &Fields::rotation,
-        &Fields::startLine,
-        &Fields::noPrintBorder,
-        &Fields::priority,
-        &Fields::publicAuthority,
-        &Fields::firstPageLine,
-        &Fields::firstPageColumn,
-        &Fields::firstPageWidth,
-        &Fields::destinationLine,
-        &Fields::destinationColumn,
-        &Fields::destinationWidth,
-        &Fields::destinationType,
-        &Fields::displayPort,
-        &Fields::confirmationType,
-        &Fields::pdfSecurity,
-    };
-    for (int Fields::*field : numbers) {
-        if (a.*field != b.*field)
-            return FALSE;
-    }
-    if (a.imageOffsetPortrait != b.imageOffsetPortrait || a.imageOffsetLandscape != b.imageOffsetLandscape
-        || a.textOffsetPortrait != b.textOffsetPortrait || a.textOffsetLandscape != b.textOffsetLandscape)
-        return FALSE;
-    if (!std::equal(std::begin(a.pdfFlags), std::end(a.pdfFlags), std::begin(b.pdfFlags)))
-        return FALSE;
-
-    static const QString Fields::*texts[] = {
-        &Fields::name,
-        &Fields::description,
-        &Fields::outputQueue,
-        &Fields::outputQueueLibrary,
-        &Fields::printerDevice,
-        &Fields::userData,
-        &Fields::formType,
-        &Fields::fontGroup,
-        &Fields::printerResource,
-        &Fields::spooledFileStatus,
-        &Fields::faxFormLibrary,
-        &Fields::faxForm,
-        &Fields::faxFormMember,
-        &Fields::transmissionMode,
-        &Fields::from,
-        &Fields::to,
-        &Fields::attention,
-        &Fields::reference,
-        &Fields::userName,
-        &Fields::userId,
-        &Fields::userAddress,
-        &Fields::coverLogo,
-        &Fields::coverSignature,
-        &Fields::department,
-        &Fields::transparencyOn,
-        &Fields::transparencyOff,
-        &Fields::firstPageText,
-        &Fields::firstPageComparison,
-        &Fields::destinationScanText,
-        &Fields::destinationExitProgram,
-        &Fields::destinationExitLibrary,
-        &Fields::displayDocument,
-        &Fields::displayFolder,
-        &Fields::displayServerPath,
-        &Fields::displayTargetAddress,
-        &Fields::fromEmail,
-        &Fields::postmasterEmail,
-        &Fields::attachmentFormat,
-        &Fields::duplex,
-        &Fields::attachmentName,
-        &Fields::attachmentExtension,
-        &Fields::attachmentCcsid,
-        &Fields::destinationText,
-        &Fields::subject,
-        &Fields::message,
-        &Fields::filePath,
-        &Fields::fileName,
-        &Fields::fileExtension,
-        &Fields::fileFormat,
-        &Fields::fileCcsid,
-        &Fields::fileExitProgram,
-        &Fields::fileExitProgramLibrary,
-        &Fields::pdfDataStream,
-        &Fields::fileOwner,
-        &Fields::fileAuthorizationList,
-        &Fields::filePublicAuthority,
-        &Fields::pdfOwnerPassword,
-        &Fields::pdfUserPassword,
-        &Fields::pdfEncryptionLevel,
-    };
-    for (const QString Fields::*field : texts) {
-        if (!TextsMatch(a.*field, b.*field))
-            return FALSE;
-    }
-    if (a.parameters.size() != b.parameters.size())
-        return FALSE;
-    for (size_t i = 0; i < a.parameters.size(); ++i) {
-        if (!TextsMatch(a.parameters[i], b.parameters[i]))
-            return FALSE;
-    }
-    return TRUE;
-}
-
 void COutputDevice::GetDisplayName(QString& out) const
 {
     if (!m_f.description.isEmpty()) {
@@ -293,191 +182,310 @@ BOOL COutputDevice::Replace(const QString&, const QString&)
 
 // ---------------------------------------------------------------- WVD form
 
+// The device's WVD record as one ordered list: each field's schema, its
+// form and its member. Storing, loading and IsEqual all walk this list, so a
+// field is added in one row (with kCurrentSchema raised when it is new).
+struct OutputDeviceWvdRecord
+{
+    using F = COutputDevice::Fields;
+
+    enum class Form {
+        Text,     // a framework string
+        Long,     // 32 bits
+        Word,     // the low 16 bits
+        Pair,     // two longs, x then y
+        TextList, // a count, then the texts
+        Unused,   // a long written as 1 and dropped when read
+    };
+
+    struct Field
+    {
+        UINT from; // the first schema that carries the field
+        Form form;
+        QString F::*text = nullptr;
+        int F::*number = nullptr;
+        QPoint F::*point = nullptr;
+        std::vector<QString> F::*list = nullptr;
+        int pdfFlag = -1; // a Word of the PDF flags, by index
+        // The export page size is left out of IsEqual.
+        bool compared = true;
+        // What a loaded value still needs.
+        void (*afterLoad)(COutputDevice&) = nullptr;
+    };
+
+    static constexpr Field Text(UINT from, QString F::*member)
+    {
+        return {.from = from, .form = Form::Text, .text = member};
+    }
+    static constexpr Field Long(UINT from, int F::*member)
+    {
+        return {.from = from, .form = Form::Long, .number = member};
+    }
+    static constexpr Field Word(UINT from, int F::*member)
+    {
+        return {.from = from, .form = Form::Word, .number = member};
+    }
+    static constexpr Field Pair(UINT from, QPoint F::*member)
+    {
+        return {.from = from, .form = Form::Pair, .point = member};
+    }
+    static constexpr Field PdfFlag(int index) { return {.from = 20, .form = Form::Word, .pdfFlag = index}; }
+
+    // A type no row knows would be written as a blank code to the host.
+    static void KnownType(COutputDevice& d)
+    {
+        if (d.m_f.type < 0 || d.m_f.type > OutputDeviceType::Last)
+            d.m_f.type = OutputDeviceType::Scs;
+    }
+    // The font group and printer resource stored are not used: a device read
+    // back leaves them to the document.
+    static void DocumentFontGroup(COutputDevice& d)
+    {
+        d.m_f.fontGroup.clear();
+        d.SetFontGroup(kDoc);
+    }
+    static void DocumentPrinterResource(COutputDevice& d)
+    {
+        d.m_f.printerResource.clear();
+        d.SetPrinterResource(kDoc);
+    }
+
+    static const Field kFields[];
+
+    static void Store(CArchive& ar, const F& f, const Field& field)
+    {
+        switch (field.form) {
+        case Form::Text:
+            ar << f.*field.text;
+            return;
+        case Form::Long:
+            ar << static_cast<LONG>(f.*field.number);
+            return;
+        case Form::Word:
+            ar << static_cast<WORD>((field.pdfFlag >= 0 ? f.pdfFlags[field.pdfFlag] : f.*field.number) & 0xFFFF);
+            return;
+        case Form::Pair:
+            ar << static_cast<LONG>((f.*field.point).x()) << static_cast<LONG>((f.*field.point).y());
+            return;
+        case Form::TextList:
+            ar.WriteCount(static_cast<DWORD>((f.*field.list).size()));
+            for (const QString& text : f.*field.list)
+                ar << text;
+            return;
+        case Form::Unused:
+            ar << static_cast<LONG>(1);
+            return;
+        }
+    }
+
+    static void Load(CArchive& ar, F& f, const Field& field)
+    {
+        switch (field.form) {
+        case Form::Text:
+            ar >> f.*field.text;
+            return;
+        case Form::Long: {
+            LONG number = 0;
+            ar >> number;
+            f.*field.number = static_cast<int>(number);
+            return;
+        }
+        case Form::Word: {
+            WORD word = 0;
+            ar >> word;
+            (field.pdfFlag >= 0 ? f.pdfFlags[field.pdfFlag] : f.*field.number) = word;
+            return;
+        }
+        case Form::Pair: {
+            LONG x = 0;
+            LONG y = 0;
+            ar >> x >> y;
+            f.*field.point = QPoint(static_cast<int>(x), static_cast<int>(y));
+            return;
+        }
+        case Form::TextList: {
+            CStringArray list;
+            list.Serialize(ar);
+            (f.*field.list).assign(list.begin(), list.end());
+            return;
+        }
+        case Form::Unused: {
+            LONG dropped = 0;
+            ar >> dropped;
+            return;
+        }
+        }
+    }
+
+    // Texts match loosely: an empty text matches any text.
+    static bool Equal(const F& a, const F& b, const Field& field)
+    {
+        if (!field.compared)
+            return true;
+        switch (field.form) {
+        case Form::Text:
+            return TextsMatch(a.*field.text, b.*field.text);
+        case Form::Long:
+        case Form::Word:
+            return field.pdfFlag >= 0 ? a.pdfFlags[field.pdfFlag] == b.pdfFlags[field.pdfFlag]
+                                      : a.*field.number == b.*field.number;
+        case Form::Pair:
+            return a.*field.point == b.*field.point;
+        case Form::TextList:
+            return std::ranges::equal(a.*field.list, b.*field.list, TextsMatch);
+        case Form::Unused:
+            return true;
+        }
+        return true;
+    }
+};
+
+// The fields in record order. Schema 13 put the file's CCSID inside the
+// fields schema 12 brought.
+constexpr OutputDeviceWvdRecord::Field OutputDeviceWvdRecord::kFields[] = {
+    Text(1, &F::name),
+    {.from = 1, .form = Form::Long, .number = &F::type, .afterLoad = KnownType},
+    Text(1, &F::description),
+    Text(2, &F::outputQueue),
+    Text(2, &F::outputQueueLibrary),
+    Text(2, &F::printerDevice),
+    Text(2, &F::userData),
+    Text(2, &F::formType),
+    Word(2, &F::hold),
+    Word(2, &F::save),
+    Long(2, &F::drawer),
+    Long(2, &F::copies),
+    Long(2, &F::linesPerInch),
+    Long(2, &F::charsPerInch),
+    Long(2, &F::pageHeight),
+    Long(2, &F::rotation),
+    Long(2, &F::startLine),
+    {.from = 2, .form = Form::Text, .text = &F::fontGroup, .afterLoad = DocumentFontGroup},
+    {.from = 2, .form = Form::Text, .text = &F::printerResource, .afterLoad = DocumentPrinterResource},
+    Long(2, &F::noPrintBorder),
+    Text(3, &F::spooledFileStatus),
+    Text(3, &F::faxForm),
+    Text(3, &F::faxFormLibrary),
+    Text(3, &F::faxFormMember),
+    Long(3, &F::priority),
+    Long(3, &F::publicAuthority),
+    Text(3, &F::transmissionMode),
+    Text(3, &F::from),
+    Text(3, &F::to),
+    Text(3, &F::attention),
+    Text(3, &F::reference),
+    Text(3, &F::userName),
+    Text(3, &F::userId),
+    Text(3, &F::userAddress),
+    Text(3, &F::coverLogo),
+    Text(3, &F::coverSignature),
+    Text(3, &F::department),
+    Text(3, &F::transparencyOn),
+    Text(3, &F::transparencyOff),
+    Text(3, &F::firstPageText),
+    Long(3, &F::firstPageLine),
+    Long(3, &F::firstPageColumn),
+    Long(3, &F::firstPageWidth),
+    Text(3, &F::firstPageComparison),
+    Text(3, &F::destinationScanText),
+    Long(3, &F::destinationLine),
+    Long(3, &F::destinationColumn),
+    Long(3, &F::destinationWidth),
+    Long(3, &F::destinationType),
+    Text(3, &F::destinationExitProgram),
+    Text(3, &F::destinationExitLibrary),
+    Text(4, &F::displayDocument),
+    Text(4, &F::displayFolder),
+    Text(4, &F::displayServerPath),
+    Text(4, &F::displayTargetAddress),
+    Long(4, &F::displayPort),
+    Pair(5, &F::imageOffsetPortrait),
+    Pair(5, &F::imageOffsetLandscape),
+    Pair(5, &F::textOffsetPortrait),
+    Pair(5, &F::textOffsetLandscape),
+    Text(6, &F::fromEmail),
+    Text(6, &F::postmasterEmail),
+    Text(6, &F::attachmentFormat),
+    Text(7, &F::duplex),
+    {.from = 8, .form = Form::Unused},
+    Text(8, &F::attachmentName),
+    Text(8, &F::attachmentExtension),
+    Text(9, &F::destinationText),
+    Text(10, &F::subject),
+    Text(10, &F::message),
+    Long(11, &F::confirmationType),
+    Text(12, &F::filePath),
+    Text(12, &F::fileName),
+    Text(12, &F::fileExtension),
+    Text(12, &F::fileFormat),
+    Text(13, &F::fileCcsid),
+    Text(12, &F::fileExitProgram),
+    Text(12, &F::fileExitProgramLibrary),
+    {.from = 12, .form = Form::TextList, .list = &F::parameters},
+    Text(14, &F::pdfDataStream),
+    {.from = 15, .form = Form::Long, .number = &F::pageWidthTwips, .compared = false},
+    {.from = 15, .form = Form::Long, .number = &F::pageHeightTwips, .compared = false},
+    Text(16, &F::attachmentCcsid),
+    Long(17, &F::pageWidth),
+    Text(18, &F::fileOwner),
+    Text(18, &F::fileAuthorizationList),
+    Text(19, &F::filePublicAuthority),
+    Word(20, &F::pdfSecurity),
+    Text(20, &F::pdfOwnerPassword),
+    Text(20, &F::pdfUserPassword),
+    PdfFlag(0),
+    PdfFlag(1),
+    PdfFlag(2),
+    PdfFlag(3),
+    Text(20, &F::pdfEncryptionLevel),
+    PdfFlag(4),
+    PdfFlag(5),
+    PdfFlag(6),
+    PdfFlag(7),
+};
+
+namespace {
+
+constexpr bool NewestFieldIsCurrent()
+{
+    UINT newest = 0;
+    for (const OutputDeviceWvdRecord::Field& field : OutputDeviceWvdRecord::kFields)
+        newest = std::max(newest, field.from);
+    return newest == kCurrentSchema;
+}
+static_assert(NewestFieldIsCurrent(), "a field of a new schema raises kCurrentSchema with it");
+
+} // namespace
+
+BOOL COutputDevice::IsEqual(const COutputDevice* other) const
+{
+    if (other == this)
+        return TRUE;
+    if (other == nullptr)
+        return FALSE;
+    for (const OutputDeviceWvdRecord::Field& field : OutputDeviceWvdRecord::kFields) {
+        if (!OutputDeviceWvdRecord::Equal(m_f, other->m_f, field))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 void COutputDevice::Serialize(CArchive& ar)
 {
-    Fields& f = m_f;
-    auto writeWord = [&ar](int value) { ar << static_cast<WORD>(value & 0xFFFF); };
-    auto writeLong = [&ar](int value) { ar << static_cast<LONG>(value); };
-    auto writePair = [&ar](QPoint p) { ar << static_cast<LONG>(p.x()) << static_cast<LONG>(p.y()); };
-
+    using Record = OutputDeviceWvdRecord;
     if (ar.IsStoring()) {
-        ar << f.name;
-        writeLong(f.type);
-        ar << f.description;
-        // 2
-        ar << f.outputQueue << f.outputQueueLibrary << f.printerDevice << f.userData << f.formType;
-        writeWord(f.hold);
-        writeWord(f.save);
-        for (int value : {f.drawer, f.copies, f.linesPerInch, f.charsPerInch, f.pageHeight, f.rotation, f.startLine})
-            writeLong(value);
-        ar << f.fontGroup << f.printerResource;
-        writeLong(f.noPrintBorder);
-        // 3
-        ar << f.spooledFileStatus << f.faxForm << f.faxFormLibrary << f.faxFormMember;
-        writeLong(f.priority);
-        writeLong(f.publicAuthority);
-        ar << f.transmissionMode << f.from << f.to << f.attention << f.reference << f.userName << f.userId
-           << f.userAddress << f.coverLogo << f.coverSignature << f.department << f.transparencyOn << f.transparencyOff
-           << f.firstPageText;
-        writeLong(f.firstPageLine);
-        writeLong(f.firstPageColumn);
-        writeLong(f.firstPageWidth);
-        ar << f.firstPageComparison << f.destinationScanText;
-        for (int value : {f.destinationLine, f.destinationColumn, f.destinationWidth, f.destinationType})
-            writeLong(value);
-        ar << f.destinationExitProgram << f.destinationExitLibrary;
-        // 4
-        ar << f.displayDocument << f.displayFolder << f.displayServerPath << f.displayTargetAddress;
-        writeLong(f.displayPort);
-        // 5
-        writePair(f.imageOffsetPortrait);
-        writePair(f.imageOffsetLandscape);
-        writePair(f.textOffsetPortrait);
-        writePair(f.textOffsetLandscape);
-        // 6 to 11
-        ar << f.fromEmail << f.postmasterEmail << f.attachmentFormat;
-        ar << f.duplex;
-        writeLong(1);
-        ar << f.attachmentName << f.attachmentExtension;
-        ar << f.destinationText;
-        ar << f.subject << f.message;
-        writeLong(f.confirmationType);
-        // 12 and 13
-        ar << f.filePath << f.fileName << f.fileExtension << f.fileFormat << f.fileCcsid << f.fileExitProgram
-           << f.fileExitProgramLibrary;
-        ar.WriteCount(static_cast<DWORD>(f.parameters.size()));
-        for (const QString& text : f.parameters)
-            ar << text;
-        // 14 to 19
-        ar << f.pdfDataStream;
-        writeLong(f.pageWidthTwips);
-        writeLong(f.pageHeightTwips);
-        ar << f.attachmentCcsid;
-        writeLong(f.pageWidth);
-        ar << f.fileOwner << f.fileAuthorizationList;
-        ar << f.filePublicAuthority;
-        // 20
-        writeWord(f.pdfSecurity);
-        ar << f.pdfOwnerPassword << f.pdfUserPassword;
-        for (int i = 0; i < 4; ++i)
-            writeWord(f.pdfFlags[i]);
-        ar << f.pdfEncryptionLevel;
-        for (int i = 4; i < 8; ++i)
-            writeWord(f.pdfFlags[i]);
+        for (const Record::Field& field : Record::kFields)
+            Record::Store(ar, m_f, field);
         return;
     }
-
     const UINT stored = ar.GetObjectSchema();
-    const UINT schema = stored == CArchive::kNoObjectSchema ? 20 : stored;
-    auto readWord = [&ar](int& value) {
-        WORD word = 0;
-        ar >> word;
-        value = word;
-    };
-    auto readLong = [&ar](int& value) {
-        LONG number = 0;
-        ar >> number;
-        value = static_cast<int>(number);
-    };
-    auto readPair = [&ar](QPoint& p) {
-        LONG x = 0;
-        LONG y = 0;
-        ar >> x >> y;
-        p = QPoint(static_cast<int>(x), static_cast<int>(y));
-    };
-
-    ar >> f.name;
-    readLong(f.type);
-    // A type no row knows would be written as a blank code to the host.
-    if (f.type < 0 || f.type > kMaxType)
-        f.type = 0;
-    ar >> f.description;
-    if (schema >= 2) {
-        ar >> f.outputQueue >> f.outputQueueLibrary >> f.printerDevice >> f.userData >> f.formType;
-        readWord(f.hold);
-        readWord(f.save);
-        for (int* value :
-             {&f.drawer, &f.copies, &f.linesPerInch, &f.charsPerInch, &f.pageHeight, &f.rotation, &f.startLine})
-            readLong(*value);
-        QString dropped;
-        ar >> dropped >> dropped;
-        f.fontGroup.clear();
-        f.printerResource.clear();
-        SetFontGroup(kDoc);
-        SetPrinterResource(kDoc);
-        readLong(f.noPrintBorder);
-    }
-    if (schema >= 3) {
-        ar >> f.spooledFileStatus >> f.faxForm >> f.faxFormLibrary >> f.faxFormMember;
-        readLong(f.priority);
-        readLong(f.publicAuthority);
-        ar >> f.transmissionMode >> f.from >> f.to >> f.attention >> f.reference >> f.userName >> f.userId
-            >> f.userAddress >> f.coverLogo >> f.coverSignature >> f.department >> f.transparencyOn >> f.transparencyOff
-            >> f.firstPageText;
-        readLong(f.firstPageLine);
-        readLong(f.firstPageColumn);
-        readLong(f.firstPageWidth);
-        ar >> f.firstPageComparison >> f.destinationScanText;
-        for (int* value : {&f.destinationLine, &f.destinationColumn, &f.destinationWidth, &f.destinationType})
-            readLong(*value);
-        ar >> f.destinationExitProgram >> f.destinationExitLibrary;
-    }
-    if (schema >= 4) {
-        ar >> f.displayDocument >> f.displayFolder >> f.displayServerPath >> f.displayTargetAddress;
-        readLong(f.displayPort);
-    }
-    if (schema >= 5) {
-        readPair(f.imageOffsetPortrait);
-        readPair(f.imageOffsetLandscape);
-        readPair(f.textOffsetPortrait);
-        readPair(f.textOffsetLandscape);
-    }
-    if (schema >= 6)
-        ar >> f.fromEmail >> f.postmasterEmail >> f.attachmentFormat;
-    if (schema >= 7)
-        ar >> f.duplex;
-    if (schema >= 8) {
-        int dummy = 0;
-        readLong(dummy);
-        ar >> f.attachmentName >> f.attachmentExtension;
-    }
-    if (schema >= 9)
-        ar >> f.destinationText;
-    if (schema >= 10)
-        ar >> f.subject >> f.message;
-    if (schema >= 11)
-        readLong(f.confirmationType);
-    if (schema >= 12) {
-        ar >> f.filePath >> f.fileName >> f.fileExtension >> f.fileFormat;
-        if (schema >= 13)
-            ar >> f.fileCcsid;
-        ar >> f.fileExitProgram >> f.fileExitProgramLibrary;
-        CStringArray list;
-        list.Serialize(ar);
-        f.parameters.assign(list.begin(), list.end());
-    }
-    if (schema >= 14)
-        ar >> f.pdfDataStream;
-    if (schema >= 15) {
-        readLong(f.pageWidthTwips);
-        readLong(f.pageHeightTwips);
-    }
-    if (schema >= 16)
-        ar >> f.attachmentCcsid;
-    if (schema >= 17)
-        readLong(f.pageWidth);
-    if (schema >= 18)
-        ar >> f.fileOwner >> f.fileAuthorizationList;
-    if (schema >= 19)
-        ar >> f.filePublicAuthority;
-    if (schema >= 20) {
-        readWord(f.pdfSecurity);
-        ar >> f.pdfOwnerPassword >> f.pdfUserPassword;
-        for (int i = 0; i < 4; ++i)
-            readWord(f.pdfFlags[i]);
-        ar >> f.pdfEncryptionLevel;
-        for (int i = 4; i < 8; ++i)
-            readWord(f.pdfFlags[i]);
+    const UINT schema = stored == CArchive::kNoObjectSchema ? kCurrentSchema : stored;
+    for (const Record::Field& field : Record::kFields) {
+        if (schema < field.from)
+            continue;
+        Record::Load(ar, m_f, field);
+        if (field.afterLoad != nullptr)
+            field.afterLoad(*this);
     }
 }
 
@@ -675,10 +683,10 @@ BOOL COutputDevice::SetDescription(const QString& description)
 
 BOOL COutputDevice::SetType(int type)
 {
-    if (type == m_f.type || type < 0 || type > kMaxType)
+    if (type == m_f.type || type < 0 || type > OutputDeviceType::Last)
         return FALSE;
     m_f.type = type;
-    if (type == kDocStoreType && m_f.fileExitProgram.isEmpty()) {
+    if (type == OutputDeviceType::DocStore && m_f.fileExitProgram.isEmpty()) {
         SetFileExitProgram(kDocStoreExitProgram);
         SetFileExitProgramLibrary(kDocStoreExitLibrary);
     }
@@ -1319,31 +1327,32 @@ BOOL COutputDevice::SetNoPrintBorder(const QString& text)
 
 void COutputDevice::RotationFromText(int type, const QString& text, int& rotation)
 {
-    rotation = 4;
-    if (type == 0) {
+    rotation = OutputRotation::Document;
+    if (type == OutputDeviceType::Scs) {
         if (text == QLatin1StringView("*AUTO"))
-            rotation = 2;
+            rotation = OutputRotation::Auto;
         else if (text == QLatin1StringView("*DEVD"))
-            rotation = 3;
+            rotation = OutputRotation::DeviceDefault;
         else if (text == QLatin1StringView("0"))
-            rotation = 0;
+            rotation = OutputRotation::Portrait;
         else if (text == QLatin1StringView("90"))
-            rotation = 1;
+            rotation = OutputRotation::Landscape;
         return;
     }
     if (text == QLatin1StringView("0"))
-        rotation = 0;
+        rotation = OutputRotation::Portrait;
     else if (text == QLatin1StringView("1"))
-        rotation = 1;
+        rotation = OutputRotation::Landscape;
 }
 
 BOOL COutputDevice::SetRotationText(const QString& text)
 {
-    int rotation = 4;
+    int rotation = OutputRotation::Document;
     RotationFromText(m_f.type, text, rotation);
     if (rotation == m_f.rotation)
         return FALSE;
-    if (m_f.type != 0 && rotation != 0 && rotation != 1 && rotation != 4)
+    if (m_f.type != OutputDeviceType::Scs && rotation != OutputRotation::Portrait
+        && rotation != OutputRotation::Landscape && rotation != OutputRotation::Document)
         return FALSE;
     m_f.rotation = rotation;
     return TRUE;
@@ -1351,17 +1360,18 @@ BOOL COutputDevice::SetRotationText(const QString& text)
 
 void COutputDevice::GetRotationText(int& rotation, QString& out) const
 {
-    if (m_f.type == 0) {
+    if (m_f.type == OutputDeviceType::Scs) {
+        // By rotation code, Portrait to DeviceDefault.
         static const char* const texts[] = {"0", "90", "*AUTO", "*DEVD"};
-        if (rotation >= 0 && rotation <= 3) {
+        if (rotation >= OutputRotation::Portrait && rotation <= OutputRotation::DeviceDefault) {
             out = QLatin1StringView(texts[rotation]);
             return;
         }
-    } else if (rotation == 0 || rotation == 1) {
+    } else if (rotation == OutputRotation::Portrait || rotation == OutputRotation::Landscape) {
         out = QString::number(rotation);
         return;
     }
-    rotation = 4;
+    rotation = OutputRotation::Document;
     out = kDoc;
 }
 
@@ -1370,11 +1380,11 @@ void COutputDevice::GetDestinationTypeText(int code, QString& out) const
     const int type = m_f.type;
     switch (code) {
     case 1:
-        if (type >= 0 && type <= 2)
+        if (type >= OutputDeviceType::Scs && type <= OutputDeviceType::Hpt)
             out = QStringLiteral("Output Queue");
-        else if (type == 3)
+        else if (type == OutputDeviceType::Fax)
             out = QStringLiteral("Fax Number");
-        else if (type == 4)
+        else if (type == OutputDeviceType::Email)
             out = QStringLiteral("Email Address");
         return;
     case 2:
@@ -1387,9 +1397,9 @@ void COutputDevice::GetDestinationTypeText(int code, QString& out) const
         out = QStringLiteral("Exit Program");
         return;
     case 5:
-        if (type >= 0 && type <= 2)
+        if (type >= OutputDeviceType::Scs && type <= OutputDeviceType::Hpt)
             out = QStringLiteral("Output Queue (Delete)");
-        else if (type == 4)
+        else if (type == OutputDeviceType::Email)
             out = QStringLiteral("Email Address (Delete)");
         else
             out = QStringLiteral("Fax Number (Delete)");

@@ -10,6 +10,7 @@
 // Setters return TRUE when the stored value changed. None of them marks a
 // document modified or tells the users: the callers do.
 
+#include "designer/output/OutputDeviceTypeTable.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/Rect.h"
 #include "platform/framework/Types.h"
@@ -58,15 +59,12 @@ public:
     static constexpr int kNameWidth = 10;
     static constexpr int kDescriptionWidth = 35;
     static constexpr int kExitProgramWidth = 10;
-    static constexpr int kMaxType = 7;
-    static constexpr int kDocStoreType = 7;
-    static constexpr int kFaxType = 3;
     static constexpr int kParameterCount = 20;
 
-    // Defaults, type 0.
+    // Defaults, a print (*SCS) device.
     COutputDevice();
     // Defaults, then the three values through their setters; the caller
-    // passes a type 0..7.
+    // passes an OutputDeviceType.
     COutputDevice(int type, const QString& name, const QString& description);
     // Every field and the users of other.
     explicit COutputDevice(const COutputDevice* other);
@@ -147,8 +145,9 @@ public:
     const QString& GetDescription() const { return m_f.description; }
     BOOL SetName(const QString& name);
     BOOL SetDescription(const QString& description);
-    // Accepts 0..7 only. A document-store device gets the store's exit
-    // program when it has none, since the host cannot file without one.
+    // Accepts an OutputDeviceType only. A document-store device gets the
+    // store's exit program when it has none, since the host cannot file
+    // without one.
     BOOL SetType(int type);
 
     const QString& GetUserData() const { return m_f.userData; }
@@ -317,7 +316,8 @@ public:
     BOOL SetStartLine(const QString& text);
     BOOL SetNoPrintBorder(const QString& text);
     BOOL SetRotationText(const QString& text);
-    // Sets rotation to 4 when it is not shown by a text of its own.
+    // Sets rotation to OutputRotation::Document when it is not shown by a
+    // text of its own.
     void GetRotationText(int& rotation, QString& out) const;
     static void RotationFromText(int type, const QString& text, int& rotation);
     BOOL SetDestinationTypeText(const QString& text);
@@ -378,14 +378,16 @@ public:
     BOOL SetDocStoreSelection(const QString& store, const QString& docType, int number);
 
 private:
-    // The JVX record's field table reads and writes the fields directly.
+    // The WVD and JVX records' field tables read and write the fields
+    // directly.
+    friend struct OutputDeviceWvdRecord;
     friend struct OutputDeviceJvxRecord;
 
     // Every stored field, so that defaults and copies are one assignment.
     struct Fields
     {
         QString name;
-        int type = 0;
+        int type = OutputDeviceType::Scs;
         QString description;
         QString outputQueue = QStringLiteral("*DEV");
         QString outputQueueLibrary;
@@ -400,7 +402,7 @@ private:
         int drawer = 1;
         int pageHeight = 66;
         int pageWidth = 0;
-        int rotation = 4;
+        int rotation = OutputRotation::Document;
         int copies = 1;
         QString fontGroup = QStringLiteral("*DOC");
         QString printerResource = QStringLiteral("*DOC");

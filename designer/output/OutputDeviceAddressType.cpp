@@ -103,23 +103,23 @@ BOOL COutputDeviceManager::FillAddressTypes(const COutputDevice* device, OutputD
     if (device == nullptr)
         return FALSE;
     switch (device->GetType()) {
-    case 0:
-    case 1:
-    case 2:
+    case OutputDeviceType::Scs:
+    case OutputDeviceType::Afp:
+    case OutputDeviceType::Hpt:
         Append(list, {kDestination, kFirstPage});
         return TRUE;
-    case 3:
+    case OutputDeviceType::Fax:
         Append(list, {kDestination, kFrom, kTo, kAttention, kReference, kFirstPage});
         return TRUE;
-    case 4:
+    case OutputDeviceType::Email:
         Append(list, {kDestination, kFrom, kTo, kFromEmail, kSubject, kMessage, kAttachmentName, kFirstPage});
         return TRUE;
-    case 6:
+    case OutputDeviceType::File:
         Append(list, {kFilePath, kFileName, kFirstPage, kFileOwner, kFileAuthorizationList, kFilePublicAuthority,
                       kPdfOwnerPassword, kPdfUserPassword});
         AppendParameters(list, 0, COutputDevice::kParameterCount);
         return TRUE;
-    case COutputDevice::kDocStoreType:
+    case OutputDeviceType::DocStore:
         break;
     default:
         AddAllAddressTypes(list);

@@ -138,7 +138,9 @@ struct OutputDeviceJvxRecord
     static QString RotationText(const Exchange& x)
     {
         const F& f = x.device.m_f;
-        int rotation = f.rotation == 4 ? (x.exportDevice != nullptr ? x.exportDevice->GetRotation() : 0) : f.rotation;
+        int rotation = f.rotation;
+        if (rotation == OutputRotation::Document)
+            rotation = x.exportDevice != nullptr ? x.exportDevice->GetRotation() : OutputRotation::Portrait;
         QString text;
         x.device.GetRotationText(rotation, text);
         return text;
@@ -160,7 +162,7 @@ struct OutputDeviceJvxRecord
         const F& f = x.device.m_f;
         program = f.fileExitProgram.trimmed();
         library = f.fileExitProgramLibrary.trimmed();
-        if (f.type == Device::kDocStoreType) {
+        if (f.type == OutputDeviceType::DocStore) {
             if (program.isEmpty())
                 program = QStringLiteral("STOREDOC");
             if (library.isEmpty())
@@ -181,29 +183,29 @@ struct OutputDeviceJvxRecord
     {
         int type = -1;
         Device::GetTypeFromCode(v.text, type);
-        Of(x).type = type < 0 ? 0 : type;
+        Of(x).type = type < 0 ? OutputDeviceType::Scs : type;
     }
 
     // Other devices give their rotation's first character here, a print
     // device the whole text in its own field.
     static void StoreRotation(Exchange& x, FieldValue& v)
     {
-        if (Of(x).type != 0)
+        if (Of(x).type != OutputDeviceType::Scs)
             v.text = RotationText(x).left(1);
     }
     static void LoadRotation(Exchange& x, const FieldValue& v)
     {
-        if (Of(x).type != 0)
+        if (Of(x).type != OutputDeviceType::Scs)
             x.device.SetRotationText(v.text);
     }
     static void StorePrintRotation(Exchange& x, FieldValue& v)
     {
-        if (Of(x).type == 0)
+        if (Of(x).type == OutputDeviceType::Scs)
             v.text = RotationText(x);
     }
     static void LoadPrintRotation(Exchange& x, const FieldValue& v)
     {
-        if (Of(x).type == 0)
+        if (Of(x).type == OutputDeviceType::Scs)
             x.device.SetRotationText(v.text);
     }
 

@@ -61,7 +61,8 @@ COutputDevice* COutputDeviceManager::GetDevice(int index)
 COutputDevice* COutputDeviceManager::GetDefaultDevice()
 {
     if (!m_pDefaultDevice)
-        m_pDefaultDevice = CreateNamedDevice(DefaultDeviceName(), 0, LoadResString(IDS_DEFAULT_OUTPUT_DEVICE));
+        m_pDefaultDevice =
+            CreateNamedDevice(DefaultDeviceName(), OutputDeviceType::Scs, LoadResString(IDS_DEFAULT_OUTPUT_DEVICE));
     return m_pDefaultDevice.get();
 }
 
@@ -186,11 +187,11 @@ BOOL COutputDeviceManager::IsAnyDeviceInUse()
 BOOL COutputDeviceManager::IsFaxDeviceInUse()
 {
     const COutputDevice* defaultDevice = GetDefaultDevice();
-    if (defaultDevice->IsInUse() && defaultDevice->GetType() == COutputDevice::kFaxType)
+    if (defaultDevice->IsInUse() && defaultDevice->GetType() == OutputDeviceType::Fax)
         return TRUE;
     for (int i = 1; i < GetSlotCount(); ++i) {
         const auto* device = static_cast<const COutputDevice*>(m_devices.GetAt(i));
-        if (device != nullptr && device->IsInUse() && device->GetType() == COutputDevice::kFaxType)
+        if (device != nullptr && device->IsInUse() && device->GetType() == OutputDeviceType::Fax)
             return TRUE;
     }
     return FALSE;

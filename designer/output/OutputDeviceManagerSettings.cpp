@@ -27,7 +27,7 @@ BOOL COutputDeviceManager::EditDeviceSettings(int index, QWidget* parent)
 
 BOOL COutputDeviceManager::EditSettings(QWidget* parent, COutputDevice* device)
 {
-    if (device == nullptr || device->GetType() < 0 || device->GetType() > COutputDevice::kMaxType || !g_settingsWindows)
+    if (device == nullptr || device->GetType() < 0 || device->GetType() > OutputDeviceType::Last || !g_settingsWindows)
         return FALSE;
     OutputDeviceSettingsContext context;
     context.xmlDocument = GetXmlDocumentFlag();

@@ -128,11 +128,19 @@ TEST(OutputDevice, IsEqualIsLoose)
     const Case cases[] = {
         {"empty description matches any", [](COutputDevice& d) { d.SetDescription(QString()); }, true},
         {"page width in twips is ignored", [](COutputDevice& d) { d.SetPageWidthTwips(5000); }, true},
+        {"page height in twips is ignored", [](COutputDevice& d) { d.SetPageHeightTwips(5000); }, true},
+        {"a text against an empty one matches", [](COutputDevice& d) { d.SetFileCcsid(QStringLiteral("1208")); }, true},
         {"different description", [](COutputDevice& d) { d.SetDescription(QStringLiteral("other")); }, false},
         {"name case counts", [](COutputDevice& d) { d.SetName(QStringLiteral("prt1")); }, false},
         {"number differs", [](COutputDevice& d) { d.SetCopies(2); }, false},
         {"offset differs", [](COutputDevice& d) { d.SetTextOffsetLandscape(QPoint(1, 1)); }, false},
         {"pdf flag differs", [](COutputDevice& d) { d.SetPdfFlag(8, FALSE); }, false},
+        {"stored word differs", [](COutputDevice& d) { d.SetHold(TRUE); }, false},
+        {"pdf security differs", [](COutputDevice& d) { d.SetPdfSecurity(FALSE); }, false},
+        {"rotation differs", [](COutputDevice& d) { d.SetRotationText(QStringLiteral("90")); }, false},
+        {"type differs", [](COutputDevice& d) { d.SetType(OutputDeviceType::Afp); }, false},
+        {"text of the newest schema differs", [](COutputDevice& d) { d.SetPdfEncryptionLevel(QStringLiteral("*V2")); },
+         false},
         {"parameter list of two positions",
          [](COutputDevice& d) {
              d.SetParameter(1, QStringLiteral("x"));

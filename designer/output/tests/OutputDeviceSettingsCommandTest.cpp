@@ -134,7 +134,7 @@ TEST_F(SettingsCommandTest, NoDeviceOpensNoWindow)
 
 TEST_F(SettingsCommandTest, TheWindowIsAskedForByTheDevicesTypeWithTheDocumentsContext)
 {
-    for (int type = 0; type <= COutputDevice::kMaxType; ++type) {
+    for (int type = 0; type <= OutputDeviceType::Last; ++type) {
         SCOPED_TRACE(type);
         const int index = AddDevice(QStringLiteral("DEV%1").arg(type), type);
         calls.clear();

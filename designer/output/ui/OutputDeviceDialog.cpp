@@ -3,11 +3,34 @@
 #include "designer/output/OutputDevice.h"
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/output/OutputDeviceTypeTable.h"
+#include "designer/output/ui/OutputDevicePageTexts.h"
 #include "platform/framework/Collections.h"
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/StringTable.h"
 
 #include <algorithm>
+
+namespace {
+
+void AddOutputDeviceDialogLabels()
+{
+    using Dialog = COutputDeviceDialog;
+    static const DeviceDialogLabel labels[] = {
+        {kDeviceDialogCaption, "Output", {Dialog::IDD}},
+        {Dialog::IDC_MODE_DEFAULT, "Default", {Dialog::IDD}},
+        {Dialog::IDC_MODE_SELECT, "Select", {Dialog::IDD}},
+        {Dialog::IDC_NAME_LABEL, "Name:", {Dialog::IDD}},
+        {Dialog::IDC_TYPE_LABEL, "Type:", {Dialog::IDD}},
+        {Dialog::IDC_ADD, "&Add", {Dialog::IDD}},
+        {Dialog::IDC_DEL, "&Del", {Dialog::IDD}},
+        {Dialog::IDC_SETTINGS, "&Settings", {Dialog::IDD}},
+        {Dialog::IDC_OK, "OK", {Dialog::IDD}},
+        {Dialog::IDC_CANCEL, "Cancel", {Dialog::IDD}},
+    };
+    AddDeviceDialogLabels(labels);
+}
+
+} // namespace
 
 QString COutputDeviceDialog::RefusedChars()
 {
@@ -21,6 +44,7 @@ QString COutputDeviceDialog::RefusedFirstChars()
 
 COutputDeviceDialog::COutputDeviceDialog() : CDialogModel(IDD)
 {
+    AddOutputDeviceDialogLabels();
     BindText(IDC_DEFAULT_NAME, &defaultName, kNameLimit);
     BindText(IDC_NAME, &selectedName, kNameLimit);
     BindSelection(IDC_TYPE, &m_typeIndex);

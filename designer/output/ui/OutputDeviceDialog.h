@@ -43,6 +43,10 @@ public:
         IDC_MODE_DEFAULT = 1331,
         IDC_MODE_SELECT = 1332,
         IDC_TYPE = 1333,
+        // The labels before the name and the type have no ids of their own
+        // in the dialog; these name their texts.
+        IDC_NAME_LABEL = 0xFF01,
+        IDC_TYPE_LABEL = 0xFF02,
     };
 
     // The modes of the radio buttons.

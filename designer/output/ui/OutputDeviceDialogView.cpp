@@ -26,10 +26,6 @@ void SetNameRules(CSelectiveEdit& edit)
     edit.m_maxLength = Dialog::kNameLimit;
 }
 
-// The labels of the fields; "Name:" stands twice.
-constexpr int kNameLabel = 0xFF01;
-constexpr int kTypeLabel = 0xFF02;
-
 } // namespace
 
 COutputDeviceDialogView::COutputDeviceDialogView(QWidget* parent) : QDialog(parent)
@@ -54,14 +50,14 @@ COutputDeviceDialogView::COutputDeviceDialogView(QWidget* parent) : QDialog(pare
 
     auto* grid = new QGridLayout;
     grid->addWidget(modeDefault, 0, 0);
-    grid->addWidget(controls.Label(kNameLabel, defaultName), 0, 1);
+    grid->addWidget(controls.Label(Dialog::IDC_NAME_LABEL, defaultName), 0, 1);
     grid->addWidget(defaultName, 0, 2, Qt::AlignLeft);
     grid->addWidget(modeSelect, 1, 0);
-    grid->addWidget(controls.Label(kNameLabel, names), 1, 1);
+    grid->addWidget(controls.Label(Dialog::IDC_NAME_LABEL, names), 1, 1);
     grid->addWidget(names, 1, 2, Qt::AlignLeft);
     grid->addWidget(add, 1, 3);
     grid->addWidget(del, 1, 4);
-    grid->addWidget(controls.Label(kTypeLabel, types), 2, 1);
+    grid->addWidget(controls.Label(Dialog::IDC_TYPE_LABEL, types), 2, 1);
     grid->addWidget(types, 2, 2, Qt::AlignLeft);
     grid->addWidget(settings, 2, 3);
     grid->setColumnStretch(2, 1);

@@ -131,7 +131,8 @@ QStringList COutputDevicePropPage::PortraitLandscapeTexts()
 
 QString COutputDevicePropPage::PortraitLandscapeText(int rotation)
 {
-    return PortraitLandscapeTexts().value(rotation == 0 || rotation == 1 ? rotation : 2);
+    return PortraitLandscapeTexts().value(
+        rotation == OutputRotation::Portrait || rotation == OutputRotation::Landscape ? rotation : 2);
 }
 
 BOOL COutputDevicePropPage::StorePortraitLandscape(COutputDevice& target, const QString& text)

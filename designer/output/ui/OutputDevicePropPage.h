@@ -10,6 +10,8 @@
 // (COutputDevicePropPageView) maps the ids to widgets and forwards events.
 
 #include "designer/output/OutputClasses.h"
+#include "designer/output/OutputDeviceTypeTable.h"
+#include "designer/output/ui/OutputDevicePageTexts.h"
 #include "platform/ui/DialogModel.h"
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "designer/output/ui/OutputDeviceSettingsAddressPropPage.h"
 
 #include "designer/output/OutputDevice.h"
+#include "designer/output/ui/OutputDevicePageTexts.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,7 +11,31 @@ namespace {
 using Page = COutputDeviceSettingsAddressPropPage;
 using Row = Page::Row;
 
-constexpr int kEmailType = 4;
+void AddAddressPageLabels()
+{
+    constexpr UINT kFax = COutputDeviceSettingsFaxAddrPropPage::IDD;
+    constexpr UINT kEmail = COutputDeviceSettingsEmailAddrPropPage::IDD;
+    static const DeviceDialogLabel labels[] = {
+        {kDeviceDialogCaption, "Address", {kFax, kEmail}},
+        {Page::IDC_ENVELOPE, "Envelope type:", {kEmail}},
+        {Page::IDC_FROM, "From:", {kFax, kEmail}},
+        {Page::IDC_TO, "To:", {kFax, kEmail}},
+        {Page::IDC_ATTENTION, "Attention:", {kFax}},
+        {Page::IDC_REFERENCE, "Reference:", {kFax}},
+        {Page::IDC_SUBJECT, "Subject:", {kEmail}},
+        {Page::IDC_MESSAGE, "Message:", {kEmail}},
+        {Page::IDC_USER_NAME, "User name:", {kFax, kEmail}},
+        {Page::IDC_USER_ID, "User ID:", {kFax, kEmail}},
+        {Page::IDC_USER_ADDRESS, "User Address:", {kFax, kEmail}},
+        {Page::IDC_DEPARTMENT, "Department:", {kFax, kEmail}},
+        {Page::IDC_TRANSPARENCY_ON, "Transparency on:", {kFax}},
+        {Page::IDC_TRANSPARENCY_OFF, "Transparency off:", {kFax}},
+        {Page::IDC_FROM_EMAIL, "From Email:", {kEmail}},
+        {Page::IDC_POSTMASTER, "Postmaster Email:", {kEmail}},
+    };
+    AddDeviceDialogLabels(labels);
+}
+
 // The address-bound texts of a fax take the 50 characters the device keeps
 // (and a JVX file carries), so a stored value never blocks the page.
 constexpr int kAddressLimit = 50;
@@ -44,6 +69,7 @@ COutputDeviceSettingsAddressPropPage::COutputDeviceSettingsAddressPropPage(UINT 
     : COutputDevicePropPage(dialogId, {acceptedType}), m_rows(std::move(rows)), m_storeOrder(std::move(storeOrder)),
       m_hasEnvelope(hasEnvelope)
 {
+    AddAddressPageLabels();
     if (m_hasEnvelope)
         BindSelection(IDC_ENVELOPE, &envelopeIndex);
     for (const Row& row : m_rows)
@@ -103,7 +129,7 @@ void COutputDeviceSettingsAddressPropPage::EnableControls()
 
 COutputDeviceSettingsFaxAddrPropPage::COutputDeviceSettingsFaxAddrPropPage()
     : COutputDeviceSettingsAddressPropPage(
-        IDD, COutputDevice::kFaxType,
+        IDD, OutputDeviceType::Fax,
         {
             SharedRow(IDC_FROM),
             SharedRow(IDC_TO),
@@ -127,7 +153,7 @@ COutputDeviceSettingsFaxAddrPropPage::COutputDeviceSettingsFaxAddrPropPage()
 
 COutputDeviceSettingsEmailAddrPropPage::COutputDeviceSettingsEmailAddrPropPage()
     : COutputDeviceSettingsAddressPropPage(
-        IDD, kEmailType,
+        IDD, OutputDeviceType::Email,
         {
             SharedRow(IDC_FROM),
             SharedRow(IDC_TO),

@@ -1,12 +1,50 @@
 #include "designer/output/ui/OutputDeviceSettingsDestinationPropPage.h"
 
 #include "designer/output/OutputDevice.h"
+#include "designer/output/ui/OutputDevicePageTexts.h"
 #include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
 
 #include <iterator>
 
 namespace {
+
+void AddDestinationPageLabels()
+{
+    using Page = COutputDeviceSettingsDestinationPropPage;
+    constexpr UINT kItems = kDeviceListItemsBase;
+    constexpr UINT kPrint = COutputDeviceSettingsPrintExitProgramPropPage::IDD;
+    constexpr UINT kFax = COutputDeviceSettingsFaxDestPropPage::IDD;
+    constexpr UINT kEmail = COutputDeviceSettingsEmailDestPropPage::IDD;
+    static const DeviceDialogLabel labels[] = {
+        {kDeviceDialogCaption, "Exit Program", {kPrint}},
+        {kDeviceDialogCaption, "Destination", {kFax, kEmail}},
+        {Page::IDC_DESTINATION_GROUP, "Destination from spooled file", {kPrint, kFax, kEmail}},
+        {Page::IDC_TEXT_MODE, "Destination text:", {kPrint, kEmail}},
+        {Page::IDC_TEXT_MODE, "Scan for text:", {kFax}},
+        {Page::IDC_POSITION_MODE, "Or destination position:", {kPrint, kFax, kEmail}},
+        {Page::IDC_COLUMN, "Column:", {kPrint, kFax, kEmail}},
+        {Page::IDC_WIDTH, "Width:", {kPrint, kFax, kEmail}},
+        {Page::IDC_LINE, "Line:", {kPrint, kFax, kEmail}},
+        {Page::IDC_TYPE, "Destination Type:", {kPrint, kFax, kEmail}},
+        {kItems + Page::IDC_TYPE,
+         "None\nOutput Queue\nOutput Queue (Delete)\nExit Program\nExit Program (Delete)",
+         {kPrint}},
+        {kItems + Page::IDC_TYPE,
+         "None\nFax Number\nFax Number (Delete)\nDirectory Entry\nDirectory Entry (Delete)\nExit Program\n"
+         "Exit Program (Delete)\nFax Number (R Align)\nFax Number (R Align Delete)",
+         {kFax}},
+        {kItems + Page::IDC_TYPE,
+         "None\nEmail Address\nEmail Address (Delete)\nDirectory Entry\nDirectory Entry (Delete)\nExit Program\n"
+         "Exit Program (Delete)",
+         {kEmail}},
+        {Page::IDC_PROGRAM, "Exit Program:", {kPrint, kFax, kEmail}},
+        {Page::IDC_LIBRARY, "Library:", {kPrint, kFax, kEmail}},
+        {Page::IDC_CONFIRMATION, "Confirmation Type:", {kEmail}},
+        {kItems + Page::IDC_CONFIRMATION, "None\nUser Defined\nDelivery Receipt\nRead Receipt", {kEmail}},
+    };
+    AddDeviceDialogLabels(labels);
+}
 
 const QString kExitProgram = QStringLiteral("Exit Program");
 const QString kLibraryList = QStringLiteral("*LIBL");
@@ -37,6 +75,7 @@ COutputDeviceSettingsDestinationPropPage::COutputDeviceSettingsDestinationPropPa
       m_scanText(variant.scanText), m_blanksExitProgram(variant.blanksExitProgram),
       m_hasConfirmation(variant.hasConfirmation)
 {
+    AddDestinationPageLabels();
     // The lists' items are the dialog's own data, one per line.
     Control(IDC_TYPE).items = GetListItems(IDC_TYPE);
     if (m_hasConfirmation)

@@ -108,7 +108,8 @@ public:
         IDD = 151
     };
     COutputDeviceSettingsPrintExitProgramPropPage()
-        : COutputDeviceSettingsDestinationPropPage(IDD, {0, 1, 2}, {256, 256, false, false, false})
+        : COutputDeviceSettingsDestinationPropPage(
+            IDD, {OutputDeviceType::Scs, OutputDeviceType::Afp, OutputDeviceType::Hpt}, {256, 256, false, false, false})
     {}
 };
 
@@ -119,7 +120,7 @@ public:
         IDD = 143
     };
     COutputDeviceSettingsFaxDestPropPage()
-        : COutputDeviceSettingsDestinationPropPage(IDD, {3}, {25, 20, true, true, false})
+        : COutputDeviceSettingsDestinationPropPage(IDD, {OutputDeviceType::Fax}, {25, 20, true, true, false})
     {}
 };
 
@@ -130,6 +131,6 @@ public:
         IDD = 139
     };
     COutputDeviceSettingsEmailDestPropPage()
-        : COutputDeviceSettingsDestinationPropPage(IDD, {4}, {256, 256, false, false, true})
+        : COutputDeviceSettingsDestinationPropPage(IDD, {OutputDeviceType::Email}, {256, 256, false, false, true})
     {}
 };

@@ -1,6 +1,7 @@
 #include "designer/output/ui/OutputDeviceSettingsDocStoreGenPropPage.h"
 
 #include "designer/output/OutputDevice.h"
+#include "designer/output/ui/OutputDevicePageTexts.h"
 #include "designer/resources/catalogue/DocStore.h"
 #include "designer/resources/catalogue/DocStoreManager.h"
 #include "platform/ui/WaitCursor.h"
@@ -16,10 +17,24 @@ bool IsPdf(const QString& format)
     return format.compare(QLatin1StringView("PDF"), Qt::CaseInsensitive) == 0;
 }
 
+// What the page has beyond the file page's texts.
+void AddDocStoreGeneralPageLabels()
+{
+    static const DeviceDialogLabel labels[] = {
+        {Page::IDC_STORE, "DocStore:", {Page::IDD}},
+        {Page::IDC_REFRESH, "Refresh", {Page::IDD}},
+        {Page::IDC_DOC_TYPE, "Document Type:", {Page::IDD}},
+        {Page::IDC_DESCRIPTION_LABEL, "Description:", {Page::IDD}},
+    };
+    AddDeviceFileGroupLabels(Page::IDD);
+    AddDeviceDialogLabels(labels);
+}
+
 } // namespace
 
-Page::COutputDeviceSettingsDocStoreGenPropPage() : COutputDevicePropPage(IDD, {COutputDevice::kDocStoreType})
+Page::COutputDeviceSettingsDocStoreGenPropPage() : COutputDevicePropPage(IDD, {OutputDeviceType::DocStore})
 {
+    AddDocStoreGeneralPageLabels();
     for (const int id : {IDC_FILE_FORMAT, IDC_FILE_PUBLIC_AUTHORITY})
         Control(id).items = GetListItems(id);
 

@@ -1,20 +1,37 @@
 #include "designer/output/ui/OutputDeviceSettingsDspDialog.h"
 
 #include "designer/output/OutputClasses.h"
+#include "designer/output/ui/OutputDevicePageTexts.h"
 #include "platform/ui/HelpPrompt.h"
 #include "platform/ui/StringTable.h"
 
 namespace {
 
-// The rotation codes of the list's entries; any other code shows as "*DOC".
-constexpr int kPortrait = 0;
-constexpr int kLandscape = 1;
-constexpr int kDocRotation = 4;
+void AddDisplayDialogLabels()
+{
+    using Dialog = COutputDeviceSettingsDspDialog;
+    static const DeviceDialogLabel labels[] = {
+        {kDeviceDialogCaption, "Output Device Settings - (*DSP)", {Dialog::IDD}},
+        {Dialog::IDC_OK, "OK", {Dialog::IDD}},
+        {Dialog::IDC_CANCEL, "Cancel", {Dialog::IDD}},
+        {Dialog::IDC_HELP, "&Help", {Dialog::IDD}},
+        {Dialog::IDC_DOCUMENT, "Document:", {Dialog::IDD}},
+        {Dialog::IDC_FOLDER, "Folder:", {Dialog::IDD}},
+        {Dialog::IDC_TARGET_ADDRESS, "Target Address:", {Dialog::IDD}},
+        {Dialog::IDC_NAME, "Name:", {Dialog::IDD}},
+        {Dialog::IDC_PC_PATH, "PC Path to Server:", {Dialog::IDD}},
+        {Dialog::IDC_FONT_GROUP, "Font Group:", {Dialog::IDD}},
+        {Dialog::IDC_PORT, "Port:", {Dialog::IDD}},
+        {Dialog::IDC_ROTATION, "Rotation:", {Dialog::IDD}},
+    };
+    AddDeviceDialogLabels(labels);
+}
 
 } // namespace
 
 COutputDeviceSettingsDspDialog::COutputDeviceSettingsDspDialog() : CDialogModel(IDD)
 {
+    AddDisplayDialogLabels();
     BindText(IDC_DOCUMENT, &documentName, kDocumentLimit);
     BindText(IDC_FOLDER, &folder, kFolderLimit);
     BindText(IDC_TARGET_ADDRESS, &targetAddress, kTargetAddressLimit);
@@ -60,10 +77,10 @@ void COutputDeviceSettingsDspDialog::LoadFromDevice()
     port = m_deviceCopy.GetDisplayPort();
     const QStringList texts = RotationTexts();
     switch (m_deviceCopy.GetRotation()) {
-    case kPortrait:
+    case OutputRotation::Portrait:
         rotationText = texts.at(0);
         break;
-    case kLandscape:
+    case OutputRotation::Landscape:
         rotationText = texts.at(1);
         break;
     default:
@@ -88,9 +105,9 @@ BOOL COutputDeviceSettingsDspDialog::SaveToDevice()
     if (port >= kPortMin && port <= kPortMax)
         changed |= m_deviceCopy.SetDisplayPort(port);
     const QStringList texts = RotationTexts();
-    const int rotation = rotationText == texts.at(0)   ? kPortrait
-                         : rotationText == texts.at(1) ? kLandscape
-                                                       : kDocRotation;
+    const int rotation = rotationText == texts.at(0)   ? OutputRotation::Portrait
+                         : rotationText == texts.at(1) ? OutputRotation::Landscape
+                                                       : OutputRotation::Document;
     // The device takes 0, 1 and 4 from their number text on a display device.
     changed |= m_deviceCopy.SetRotationText(QString::number(rotation));
     changed |= m_deviceCopy.SetFontGroup(fontGroupText);

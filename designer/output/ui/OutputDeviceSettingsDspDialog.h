@@ -54,7 +54,7 @@ public:
     static constexpr DWORD kHelpContext = 0x20000u + IDD;
 
     // The device only for the display type.
-    static constexpr int kDeviceType = 5;
+    static constexpr int kDeviceType = OutputDeviceType::Display;
 
     COutputDeviceSettingsDspDialog();
 

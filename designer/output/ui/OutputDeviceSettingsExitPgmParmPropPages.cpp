@@ -3,12 +3,43 @@
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
 #include "designer/output/OutputDeviceManager.h"
+#include "designer/output/ui/OutputDevicePageTexts.h"
+#include "platform/ui/DialogTextId.h"
 #include "platform/ui/StringTable.h"
 
 namespace {
 
-constexpr int kFileType = 6;
 constexpr int kLastDocStoreParameter = 18;
+
+// The document-store pages' labels are statics that the page fills from the
+// device; these are their texts until it does.
+void AddExitProgramParameterPageLabels()
+{
+    using Page = CExitProgramParametersPage;
+    constexpr UINT kFileProgram = COutputDeviceSettingsFileExitPgmPropPage::IDD;
+    constexpr UINT kFileParameters = COutputDeviceSettingsFileExitPgmParmPropPage::IDD;
+    constexpr UINT kStoreProgram = COutputDeviceSettingsDocStoreExitPgmPropPage::IDD;
+    constexpr UINT kStoreParameters = COutputDeviceSettingsDocStoreExitPgmParmPropPage::IDD;
+    static const DeviceDialogLabel labels[] = {
+        {kDeviceDialogCaption, "Exit Program", {kFileProgram}},
+        {kDeviceDialogCaption, "Parameters (Short)", {kFileParameters, kStoreParameters}},
+        {kDeviceDialogCaption, "Parameters", {kStoreProgram}},
+        {Page::IDC_EXIT_PROGRAM, "Exit Program:", {kFileProgram, kStoreParameters}},
+        {Page::IDC_EXIT_PROGRAM_LIBRARY, "Library:", {kFileProgram, kStoreParameters}},
+        {Page::IDC_SHORT_PARAMETERS_GROUP, "Short Parameters (max 64 chars)", {kFileParameters, kStoreParameters}},
+    };
+    AddDeviceDialogLabels(labels);
+    for (int n = 1; n <= COutputDevice::kParameterCount; ++n) {
+        const QString text = QStringLiteral("Parameter %1:").arg(n);
+        const bool isLong = n <= Page::kLastLongParameter;
+        const UINT edit = static_cast<UINT>(Page::ParameterEditId(n));
+        StringTable::Add(DialogTextId(isLong ? kFileProgram : kFileParameters, edit), text);
+        if (n <= kLastDocStoreParameter) {
+            const UINT label = static_cast<UINT>(CDocStoreParametersPage::DocStoreLabelId(n));
+            StringTable::Add(DialogTextId(isLong ? kStoreProgram : kStoreParameters, label), text);
+        }
+    }
+}
 
 } // namespace
 
@@ -17,6 +48,7 @@ CExitProgramParametersPage::CExitProgramParametersPage(UINT dialogId, int device
     : COutputDevicePropPage(dialogId, {deviceType}), parameters(static_cast<size_t>(last - first + 1)), m_first(first),
       m_last(last), m_programPlace(programPlace)
 {
+    AddExitProgramParameterPageLabels();
     // Bound in the order the page shows them, so that a check stops at the
     // first control the user meets.
     const auto bindProgram = [this] {
@@ -70,7 +102,7 @@ BOOL CExitProgramParametersPage::WriteDevice(COutputDevice& target)
 }
 
 CDocStoreParametersPage::CDocStoreParametersPage(UINT dialogId, int first, int last, ProgramPlace programPlace)
-    : CExitProgramParametersPage(dialogId, COutputDevice::kDocStoreType, first, last, programPlace)
+    : CExitProgramParametersPage(dialogId, OutputDeviceType::DocStore, first, last, programPlace)
 {
     // Until a device names them, the labels are the dialog's own texts.
     for (int n = first; n <= last; ++n)
@@ -125,11 +157,11 @@ void CDocStoreParametersPage::UpdateParameterLabels(const COutputDevice& source)
 }
 
 COutputDeviceSettingsFileExitPgmPropPage::COutputDeviceSettingsFileExitPgmPropPage()
-    : CExitProgramParametersPage(IDD, kFileType, 1, 10, ProgramPlace::Top)
+    : CExitProgramParametersPage(IDD, OutputDeviceType::File, 1, 10, ProgramPlace::Top)
 {}
 
 COutputDeviceSettingsFileExitPgmParmPropPage::COutputDeviceSettingsFileExitPgmParmPropPage()
-    : CExitProgramParametersPage(IDD, kFileType, 11, 20, ProgramPlace::None)
+    : CExitProgramParametersPage(IDD, OutputDeviceType::File, 11, 20, ProgramPlace::None)
 {}
 
 COutputDeviceSettingsDocStoreExitPgmPropPage::COutputDeviceSettingsDocStoreExitPgmPropPage()

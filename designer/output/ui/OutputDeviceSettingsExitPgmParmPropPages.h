@@ -82,7 +82,8 @@ class CDocStoreParametersPage : public CExitProgramParametersPage
 public:
     // The statics before the parameters: 1464 to 1473 for 1 to 10, 1475 to
     // 1482 for 11 to 18.
-    int ParameterLabelId(int n) const override { return n <= kLastLongParameter ? 1463 + n : 1464 + n; }
+    static int DocStoreLabelId(int n) { return n <= kLastLongParameter ? 1463 + n : 1464 + n; }
+    int ParameterLabelId(int n) const override { return DocStoreLabelId(n); }
 
     // The document's, borrowed; without one the labels name the parameters.
     void SetDeviceManager(COutputDeviceManager* manager) { deviceManager = manager; }

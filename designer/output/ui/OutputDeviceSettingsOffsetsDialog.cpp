@@ -1,12 +1,36 @@
 #include "designer/output/ui/OutputDeviceSettingsOffsetsDialog.h"
 
 #include "designer/output/OutputDevice.h"
+#include "designer/output/ui/OutputDevicePageTexts.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptService.h"
 
 #include <algorithm>
 
 namespace {
+
+void AddOffsetsDialogLabels()
+{
+    using Dialog = COutputDeviceSettingsOffsetsDialog;
+    static const DeviceDialogLabel labels[] = {
+        {kDeviceDialogCaption, "Printer Offsets", {Dialog::IDD}},
+        {Dialog::IDC_PORTRAIT_GROUP, "Portrait", {Dialog::IDD}},
+        {Dialog::IDC_LANDSCAPE_GROUP, "Landscape", {Dialog::IDD}},
+        {Dialog::IDC_PORTRAIT_IMAGE_RIGHT, "Move Image right:", {Dialog::IDD}},
+        {Dialog::IDC_PORTRAIT_IMAGE_DOWN, "Move Image down:", {Dialog::IDD}},
+        {Dialog::IDC_PORTRAIT_TEXT_RIGHT, "Move Text right:", {Dialog::IDD}},
+        {Dialog::IDC_PORTRAIT_TEXT_DOWN, "Move Text down:", {Dialog::IDD}},
+        {Dialog::IDC_LANDSCAPE_IMAGE_RIGHT, "Move Image right:", {Dialog::IDD}},
+        {Dialog::IDC_LANDSCAPE_IMAGE_UP, "Move Image up:", {Dialog::IDD}},
+        {Dialog::IDC_LANDSCAPE_TEXT_RIGHT, "Move Text right:", {Dialog::IDD}},
+        {Dialog::IDC_LANDSCAPE_TEXT_DOWN, "Move Text down:", {Dialog::IDD}},
+        {Dialog::IDC_ADD, "&Add", {Dialog::IDD}},
+        {Dialog::IDC_DEL, "&Del", {Dialog::IDD}},
+        {IDOK, "OK", {Dialog::IDD}},
+        {IDCANCEL, "Cancel", {Dialog::IDD}},
+    };
+    AddDeviceDialogLabels(labels);
+}
 
 // The order the edits are checked in, the dialog's own.
 constexpr int kCheckOrder[] = {
@@ -32,6 +56,7 @@ bool ListsBefore(const QString& a, const QString& b)
 
 COutputDeviceSettingsOffsetsDialog::COutputDeviceSettingsOffsetsDialog() : CDialogModel(IDD)
 {
+    AddOffsetsDialogLabels();
     for (const int id : kCheckOrder) {
         const auto slot = std::find(kOffsetControls.begin(), kOffsetControls.end(), id) - kOffsetControls.begin();
         BindInt(id, &m_offsets[static_cast<size_t>(slot)], kMinimumOffset, kMaximumOffset);

@@ -1,12 +1,44 @@
 #include "designer/output/ui/OutputDeviceSettingsPagePropPage.h"
 
 #include "designer/output/OutputDevice.h"
+#include "designer/output/ui/OutputDevicePageTexts.h"
+
+namespace {
+
+void AddPagePageLabels()
+{
+    using Page = COutputDeviceSettingsPagePropPage;
+    constexpr UINT kPrint = COutputDeviceSettingsPrintPagePropPage::IDD;
+    constexpr UINT kFax = COutputDeviceSettingsFaxPagePropPage::IDD;
+    constexpr UINT kEmail = COutputDeviceSettingsEmailPagePropPage::IDD;
+    constexpr UINT kFile = COutputDeviceSettingsFilePagePropPage::IDD;
+    constexpr UINT kDocStore = COutputDeviceSettingsDocStorePagePropPage::IDD;
+    static const DeviceDialogLabel labels[] = {
+        {kDeviceDialogCaption, "Page", {kPrint, kFax, kEmail, kFile, kDocStore}},
+        {Page::IDC_FIRST_PAGE_GROUP, "First page of new document", {kPrint, kFax, kEmail, kFile, kDocStore}},
+        {kDeviceListItemsBase + Page::IDC_OPERATOR, "Equal To\nNot Equal To", {kPrint, kFax, kEmail, kFile, kDocStore}},
+        {Page::IDC_COMPARE_DATA_TEXT, "Compare data text:", {kPrint, kFax, kEmail, kFile, kDocStore}},
+        {Page::IDC_AND_POSITION, "And position", {kPrint, kFax, kEmail, kFile, kDocStore}},
+        {Page::IDC_COMPARE_POSITION, "Or compare data position:", {kPrint, kFax, kEmail, kFile, kDocStore}},
+        {Page::IDC_COLUMN, "Column:", {kPrint, kFax, kEmail, kFile, kDocStore}},
+        {Page::IDC_WIDTH, "Width:", {kPrint, kFax, kEmail, kFile, kDocStore}},
+        {Page::IDC_LINE, "Line:", {kPrint, kFax, kEmail, kFile, kDocStore}},
+        {Page::IDC_START_LINE, "Start printing on line:", {kFile, kDocStore}},
+        {Page::IDC_COVER_PAGE_GROUP, "Cover page", {kFax, kEmail, kFile}},
+        {Page::IDC_LOGO, "Logo:", {kFax, kEmail, kFile}},
+        {Page::IDC_SIGNATURE, "Signature:", {kFax, kEmail, kFile}},
+    };
+    AddDeviceDialogLabels(labels);
+}
+
+} // namespace
 
 COutputDeviceSettingsPagePropPage::COutputDeviceSettingsPagePropPage(UINT dialogId,
                                                                      std::initializer_list<int> acceptedTypes,
                                                                      bool hasStartLine, bool hasCoverPage)
     : COutputDevicePropPage(dialogId, acceptedTypes), m_hasStartLine(hasStartLine), m_hasCoverPage(hasCoverPage)
 {
+    AddPagePageLabels();
     // The list's items are the dialog's own data, one per line.
     Control(IDC_OPERATOR).items = GetListItems(IDC_OPERATOR);
 

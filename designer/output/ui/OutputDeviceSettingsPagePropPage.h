@@ -94,7 +94,10 @@ public:
     enum {
         IDD = 153
     };
-    COutputDeviceSettingsPrintPagePropPage() : COutputDeviceSettingsPagePropPage(IDD, {0, 1, 2}, false, false) {}
+    COutputDeviceSettingsPrintPagePropPage()
+        : COutputDeviceSettingsPagePropPage(IDD, {OutputDeviceType::Scs, OutputDeviceType::Afp, OutputDeviceType::Hpt},
+                                            false, false)
+    {}
 };
 
 class COutputDeviceSettingsFaxPagePropPage : public COutputDeviceSettingsPagePropPage
@@ -103,7 +106,9 @@ public:
     enum {
         IDD = 145
     };
-    COutputDeviceSettingsFaxPagePropPage() : COutputDeviceSettingsPagePropPage(IDD, {3}, false, true) {}
+    COutputDeviceSettingsFaxPagePropPage()
+        : COutputDeviceSettingsPagePropPage(IDD, {OutputDeviceType::Fax}, false, true)
+    {}
 };
 
 class COutputDeviceSettingsEmailPagePropPage : public COutputDeviceSettingsPagePropPage
@@ -112,7 +117,9 @@ public:
     enum {
         IDD = 141
     };
-    COutputDeviceSettingsEmailPagePropPage() : COutputDeviceSettingsPagePropPage(IDD, {4}, false, true) {}
+    COutputDeviceSettingsEmailPagePropPage()
+        : COutputDeviceSettingsPagePropPage(IDD, {OutputDeviceType::Email}, false, true)
+    {}
 };
 
 class COutputDeviceSettingsFilePagePropPage : public COutputDeviceSettingsPagePropPage
@@ -121,7 +128,9 @@ public:
     enum {
         IDD = 149
     };
-    COutputDeviceSettingsFilePagePropPage() : COutputDeviceSettingsPagePropPage(IDD, {6}, true, true) {}
+    COutputDeviceSettingsFilePagePropPage()
+        : COutputDeviceSettingsPagePropPage(IDD, {OutputDeviceType::File}, true, true)
+    {}
 };
 
 class COutputDeviceSettingsDocStorePagePropPage : public COutputDeviceSettingsPagePropPage
@@ -130,5 +139,7 @@ public:
     enum {
         IDD = 176
     };
-    COutputDeviceSettingsDocStorePagePropPage() : COutputDeviceSettingsPagePropPage(IDD, {7}, true, false) {}
+    COutputDeviceSettingsDocStorePagePropPage()
+        : COutputDeviceSettingsPagePropPage(IDD, {OutputDeviceType::DocStore}, true, false)
+    {}
 };

@@ -8,17 +8,17 @@
 #include "designer/output/ui/OutputDeviceSettingsDocStoreGenPropPage.h"
 #include "designer/output/ui/OutputDeviceSettingsDocStoreGenPropPageView.h"
 #include "designer/output/ui/OutputDeviceSettingsDspDialogView.h"
-#include "designer/output/ui/OutputDeviceSettingsEmailGeneralPropPage.h"
-#include "designer/output/ui/OutputDeviceSettingsEmailGeneralPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsEmailGenPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsEmailGenPropPageView.h"
 #include "designer/output/ui/OutputDeviceSettingsExitPgmParmPropPagesView.h"
-#include "designer/output/ui/OutputDeviceSettingsFaxGeneralPropPage.h"
-#include "designer/output/ui/OutputDeviceSettingsFaxGeneralPropPageView.h"
-#include "designer/output/ui/OutputDeviceSettingsFileGeneralPropPage.h"
-#include "designer/output/ui/OutputDeviceSettingsFileGeneralPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsFaxGenPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsFaxGenPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsFileGenPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsFileGenPropPageView.h"
 #include "designer/output/ui/OutputDeviceSettingsPagePropPage.h"
 #include "designer/output/ui/OutputDeviceSettingsPagePropPageView.h"
-#include "designer/output/ui/OutputDeviceSettingsPrintGeneralPropPage.h"
-#include "designer/output/ui/OutputDeviceSettingsPrintGeneralPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsPrintGenPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsPrintGenPropPageView.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/StringTable.h"
 
@@ -87,7 +87,7 @@ COutputDeviceSettingsPrintSheet::COutputDeviceSettingsPrintSheet(QWidget* parent
 QString COutputDeviceSettingsPrintSheet::Caption() const
 {
     QString code;
-    if (device.GetType() >= 0 && device.GetType() <= 2)
+    if (device.GetType() >= OutputDeviceType::Scs && device.GetType() <= OutputDeviceType::Hpt)
         COutputDevice::GetTypeCode(device.GetType(), code);
     return FormatResMessage(IDS_PRINT_SHEET_CAPTION, code);
 }
@@ -96,13 +96,13 @@ void COutputDeviceSettingsPrintSheet::AddPages()
 {
     using View = COutputDeviceSettingsPrintGenPropPageView;
     switch (device.GetType()) {
-    case 0:
+    case OutputDeviceType::Scs:
         AddDevicePage<COutputDeviceSettingsScsGenPropPage, View>();
         break;
-    case 1:
+    case OutputDeviceType::Afp:
         AddDevicePage<COutputDeviceSettingsAfpGenPropPage, View>();
         break;
-    case 2:
+    case OutputDeviceType::Hpt:
         AddDevicePage<COutputDeviceSettingsHptGenPropPage, View>();
         break;
     default:
@@ -186,25 +186,25 @@ std::unique_ptr<IOutputDeviceSettingsWindow> MakeOutputDeviceSettingsWindow(QWid
                                                                             const OutputDeviceSettingsContext& context)
 {
     switch (type) {
-    case 0:
-    case 1:
-    case 2:
+    case OutputDeviceType::Scs:
+    case OutputDeviceType::Afp:
+    case OutputDeviceType::Hpt:
         return std::make_unique<COutputDeviceSettingsPrintSheet>(parent);
-    case 3:
+    case OutputDeviceType::Fax:
         return std::make_unique<COutputDeviceSettingsFaxSheet>(parent);
-    case 4: {
+    case OutputDeviceType::Email: {
         auto sheet = std::make_unique<COutputDeviceSettingsEmailSheet>(parent);
         sheet->xmlDocument = context.xmlDocument;
         return sheet;
     }
-    case 5:
+    case OutputDeviceType::Display:
         return std::make_unique<DisplaySettingsWindow>(parent);
-    case 6: {
+    case OutputDeviceType::File: {
         auto sheet = std::make_unique<COutputDeviceSettingsFileSheet>(parent);
         sheet->xmlDocument = context.xmlDocument;
         return sheet;
     }
-    case 7: {
+    case OutputDeviceType::DocStore: {
         auto sheet = std::make_unique<COutputDeviceSettingsDocStoreSheet>(parent);
         sheet->xmlDocument = context.xmlDocument;
         sheet->deviceManager = context.deviceManager;

@@ -4,8 +4,8 @@
 
 #include "designer/output/ui/OutputDeviceSettingsDestinationPropPageView.h"
 #include "designer/output/ui/OutputDeviceSettingsDocStoreGenPropPageView.h"
-#include "designer/output/ui/OutputDeviceSettingsEmailGeneralPropPageView.h"
-#include "designer/output/ui/OutputDeviceSettingsFileGeneralPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsEmailGenPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsFileGenPropPageView.h"
 
 #include "designer/controls/ComboBoxClr.h"
 #include "designer/output/OutputDevice.h"
@@ -92,7 +92,7 @@ void PrintTo(const ListCase& c, std::ostream* os)
 ShownPage DocStorePage(DocStoreCatalogueServer& catalogue)
 {
     return Show<DocStore, COutputDeviceSettingsDocStoreGenPropPageView>(
-        COutputDevice::kDocStoreType, [&catalogue](COutputDevice& device, DocStore& page) {
+        OutputDeviceType::DocStore, [&catalogue](COutputDevice& device, DocStore& page) {
             page.SetDocStoreManager(&catalogue.catalogue);
             EXPECT_TRUE(catalogue.catalogue.RefreshStores());
             EXPECT_TRUE(device.SetDocStoreSelection(QStringLiteral("Bills"), QStringLiteral("Invoice"), 1));
@@ -101,11 +101,15 @@ ShownPage DocStorePage(DocStoreCatalogueServer& catalogue)
 
 const ListCase kListCases[] = {
     {"email_format_pdf",
-     [](DocStoreCatalogueServer&) { return Show<Email, COutputDeviceSettingsEmailGenPropPageView>(Email::kEmailType); },
+     [](DocStoreCatalogueServer&) {
+         return Show<Email, COutputDeviceSettingsEmailGenPropPageView>(OutputDeviceType::Email);
+     },
      Email::IDC_ATTACHMENT_FORMAT, "PDF",
      [](const ShownPage& s) { return QStringList{Text(s, Email::IDC_ATTACHMENT_EXTENSION)}; }, QStringList{"PDF"}},
     {"file_format_pdf",
-     [](DocStoreCatalogueServer&) { return Show<File, COutputDeviceSettingsFileGenPropPageView>(File::kFileType); },
+     [](DocStoreCatalogueServer&) {
+         return Show<File, COutputDeviceSettingsFileGenPropPageView>(OutputDeviceType::File);
+     },
      File::IDC_FILE_FORMAT, "PDF", [](const ShownPage& s) { return QStringList{Text(s, File::IDC_FILE_EXTENSION)}; },
      QStringList{"PDF"}},
     {"doc_store_file_format_pdf", DocStorePage, DocStore::IDC_FILE_FORMAT, "PDF",
@@ -125,7 +129,7 @@ const ListCase kListCases[] = {
     {"destination_exit_program",
      [](DocStoreCatalogueServer&) {
          return Show<COutputDeviceSettingsEmailDestPropPage, COutputDeviceSettingsDestinationPropPageView>(
-             Email::kEmailType);
+             OutputDeviceType::Email);
      },
      Destination::IDC_TYPE, "Exit Program",
      [](const ShownPage& s) {

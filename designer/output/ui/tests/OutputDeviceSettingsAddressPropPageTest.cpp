@@ -20,7 +20,7 @@ namespace {
 using Page = COutputDeviceSettingsAddressPropPage;
 using kwvd::Rect;
 
-constexpr int kEmailType = 4;
+constexpr int kEmailType = OutputDeviceType::Email;
 
 class AddressPropPageTest : public ::testing::Test
 {
@@ -38,7 +38,7 @@ protected:
     }
 
     ScopedPromptAnswers prompts;
-    COutputDevice fax{COutputDevice::kFaxType, QStringLiteral("FAX"), QString()};
+    COutputDevice fax{OutputDeviceType::Fax, QStringLiteral("FAX"), QString()};
     COutputDevice mail{kEmailType, QStringLiteral("MAIL"), QString()};
 };
 
@@ -61,7 +61,7 @@ TEST_F(AddressPropPageTest, EachPageHasItsRowsInTabOrder)
     Case cases[] = {
         {"fax",
          std::make_unique<COutputDeviceSettingsFaxAddrPropPage>(),
-         COutputDevice::kFaxType,
+         OutputDeviceType::Fax,
          false,
          {{1268, "From:", 50},
           {1313, "To:", 50},
@@ -91,7 +91,7 @@ TEST_F(AddressPropPageTest, EachPageHasItsRowsInTabOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.page->GetTitle(), QStringLiteral("Address"));
-        for (int type = 0; type <= COutputDevice::kMaxType; ++type)
+        for (int type = 0; type <= OutputDeviceType::Last; ++type)
             EXPECT_EQ(c.page->AcceptsType(type), type == c.type) << "type " << type;
         EXPECT_EQ(c.page->HasEnvelope(), c.envelope);
         ASSERT_EQ(c.page->Rows().size(), c.rows.size());
@@ -171,7 +171,7 @@ TEST_F(AddressPropPageTest, EveryRowLoadsAndStoresThroughItsSetter)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        COutputDevice device(c.email ? kEmailType : COutputDevice::kFaxType, QStringLiteral("DEV"), QString());
+        COutputDevice device(c.email ? kEmailType : OutputDeviceType::Fax, QStringLiteral("DEV"), QString());
         std::unique_ptr<Page> page;
         if (c.email)
             page = std::make_unique<COutputDeviceSettingsEmailAddrPropPage>();
@@ -266,7 +266,7 @@ protected:
     void SetUp() override
     {
         OutputAddressFixture::SetUp();
-        const int index = AddDevice(QStringLiteral("FAXDEV"), COutputDevice::kFaxType);
+        const int index = AddDevice(QStringLiteral("FAXDEV"), OutputDeviceType::Fax);
         device = Devices()->GetDevice(index);
         ASSERT_NE(device, nullptr);
         ASSERT_TRUE(device->SetTo(QStringLiteral("Old recipient")));

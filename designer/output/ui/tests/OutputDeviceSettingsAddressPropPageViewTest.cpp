@@ -26,7 +26,7 @@ namespace {
 
 using Page = COutputDeviceSettingsAddressPropPage;
 
-constexpr int kEmailType = 4;
+constexpr int kEmailType = OutputDeviceType::Email;
 
 using proppage_test::TabOrder;
 
@@ -125,7 +125,7 @@ TEST_F(AddressPropPageViewTest, TypingStopsAtEachEditsLimit)
 // The fax page with values, in a sheet of its own.
 TEST_F(AddressPropPageViewTest, TheFaxPageRendersAsATidyPage)
 {
-    COutputDevice device(COutputDevice::kFaxType, QStringLiteral("FAX"), QString());
+    COutputDevice device(OutputDeviceType::Fax, QStringLiteral("FAX"), QString());
     device.SetFrom(QStringLiteral("Accounts Receivable"));
     device.SetTo(QStringLiteral("?002,010,020"));
     device.SetAttention(QStringLiteral("Purchasing"));

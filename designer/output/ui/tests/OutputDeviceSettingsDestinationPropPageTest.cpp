@@ -21,7 +21,7 @@ using Page = COutputDeviceSettingsDestinationPropPage;
 using kwvd::Rect;
 
 constexpr int kScsType = 0;
-constexpr int kEmailType = 4;
+constexpr int kEmailType = OutputDeviceType::Email;
 
 std::unique_ptr<Page> MakePage(UINT dialog)
 {
@@ -41,7 +41,7 @@ int DeviceTypeOf(UINT dialog)
     case COutputDeviceSettingsPrintExitProgramPropPage::IDD:
         return kScsType;
     case COutputDeviceSettingsFaxDestPropPage::IDD:
-        return COutputDevice::kFaxType;
+        return OutputDeviceType::Fax;
     default:
         return kEmailType;
     }
@@ -158,7 +158,7 @@ TEST_F(DestinationPropPageTest, TheThreeClassesDifferAsTheirSheetsNeed)
         std::unique_ptr<Page> made = MakePage(c.dialog);
         EXPECT_EQ(made->GetDialogId(), c.dialog);
         EXPECT_EQ(made->GetTitle(), QString::fromLatin1(c.title));
-        for (int type = 0; type <= COutputDevice::kMaxType; ++type) {
+        for (int type = 0; type <= OutputDeviceType::Last; ++type) {
             const bool accepted = std::find(c.accepted.begin(), c.accepted.end(), type) != c.accepted.end();
             EXPECT_EQ(made->AcceptsType(type), accepted) << "type " << type;
         }

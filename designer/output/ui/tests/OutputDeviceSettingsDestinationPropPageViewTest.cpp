@@ -32,7 +32,7 @@ namespace {
 
 using Page = COutputDeviceSettingsDestinationPropPage;
 
-constexpr int kEmailType = 4;
+constexpr int kEmailType = OutputDeviceType::Email;
 
 using proppage_test::ChooseEntry;
 using proppage_test::ClickRadio;
@@ -93,7 +93,7 @@ TEST_F(DestinationPropPageViewTest, EachPageHasItsControlsInTabOrder)
 
 TEST_F(DestinationPropPageViewTest, TheChoicesMadeThroughTheirWidgets)
 {
-    COutputDevice device(COutputDevice::kFaxType, QStringLiteral("FAX"), QString());
+    COutputDevice device(OutputDeviceType::Fax, QStringLiteral("FAX"), QString());
     device.SetDestinationScanText(QStringLiteral("FAX:"));
     COutputDeviceSettingsFaxDestPropPage page;
     page.SetDevice(&device);

@@ -77,7 +77,7 @@ protected:
     OutputStringsRegistered registered;
     ScopedPromptAnswers prompts;
     DocStoreCatalogueServer catalogue;
-    COutputDevice device{COutputDevice::kDocStoreType, QStringLiteral("ARCHIVER"), QString()};
+    COutputDevice device{OutputDeviceType::DocStore, QStringLiteral("ARCHIVER"), QString()};
     Page page;
 };
 
@@ -376,7 +376,7 @@ protected:
     {
         OutputAddressFixture::SetUp();
         COutputDevice* device = Devices()->GetDefaultDevice();
-        ASSERT_TRUE(device->SetType(COutputDevice::kDocStoreType));
+        ASSERT_TRUE(device->SetType(OutputDeviceType::DocStore));
         output = AddOutput();
         path = AddAddress(output, AddressFieldCode::FilePath, Rect(1, 5, 41, 6));
         description = AddAddress(output, AddressFieldCode::Parameter19, Rect(1, 2, 31, 3), TRUE);

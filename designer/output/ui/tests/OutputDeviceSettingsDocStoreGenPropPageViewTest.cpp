@@ -63,7 +63,7 @@ protected:
     OutputStringsRegistered registered;
     ScopedPromptAnswers prompts;
     DocStoreCatalogueServer catalogue;
-    COutputDevice device{COutputDevice::kDocStoreType, QStringLiteral("ARCHIVER"), QString()};
+    COutputDevice device{OutputDeviceType::DocStore, QStringLiteral("ARCHIVER"), QString()};
     Page page;
 };
 

@@ -65,7 +65,7 @@ struct DisplayValues
 
 TEST_F(DspDialogTest, SetDeviceTakesANonNullDisplayDeviceOnce)
 {
-    for (int type = 0; type <= COutputDevice::kMaxType; ++type) {
+    for (int type = 0; type <= OutputDeviceType::Last; ++type) {
         COutputDevice device(type, QStringLiteral("DEV"), QString());
         Dialog dialog;
         const BOOL taken = dialog.SetDevice(&device);

@@ -21,8 +21,8 @@ namespace {
 using Page = CExitProgramParametersPage;
 using kwvd::Rect;
 
-constexpr int kFileType = 6;
-constexpr int kDocStoreType = COutputDevice::kDocStoreType;
+constexpr int kFileType = OutputDeviceType::File;
+constexpr int kDocStoreType = OutputDeviceType::DocStore;
 
 QString Parameter(const COutputDevice& device, int n)
 {

@@ -80,7 +80,7 @@ protected:
         ASSERT_NE(doc->GetDocStoreManager()->FindStore(QStringLiteral("ARCHIVE")), nullptr);
 
         device = Devices()->GetDefaultDevice();
-        ASSERT_TRUE(device->SetType(COutputDevice::kDocStoreType));
+        ASSERT_TRUE(device->SetType(OutputDeviceType::DocStore));
         output = AddOutput();
         ASSERT_TRUE(device->SetDocStoreSelection(QStringLiteral("ARCHIVE"), QStringLiteral("INV"), 1));
         ASSERT_TRUE(device->SetParameter(19, QStringLiteral("Invoices")));

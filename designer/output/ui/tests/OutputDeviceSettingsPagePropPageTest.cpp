@@ -21,7 +21,7 @@ namespace {
 using Page = COutputDeviceSettingsPagePropPage;
 using kwvd::Rect;
 
-constexpr int kFileType = 6;
+constexpr int kFileType = OutputDeviceType::File;
 
 std::unique_ptr<Page> MakePage(UINT dialog)
 {
@@ -83,7 +83,7 @@ TEST_F(PagePropPageTest, TheFiveClassesDifferByDialogTypesAndExtras)
         std::unique_ptr<Page> made = MakePage(c.dialog);
         EXPECT_EQ(made->GetDialogId(), c.dialog);
         EXPECT_EQ(made->GetTitle(), QStringLiteral("Page"));
-        for (int type = 0; type <= COutputDevice::kMaxType; ++type) {
+        for (int type = 0; type <= OutputDeviceType::Last; ++type) {
             const bool accepted = std::find(c.accepted.begin(), c.accepted.end(), type) != c.accepted.end();
             EXPECT_EQ(made->AcceptsType(type), accepted) << "type " << type;
         }
@@ -109,7 +109,7 @@ TEST_F(PagePropPageTest, ConstructionDefaults)
 
 TEST_F(PagePropPageTest, SetDeviceTakesOnlyANewDeviceOfAnAcceptedType)
 {
-    COutputDevice fax(COutputDevice::kFaxType, QStringLiteral("FAX"), QString());
+    COutputDevice fax(OutputDeviceType::Fax, QStringLiteral("FAX"), QString());
     COutputDevice other(kFileType, QStringLiteral("OTHER"), QString());
     struct Case
     {
@@ -154,7 +154,7 @@ TEST_F(PagePropPageTest, SetDeviceReloadsAtOnceOnlyWhenTheWindowExists)
 
 TEST_F(PagePropPageTest, APageWithoutADeviceShowsItsDefaultsAndStoresNothing)
 {
-    COutputDevice fax(COutputDevice::kFaxType, QStringLiteral("FAX"), QString());
+    COutputDevice fax(OutputDeviceType::Fax, QStringLiteral("FAX"), QString());
     page->SetDevice(&fax);
     page->OnInitDialog();
     EXPECT_EQ(State(Page::IDC_COLUMN).text, QStringLiteral("0"));

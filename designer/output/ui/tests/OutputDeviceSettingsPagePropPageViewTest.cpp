@@ -29,7 +29,7 @@ namespace {
 
 using Page = COutputDeviceSettingsPagePropPage;
 
-constexpr int kFileType = 6;
+constexpr int kFileType = OutputDeviceType::File;
 
 class PagePropPageViewTest : public ::testing::Test
 {

@@ -188,7 +188,7 @@ TEST_F(SheetsTest, DocStoreSheetTakesTheDocumentsManagers)
 // shown (the sanitizer build sees any left behind).
 TEST_F(SheetsTest, ANeverShownSheetFreesItsPages)
 {
-    for (int type = 0; type <= COutputDevice::kMaxType; ++type) {
+    for (int type = 0; type <= OutputDeviceType::Last; ++type) {
         auto window = MakeFilledWindow(type, L'0');
         auto* sheet = dynamic_cast<COutputDeviceSettingsSheet*>(window.get());
         if (sheet != nullptr) {

@@ -122,7 +122,7 @@ protected:
     {
         faxUser = std::make_unique<CFormOutputElement>();
         COutputDevice* device = doc->GetOutputDeviceManager()->GetDefaultDevice();
-        device->SetType(COutputDevice::kFaxType);
+        device->SetType(OutputDeviceType::Fax);
         device->AddUser(faxUser.get());
     }
 

@@ -1,10 +1,33 @@
-#include "designer/output/ui/OutputDeviceSettingsFaxGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsFaxGenPropPage.h"
 
 #include "designer/output/OutputDevice.h"
+#include "designer/output/ui/OutputDevicePageTexts.h"
+
+namespace {
+
+void AddFaxGeneralPageLabels()
+{
+    using Page = COutputDeviceSettingsFaxGenPropPage;
+    constexpr UINT kItems = kDeviceListItemsBase;
+    constexpr UINT kFax = Page::IDD;
+    static const DeviceDialogLabel labels[] = {
+        {Page::IDC_FONT_GROUP, "Font Group:", {kFax}},
+        {Page::IDC_FAX_FORM, "Fax form file name:", {kFax}},
+        {Page::IDC_FAX_FORM_LIBRARY, "Library:", {kFax}},
+        {Page::IDC_FAX_FORM_MEMBER, "Member:", {kFax}},
+        {Page::IDC_TRANSMISSION_MODE, "Transmission mode:", {kFax}},
+        {kItems + Page::IDC_TRANSMISSION_MODE, "*NORMAL\n*FINE", {kFax}},
+    };
+    AddDeviceSendingLabels(kFax);
+    AddDeviceDialogLabels(labels);
+}
+
+} // namespace
 
 COutputDeviceSettingsFaxGenPropPage::COutputDeviceSettingsFaxGenPropPage()
-    : COutputDevicePropPage(IDD, {COutputDevice::kFaxType})
+    : COutputDevicePropPage(IDD, {OutputDeviceType::Fax})
 {
+    AddFaxGeneralPageLabels();
     for (const int id : {IDC_SPOOLED_FILE_STATUS, IDC_PRIORITY, IDC_PUBLIC_AUTHORITY, IDC_TRANSMISSION_MODE})
         Control(id).items = GetListItems(id);
     Control(IDC_ROTATION).items = PortraitLandscapeTexts();

@@ -3,7 +3,7 @@
 // store-and-reload reactions, the copies check, and the values each data
 // stream shows in its own way.
 
-#include "designer/output/ui/OutputDeviceSettingsPrintGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsPrintGenPropPage.h"
 
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
@@ -99,7 +99,7 @@ TEST_F(PrintGenPropPageTest, TheThreeClassesDifferByDialogTypeAndControls)
         std::unique_ptr<Page> made = MakePage(c.type);
         EXPECT_EQ(made->GetDialogId(), c.dialog);
         EXPECT_EQ(made->GetTitle(), QStringLiteral("General"));
-        for (int type = 0; type <= COutputDevice::kMaxType; ++type)
+        for (int type = 0; type <= OutputDeviceType::Last; ++type)
             EXPECT_EQ(made->AcceptsType(type), type == c.type) << "type " << type;
         EXPECT_EQ(made->TabOrder(), c.tabOrder);
         EXPECT_EQ(made->Control(Page::IDC_OUTPUT_QUEUE).items, Items({"*DEV", "*JOB", "*USR"}));

@@ -3,7 +3,7 @@
 // children of an Output element supply, with the public-authority list
 // disabled while its child exists.
 
-#include "designer/output/ui/OutputDeviceSettingsFileGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsFileGenPropPage.h"
 
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
@@ -21,7 +21,7 @@ using kwvd::Rect;
 class FileGenPropPageTest : public GeneralPageModelTest<Page>
 {
 protected:
-    FileGenPropPageTest() : GeneralPageModelTest(Page::kFileType, "FILEDEV") {}
+    FileGenPropPageTest() : GeneralPageModelTest(OutputDeviceType::File, "FILEDEV") {}
 };
 
 TEST_F(FileGenPropPageTest, ANewDeviceShowsItsDefaults)
@@ -104,7 +104,7 @@ protected:
     {
         OutputAddressFixture::SetUp();
         COutputDevice* device = Devices()->GetDefaultDevice();
-        ASSERT_TRUE(device->SetType(Page::kFileType));
+        ASSERT_TRUE(device->SetType(OutputDeviceType::File));
         output = AddOutput();
         ASSERT_TRUE(device->HasUser(output));
         path = AddAddress(output, AddressFieldCode::FilePath, Rect(1, 5, 41, 6));

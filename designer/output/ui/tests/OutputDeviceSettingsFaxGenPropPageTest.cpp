@@ -2,7 +2,7 @@
 // that decides whether library and member may be given, the priority and
 // public-authority indexes, and the store order.
 
-#include "designer/output/ui/OutputDeviceSettingsFaxGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsFaxGenPropPage.h"
 
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
@@ -18,14 +18,14 @@ using Page = COutputDeviceSettingsFaxGenPropPage;
 class FaxGenPropPageTest : public GeneralPageModelTest<Page>
 {
 protected:
-    FaxGenPropPageTest() : GeneralPageModelTest(COutputDevice::kFaxType, "FAXDEV") {}
+    FaxGenPropPageTest() : GeneralPageModelTest(OutputDeviceType::Fax, "FAXDEV") {}
 };
 
 TEST_F(FaxGenPropPageTest, ListsTitleAndAcceptedType)
 {
     EXPECT_EQ(page.GetTitle(), QStringLiteral("General"));
-    for (int type = 0; type <= COutputDevice::kMaxType; ++type)
-        EXPECT_EQ(page.AcceptsType(type), type == COutputDevice::kFaxType) << "type " << type;
+    for (int type = 0; type <= OutputDeviceType::Last; ++type)
+        EXPECT_EQ(page.AcceptsType(type), type == OutputDeviceType::Fax) << "type " << type;
     struct Case
     {
         int id;

@@ -1,4 +1,4 @@
-#include "designer/output/ui/OutputDeviceSettingsPrintGeneralPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsPrintGenPropPageView.h"
 
 #include "platform/ui/qt/DialogBinder.h"
 

@@ -3,7 +3,7 @@
 // shown once, the offsets dialog run on the sheet's copy, and a picture of
 // the *SCS page for a person to see.
 
-#include "designer/output/ui/OutputDeviceSettingsPrintGeneralPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsPrintGenPropPageView.h"
 #include "designer/output/ui/OutputDevicePropPageSheetPage.h"
 
 #include "designer/output/OutputClasses.h"

@@ -5,7 +5,7 @@
 // below.
 
 #include "designer/output/ui/OutputDevicePropPageView.h"
-#include "designer/output/ui/OutputDeviceSettingsPrintGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsPrintGenPropPage.h"
 
 class COutputDeviceSettingsPrintGenPropPageView : public COutputDevicePropPageView
 {

@@ -59,10 +59,11 @@ public:
         CopiesFromSpooledFile = 1,
     };
 
+    // A page's kind is the type of the devices it shows.
     enum Kind : int {
-        Scs = 0,
-        Afp = 1,
-        Hpt = 2,
+        Scs = OutputDeviceType::Scs,
+        Afp = OutputDeviceType::Afp,
+        Hpt = OutputDeviceType::Hpt,
     };
 
     static constexpr int kNameLimit = 10;

@@ -2,7 +2,7 @@
 // The widgets of the fax "General" page, one row each in tab order.
 
 #include "designer/output/ui/OutputDevicePropPageView.h"
-#include "designer/output/ui/OutputDeviceSettingsFaxGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsFaxGenPropPage.h"
 
 class COutputDeviceSettingsFaxGenPropPageView : public COutputDevicePropPageView
 {

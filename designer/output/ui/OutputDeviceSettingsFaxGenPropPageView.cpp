@@ -1,4 +1,4 @@
-#include "designer/output/ui/OutputDeviceSettingsFaxGeneralPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsFaxGenPropPageView.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 // The widgets of the file "General" page: the "File" group, then the name.
 
 #include "designer/output/ui/OutputDevicePropPageView.h"
-#include "designer/output/ui/OutputDeviceSettingsFileGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsFileGenPropPage.h"
 
 class COutputDeviceSettingsFileGenPropPageView : public COutputDevicePropPageView
 {

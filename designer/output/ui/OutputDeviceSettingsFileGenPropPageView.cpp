@@ -1,4 +1,4 @@
-#include "designer/output/ui/OutputDeviceSettingsFileGeneralPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsFileGenPropPageView.h"
 
 #include "designer/output/ui/OutputDeviceFileGroupView.h"
 

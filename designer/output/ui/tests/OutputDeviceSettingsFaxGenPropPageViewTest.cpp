@@ -3,10 +3,10 @@
 // follows through the groups, and a picture of the fax page for a person
 // to see.
 
-#include "designer/output/ui/OutputDeviceSettingsFaxGeneralPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsFaxGenPropPageView.h"
 #include "designer/output/ui/OutputDevicePropPageSheetPage.h"
-#include "designer/output/ui/OutputDeviceSettingsEmailGeneralPropPageView.h"
-#include "designer/output/ui/OutputDeviceSettingsFileGeneralPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsEmailGenPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsFileGenPropPageView.h"
 
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(SendGenPropPageViewTest, LeavingTheFaxFormFileEnablesLibraryAndMember)
 {
-    COutputDevice device(COutputDevice::kFaxType, QStringLiteral("FAXDEV"), QString());
+    COutputDevice device(OutputDeviceType::Fax, QStringLiteral("FAXDEV"), QString());
     Fax page;
     page.SetDevice(&device);
     COutputDeviceSettingsFaxGenPropPageView view(page);
@@ -60,7 +60,7 @@ TEST_F(SendGenPropPageViewTest, LeavingTheFaxFormFileEnablesLibraryAndMember)
 
 TEST_F(SendGenPropPageViewTest, TheExtensionFollowsWhenTheFormatListCloses)
 {
-    COutputDevice device(Email::kEmailType, QStringLiteral("MAILDEV"), QString());
+    COutputDevice device(OutputDeviceType::Email, QStringLiteral("MAILDEV"), QString());
     Email page;
     page.SetDevice(&device);
     COutputDeviceSettingsEmailGenPropPageView view(page);
@@ -87,7 +87,7 @@ TEST_F(SendGenPropPageViewTest, TheExtensionFollowsWhenTheFormatListCloses)
 // nothing.
 TEST_F(SendGenPropPageViewTest, HidingOrClosingThePageIsNoCloseUp)
 {
-    COutputDevice device(Email::kEmailType, QStringLiteral("MAILDEV"), QString());
+    COutputDevice device(OutputDeviceType::Email, QStringLiteral("MAILDEV"), QString());
     Email page;
     page.SetDevice(&device);
     {
@@ -134,7 +134,7 @@ TEST_F(SendGenPropPageViewTest, AFilePathTakesNoMoreThan256Characters)
 
 TEST_F(SendGenPropPageViewTest, TheFaxPageRendersAsATidyPage)
 {
-    COutputDevice device(COutputDevice::kFaxType, QStringLiteral("FAXDEV"), QString());
+    COutputDevice device(OutputDeviceType::Fax, QStringLiteral("FAXDEV"), QString());
     device.SetFaxForm(QStringLiteral("INVFORM"));
     device.SetFaxFormLibrary(QStringLiteral("FORMS"));
     device.SetStartLine(QStringLiteral("3"));

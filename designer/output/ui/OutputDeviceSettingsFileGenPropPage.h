@@ -30,7 +30,6 @@ public:
         IDC_FILE_GROUP = 0xFF01,
     };
 
-    static constexpr int kFileType = 6;
     static constexpr int kPathLimit = 256;
     static constexpr int kFileNameLimit = 64;
     static constexpr int kExtensionLimit = 3;

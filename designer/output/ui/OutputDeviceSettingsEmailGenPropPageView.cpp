@@ -1,4 +1,4 @@
-#include "designer/output/ui/OutputDeviceSettingsEmailGeneralPropPageView.h"
+#include "designer/output/ui/OutputDeviceSettingsEmailGenPropPageView.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -3,7 +3,7 @@
 // attachment's group, then start line and name.
 
 #include "designer/output/ui/OutputDevicePropPageView.h"
-#include "designer/output/ui/OutputDeviceSettingsEmailGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsEmailGenPropPage.h"
 
 class COutputDeviceSettingsEmailGenPropPageView : public COutputDevicePropPageView
 {

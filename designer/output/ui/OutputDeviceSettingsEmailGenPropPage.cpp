@@ -1,10 +1,33 @@
-#include "designer/output/ui/OutputDeviceSettingsEmailGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsEmailGenPropPage.h"
 
 #include "designer/output/OutputDevice.h"
+#include "designer/output/ui/OutputDevicePageTexts.h"
+
+namespace {
+
+void AddEmailGeneralPageLabels()
+{
+    using Page = COutputDeviceSettingsEmailGenPropPage;
+    constexpr UINT kItems = kDeviceListItemsBase;
+    constexpr UINT kEmail = Page::IDD;
+    static const DeviceDialogLabel labels[] = {
+        {Page::IDC_ATTACHMENT_GROUP, "Attachment File", {kEmail}},
+        {Page::IDC_ATTACHMENT_NAME, "Name:", {kEmail}},
+        {Page::IDC_ATTACHMENT_FORMAT, "Format:", {kEmail}},
+        {kItems + Page::IDC_ATTACHMENT_FORMAT, "PDF\nTXT\nSCS", {kEmail}},
+        {Page::IDC_ATTACHMENT_EXTENSION, "Extension:", {kEmail}},
+        {Page::IDC_ATTACHMENT_CCSID, "CCSID/Codepage:", {kEmail}},
+    };
+    AddDeviceSendingLabels(kEmail);
+    AddDeviceDialogLabels(labels);
+}
+
+} // namespace
 
 COutputDeviceSettingsEmailGenPropPage::COutputDeviceSettingsEmailGenPropPage()
-    : COutputDevicePropPage(IDD, {kEmailType})
+    : COutputDevicePropPage(IDD, {OutputDeviceType::Email})
 {
+    AddEmailGeneralPageLabels();
     for (const int id : {IDC_SPOOLED_FILE_STATUS, IDC_PRIORITY, IDC_PUBLIC_AUTHORITY, IDC_ATTACHMENT_FORMAT})
         Control(id).items = GetListItems(id);
     Control(IDC_ROTATION).items = PortraitLandscapeTexts();

@@ -2,7 +2,7 @@
 // extension that follows the format when its list closes, and the
 // attachment name that an "Attachment Name" Address child supplies.
 
-#include "designer/output/ui/OutputDeviceSettingsEmailGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsEmailGenPropPage.h"
 
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
@@ -20,7 +20,7 @@ using kwvd::Rect;
 class EmailGenPropPageTest : public GeneralPageModelTest<Page>
 {
 protected:
-    EmailGenPropPageTest() : GeneralPageModelTest(Page::kEmailType, "MAILDEV") {}
+    EmailGenPropPageTest() : GeneralPageModelTest(OutputDeviceType::Email, "MAILDEV") {}
 };
 
 TEST_F(EmailGenPropPageTest, ANewDeviceShowsItsDefaultsAndStoresNothing)
@@ -88,7 +88,7 @@ protected:
     {
         OutputAddressFixture::SetUp();
         COutputDevice* device = Devices()->GetDefaultDevice();
-        ASSERT_TRUE(device->SetType(Page::kEmailType));
+        ASSERT_TRUE(device->SetType(OutputDeviceType::Email));
         output = AddOutput();
         ASSERT_TRUE(device->HasUser(output));
         address = AddAddress(output, AddressFieldCode::AttachmentName, Rect(10, 2, 30, 3));

@@ -29,7 +29,6 @@ public:
         IDC_ATTACHMENT_GROUP = 0xFF01,
     };
 
-    static constexpr int kEmailType = 4;
     static constexpr int kAttachmentNameLimit = 64;
     static constexpr int kExtensionLimit = 3;
     static constexpr int kCcsidLimit = 11;

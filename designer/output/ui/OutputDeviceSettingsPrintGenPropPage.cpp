@@ -1,7 +1,8 @@
-#include "designer/output/ui/OutputDeviceSettingsPrintGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsPrintGenPropPage.h"
 
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
+#include "designer/output/ui/OutputDevicePageTexts.h"
 #include "designer/output/ui/OutputDeviceSettingsOffsetsDialogView.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptService.h"
@@ -12,6 +13,53 @@
 namespace {
 
 using Page = COutputDeviceSettingsPrintGenPropPage;
+
+void AddPrintGeneralPageLabels()
+{
+    constexpr UINT kItems = kDeviceListItemsBase;
+    constexpr UINT kScs = COutputDeviceSettingsScsGenPropPage::IDD;
+    constexpr UINT kAfp = COutputDeviceSettingsAfpGenPropPage::IDD;
+    constexpr UINT kHpt = COutputDeviceSettingsHptGenPropPage::IDD;
+    static const DeviceDialogLabel labels[] = {
+        {kDeviceDialogCaption, "General", {kScs, kAfp, kHpt}},
+        {Page::IDC_PRINTER_DEVICE, "Printer device:", {kScs, kAfp, kHpt}},
+        {kItems + Page::IDC_PRINTER_DEVICE, "*JOB", {kScs, kAfp, kHpt}},
+        {Page::IDC_OUTPUT_QUEUE, "Print output queue:", {kScs, kAfp, kHpt}},
+        {kItems + Page::IDC_OUTPUT_QUEUE, "*DEV\n*JOB\n*USR", {kScs, kAfp, kHpt}},
+        {Page::IDC_LIBRARY, "Library:", {kScs, kAfp, kHpt}},
+        {Page::IDC_USER_DATA, "User data:", {kScs, kAfp, kHpt}},
+        {Page::IDC_FORM, "Form:", {kScs, kAfp, kHpt}},
+        {Page::IDC_HOLD, "Hold printfile", {kScs, kAfp, kHpt}},
+        {Page::IDC_SAVE, "Save printfile", {kScs, kAfp, kHpt}},
+        {Page::IDC_DRAWER, "Drawer:", {kScs, kAfp, kHpt}},
+        {Page::IDC_COPIES, "Copies:", {kScs, kAfp, kHpt}},
+        // The radio button beside the number has no text of its own.
+        {Page::IDC_COPIES_NUMBER, "", {kScs, kAfp, kHpt}},
+        {Page::IDC_COPIES_FROM_SPOOLED_FILE, "From Input Spooled File", {kScs, kAfp, kHpt}},
+        {Page::IDC_LPI, "Lines per inch:", {kScs}},
+        {kItems + Page::IDC_LPI, "3\n4\n6\n8\n9\n12\n*DOC", {kScs}},
+        {Page::IDC_CPI, "Characters per inch:", {kScs}},
+        {kItems + Page::IDC_CPI, "5\n10\n12\n13.3\n15\n16.7\n18\n20\n*DOC", {kScs}},
+        {Page::IDC_PAGE_HEIGHT, "Page Height:", {kScs}},
+        {Page::IDC_SCS_ROTATION, "Rotation:", {kScs}},
+        {kItems + Page::IDC_SCS_ROTATION, "*AUTO\n*DEVD\n0\n90\n*DOC", {kScs}},
+        {Page::IDC_START_LINE, "Start printing on line:", {kScs}},
+        {Page::IDC_NAME, "Name:", {kScs, kAfp, kHpt}},
+        {Page::IDC_PAGE_WIDTH, "Page Width:", {kScs}},
+        {Page::IDC_PDF_DATASTREAM, "PDF DataStream", {kAfp}},
+        {Page::IDC_ROTATION, "Rotation:", {kAfp, kHpt}},
+        {Page::IDC_FONT_GROUP, "Font Group:", {kAfp, kHpt}},
+        {Page::IDC_PRINTER_RESOURCE, "Printer Resource:", {kAfp}},
+        {Page::IDC_AFP_DUPLEX, "Duplex Printing:", {kAfp}},
+        {kItems + Page::IDC_AFP_DUPLEX, "*YES\n*NO\n*TUMBLE\n*FORMDF", {kAfp}},
+        {Page::IDC_HPT_DUPLEX, "Duplex Printing:", {kHpt}},
+        {kItems + Page::IDC_HPT_DUPLEX, "*YES\n*NO\n*TUMBLE\n*FORMDF", {kHpt}},
+        {Page::IDC_OFFSETS_LABEL, "Offsets:", {kHpt}},
+        {Page::IDC_OFFSETS, "...", {kHpt}},
+        {Page::IDC_NO_PRINT_BORDER, "No Print Border:", {kHpt}},
+    };
+    AddDeviceDialogLabels(labels);
+}
 
 std::vector<int> TabOrderOf(Page::Kind kind)
 {
@@ -86,6 +134,7 @@ COutputDeviceSettingsPrintGenPropPage::COutputDeviceSettingsPrintGenPropPage(UIN
     : COutputDevicePropPage(dialogId, {static_cast<int>(kind)}), m_kind(kind), m_tabOrder(TabOrderOf(kind)),
       m_runOffsets(RunOffsetsDialog)
 {
+    AddPrintGeneralPageLabels();
     for (const int id :
          {IDC_PRINTER_DEVICE, IDC_OUTPUT_QUEUE, IDC_LPI, IDC_CPI, IDC_SCS_ROTATION, IDC_AFP_DUPLEX, IDC_HPT_DUPLEX}) {
         if (std::find(m_tabOrder.begin(), m_tabOrder.end(), id) != m_tabOrder.end())

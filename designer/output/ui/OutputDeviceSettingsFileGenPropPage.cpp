@@ -1,9 +1,12 @@
-#include "designer/output/ui/OutputDeviceSettingsFileGeneralPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsFileGenPropPage.h"
 
 #include "designer/output/OutputDevice.h"
+#include "designer/output/ui/OutputDevicePageTexts.h"
 
-COutputDeviceSettingsFileGenPropPage::COutputDeviceSettingsFileGenPropPage() : COutputDevicePropPage(IDD, {kFileType})
+COutputDeviceSettingsFileGenPropPage::COutputDeviceSettingsFileGenPropPage()
+    : COutputDevicePropPage(IDD, {OutputDeviceType::File})
 {
+    AddDeviceFileGroupLabels(IDD);
     for (const int id : {IDC_FILE_FORMAT, IDC_FILE_PUBLIC_AUTHORITY})
         Control(id).items = GetListItems(id);
 
