@@ -401,14 +401,29 @@ CDocChangeGuard::~CDocChangeGuard()
 
 void CDesignerDoc::BroadcastHint(LPARAM hint, CObject* element)
 {
+    SendHint(hint, element, nullptr, nullptr);
+}
+
+void CDesignerDoc::AnnounceSelection(CFormElement* element, CView* sender)
+{
+    SendHint(DocumentHint::SelectionChanged, element, sender, sender);
+}
+
+void CDesignerDoc::AnnounceSelection(CFormElement* element, const void* sender)
+{
+    SendHint(DocumentHint::SelectionChanged, element, nullptr, sender);
+}
+
+void CDesignerDoc::SendHint(LPARAM hint, CObject* element, CView* senderView, const void* sender)
+{
     if (m_updateSuppression > 0)
         return;
-    UpdateAllViews(nullptr, hint, element);
+    UpdateAllViews(senderView, hint, element);
     // A listener may leave while it is told.
     const auto listeners = m_listeners;
     for (DocumentChangeListener* listener : listeners)
         if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
-            listener->OnDocumentChanged(hint, nullptr, element);
+            listener->OnDocumentChanged(hint, sender, element);
 }
 
 void CDesignerDoc::AddChangeListener(DocumentChangeListener* listener)

@@ -80,9 +80,10 @@ class DocumentChangeListener
 public:
     virtual ~DocumentChangeListener();
 
-    // Every hint the document broadcasts, after its views had it. The
-    // document always sends it with no sender.
-    virtual void OnDocumentChanged(LPARAM hint, CObject* sender, CObject* element) = 0;
+    // Every hint the document broadcasts, after its views had it. sender is
+    // the window that announced a selection (a view as its CView, another
+    // window as it names itself), only to be compared; null for the rest.
+    virtual void OnDocumentChanged(LPARAM hint, const void* sender, CObject* element) = 0;
 
     // "WM_SET_DOC_TYPE": once for each view of the document, for the frame
     // that holds it (an XML document hides the output pane).
@@ -204,6 +205,14 @@ public:
 
     // ---- hints
     void BroadcastHint(LPARAM hint, CObject* element);
+    // A new selection (the element, or null) goes to every view but the
+    // sender, then to every listener with the sender, so that the frame can
+    // pass it on to the explorer and the property sheet. Nothing while the
+    // updates are held back.
+    void AnnounceSelection(CFormElement* element, CView* sender = nullptr);
+    // The same from a window that is no view (the explorer): every view hears
+    // it, the listeners get the window to leave out.
+    void AnnounceSelection(CFormElement* element, const void* sender);
     void AddChangeListener(DocumentChangeListener* listener);
     void RemoveChangeListener(DocumentChangeListener* listener);
     void SuppressUpdates() { ++m_updateSuppression; }
@@ -436,6 +445,9 @@ protected:
     friend class CDocChangeGuard;
 
 private:
+    // The views but senderView, then the listeners with sender.
+    void SendHint(LPARAM hint, CObject* element, CView* senderView, const void* sender);
+
     // The WVD file's element list and its order on reload.
     void StoreElementTree(CArchive& ar, const std::vector<CFormElement*>& topLevel);
     void StoreZOrder(CArchive& ar, const std::vector<CFormElement*>& topLevel);

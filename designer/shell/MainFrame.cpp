@@ -83,11 +83,6 @@ const ToolDef* FindTool(UINT id)
     return nullptr;
 }
 
-constexpr LPARAM HintSelectionChanged = 245;
-constexpr LPARAM HintElementRemoved = 247;
-constexpr LPARAM HintUndoRestoreEnded = 253;
-constexpr LPARAM HintNewOrOpenDone = 254;
-
 const QString kApplicationLook = QStringLiteral("ApplicationLook");
 
 bool IsAncestorOrSelf(const QWidget* ancestor, const QWidget* widget)
@@ -493,22 +488,22 @@ void CMainFrame::UpdateFrameTitle()
     setWindowTitle(title.isEmpty() ? program : title + QStringLiteral(" - ") + program);
 }
 
-void CMainFrame::OnDocumentChanged(LPARAM hint, CObject* sender, CObject* element)
+void CMainFrame::OnDocumentChanged(LPARAM hint, const void* sender, CObject* element)
 {
     if (m_findDialog)
         m_findDialog->OnDocumentHint(hint, element);
     if (m_explorer && !m_explorer->IsSender(sender))
         m_explorer->OnDocumentHint(element, hint);
     if (m_propertySheet && !m_propertySheet->IsSender(sender)) {
-        if (hint == HintSelectionChanged)
+        if (hint == DocumentHint::SelectionChanged)
             m_propertySheet->SetElement(dynamic_cast<CFormElement*>(element));
-        else if (hint == HintUndoRestoreEnded)
+        else if (hint == DocumentHint::RestoreEnds)
             // The explorer has put back the selection of the snapshot; the
             // sheet shows what it shows.
             m_propertySheet->SetElement(m_explorer ? m_explorer->GetSelectedElement() : nullptr);
-        else if (hint == HintNewOrOpenDone)
+        else if (hint == DocumentHint::NewOrOpenDone)
             m_propertySheet->SetElement(nullptr);
-        else if (hint == HintElementRemoved)
+        else if (hint == DocumentHint::ElementRemoved)
             m_propertySheet->OnElementRemoved(dynamic_cast<CFormElement*>(element));
     }
 }
@@ -553,18 +548,6 @@ void CMainFrame::OnDocumentClosing(CDesignerDoc* doc)
 CFormElement* CMainFrame::GetAnchorElement() const
 {
     return m_explorer ? m_explorer->GetSelectedElement() : nullptr;
-}
-
-void CMainFrame::NotifyExplorer(CObject* element, LPARAM hint)
-{
-    if (m_explorer)
-        m_explorer->OnDocumentHint(element, hint);
-}
-
-void CMainFrame::SetPropertySheetElement(CFormElement* element)
-{
-    if (m_propertySheet)
-        m_propertySheet->SetElement(element);
 }
 
 std::optional<kwvd::RegistryKey> CMainFrame::OpenLayoutKey(const QString& subsection, bool create)

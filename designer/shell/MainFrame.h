@@ -90,7 +90,7 @@ public:
     void ShowFindReplace(CDesignerDoc* doc) override;
 
     // ---- DocumentChangeListener
-    void OnDocumentChanged(LPARAM hint, CObject* sender, CObject* element) override;
+    void OnDocumentChanged(LPARAM hint, const void* sender, CObject* element) override;
     void OnSetDocType(CView* view, int docType, CDesignerDoc* doc) override;
     void OnElementsRevalidated(CDesignerDoc* doc) override;
     void OnDocumentClosing(CDesignerDoc* doc) override;
@@ -100,8 +100,6 @@ public:
     int GetCurrentTool() const override { return CurrentTool; }
     // The explorer's selected element; null without an explorer.
     CFormElement* GetAnchorElement() const override;
-    void NotifyExplorer(CObject* element, LPARAM hint) override;
-    void SetPropertySheetElement(CFormElement* element) override;
     std::optional<kwvd::RegistryKey> OpenLayoutKey(const QString& subsection, bool create) override;
     void OnPaneActivated(CDesignView* pane) override;
 

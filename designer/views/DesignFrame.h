@@ -51,12 +51,9 @@ public:
     // The explorer's selected element: the anchor for new elements. Null
     // while there is no explorer or nothing is selected there.
     virtual CFormElement* GetAnchorElement() const = 0;
-    // The selection notice for the explorer (SelectionChanged and the other
-    // hints the panes pass on); nothing while there is no explorer.
-    virtual void NotifyExplorer(CObject* element, LPARAM hint) = 0;
 
-    // The element property sheet: null-safe on the frame's side.
-    virtual void SetPropertySheetElement(CFormElement* element) = 0;
+    // The element property sheet, which follows the selection the document
+    // announces.
     virtual BOOL IsPropertySheetShown() const = 0;
     // Shows the sheet (rebuilding its pages) when it is not shown yet.
     virtual void ShowPropertySheet() = 0;

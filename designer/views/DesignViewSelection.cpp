@@ -46,14 +46,8 @@ std::vector<CFormElement*> CDesignView::GetSelectedElements() const
 
 void CDesignView::NotifySelection(CFormElement* element)
 {
-    CDesignerDoc* doc = GetDesignerDoc();
-    if (doc == nullptr || doc->GetUpdateSuppression() > 0)
-        return;
-    doc->UpdateAllViews(this, DocumentHint::SelectionChanged, element);
-    if (m_pFrame != nullptr) {
-        m_pFrame->NotifyExplorer(element, DocumentHint::SelectionChanged);
-        m_pFrame->SetPropertySheetElement(element);
-    }
+    if (CDesignerDoc* doc = GetDesignerDoc())
+        doc->AnnounceSelection(element, static_cast<CView*>(this));
 }
 
 void CDesignView::SetCurrentElement(CFormElement* element, BOOL notify)

@@ -2,7 +2,7 @@
 
 IExplorerPane::~IExplorerPane() = default;
 
-BOOL IExplorerPane::IsSender(const CObject*) const
+BOOL IExplorerPane::IsSender(const void*) const
 {
     return FALSE;
 }
@@ -16,7 +16,7 @@ CFormElement* IExplorerPane::GetSelectedElement() const
 
 IElementPropertySheet::~IElementPropertySheet() = default;
 
-BOOL IElementPropertySheet::IsSender(const CObject*) const
+BOOL IElementPropertySheet::IsSender(const void*) const
 {
     return FALSE;
 }

@@ -28,7 +28,7 @@ public:
     virtual CCmdTarget* GetCmdTarget() = 0;
     // TRUE when a change notice with this sender came from the pane, which
     // then needs no telling.
-    virtual BOOL IsSender(const CObject* sender) const;
+    virtual BOOL IsSender(const void* sender) const;
     // The element selected in the pane: the anchor under which the panes
     // create new elements. Null when none.
     virtual CFormElement* GetSelectedElement() const;
@@ -56,7 +56,7 @@ public:
     // The document removed the element (hint 247): a sheet on it, or on an
     // element inside it, takes no element.
     virtual void OnElementRemoved(CFormElement* removed) = 0;
-    virtual BOOL IsSender(const CObject* sender) const;
+    virtual BOOL IsSender(const void* sender) const;
 };
 
 class IFindReplaceDialog

@@ -16,6 +16,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 // Reading fails the way a file refused by its header fails.
@@ -104,7 +107,7 @@ TEST_F(DesignerDocTest, NewDocumentIsCompleteAndAnnouncedOnce)
 
     // Nothing leaks out while the document is built; views hear first.
     EXPECT_EQ(log,
-              (std::vector<Heard>{{'v', 245, nullptr}, {'l', 245, nullptr}, {'v', 254, nullptr}, {'l', 254, nullptr}}));
+              (std::vector<Heard>{{'v', DocumentHint::SelectionChanged, nullptr}, {'l', DocumentHint::SelectionChanged, nullptr}, {'v', DocumentHint::NewOrOpenDone, nullptr}, {'l', DocumentHint::NewOrOpenDone, nullptr}}));
     EXPECT_EQ(doc->snapshots, 1) << "the first snapshot";
     EXPECT_EQ(doc->GetBuildId(), 0u);
     EXPECT_EQ(doc->GetChangeDepth(), 0);
@@ -250,7 +253,58 @@ TEST_F(DesignerDocTest, SuppressionHoldsHintsBack)
     doc->ResumeUpdates(); // never below 0
     EXPECT_EQ(doc->GetUpdateSuppression(), 0);
     doc->BroadcastHint(DocumentHint::ElementChanged, nullptr);
-    EXPECT_EQ(log, (std::vector<Heard>{{'v', 241, nullptr}, {'l', 241, nullptr}}));
+    EXPECT_EQ(log, (std::vector<Heard>{{'v', DocumentHint::ElementChanged, nullptr}, {'l', DocumentHint::ElementChanged, nullptr}}));
+}
+
+// The one road of a selection: the views but the sender, then the listeners
+// (the frame, which passes it on to the explorer and the property sheet)
+// with the sender, so that they can leave it out too.
+TEST_F(DesignerDocTest, ASelectionReachesEveryViewButItsSenderThenTheListeners)
+{
+    ASSERT_TRUE(doc->OnNewDocument());
+    auto* element = dynamic_cast<CFormElement*>(doc->GetElementList().GetHead());
+    ASSERT_NE(element, nullptr);
+    RecordingView sendingView(&log);
+    doc->AddView(&sendingView);
+    HintRecorder frame(*doc);
+    const int otherWindow = 0; // stands for a window that is no view, as the explorer
+
+    const Heard toView{'v', DocumentHint::SelectionChanged, element};
+    const Heard toListener{'l', DocumentHint::SelectionChanged, element};
+    struct Case
+    {
+        const char* name;
+        std::function<void()> announce;
+        std::vector<Heard> heard;
+        const void* sender;
+    };
+    const Case cases[] = {
+        {"from a view, which is not told", [&] { doc->AnnounceSelection(element, &sendingView); },
+         {toView, toListener}, static_cast<CView*>(&sendingView)},
+        {"from another window: every view", [&] { doc->AnnounceSelection(element, &otherWindow); },
+         {toView, toView, toListener}, &otherWindow},
+        {"without a sender: every view", [&] { doc->AnnounceSelection(element); }, {toView, toView, toListener},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        frame.Clear();
+        c.announce();
+        EXPECT_EQ(log, c.heard);
+        ASSERT_EQ(frame.heard, (std::vector<HeardHint>{{DocumentHint::SelectionChanged, element}}));
+        EXPECT_EQ(frame.senders.front(), c.sender);
+    }
+
+    log.clear();
+    frame.Clear();
+    doc->SuppressUpdates();
+    doc->AnnounceSelection(element, &sendingView);
+    doc->AnnounceSelection(element);
+    doc->ResumeUpdates();
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(frame.heard.empty());
+    doc->RemoveView(&sendingView);
 }
 
 TEST_F(DesignerDocTest, CloseAnnouncesNoSelectionAndTellsTheFrame)
@@ -258,7 +312,7 @@ TEST_F(DesignerDocTest, CloseAnnouncesNoSelectionAndTellsTheFrame)
     ASSERT_TRUE(doc->OnNewDocument());
     log.clear();
     doc->OnCloseDocument();
-    EXPECT_EQ(ListenerHints(), std::vector<LPARAM>{245});
+    EXPECT_EQ(ListenerHints(), std::vector<NamedHint>{DocumentHint::SelectionChanged});
     EXPECT_EQ(listener.closings, 1);
     EXPECT_TRUE(doc->GetViews().empty());
     doc->AddView(&view); // the fixture lets it go again
@@ -317,7 +371,7 @@ TEST_F(DesignerDocTest, FailedOpenThenSaveLeavesTheFileAlone)
     EXPECT_TRUE(failing.IsReady());
     EXPECT_NE(failing.GetOutputPage(), nullptr);
     ASSERT_EQ(failing.GetElementList().GetCount(), 1) << "the default Output element";
-    EXPECT_EQ(ListenerHints().back(), 254);
+    EXPECT_EQ(ListenerHints().back(), NamedHint(DocumentHint::NewOrOpenDone));
     EXPECT_EQ(failing.snapshots, 1);
     EXPECT_EQ(failing.GetChangeDepth(), 0);
     EXPECT_EQ(failing.GetUpdateSuppression(), 0);
@@ -329,7 +383,7 @@ TEST_F(DesignerDocTest, FailedOpenThenSaveLeavesTheFileAlone)
         CDocChangeGuard guard(&failing);
         failing.BringToFront(static_cast<CFormElement*>(failing.GetElementList().GetHead()), FALSE);
     }
-    EXPECT_EQ(ListenerHints(), std::vector<LPARAM>{241});
+    EXPECT_EQ(ListenerHints(), std::vector<NamedHint>{DocumentHint::ElementChanged});
 
     EXPECT_FALSE(failing.DoFileSave()) << "no path: the chooser asks and is cancelled";
     QFile file(path);
@@ -370,7 +424,7 @@ TEST_F(DesignerDocOpenTest, OpenedDocumentIsCompleteAndAnnounced)
     EXPECT_NE(doc->GetSourcePage(), nullptr);
     EXPECT_NE(doc->GetOutputPage(), nullptr);
     EXPECT_NE(doc->GetDocStoreManager(), nullptr);
-    EXPECT_EQ(ListenerHints(), (std::vector<LPARAM>{245, 254}));
+    EXPECT_EQ(ListenerHints(), (std::vector<NamedHint>{DocumentHint::SelectionChanged, DocumentHint::NewOrOpenDone}));
     EXPECT_EQ(doc->snapshots, 1);
 }
 

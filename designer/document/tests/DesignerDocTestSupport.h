@@ -8,11 +8,13 @@
 #include "designer/output/OutputClasses.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/View.h"
+#include "tests/support/HintRecorder.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 class SnapshotCountingDoc : public CDesignerDoc
@@ -31,15 +33,26 @@ public:
     bool failSnapshots = false;
 };
 
-// Views are told first, then the listener; both land in one log.
+// Views are told first, then the listener; both land in one log, which
+// keeps the order between them.
 struct Heard
 {
-    char who; // 'v' view, 'l' listener, 't' doc-type event
-    LPARAM hint;
+    char who;       // 'v' view, 'l' listener, 't' doc-type event
+    NamedHint hint; // the document type for 't'
     const CObject* element;
 
     friend bool operator==(const Heard&, const Heard&) = default;
 };
+
+inline void PrintTo(const Heard& heard, std::ostream* os)
+{
+    if (heard.who == 't') {
+        *os << "doc type " << heard.hint.number;
+        return;
+    }
+    *os << heard.who << ' ';
+    PrintTo(HeardHint{heard.hint, heard.element}, os);
+}
 
 class RecordingView : public CView
 {
@@ -55,7 +68,7 @@ class RecordingListener : public DocumentChangeListener
 {
 public:
     explicit RecordingListener(std::vector<Heard>* log) : m_log(log) {}
-    void OnDocumentChanged(LPARAM hint, CObject*, CObject* element) override { m_log->push_back({'l', hint, element}); }
+    void OnDocumentChanged(LPARAM hint, const void*, CObject* element) override { m_log->push_back({'l', hint, element}); }
     void OnSetDocType(CView*, int docType, CDesignerDoc*) override { m_log->push_back({'t', docType, nullptr}); }
     void OnElementsRevalidated(CDesignerDoc*) override { ++revalidations; }
     void OnDocumentClosing(CDesignerDoc*) override { ++closings; }
@@ -88,9 +101,9 @@ protected:
     }
 
     // The hints the listener heard, in order.
-    std::vector<LPARAM> ListenerHints() const
+    std::vector<NamedHint> ListenerHints() const
     {
-        std::vector<LPARAM> hints;
+        std::vector<NamedHint> hints;
         for (const Heard& h : log)
             if (h.who == 'l')
                 hints.push_back(h.hint);

@@ -118,9 +118,9 @@ TEST_F(ElementTreeTest, AddRefusesNullAndDuplicates)
 
 TEST_F(ElementTreeTest, NewTopLevelElementAnnouncesItself)
 {
-    recorder.hints.clear();
+    recorder.heard.clear();
     TestLeaf* e = AddLeaf(T::Text);
-    EXPECT_EQ(recorder.hints, (std::vector<HintRecord>{{246, e}}));
+    EXPECT_EQ(recorder.heard, (std::vector<HeardHint>{{DocumentHint::ElementAdded, e}}));
 }
 
 TEST_F(ElementTreeTest, AnchorDecidesWhereANewElementGoes)
@@ -153,10 +153,10 @@ TEST_F(ElementTreeTest, AnchorDecidesWhereANewElementGoes)
 TEST_F(ElementTreeTest, ElementPlacedIntoAContainerIsAnnouncedAsReparented)
 {
     TestContainer* loop = AddContainer(T::Loop);
-    recorder.hints.clear();
+    recorder.heard.clear();
     TestLeaf* e = AddLeafInto(loop, T::Text);
-    EXPECT_EQ(recorder.hints.back(), (HintRecord{244, loop}));
-    EXPECT_NE(std::find(recorder.hints.begin(), recorder.hints.end(), HintRecord{246, e}), recorder.hints.end());
+    EXPECT_EQ(recorder.heard.back(), (HeardHint{DocumentHint::ElementReparented, loop}));
+    EXPECT_NE(std::find(recorder.heard.begin(), recorder.heard.end(), HeardHint{DocumentHint::ElementAdded, e}), recorder.heard.end());
 }
 
 TEST_F(ElementTreeTest, MoveElementModes)
@@ -168,11 +168,11 @@ TEST_F(ElementTreeTest, MoveElementModes)
     TestLeaf* target = AddLeafInto(second, T::Text);
 
     // Before a target in another container: first into it, then before it.
-    recorder.hints.clear();
+    recorder.heard.clear();
     EXPECT_TRUE(doc->MoveElement(target, b, 2));
     EXPECT_EQ(b->GetParent(), second);
     EXPECT_EQ(ChildrenOf(second), (std::vector<CFormElement*>{b, target}));
-    EXPECT_EQ(recorder.hints.back(), (HintRecord{244, second}));
+    EXPECT_EQ(recorder.heard.back(), (HeardHint{DocumentHint::ElementReparented, second}));
     ExpectConsistent();
 
     // Within its own container it only reorders.
@@ -185,11 +185,11 @@ TEST_F(ElementTreeTest, MoveElementModes)
     EXPECT_EQ(ChildrenOf(first), (std::vector<CFormElement*>{a, b}));
     ExpectConsistent();
 
-    recorder.hints.clear();
+    recorder.heard.clear();
     EXPECT_TRUE(doc->MoveElement(first, b, 0));
     EXPECT_FALSE(doc->MoveElement(first, nullptr, 1));
     EXPECT_FALSE(doc->MoveElement(first, b, 7));
-    EXPECT_TRUE(recorder.hints.empty());
+    EXPECT_TRUE(recorder.heard.empty());
 }
 
 TEST_F(ElementTreeTest, RefusedMoveChangesNothingAndSendsNoHint)
@@ -197,13 +197,13 @@ TEST_F(ElementTreeTest, RefusedMoveChangesNothingAndSendsNoHint)
     TestContainer* conditional = AddContainer(T::Conditional);
     TestContainer* loop = AddContainer(T::Loop);
     const auto before = Elements();
-    recorder.hints.clear();
+    recorder.heard.clear();
 
     EXPECT_FALSE(doc->MoveElement(conditional, loop, 1));
 
     EXPECT_EQ(loop->GetParent(), nullptr);
     EXPECT_EQ(Elements(), before);
-    EXPECT_TRUE(recorder.hints.empty());
+    EXPECT_TRUE(recorder.heard.empty());
 }
 
 TEST_F(ElementTreeTest, ReparentingToTheTopLevelPutsTheElementFirst)
@@ -272,13 +272,13 @@ TEST_F(ElementTreeTest, PlaceInDocumentOrderNeedsOneContainer)
 TEST_F(ElementTreeTest, TopLevelOperationsRefuseForeignElements)
 {
     TestLeaf outside(doc.get(), T::Text);
-    recorder.hints.clear();
+    recorder.heard.clear();
     EXPECT_EQ(doc->MakeTopLevel(&outside), nullptr);
     EXPECT_FALSE(doc->RemoveTopLevel(&outside));
     EXPECT_FALSE(doc->RemoveFromLists(&outside));
     doc->BringToFront(&outside, TRUE);
     doc->SendToBack(&outside, TRUE);
-    EXPECT_TRUE(recorder.hints.empty());
+    EXPECT_TRUE(recorder.heard.empty());
     ExpectConsistent();
 }
 
@@ -341,12 +341,12 @@ TEST_F(ElementTreeTest, DeleteWithChildrenTakesTheWholeBranch)
     AddLeafInto(conditional, T::Text);
     AddLeafInto(loop, T::Text);
     const auto count = doc->GetElementList().GetCount();
-    recorder.hints.clear();
+    recorder.heard.clear();
 
     doc->DeleteElement(loop, TRUE);
 
     EXPECT_EQ(doc->GetElementList().GetCount(), count - 4);
-    EXPECT_EQ(recorder.hints.back(), (HintRecord{247, loop}));
+    EXPECT_EQ(recorder.heard.back(), (HeardHint{DocumentHint::ElementRemoved, loop}));
     ExpectConsistent();
 }
 
@@ -354,14 +354,14 @@ TEST_F(ElementTreeTest, RemoveAllEmptiesBothLists)
 {
     TestContainer* loop = AddContainer(T::Loop);
     AddLeafInto(loop, T::Text);
-    recorder.hints.clear();
+    recorder.heard.clear();
 
     doc->RemoveAllElements();
 
     EXPECT_TRUE(doc->GetElementList().IsEmpty());
     EXPECT_TRUE(doc->GetZOrderList().IsEmpty());
-    ASSERT_FALSE(recorder.hints.empty());
-    EXPECT_EQ(recorder.hints.front(), (HintRecord{245, nullptr}));
+    ASSERT_FALSE(recorder.heard.empty());
+    EXPECT_EQ(recorder.heard.front(), (HeardHint{DocumentHint::SelectionChanged, nullptr}));
 }
 
 // Membership is kept beside the lists: every change to them must reach it,
@@ -404,11 +404,11 @@ TEST_F(ElementTreeTest, BringToFrontAndSendToBackWithChildren)
     TestLeaf* other = AddLeaf(T::Text);
     ASSERT_EQ(ZOrder().front(), other);
 
-    recorder.hints.clear();
+    recorder.heard.clear();
     doc->BringToFront(loop, TRUE);
     auto z = ZOrder();
     EXPECT_EQ(std::vector<CFormElement*>(z.begin(), z.begin() + 3), (std::vector<CFormElement*>{c2, c1, loop}));
-    EXPECT_EQ(recorder.hints, (std::vector<HintRecord>{{241, loop}, {241, c1}, {241, c2}}));
+    EXPECT_EQ(recorder.heard, (std::vector<HeardHint>{{DocumentHint::ElementChanged, loop}, {DocumentHint::ElementChanged, c1}, {DocumentHint::ElementChanged, c2}}));
 
     doc->SendToBack(loop, TRUE);
     z = ZOrder();
@@ -518,7 +518,7 @@ TEST_F(ElementTreeTest, RevalidateReachesEveryElementAndThePropertySheet)
 {
     struct SheetListener : DocumentChangeListener
     {
-        void OnDocumentChanged(LPARAM, CObject*, CObject*) override {}
+        void OnDocumentChanged(LPARAM, const void*, CObject*) override {}
         void OnElementsRevalidated(CDesignerDoc*) override { ++refreshes; }
         int refreshes = 0;
     } sheet;

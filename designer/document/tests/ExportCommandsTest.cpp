@@ -5,6 +5,7 @@
 #include "designer/document/ExportFolder.h"
 #include "designer/preferences/Preferences.h"
 #include "platform/ui/FileFilter.h"
+#include "tests/support/HintRecorder.h"
 #include "tests/support/WvdDocumentFixture.h"
 
 #include <QDir>
@@ -331,11 +332,7 @@ TEST_F(ExportCommandTest, XmlImportOffersTheChooserAgainThenRevalidatesAndTellsT
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(text);
     }
-    struct HintRecorder : DocumentChangeListener
-    {
-        void OnDocumentChanged(LPARAM hint, CObject*, CObject*) override { hints.push_back(hint); }
-        std::vector<LPARAM> hints;
-    } recorder;
+    HintRecorder recorder;
     doc.AddChangeListener(&recorder);
     doc.SetModifiedFlag(FALSE);
     env.prompts->AnswerFile(broken);
@@ -351,8 +348,7 @@ TEST_F(ExportCommandTest, XmlImportOffersTheChooserAgainThenRevalidatesAndTellsT
     EXPECT_EQ(env.prompts->PendingAnswers(), 0);
     EXPECT_FALSE(doc.GetElementList().IsEmpty());
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_NE(std::find(recorder.hints.begin(), recorder.hints.end(), LPARAM{DocumentHint::OptionsChanged}),
-              recorder.hints.end());
+    EXPECT_TRUE(recorder.Saw(DocumentHint::OptionsChanged));
 }
 
 TEST(ExportFilter, EntriesStandForVersions)

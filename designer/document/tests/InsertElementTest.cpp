@@ -5,6 +5,7 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/elements/FormContainerElement.h"
 #include "designer/elements/FormElement.h"
+#include "tests/support/HintRecorder.h"
 #include "tests/support/WvdDocumentFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,6 @@
 #include <vector>
 
 namespace {
-
-class HintLog : public DocumentChangeListener
-{
-public:
-    void OnDocumentChanged(LPARAM hint, CObject*, CObject* element) override { hints.emplace_back(hint, element); }
-
-    std::vector<std::pair<LPARAM, CObject*>> hints;
-};
 
 class InsertElementTest : public ::testing::Test
 {
@@ -52,7 +45,7 @@ protected:
 
     WvdTestEnvironment env;
     CDesignerDoc doc;
-    HintLog log;
+    HintRecorder log;
 };
 
 TEST_F(InsertElementTest, EachTypeOfDocumentTakesItsKinds)
@@ -101,7 +94,7 @@ TEST_F(InsertElementTest, AKindTheDocumentDoesNotTakeIsNotMade)
     EXPECT_EQ(doc.InsertNewElement(FormElementType::XmlElement, nullptr), nullptr);
     EXPECT_EQ(doc.GetElementList().GetCount(), before);
     EXPECT_EQ(doc.GetUndoList().GetCount(), undoSteps);
-    EXPECT_TRUE(log.hints.empty());
+    EXPECT_TRUE(log.heard.empty());
 }
 
 TEST_F(InsertElementTest, WithoutAnchorTheElementGoesBeforeTheLastOutputElement)
@@ -120,7 +113,7 @@ TEST_F(InsertElementTest, WithoutAnchorTheElementGoesBeforeTheLastOutputElement)
     EXPECT_EQ(after[after.size() - 2], remark);
     EXPECT_EQ(after.back(), before.back());
     EXPECT_TRUE(remark->IsSelected());
-    EXPECT_EQ(log.hints.back(), std::make_pair(LPARAM(DocumentHint::SelectionChanged), static_cast<CObject*>(remark)));
+    EXPECT_EQ(log.heard.back(), (HeardHint{DocumentHint::SelectionChanged, remark}));
     // One change: one Build ID and one undo step.
     EXPECT_EQ(doc.GetBuildId(), buildId + 1);
     EXPECT_EQ(doc.GetUndoList().GetCount(), undoSteps + 1);

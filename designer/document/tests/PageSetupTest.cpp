@@ -9,6 +9,7 @@
 #include "designer/output/OutputDevice.h"
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/resources/fonts/FontManager.h"
+#include "tests/support/HintRecorder.h"
 #include "tests/support/WvdDocumentFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,6 @@
 #include <vector>
 
 namespace {
-
-class HintLog : public DocumentChangeListener
-{
-public:
-    void OnDocumentChanged(LPARAM hint, CObject*, CObject*) override { hints.push_back(hint); }
-    std::vector<LPARAM> hints;
-};
 
 struct SizeCase
 {
@@ -242,7 +236,7 @@ protected:
 
     WvdTestEnvironment env;
     CDesignerDoc doc;
-    HintLog log;
+    HintRecorder log;
 };
 
 TEST_F(PageSetupDocTest, HeaderValuesHandedToThePages)
@@ -289,7 +283,7 @@ TEST_F(PageSetupDocTest, UnchangedValuesChangeNothing)
     CDocChangeGuard change(&doc);
     EXPECT_FALSE(doc.ApplyPageSetup(values));
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_TRUE(log.hints.empty());
+    EXPECT_TRUE(log.heard.empty());
     EXPECT_EQ(doc.FirstPageTextLine().GetValue(), 3);
     EXPECT_EQ(doc.FirstPageTextColumn().GetValue(), 12);
     EXPECT_EQ(doc.FirstPageTextWidth().GetValue(), 5);
@@ -313,7 +307,7 @@ TEST_F(PageSetupDocTest, TextModeWithoutPositionClearsTheNumbers)
         EXPECT_TRUE(field->IsEmpty());
     }
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(log.hints, std::vector<LPARAM>{DocumentHint::PageSetupChanged});
+    EXPECT_EQ(log.Hints(), std::vector<NamedHint>{DocumentHint::PageSetupChanged});
 }
 
 TEST_F(PageSetupDocTest, PositionModeEmptiesTheText)
@@ -404,7 +398,7 @@ TEST_F(PageSetupDocTest, CancelLeavesEverythingAsItWas)
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetUndoList().GetCount(), undoSteps);
     EXPECT_EQ(doc.GetBuildId(), buildId);
-    EXPECT_TRUE(log.hints.empty());
+    EXPECT_TRUE(log.heard.empty());
 }
 
 TEST_F(PageSetupDocTest, OkCountsAsOneChange)
@@ -432,7 +426,7 @@ TEST_F(PageSetupDocTest, SuppressedUpdatesSendNoHint)
         CDocChangeGuard change(&doc);
         EXPECT_TRUE(doc.ApplyPageSetup(values));
     }
-    EXPECT_TRUE(log.hints.empty());
+    EXPECT_TRUE(log.heard.empty());
     doc.ResumeUpdates();
 }
 
@@ -452,7 +446,7 @@ protected:
             ASSERT_TRUE(doc.GetSpooledFile()->SetCurrentPage(3));
         }
         doc.SetModifiedFlag(FALSE);
-        log.hints.clear();
+        log.Clear();
     }
 };
 
@@ -473,7 +467,7 @@ TEST_F(GotoPageTest, MovesWithoutAnUndoStep)
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetUndoList().GetCount(), undoSteps);
     EXPECT_EQ(doc.GetBuildId(), buildId);
-    EXPECT_EQ(log.hints, std::vector<LPARAM>{DocumentHint::SpooledPageChanged});
+    EXPECT_EQ(log.Hints(), std::vector<NamedHint>{DocumentHint::SpooledPageChanged});
 }
 
 TEST_F(GotoPageTest, CancelLeavesPageFlagAndUndo)
@@ -483,7 +477,7 @@ TEST_F(GotoPageTest, CancelLeavesPageFlagAndUndo)
     EXPECT_EQ(doc.GetSpooledFile()->GetCurrentPageNumber(), 3);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetUndoList().GetCount(), undoSteps);
-    EXPECT_TRUE(log.hints.empty());
+    EXPECT_TRUE(log.heard.empty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/SpooledFile.h"
+#include "tests/support/HintRecorder.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/WvdDocumentFixture.h"
 
@@ -15,13 +16,11 @@
 
 namespace {
 
-class HintLog : public DocumentChangeListener
+class HintLog : public HintRecorder
 {
 public:
-    void OnDocumentChanged(LPARAM hint, CObject*, CObject*) override { hints.push_back(hint); }
     void OnElementsRevalidated(CDesignerDoc*) override { ++revalidations; }
 
-    std::vector<LPARAM> hints;
     int revalidations = 0;
 };
 
@@ -52,7 +51,7 @@ protected:
             }
         }
         doc.SetModifiedFlag(FALSE);
-        log.hints.clear();
+        log.Clear();
         log.revalidations = 0;
         undoSteps = doc.GetUndoList().GetCount();
         buildId = doc.GetBuildId();
@@ -129,7 +128,7 @@ TEST_F(SpooledPageCommandsTest, MovesMarkTheDocumentWithoutAnUndoStep)
         ASSERT_TRUE(doc.GetSpooledFile()->SetCurrentPage(c.current));
         doc.SetModifiedFlag(FALSE);
         doc.SetTitle(QStringLiteral("INVOICE"));
-        log.hints.clear();
+        log.Clear();
         log.revalidations = 0;
 
         const BOOL moved = c.forward ? doc.OnNextSpooledPage() : doc.OnPrevSpooledPage();
@@ -141,11 +140,11 @@ TEST_F(SpooledPageCommandsTest, MovesMarkTheDocumentWithoutAnUndoStep)
         if (c.moved) {
             EXPECT_TRUE(doc.IsModified());
             EXPECT_TRUE(doc.GetTitle().endsWith(QStringLiteral("*"))) << doc.GetTitle().toStdString();
-            EXPECT_EQ(log.hints, std::vector<LPARAM>{DocumentHint::SpooledPageChanged});
+            EXPECT_EQ(log.Hints(), std::vector<NamedHint>{DocumentHint::SpooledPageChanged});
             EXPECT_EQ(log.revalidations, 1);
         } else {
             EXPECT_FALSE(doc.IsModified());
-            EXPECT_TRUE(log.hints.empty());
+            EXPECT_TRUE(log.heard.empty());
             EXPECT_EQ(log.revalidations, 0);
         }
     }
@@ -159,7 +158,7 @@ TEST_F(SpooledPageCommandsTest, WithoutASpooledFilePageNothingMoves)
     EXPECT_FALSE(doc.NextSpooledPage());
     EXPECT_FALSE(doc.PrevSpooledPage());
     EXPECT_FALSE(doc.IsDirty());
-    EXPECT_TRUE(log.hints.empty());
+    EXPECT_TRUE(log.heard.empty());
 }
 
 TEST_F(SpooledPageCommandsTest, EditPendingInAnOuterTransactionStillCounts)
@@ -188,7 +187,7 @@ protected:
     void Settle()
     {
         doc.SetModifiedFlag(FALSE);
-        log.hints.clear();
+        log.Clear();
         log.revalidations = 0;
         undoSteps = doc.GetUndoList().GetCount();
         buildId = doc.GetBuildId();
@@ -209,7 +208,7 @@ protected:
         SCOPED_TRACE(what);
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(log.revalidations, 1);
-        EXPECT_EQ(log.hints, std::vector<LPARAM>{DocumentHint::SpooledPageChanged});
+        EXPECT_EQ(log.Hints(), std::vector<NamedHint>{DocumentHint::SpooledPageChanged});
         EXPECT_EQ(doc.GetUndoList().GetCount(), undoSteps + 1);
         EXPECT_EQ(doc.GetBuildId(), buildId + 1);
     }
@@ -218,7 +217,7 @@ protected:
     {
         SCOPED_TRACE(what);
         EXPECT_FALSE(doc.IsModified());
-        EXPECT_TRUE(log.hints.empty());
+        EXPECT_TRUE(log.heard.empty());
         EXPECT_EQ(doc.GetUndoList().GetCount(), undoSteps);
         EXPECT_EQ(doc.GetBuildId(), buildId);
     }

@@ -25,7 +25,7 @@ public:
     TreeStateListener(const TreeStateListener&) = delete;
     TreeStateListener& operator=(const TreeStateListener&) = delete;
 
-    void OnDocumentChanged(LPARAM hint, CObject*, CObject* object) override
+    void OnDocumentChanged(LPARAM hint, const void*, CObject* object) override
     {
         auto* state = dynamic_cast<CTreeState*>(object);
         if (hint == DocumentHint::RestoreBegins) {

@@ -7,6 +7,7 @@
 #include "designer/output/OutputClasses.h"
 #include "designer/preferences/Preferences.h"
 #include "platform/framework/Archive.h"
+#include "tests/support/HintRecorder.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -47,13 +48,6 @@ public:
     QString text;
     std::string payload;
     std::vector<QString> noticesOnLoad;
-};
-
-class HintLog : public DocumentChangeListener
-{
-public:
-    void OnDocumentChanged(LPARAM hint, CObject*, CObject*) override { hints.push_back(hint); }
-    std::vector<LPARAM> hints;
 };
 
 CCompressedMemFile* At(const CObList& list, int index)
@@ -175,7 +169,7 @@ protected:
     CPreferences* previousPreferences = nullptr;
     ScopedPromptAnswers prompts;
     std::unique_ptr<StandInDoc> doc;
-    HintLog log;
+    HintRecorder log;
 };
 
 TEST_F(UndoSnapshotTest, TheLimitKeepsTheNewestSnapshots)
@@ -287,11 +281,11 @@ TEST_F(UndoSnapshotTest, ARestoreIsQuietAndBracketedByItsHints)
     Change("A");
     Change("B");
     doc->noticesOnLoad = {"first", "second", "first"};
-    log.hints.clear();
+    log.Clear();
 
     doc->OnEditUndo();
 
-    EXPECT_EQ(log.hints, (std::vector<LPARAM>{DocumentHint::RestoreBegins, DocumentHint::SelectionChanged,
+    EXPECT_EQ(log.Hints(), (std::vector<NamedHint>{DocumentHint::RestoreBegins, DocumentHint::SelectionChanged,
                                               DocumentHint::RestoreEnds}));
     // Held back during the read, then each shown once.
     EXPECT_EQ(Messages(), (std::vector<QString>{"first", "second"}));
@@ -324,9 +318,9 @@ TEST_F(UndoSnapshotTest, AFailedUndoPutsTheDocumentBack)
         ExpectSettled();
 
         // The document still talks to its windows and still records changes.
-        log.hints.clear();
+        log.Clear();
         doc->BroadcastHint(DocumentHint::ElementChanged, nullptr);
-        EXPECT_EQ(log.hints, std::vector<LPARAM>{DocumentHint::ElementChanged});
+        EXPECT_EQ(log.Hints(), std::vector<NamedHint>{DocumentHint::ElementChanged});
         Change("D");
         doc->OnEditUndo();
         EXPECT_EQ(doc->text, "C");

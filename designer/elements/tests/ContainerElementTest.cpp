@@ -87,7 +87,7 @@ TEST_F(ContainerElementTest, AddChildAppendsOnceAndAnnounces)
     TestContainer* loop = AddContainer(T::Loop);
     TestLeaf* a = AddLeaf(T::Text);
     TestLeaf* b = AddLeaf(T::Text);
-    recorder.hints.clear();
+    recorder.heard.clear();
 
     EXPECT_TRUE(loop->AddChild(a, nullptr));
     EXPECT_TRUE(loop->AddChild(b, a)); // the hint is not used: appended
@@ -100,7 +100,7 @@ TEST_F(ContainerElementTest, AddChildAppendsOnceAndAnnounces)
         order.push_back(loop->GetNextChild(position));
     EXPECT_EQ(order, (std::vector<CFormElement*>{a, b}));
     EXPECT_EQ(a->GetParent(), loop);
-    EXPECT_EQ(recorder.hints, (std::vector<HintRecord>{{246, a}, {246, b}}));
+    EXPECT_EQ(recorder.heard, (std::vector<HeardHint>{{DocumentHint::ElementAdded, a}, {DocumentHint::ElementAdded, b}}));
 
     // Document order again, as a move leaves the list.
     loop->RemoveChild(a);
@@ -113,12 +113,12 @@ TEST_F(ContainerElementTest, RemoveChildLeavesTheParentPointer)
 {
     TestContainer* loop = AddContainer(T::Loop);
     TestLeaf* a = AddLeafInto(loop, T::Text);
-    recorder.hints.clear();
+    recorder.heard.clear();
 
     EXPECT_TRUE(loop->RemoveChild(a));
     EXPECT_FALSE(loop->RemoveChild(a));
     EXPECT_EQ(a->GetParent(), loop);
-    EXPECT_EQ(recorder.hints, (std::vector<HintRecord>{{247, a}}));
+    EXPECT_EQ(recorder.heard, (std::vector<HeardHint>{{DocumentHint::ElementRemoved, a}}));
     EXPECT_EQ(loop->GetChildCount(), 0);
     doc->MakeTopLevel(a);
 }
@@ -174,7 +174,7 @@ TEST_F(ContainerElementTest, DeletedAloneHandsChildrenUp)
     ASSERT_EQ(comment->GetParent(), conditional);
     TestContainer* instruction = AddContainer(T::XmlInstruction);
     ASSERT_TRUE(doc->ReparentElement(conditional, instruction));
-    recorder.hints.clear();
+    recorder.heard.clear();
 
     doc->DeleteElement(conditional, FALSE);
 
@@ -182,9 +182,8 @@ TEST_F(ContainerElementTest, DeletedAloneHandsChildrenUp)
     EXPECT_TRUE(doc->ContainsElement(attribute));
     EXPECT_FALSE(doc->ContainsElement(comment)) << "the refused child is deleted";
     EXPECT_EQ(instruction->GetChildCount(), 1);
-    const std::vector<LPARAM> hints = recorder.HintNumbers();
-    EXPECT_NE(std::find(hints.begin(), hints.end(), 244), hints.end());
-    EXPECT_EQ(recorder.hints.back(), (HintRecord{241, conditional}));
+    EXPECT_TRUE(recorder.Saw(DocumentHint::ElementReparented));
+    EXPECT_EQ(recorder.heard.back(), (HeardHint{DocumentHint::ElementChanged, conditional}));
 }
 
 TEST_F(ContainerElementTest, CopySharesTheSameChildren)
@@ -247,11 +246,11 @@ TEST_F(OutputElementTest, LeavingTheDeviceAndRefusedIndexes)
 TEST_F(OutputElementTest, SelectsWithoutHints)
 {
     CFormOutputElement* output = DefaultOutput();
-    recorder.hints.clear();
+    recorder.heard.clear();
     EXPECT_TRUE(output->Select(TRUE));
     EXPECT_FALSE(output->Select(TRUE));
     EXPECT_TRUE(output->Select(FALSE));
-    EXPECT_TRUE(recorder.hints.empty());
+    EXPECT_TRUE(recorder.heard.empty());
 }
 
 TEST_F(OutputElementTest, DeletedAloneLeavesItsAddressesAtTopLevel)

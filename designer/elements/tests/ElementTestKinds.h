@@ -8,6 +8,7 @@
 #include "designer/elements/FormContainerElement.h"
 #include "designer/elements/FormElement.h"
 #include "designer/output/OutputClasses.h"
+#include "tests/support/HintRecorder.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -55,31 +56,6 @@ public:
 
 private:
     int m_type;
-};
-
-// Every hint the document sends, as the main frame would hear it.
-struct HintRecord
-{
-    LPARAM hint;
-    CObject* element;
-
-    friend bool operator==(const HintRecord&, const HintRecord&) = default;
-};
-
-class HintRecorder : public DocumentChangeListener
-{
-public:
-    void OnDocumentChanged(LPARAM hint, CObject*, CObject* element) override { hints.push_back({hint, element}); }
-
-    std::vector<LPARAM> HintNumbers() const
-    {
-        std::vector<LPARAM> numbers;
-        for (const HintRecord& record : hints)
-            numbers.push_back(record.hint);
-        return numbers;
-    }
-
-    std::vector<HintRecord> hints;
 };
 
 // A new document at 96 dpi with a recorder attached and a scripted prompt

@@ -176,10 +176,10 @@ TEST_F(EraserElementTest, ColourFollowsTheTable)
     CFormEraserElement* eraser = AddEraser(Rect(10, 0, 30, 32));
     EXPECT_EQ(eraser->GetColour(), 0x112233u);
     Preferences().ColourElementEraser = 0x445566;
-    recorder.hints.clear();
+    recorder.heard.clear();
     eraser->Revalidate(0);
     EXPECT_EQ(eraser->GetColour(), 0x445566u);
-    EXPECT_EQ(recorder.HintNumbers(), std::vector<LPARAM>{241});
+    EXPECT_EQ(recorder.Hints(), std::vector<NamedHint>{DocumentHint::ElementChanged});
     Preferences().ColourElementEraser = saved;
 }
 

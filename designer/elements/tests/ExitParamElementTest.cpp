@@ -165,10 +165,10 @@ TEST_F(ExitParamTest, IgnoringTheReturnValueTakesTheDestinationAway)
     EXPECT_EQ(param->GetGeneralPageDisableMask(), 2);
 
     EXPECT_FALSE(param->SetIgnoreReturn(FALSE));
-    recorder.hints.clear();
+    recorder.heard.clear();
     EXPECT_TRUE(param->SetIgnoreReturn(TRUE));
-    EXPECT_EQ(recorder.HintNumbers(),
-              (std::vector<LPARAM>{DocumentHint::DestRectChanged, DocumentHint::SelectionChanged}));
+    EXPECT_EQ(recorder.Hints(),
+              (std::vector<NamedHint>{DocumentHint::DestRectChanged, DocumentHint::SelectionChanged}));
     EXPECT_TRUE(param->GetDestRect().IsNull());
     EXPECT_EQ(param->HitTestDest(QPoint(dest.left, dest.top)), nullptr);
     // Destination operations do nothing.
@@ -252,11 +252,11 @@ TEST_F(ExitParamTest, SelectionRepaintsTheSideThatIsShown)
         SCOPED_TRACE(c.name);
         CFormExitParamElement* param = MakePrinting();
         param->SetIgnoreReturn(c.ignore);
-        recorder.hints.clear();
+        recorder.heard.clear();
         EXPECT_TRUE(param->Select(TRUE));
         EXPECT_FALSE(param->Select(TRUE));
         EXPECT_TRUE(param->Select(FALSE));
-        EXPECT_EQ(recorder.HintNumbers(), (std::vector<LPARAM>{c.hint, c.hint, c.hint}));
+        EXPECT_EQ(recorder.Hints(), (std::vector<NamedHint>{c.hint, c.hint, c.hint}));
     }
 }
 

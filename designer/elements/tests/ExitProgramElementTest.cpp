@@ -280,11 +280,11 @@ TEST_F(ExitProgramTest, OldElementListIsReadAndDeleted)
 TEST_F(ExitProgramTest, SelectionSendsNoHint)
 {
     CFormExitProgramElement* program = MakeProgram();
-    recorder.hints.clear();
+    recorder.heard.clear();
     EXPECT_TRUE(program->Select(TRUE));
     EXPECT_FALSE(program->Select(TRUE));
     EXPECT_TRUE(program->Select(FALSE));
-    EXPECT_TRUE(recorder.hints.empty());
+    EXPECT_TRUE(recorder.heard.empty());
 }
 
 } // namespace

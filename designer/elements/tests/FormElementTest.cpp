@@ -148,12 +148,12 @@ TEST_F(FormElementTest, ResizeNeverGoesBelowOneCell)
 TEST_F(FormElementTest, MoveAnnouncesBeforeAndAfterAndMarksModified)
 {
     TestLeaf* e = AddLeaf(FormElementType::Text, {0, 0, 30, 32}, {0, 0, 30, 32});
-    recorder.hints.clear();
+    recorder.heard.clear();
     doc->ClearDirty();
 
     e->MoveSource(10, 16, kMoveXY, FALSE);
 
-    EXPECT_EQ(recorder.hints, (std::vector<HintRecord>{{242, e}, {242, e}}));
+    EXPECT_EQ(recorder.heard, (std::vector<HeardHint>{{DocumentHint::SourceRectChanged, e}, {DocumentHint::SourceRectChanged, e}}));
     EXPECT_EQ(e->SourceRect(), Rect(10, 16, 40, 48));
     EXPECT_TRUE(doc->IsDirty());
 }
@@ -161,19 +161,19 @@ TEST_F(FormElementTest, MoveAnnouncesBeforeAndAfterAndMarksModified)
 TEST_F(FormElementTest, MoveToTheSamePlaceAnnouncesOnceAndChangesNothing)
 {
     TestLeaf* e = AddLeaf(FormElementType::Text, {}, {10, 16, 40, 48});
-    recorder.hints.clear();
+    recorder.heard.clear();
     doc->ClearDirty();
 
     e->MoveDest(10, 16, kMoveXY, TRUE);
 
-    EXPECT_EQ(recorder.HintNumbers(), std::vector<LPARAM>{243});
+    EXPECT_EQ(recorder.Hints(), std::vector<NamedHint>{DocumentHint::DestRectChanged});
     EXPECT_FALSE(doc->IsDirty());
 }
 
 TEST_F(FormElementTest, OnlySelectedFlagIgnoresUnselectedElements)
 {
     TestLeaf* e = AddLeaf(FormElementType::Text, {0, 0, 30, 32}, {0, 0, 30, 32});
-    recorder.hints.clear();
+    recorder.heard.clear();
     const int flags = kMoveXY | ElementMoveFlags::IfSelected;
 
     e->MoveSource(10, 16, flags, FALSE);
@@ -181,7 +181,7 @@ TEST_F(FormElementTest, OnlySelectedFlagIgnoresUnselectedElements)
     e->ResizeSource(10, 16, ElementMoveFlags::Right | ElementMoveFlags::IfSelected, FALSE);
     e->ResizeDest(10, 16, ElementMoveFlags::Right | ElementMoveFlags::IfSelected, FALSE);
 
-    EXPECT_TRUE(recorder.hints.empty());
+    EXPECT_TRUE(recorder.heard.empty());
     EXPECT_EQ(e->SourceRect(), Rect(0, 0, 30, 32));
     EXPECT_EQ(e->DestRect(), Rect(0, 0, 30, 32));
 
@@ -251,25 +251,25 @@ TEST_F(FormElementTest, SelectionVariantsAnnounceTheirHint)
     {
         const char* name;
         BOOL (*select)(TestLeaf&, BOOL);
-        std::vector<LPARAM> onSelect;
-        std::vector<LPARAM> onDeselect;
+        std::vector<NamedHint> onSelect;
+        std::vector<NamedHint> onDeselect;
     };
     const Case cases[] = {
-        {"element changed", [](TestLeaf& e, BOOL s) { return e.Select(s); }, {241}, {241, 241}},
-        {"destination changed", [](TestLeaf& e, BOOL s) { return e.SelectAnnouncingDest(s); }, {243}, {243, 243}},
+        {"element changed", [](TestLeaf& e, BOOL s) { return e.Select(s); }, {DocumentHint::ElementChanged}, {DocumentHint::ElementChanged, DocumentHint::ElementChanged}},
+        {"destination changed", [](TestLeaf& e, BOOL s) { return e.SelectAnnouncingDest(s); }, {DocumentHint::DestRectChanged}, {DocumentHint::DestRectChanged, DocumentHint::DestRectChanged}},
         {"quiet", [](TestLeaf& e, BOOL s) { return e.SelectQuietly(s); }, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestLeaf* e = AddLeaf(FormElementType::Text);
-        recorder.hints.clear();
+        recorder.heard.clear();
         EXPECT_TRUE(c.select(*e, TRUE));
-        EXPECT_EQ(recorder.HintNumbers(), c.onSelect);
-        recorder.hints.clear();
+        EXPECT_EQ(recorder.Hints(), c.onSelect);
+        recorder.heard.clear();
         EXPECT_FALSE(c.select(*e, TRUE));
-        EXPECT_TRUE(recorder.hints.empty());
+        EXPECT_TRUE(recorder.heard.empty());
         EXPECT_TRUE(c.select(*e, FALSE));
-        EXPECT_EQ(recorder.HintNumbers(), c.onDeselect);
+        EXPECT_EQ(recorder.Hints(), c.onDeselect);
         EXPECT_FALSE(e->IsSelected());
         doc->DeleteElement(e, TRUE);
     }
@@ -278,15 +278,15 @@ TEST_F(FormElementTest, SelectionVariantsAnnounceTheirHint)
 TEST_F(FormElementTest, KindWithoutOffsetStoresZero)
 {
     TestLeaf* e = AddLeaf(FormElementType::Variable, {}, {0, 0, 30, 32});
-    recorder.hints.clear();
+    recorder.heard.clear();
     EXPECT_FALSE(e->SetOffset({100, 100}));
     EXPECT_EQ(e->GetOffset(), QPoint(0, 0));
-    EXPECT_TRUE(recorder.hints.empty());
+    EXPECT_TRUE(recorder.heard.empty());
 
     e->SetRawOffset({50, 0});
     EXPECT_TRUE(e->SetOffset({100, 100}));
     EXPECT_EQ(e->GetOffset(), QPoint(0, 0));
-    EXPECT_EQ(recorder.HintNumbers(), (std::vector<LPARAM>{243, 243}));
+    EXPECT_EQ(recorder.Hints(), (std::vector<NamedHint>{DocumentHint::DestRectChanged, DocumentHint::DestRectChanged}));
 }
 
 TEST_F(FormElementTest, LeavingALoopClearsTheAbsoluteFlags)
@@ -362,10 +362,10 @@ TEST_F(FormElementTest, ReplaceRewritesTheDescription)
         SCOPED_TRACE(c.name);
         TestLeaf* e = AddLeaf(FormElementType::Text);
         e->SetRawDescription(QString::fromUtf8(c.description));
-        recorder.hints.clear();
+        recorder.heard.clear();
         EXPECT_EQ(e->Replace(QStringLiteral("A"), QStringLiteral("B")), c.changed);
         EXPECT_EQ(e->GetDescription(), QString::fromUtf8(c.expected));
-        EXPECT_EQ(recorder.hints.size(), c.hints);
+        EXPECT_EQ(recorder.heard.size(), c.hints);
         doc->DeleteElement(e, TRUE);
     }
 }
@@ -382,10 +382,10 @@ TEST_F(FormElementTest, FindIsCaseSensitiveAndNeedsText)
 TEST_F(FormElementTest, SetDescriptionAnnouncesOnlyAChange)
 {
     TestLeaf* e = AddLeaf(FormElementType::Text);
-    recorder.hints.clear();
+    recorder.heard.clear();
     EXPECT_TRUE(CFormElement::SetDescription(QStringLiteral("Total"), e));
     EXPECT_FALSE(CFormElement::SetDescription(QStringLiteral("Total"), e));
-    EXPECT_EQ(recorder.HintNumbers(), std::vector<LPARAM>{241});
+    EXPECT_EQ(recorder.Hints(), std::vector<NamedHint>{DocumentHint::ElementChanged});
     EXPECT_TRUE(e->IsAutoDescription()) << "the automatic flag is the caller's business";
 }
 
@@ -407,13 +407,13 @@ TEST_F(FormElementTest, CompareElementsFollowsDocumentOrder)
 TEST_F(FormElementTest, RevalidatePutsBoxesBackOnTheGridAndPage)
 {
     TestLeaf* e = AddLeaf(FormElementType::Text, {3, 5, 28, 30}, {0, 0, 30, 32});
-    recorder.hints.clear();
+    recorder.heard.clear();
     doc->ClearDirty();
 
     e->Revalidate(0);
 
     EXPECT_EQ(e->SourceRect(), Rect(0, 0, 30, 32));
-    EXPECT_EQ(recorder.HintNumbers(), (std::vector<LPARAM>{242, 242}));
+    EXPECT_EQ(recorder.Hints(), (std::vector<NamedHint>{DocumentHint::SourceRectChanged, DocumentHint::SourceRectChanged}));
     EXPECT_FALSE(doc->IsDirty()) << "revalidation is not a change of the user's";
     EXPECT_TRUE(e->IsAutoDescription());
 

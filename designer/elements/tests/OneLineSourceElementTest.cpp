@@ -70,7 +70,7 @@ TEST_F(OneLineSourceTest, MovesAndResizesKeepOneLine)
         ASSERT_NE(variable, nullptr);
         if (c.selected)
             variable->Select(TRUE);
-        recorder.hints.clear();
+        recorder.heard.clear();
         doc->ClearDirty();
         if (c.resize)
             variable->ResizeSource(c.x, c.y, c.flags, c.absolute);
@@ -79,7 +79,7 @@ TEST_F(OneLineSourceTest, MovesAndResizesKeepOneLine)
         EXPECT_EQ(variable->SourceRect(), c.expected);
         const bool moved = c.expected != Rect(10, 16, 40, 32);
         EXPECT_EQ(doc->IsDirty(), moved ? TRUE : FALSE);
-        EXPECT_EQ(recorder.hints.empty(), !moved && (c.flags & ElementMoveFlags::IfSelected) != 0);
+        EXPECT_EQ(recorder.heard.empty(), !moved && (c.flags & ElementMoveFlags::IfSelected) != 0);
     }
 }
 

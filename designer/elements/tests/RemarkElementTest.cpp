@@ -83,9 +83,9 @@ TEST_F(RemarkElementTest, NoRecordAndNoBoxes)
                     .empty());
     CAPRTPDMRec record(doc.get());
     EXPECT_FALSE(remark->ToRecord(record));
-    recorder.hints.clear();
+    recorder.heard.clear();
     EXPECT_TRUE(remark->Select(TRUE));
-    EXPECT_TRUE(recorder.hints.empty());
+    EXPECT_TRUE(recorder.heard.empty());
 }
 
 TEST_F(RemarkElementTest, WvdObjectLoadsWithoutRectangles)

@@ -85,13 +85,13 @@ TEST_F(SourceStepKindsTest, AnUnselectedElementIgnoresASelectedOnlyStep)
         const Rect source = element->SourceRect();
         const Rect dest = element->DestRect();
         doc->SetModifiedFlag(FALSE);
-        recorder.hints.clear();
+        recorder.heard.clear();
         element->MoveSource(20, 32, F::Left | F::Top | F::IfSelected, FALSE);
         element->ResizeSource(0, 48, F::Bottom | F::IfSelected, FALSE);
         EXPECT_EQ(element->SourceRect(), source);
         EXPECT_EQ(element->DestRect(), dest);
         EXPECT_FALSE(doc->IsModified());
-        EXPECT_TRUE(recorder.hints.empty());
+        EXPECT_TRUE(recorder.heard.empty());
         doc->DeleteElement(element, TRUE);
     }
 }

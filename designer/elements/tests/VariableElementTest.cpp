@@ -209,27 +209,27 @@ TEST_F(VariableElementTest, SelectingAnnouncesOnlyAPositionVariable)
 {
     CFormVariableElement* position = AddVariable(QStringLiteral("P"), PaneSide::Input, Cells(2, 2, 5, 3));
     CFormVariableElement* data = AddVariable(QStringLiteral("D"), 0);
-    recorder.hints.clear();
+    recorder.heard.clear();
     EXPECT_TRUE(data->Select(TRUE));
     EXPECT_TRUE(data->Select(FALSE));
-    EXPECT_TRUE(recorder.hints.empty());
+    EXPECT_TRUE(recorder.heard.empty());
 
     EXPECT_TRUE(position->Select(TRUE));
     EXPECT_FALSE(position->Select(TRUE));
     EXPECT_TRUE(position->Select(FALSE));
-    EXPECT_EQ(recorder.HintNumbers(), (std::vector<LPARAM>{242, 242, 242}));
+    EXPECT_EQ(recorder.Hints(), (std::vector<NamedHint>{DocumentHint::SourceRectChanged, DocumentHint::SourceRectChanged, DocumentHint::SourceRectChanged}));
 }
 
 TEST_F(VariableElementTest, UseDataAnnouncesTheSwitch)
 {
     CFormVariableElement* variable = AddVariable(QStringLiteral("V"), PaneSide::Input, Cells(2, 2, 5, 3));
-    recorder.hints.clear();
+    recorder.heard.clear();
     EXPECT_TRUE(variable->SetUseData(TRUE));
     EXPECT_FALSE(variable->SetUseData(TRUE));
-    EXPECT_EQ(recorder.HintNumbers(), (std::vector<LPARAM>{242, 245}));
-    recorder.hints.clear();
+    EXPECT_EQ(recorder.Hints(), (std::vector<NamedHint>{DocumentHint::SourceRectChanged, DocumentHint::SelectionChanged}));
+    recorder.heard.clear();
     EXPECT_TRUE(variable->SetUseData(FALSE));
-    EXPECT_EQ(recorder.HintNumbers(), std::vector<LPARAM>{242});
+    EXPECT_EQ(recorder.Hints(), std::vector<NamedHint>{DocumentHint::SourceRectChanged});
 }
 
 TEST_F(VariableElementTest, FindAndReplace)
@@ -500,10 +500,10 @@ TEST_F(VariableElementTest, ColourFollowsTheTable)
     CFormVariableElement* variable = AddVariable(QStringLiteral("V"), PaneSide::Input, Cells(2, 2, 5, 3));
     EXPECT_EQ(variable->GetColour(), 0x0000FFu);
     Preferences().ColourElementVariable = 0x00FF00;
-    recorder.hints.clear();
+    recorder.heard.clear();
     variable->Revalidate(0);
     EXPECT_EQ(variable->GetColour(), 0x00FF00u);
-    EXPECT_EQ(recorder.HintNumbers(), std::vector<LPARAM>{241});
+    EXPECT_EQ(recorder.Hints(), std::vector<NamedHint>{DocumentHint::ElementChanged});
     Preferences().ColourElementVariable = saved;
 }
 

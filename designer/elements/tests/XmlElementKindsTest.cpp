@@ -162,14 +162,14 @@ TEST_F(XmlKindsTest, SettersFollowTheNameAndMarkTheDocument)
 
     // The flag setter: back to position announces the box once, to
     // constant data also tells the property sheet.
-    recorder.hints.clear();
+    recorder.heard.clear();
     EXPECT_FALSE(element->SetConstantData(TRUE));
     EXPECT_TRUE(element->SetConstantData(FALSE));
-    EXPECT_EQ(recorder.HintNumbers(), (std::vector<LPARAM>{DocumentHint::SourceRectChanged}));
-    recorder.hints.clear();
+    EXPECT_EQ(recorder.Hints(), (std::vector<NamedHint>{DocumentHint::SourceRectChanged}));
+    recorder.heard.clear();
     EXPECT_TRUE(element->SetConstantData(TRUE));
-    EXPECT_EQ(recorder.HintNumbers(),
-              (std::vector<LPARAM>{DocumentHint::SourceRectChanged, DocumentHint::SelectionChanged}));
+    EXPECT_EQ(recorder.Hints(),
+              (std::vector<NamedHint>{DocumentHint::SourceRectChanged, DocumentHint::SelectionChanged}));
 }
 
 TEST_F(XmlKindsTest, SelectionAnnouncesTheBoxOnlyForPositions)
@@ -178,14 +178,14 @@ TEST_F(XmlKindsTest, SelectionAnnouncesTheBoxOnlyForPositions)
     auto* constant = Create<CFormXmlAttributeElement>(T::XmlAttribute, 0, Cells(1, 2, 4, 3));
     drawn->Select(FALSE);
     constant->Select(FALSE);
-    recorder.hints.clear();
+    recorder.heard.clear();
     EXPECT_TRUE(constant->Select(TRUE));
     EXPECT_TRUE(constant->Select(FALSE));
-    EXPECT_TRUE(recorder.hints.empty());
+    EXPECT_TRUE(recorder.heard.empty());
     EXPECT_TRUE(drawn->Select(TRUE));
     EXPECT_FALSE(drawn->Select(TRUE));
     EXPECT_TRUE(drawn->Select(FALSE));
-    EXPECT_EQ(recorder.HintNumbers(), (std::vector<LPARAM>{242, 242, 242}));
+    EXPECT_EQ(recorder.Hints(), (std::vector<NamedHint>{DocumentHint::SourceRectChanged, DocumentHint::SourceRectChanged, DocumentHint::SourceRectChanged}));
 }
 
 TEST_F(XmlKindsTest, MovingKeepsTheBoxOneLineOnThePage)

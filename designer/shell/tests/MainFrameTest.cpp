@@ -1,5 +1,7 @@
+#include "designer/elements/FormElement.h"
 #include "designer/shell/ShellResources.h"
 #include "designer/shell/tests/FrameTestFixture.h"
+#include "tests/support/HintRecorder.h"
 
 #include <QAction>
 #include <QDir>
@@ -72,18 +74,19 @@ struct FakeFind : IFindReplaceDialog
     QWidget* GetWidget() override { return &window; }
     void SetDocument(CDesignerDoc*) override {}
     void RebuildElementList() override { ++*rebuilds; }
-    void OnDocumentHint(LPARAM hint, CObject*) override { hints.push_back(hint); }
-    std::vector<LPARAM> hints;
+    void OnDocumentHint(LPARAM hint, CObject* element) override { heard.heard.push_back({hint, element}); }
+    HeardHints heard;
 };
 
 struct FakeExplorer : IExplorerPane
 {
     QWidget widget;
     RecordingTarget target;
-    std::vector<LPARAM> hints;
+    HeardHints heard;
     QWidget* GetWidget() override { return &widget; }
     void SetDocument(CDesignerDoc*) override {}
-    void OnDocumentHint(CObject*, LPARAM hint) override { hints.push_back(hint); }
+    void OnDocumentHint(CObject* element, LPARAM hint) override { heard.heard.push_back({hint, element}); }
+    BOOL IsSender(const void* sender) const override { return sender == this; }
     void OnChangeVisualStyle() override {}
     CCmdTarget* GetCmdTarget() override { return &target; }
 };
@@ -321,12 +324,12 @@ TEST_F(FrameTest, MinimiseHidesShownSheetAndFindAndRestoreShowsThem)
     EXPECT_FALSE(sheet->window.isVisible());
 
     // The find dialog hears every hint and decides itself what it means.
-    find->hints.clear();
+    find->heard.Clear();
     frame->OnDocumentChanged(DocumentHint::ElementChanged, nullptr, nullptr);
     frame->OnDocumentChanged(DocumentHint::ElementRemoved, nullptr, nullptr);
     frame->OnDocumentChanged(DocumentHint::SelectionChanged, nullptr, nullptr);
-    EXPECT_EQ(find->hints, (std::vector<LPARAM>{DocumentHint::ElementChanged, DocumentHint::ElementRemoved,
-                                                DocumentHint::SelectionChanged}));
+    EXPECT_EQ(find->heard.Hints(), (std::vector<NamedHint>{DocumentHint::ElementChanged, DocumentHint::ElementRemoved,
+                                                           DocumentHint::SelectionChanged}));
 }
 
 TEST_F(FrameTest, ExplorerGetsHintsAndFirstOfferWhileFocused)
@@ -340,7 +343,17 @@ TEST_F(FrameTest, ExplorerGetsHintsAndFirstOfferWhileFocused)
     EXPECT_EQ(Query(ID_VIEW_EXPLORER).GetCheck().value_or(-1), 1);
 
     doc->BroadcastHint(DocumentHint::ElementChanged, nullptr);
-    EXPECT_EQ(explorer->hints, std::vector<LPARAM>{DocumentHint::ElementChanged});
+    EXPECT_EQ(explorer->heard.Hints(), std::vector<NamedHint>{DocumentHint::ElementChanged});
+
+    // A selection the document announces reaches the explorer, unless the
+    // explorer announced it itself.
+    auto* element = dynamic_cast<CFormElement*>(doc->GetElementList().GetHead());
+    ASSERT_NE(element, nullptr);
+    explorer->heard.Clear();
+    doc->AnnounceSelection(element, static_cast<const void*>(explorer));
+    EXPECT_TRUE(explorer->heard.heard.empty());
+    doc->AnnounceSelection(element, &view);
+    EXPECT_EQ(explorer->heard.heard, (std::vector<HeardHint>{{DocumentHint::SelectionChanged, element}}));
 
     explorer->target.Handle(ID_EDIT_COPY);
     application.Handle(ID_EDIT_COPY);

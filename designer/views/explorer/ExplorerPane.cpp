@@ -303,11 +303,14 @@ void CExplorerPane::OnSelChanged(TreeItem item)
 
 void CExplorerPane::NotifySelection(CFormElement* element)
 {
-    if (m_pDocument == nullptr || m_pDocument->GetUpdateSuppression() > 0)
-        return;
-    m_pDocument->UpdateAllViews(nullptr, DocumentHint::SelectionChanged, element);
-    if (m_pFrame != nullptr)
-        m_pFrame->SetPropertySheetElement(element);
+    // The pane already shows the element: the frame leaves it out.
+    if (m_pDocument != nullptr)
+        m_pDocument->AnnounceSelection(element, static_cast<const void*>(this));
+}
+
+BOOL CExplorerPane::IsSender(const void* sender) const
+{
+    return sender != nullptr && sender == static_cast<const void*>(this);
 }
 
 void CExplorerPane::OnTreeFocused()

@@ -46,6 +46,7 @@ public:
     CCmdTarget* GetCmdTarget() override { return this; }
     CFormElement* GetSelectedElement() const override;
     void OnTitleChanged(const QString& title) override;
+    BOOL IsSender(const void* sender) const override;
 
     CDesignerDoc* GetDocument() const { return m_pDocument; }
     CExplorerTreeCtrl* GetTree() const { return m_tree; }

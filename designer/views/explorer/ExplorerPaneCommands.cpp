@@ -189,12 +189,10 @@ void CExplorerPane::OnEditPaste()
             delete element;
         }
     }
-    if (first == nullptr || m_pDocument->GetUpdateSuppression() > 0)
-        return;
-    m_pDocument->UpdateAllViews(nullptr, DocumentHint::SelectionChanged, first);
-    OnDocumentHint(first, DocumentHint::SelectionChanged);
-    if (m_pFrame != nullptr)
-        m_pFrame->SetPropertySheetElement(first);
+    // No sender: the pane selects the first pasted item as the frame passes
+    // the selection on.
+    if (first != nullptr)
+        m_pDocument->AnnounceSelection(first);
 }
 
 // ---------------------------------------------------------------- moves

@@ -162,13 +162,7 @@ BOOL CFindReplaceSearch::FindNext(const QString& find)
 
 void CFindReplaceSearch::SelectHit(CFormElement* element)
 {
-    if (m_pDocument->GetUpdateSuppression() > 0)
-        return;
-    m_pDocument->UpdateAllViews(nullptr, DocumentHint::SelectionChanged, element);
-    if (m_pFrame != nullptr) {
-        m_pFrame->NotifyExplorer(element, DocumentHint::SelectionChanged);
-        m_pFrame->SetPropertySheetElement(element);
-    }
+    m_pDocument->AnnounceSelection(element);
 }
 
 BOOL CFindReplaceSearch::Replace(const QString& find, const QString& replace)

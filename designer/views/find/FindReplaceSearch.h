@@ -9,10 +9,10 @@
 // drop or rebuild what could name a removed element, and every step checks
 // the document still holds the element before it asks it anything.
 //
-// A hit becomes the selection of the whole designer: the document's views
-// get SelectionChanged without a sender, then the explorer and the property
-// sheet through the frame (which may be null). The question at the end of
-// the elements goes through the prompt service.
+// A hit becomes the selection of the whole designer: the document announces
+// it without a sender, to its views and, through the frame, to the explorer
+// and the property sheet. The question at the end of the elements goes
+// through the prompt service.
 
 #include "platform/framework/Types.h"
 #include "platform/framework/View.h"

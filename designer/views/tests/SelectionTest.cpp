@@ -26,6 +26,8 @@ protected:
     }
 
     std::vector<CFormElement*> Selected() { return output.GetSelectedElements(); }
+    // What the frame passes on to the explorer and the sheet.
+    std::vector<const CObject*> Selections() const { return frameHears.ElementsOf(DocumentHint::SelectionChanged); }
 
     CFormElement* a = nullptr;
     CFormElement* b = nullptr;
@@ -43,17 +45,16 @@ TEST_F(SelectionTest, AClickSelectsOnlyTheElementAndTellsTheOthers)
     Click(QPoint(110, 40));
     EXPECT_EQ(Selected(), Elements{b});
     EXPECT_EQ(output.GetCurrentElement(), b);
-    ASSERT_FALSE(frame.explorerNotices.empty());
-    EXPECT_EQ(frame.explorerNotices.back(), (HintRecord{b, DocumentHint::SelectionChanged}));
-    ASSERT_FALSE(frame.sheetElements.empty());
-    EXPECT_EQ(frame.sheetElements.back(), b);
+    ASSERT_FALSE(Selections().empty());
+    EXPECT_EQ(Selections().back(), b);
+    EXPECT_EQ(frameHears.SendersOf(DocumentHint::SelectionChanged).back(), static_cast<CView*>(&output));
 
     // A click on empty space clears the selection and the current element.
     Click(QPoint(300, 250));
     EXPECT_TRUE(Selected().empty());
     EXPECT_EQ(output.GetCurrentElement(), nullptr);
     EXPECT_EQ(output.GetTracker(), nullptr);
-    EXPECT_EQ(frame.sheetElements.back(), nullptr);
+    EXPECT_EQ(Selections().back(), nullptr);
 }
 
 TEST_F(SelectionTest, CtrlClickAddsAnElementOrTakesTheCurrentOneOut)
@@ -122,12 +123,12 @@ TEST_F(SelectionTest, ASelectionInOnePaneDropsTheOtherPanesCurrentElement)
 
 TEST_F(SelectionTest, SuppressedUpdatesSendNoNotices)
 {
+    frameHears.Clear();
     doc.SuppressUpdates();
     input.SelectOnly(b);
     output.SetCurrentElement(a, TRUE);
     doc.ResumeUpdates();
-    EXPECT_TRUE(frame.explorerNotices.empty());
-    EXPECT_TRUE(frame.sheetElements.empty());
+    EXPECT_FALSE(frameHears.Saw(DocumentHint::SelectionChanged));
     EXPECT_EQ(input.GetCurrentElement(), b) << "no SelectionChanged reached the input pane";
 }
 
@@ -204,11 +205,12 @@ TEST_F(SelectionTest, UndoLeavesNoPaneHoldingAReplacedElement)
     QTest::keyClick(&output, Qt::Key_Right); // keys after the undo touch nothing freed
 }
 
-TEST(HintRecordTest, AFailurePrintsTheHintsName)
+TEST(HeardHintTest, AFailurePrintsTheHintsName)
 {
-    EXPECT_THAT(::testing::PrintToString(HintRecord{nullptr, DocumentHint::SelectionChanged}),
+    EXPECT_THAT(::testing::PrintToString(HeardHint{DocumentHint::SelectionChanged, nullptr}),
                 ::testing::StartsWith("SelectionChanged for "));
-    EXPECT_THAT(::testing::PrintToString(HintRecord{nullptr, DocumentHint::NewOrOpenDone}),
+    EXPECT_THAT(::testing::PrintToString(HeardHint{DocumentHint::NewOrOpenDone, nullptr}),
                 ::testing::StartsWith("NewOrOpenDone for "));
-    EXPECT_THAT(::testing::PrintToString(HintRecord{nullptr, 999}), ::testing::StartsWith("hint 999 for "));
+    EXPECT_THAT(::testing::PrintToString(HeardHint{999, nullptr}), ::testing::StartsWith("hint 999 for "));
+    EXPECT_EQ(::testing::PrintToString(std::vector<NamedHint>{DocumentHint::ElementAdded}), "{ ElementAdded }");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The two real design panes over a new document, each in a shown 400 x 300
-// window at 100 %, with one frame that records what the panes ask of it.
+// window at 100 %, with one frame that records what the panes ask of it and
+// a listener that hears what the frame hears from the document.
 // Element colours are set apart so that chosen pixels tell the kinds and the
 // no-print band apart. Tests that hold for both panes take the pane as their
 // parameter (PaneKind).
@@ -14,10 +15,11 @@
 #include "designer/elements/FormElement.h"
 #include "designer/views/DDestView.h"
 #include "designer/views/DSourceView.h"
-#include "designer/views/DesignFrame.h"
 #include "designer/views/ElementTracker.h"
 #include "platform/framework/ColourRef.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/HintRecorder.h"
+#include "tests/support/NullDesignFrame.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/WvdDocumentFixture.h"
@@ -33,22 +35,8 @@
 #include <string>
 #include <vector>
 
-// A notice the frame passed on to the explorer.
-struct HintRecord
-{
-    CObject* element = nullptr;
-    LPARAM hint = 0;
-
-    bool operator==(const HintRecord&) const = default;
-};
-
-inline void PrintTo(const HintRecord& record, std::ostream* os)
-{
-    *os << DocumentHintName(int(record.hint)).toStdString() << " for " << static_cast<const void*>(record.element);
-}
-
 // Records every call; answers from its fields.
-class RecordingFrame : public IDesignFrame
+class RecordingFrame : public NullDesignFrame
 {
 public:
     int tool = DrawingTool::Select;
@@ -59,8 +47,6 @@ public:
     int sheetRefreshes = 0;
     // The tool at the moment the sheet was asked for; -1 before.
     int toolWhenSheetShown = -1;
-    std::vector<CFormElement*> sheetElements;
-    std::vector<HintRecord> explorerNotices;
     std::vector<UINT> commands;
     std::vector<QString> layoutSubsections;
     CDesignView* activePane = nullptr;
@@ -73,8 +59,6 @@ public:
             tool = DrawingTool::Select;
     }
     CFormElement* GetAnchorElement() const override { return anchor; }
-    void NotifyExplorer(CObject* element, LPARAM hint) override { explorerNotices.push_back({element, hint}); }
-    void SetPropertySheetElement(CFormElement* element) override { sheetElements.push_back(element); }
     BOOL IsPropertySheetShown() const override { return sheetShown; }
     void ShowPropertySheet() override
     {
@@ -252,6 +236,8 @@ protected:
     ScopedRegistryFolder registry{env.folder.filePath(QStringLiteral("registry"))};
     ViewTestPreferences preferences{env.prefs};
     CDesignerDoc doc;
+    // Where the main frame listens: what reaches the explorer and the sheet.
+    HintRecorder frameHears{doc};
     RecordingFrame frame;
     CDDestView output;
     CDSourceView input;

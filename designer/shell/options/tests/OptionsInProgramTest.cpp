@@ -1,6 +1,6 @@
 // The Options command in the program: the sheet opens over the main window,
-// a colour change redraws the document's views and the explorer with hint
-// 251 (and nothing else does), and a new documents folder is where the
+// a colour change redraws the document's views and the explorer with
+// OptionsChanged (and nothing else does), and a new documents folder is where the
 // next Open starts.
 
 #include "designer/commands/CommandIds.h"
@@ -16,6 +16,7 @@
 #include "designer/views/FrameInterfaces.h"
 #include "platform/framework/View.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "tests/support/HintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,31 +32,18 @@
 
 namespace {
 
-class HintRecordingView : public CView
-{
-public:
-    void OnUpdate(CView*, LPARAM hint, CObject*) override { hints.push_back(hint); }
-    std::vector<LPARAM> hints;
-};
-
-class HintRecordingExplorer : public IExplorerPane
+class HintRecordingExplorer : public IExplorerPane, public HeardHints
 {
 public:
     QWidget* GetWidget() override { return &widget; }
     void SetDocument(CDesignerDoc*) override {}
-    void OnDocumentHint(CObject*, LPARAM hint) override { hints.push_back(hint); }
+    void OnDocumentHint(CObject* element, LPARAM hint) override { heard.push_back({hint, element}); }
     void OnChangeVisualStyle() override {}
     CCmdTarget* GetCmdTarget() override { return &target; }
 
     QWidget widget;
     CCmdTarget target;
-    std::vector<LPARAM> hints;
 };
-
-long Count(const std::vector<LPARAM>& hints, LPARAM hint)
-{
-    return std::count(hints.begin(), hints.end(), hint);
-}
 
 class OptionsInProgram : public ProgramTest
 {
@@ -121,8 +109,8 @@ TEST_F(OptionsInProgram, BorderColourChangeSendsHint251OnceToViewsAndExplorer)
     });
     EXPECT_EQ(app->GetPreferences().ColourNoPrintBorder, kwvd::ColourRef(255, 255, 255));
     EXPECT_NE(before, app->GetPreferences().ColourNoPrintBorder);
-    EXPECT_EQ(Count(view.hints, DocumentHint::OptionsChanged), 1);
-    EXPECT_EQ(Count(explorer->hints, DocumentHint::OptionsChanged), 1);
+    EXPECT_EQ(view.Count(DocumentHint::OptionsChanged), 1);
+    EXPECT_EQ(explorer->Count(DocumentHint::OptionsChanged), 1);
 }
 
 TEST_F(OptionsInProgram, OkWithoutAColourChangeSendsNoHint)
@@ -131,8 +119,8 @@ TEST_F(OptionsInProgram, OkWithoutAColourChangeSendsNoHint)
         Control<QLineEdit>(sheet, 0, COptionsGeneralPropPage::IDC_UNDO_SIZE)->setText(QStringLiteral("3"));
     });
     EXPECT_EQ(app->GetPreferences().MaximumUndoBufferSize, 3);
-    EXPECT_EQ(Count(view.hints, DocumentHint::OptionsChanged), 0);
-    EXPECT_EQ(Count(explorer->hints, DocumentHint::OptionsChanged), 0);
+    EXPECT_EQ(view.Count(DocumentHint::OptionsChanged), 0);
+    EXPECT_EQ(explorer->Count(DocumentHint::OptionsChanged), 0);
 }
 
 // A crash after OK must not lose what the user confirmed; Cancel writes
@@ -167,8 +155,8 @@ TEST_F(OptionsInProgram, InsideAChangeTransactionNoHintIsSent)
         CDocChangeGuard guard(doc);
         COptionsSheet::ApplyColourChange(doc, explorer);
     }
-    EXPECT_EQ(Count(view.hints, DocumentHint::OptionsChanged), 0);
-    EXPECT_EQ(Count(explorer->hints, DocumentHint::OptionsChanged), 0);
+    EXPECT_EQ(view.Count(DocumentHint::OptionsChanged), 0);
+    EXPECT_EQ(explorer->Count(DocumentHint::OptionsChanged), 0);
 }
 
 TEST_F(OptionsInProgram, NewDocumentsFolderIsWhereTheNextOpenStarts)

@@ -5,6 +5,7 @@
 
 #include "designer/document/ServerItem.h"
 #include "designer/views/explorer/ExplorerPane.h"
+#include "designer/views/explorer/tests/ExplorerHintForwarder.h"
 #include "tests/support/ExplorerDocFixture.h"
 #include "tests/support/FakeExplorerTree.h"
 #include "tests/support/QtApplicationEnvironment.h"
@@ -241,17 +242,6 @@ protected:
         ExplorerDragDocFixture::TearDown();
     }
 
-    // Passes every document hint on to the pane, as the main frame does.
-    struct HintForwarder : DocumentChangeListener
-    {
-        CExplorerPane* pane = nullptr;
-        void OnDocumentChanged(LPARAM hint, CObject*, CObject* element) override
-        {
-            if (pane != nullptr)
-                pane->OnDocumentHint(element, hint);
-        }
-    };
-
     CExplorerTreeCtrl& tree() const { return *pane->GetTree(); }
     QWidget* viewport() const { return tree().viewport(); }
     TreeItem ItemOf(CFormElement* element) const
@@ -306,7 +296,7 @@ protected:
         EXPECT_FALSE(pane->IsDragging());
     }
 
-    HintForwarder forwarder;
+    ExplorerHintForwarder forwarder;
     std::unique_ptr<CExplorerPane> pane;
 };
 

@@ -1,7 +1,8 @@
 // The explorer pane on the fixture Loop {Source, Conditional {Variable}},
 // Output {Address}, Text, shown offscreen with a frame that records what the
 // pane asks of it. Document hints reach the pane as the main frame passes
-// them on.
+// them on, and the selections the document announces stand for what the
+// property sheet is given.
 
 #include "designer/views/explorer/ExplorerPane.h"
 #include "designer/commands/CommandIds.h"
@@ -10,8 +11,10 @@
 #include "designer/document/TreeState.h"
 #include "designer/views/DesignFrame.h"
 #include "designer/views/explorer/ExplorerIcons.h"
+#include "designer/views/explorer/tests/ExplorerHintForwarder.h"
 #include "tests/support/ExplorerDocFixture.h"
 #include "tests/support/FakeExplorerTree.h"
+#include "tests/support/NullDesignFrame.h"
 #include "tests/support/QtApplicationEnvironment.h"
 
 #include <QAction>
@@ -30,19 +33,13 @@
 namespace {
 
 // What the pane asked of its frame.
-class ExplorerFrame : public IDesignFrame
+class ExplorerFrame : public NullDesignFrame
 {
 public:
     bool sheetShown = false;
     int sheetRefreshes = 0;
-    std::vector<CFormElement*> sheetElements;
     std::vector<UINT> commands;
 
-    int GetCurrentTool() const override { return DrawingTool::Select; }
-    void ResetToolUnlessLocked() override {}
-    CFormElement* GetAnchorElement() const override { return nullptr; }
-    void NotifyExplorer(CObject*, LPARAM) override {}
-    void SetPropertySheetElement(CFormElement* element) override { sheetElements.push_back(element); }
     BOOL IsPropertySheetShown() const override { return sheetShown; }
     void ShowPropertySheet() override { sheetShown = true; }
     void RefreshPropertySheet() override { ++sheetRefreshes; }
@@ -51,8 +48,6 @@ public:
         commands.push_back(id);
         return FALSE;
     }
-    std::optional<kwvd::RegistryKey> OpenLayoutKey(const QString&, bool) override { return std::nullopt; }
-    void OnPaneActivated(CDesignView*) override {}
 };
 
 // The frame window: counts "WM_ACTIVATE_PROPERTIES_SHEET".
@@ -69,18 +64,6 @@ protected:
             return true;
         }
         return QWidget::event(e);
-    }
-};
-
-// Passes every document hint on to the pane, as the main frame does.
-class HintForwarder : public DocumentChangeListener
-{
-public:
-    CExplorerPane* pane = nullptr;
-    void OnDocumentChanged(LPARAM hint, CObject*, CObject* element) override
-    {
-        if (pane != nullptr)
-            pane->OnDocumentHint(element, hint);
     }
 };
 
@@ -166,7 +149,7 @@ protected:
 
     ExplorerFrame frame;
     FrameWindow frameWindow;
-    HintForwarder forwarder;
+    ExplorerHintForwarder forwarder;
     std::unique_ptr<CExplorerPane> pane;
 };
 
@@ -325,22 +308,24 @@ TEST_F(ExplorerPaneTest, ChoosingAnItemSelectsItsElementAndTellsTheSheet)
     Pick(e.loop);
     EXPECT_EQ(pane->GetSelectedElement(), e.loop);
     EXPECT_TRUE(e.loop->IsSelected());
-    ASSERT_FALSE(frame.sheetElements.empty());
-    EXPECT_EQ(frame.sheetElements.back(), e.loop);
+    ASSERT_FALSE(forwarder.SheetElements().empty());
+    EXPECT_EQ(forwarder.SheetElements().back(), e.loop);
+    // The pane names itself, so the frame does not tell it back.
+    EXPECT_TRUE(pane->IsSender(forwarder.senders.back()));
 
     Pick(e.text);
     EXPECT_FALSE(e.loop->IsSelected());
     EXPECT_TRUE(e.text->IsSelected());
-    EXPECT_EQ(frame.sheetElements.back(), e.text);
+    EXPECT_EQ(forwarder.SheetElements().back(), e.text);
 }
 
 TEST_F(ExplorerPaneTest, ASelectionFromAPaneOnlyRecordsTheElement)
 {
-    const size_t told = frame.sheetElements.size();
+    const size_t told = forwarder.SheetElements().size();
     pane->OnDocumentHint(e.variable, DocumentHint::SelectionChanged);
     EXPECT_EQ(tree().GetCaretItem(), ItemOf(e.variable));
     EXPECT_EQ(pane->GetSelectedElement(), e.variable);
-    EXPECT_EQ(frame.sheetElements.size(), told);
+    EXPECT_EQ(forwarder.SheetElements().size(), told);
     EXPECT_FALSE(e.variable->IsSelected());
     // Without an element nothing changes.
     pane->OnDocumentHint(nullptr, DocumentHint::SelectionChanged);
@@ -349,12 +334,12 @@ TEST_F(ExplorerPaneTest, ASelectionFromAPaneOnlyRecordsTheElement)
 
 TEST_F(ExplorerPaneTest, NoNotificationWhileUpdatesAreSuppressed)
 {
-    const size_t told = frame.sheetElements.size();
+    const size_t told = forwarder.SheetElements().size();
     doc->SuppressUpdates();
     Pick(e.loop);
     doc->ResumeUpdates();
     EXPECT_EQ(pane->GetSelectedElement(), e.loop);
-    EXPECT_EQ(frame.sheetElements.size(), told);
+    EXPECT_EQ(forwarder.SheetElements().size(), told);
 }
 
 TEST_F(ExplorerPaneTest, TheSelectedElementIsForgottenWhenItOrItsContainerGoes)
@@ -650,7 +635,7 @@ TEST_F(ExplorerPaneTest, CutAndPasteBringsALoopBackWithItsChildren)
         children.push_back(tree().GetItemText(child));
     EXPECT_EQ(children, (std::vector<QString>{QStringLiteral("Source"), QStringLiteral("Conditional")}));
     EXPECT_EQ(RowsOf(tree()), FreshFill(*doc));
-    EXPECT_EQ(frame.sheetElements.back(), loop);
+    EXPECT_EQ(forwarder.SheetElements().back(), loop);
 }
 
 TEST_F(ExplorerPaneTest, PasteGoesUnderTheSelectedContainer)
@@ -761,7 +746,7 @@ TEST_F(ExplorerPaneTest, AnUnlistedHintRebuildsTheTreeWithTheRootOpen)
     EXPECT_TRUE(tree().IsExpanded(tree().GetRootItem()));
     EXPECT_FALSE(tree().IsExpanded(ItemOf(e.loop)));
     EXPECT_EQ(RowsOf(tree()), FreshFill(*doc));
-    // 248 and 249 leave everything.
+    // SpooledPageChanged and OutputViewRefit leave everything.
     Pick(e.loop);
     pane->OnDocumentHint(nullptr, DocumentHint::SpooledPageChanged);
     pane->OnDocumentHint(nullptr, DocumentHint::OutputViewRefit);

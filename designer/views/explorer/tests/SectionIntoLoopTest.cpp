@@ -6,6 +6,7 @@
 #include "designer/elements/FormTextElement.h"
 #include "designer/views/DDestView.h"
 #include "designer/views/explorer/ExplorerPane.h"
+#include "designer/views/explorer/tests/ExplorerHintForwarder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/WvdDocumentFixture.h"
 
@@ -175,22 +176,11 @@ public:
 
     void Pick(CFormElement* element) { pane->GetTree()->SelectCaret(pane->FindItem(element)); }
 
-    // Passes every document hint on to the pane, as the main frame does.
-    struct HintForwarder : DocumentChangeListener
-    {
-        CExplorerPane* pane = nullptr;
-        void OnDocumentChanged(LPARAM hint, CObject*, CObject* element) override
-        {
-            if (pane != nullptr)
-                pane->OnDocumentHint(element, hint);
-        }
-    };
-
     WvdTestEnvironment environment;
     QTemporaryDir folder;
     Form drawn;
     Form moved;
-    HintForwarder forwarder;
+    ExplorerHintForwarder forwarder;
     std::unique_ptr<CExplorerPane> pane;
 };
 

@@ -2,8 +2,8 @@
 // document order after the question, case-sensitive hits, Replace and
 // Replace All with their undo steps and their end, the hints that drop or
 // rebuild what the search holds, and the dialog's own buttons and hiding.
-// The user's answers come from the scripted prompt service; the frame that
-// takes the hits to the explorer and the sheet records what it was given.
+// The user's answers come from the scripted prompt service; the hits reach
+// the explorer and the sheet as the selections the document announces.
 
 #include "designer/document/DesignerDoc.h"
 #include "designer/elements/FormElement.h"
@@ -11,6 +11,8 @@
 #include "designer/views/find/FindReplaceDlg.h"
 #include "platform/ui/PromptService.h"
 #include "tests/support/ExplorerDocFixture.h"
+#include "tests/support/HintRecorder.h"
+#include "tests/support/NullDesignFrame.h"
 #include "tests/support/QtApplicationEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -27,29 +29,14 @@ namespace {
 const QString kReachedEnd =
     QStringLiteral("The search has reached the end of the Elements.\nWould you like to start back at the beginning ?");
 
-// What the search asks of the frame.
-class HitFrame : public IDesignFrame
+// A frame with the sheet shown, counting its refreshes.
+class HitFrame : public NullDesignFrame
 {
 public:
-    std::vector<CFormElement*> explorerSelections;
-    std::vector<CFormElement*> sheetElements;
     int sheetRefreshes = 0;
 
-    int GetCurrentTool() const override { return 0; }
-    void ResetToolUnlessLocked() override {}
-    CFormElement* GetAnchorElement() const override { return nullptr; }
-    void NotifyExplorer(CObject* element, LPARAM hint) override
-    {
-        EXPECT_EQ(hint, DocumentHint::SelectionChanged);
-        explorerSelections.push_back(dynamic_cast<CFormElement*>(element));
-    }
-    void SetPropertySheetElement(CFormElement* element) override { sheetElements.push_back(element); }
     BOOL IsPropertySheetShown() const override { return TRUE; }
-    void ShowPropertySheet() override {}
     void RefreshPropertySheet() override { ++sheetRefreshes; }
-    BOOL ExecuteCommand(UINT) override { return FALSE; }
-    std::optional<kwvd::RegistryKey> OpenLayoutKey(const QString&, bool) override { return std::nullopt; }
-    void OnPaneActivated(CDesignView*) override {}
 };
 
 // The frame's part in the document's notices: every hint to the dialog,
@@ -58,7 +45,7 @@ class HintRelay : public DocumentChangeListener
 {
 public:
     explicit HintRelay(CFindReplaceDlg* dialog) : m_dialog(dialog) {}
-    void OnDocumentChanged(LPARAM hint, CObject*, CObject* element) override
+    void OnDocumentChanged(LPARAM hint, const void*, CObject* element) override
     {
         if (hint == DocumentHint::ElementChanged)
             changed.push_back(dynamic_cast<CFormElement*>(element));
@@ -79,12 +66,14 @@ protected:
         dialog = std::make_unique<CFindReplaceDlg>(&frame, nullptr);
         relay = std::make_unique<HintRelay>(dialog.get());
         doc->AddChangeListener(relay.get());
+        frameHears = std::make_unique<HintRecorder>(*doc);
         Show();
     }
 
     void TearDown() override
     {
         doc->RemoveChangeListener(relay.get());
+        frameHears.reset();
         dialog.reset();
         ExplorerDocFixture::TearDown();
     }
@@ -111,6 +100,8 @@ protected:
     }
 
     CFormElement* Current() const { return dialog->Search().GetCurrentElement(); }
+    // What the frame passes on to the explorer and the sheet.
+    std::vector<const CObject*> Selections() const { return frameHears->ElementsOf(DocumentHint::SelectionChanged); }
     int UndoSteps() const { return int(doc->GetUndoList().GetCount()); }
     int Questions() const
     {
@@ -141,6 +132,7 @@ protected:
     HitFrame frame;
     std::unique_ptr<CFindReplaceDlg> dialog;
     std::unique_ptr<HintRelay> relay;
+    std::unique_ptr<HintRecorder> frameHears;
 };
 
 } // namespace
@@ -164,8 +156,7 @@ TEST_F(FindReplaceTest, FindNextWalksTheTreeThenTheDocumentAfterYes)
     EXPECT_EQ(hits, (std::vector<CFormElement*>{e.loop, e.source, e.conditional}));
     EXPECT_EQ(Questions(), 0);
     // Each hit is the selection of the explorer and the sheet.
-    EXPECT_EQ(frame.explorerSelections, hits);
-    EXPECT_EQ(frame.sheetElements, hits);
+    EXPECT_EQ(Selections(), std::vector<const CObject*>(hits.begin(), hits.end()));
 
     environment.prompts->AnswerMessageBox(IDYES);
     Click(CFindReplaceDlg::ID_FIND_NEXT);
@@ -209,7 +200,7 @@ TEST_F(FindReplaceTest, EmptyFindTextDoesNothing)
         Click(id);
     EXPECT_EQ(Questions(), 0);
     EXPECT_EQ(UndoSteps(), steps);
-    EXPECT_TRUE(frame.explorerSelections.empty());
+    EXPECT_TRUE(Selections().empty());
     EXPECT_EQ(e.loop->GetDescription(), QStringLiteral("Loop"));
 }
 
@@ -219,8 +210,7 @@ TEST_F(FindReplaceTest, SuppressedUpdatesKeepTheHitToTheSearch)
     EXPECT_TRUE(dialog->Search().FindNext(QStringLiteral("Text")));
     doc->ResumeUpdates();
     EXPECT_EQ(Current(), e.text);
-    EXPECT_TRUE(frame.explorerSelections.empty());
-    EXPECT_TRUE(frame.sheetElements.empty());
+    EXPECT_TRUE(Selections().empty());
 }
 
 TEST_F(FindReplaceTest, DocumentWithoutElementsAsksAtOnceAndStopsAfterYes)

@@ -122,16 +122,16 @@ TEST_F(ConditionalPageTest, ChoosingPageAndPositionAgain)
     Choose(*page, Page::IDC_SUBJECT, 1);
     EXPECT_EQ(conditional->GetSubject(), QStringLiteral("PAGE"));
     EXPECT_TRUE(PositionOff(*page));
-    EXPECT_EQ(log.hints, (std::vector<int>{DocumentHint::SourceRectChanged, DocumentHint::ElementChanged,
-                                           DocumentHint::SelectionChanged}));
+    EXPECT_EQ(log.Hints(), (std::vector<NamedHint>{DocumentHint::SourceRectChanged, DocumentHint::ElementChanged,
+                                                   DocumentHint::SelectionChanged}));
     EXPECT_EQ(UndoSteps(), steps + 1);
 
-    log.hints.clear();
+    log.Clear();
     Choose(*page, Page::IDC_SUBJECT, 0);
     EXPECT_EQ(conditional->GetSubject(), QStringLiteral("POSITION"));
     EXPECT_TRUE(PositionOn(*page));
     EXPECT_FALSE(log.Saw(DocumentHint::SelectionChanged));
-    EXPECT_EQ(log.hints.back(), DocumentHint::SourceRectChanged);
+    EXPECT_EQ(log.heard.back().hint, NamedHint(DocumentHint::SourceRectChanged));
 
     // The same entry again changes nothing.
     Choose(*page, Page::IDC_SUBJECT, 0);

@@ -10,21 +10,12 @@
 #include "designer/views/pages/ElementPropertySheet.h"
 #include "designer/views/pages/tests/PageTestFixture.h"
 #include "platform/framework/Collections.h"
+#include "tests/support/HintRecorder.h"
 
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
-
-// Every hint the document sends, in order.
-class HintLog : public DocumentChangeListener
-{
-public:
-    void OnDocumentChanged(LPARAM hint, CObject*, CObject*) override { hints.push_back(static_cast<int>(hint)); }
-    bool Saw(int hint) const { return std::find(hints.begin(), hints.end(), hint) != hints.end(); }
-
-    std::vector<int> hints;
-};
 
 // One control of a page: its notification and group, and the record field
 // that a value typed or ticked in it reaches.
@@ -115,7 +106,7 @@ protected:
         if (page != nullptr)
             page->OnInitDialog();
         env.env.prompts->ClearRecorded();
-        log.hints.clear();
+        log.Clear();
         return page;
     }
 
@@ -158,5 +149,5 @@ protected:
 
     std::vector<std::unique_ptr<CAS400Font>> fonts;
     CElementPropertySheet sheet{nullptr, CElementPageTable::Instance()};
-    HintLog log;
+    HintRecorder log;
 };

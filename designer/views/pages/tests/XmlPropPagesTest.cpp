@@ -5,20 +5,11 @@
 #include "designer/elements/FormXmlElement.h"
 #include "designer/elements/FormXmlInstructionElement.h"
 #include "designer/views/pages/XmlPropPages.h"
+#include "tests/support/HintRecorder.h"
 
 #include <ostream>
 
 namespace {
-
-// Counts the hints the document broadcasts.
-class HintCounter : public DocumentChangeListener
-{
-public:
-    void OnDocumentChanged(LPARAM hint, CObject*, CObject*) override { hints.push_back(hint); }
-    int Count(LPARAM hint) const { return static_cast<int>(std::count(hints.begin(), hints.end(), hint)); }
-
-    std::vector<LPARAM> hints;
-};
 
 class XmlPagesTest : public DataPositionPageTest
 {
@@ -31,11 +22,11 @@ protected:
         CFormElement* element = type == FormElementType::XmlInstruction
                                     ? Make(type, {})
                                     : Make(type, SourceCells(2, 4, 10, 5), nullptr, PaneSide::Input);
-        counter.hints.clear();
+        counter.Clear();
         return element;
     }
 
-    HintCounter counter;
+    HintRecorder counter;
 };
 
 // The named pages: one model over the ids of its dialog.

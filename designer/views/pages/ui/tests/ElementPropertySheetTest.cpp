@@ -34,7 +34,7 @@ class RemovalRoute : public DocumentChangeListener
 {
 public:
     explicit RemovalRoute(std::unique_ptr<CElementPropertySheet>& sheet) : m_sheet(sheet) {}
-    void OnDocumentChanged(LPARAM hint, CObject*, CObject* element) override
+    void OnDocumentChanged(LPARAM hint, const void*, CObject* element) override
     {
         if (hint == DocumentHint::ElementRemoved && m_sheet)
             m_sheet->OnElementRemoved(dynamic_cast<CFormElement*>(element));

@@ -42,7 +42,7 @@ class SelectionRoute : public DocumentChangeListener
 {
 public:
     explicit SelectionRoute(CElementPropertySheet& sheet) : m_sheet(sheet) {}
-    void OnDocumentChanged(LPARAM hint, CObject*, CObject* element) override
+    void OnDocumentChanged(LPARAM hint, const void*, CObject* element) override
     {
         if (hint == DocumentHint::SelectionChanged)
             m_sheet.SetElement(dynamic_cast<CFormElement*>(element));
@@ -188,7 +188,7 @@ TEST_F(TextKindSheetTest, SubjectChangeRefreshesThePageUnderItsOwnHandler)
     ASSERT_EQ(subject->currentText(), QStringLiteral("POSITION"));
     ASSERT_TRUE(column->isEnabled());
 
-    // The user picks "PAGE": hint 245 tells the sheet its element again.
+    // The user picks "PAGE": SelectionChanged tells the sheet its element again.
     subject->setCurrentIndex(1);
     emit subject->activated(1);
     EXPECT_EQ(conditional->GetSubject(), QStringLiteral("PAGE"));
