@@ -6,6 +6,7 @@
 #include "designer/shell/tests/AppTestEnvironment.h"
 #include "platform/app/CmdUI.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -143,13 +144,14 @@ TEST_F(StartupTest, ExecuteWvdPassesTheDefaultsThroughTheDialog)
     app.GetPreferences().DefaultLibrary = QStringLiteral("KWVD");
     QString queue, library, system, wvdLibrary;
     bool accept = false;
-    CWVDDesignerApp::SetExecuteWvdDialog([&](CrtWvdRequest& request) {
+    ScriptedDesignerServices services;
+    services.executeWvdDialog = [&](CrtWvdRequest& request) {
         queue = request.GetIdentity().GetOutputQueue();
         library = request.GetIdentity().GetOutputQueueLibrary();
         system = request.GetSystem();
         wvdLibrary = request.GetLibrary();
         return accept;
-    });
+    };
     EXPECT_TRUE(IsEnabled(app, ID_FILE_EXECUTE_WVD));
     app.OnCmdMsg(ID_FILE_EXECUTE_WVD);
     EXPECT_EQ(queue, QStringLiteral("QUEUENAME1"));
@@ -161,7 +163,6 @@ TEST_F(StartupTest, ExecuteWvdPassesTheDefaultsThroughTheDialog)
     EXPECT_EQ(app.ExecuteWvdOnServer(&request), 0); // cancelled
     accept = true;
     EXPECT_EQ(app.ExecuteWvdOnServer(&request), 1);
-    CWVDDesignerApp::SetExecuteWvdDialog({});
 }
 
 TEST_F(StartupTest, SplashShowsOnlyForShowSplashWindowOneWithoutNoSplash)

@@ -5,6 +5,7 @@
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/LanguageBundle.h"
 #include "platform/ui/StringTable.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,9 @@ TEST_F(SplfDtaDlgTest, CaptionAndLabelsComeFromTheLanguageSource)
 
 TEST_F(SplfDtaDlgTest, ShowFileDataRunsTheDialogOnTheLoadedIdentity)
 {
-    InstallSpooledFileDataViewer();
+    RegisterSplfDtaDlgStrings();
+    ScriptedDesignerServices services;
+    services.spooledFileData = &ShowSpooledFileData;
     CSpooledFile file;
     file.GetLoadedIdentity().CopyFrom(FullIdentity());
 
@@ -132,7 +135,6 @@ TEST_F(SplfDtaDlgTest, ShowFileDataRunsTheDialogOnTheLoadedIdentity)
     file.ShowFileData();
     EXPECT_TRUE(closed);
     EXPECT_EQ(shownFileName, QStringLiteral("INVOICE"));
-    SetSpooledFileDataViewer(nullptr);
 }
 
 } // namespace
