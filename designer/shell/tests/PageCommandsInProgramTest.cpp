@@ -58,10 +58,10 @@ protected:
             if (!covered)
                 return point;
         }
-        return {
-    std::optional<ScriptedDesignerServices> services;
-};
+        return {};
     }
+
+    std::optional<ScriptedDesignerServices> services;
 };
 
 TEST_F(PageCommandsInProgram, DoubleClickOnEmptyOutputOpensPageSetup)

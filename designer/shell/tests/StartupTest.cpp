@@ -1,5 +1,7 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
+#include "designer/document/DesignerServices.h"
+#include "designer/document/HostLibrary.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/SplashScreenEx.h"
 #include "designer/shell/WVDDesignerApp.h"
@@ -127,6 +129,24 @@ TEST_F(StartupTest, ServerLibraryWithoutCreateTranslatorGivesMessage278)
     ASSERT_TRUE(app.InitInstance({QStringLiteral("/NoSplash")}));
     EXPECT_EQ(CreateServerTranslator(3), nullptr);
     EXPECT_EQ(ServerMessages(), QStringList{QStringLiteral("Failed to establish contact with Server.")});
+}
+
+// The program's dialogs and its host library are the model's for as long as
+// the program runs; services a test installed first stay in their place.
+TEST_F(StartupTest, TheProgramsServicesLastWithItAndGiveWayToATestsOwn)
+{
+    {
+        CWVDDesignerApp app(Environment(true));
+        ASSERT_TRUE(app.InitInstance({QStringLiteral("/NoSplash")}));
+        EXPECT_NE(InstalledDesignerServices(), nullptr);
+        EXPECT_EQ(&DesignerServices().HostLibrary(), &app.GetServerAccess());
+    }
+    EXPECT_EQ(InstalledDesignerServices(), nullptr);
+
+    ScriptedDesignerServices tests;
+    CWVDDesignerApp app(Environment(true));
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("/NoSplash")}));
+    EXPECT_EQ(InstalledDesignerServices(), &tests);
 }
 
 TEST_F(StartupTest, ExecuteWvdPassesTheDefaultsThroughTheDialog)
