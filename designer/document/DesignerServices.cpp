@@ -30,8 +30,8 @@ public:
     bool RunExecuteWvdDialog(CrtWvdRequest&) override { return false; }
     bool RunPageSetupSheet(PageSetupValues&, CFontManager*) override { return false; }
     int ChooseSpooledPage(int, int) override { return 0; }
-    std::unique_ptr<IOutputDeviceSettingsWindow> MakeOutputDeviceSettingsWindow(QWidget*, int,
-                                                                                const OutputDeviceSettingsContext&) override
+    std::unique_ptr<IOutputDeviceSettingsWindow>
+    MakeOutputDeviceSettingsWindow(QWidget*, int, const OutputDeviceSettingsContext&) override
     {
         return nullptr;
     }

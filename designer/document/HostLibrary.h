@@ -21,8 +21,7 @@ public:
     virtual ITranslator* CreateTranslator(int mode) const = 0;
     // Runs the program ("LIB/PGM") on the system with its parameters. The
     // library reports its own failures.
-    virtual void CallRemoteProgram(const QString& system, const QString& program,
-                                   const QString& parameters) const = 0;
+    virtual void CallRemoteProgram(const QString& system, const QString& program, const QString& parameters) const = 0;
     // The local folder for a host folder path ("\\SYS\QDLS\LIB\PCIN\"), or
     // empty when that host folder cannot be reached from here.
     virtual QString LocalFolderOfHostFolder(const QString& hostFolder) const = 0;

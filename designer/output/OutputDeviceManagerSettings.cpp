@@ -22,7 +22,8 @@ BOOL COutputDeviceManager::EditSettings(QWidget* parent, COutputDevice* device)
     context.xmlDocument = GetXmlDocumentFlag();
     context.deviceManager = this;
     context.docStoreManager = m_pDocument != nullptr ? m_pDocument->GetDocStoreManager() : nullptr;
-    std::unique_ptr<IOutputDeviceSettingsWindow> window = DesignerServices().MakeOutputDeviceSettingsWindow(parent, device->GetType(), context);
+    std::unique_ptr<IOutputDeviceSettingsWindow> window =
+        DesignerServices().MakeOutputDeviceSettingsWindow(parent, device->GetType(), context);
     if (!window)
         return FALSE;
 

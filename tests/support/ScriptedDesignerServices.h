@@ -39,8 +39,7 @@ public:
     std::function<std::unique_ptr<IOutputDeviceSettingsWindow>(QWidget* parent, int type,
                                                                const OutputDeviceSettingsContext& context)>
         deviceSettingsWindow;
-    std::function<BOOL(QWidget* parent, COutputDeviceManager& manager, COutputDevice* current,
-                       COutputDevice*& chosen)>
+    std::function<BOOL(QWidget* parent, COutputDeviceManager& manager, COutputDevice* current, COutputDevice*& chosen)>
         outputDeviceDialog;
     std::function<BOOL(CFontManager& manager, FontDialogRun& run)> fontDialog;
     std::function<BOOL(CFontManager& manager, CAS400Font*& font, BOOL editMode, QObject* parent)> fontAddDialog;

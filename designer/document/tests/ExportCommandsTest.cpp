@@ -56,8 +56,7 @@ struct DialogAnswer
 class ScriptedExportDialog
 {
 public:
-    explicit ScriptedExportDialog(std::vector<DialogAnswer> answers)
-        : m_answers(std::move(answers))
+    explicit ScriptedExportDialog(std::vector<DialogAnswer> answers) : m_answers(std::move(answers))
     {
         m_services.exportDialog = [this](ExportChoice& choice) { return Show(choice); };
     }

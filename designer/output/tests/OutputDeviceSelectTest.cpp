@@ -23,11 +23,11 @@ protected:
     void SetUp() override
     {
         OutputAddressFixture::SetUp();
-        services.outputDeviceDialog =
-            [this](QWidget*, COutputDeviceManager& manager, COutputDevice* current, COutputDevice*& chosen) {
-                ++runs;
-                return script(manager, current, chosen);
-            };
+        services.outputDeviceDialog = [this](QWidget*, COutputDeviceManager& manager, COutputDevice* current,
+                                             COutputDevice*& chosen) {
+            ++runs;
+            return script(manager, current, chosen);
+        };
     }
 
     // Runs the manager's command with the script; the document starts

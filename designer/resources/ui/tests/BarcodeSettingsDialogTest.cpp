@@ -38,8 +38,7 @@ protected:
         doc = std::make_unique<CDesignerDoc>();
         ASSERT_TRUE(doc->OnNewDocument());
         doc->SetModifiedFlag(FALSE);
-        m_services.barcodeSettings = [this](QWidget*, CBarcodeManager& manager, CBarcode* initial,
-                                            CBarcode*& chosen) {
+        m_services.barcodeSettings = [this](QWidget*, CBarcodeManager& manager, CBarcode* initial, CBarcode*& chosen) {
             Dialog dialog;
             dialog.SetManager(&manager);
             dialog.SetInitialBarcode(initial);

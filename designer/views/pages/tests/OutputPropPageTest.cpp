@@ -22,12 +22,12 @@ class OutputPropPageTest : public PageTest
 protected:
     OutputPropPageTest()
     {
-        m_services.outputDeviceDialog =
-            [this](QWidget*, COutputDeviceManager& manager, COutputDevice* current, COutputDevice*& chosen) {
-                ++runs;
-                busyDuringDialog = sheet.IsBusy();
-                return script ? script(manager, current, chosen) : FALSE;
-            };
+        m_services.outputDeviceDialog = [this](QWidget*, COutputDeviceManager& manager, COutputDevice* current,
+                                               COutputDevice*& chosen) {
+            ++runs;
+            busyDuringDialog = sheet.IsBusy();
+            return script ? script(manager, current, chosen) : FALSE;
+        };
         {
             CDocChangeGuard change(&Doc());
             printer = Devices()->AddDeviceByName(QStringLiteral("PRT01"), QStringLiteral("*AFP"));
