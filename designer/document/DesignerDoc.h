@@ -568,12 +568,6 @@ private:
     int m_uncaught;
 };
 
-// Shows that a file was written by a newer version of the designer; the
-// designer program installs its dialog, the model alone shows the message.
-// Returns the handler installed before; nullptr puts back the message.
-using IncorrectVersionHandler = void (*)(const QString& fileName);
-IncorrectVersionHandler SetIncorrectVersionHandler(IncorrectVersionHandler handler);
-
 // The JVX header word. Storing writes it for the archive's version (0 or
 // above 28 counts as 28) and sets that version; loading recognises it, sets
 // the version found and returns it, or tells the user and returns 0.

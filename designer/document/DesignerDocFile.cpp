@@ -3,6 +3,7 @@
 
 #include "designer/document/DesignerDoc.h"
 
+#include "designer/document/DesignerServices.h"
 #include "designer/document/Page.h"
 #include "designer/document/SpooledFile.h"
 #include "designer/elements/FormElement.h"
@@ -43,8 +44,6 @@ void ShowIncorrectVersionMessage(const QString& fileName)
             fileName),
         {}, MB_OK | MB_ICONEXCLAMATION);
 }
-
-IncorrectVersionHandler g_incorrectVersionHandler = nullptr;
 
 // While the document is read or written, relative paths in it resolve
 // against the document's own folder.
@@ -128,13 +127,6 @@ std::vector<CFormElement*> TopLevelElements(const CObList& elements)
 
 } // namespace
 
-IncorrectVersionHandler SetIncorrectVersionHandler(IncorrectVersionHandler handler)
-{
-    const IncorrectVersionHandler previous = g_incorrectVersionHandler;
-    g_incorrectVersionHandler = handler;
-    return previous;
-}
-
 // ---------------------------------------------------------------- header
 
 BYTE CDesignerDoc::SerializeWvdHeader(CArchive& ar)
@@ -176,9 +168,7 @@ BYTE CDesignerDoc::SerializeWvdHeader(CArchive& ar)
                                                         "newer version of KWVD Designer."),
                                          name),
                        MB_OK | MB_ICONEXCLAMATION, IDOK);
-        else if (g_incorrectVersionHandler != nullptr)
-            g_incorrectVersionHandler(name);
-        else
+        else if (!DesignerServices().ShowIncorrectVersion(name))
             ShowIncorrectVersionMessage(name);
         return 0;
     }

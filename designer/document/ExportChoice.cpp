@@ -1,27 +1,12 @@
 #include "designer/document/ExportChoice.h"
 
+#include "designer/document/DesignerServices.h"
+#include "designer/document/HostLibrary.h"
 #include "platform/ui/StringTable.h"
 
 #include <QStringList>
 
 #include <algorithm>
-#include <utility>
-
-namespace {
-
-ExportDialogRunner& InstalledRunner()
-{
-    static ExportDialogRunner runner;
-    return runner;
-}
-
-RemoteProgramCaller& InstalledCaller()
-{
-    static RemoteProgramCaller caller;
-    return caller;
-}
-
-} // namespace
 
 void RegisterExportStrings()
 {
@@ -67,24 +52,12 @@ QString ExportFilter()
     return parts.join(QLatin1Char('|')) + QStringLiteral("||");
 }
 
-ExportDialogRunner SetExportDialogRunner(ExportDialogRunner runner)
-{
-    return std::exchange(InstalledRunner(), std::move(runner));
-}
-
 bool RunExportDialog(ExportChoice& choice)
 {
-    const ExportDialogRunner& runner = InstalledRunner();
-    return runner && runner(choice);
-}
-
-RemoteProgramCaller SetRemoteProgramCaller(RemoteProgramCaller caller)
-{
-    return std::exchange(InstalledCaller(), std::move(caller));
+    return DesignerServices().RunExportDialog(choice);
 }
 
 void CallInstalledRemoteProgram(const QString& system, const QString& program, const QString& parameters)
 {
-    if (const RemoteProgramCaller& caller = InstalledCaller())
-        caller(system, program, parameters);
+    DesignerServices().HostLibrary().CallRemoteProgram(system, program, parameters);
 }

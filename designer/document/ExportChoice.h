@@ -2,15 +2,13 @@
 // What the user chooses when exporting a document to a JVX file: the path,
 // the JVX version (through the file type), and whether an existing file is
 // replaced without asking. The dialog itself is a window (document/ui); the
-// export command reaches it through one installable runner, so the command's
+// export command reaches it through the designer services, so the command's
 // loop runs the same with the window or with a test's script.
 
 #include "platform/framework/Types.h"
 #include "platform/ui/DialogTextId.h"
 
 #include <QString>
-
-#include <functional>
 
 inline constexpr UINT IDS_EXPORT_DEFAULT_EXTENSION = 217; // "jvx"
 inline constexpr UINT IDS_EXPORT_BUTTON = 276;
@@ -60,19 +58,12 @@ struct ExportChoice
     QString path;
 };
 
-// Shows the export dialog; false when the user cancelled.
-using ExportDialogRunner = std::function<bool(ExportChoice& choice)>;
-
-// Installs the runner (an empty function: every export is cancelled, as a
-// library without a user must never block) and returns the one before.
-ExportDialogRunner SetExportDialogRunner(ExportDialogRunner runner);
+// Shows the export dialog of the designer services; false when the user
+// cancelled (always without a program: a library without a user must never
+// block).
 bool RunExportDialog(ExportChoice& choice);
 
 // Runs a program on the host through the host access library: the system,
 // the program as "LIB/PGM" and its parameters. The library reports its own
-// failures. Installed by the program; without one the automatic import after
-// an export does nothing.
-using RemoteProgramCaller =
-    std::function<void(const QString& system, const QString& program, const QString& parameters)>;
-RemoteProgramCaller SetRemoteProgramCaller(RemoteProgramCaller caller);
+// failures; without it the automatic import after an export does nothing.
 void CallInstalledRemoteProgram(const QString& system, const QString& program, const QString& parameters);

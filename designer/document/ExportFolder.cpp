@@ -1,6 +1,8 @@
 #include "designer/document/ExportFolder.h"
 
+#include "designer/document/DesignerServices.h"
 #include "designer/document/ExportChoice.h"
+#include "designer/document/HostLibrary.h"
 #include "designer/preferences/Preferences.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptService.h"
@@ -10,21 +12,13 @@
 
 #include <filesystem>
 #include <system_error>
-#include <utility>
 #include <vector>
 
 namespace {
 
-HostFolderMapping& InstalledMapping()
+const IHostLibrary& Host()
 {
-    static HostFolderMapping mapping;
-    return mapping;
-}
-
-HostFormOfFolder& InstalledHostForm()
-{
-    static HostFormOfFolder hostForm;
-    return hostForm;
+    return DesignerServices().HostLibrary();
 }
 
 QString HostPcinFolder(const QString& system, const QString& library)
@@ -63,38 +57,25 @@ void RemoveBelow(const std::filesystem::path& folder)
 
 } // namespace
 
-HostFolderMapping SetHostFolderMapping(HostFolderMapping mapping)
-{
-    return std::exchange(InstalledMapping(), std::move(mapping));
-}
-
 QString MapHostFolder(const QString& hostFolder)
 {
-    const HostFolderMapping& mapping = InstalledMapping();
-    return mapping ? mapping(hostFolder) : QString();
-}
-
-HostFormOfFolder SetHostFormOfFolder(HostFormOfFolder hostForm)
-{
-    return std::exchange(InstalledHostForm(), std::move(hostForm));
+    return Host().LocalFolderOfHostFolder(hostFolder);
 }
 
 QString ExportFolderToRemember(const QString& localFolder)
 {
-    const HostFormOfFolder& hostForm = InstalledHostForm();
-    if (!hostForm || localFolder.isEmpty())
+    if (localFolder.isEmpty())
         return localFolder;
     QString withSeparator = localFolder;
     if (!withSeparator.endsWith(u'/'))
         withSeparator += u'/';
-    const QString host = hostForm(withSeparator);
+    const QString host = Host().HostFormOfFolder(withSeparator);
     return host.isEmpty() ? localFolder : host;
 }
 
 QString PathAsShown(const QString& localPath)
 {
-    const HostFormOfFolder& hostForm = InstalledHostForm();
-    const QString host = hostForm && !localPath.isEmpty() ? hostForm(localPath) : QString();
+    const QString host = !localPath.isEmpty() ? Host().HostFormOfFolder(localPath) : QString();
     return host.isEmpty() ? localPath : host;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Where JVX files are exported to and imported from, and the emptying of a
 // scratch folder. Host folders are written as the host's network paths
-// ("\\SYS\QDLS\LIB\PCIN\"); one mapping turns such a path into a folder of
-// this machine and another gives a local folder's host form. The program
-// installs both over the emulated host's folders; without them nothing maps,
-// and the export folder falls back to the preference or the user's browsing.
+// ("\\SYS\QDLS\LIB\PCIN\"); the host library of the designer services
+// turns such a path into a folder of this machine and gives a local folder's
+// host form. Without a program nothing maps, and the export folder falls
+// back to the preference or the user's browsing.
 //
 // DefaultExportPath keeps a folder inside a host's file system in its host
 // form, as the host names it (display devices carry its root into the JVX
@@ -12,21 +12,9 @@
 
 #include <QString>
 
-#include <functional>
-
-// Gives the local folder for a host folder path, or empty when that host
-// folder cannot be reached from here.
-using HostFolderMapping = std::function<QString(const QString& hostFolder)>;
-
-// Installs the mapping (an empty function: nothing maps) and returns the one
-// installed before.
-HostFolderMapping SetHostFolderMapping(HostFolderMapping mapping);
+// The local folder for a host folder path, or empty when that host folder
+// cannot be reached from here.
 QString MapHostFolder(const QString& hostFolder);
-
-// Gives the host form ("\\SYS\...\") of a local folder inside a host's file
-// system, or empty for any other folder.
-using HostFormOfFolder = std::function<QString(const QString& localFolder)>;
-HostFormOfFolder SetHostFormOfFolder(HostFormOfFolder hostForm);
 
 // The folder as DefaultExportPath keeps it: its host form when it lies in a
 // host's file system, else the folder itself (the preference closes either

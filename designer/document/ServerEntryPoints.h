@@ -1,16 +1,7 @@
 #pragma once
-// Where the model finds the host access library's entry points. The library
-// is loaded by the program, above the model, so the program binds its lookup
-// here at start, as it binds the translator factory; without a binding, or
-// without the library, every name gives null.
-
-#include <functional>
-
-// The entry point exported under the name, or null.
-using ServerEntryPointLookup = std::function<void*(const char* name)>;
-
-// Returns the lookup it replaces; an empty one means "no library".
-ServerEntryPointLookup SetServerEntryPointLookup(ServerEntryPointLookup lookup);
+// The host access library's entry points as the model looks them up, through
+// the host library of the designer services; without the library every name
+// gives null.
 
 // The entry point of the name as the type of hostaccess/api/EntryPoints.h,
 // or null.

@@ -1,6 +1,7 @@
 #include "designer/document/SpooledFile.h"
 
 #include "designer/document/DesignerDoc.h"
+#include "designer/document/DesignerServices.h"
 #include "designer/document/Page.h"
 #include "designer/document/SpooledFileStrings.h"
 #include "designer/preferences/Preferences.h"
@@ -56,8 +57,6 @@ constexpr int kAddPageChoice = 542;
 constexpr char16_t kLineFeed = u'\n';
 constexpr char16_t kCarriageReturn = u'\r';
 constexpr char16_t kByteOrderMark = 0xFEFF;
-
-SpooledFileDataViewer g_dataViewer = nullptr;
 
 CStringArray* AsPage(CObject* object)
 {
@@ -491,13 +490,6 @@ BOOL LocateSpooledFile(QString& path)
     }
     path = MakeAbsolutePath(found, QString());
     return TRUE;
-}
-
-SpooledFileDataViewer SetSpooledFileDataViewer(SpooledFileDataViewer viewer)
-{
-    SpooledFileDataViewer previous = g_dataViewer;
-    g_dataViewer = viewer;
-    return previous;
 }
 
 void FreePageList(CObList* list)
@@ -988,8 +980,8 @@ BOOL CSpooledFile::PastePageFromClipboard()
 
 void CSpooledFile::ShowFileData() const
 {
-    if (g_dataViewer != nullptr)
-        g_dataViewer(m_loadedIdentity);
+    // The model has no dialogs of its own.
+    DesignerServices().ShowSpooledFileData(m_loadedIdentity);
 }
 
 QFont CSpooledFile::FallbackDisplayFont(int cellWidth, int cellHeight)

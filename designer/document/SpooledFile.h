@@ -76,12 +76,6 @@ using UnbuiltPages = std::unordered_map<const CObject*, std::unique_ptr<UnbuiltP
 // user is told the file cannot be found.
 BOOL LocateSpooledFile(QString& path);
 
-// How the program shows the host attributes of the loaded spooled file; the
-// model has no dialogs of its own.
-using SpooledFileDataViewer = void (*)(const SpooledFileIdentity& identity);
-// Returns the viewer installed before; nullptr removes it.
-SpooledFileDataViewer SetSpooledFileDataViewer(SpooledFileDataViewer viewer);
-
 class CSpooledFile : public CObject
 {
     KWVD_DECLARE_SERIAL(CSpooledFile)

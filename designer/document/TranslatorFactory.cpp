@@ -1,30 +1,9 @@
 #include "designer/document/TranslatorFactory.h"
 
-#include "hostaccess/api/Translator.h"
-
-#include <utility>
-
-namespace {
-
-ServerTranslatorFactory& Factory()
-{
-    static ServerTranslatorFactory factory;
-    return factory;
-}
-
-} // namespace
-
-ServerTranslatorFactory SetServerTranslatorFactory(ServerTranslatorFactory factory)
-{
-    ServerTranslatorFactory previous = std::move(Factory());
-    Factory() = std::move(factory);
-    return previous;
-}
+#include "designer/document/DesignerServices.h"
+#include "designer/document/HostLibrary.h"
 
 ITranslator* CreateModelTranslator(int mode)
 {
-    const ServerTranslatorFactory& factory = Factory();
-    if (!factory)
-        return nullptr;
-    return factory(mode);
+    return DesignerServices().HostLibrary().CreateTranslator(mode);
 }

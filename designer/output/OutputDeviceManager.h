@@ -33,8 +33,8 @@ class COutputDevice;
 class COutputDeviceManager;
 class QWidget;
 
-// --- The settings windows of the devices, reached through a seam that the
-// program fills, so the rules of the settings commands hold without widgets.
+// --- The settings windows of the devices, made by the designer services, so
+// the rules of the settings commands hold without widgets.
 
 // What a settings window needs of the document beside the device.
 struct OutputDeviceSettingsContext
@@ -61,20 +61,6 @@ public:
     // TRUE when the user ended it with OK.
     virtual BOOL DoModal() = 0;
 };
-
-// The window for a device type 0..7; null when there is none.
-using OutputDeviceSettingsWindowFactory = std::function<std::unique_ptr<IOutputDeviceSettingsWindow>(
-    QWidget* parent, int type, const OutputDeviceSettingsContext& context)>;
-// Returns the factory that was installed.
-OutputDeviceSettingsWindowFactory SetOutputDeviceSettingsWindowFactory(OutputDeviceSettingsWindowFactory factory);
-
-// Runs the output device dialog modally for the manager's document, opened
-// on the element's device (may be null). TRUE on OK, with the device chosen:
-// the default device, a master device, or none.
-using OutputDeviceDialogRunner =
-    std::function<BOOL(QWidget* parent, COutputDeviceManager& manager, COutputDevice* current, COutputDevice*& chosen)>;
-// Returns the runner that was installed.
-OutputDeviceDialogRunner SetOutputDeviceDialogRunner(OutputDeviceDialogRunner runner);
 
 class COutputDeviceManager : public CObject
 {

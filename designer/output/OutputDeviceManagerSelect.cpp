@@ -1,6 +1,7 @@
 // Choosing an Output element's device through the output device dialog.
 
 #include "designer/document/DesignerDoc.h"
+#include "designer/document/DesignerServices.h"
 #include "designer/output/OutputDevice.h"
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/resources/MasterListMerge.h"
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-OutputDeviceDialogRunner g_dialogRunner;
 
 // The devices the document holds (default device first, then the slots) as
 // objects and as stored bytes: the dialog changes devices in place, and
@@ -38,23 +37,15 @@ DocumentDeviceState TakeDeviceState(COutputDeviceManager& manager)
 
 } // namespace
 
-OutputDeviceDialogRunner SetOutputDeviceDialogRunner(OutputDeviceDialogRunner runner)
-{
-    std::swap(g_dialogRunner, runner);
-    return runner;
-}
-
 BOOL COutputDeviceManager::SelectDevice(int& index, QWidget* parent)
 {
-    if (!g_dialogRunner)
-        return FALSE;
     COutputDevice* current = GetDevice(index);
     COutputDevice before;
     before.CopyFrom(current);
     const DocumentDeviceState stateBefore = TakeDeviceState(*this);
 
     COutputDevice* chosen = nullptr;
-    const BOOL ok = g_dialogRunner(parent, *this, current, chosen);
+    const BOOL ok = DesignerServices().RunOutputDeviceDialog(parent, *this, current, chosen);
     // Names, types and settings the dialog changed stay, OK or not; the
     // document must know, or it would close without asking and keep no undo
     // step.

@@ -2,23 +2,12 @@
 // working copy, and what OK and Cancel do with it.
 
 #include "designer/document/DesignerDoc.h"
+#include "designer/document/DesignerServices.h"
 #include "designer/elements/FormOutputElement.h"
 #include "designer/output/OutputDevice.h"
 #include "designer/output/OutputDeviceManager.h"
 
 #include <vector>
-
-namespace {
-
-OutputDeviceSettingsWindowFactory g_settingsWindows;
-
-} // namespace
-
-OutputDeviceSettingsWindowFactory SetOutputDeviceSettingsWindowFactory(OutputDeviceSettingsWindowFactory factory)
-{
-    std::swap(g_settingsWindows, factory);
-    return factory;
-}
 
 BOOL COutputDeviceManager::EditDeviceSettings(int index, QWidget* parent)
 {
@@ -27,13 +16,14 @@ BOOL COutputDeviceManager::EditDeviceSettings(int index, QWidget* parent)
 
 BOOL COutputDeviceManager::EditSettings(QWidget* parent, COutputDevice* device)
 {
-    if (device == nullptr || device->GetType() < 0 || device->GetType() > OutputDeviceType::Last || !g_settingsWindows)
+    if (device == nullptr || device->GetType() < 0 || device->GetType() > OutputDeviceType::Last)
         return FALSE;
     OutputDeviceSettingsContext context;
     context.xmlDocument = GetXmlDocumentFlag();
     context.deviceManager = this;
     context.docStoreManager = m_pDocument != nullptr ? m_pDocument->GetDocStoreManager() : nullptr;
-    std::unique_ptr<IOutputDeviceSettingsWindow> window = g_settingsWindows(parent, device->GetType(), context);
+    std::unique_ptr<IOutputDeviceSettingsWindow> window =
+        DesignerServices().MakeOutputDeviceSettingsWindow(parent, device->GetType(), context);
     if (!window)
         return FALSE;
 

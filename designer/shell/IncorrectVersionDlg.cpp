@@ -48,18 +48,9 @@ void CIncorrectVersionDlg::SetFileName(const QString& path)
     m_messageLabel->setText(m_message);
 }
 
-namespace {
-
-void ShowIncorrectVersion(const QString& fileName)
+void ShowIncorrectVersionDialog(const QString& fileName)
 {
     CIncorrectVersionDlg dialog(QApplication::activeWindow());
     dialog.SetFileName(fileName);
     dialog.exec();
-}
-
-} // namespace
-
-void InstallIncorrectVersionDialog()
-{
-    SetIncorrectVersionHandler(&ShowIncorrectVersion);
 }

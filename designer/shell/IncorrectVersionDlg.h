@@ -26,5 +26,6 @@ private:
     CHyperStatic* m_link = nullptr;
 };
 
-// Puts the dialog behind the document reader's report of a newer document.
-void InstallIncorrectVersionDialog();
+// Runs the dialog modally for the file: the document reader's report of a
+// newer document in the program.
+void ShowIncorrectVersionDialog(const QString& fileName);

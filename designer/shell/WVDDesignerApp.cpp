@@ -3,10 +3,10 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/controls/TaskDialogPrompts.h"
 #include "designer/document/DesignerDoc.h"
+#include "designer/document/DesignerServices.h"
 #include "designer/document/DocumentClasses.h"
 #include "designer/document/ModelRegistration.h"
 #include "designer/document/RegisteredMessages.h"
-#include "designer/document/ServerEntryPoints.h"
 #include "designer/document/SpooledFileStrings.h"
 #include "designer/document/TranslatorFactory.h"
 #include "designer/document/WvdCrtRequest.h"
@@ -16,8 +16,6 @@
 #include "designer/elements/LoopStrings.h"
 #include "designer/elements/VariableStrings.h"
 #include "designer/output/OutputClasses.h"
-#include "designer/output/ui/OutputDeviceDialogView.h"
-#include "designer/output/ui/OutputDeviceSettingsSheets.h"
 #include "designer/preferences/PreferenceStrings.h"
 #include "designer/resources/ResourceClasses.h"
 #include "designer/resources/barcodes/BarcodeStrings.h"
@@ -27,10 +25,12 @@
 #include "designer/resources/images/ImageExport.h"
 #include "designer/resources/images/ImageStrings.h"
 #include "designer/resources/ui/AS400FontAddDialogView.h"
-#include "designer/resources/ui/BarcodeSettingsDialogView.h"
+#include "designer/resources/ui/BarcodeSettingsDialog.h"
 #include "designer/shell/AboutBox.h"
 #include "designer/shell/AppStrings.h"
 #include "designer/shell/IncorrectVersionDlg.h"
+#include "designer/shell/host/HostExport.h"
+#include "designer/shell/host/KWVDDataDlg.h"
 #include "designer/shell/KWVDDesignerModule.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/ProgramVersion.h"
@@ -78,12 +78,6 @@
 namespace {
 
 CWVDDesignerApp* g_app = nullptr;
-
-CWVDDesignerApp::ExecuteWvdDialog& ExecuteDialog()
-{
-    static CWVDDesignerApp::ExecuteWvdDialog dialog;
-    return dialog;
-}
 
 CWVDDesignerApp::ShellPrintHandler& PrintHandler()
 {
@@ -226,6 +220,8 @@ CWVDDesignerApp::CWVDDesignerApp(Environment environment) : m_env(std::move(envi
 CWVDDesignerApp::~CWVDDesignerApp()
 {
     ExitInstance();
+    if (m_servicesInstalled && InstalledDesignerServices() == &m_services)
+        SetDesignerServices(nullptr);
     SetPreferences(m_previousPreferences);
     if (g_app == this)
         g_app = nullptr;
@@ -256,19 +252,17 @@ void CWVDDesignerApp::RegisterServices()
         if (CWVDDesignerApp* app = CWVDDesignerApp::Instance())
             app->OnHelp();
     });
-    InstallSpooledFileDataViewer();
-    InstallExportToAS400Dialog();
-    InstallHostExport(&m_serverAccess);
-    InstallBarcodeSettingsDialog();
-    InstallFontDialogs();
-    InstallIncorrectVersionDialog();
-    InstallOutputDeviceDialog();
-    InstallOutputDeviceSettingsWindows();
+    RegisterSplfDtaDlgStrings();
+    RegisterHostExportStrings();
+    RegisterBarcodeSettingsDialogTexts();
+    RegisterFontDialogStrings();
     InstallCatalogueProgressDialog();
     RegisterKWVDDataDlgStrings();
-    // A dialog set beforehand (a test's) stays.
-    if (!ExecuteDialog())
-        SetExecuteWvdDialog(&RunExecuteWvdDialog);
+    // Services installed beforehand (a test's) stay.
+    if (InstalledDesignerServices() == nullptr) {
+        SetDesignerServices(&m_services);
+        m_servicesInstalled = true;
+    }
 }
 
 void CWVDDesignerApp::RegisterCommands()
@@ -362,9 +356,6 @@ BOOL CWVDDesignerApp::InitInstance(const QStringList& arguments)
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
     m_preferences.SetServerAccessLoaded(m_serverAccess.IsLoaded());
-    SetServerTranslatorFactory([](int mode) { return ::CreateServerTranslator(mode); });
-    SetServerEntryPointLookup([this](const char* name) { return m_serverAccess.FindEntryPoint(name); });
-    m_translatorBound = true;
     Step(QStringLiteral("ServerAccess"));
 
     m_preferences.LoadPreferences();
@@ -450,11 +441,6 @@ ITranslator* CWVDDesignerApp::CreateServerTranslator(int mode) const
     return m_serverAccess.CreateTranslator(mode, m_preferences.DefaultSystem);
 }
 
-void CWVDDesignerApp::SetExecuteWvdDialog(ExecuteWvdDialog dialog)
-{
-    ExecuteDialog() = std::move(dialog);
-}
-
 void CWVDDesignerApp::SetShellPrintHandler(ShellPrintHandler handler)
 {
     PrintHandler() = std::move(handler);
@@ -462,12 +448,12 @@ void CWVDDesignerApp::SetShellPrintHandler(ShellPrintHandler handler)
 
 BOOL CWVDDesignerApp::CanExecuteWvd() const
 {
-    return m_serverAccess.IsLoaded() && ExecuteDialog() ? TRUE : FALSE;
+    return m_serverAccess.IsLoaded() ? TRUE : FALSE;
 }
 
 int CWVDDesignerApp::ExecuteWvdOnServer(CrtWvdRequest* request)
 {
-    if (!request || !ExecuteDialog() || !ExecuteDialog()(*request))
+    if (!request || !DesignerServices().RunExecuteWvdDialog(*request))
         return 0;
     if (!m_serverAccess.IsLoaded())
         return 0;
@@ -574,11 +560,6 @@ int CWVDDesignerApp::ExitInstance()
     if (m_imaging) {
         m_imaging.reset();
         Step(QStringLiteral("DeleteImagingToolkit"));
-    }
-    if (m_translatorBound) {
-        SetServerTranslatorFactory({});
-        SetServerEntryPointLookup({});
-        m_translatorBound = false;
     }
     if (m_serverAccess.IsLoaded()) {
         m_serverAccess.Free();

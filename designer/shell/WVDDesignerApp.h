@@ -6,6 +6,7 @@
 
 #include "designer/preferences/Preferences.h"
 #include "designer/shell/LanguageSupport.h"
+#include "designer/shell/ProgramServices.h"
 #include "designer/shell/RecentFileList.h"
 #include "designer/shell/WVDCmdLineInfo.h"
 #include "designer/shell/host/ServerAccess.h"
@@ -56,8 +57,6 @@ public:
         LanguageSupport::Environment language;
     };
 
-    // Runs the user's "Execute a WVD" dialog on the request; true on OK.
-    using ExecuteWvdDialog = std::function<bool(CrtWvdRequest& request)>;
     // Prints the document opened for /p or /pt; FALSE when it could not.
     using ShellPrintHandler = std::function<BOOL(CDesignerDoc* doc, const CWVDCmdLineInfo& info)>;
 
@@ -97,12 +96,12 @@ public:
     const ServerAccess& GetServerAccess() const { return m_serverAccess; }
     BOOL LoadServerAccessLibrary();
     ITranslator* CreateServerTranslator(int mode) const;
-    // The run-parameter dialog on the request, then CRTWVD on the host; 0
-    // after Cancel, without the library or without its "CallCRTWVD".
+    // The run-parameter dialog of the designer services on the request,
+    // then CRTWVD on the host; 0 after Cancel, without the library or
+    // without its "CallCRTWVD".
     int ExecuteWvdOnServer(CrtWvdRequest* request);
     // Execute a WVD is offered while the library is loaded.
     BOOL CanExecuteWvd() const;
-    static void SetExecuteWvdDialog(ExecuteWvdDialog dialog);
     static void SetShellPrintHandler(ShellPrintHandler handler);
 
     void SetPrinterOrientation(BOOL landscape);
@@ -156,6 +155,8 @@ private:
     CPreferences* m_previousPreferences = nullptr;
     CWVDCmdLineInfo m_cmdInfo;
     ServerAccess m_serverAccess;
+    ProgramServices m_services{m_serverAccess};
+    bool m_servicesInstalled = false;
     std::unique_ptr<ImagingToolkit> m_imaging;
     std::unique_ptr<CSingleDocTemplate> m_template;
     std::unique_ptr<QPrinter> m_printer;
@@ -165,7 +166,6 @@ private:
     std::vector<QString> m_steps;
     bool m_run = true;
     int m_startupExitCode = 0;
-    bool m_translatorBound = false;
     bool m_exited = false;
 };
 

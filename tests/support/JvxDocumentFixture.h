@@ -4,9 +4,9 @@
 
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/SpooledFile.h"
-#include "designer/document/TranslatorFactory.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/IconvTranslator.h"
+#include "tests/support/ScriptedDesignerServices.h"
 #include "tests/support/WvdDocumentFixture.h"
 
 #include <QDir>
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,23 +50,23 @@ private:
     TranslatorLog& m_log;
 };
 
-// Binds the model's translator factory for the life of the object.
+// The host library's translators for the life of the object: the factory
+// makes one for a mode (2 for writing, 3 for reading), or null.
 class TranslatorFactoryScope
 {
 public:
-    explicit TranslatorFactoryScope(ServerTranslatorFactory factory)
-        : m_previous(SetServerTranslatorFactory(std::move(factory)))
-    {}
+    using Factory = std::function<ITranslator*(int mode)>;
+
+    explicit TranslatorFactoryScope(Factory factory) { m_services.translator = std::move(factory); }
     // Logging translators of code page 285.
     explicit TranslatorFactoryScope(TranslatorLog& log)
         : TranslatorFactoryScope([&log](int mode) -> ITranslator* { return new LoggingTranslator(log, mode); })
     {}
-    ~TranslatorFactoryScope() { SetServerTranslatorFactory(std::move(m_previous)); }
     TranslatorFactoryScope(const TranslatorFactoryScope&) = delete;
     TranslatorFactoryScope& operator=(const TranslatorFactoryScope&) = delete;
 
 private:
-    ServerTranslatorFactory m_previous;
+    ScriptedDesignerServices m_services;
 };
 
 inline Bytes ReadFileBytes(const QString& path)

@@ -1,11 +1,13 @@
 #pragma once
-// A device settings window whose user is a script, installed for one scope:
-// the script edits the window's working copy and answers OK (TRUE) or
-// Cancel; the factory notes every device type asked for and whether the
-// sheet's hold-open state was asked about while the window was up.
+// A device settings window whose user is a script, made by the designer
+// services for one scope: the script edits the window's working copy and
+// answers OK (TRUE) or Cancel; the factory notes every device type asked for
+// and whether the sheet's hold-open state was asked about while the window
+// was up.
 
 #include "designer/output/OutputDevice.h"
 #include "designer/output/OutputDeviceManager.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <functional>
 #include <memory>
@@ -19,14 +21,13 @@ public:
 
     explicit ScopedSettingsWindowScript(Script script) : m_script(std::move(script))
     {
-        m_previous = SetOutputDeviceSettingsWindowFactory(
+        m_services.deviceSettingsWindow =
             [this](QWidget*, int type,
                    const OutputDeviceSettingsContext&) -> std::unique_ptr<IOutputDeviceSettingsWindow> {
-                types.push_back(type);
-                return std::make_unique<Window>(*this);
-            });
+            types.push_back(type);
+            return std::make_unique<Window>(*this);
+        };
     }
-    ~ScopedSettingsWindowScript() { SetOutputDeviceSettingsWindowFactory(m_previous); }
     ScopedSettingsWindowScript(const ScopedSettingsWindowScript&) = delete;
     ScopedSettingsWindowScript& operator=(const ScopedSettingsWindowScript&) = delete;
 
@@ -56,5 +57,5 @@ private:
     };
 
     Script m_script;
-    OutputDeviceSettingsWindowFactory m_previous;
+    ScriptedDesignerServices m_services;
 };

@@ -6,6 +6,7 @@
 #include "designer/preferences/Preferences.h"
 #include "platform/ui/FileFilter.h"
 #include "tests/support/HintRecorder.h"
+#include "tests/support/ScriptedDesignerServices.h"
 #include "tests/support/WvdDocumentFixture.h"
 
 #include <QDir>
@@ -25,34 +26,20 @@
 
 namespace {
 
-// Installs a runner for one test and puts the one before back.
-class ScopedExportDialog
-{
-public:
-    explicit ScopedExportDialog(ExportDialogRunner runner) : m_previous(SetExportDialogRunner(std::move(runner))) {}
-    ~ScopedExportDialog() { SetExportDialogRunner(std::move(m_previous)); }
-    ScopedExportDialog(const ScopedExportDialog&) = delete;
-    ScopedExportDialog& operator=(const ScopedExportDialog&) = delete;
-
-private:
-    ExportDialogRunner m_previous;
-};
-
+// The host folders that map, for one test.
 class ScopedHostFolders
 {
 public:
     explicit ScopedHostFolders(std::map<QString, QString> folders)
-        : m_previous(SetHostFolderMapping([folders](const QString& host) {
-              const auto it = folders.find(host);
-              return it == folders.end() ? QString() : it->second;
-          }))
-    {}
-    ~ScopedHostFolders() { SetHostFolderMapping(std::move(m_previous)); }
-    ScopedHostFolders(const ScopedHostFolders&) = delete;
-    ScopedHostFolders& operator=(const ScopedHostFolders&) = delete;
+    {
+        m_services.localFolderOfHostFolder = [folders = std::move(folders)](const QString& host) {
+            const auto it = folders.find(host);
+            return it == folders.end() ? QString() : it->second;
+        };
+    }
 
 private:
-    HostFolderMapping m_previous;
+    ScriptedDesignerServices m_services;
 };
 
 // What the user does in one showing of the export dialog.
@@ -70,9 +57,10 @@ struct DialogAnswer
 class ScriptedExportDialog
 {
 public:
-    explicit ScriptedExportDialog(std::vector<DialogAnswer> answers)
-        : m_answers(std::move(answers)), m_scope([this](ExportChoice& choice) { return Show(choice); })
-    {}
+    explicit ScriptedExportDialog(std::vector<DialogAnswer> answers) : m_answers(std::move(answers))
+    {
+        m_services.exportDialog = [this](ExportChoice& choice) { return Show(choice); };
+    }
 
     std::vector<ExportChoice> offered;
     // DefaultJVXVersion as each showing found it.
@@ -95,7 +83,7 @@ private:
     }
 
     std::vector<DialogAnswer> m_answers;
-    ScopedExportDialog m_scope;
+    ScriptedDesignerServices m_services;
 };
 
 class ExportCommandTest : public ::testing::Test
@@ -457,19 +445,16 @@ class ScopedRemoteCalls
 {
 public:
     ScopedRemoteCalls()
-        : m_previous(
-            SetRemoteProgramCaller([this](const QString& system, const QString& program, const QString& parameters) {
-                calls << system + u'|' + program + u'|' + parameters;
-            }))
-    {}
-    ~ScopedRemoteCalls() { SetRemoteProgramCaller(std::move(m_previous)); }
-    ScopedRemoteCalls(const ScopedRemoteCalls&) = delete;
-    ScopedRemoteCalls& operator=(const ScopedRemoteCalls&) = delete;
+    {
+        m_services.remoteProgram = [this](const QString& system, const QString& program, const QString& parameters) {
+            calls << system + u'|' + program + u'|' + parameters;
+        };
+    }
 
     QStringList calls;
 
 private:
-    RemoteProgramCaller m_previous;
+    ScriptedDesignerServices m_services;
 };
 
 struct AutoImportCase
@@ -537,13 +522,13 @@ TEST_F(ExportCommandTest, ChoicesAreRememberedAfterAnExport)
 class ScopedHostForm
 {
 public:
-    explicit ScopedHostForm(HostFormOfFolder hostForm) : m_previous(SetHostFormOfFolder(std::move(hostForm))) {}
-    ~ScopedHostForm() { SetHostFormOfFolder(std::move(m_previous)); }
-    ScopedHostForm(const ScopedHostForm&) = delete;
-    ScopedHostForm& operator=(const ScopedHostForm&) = delete;
+    explicit ScopedHostForm(std::function<QString(const QString& localFolder)> hostForm)
+    {
+        m_services.hostFormOfFolder = std::move(hostForm);
+    }
 
 private:
-    HostFormOfFolder m_previous;
+    ScriptedDesignerServices m_services;
 };
 
 TEST_F(ExportCommandTest, FolderInsideTheHostIsKeptInItsFormAndOpenedLocally)

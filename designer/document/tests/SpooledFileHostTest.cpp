@@ -3,10 +3,10 @@
 // is given, that every list goes back, and what reaches the export.
 
 #include "designer/document/DesignerDoc.h"
-#include "designer/document/ServerEntryPoints.h"
 #include "designer/document/SpooledFile.h"
 #include "designer/document/SpooledFileStrings.h"
 #include "hostaccess/api/EntryPoints.h"
+#include "tests/support/ScriptedDesignerServices.h"
 #include "tests/support/SpooledPages.h"
 #include "tests/support/WvdDocumentFixture.h"
 
@@ -113,7 +113,7 @@ protected:
     {
         RegisterSpooledFileStrings();
         g_library = &library;
-        previous = SetServerEntryPointLookup(&LookUp);
+        services.entryPoint = &LookUp;
         env.prefs.DefaultSystem = QStringLiteral("SYSA");
         env.prefs.DefaultOutputQueue = QStringLiteral("QUEUENAME12345");
         env.prefs.DefaultOutputQueueLibrary = QStringLiteral("KWVD");
@@ -131,7 +131,6 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(library.handedOut.empty()) << "every list goes back to the library";
-        SetServerEntryPointLookup(previous);
         g_library = nullptr;
     }
 
@@ -139,7 +138,7 @@ protected:
 
     WvdTestEnvironment env;
     FakeLibrary library;
-    ServerEntryPointLookup previous;
+    ScriptedDesignerServices services;
     CDesignerDoc doc;
     std::vector<QStringList> own;
 };
@@ -166,7 +165,7 @@ TEST_F(SpooledFileHostTest, WithoutTheLibraryOrAnEntryPointTheUserHears278)
         SCOPED_TRACE(c.name);
         env.prompts.Renew();
         library.missing = {c.missing};
-        SetServerEntryPointLookup(c.bound ? ServerEntryPointLookup(&LookUp) : ServerEntryPointLookup());
+        services.entryPoint = [&c](const char* name) { return c.bound ? LookUp(name) : nullptr; };
         const BOOL result = c.exporting ? file().ExportToServer(c.mode) : file().ImportFromServer(c.mode);
         EXPECT_FALSE(result);
         EXPECT_EQ(env.PromptTexts(), QStringList{QStringLiteral("Failed to establish contact with Server.")});

@@ -6,6 +6,7 @@
 #include "platform/framework/Document.h"
 #include "platform/ui/DocumentPrompts.h"
 #include "tests/support/JvxDocumentFixture.h"
+#include "tests/support/ScriptedDesignerServices.h"
 #include "tests/support/WvdDocumentFixture.h"
 
 #include <QFileInfo>
@@ -101,12 +102,12 @@ TEST_P(WvdOpenFailure, GivesOneMessageAndANewDocument)
     if (c.answer != 0)
         env.prompts->AnswerMessageBox(c.answer);
     g_newerVersionDialogs = 0;
-    const IncorrectVersionHandler before =
-        SetIncorrectVersionHandler(c.message == nullptr ? &CountNewerVersionDialog : nullptr);
+    ScriptedDesignerServices services;
+    if (c.message == nullptr)
+        services.incorrectVersion = &CountNewerVersionDialog;
     env.prompts->ClearRecorded();
 
     const BOOL opened = doc.OnOpenDocument(path);
-    SetIncorrectVersionHandler(before);
 
     EXPECT_FALSE(opened);
     if (c.message == nullptr) {

@@ -7,6 +7,7 @@
 #include "designer/resources/fonts/FontManager.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/File.h"
+#include "tests/support/ScriptedDesignerServices.h"
 #include "tests/support/WvdDocumentFixture.h"
 
 #include <QDir>
@@ -369,7 +370,8 @@ TEST_F(WvdFileTest, RefusedHeadersReadNoField)
         {"version 60", "12 12 3C 0A 00 03 41 42 43", true},
         {"version 255", "12 12 FF", true},
     };
-    const IncorrectVersionHandler before = SetIncorrectVersionHandler(&RecordNewerVersion);
+    ScriptedDesignerServices services;
+    services.incorrectVersion = &RecordNewerVersion;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_newerName.clear();
@@ -391,18 +393,16 @@ TEST_F(WvdFileTest, RefusedHeadersReadNoField)
             EXPECT_EQ(Messages(), std::vector<QString>{errorText});
         }
     }
-    SetIncorrectVersionHandler(before);
 }
 
 TEST_F(WvdFileTest, NewerVersionWithoutDialogShowsTheMessage)
 {
-    const IncorrectVersionHandler before = SetIncorrectVersionHandler(nullptr);
+    const ScriptedDesignerServices withoutDialogs;
     EXPECT_THROW(LoadFromPath(doc, Hex("12 12 3C"), QStringLiteral("/tmp/folder/new.wvd")), CArchiveException);
     const std::vector<QString> messages = Messages();
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), QStringLiteral("Cannot read document \"new.wvd\".  Document was "
                                               "created by a newer version of KWVD Designer."));
-    SetIncorrectVersionHandler(before);
 }
 
 TEST_F(WvdFileTest, OlderVersionQuestionOnlyWithDebugServices)

@@ -71,10 +71,8 @@ int CExportToAS400Dialog::DoModal(ExportChoice& choice)
     return result;
 }
 
-void InstallExportToAS400Dialog()
+bool RunExportToAS400Dialog(ExportChoice& choice)
 {
-    SetExportDialogRunner([](ExportChoice& choice) {
-        CExportToAS400Dialog dialog(choice, QApplication::activeWindow());
-        return dialog.DoModal(choice) == QDialog::Accepted;
-    });
+    CExportToAS400Dialog dialog(choice, QApplication::activeWindow());
+    return dialog.DoModal(choice) == QDialog::Accepted;
 }

@@ -30,5 +30,6 @@ private:
     QCheckBox* m_overwrite = nullptr;
 };
 
-// Makes the export command show this dialog.
-void InstallExportToAS400Dialog();
+// Runs the dialog modally over the choice, as the export command shows it;
+// false when the user cancelled.
+bool RunExportToAS400Dialog(ExportChoice& choice);

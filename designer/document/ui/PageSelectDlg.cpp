@@ -14,11 +14,8 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
-#include <utility>
 
 namespace {
-
-PageSelectRunner g_runner = nullptr;
 
 using Dlg = CPageSelectDlg;
 
@@ -76,13 +73,6 @@ void RegisterPageSelectTexts()
 
 int RunPageSelectDialog(int current, int total)
 {
-    if (g_runner != nullptr)
-        return g_runner(current, total);
     CPageSelectDlg dialog(current, total);
     return dialog.exec() == QDialog::Accepted ? dialog.GetPage() : 0;
-}
-
-PageSelectRunner SetPageSelectRunner(PageSelectRunner runner)
-{
-    return std::exchange(g_runner, runner);
 }

@@ -40,8 +40,6 @@ private:
 void RegisterPageSelectTexts();
 
 // The dialog run modally for the current page and the total; the page
-// chosen, or 0 when cancelled. Tests put a scripted run in its place.
-using PageSelectRunner = int (*)(int current, int total);
+// chosen, or 0 when cancelled. The designer's Go to Page command reaches it
+// through the designer services.
 int RunPageSelectDialog(int current, int total);
-// Returns the runner replaced; null puts back the modal dialog.
-PageSelectRunner SetPageSelectRunner(PageSelectRunner runner);

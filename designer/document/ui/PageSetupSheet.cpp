@@ -19,8 +19,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <utility>
-
 namespace {
 
 constexpr char kRefusedQuotes[] = "\"'";
@@ -61,12 +59,6 @@ CSelectiveEdit* DescriptionEdit(const CDialogControls& controls, int id, int max
     edit->SetRefusedChars(QString::fromLatin1(kRefusedQuotes));
     edit->m_maxLength = maxChars;
     return edit;
-}
-
-PageSetupSheetRunner& SheetRunner()
-{
-    static PageSetupSheetRunner runner;
-    return runner;
 }
 
 using Size = CPageSizePropPage;
@@ -562,13 +554,6 @@ CPageSetupSheet::CPageSetupSheet(PageSetupValues& values, CFontManager* fonts, Q
 
 bool RunPageSetupSheet(PageSetupValues& values, CFontManager* fonts)
 {
-    if (SheetRunner())
-        return SheetRunner()(values, fonts);
     CPageSetupSheet sheet(values, fonts);
     return sheet.exec() == QDialog::Accepted;
-}
-
-PageSetupSheetRunner SetPageSetupSheetRunner(PageSetupSheetRunner runner)
-{
-    return std::exchange(SheetRunner(), std::move(runner));
 }

@@ -13,8 +13,6 @@
 #include "platform/ui/DialogModel.h"
 #include "platform/ui/DialogTextId.h"
 
-#include <functional>
-
 class CFontManager;
 class QLineEdit;
 class CUpDownControl;
@@ -267,8 +265,5 @@ public:
 void RegisterPageSetupTexts();
 
 // Runs the sheet modally; true after OK. The designer's Page Setup command
-// goes through it; tests put a scripted run in its place.
-using PageSetupSheetRunner = std::function<bool(PageSetupValues& values, CFontManager* fonts)>;
+// reaches it through the designer services.
 bool RunPageSetupSheet(PageSetupValues& values, CFontManager* fonts);
-// Returns the runner replaced; an empty runner puts back the modal sheet.
-PageSetupSheetRunner SetPageSetupSheetRunner(PageSetupSheetRunner runner);

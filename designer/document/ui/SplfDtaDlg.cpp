@@ -17,12 +17,6 @@ constexpr const char* kLabels[CSplfDtaDlg::FieldCount] = {
     "Total Pages:",  "DBCS Data:", "DBCS Extensions:", "Character Set:",
 };
 
-void ShowSpooledFileData(const SpooledFileIdentity& identity)
-{
-    CSplfDtaDlg dialog(&identity);
-    dialog.exec();
-}
-
 } // namespace
 
 CSplfDtaDlg::CSplfDtaDlg(const SpooledFileIdentity* identity, QWidget* parent) : QDialog(parent)
@@ -67,8 +61,8 @@ void RegisterSplfDtaDlgStrings()
         StringTable::Add(DialogTextId(CSplfDtaDlg::IDD, CSplfDtaDlg::kFirstLabel + i), QString::fromUtf8(kLabels[i]));
 }
 
-void InstallSpooledFileDataViewer()
+void ShowSpooledFileData(const SpooledFileIdentity& identity)
 {
-    RegisterSplfDtaDlgStrings();
-    SetSpooledFileDataViewer(&ShowSpooledFileData);
+    CSplfDtaDlg dialog(&identity);
+    dialog.exec();
 }

@@ -50,6 +50,6 @@ private:
 // Adds the dialog's UK English texts to the string table; harmless again.
 void RegisterSplfDtaDlgStrings();
 
-// Makes CSpooledFile::ShowFileData run the dialog modally. Called once at
-// start-up.
-void InstallSpooledFileDataViewer();
+// Runs the dialog modally over the identity: what CSpooledFile::ShowFileData
+// shows in the program.
+void ShowSpooledFileData(const SpooledFileIdentity& identity);

@@ -4,6 +4,7 @@
 
 #include "tests/support/OutputAddressFixture.h"
 #include "tests/support/ScopedPrompts.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,11 @@ protected:
     void SetUp() override
     {
         OutputAddressFixture::SetUp();
-        m_previous = SetOutputDeviceDialogRunner(
-            [this](QWidget*, COutputDeviceManager& manager, COutputDevice* current, COutputDevice*& chosen) {
-                ++runs;
-                return script(manager, current, chosen);
-            });
-    }
-    void TearDown() override
-    {
-        SetOutputDeviceDialogRunner(m_previous);
-        OutputAddressFixture::TearDown();
+        services.outputDeviceDialog = [this](QWidget*, COutputDeviceManager& manager, COutputDevice* current,
+                                             COutputDevice*& chosen) {
+            ++runs;
+            return script(manager, current, chosen);
+        };
     }
 
     // Runs the manager's command with the script; the document starts
@@ -46,9 +42,7 @@ protected:
     DialogScript script;
     int runs = 0;
     ScopedPromptAnswers prompts;
-
-private:
-    OutputDeviceDialogRunner m_previous;
+    ScriptedDesignerServices services;
 };
 
 // One row: the element's device, what the dialog does, what follows.
@@ -172,7 +166,7 @@ TEST_F(OutputDeviceSelectTest, ChosenMasterDeviceIsAttachedToTheDocument)
 
 TEST_F(OutputDeviceSelectTest, WithoutADialogNothingHappens)
 {
-    SetOutputDeviceDialogRunner({});
+    services.outputDeviceDialog = {};
     int index = 0;
     doc->SetModifiedFlag(FALSE);
     EXPECT_FALSE(Devices()->SelectDevice(index, nullptr));

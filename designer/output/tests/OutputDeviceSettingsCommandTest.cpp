@@ -5,6 +5,7 @@
 #include "designer/output/OutputDevice.h"
 #include "designer/output/OutputDeviceManager.h"
 #include "tests/support/OutputAddressFixture.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -81,20 +82,14 @@ protected:
     void SetUp() override
     {
         OutputAddressFixture::SetUp();
-        m_previous = SetOutputDeviceSettingsWindowFactory(
+        m_services.deviceSettingsWindow =
             [this](QWidget*, int type,
                    const OutputDeviceSettingsContext& context) -> std::unique_ptr<IOutputDeviceSettingsWindow> {
-                requested.push_back(type);
-                given = context;
-                auto window = std::make_unique<ScriptedWindow>(type != kDisplayType, script, calls);
-                return window;
-            });
-    }
-
-    void TearDown() override
-    {
-        SetOutputDeviceSettingsWindowFactory(m_previous);
-        OutputAddressFixture::TearDown();
+            requested.push_back(type);
+            given = context;
+            auto window = std::make_unique<ScriptedWindow>(type != kDisplayType, script, calls);
+            return window;
+        };
     }
 
     NotingOutputElement* AddNotingOutput(int deviceIndex)
@@ -117,7 +112,7 @@ protected:
     OutputDeviceSettingsContext given;
 
 private:
-    OutputDeviceSettingsWindowFactory m_previous;
+    ScriptedDesignerServices m_services;
 };
 
 TEST_F(SettingsCommandTest, NoDeviceOpensNoWindow)

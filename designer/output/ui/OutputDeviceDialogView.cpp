@@ -129,16 +129,14 @@ void COutputDeviceDialogView::OnOK()
     FocusFailedControl(m_model, this);
 }
 
-void InstallOutputDeviceDialog()
+BOOL RunOutputDeviceDialog(QWidget* parent, COutputDeviceManager& manager, COutputDevice* current,
+                           COutputDevice*& chosen)
 {
-    SetOutputDeviceDialogRunner(
-        [](QWidget* parent, COutputDeviceManager& manager, COutputDevice* current, COutputDevice*& chosen) {
-            COutputDeviceDialogView dialog(parent);
-            dialog.Model().SetManager(&manager);
-            dialog.Model().SetSelectedDevice(current);
-            if (dialog.exec() != QDialog::Accepted)
-                return FALSE;
-            chosen = dialog.Model().GetChosenDevice();
-            return TRUE;
-        });
+    COutputDeviceDialogView dialog(parent);
+    dialog.Model().SetManager(&manager);
+    dialog.Model().SetSelectedDevice(current);
+    if (dialog.exec() != QDialog::Accepted)
+        return FALSE;
+    chosen = dialog.Model().GetChosenDevice();
+    return TRUE;
 }

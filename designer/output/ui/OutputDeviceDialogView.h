@@ -28,5 +28,7 @@ private:
     COutputDeviceDialog m_model;
 };
 
-// Fills the seam of COutputDeviceManager::SelectDevice with this dialog.
-void InstallOutputDeviceDialog();
+// Runs the dialog modally for COutputDeviceManager::SelectDevice: opened on
+// the current device (may be null), TRUE on OK with the device chosen.
+BOOL RunOutputDeviceDialog(QWidget* parent, COutputDeviceManager& manager, COutputDevice* current,
+                           COutputDevice*& chosen);

@@ -215,8 +215,3 @@ std::unique_ptr<IOutputDeviceSettingsWindow> MakeOutputDeviceSettingsWindow(QWid
         return nullptr;
     }
 }
-
-void InstallOutputDeviceSettingsWindows()
-{
-    SetOutputDeviceSettingsWindowFactory(&MakeOutputDeviceSettingsWindow);
-}

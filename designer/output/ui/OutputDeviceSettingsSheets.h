@@ -105,6 +105,3 @@ public:
 // display dialog for *DSP, none for a type outside 0..7.
 std::unique_ptr<IOutputDeviceSettingsWindow> MakeOutputDeviceSettingsWindow(QWidget* parent, int type,
                                                                             const OutputDeviceSettingsContext& context);
-
-// Makes the device manager's settings commands open these windows.
-void InstallOutputDeviceSettingsWindows();

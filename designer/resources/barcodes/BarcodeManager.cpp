@@ -1,6 +1,7 @@
 #include "designer/resources/barcodes/BarcodeManager.h"
 
 #include "designer/document/DesignerDoc.h"
+#include "designer/document/DesignerServices.h"
 #include "designer/document/jvx/JVXArchive.h"
 #include "designer/preferences/PreferenceStrings.h"
 #include "designer/preferences/Preferences.h"
@@ -29,8 +30,6 @@ struct MasterBarcodes
     int liveManagers = 0;
     kwvd::MasterListBaseline baseline; // the list as read, for the merge at save
 };
-
-BarcodeSettingsRunner g_settingsRunner;
 
 // What a user of the definition sees: the compared fields and the module
 // width, which the comparison leaves out.
@@ -214,15 +213,9 @@ int CBarcodeManager::FindMatching(const CBarcode& definition, bool sameModuleWid
     return -1;
 }
 
-BarcodeSettingsRunner SetBarcodeSettingsRunner(BarcodeSettingsRunner runner)
-{
-    std::swap(g_settingsRunner, runner);
-    return runner;
-}
-
 BOOL CBarcodeManager::EditBarcode(int* index, QWidget* parent)
 {
-    if (index == nullptr || !g_settingsRunner)
+    if (index == nullptr)
         return FALSE;
     const int start = *index;
     CBarcode* current = GetBarcode(start);
@@ -231,7 +224,7 @@ BOOL CBarcodeManager::EditBarcode(int* index, QWidget* parent)
         before.Copy(*current);
 
     CBarcode* chosen = nullptr;
-    const BOOL ok = g_settingsRunner(parent, *this, current, chosen);
+    const BOOL ok = DesignerServices().RunBarcodeSettings(parent, *this, current, chosen);
 
     BOOL result = FALSE;
     bool modified = false;

@@ -26,14 +26,6 @@ class QWidget;
 
 class CBarcodeManager;
 
-// Runs the barcode settings dialog modally for a definition of the manager
-// (none for an element without barcode). TRUE on OK, with the definition the
-// user chose, which may be none.
-using BarcodeSettingsRunner =
-    std::function<BOOL(QWidget* parent, CBarcodeManager& manager, CBarcode* initial, CBarcode*& chosen)>;
-// Returns the runner that was installed.
-BarcodeSettingsRunner SetBarcodeSettingsRunner(BarcodeSettingsRunner runner);
-
 class CBarcodeManager : public CObject
 {
     KWVD_DECLARE_SERIAL(CBarcodeManager)

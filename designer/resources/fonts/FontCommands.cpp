@@ -1,47 +1,20 @@
 // The font commands of a page's font list: they run the font dialogs through
-// the runners the dialogs' library installs and apply what the user chose.
+// the designer services and apply what the user chose.
 
+#include "designer/document/DesignerServices.h"
 #include "designer/resources/fonts/AS400Font.h"
 #include "designer/resources/fonts/FontManager.h"
 #include "designer/resources/fonts/SelectedFontHolder.h"
 
-#include <utility>
-
-namespace {
-
-FontDialogRunner& DialogRunner()
-{
-    static FontDialogRunner runner;
-    return runner;
-}
-
-FontAddDialogRunner& AddDialogRunner()
-{
-    static FontAddDialogRunner runner;
-    return runner;
-}
-
-} // namespace
-
-FontDialogRunner SetFontDialogRunner(FontDialogRunner runner)
-{
-    return std::exchange(DialogRunner(), std::move(runner));
-}
-
-FontAddDialogRunner SetFontAddDialogRunner(FontAddDialogRunner runner)
-{
-    return std::exchange(AddDialogRunner(), std::move(runner));
-}
-
 BOOL CFontManager::ChooseElementFont(const QString& sampleText, int* index)
 {
-    if (index == nullptr || !DialogRunner())
+    if (index == nullptr)
         return FALSE;
     FontDialogRun run;
     run.index = *index;
     run.listChoice = m_nFontListChoice;
     run.sampleText = sampleText;
-    if (!DialogRunner()(*this, run))
+    if (!DesignerServices().RunFontDialog(*this, run))
         return FALSE;
     m_nFontListChoice = run.listChoice;
     // An index without a primary font breaks the export and the display.
@@ -67,11 +40,9 @@ BOOL CFontManager::ChooseElementFont(const QString& sampleText, int* index)
 
 BOOL CFontManager::RunDefaultFontDialog(FontDialogRun& run)
 {
-    if (!DialogRunner())
-        return FALSE;
     run.index = 0;
     run.listChoice = m_nFontListChoice;
-    if (!DialogRunner()(*this, run))
+    if (!DesignerServices().RunFontDialog(*this, run))
         return FALSE;
     m_nFontListChoice = run.listChoice;
     return TRUE;
@@ -104,10 +75,8 @@ BOOL CFontManager::ChooseDefaultFont()
 
 BOOL CFontManager::AddFont(QObject* parent, CAS400Font** font)
 {
-    if (!AddDialogRunner())
-        return FALSE;
     CAS400Font* dialogFont = font != nullptr ? *font : nullptr;
-    const BOOL changed = AddDialogRunner()(*this, dialogFont, FALSE, parent);
+    const BOOL changed = DesignerServices().RunFontAddDialog(*this, dialogFont, FALSE, parent);
     if (changed && font != nullptr) {
         *font = dialogFont;
         if (dialogFont != nullptr)
@@ -118,10 +87,10 @@ BOOL CFontManager::AddFont(QObject* parent, CAS400Font** font)
 
 BOOL CFontManager::EditFont(CAS400Font* font, QObject* parent)
 {
-    if (font == nullptr || !AddDialogRunner())
+    if (font == nullptr)
         return FALSE;
     CAS400Font* dialogFont = font;
-    const BOOL changed = AddDialogRunner()(*this, dialogFont, TRUE, parent);
+    const BOOL changed = DesignerServices().RunFontAddDialog(*this, dialogFont, TRUE, parent);
     if (changed == TRUE)
         m_fonts.RevalidateFontUsers(font);
     return changed;

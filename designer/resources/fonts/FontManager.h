@@ -41,19 +41,6 @@ struct FontDialogRun
     CAS400Font* secondary = nullptr;
 };
 
-// Runs the font dialog modally; TRUE when it ended with OK.
-using FontDialogRunner = std::function<BOOL(CFontManager& manager, FontDialogRun& run)>;
-// Runs the add-font dialog (edit mode for an existing font); font is the
-// starting or edited font and receives the font added. Returns whether a
-// font was added or changed.
-using FontAddDialogRunner =
-    std::function<BOOL(CFontManager& manager, CAS400Font*& font, BOOL editMode, QObject* parent)>;
-
-// The dialogs' library installs these at start-up; without them the
-// commands change nothing. Each returns the runner it replaces.
-FontDialogRunner SetFontDialogRunner(FontDialogRunner runner);
-FontAddDialogRunner SetFontAddDialogRunner(FontAddDialogRunner runner);
-
 // The document's language settings, which the font records and the JVX file
 // read.
 struct FontLanguageDefaults

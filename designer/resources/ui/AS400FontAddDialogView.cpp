@@ -186,34 +186,38 @@ void CAS400FontAddDialogView::mouseDoubleClickEvent(QMouseEvent* event)
     QDialog::mouseDoubleClickEvent(event);
 }
 
-void InstallFontDialogs()
+void RegisterFontDialogStrings()
 {
     RegisterFontStrings();
     RegisterFontDialogTexts();
-    SetFontDialogRunner([](CFontManager& manager, FontDialogRun& run) -> BOOL {
-        CAS400FontDialogView view;
-        CAS400FontDialog& model = view.Model();
-        model.fontManager = &manager;
-        model.fontIndex = run.index;
-        model.displayChoice = run.listChoice;
-        model.sampleText = run.sampleText;
-        if (view.exec() != QDialog::Accepted)
-            return FALSE;
-        run.primary = model.GetPrimaryFont();
-        run.secondary = model.GetSecondaryFont();
-        run.listChoice = model.displayChoice;
-        return TRUE;
-    });
-    SetFontAddDialogRunner([](CFontManager& manager, CAS400Font*& font, BOOL editMode, QObject* parent) -> BOOL {
-        CAS400FontAddDialogView view(qobject_cast<QWidget*>(parent));
-        CAS400FontAddDialog& model = view.Model();
-        model.fontManager = &manager;
-        model.font = font;
-        model.editMode = editMode;
-        // Cancel after "&Add" still reports the fonts added.
-        view.exec();
-        if (!editMode)
-            font = model.font;
-        return model.changed;
-    });
+}
+
+BOOL RunAS400FontDialog(CFontManager& manager, FontDialogRun& run)
+{
+    CAS400FontDialogView view;
+    CAS400FontDialog& model = view.Model();
+    model.fontManager = &manager;
+    model.fontIndex = run.index;
+    model.displayChoice = run.listChoice;
+    model.sampleText = run.sampleText;
+    if (view.exec() != QDialog::Accepted)
+        return FALSE;
+    run.primary = model.GetPrimaryFont();
+    run.secondary = model.GetSecondaryFont();
+    run.listChoice = model.displayChoice;
+    return TRUE;
+}
+
+BOOL RunAS400FontAddDialog(CFontManager& manager, CAS400Font*& font, BOOL editMode, QObject* parent)
+{
+    CAS400FontAddDialogView view(qobject_cast<QWidget*>(parent));
+    CAS400FontAddDialog& model = view.Model();
+    model.fontManager = &manager;
+    model.font = font;
+    model.editMode = editMode;
+    // Cancel after "&Add" still reports the fonts added.
+    view.exec();
+    if (!editMode)
+        font = model.font;
+    return model.changed;
 }

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 class QMenu;
+struct FontDialogRun;
 
 class CAS400FontAddDialogView : public QDialog
 {
@@ -36,6 +37,11 @@ private:
     bool m_initialised = false;
 };
 
-// Makes the font commands of the font list run these dialogs modally and
-// registers their texts. Called once at start-up.
-void InstallFontDialogs();
+// Registers the texts of the font dialogs; harmless again.
+void RegisterFontDialogStrings();
+// The font dialog run modally for the font commands of the font list; TRUE
+// on OK with the chosen pair and list choice in run.
+BOOL RunAS400FontDialog(CFontManager& manager, FontDialogRun& run);
+// The add-font dialog (edit mode for an existing font) run modally; font
+// receives the font added. Whether a font was added or changed.
+BOOL RunAS400FontAddDialog(CFontManager& manager, CAS400Font*& font, BOOL editMode, QObject* parent);

@@ -169,16 +169,13 @@ void CBarcodeSettingsDialogView::FocusFailedControl()
     m_movingFocus = false;
 }
 
-void InstallBarcodeSettingsDialog()
+BOOL RunBarcodeSettingsDialog(QWidget* parent, CBarcodeManager& manager, CBarcode* initial, CBarcode*& chosen)
 {
-    RegisterBarcodeSettingsDialogTexts();
-    SetBarcodeSettingsRunner([](QWidget* parent, CBarcodeManager& manager, CBarcode* initial, CBarcode*& chosen) {
-        CBarcodeSettingsDialogView dialog(parent);
-        dialog.Model().SetManager(&manager);
-        dialog.Model().SetInitialBarcode(initial);
-        if (dialog.exec() != QDialog::Accepted)
-            return FALSE;
-        chosen = dialog.Model().GetChosenBarcode();
-        return TRUE;
-    });
+    CBarcodeSettingsDialogView dialog(parent);
+    dialog.Model().SetManager(&manager);
+    dialog.Model().SetInitialBarcode(initial);
+    if (dialog.exec() != QDialog::Accepted)
+        return FALSE;
+    chosen = dialog.Model().GetChosenBarcode();
+    return TRUE;
 }

@@ -32,6 +32,6 @@ private:
     bool m_movingFocus = false;
 };
 
-// Makes CBarcodeManager::EditBarcode run the dialog modally. Called once at
-// start-up; registers the dialog's texts.
-void InstallBarcodeSettingsDialog();
+// Runs the dialog modally for CBarcodeManager::EditBarcode: TRUE on OK, with
+// the definition chosen. The dialog's texts must have been registered.
+BOOL RunBarcodeSettingsDialog(QWidget* parent, CBarcodeManager& manager, CBarcode* initial, CBarcode*& chosen);

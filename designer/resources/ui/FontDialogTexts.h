@@ -7,5 +7,5 @@
 // Menu 181, by command id.
 inline constexpr UINT IDR_FONT_CONTEXT_MENU = 181;
 
-// Called once at start-up (InstallFontDialogs does it), and by tests.
+// Called once at start-up (RegisterFontDialogStrings does it), and by tests.
 void RegisterFontDialogTexts();

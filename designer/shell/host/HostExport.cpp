@@ -7,9 +7,6 @@
 #include "designer/resources/AS400Name.h"
 #include "designer/shell/host/AS400SoxClient.h"
 #include "designer/shell/host/ExportToAS400UsingSocketsDlg.h"
-#include "designer/shell/host/ServerAccess.h"
-#include "hostaccess/api/EntryPoints.h"
-#include "platform/clientaccess/hostfolders/HostFolders.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/PromptService.h"
@@ -195,20 +192,4 @@ int UploadUsingSockets(CDesignerDoc* doc, QString memberName, int version, BOOL 
     }
     doc->m_replaceWithoutAsking = overwrite ? TRUE : FALSE;
     return 1;
-}
-
-void InstallHostExport(const ServerAccess* access)
-{
-    RegisterHostExportStrings();
-    SetHostFolderMapping([](const QString& hostFolder) { return kwvd::hostfolders::LocalPathOfHostPath(hostFolder); });
-    SetHostFormOfFolder([](const QString& localFolder) { return kwvd::hostfolders::HostPathOfLocalPath(localFolder); });
-    SetRemoteProgramCaller([access](const QString& system, const QString& program, const QString& parameters) {
-        const auto call =
-            access
-                ? reinterpret_cast<CallRemoteProgramProc>(access->FindEntryPoint(MerrowEntryPoint::kCallRemoteProgram))
-                : nullptr;
-        // The library shows its own messages.
-        if (call)
-            call(&system, &program, &parameters);
-    });
 }

@@ -1,16 +1,15 @@
 #pragma once
 // The export of a document to the host as the program runs it: the socket
 // road (the "Export To Server" dialog, then the upload through
-// CAS400SoxClient) and what the file road needs of the program (the host's
-// folders as local folders, the host program call through the host access
-// library). The model reaches these only through the seams it declares.
+// CAS400SoxClient). What the file road needs of the program (the host's
+// folders as local folders, the host program call) the model asks of the
+// host library of the designer services: ServerAccess.
 
 #include "platform/framework/Types.h"
 
 #include <QString>
 
 class CDesignerDoc;
-class ServerAccess;
 class SoxUploadMonitor;
 
 inline constexpr UINT IDS_CONNECT_FAILED = 233;
@@ -34,9 +33,3 @@ void ExportUsingSockets(CDesignerDoc* doc);
 // stopped it. The folder is gone afterwards, whatever happened.
 int UploadUsingSockets(CDesignerDoc* doc, QString memberName, int version, BOOL autoImport, BOOL overwrite,
                        SoxUploadMonitor* monitor = nullptr);
-
-// Installs the program's side of the file road: host folder paths mapped
-// onto the emulated host's folders (and back), and the host program call
-// through "CallRemoteProgram" of the loaded host access library, looked up
-// when it is used.
-void InstallHostExport(const ServerAccess* access);

@@ -1,5 +1,7 @@
 #include "designer/shell/host/ServerAccess.h"
 
+#include "designer/preferences/Preferences.h"
+#include "platform/clientaccess/hostfolders/HostFolders.h"
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/PromptService.h"
 
@@ -93,6 +95,11 @@ ITranslator* ServerAccess::CreateTranslator(int mode, const QString& system) con
     return CreateTranslatorWith(create, mode, system);
 }
 
+ITranslator* ServerAccess::CreateTranslator(int mode) const
+{
+    return CreateTranslator(mode, Preferences().DefaultSystem);
+}
+
 ITranslator* ServerAccess::CreateTranslatorWith(CreateTranslatorProc create, int mode, const QString& system)
 {
     ITranslator* translator = create ? create(&system) : nullptr;
@@ -114,4 +121,21 @@ int ServerAccess::CallCRTWVD(CrtWvdRequest* request) const
     const int result = call(request);
     Prompts().EndWaitCursor();
     return result;
+}
+
+void ServerAccess::CallRemoteProgram(const QString& system, const QString& program, const QString& parameters) const
+{
+    const auto call = reinterpret_cast<CallRemoteProgramProc>(FindEntryPoint(MerrowEntryPoint::kCallRemoteProgram));
+    if (call)
+        call(&system, &program, &parameters);
+}
+
+QString ServerAccess::LocalFolderOfHostFolder(const QString& hostFolder) const
+{
+    return kwvd::hostfolders::LocalPathOfHostPath(hostFolder);
+}
+
+QString ServerAccess::HostFormOfFolder(const QString& localFolder) const
+{
+    return kwvd::hostfolders::HostPathOfLocalPath(localFolder);
 }

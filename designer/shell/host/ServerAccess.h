@@ -5,20 +5,24 @@
 // named by KWVD_LIBRARY_PATH, loaded once at start-up and kept until exit; its entry
 // points are looked up by name when they are used. Without it server access
 // is off for the whole run.
+//
+// It is the model's one way to the library (the host library of the designer
+// services), and with it to the host's folders as this machine sees them.
 
+#include "designer/document/HostLibrary.h"
 #include "hostaccess/api/EntryPoints.h"
 #include "platform/framework/Types.h"
 
 #include <QString>
 #include <QStringList>
 
-class ServerAccess
+class ServerAccess : public IHostLibrary
 {
 public:
     static const char* const kLibraryFileName; // "libMerrow2.so"
 
     ServerAccess() = default;
-    ~ServerAccess();
+    ~ServerAccess() override;
 
     ServerAccess(const ServerAccess&) = delete;
     ServerAccess& operator=(const ServerAccess&) = delete;
@@ -41,13 +45,15 @@ public:
     const QString& LoadedPath() const { return m_path; }
 
     // Null without a module or when the library lacks the name.
-    void* FindEntryPoint(const char* name) const;
+    void* FindEntryPoint(const char* name) const override;
 
     // The library's translator for the system, in the mode. Null without a
     // module; message 278 and null when "CreateTranslator" is missing; null
     // when it gives none or the mode cannot be set (the translator is
     // deleted then). The caller owns the result.
     ITranslator* CreateTranslator(int mode, const QString& system) const;
+    // The same for the preferences' default system.
+    ITranslator* CreateTranslator(int mode) const override;
 
     // The translator from the entry point, set to the mode; null when the
     // entry point gives none or refuses the mode (deleted then).
@@ -56,6 +62,14 @@ public:
     // Runs CRTWVD for the request through "CallCRTWVD" under the wait
     // cursor; 0 without a module or without the entry point.
     int CallCRTWVD(CrtWvdRequest* request) const;
+
+    // Runs the program through "CallRemoteProgram", looked up when it is
+    // used; nothing without it. The library shows its own messages.
+    void CallRemoteProgram(const QString& system, const QString& program, const QString& parameters) const override;
+
+    // Host folder paths mapped onto the emulated host's folders, and back.
+    QString LocalFolderOfHostFolder(const QString& hostFolder) const override;
+    QString HostFormOfFolder(const QString& localFolder) const override;
 
 private:
     void* m_module = nullptr;

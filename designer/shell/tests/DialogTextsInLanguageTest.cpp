@@ -15,6 +15,7 @@
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/LanguageBundle.h"
 #include "platform/ui/StringTable.h"
+#include "tests/support/ScriptedDesignerServices.h"
 #include "tests/support/WvdDocumentFixture.h"
 
 #include <gtest/gtest.h>
@@ -61,14 +62,12 @@ protected:
         EnsureQtApplication<QApplication>();
         ASSERT_TRUE(doc.OnNewDocument());
         doc.FillPageSetup(values);
-        previousRunner = SetExportDialogRunner([this](ExportChoice& choice) {
+        services.exportDialog = [this](ExportChoice& choice) {
             CExportToAS400Dialog dialog(choice);
             exportShown = {dialog.windowTitle(), {dialog.AutoImportBox()->text(), dialog.OverwriteBox()->text()}};
             return false;
-        });
+        };
     }
-
-    void TearDown() override { SetExportDialogRunner(previousRunner); }
 
     // A page of the Page Setup sheet: its title in the sheet's list and the
     // texts of its view.
@@ -90,7 +89,7 @@ protected:
     WvdTestEnvironment env;
     CDesignerDoc doc;
     PageSetupValues values;
-    ExportDialogRunner previousRunner;
+    ScriptedDesignerServices services;
     Shown exportShown;
 };
 

@@ -10,6 +10,7 @@
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <QPrinter>
 #include <QTimer>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -32,7 +34,9 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(StartProgram({}, QSize(), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
         env.prompts->ClearRecorded();
-        previousRunner = SetExportDialogRunner([this](ExportChoice& choice) {
+        // Over the program's own services, which keep the host's folders.
+        services.emplace();
+        services->exportDialog = [this](ExportChoice& choice) {
             offered.push_back(choice);
             if (answers.empty())
                 return false;
@@ -40,12 +44,12 @@ protected:
             choice.filterIndex = answers.front().filterIndex;
             answers.erase(answers.begin());
             return true;
-        });
+        };
     }
 
     void TearDown() override
     {
-        SetExportDialogRunner(previousRunner);
+        services.reset();
         ProgramTest::TearDown();
     }
 
@@ -67,7 +71,7 @@ protected:
 
     std::vector<ExportChoice> offered;
     std::vector<Answer> answers;
-    ExportDialogRunner previousRunner;
+    std::optional<ScriptedDesignerServices> services;
 };
 
 TEST_F(ExportInProgramTest, ExportedFileReadsBackWithTheSamePageSettings)
@@ -112,9 +116,10 @@ TEST_F(ExportInProgramTest, HostFolderIsOfferedAndNoToReplaceShowsTheDialogAgain
     // Only the "Q" form of the system's folder can be reached.
     const QString pcin = PathIn(QStringLiteral("QSYS/QDLS/KWVD/PCIN"));
     ASSERT_TRUE(QDir().mkpath(pcin));
-    const HostFolderMapping previous = SetHostFolderMapping([pcin](const QString& host) {
+    std::optional<ScriptedDesignerServices> hostFolders(std::in_place);
+    hostFolders->localFolderOfHostFolder = [pcin](const QString& host) {
         return host == QStringLiteral("\\\\QSYS\\QDLS\\KWVD\\PCIN\\") ? pcin : QString();
-    });
+    };
     const QString path = QDir(pcin).filePath(QStringLiteral("REPORT7.jvx"));
     {
         QFile old(path);
@@ -126,7 +131,7 @@ TEST_F(ExportInProgramTest, HostFolderIsOfferedAndNoToReplaceShowsTheDialogAgain
     env.prompts->AnswerMessageBox(IDNO);
 
     EXPECT_TRUE(frame->ExecuteCommand(ID_FILE_EXPORT_WVD));
-    SetHostFolderMapping(previous);
+    hostFolders.reset();
 
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered[0].initialFolder, pcin);

@@ -1,6 +1,8 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/shell/HyperStatic.h"
 #include "designer/shell/IncorrectVersionDlg.h"
+#include "designer/shell/ProgramServices.h"
+#include "designer/shell/host/ServerAccess.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
 #include "platform/ui/StringTable.h"
 
@@ -23,13 +25,11 @@ TEST(IncorrectVersion, MessageNamesTheDocumentAndTheLinkPointsAtTheSetup)
     EXPECT_TRUE(dialog.GetLink()->GetLink().startsWith(QStringLiteral("https://")));
 }
 
-TEST(IncorrectVersion, InstalledBehindTheDocumentReader)
+TEST(IncorrectVersion, TheProgramShowsItBehindTheDocumentReader)
 {
     AppTestEnvironment env;
-    const IncorrectVersionHandler before = SetIncorrectVersionHandler(nullptr);
-    InstallIncorrectVersionDialog();
-    const IncorrectVersionHandler installed = SetIncorrectVersionHandler(before);
-    ASSERT_NE(installed, nullptr);
+    const ServerAccess noLibrary;
+    ProgramServices program(noLibrary);
 
     // The reader's call shows the dialog modally with the document's name.
     QString shown;
@@ -39,7 +39,7 @@ TEST(IncorrectVersion, InstalledBehindTheDocumentReader)
             dialog->accept();
         }
     });
-    installed(QStringLiteral("/tmp/newer.wvd"));
+    EXPECT_TRUE(program.ShowIncorrectVersion(QStringLiteral("/tmp/newer.wvd")));
     EXPECT_TRUE(shown.contains(QStringLiteral("\"/tmp/newer.wvd\"")));
 }
 

@@ -7,18 +7,19 @@
 #include "designer/document/Page.h"
 #include "designer/document/PageSetup.h"
 #include "designer/document/SpooledFile.h"
-#include "designer/document/ui/PageSelectDlg.h"
-#include "designer/document/ui/PageSetupSheet.h"
 #include "designer/elements/FormElement.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "designer/views/DDestView.h"
 #include "platform/app/CommandRouter.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -33,12 +34,12 @@ protected:
     {
         g_sheetRuns = 0;
         ASSERT_NO_FATAL_FAILURE(StartProgram({kSampleDocument}, QSize(1280, 860)));
+        services.emplace();
     }
 
     void TearDown() override
     {
-        SetPageSetupSheetRunner(nullptr);
-        SetPageSelectRunner(nullptr);
+        services.reset();
         ProgramTest::TearDown();
     }
 
@@ -59,19 +60,21 @@ protected:
         }
         return {};
     }
+
+    std::optional<ScriptedDesignerServices> services;
 };
 
 TEST_F(PageCommandsInProgram, DoubleClickOnEmptyOutputOpensPageSetup)
 {
     EXPECT_TRUE(frame->Router().Query(ID_FILE_PAGE_SETUP).IsEnabled());
-    SetPageSetupSheetRunner([](PageSetupValues& values, CFontManager* fonts) {
+    services->pageSetupSheet = [](PageSetupValues& values, CFontManager* fonts) {
         ++g_sheetRuns;
         EXPECT_NE(fonts, nullptr);
         values.size.width = 8.5;
         values.size.height = 11;
         values.header.description = QStringLiteral("Letter invoices");
         return true;
-    });
+    };
     auto* output = dynamic_cast<CDDestView*>(frame->GetPaneView(1));
     ASSERT_NE(output, nullptr);
     const QPoint empty = EmptyOutputPoint();
@@ -90,12 +93,12 @@ TEST_F(PageCommandsInProgram, DoubleClickOnEmptyOutputOpensPageSetup)
 TEST_F(PageCommandsInProgram, CancelledPageSetupChangesNothing)
 {
     const DWORD buildId = doc->GetBuildId();
-    SetPageSetupSheetRunner([](PageSetupValues& values, CFontManager*) {
+    services->pageSetupSheet = [](PageSetupValues& values, CFontManager*) {
         ++g_sheetRuns;
         values.size.width = 3;
         values.output.name = QStringLiteral("OTHER");
         return false;
-    });
+    };
     ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_PAGE_SETUP));
     EXPECT_EQ(g_sheetRuns, 1);
     EXPECT_EQ(doc->GetBuildId(), buildId);
@@ -119,13 +122,13 @@ TEST_F(PageCommandsInProgram, GoToPageFollowsTheSpooledFile)
     doc->SetModifiedFlag(FALSE);
     ASSERT_TRUE(frame->Router().Query(ID_EDIT_GOTO_PAGE).IsEnabled());
     const int last = spooled->GetPageCount();
-    SetPageSelectRunner([](int, int total) { return total; });
+    services->spooledPage = [](int, int total) { return total; };
     ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_GOTO_PAGE));
     EXPECT_EQ(spooled->GetCurrentPageNumber(), last);
     EXPECT_TRUE(doc->IsModified());
 
     // Ctrl+G is the same command.
-    SetPageSelectRunner([](int, int) { return 1; });
+    services->spooledPage = [](int, int) { return 1; };
     QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(spooled->GetCurrentPageNumber(), 1);
 }

@@ -1,11 +1,14 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
+#include "designer/document/DesignerServices.h"
+#include "designer/document/HostLibrary.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/SplashScreenEx.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
 #include "platform/app/CmdUI.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,24 @@ TEST_F(StartupTest, ServerLibraryWithoutCreateTranslatorGivesMessage278)
     EXPECT_EQ(ServerMessages(), QStringList{QStringLiteral("Failed to establish contact with Server.")});
 }
 
+// The program's dialogs and its host library are the model's for as long as
+// the program runs; services a test installed first stay in their place.
+TEST_F(StartupTest, TheProgramsServicesLastWithItAndGiveWayToATestsOwn)
+{
+    {
+        CWVDDesignerApp app(Environment(true));
+        ASSERT_TRUE(app.InitInstance({QStringLiteral("/NoSplash")}));
+        EXPECT_NE(InstalledDesignerServices(), nullptr);
+        EXPECT_EQ(&DesignerServices().HostLibrary(), &app.GetServerAccess());
+    }
+    EXPECT_EQ(InstalledDesignerServices(), nullptr);
+
+    ScriptedDesignerServices tests;
+    CWVDDesignerApp app(Environment(true));
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("/NoSplash")}));
+    EXPECT_EQ(InstalledDesignerServices(), &tests);
+}
+
 TEST_F(StartupTest, ExecuteWvdPassesTheDefaultsThroughTheDialog)
 {
     SetPreference(QStringLiteral("ShowSplashWindow"), 0);
@@ -143,13 +164,14 @@ TEST_F(StartupTest, ExecuteWvdPassesTheDefaultsThroughTheDialog)
     app.GetPreferences().DefaultLibrary = QStringLiteral("KWVD");
     QString queue, library, system, wvdLibrary;
     bool accept = false;
-    CWVDDesignerApp::SetExecuteWvdDialog([&](CrtWvdRequest& request) {
+    ScriptedDesignerServices services;
+    services.executeWvdDialog = [&](CrtWvdRequest& request) {
         queue = request.GetIdentity().GetOutputQueue();
         library = request.GetIdentity().GetOutputQueueLibrary();
         system = request.GetSystem();
         wvdLibrary = request.GetLibrary();
         return accept;
-    });
+    };
     EXPECT_TRUE(IsEnabled(app, ID_FILE_EXECUTE_WVD));
     app.OnCmdMsg(ID_FILE_EXECUTE_WVD);
     EXPECT_EQ(queue, QStringLiteral("QUEUENAME1"));
@@ -161,7 +183,6 @@ TEST_F(StartupTest, ExecuteWvdPassesTheDefaultsThroughTheDialog)
     EXPECT_EQ(app.ExecuteWvdOnServer(&request), 0); // cancelled
     accept = true;
     EXPECT_EQ(app.ExecuteWvdOnServer(&request), 1);
-    CWVDDesignerApp::SetExecuteWvdDialog({});
 }
 
 TEST_F(StartupTest, SplashShowsOnlyForShowSplashWindowOneWithoutNoSplash)

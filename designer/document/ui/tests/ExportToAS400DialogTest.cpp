@@ -5,6 +5,7 @@
 #include "designer/document/ui/ExportToAS400Dialog.h"
 #include "designer/document/ExportChoice.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,8 @@ TEST_F(ExportToAS400DialogTest, UpperCaseHostFilesMatchThePattern)
 TEST_F(ExportToAS400DialogTest, ExportCommandShowsItThroughTheRunner)
 {
     ASSERT_TRUE(folder.isValid());
-    InstallExportToAS400Dialog();
+    ScriptedDesignerServices services;
+    services.exportDialog = &RunExportToAS400Dialog;
     ExportChoice choice = Offered();
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -136,7 +138,6 @@ TEST_F(ExportToAS400DialogTest, ExportCommandShowsItThroughTheRunner)
     });
     EXPECT_FALSE(RunExportDialog(cancelled));
     EXPECT_TRUE(cancelled.path.isEmpty());
-    SetExportDialogRunner({});
 }
 
 TEST_F(ExportToAS400DialogTest, RendersIntoAPicture)

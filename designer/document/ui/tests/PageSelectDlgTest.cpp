@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -52,11 +54,24 @@ TEST(PageSelectDlg, ShowsTheCurrentPageAndTotal)
     EXPECT_TRUE(dialog.grab().toImage().save(QStringLiteral(KWVD_SCREENSHOT_DIR "/PageSelectDlg.png")));
 }
 
-TEST(PageSelectDlg, RunnerStandsInForTheDialog)
+TEST(PageSelectDlg, RunGivesThePageOnOkAndNoneOnCancel)
 {
-    const PageSelectRunner previous = SetPageSelectRunner([](int current, int total) { return current + total; });
-    EXPECT_EQ(RunPageSelectDialog(2, 10), 12);
-    SetPageSelectRunner(previous);
+    struct Case
+    {
+        const char* name;
+        bool ok;
+        int page;
+    };
+    const Case cases[] = {{"OK", true, 7}, {"Cancel", false, 0}};
+    for (const Case& c : cases) {
+        QTimer::singleShot(0, [&c] {
+            auto* dialog = dynamic_cast<CPageSelectDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << c.name;
+            dialog->PageEdit()->setText(QStringLiteral("7"));
+            c.ok ? dialog->accept() : dialog->reject();
+        });
+        EXPECT_EQ(RunPageSelectDialog(2, 10), c.page) << c.name;
+    }
 }
 
 } // namespace

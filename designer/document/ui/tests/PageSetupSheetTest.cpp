@@ -13,6 +13,7 @@
 #include "platform/ui/qt/UpDownControl.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
+#include "tests/support/ScriptedDesignerServices.h"
 #include "tests/support/WvdDocumentFixture.h"
 
 #include <gtest/gtest.h>
@@ -273,12 +274,14 @@ TEST_F(PageSetupSheetTest, ChosenDefaultFontWaitsForOk)
     CFontManager& fonts = *doc.GetOutputPage()->GetFontManager();
     const CAS400Font* before = fonts.GetFont(0);
     ASSERT_NE(before, letter);
-    const FontDialogRunner previous = SetFontDialogRunner([letter](CFontManager&, FontDialogRun& run) {
-        run.primary = letter;
-        return TRUE;
-    });
-    Control<QPushButton>(Language, CPageLanguagePropPage::IDC_CHOOSE_FONT)->click();
-    SetFontDialogRunner(previous);
+    {
+        ScriptedDesignerServices services;
+        services.fontDialog = [letter](CFontManager&, FontDialogRun& run) {
+            run.primary = letter;
+            return TRUE;
+        };
+        Control<QPushButton>(Language, CPageLanguagePropPage::IDC_CHOOSE_FONT)->click();
+    }
 
     EXPECT_EQ(Control<QLabel>(Language, CPageLanguagePropPage::IDC_DEFAULT_FONT)->text(), letter->GetDescription());
     EXPECT_EQ(fonts.GetFont(0), before) << "nothing is applied before OK";

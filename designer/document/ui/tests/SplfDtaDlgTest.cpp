@@ -6,6 +6,7 @@
 #include "platform/ui/LanguageBundle.h"
 #include "platform/ui/StringTable.h"
 #include "tests/support/QtApplication.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,9 @@ TEST_F(SplfDtaDlgTest, CaptionAndLabelsComeFromTheLanguageSource)
 
 TEST_F(SplfDtaDlgTest, ShowFileDataRunsTheDialogOnTheLoadedIdentity)
 {
-    InstallSpooledFileDataViewer();
+    RegisterSplfDtaDlgStrings();
+    ScriptedDesignerServices services;
+    services.spooledFileData = &ShowSpooledFileData;
     CSpooledFile file;
     file.GetLoadedIdentity().CopyFrom(FullIdentity());
 
@@ -125,7 +128,6 @@ TEST_F(SplfDtaDlgTest, ShowFileDataRunsTheDialogOnTheLoadedIdentity)
     file.ShowFileData();
     EXPECT_TRUE(closed);
     EXPECT_EQ(shownFileName, QStringLiteral("INVOICE"));
-    SetSpooledFileDataViewer(nullptr);
 }
 
 } // namespace

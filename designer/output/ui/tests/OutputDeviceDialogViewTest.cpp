@@ -10,6 +10,7 @@
 #include "platform/ui/qt/DialogBinder.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/ScopedPrompts.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -145,10 +146,10 @@ TEST_F(OutputDeviceDialogViewTest, LeavingTheDefaultNameRenamesTheDefaultDevice)
     EXPECT_EQ(manager.GetDefaultDevice()->GetName(), QStringLiteral("DOCDEV"));
 }
 
-TEST_F(OutputDeviceDialogViewTest, InstalledSeamRunsTheDialog)
+TEST_F(OutputDeviceDialogViewTest, SelectDeviceRunsTheDialog)
 {
-    const OutputDeviceDialogRunner before = SetOutputDeviceDialogRunner({});
-    InstallOutputDeviceDialog();
+    ScriptedDesignerServices services;
+    services.outputDeviceDialog = &RunOutputDeviceDialog;
     COutputDevice* printer = manager.CreateMasterDevice(nullptr, QStringLiteral("PRT01"), 0);
     int index = 0;
     QTimer::singleShot(0, [] {
@@ -165,7 +166,6 @@ TEST_F(OutputDeviceDialogViewTest, InstalledSeamRunsTheDialog)
     });
     EXPECT_TRUE(manager.SelectDevice(index, nullptr));
     EXPECT_EQ(manager.GetDevice(index), printer);
-    SetOutputDeviceDialogRunner(before);
 }
 
 TEST_F(OutputDeviceDialogViewTest, RendersTheWindowIntoAPicture)

@@ -16,6 +16,7 @@
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/OutputAddressFixture.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -198,7 +199,7 @@ TEST_F(SheetsTest, ANeverShownSheetFreesItsPages)
     }
 }
 
-// The settings commands through the windows the program installs.
+// The settings commands through the windows the program gives.
 class SettingsWindowsTest : public OutputAddressFixture
 {
 protected:
@@ -206,19 +207,12 @@ protected:
     {
         OutputAddressFixture::SetUp();
         RegisterOutputStrings();
-        m_previous = SetOutputDeviceSettingsWindowFactory({});
-        InstallOutputDeviceSettingsWindows();
+        m_services.deviceSettingsWindow = &MakeOutputDeviceSettingsWindow;
         index = AddDevice(QStringLiteral("FAX01"), 3);
         device = Devices()->GetDevice(index);
         output = AddOutput(index);
         firstPage = AddAddress(output, AddressFieldCode::FirstPage, Rect(5, 3, 15, 4));
         ASSERT_NE(firstPage, nullptr);
-    }
-
-    void TearDown() override
-    {
-        SetOutputDeviceSettingsWindowFactory(m_previous);
-        OutputAddressFixture::TearDown();
     }
 
     // Runs the command; the user's part acts on the open sheet, which is
@@ -268,7 +262,7 @@ protected:
     CFormAddressElement* firstPage = nullptr;
 
 private:
-    OutputDeviceSettingsWindowFactory m_previous;
+    ScriptedDesignerServices m_services;
 };
 
 TEST_F(SettingsWindowsTest, AFirstPageChildMovesOnlyAtOk)

@@ -7,6 +7,7 @@
 #include "designer/resources/fonts/FontStrings.h"
 #include "designer/resources/fonts/SelectedFontHolder.h"
 #include "tests/support/FontTestEnvironment.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ protected:
         m_courier = MasterFont("Courier");
         m_gothic = MasterFont("Gothic");
         m_mincho = MasterFont("Mincho", TRUE);
-        m_previousRunner = SetFontDialogRunner([this](CFontManager& manager, FontDialogRun& run) -> BOOL {
+        services.fontDialog = [this](CFontManager& manager, FontDialogRun& run) -> BOOL {
             EXPECT_EQ(&manager, m_manager.get());
             m_opened = run;
             if (!m_choice)
@@ -51,12 +52,11 @@ protected:
             run.secondary = m_choice->secondary;
             run.listChoice = m_choice->listChoice;
             return TRUE;
-        });
+        };
     }
 
     void TearDown() override
     {
-        SetFontDialogRunner(m_previousRunner);
         m_manager.reset();
         FontTestEnvironment::TearDown();
     }
@@ -69,9 +69,7 @@ protected:
     CAS400Font* m_mincho = nullptr;
     std::optional<ScriptedChoice> m_choice;
     FontDialogRun m_opened;
-
-private:
-    FontDialogRunner m_previousRunner;
+    ScriptedDesignerServices services;
 };
 
 TEST_F(FontCommandsTest, ElementChoiceOpensTheDialogOnTheIndexWithTheListChoiceAndSample)
@@ -232,8 +230,8 @@ TEST_F(FontCommandsTest, TheDefaultHalvesApartSetAnEmptyIndexZero)
 
 TEST_F(FontCommandsTest, WithoutInstalledDialogsTheCommandsChangeNothing)
 {
-    const FontDialogRunner runner = SetFontDialogRunner(nullptr);
-    const FontAddDialogRunner addRunner = SetFontAddDialogRunner(nullptr);
+    services.fontDialog = {};
+    services.fontAddDialog = {};
     int index = 1;
     CAS400Font* font = m_courier;
 
@@ -244,24 +242,21 @@ TEST_F(FontCommandsTest, WithoutInstalledDialogsTheCommandsChangeNothing)
 
     EXPECT_EQ(index, 1);
     EXPECT_EQ(font, m_courier);
-    SetFontDialogRunner(runner);
-    SetFontAddDialogRunner(addRunner);
 }
 
 TEST_F(FontCommandsTest, AddAndEditHandTheDialogsTheirFontAndMode)
 {
     std::vector<std::pair<CAS400Font*, BOOL>> opened;
     CAS400Font* added = nullptr;
-    const FontAddDialogRunner previous =
-        SetFontAddDialogRunner([&](CFontManager& manager, CAS400Font*& font, BOOL editMode, QObject*) -> BOOL {
-            EXPECT_EQ(&manager, m_manager.get());
-            opened.emplace_back(font, editMode);
-            if (editMode)
-                return TRUE;
-            added = MasterFont("Added");
-            font = added;
+    services.fontAddDialog = [&](CFontManager& manager, CAS400Font*& font, BOOL editMode, QObject*) -> BOOL {
+        EXPECT_EQ(&manager, m_manager.get());
+        opened.emplace_back(font, editMode);
+        if (editMode)
             return TRUE;
-        });
+        added = MasterFont("Added");
+        font = added;
+        return TRUE;
+    };
     CAS400Font* font = m_courier;
 
     EXPECT_TRUE(m_manager->AddFont(nullptr, &font));
@@ -271,22 +266,19 @@ TEST_F(FontCommandsTest, AddAndEditHandTheDialogsTheirFontAndMode)
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], std::make_pair(m_courier, FALSE));
     EXPECT_EQ(opened[1], std::make_pair(m_gothic, TRUE));
-    SetFontAddDialogRunner(previous);
 }
 
 TEST_F(FontCommandsTest, AnAddThatAddedNothingKeepsTheFont)
 {
-    const FontAddDialogRunner previous =
-        SetFontAddDialogRunner([](CFontManager&, CAS400Font*& font, BOOL, QObject*) -> BOOL {
-            font = nullptr;
-            return FALSE;
-        });
+    services.fontAddDialog = [](CFontManager&, CAS400Font*& font, BOOL, QObject*) -> BOOL {
+        font = nullptr;
+        return FALSE;
+    };
     CAS400Font* font = m_courier;
 
     EXPECT_FALSE(m_manager->AddFont(nullptr, &font));
 
     EXPECT_EQ(font, m_courier);
-    SetFontAddDialogRunner(previous);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "designer/resources/fonts/SelectedFontHolder.h"
 #include "designer/resources/ui/tests/FontDialogFixture.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -305,15 +306,15 @@ TEST_F(FontDialogTest, AddAndEditMakeTheDialogsFontCurrent)
     CAS400Font* courier = MasterFont("Courier");
     CAS400Font* added = nullptr;
     std::vector<BOOL> modes;
-    const FontAddDialogRunner previous =
-        SetFontAddDialogRunner([&](CFontManager&, CAS400Font*& font, BOOL editMode, QObject*) -> BOOL {
-            modes.push_back(editMode);
-            if (editMode)
-                return font->SetTypeface(QStringLiteral("Courier New"));
-            added = MasterFont("Zapf", 140);
-            font = added;
-            return TRUE;
-        });
+    ScriptedDesignerServices services;
+    services.fontAddDialog = [&](CFontManager&, CAS400Font*& font, BOOL editMode, QObject*) -> BOOL {
+        modes.push_back(editMode);
+        if (editMode)
+            return font->SetTypeface(QStringLiteral("Courier New"));
+        added = MasterFont("Zapf", 140);
+        font = added;
+        return TRUE;
+    };
     m_dialog.OnInitDialog();
 
     m_dialog.OnAdd();
@@ -328,7 +329,6 @@ TEST_F(FontDialogTest, AddAndEditMakeTheDialogsFontCurrent)
     EXPECT_EQ(m_dialog.GetPrimaryFont(), courier);
     EXPECT_EQ(State(Dlg::IDC_TYPEFACE).text, QStringLiteral("Courier New"));
     EXPECT_EQ(modes, (std::vector<BOOL>{FALSE, TRUE}));
-    SetFontAddDialogRunner(previous);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/qt/DialogBinder.h"
 #include "tests/support/FontTestEnvironment.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,9 @@ protected:
     void SetUp() override
     {
         FontTestEnvironment::SetUp();
-        InstallFontDialogs();
+        RegisterFontDialogStrings();
+        m_services.fontDialog = &RunAS400FontDialog;
+        m_services.fontAddDialog = &RunAS400FontAddDialog;
         m_manager = std::make_unique<CFontManager>();
         m_courier = MasterFont("Courier", 100);
         m_courierBold = MasterFont("Courier", 120, CAS400Font::kBold);
@@ -93,8 +96,6 @@ protected:
 
     void TearDown() override
     {
-        SetFontDialogRunner({});
-        SetFontAddDialogRunner({});
         m_manager.reset();
         FontTestEnvironment::TearDown();
     }
@@ -103,6 +104,7 @@ protected:
     CAS400Font* m_courier = nullptr;
     CAS400Font* m_courierBold = nullptr;
     CAS400Font* m_gothic = nullptr;
+    ScriptedDesignerServices m_services;
 };
 
 TEST_F(FontDialogViewTest, AnElementFontIsChosenWithTheMouseAndShownInTheSample)

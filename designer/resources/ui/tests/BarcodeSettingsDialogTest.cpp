@@ -10,6 +10,7 @@
 #include "platform/framework/Collections.h"
 #include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
+#include "tests/support/ScriptedDesignerServices.h"
 #include "tests/support/WvdDocumentFixture.h"
 
 #include <gtest/gtest.h>
@@ -37,25 +38,20 @@ protected:
         doc = std::make_unique<CDesignerDoc>();
         ASSERT_TRUE(doc->OnNewDocument());
         doc->SetModifiedFlag(FALSE);
-        m_previous =
-            SetBarcodeSettingsRunner([this](QWidget*, CBarcodeManager& manager, CBarcode* initial, CBarcode*& chosen) {
-                Dialog dialog;
-                dialog.SetManager(&manager);
-                dialog.SetInitialBarcode(initial);
-                dialog.OnInitDialog();
-                opened = initial;
-                if (!script || !script(dialog))
-                    return FALSE;
-                chosen = dialog.GetChosenBarcode();
-                return TRUE;
-            });
+        m_services.barcodeSettings = [this](QWidget*, CBarcodeManager& manager, CBarcode* initial, CBarcode*& chosen) {
+            Dialog dialog;
+            dialog.SetManager(&manager);
+            dialog.SetInitialBarcode(initial);
+            dialog.OnInitDialog();
+            opened = initial;
+            if (!script || !script(dialog))
+                return FALSE;
+            chosen = dialog.GetChosenBarcode();
+            return TRUE;
+        };
     }
 
-    void TearDown() override
-    {
-        SetBarcodeSettingsRunner(m_previous);
-        doc.reset();
-    }
+    void TearDown() override { doc.reset(); }
 
     CBarcodeManager& Barcodes() const { return *doc->GetBarcodeManager(); }
 
@@ -119,7 +115,7 @@ protected:
     CBarcode* opened = nullptr;
 
 private:
-    BarcodeSettingsRunner m_previous;
+    ScriptedDesignerServices m_services;
 };
 
 TEST_F(BarcodeSettingsDialogTest, OpensWithTheMasterEntriesAndTheElementsDefinitionMergedByCase)

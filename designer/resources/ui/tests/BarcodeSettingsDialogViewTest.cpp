@@ -10,6 +10,7 @@
 #include "designer/resources/barcodes/BarcodeStrings.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/ScriptedDesignerServices.h"
 #include "tests/support/WvdDocumentFixture.h"
 
 #include <gtest/gtest.h>
@@ -38,15 +39,11 @@ protected:
         RegisterBarcodeStrings();
         doc = std::make_unique<CDesignerDoc>();
         ASSERT_TRUE(doc->OnNewDocument());
-        m_previous = SetBarcodeSettingsRunner({});
-        InstallBarcodeSettingsDialog();
+        RegisterBarcodeSettingsDialogTexts();
+        m_services.barcodeSettings = &RunBarcodeSettingsDialog;
     }
 
-    void TearDown() override
-    {
-        SetBarcodeSettingsRunner(m_previous);
-        doc.reset();
-    }
+    void TearDown() override { doc.reset(); }
 
     // Runs the command; the user's part acts on the open window.
     BOOL Edit(int* index, const std::function<void(CBarcodeSettingsDialogView&)>& user)
@@ -78,7 +75,7 @@ protected:
     std::unique_ptr<CDesignerDoc> doc;
 
 private:
-    BarcodeSettingsRunner m_previous;
+    ScriptedDesignerServices m_services;
 };
 
 TEST_F(BarcodeSettingsDialogViewTest, ControlsStandInTabOrderWithTheirTexts)

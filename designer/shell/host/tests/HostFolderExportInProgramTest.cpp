@@ -11,12 +11,14 @@
 #include "platform/clientaccess/HostSetup.h"
 #include "platform/clientaccess/HostStore.h"
 #include "tests/support/ScopedEmuhostStore.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -37,7 +39,8 @@ protected:
         prefs.DefaultSystem = QStringLiteral("SYS");
         prefs.DefaultLibrary = QStringLiteral("KWVD");
         doc->SetTitle(QStringLiteral("report 7"));
-        m_previousRunner = SetExportDialogRunner([this](ExportChoice& choice) {
+        m_services.emplace();
+        m_services->exportDialog = [this](ExportChoice& choice) {
             offered.push_back(choice);
             if (answers.empty())
                 return false;
@@ -45,12 +48,12 @@ protected:
             choice.filterIndex = 14; // version 15
             answers.erase(answers.begin());
             return true;
-        });
+        };
     }
 
     void TearDown() override
     {
-        SetExportDialogRunner(m_previousRunner);
+        m_services.reset();
         ProgramTest::TearDown();
     }
 
@@ -82,7 +85,7 @@ protected:
     ScopedEmuhostStore m_store;
     std::vector<ExportChoice> offered;
     std::vector<QString> answers;
-    ExportDialogRunner m_previousRunner;
+    std::optional<ScriptedDesignerServices> m_services;
 };
 
 struct DefaultFolderCase

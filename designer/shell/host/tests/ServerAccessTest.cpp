@@ -3,6 +3,7 @@
 
 #include "designer/document/WvdCrtRequest.h"
 #include "hostaccess/api/Translator.h"
+#include "tests/support/ScopedEmuhostStore.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,34 @@ TEST(ServerAccess, CallCrtWvdPassesTheRequestUnderTheWaitCursor)
     EXPECT_EQ(last(), &request);
     EXPECT_EQ(env.prompts->WaitCursorShowCount(), 1);
     EXPECT_EQ(env.prompts->WaitCursorDepth(), 0);
+}
+
+// The model runs host programs through the library the program loaded: the
+// call reaches its "CallRemoteProgram" as given, and without a library
+// nothing is called and nothing is said.
+TEST(ServerAccess, HostProgramCallsReachTheLoadedLibrary)
+{
+    AppTestEnvironment env;
+    ScopedEmuhostStore host;
+    ServerAccess access;
+    const IHostLibrary& library = access;
+    const QString system = QStringLiteral("SYS");
+    const QString program = QStringLiteral("KWVD/PCWVDCL");
+    const QString parameters = QStringLiteral("REPORT7 KWVD");
+    library.CallRemoteProgram(system, program, parameters);
+    EXPECT_TRUE(env.MessageTexts().isEmpty());
+
+    ASSERT_TRUE(access.Load({kStubFolder}));
+    using CountProc = int (*)();
+    using LastProc = const QString* (*)();
+    const auto count = reinterpret_cast<CountProc>(library.FindEntryPoint("Merrow2StubRemoteCallCount"));
+    const auto last = reinterpret_cast<LastProc>(library.FindEntryPoint("Merrow2StubLastRemoteCall"));
+    ASSERT_NE(count, nullptr);
+    ASSERT_NE(last, nullptr);
+    const int before = count();
+    library.CallRemoteProgram(system, program, parameters);
+    EXPECT_EQ(count(), before + 1);
+    EXPECT_EQ(*last(), QStringLiteral("SYS|KWVD/PCWVDCL|REPORT7 KWVD"));
 }
 
 TEST(ServerAccess, FreeUnloadsAndLoadingAgainWorks)

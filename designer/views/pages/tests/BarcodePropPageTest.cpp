@@ -8,6 +8,7 @@
 #include "designer/resources/barcodes/Barcode.h"
 #include "designer/resources/barcodes/BarcodeManager.h"
 #include "designer/views/pages/BarcodePropPage.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <algorithm>
 
@@ -175,14 +176,16 @@ TEST_F(BarcodePageTest, FontReachesEveryUserOfTheDefinition)
 
     bool busyWhileOpen = false;
     QString sample = QStringLiteral("unset");
-    const FontDialogRunner previous = SetFontDialogRunner([&](CFontManager&, FontDialogRun& run) -> BOOL {
-        busyWhileOpen = sheet.IsBusy();
-        sample = run.sampleText;
-        run.primary = courier;
-        return TRUE;
-    });
-    page->OnControlNotify(Page::IDC_FONT, PageNotification::Clicked);
-    SetFontDialogRunner(previous);
+    {
+        ScriptedDesignerServices services;
+        services.fontDialog = [&](CFontManager&, FontDialogRun& run) -> BOOL {
+            busyWhileOpen = sheet.IsBusy();
+            sample = run.sampleText;
+            run.primary = courier;
+            return TRUE;
+        };
+        page->OnControlNotify(Page::IDC_FONT, PageNotification::Clicked);
+    }
 
     EXPECT_TRUE(busyWhileOpen);
     EXPECT_FALSE(sheet.IsBusy());
@@ -216,14 +219,15 @@ TEST_F(BarcodePageTest, SettingsAppliesTheChosenDefinitionOnlyOnOk)
         const DWORD start = Doc().GetBuildId();
         bool busyWhileOpen = false;
         CBarcode edited{QStringLiteral("EAN")};
-        const BarcodeSettingsRunner previous =
-            SetBarcodeSettingsRunner([&](QWidget*, CBarcodeManager&, CBarcode*, CBarcode*& chosen) -> BOOL {
+        {
+            ScriptedDesignerServices services;
+            services.barcodeSettings = [&](QWidget*, CBarcodeManager&, CBarcode*, CBarcode*& chosen) -> BOOL {
                 busyWhileOpen = sheet.IsBusy();
                 chosen = &edited;
                 return c.ok ? TRUE : FALSE;
-            });
-        page->OnControlNotify(Page::IDC_SETTINGS, PageNotification::Clicked);
-        SetBarcodeSettingsRunner(previous);
+            };
+            page->OnControlNotify(Page::IDC_SETTINGS, PageNotification::Clicked);
+        }
 
         EXPECT_TRUE(busyWhileOpen);
         EXPECT_FALSE(sheet.IsBusy());

@@ -7,6 +7,7 @@
 #include "designer/elements/FormExitParamElement.h"
 #include "designer/elements/FormExitProgramElement.h"
 #include "designer/views/pages/ExitProgramPropPages.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <ostream>
 
@@ -316,14 +317,16 @@ TEST_P(ParamFontTest, EmptySampleAndTheSheetBusyWhileTheDialogIsUp)
 
     std::optional<QString> sample;
     bool busy = false;
-    const FontDialogRunner previous = SetFontDialogRunner([&](CFontManager&, FontDialogRun& run) -> BOOL {
-        sample = run.sampleText;
-        busy = sheet.IsBusy();
-        run.primary = c.chooseOther ? gothic : courier;
-        return c.chooseOther ? TRUE : FALSE;
-    });
-    page->OnControlNotify(Param::IDC_FONT, PageNotification::Clicked);
-    SetFontDialogRunner(previous);
+    {
+        ScriptedDesignerServices services;
+        services.fontDialog = [&](CFontManager&, FontDialogRun& run) -> BOOL {
+            sample = run.sampleText;
+            busy = sheet.IsBusy();
+            run.primary = c.chooseOther ? gothic : courier;
+            return c.chooseOther ? TRUE : FALSE;
+        };
+        page->OnControlNotify(Param::IDC_FONT, PageNotification::Clicked);
+    }
 
     EXPECT_EQ(sample, std::optional<QString>(QString()));
     EXPECT_TRUE(busy);

@@ -8,6 +8,7 @@
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/views/pages/ElementPropertySheet.h"
 #include "designer/views/pages/OutputPropPage.h"
+#include "tests/support/ScriptedDesignerServices.h"
 #include "tests/support/ScriptedSettingsWindow.h"
 
 #include <functional>
@@ -21,12 +22,12 @@ class OutputPropPageTest : public PageTest
 protected:
     OutputPropPageTest()
     {
-        m_previous = SetOutputDeviceDialogRunner(
-            [this](QWidget*, COutputDeviceManager& manager, COutputDevice* current, COutputDevice*& chosen) {
-                ++runs;
-                busyDuringDialog = sheet.IsBusy();
-                return script ? script(manager, current, chosen) : FALSE;
-            });
+        m_services.outputDeviceDialog = [this](QWidget*, COutputDeviceManager& manager, COutputDevice* current,
+                                               COutputDevice*& chosen) {
+            ++runs;
+            busyDuringDialog = sheet.IsBusy();
+            return script ? script(manager, current, chosen) : FALSE;
+        };
         {
             CDocChangeGuard change(&Doc());
             printer = Devices()->AddDeviceByName(QStringLiteral("PRT01"), QStringLiteral("*AFP"));
@@ -35,7 +36,6 @@ protected:
         }
         env.env.prompts->ClearRecorded();
     }
-    ~OutputPropPageTest() override { SetOutputDeviceDialogRunner(m_previous); }
 
     COutputDeviceManager* Devices() { return Doc().GetOutputDeviceManager(); }
 
@@ -60,7 +60,7 @@ protected:
     bool busyDuringDialog = false;
 
 private:
-    OutputDeviceDialogRunner m_previous;
+    ScriptedDesignerServices m_services;
 };
 
 TEST_F(OutputPropPageTest, ElementAddsItsPageAfterTheGeneralPage)

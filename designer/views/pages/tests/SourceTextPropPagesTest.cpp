@@ -4,6 +4,7 @@
 #include "designer/elements/FormTextElement.h"
 #include "designer/views/pages/SourceTextPropPages.h"
 #include "platform/framework/Exceptions.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <functional>
 #include <optional>
@@ -65,12 +66,14 @@ TEST_P(FontSampleTest, FirstCapturedLineTrimmedToFifteen)
 
     // The font dialog opens with it.
     std::optional<QString> opened;
-    const FontDialogRunner previous = SetFontDialogRunner([&](CFontManager&, FontDialogRun& run) -> BOOL {
-        opened = run.sampleText;
-        return FALSE;
-    });
-    page->OnControlNotify(Source::IDC_FONT, PageNotification::Clicked);
-    SetFontDialogRunner(previous);
+    {
+        ScriptedDesignerServices services;
+        services.fontDialog = [&](CFontManager&, FontDialogRun& run) -> BOOL {
+            opened = run.sampleText;
+            return FALSE;
+        };
+        page->OnControlNotify(Source::IDC_FONT, PageNotification::Clicked);
+    }
     EXPECT_EQ(opened, std::optional<QString>(QString::fromLatin1(c.sample)));
 }
 
@@ -259,25 +262,27 @@ TEST_P(FontButtonTest, TransactionOnlyForAnotherIndexAndTheSheetBusyMeanwhile)
     const qsizetype steps = UndoSteps();
 
     bool busyWhileOpen = false;
-    const FontDialogRunner previous = SetFontDialogRunner([&](CFontManager&, FontDialogRun& run) -> BOOL {
-        busyWhileOpen = sheet.IsBusy();
-        EXPECT_EQ(run.index, 1);
-        switch (c.answer) {
-        case Answer::SameFont:
-            run.primary = courier;
-            return TRUE;
-        case Answer::OtherFont:
-            run.primary = gothic;
-            return TRUE;
-        case Answer::Cancel:
+    {
+        ScriptedDesignerServices services;
+        services.fontDialog = [&](CFontManager&, FontDialogRun& run) -> BOOL {
+            busyWhileOpen = sheet.IsBusy();
+            EXPECT_EQ(run.index, 1);
+            switch (c.answer) {
+            case Answer::SameFont:
+                run.primary = courier;
+                return TRUE;
+            case Answer::OtherFont:
+                run.primary = gothic;
+                return TRUE;
+            case Answer::Cancel:
+                return FALSE;
+            case Answer::Throw:
+                throw CMemoryException();
+            }
             return FALSE;
-        case Answer::Throw:
-            throw CMemoryException();
-        }
-        return FALSE;
-    });
-    page->OnControlNotify(fontId, PageNotification::Clicked);
-    SetFontDialogRunner(previous);
+        };
+        page->OnControlNotify(fontId, PageNotification::Clicked);
+    }
 
     EXPECT_TRUE(busyWhileOpen);
     EXPECT_FALSE(sheet.IsBusy());
@@ -315,12 +320,14 @@ TEST_F(SourcePageTest, TextDialogOpensWithTheCurrentText)
     auto* page = OwnPage<Text>(StaticText(QStringLiteral("Total")));
     Type(*page, Text::IDC_TEXT, QStringLiteral("Grand total"));
     std::optional<QString> opened;
-    const FontDialogRunner previous = SetFontDialogRunner([&](CFontManager&, FontDialogRun& run) -> BOOL {
-        opened = run.sampleText;
-        return FALSE;
-    });
-    page->OnControlNotify(Text::IDC_FONT, PageNotification::Clicked);
-    SetFontDialogRunner(previous);
+    {
+        ScriptedDesignerServices services;
+        services.fontDialog = [&](CFontManager&, FontDialogRun& run) -> BOOL {
+            opened = run.sampleText;
+            return FALSE;
+        };
+        page->OnControlNotify(Text::IDC_FONT, PageNotification::Clicked);
+    }
     EXPECT_EQ(opened, std::optional<QString>(QStringLiteral("Grand total")));
 }
 

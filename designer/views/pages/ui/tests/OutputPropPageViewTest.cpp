@@ -12,6 +12,7 @@
 #include "designer/views/pages/OutputPropPage.h"
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,13 +39,8 @@ protected:
             EXPECT_EQ(Doc().AddElement(output, FALSE, nullptr), output);
         }
         sheet = CElementPropertySheetWnd::Create(nullptr, nullptr);
-        m_previous = SetOutputDeviceDialogRunner({});
     }
-    ~OutputPropPageViewTest() override
-    {
-        SetOutputDeviceDialogRunner(m_previous);
-        sheet.reset();
-    }
+    ~OutputPropPageViewTest() override { sheet.reset(); }
 
     CElementPropertySheetWnd& Window() const { return static_cast<CElementPropertySheetWnd&>(*sheet->GetWindow()); }
 
@@ -63,9 +59,7 @@ protected:
     std::unique_ptr<CElementPropertySheet> sheet;
     CFormOutputElement* output = nullptr;
     int printer = 0;
-
-private:
-    OutputDeviceDialogRunner m_previous;
+    ScriptedDesignerServices services;
 };
 
 TEST_F(OutputPropPageViewTest, SelectPicksAnotherDeviceWhileTheSheetStaysShown)
@@ -77,14 +71,14 @@ TEST_F(OutputPropPageViewTest, SelectPicksAnotherDeviceWhileTheSheetStaysShown)
 
     bool shownDuringDialog = false;
     COutputDevice* afp = Doc().GetOutputDeviceManager()->GetDevice(printer);
-    SetOutputDeviceDialogRunner([&](QWidget* parent, COutputDeviceManager&, COutputDevice*, COutputDevice*& chosen) {
+    services.outputDeviceDialog = [&](QWidget* parent, COutputDeviceManager&, COutputDevice*, COutputDevice*& chosen) {
         EXPECT_EQ(parent, view);
         // The modal dialog takes the activation from the sheet.
         sheet->OnDeactivate();
         shownDuringDialog = sheet->IsShown() && Window().isVisible();
         chosen = afp;
         return TRUE;
-    });
+    };
     QTest::mouseClick(RequireDialogControl<QPushButton>(view, Page::IDC_SELECT), Qt::LeftButton);
     EXPECT_TRUE(shownDuringDialog);
     EXPECT_EQ(output->GetOutputDevice(), printer);

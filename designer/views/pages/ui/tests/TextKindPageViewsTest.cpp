@@ -17,6 +17,7 @@
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "platform/ui/qt/UpDownControl.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/ScriptedDesignerServices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -104,12 +105,14 @@ TEST_F(TextKindSheetTest, SpooledFileWidgetsReachTheElement)
 
     // The font button opens the dialog with the sheet kept.
     bool opened = false;
-    const FontDialogRunner previous = SetFontDialogRunner([&](CFontManager&, FontDialogRun&) -> BOOL {
-        opened = shown->IsBusy();
-        return FALSE;
-    });
-    RequireDialogControl<QPushButton>(view, Source::IDC_FONT)->click();
-    SetFontDialogRunner(previous);
+    {
+        ScriptedDesignerServices services;
+        services.fontDialog = [&](CFontManager&, FontDialogRun&) -> BOOL {
+            opened = shown->IsBusy();
+            return FALSE;
+        };
+        RequireDialogControl<QPushButton>(view, Source::IDC_FONT)->click();
+    }
     EXPECT_TRUE(opened);
     EXPECT_FALSE(shown->IsBusy());
 }
