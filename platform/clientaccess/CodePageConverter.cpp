@@ -567,12 +567,8 @@ struct Converter
         out.Put(piece);
     }
 
-    // The shapes of nearly every conversion, each in one loop of its own:
-    // single-byte host text to UTF-16LE (an import's lines) and back (an
-    // export's). Each gives what the general way gives, or nothing for a
-    // text it leaves to the general way.
-    std::optional<ConversionResult> SingleByteToUtf16Le(const unsigned char* s, std::size_t n, unsigned char* target,
-                                                        std::size_t limit)
+    // The table of byteUnits, made at the first call; null when it cannot be.
+    const std::uint32_t* ByteUnits()
     {
         if (!byteUnitsTried) {
             byteUnitsTried = true;
@@ -590,9 +586,19 @@ struct Converter
             if (simple)
                 byteUnits = units;
         }
-        if (!byteUnits)
+        return byteUnits ? byteUnits->data() : nullptr;
+    }
+
+    // The shapes of nearly every conversion, each in one loop of its own:
+    // host text to UTF-16LE (an import's lines) and single-byte text back (an
+    // export's). Each gives what the general way gives, or nothing for a
+    // text it leaves to the general way.
+    std::optional<ConversionResult> SingleByteToUtf16Le(const unsigned char* s, std::size_t n, unsigned char* target,
+                                                        std::size_t limit)
+    {
+        const std::uint32_t* units = ByteUnits();
+        if (!units)
             return std::nullopt;
-        const std::uint32_t* units = byteUnits->data();
         // Every byte takes two bytes, so the ones that fit are a prefix.
         const std::size_t count = std::min(n, limit / 2);
         std::size_t substitutions = 0;
@@ -605,6 +611,84 @@ struct Converter
         ConversionResult result;
         result.converted = 2 * count;
         result.needed = 2 * n;
+        result.substitutions = substitutions;
+        return result;
+    }
+
+    // Mixed host text to UTF-16LE: the single-byte characters through the
+    // same table, the double-byte ones (with their filler in column mode)
+    // and the shifts as the general way reads and writes them.
+    std::optional<ConversionResult> MixedToUtf16Le(const unsigned char* s, std::size_t n, unsigned char* target,
+                                                   std::size_t limit)
+    {
+        const std::uint32_t* units = ByteUnits();
+        if (!units)
+            return std::nullopt;
+        std::size_t written = 0;
+        std::size_t needed = 0;
+        std::size_t substitutions = 0;
+        bool cut = false;
+        // One source unit's UTF-16 units, whole or not at all.
+        const auto put = [&](const char16_t* piece, std::size_t count, bool substituted) {
+            needed += 2 * count;
+            if (cut)
+                return;
+            if (written + 2 * count > limit) {
+                cut = true;
+                return;
+            }
+            for (std::size_t k = 0; k < count; ++k) {
+                target[written++] = static_cast<unsigned char>(piece[k]);
+                target[written++] = static_cast<unsigned char>(piece[k] >> 8);
+            }
+            substitutions += substituted ? 1 : 0;
+        };
+        bool doubleByte = false;
+        for (std::size_t i = 0; i < n;) {
+            const unsigned char b = s[i];
+            if (b == kShiftOut || b == kShiftIn) {
+                doubleByte = b == kShiftOut;
+                if (columnMode) {
+                    const char16_t shift = b == kShiftOut ? char16_t(kColumnShiftOut) : char16_t(kColumnShiftIn);
+                    put(&shift, 1, false);
+                }
+                ++i;
+            } else if (doubleByte && b >= kFirstGraphic) {
+                char16_t piece[3];
+                std::size_t count = 0;
+                bool substituted = true;
+                if (i + 1 < n && s[i + 1] >= kFirstGraphic) {
+                    const std::int32_t cp = DecodeDoubleByte(b, s[i + 1]);
+                    if (cp >= 0 && IsValidCodePoint(char32_t(cp))) {
+                        substituted = false;
+                        if (cp < 0x10000) {
+                            piece[count++] = char16_t(cp);
+                        } else {
+                            piece[count++] = char16_t(0xD800 + ((cp - 0x10000) >> 10));
+                            piece[count++] = char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+                        }
+                    } else {
+                        piece[count++] = char16_t(kSub);
+                    }
+                    if (columnMode)
+                        piece[count++] = char16_t(kFiller);
+                    i += 2;
+                } else {
+                    // Half a character: a control or the end follows.
+                    piece[count++] = char16_t(kSub);
+                    ++i;
+                }
+                put(piece, count, substituted);
+            } else {
+                const std::uint32_t unit = units[b];
+                const char16_t single = char16_t(unit);
+                put(&single, 1, (unit >> 16) != 0);
+                ++i;
+            }
+        }
+        ConversionResult result;
+        result.converted = written;
+        result.needed = needed;
         result.substitutions = substitutions;
         return result;
     }
@@ -800,6 +884,9 @@ ConversionResult CodePageConverter::Convert(const unsigned char* source, std::si
     conversion::Converter& impl = *m_impl;
     if (impl.source.form == EncodingForm::SingleByte && impl.target.form == EncodingForm::Utf16Le) {
         if (const auto result = impl.SingleByteToUtf16Le(source, sourceLength, target, targetLength))
+            return *result;
+    } else if (impl.source.form == EncodingForm::Mixed && impl.target.form == EncodingForm::Utf16Le) {
+        if (const auto result = impl.MixedToUtf16Le(source, sourceLength, target, targetLength))
             return *result;
     } else if (impl.source.form == EncodingForm::Utf16Le && impl.target.form == EncodingForm::SingleByte) {
         if (const auto result = impl.Utf16LeToSingleByte(source, sourceLength, target, targetLength))
