@@ -367,7 +367,9 @@ unsigned cwbOBJ_ReadSplF(cwbOBJ_ObjHandle object, void* buffer, unsigned long by
         return fault;
     unsigned result = kCwbOk;
     *bytesRead = 0;
-    Objects().Update(object, [&](SpooledFileObject& kept) {
+    // A handle deleted meanwhile by another thread is no read of nothing,
+    // which the caller would take for the end of the data.
+    const bool found = Objects().Update(object, [&](SpooledFileObject& kept) {
         if (!kept.open) {
             result = kCwbNotOpen;
             return;
@@ -383,7 +385,7 @@ unsigned cwbOBJ_ReadSplF(cwbOBJ_ObjHandle object, void* buffer, unsigned long by
         kept.position += count;
         *bytesRead = static_cast<unsigned long>(count);
     });
-    return result;
+    return found ? result : kCwbInvalidHandle;
 }
 
 unsigned cwbOBJ_CloseSplF(cwbOBJ_ObjHandle object, cwbSV_ErrHandle errorHandle)
