@@ -1,6 +1,13 @@
-// Converting spooled-file lines of 132 host bytes to the designer's UTF-16 and
-// back, as an import or export of a spooled file does line by line, through
-// one converter kept for the whole file. Reports bytes converted per second.
+// Converting host text to the designer's UTF-16 and back through one
+// converter of the layer kept for the whole text, as an import or export of
+// a spooled file does, in lines of 132 host bytes and in blocks of 1 MB.
+// Beside each its floor: one iconv descriptor kept for the same conversion
+// of the same text (the plain form of it: iconv knows no column mode), one
+// call per line or block. Each round converts about 1 MB either way;
+// "ratio" is the layer's time over iconv's (bench/PairedRuns.h).
+
+#include "bench/IconvFloor.h"
+#include "bench/PairedRuns.h"
 
 #include "platform/clientaccess/CodePages.h"
 
@@ -10,12 +17,15 @@
 
 namespace {
 
+using namespace bench;
+
 constexpr std::size_t kLineLength = 132;
+constexpr std::size_t kBlockLength = 1 << 20;
 
 // Invoice text in EBCDIC letters and digits.
 std::string SingleByteLine()
 {
-    const std::string pattern = "\xC9\xD5\xE5\xD6\xC9\xC3\xC5\x40\xF1\xF2\xF3\xF4\x40";
+    const std::string pattern = "\xC9\xD5\xE5\xD6\xC9\xC3\xC5\x40\xF1\xF2\xF3\xF4\x40\x5B\xF5\x4B\xF6\xF7";
     std::string line;
     while (line.size() < kLineLength)
         line += pattern;
@@ -34,63 +44,104 @@ std::string MixedLine()
     return line;
 }
 
-void ConvertLines(benchmark::State& state, unsigned long from, unsigned long to, unsigned long options,
-                  const std::string& line)
+// Lines side by side up to about 1 MB.
+std::string Block(const std::string& line)
 {
-    cwbNL_Converter converter = 0;
-    if (cwbNL_CreateConverterEx(from, to, options, &converter, 0) != kCwbOk) {
-        state.SkipWithError("no converter");
-        return;
-    }
-    std::string target(line.size() * 4, '\0');
-    for (auto _ : state) {
-        unsigned long converted = 0;
-        const unsigned result =
-            cwbNL_Convert(converter, line.size(), target.size(), line.data(), target.data(), &converted, nullptr, 0);
-        benchmark::DoNotOptimize(result);
-        benchmark::DoNotOptimize(target.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(line.size()));
-    cwbNL_DeleteConverter(converter, 0);
+    std::string block;
+    while (block.size() + line.size() <= kBlockLength)
+        block += line;
+    return block;
 }
 
-std::string ToUtf16(unsigned long from, unsigned long options, const std::string& line)
+// The host text through the layer, as its PC side reads.
+std::string ToUtf16(unsigned long from, unsigned long options, const std::string& text)
 {
     cwbNL_Converter converter = 0;
     cwbNL_CreateConverterEx(from, 1202, options, &converter, 0);
-    std::string target(line.size() * 4, '\0');
+    std::string target(text.size() * 4, '\0');
     unsigned long converted = 0;
-    cwbNL_Convert(converter, line.size(), target.size(), line.data(), target.data(), &converted, nullptr, 0);
+    cwbNL_Convert(converter, text.size(), target.size(), text.data(), target.data(), &converted, nullptr, 0);
     cwbNL_DeleteConverter(converter, 0);
     target.resize(converted);
     return target;
 }
 
-void BM_SingleByteToPc(benchmark::State& state)
+struct Direction
 {
-    ConvertLines(state, 285, 1202, kCwbNlPlain, SingleByteLine());
+    const char* name;
+    unsigned long from;
+    unsigned long to;
+    unsigned long options;
+    const char* iconvFrom;
+    const char* iconvTo;
+    bool toHost;
+};
+
+const Direction kDirections[] = {
+    {"285 to UTF-16", 285, 1202, kCwbNlPlain, "IBM285", "UTF-16LE", false},
+    {"930 to UTF-16 in columns", 930, 1202, kCwbNlColumnMode, "IBM930", "UTF-16LE", false},
+    {"UTF-16 to 285", 1202, 285, kCwbNlPlain, "UTF-16LE", "IBM285", true},
+    {"UTF-16 in columns to 930", 1202, 930, kCwbNlColumnMode, "UTF-16LE", "IBM930", true},
+};
+
+// Converts text in pieces of piece bytes, as many rounds as make about 1 MB,
+// through the layer and through iconv; range(0) the direction, range(1) 0 for
+// lines and 1 for blocks.
+void BM_ConvertAgainstIconv(benchmark::State& state)
+{
+    const Direction& direction = kDirections[state.range(0)];
+    const bool blocks = state.range(1) != 0;
+    state.SetLabel(std::string(direction.name) + (blocks ? ", 1 MB blocks" : ", 132-byte lines"));
+    const bool mixed = direction.from == 930 || direction.to == 930;
+    const std::string hostLine = mixed ? MixedLine() : SingleByteLine();
+    const std::string hostText = blocks ? Block(hostLine) : hostLine;
+    // The PC side: the layer's form for the layer, iconv's own for iconv.
+    const std::string source = direction.toHost ? ToUtf16(mixed ? 930 : 285, direction.options, hostText) : hostText;
+    KeptIconv floor(direction.iconvTo, direction.iconvFrom);
+    const std::string floorSource =
+        direction.toHost ? KeptIconv("UTF-16LE", direction.iconvTo).Convert(hostText) : hostText;
+    cwbNL_Converter converter = 0;
+    if (!floor.Ok() || floorSource.empty() || source.empty()
+        || cwbNL_CreateConverterEx(direction.from, direction.to, direction.options, &converter, 0) != kCwbOk) {
+        state.SkipWithError("no converter");
+        return;
+    }
+    const std::size_t rounds = blocks ? 1 : kBlockLength / hostLine.size();
+    std::string target(source.size() * 4 + 16, '\0');
+    std::string floorTarget(floorSource.size() * 4 + 16, '\0');
+    RunPaired(
+        state,
+        [&] {
+            bool ok = true;
+            for (std::size_t i = 0; i < rounds; ++i) {
+                unsigned long converted = 0;
+                ok = cwbNL_Convert(converter, source.size(), target.size(), source.data(), target.data(), &converted,
+                                   nullptr, 0)
+                         == kCwbOk
+                     && ok;
+                benchmark::DoNotOptimize(target.data());
+            }
+            return ok;
+        },
+        [&] {
+            bool ok = true;
+            for (std::size_t i = 0; i < rounds; ++i) {
+                ok = floor.Convert(floorSource.data(), floorSource.size(), floorTarget.data(), floorTarget.size()) > 0
+                     && ok;
+                benchmark::DoNotOptimize(floorTarget.data());
+            }
+            return ok;
+        });
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * rounds * source.size()));
+    cwbNL_DeleteConverter(converter, 0);
 }
 
-void BM_MixedToPcInColumns(benchmark::State& state)
-{
-    ConvertLines(state, 930, 1202, kCwbNlColumnMode, MixedLine());
-}
-
-void BM_PcToSingleByte(benchmark::State& state)
-{
-    ConvertLines(state, 1202, 285, kCwbNlPlain, ToUtf16(285, kCwbNlPlain, SingleByteLine()));
-}
-
-void BM_PcColumnsToMixed(benchmark::State& state)
-{
-    ConvertLines(state, 1202, 930, kCwbNlColumnMode, ToUtf16(930, kCwbNlColumnMode, MixedLine()));
-}
+BENCHMARK(BM_ConvertAgainstIconv)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 } // namespace
-
-BENCHMARK(BM_SingleByteToPc);
-BENCHMARK(BM_MixedToPcInColumns);
-BENCHMARK(BM_PcToSingleByte);
-BENCHMARK(BM_PcColumnsToMixed);
 
 BENCHMARK_MAIN();

@@ -8,9 +8,10 @@
 // tmpfs when there is one so that the disk takes no part. The filter alone
 // and its counterpart write into memory. Each pairing runs both sides in
 // turn within one iteration and reports the median of the per-pair ratios
-// ("ratio", the first over libpng): the machine may be busy, and a pair sees
-// the same load.
+// ("ratio", the first over libpng, with the least and greatest pair): the
+// machine may be busy, and a pair sees the same load.
 
+#include "bench/PairedRuns.h"
 #include "filters/common/FilterEntries.h"
 #include "platform/imaging/Pictra.h"
 
@@ -200,34 +201,12 @@ const std::string& Folder()
     return folder;
 }
 
-double Seconds(const std::function<bool()>& run, bool* ok)
-{
-    const auto start = std::chrono::steady_clock::now();
-    *ok = run() && *ok;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Runs both sides once per iteration, in turn; the iteration's time is the
-// first side's, and "ratio" the median of first / libpng over the pairs.
+// Runs both sides once per iteration, in turn (bench/PairedRuns.h): "ratio"
+// is the median of first / libpng over the pairs.
 void Paired(benchmark::State& state, const std::function<bool()>& ours, const std::function<bool()>& libpng)
 {
-    std::vector<double> ratios;
-    bool ok = true;
-    for (auto _ : state) {
-        const double mine = Seconds(ours, &ok);
-        const double theirs = Seconds(libpng, &ok);
-        state.SetIterationTime(mine);
-        ratios.push_back(mine / theirs);
-        if (!ok)
-            break;
-    }
-    if (!ok) {
-        state.SkipWithError("export failed");
-        return;
-    }
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["ratio"] = ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
-    state.counters["bytes"] = static_cast<double>(Sink().size());
+    if (bench::RunPaired(state, ours, libpng))
+        state.counters["bytes"] = static_cast<double>(Sink().size());
 }
 
 void BM_CoreAgainstLibpng(benchmark::State& state)
@@ -295,8 +274,10 @@ void BM_FilterAgainstLibpng(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CoreAgainstLibpng)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterAgainstLibpng)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A page takes a few hundred milliseconds: enough pairs for a steady median
+// take a few seconds.
+BENCHMARK(BM_CoreAgainstLibpng)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_FilterAgainstLibpng)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,9 @@
 // Reading a local spooled file of 10,000 pages, beside reading and decoding
-// the same bytes from UTF-16 with nothing kept. Each benchmark prints its
-// throughput as a share of that reference, timed within the same iterations
+// the same bytes from UTF-16 into one text that is kept. Both sides get
+// their memory as the program does (malloc left as it is), so a read pays
+// the page faults of the memory it takes, as the first open of a real file
+// does. Each benchmark prints its throughput as a share of that reference,
+// timed within the same iterations
 // ("throughput_ratio"; BM_ReadAndDecode against itself shows the noise), and
 // its memory: the resident high-water mark of a child process that does one
 // read, less that of a child that does nothing ("peak_MB": low when the
@@ -102,22 +105,24 @@ bool ReadSpooledFileShowingEveryPage()
 }
 
 // What the reader stands beside: the file read in blocks of the reader's
-// size and decoded from UTF-16, with nothing kept.
+// size and decoded from UTF-16 into one text, kept until the round ends as
+// the pages keep theirs.
 bool ReadAndDecode()
 {
     QFile in(SpoolPath());
     if (!in.open(QIODevice::ReadOnly))
         return false;
     QStringDecoder decoder(QStringDecoder::Utf16LE);
+    QString text(in.size() / 2 + 1, Qt::Uninitialized);
     std::vector<char> buffer(64 * 1024);
-    std::vector<QChar> units(buffer.size() / 2 + 1);
     qint64 total = 0;
     qint64 decoded = 0;
     for (qint64 got; (got = in.read(buffer.data(), static_cast<qint64>(buffer.size()))) > 0;) {
         total += got;
-        decoded += decoder.appendToBuffer(units.data(), QByteArrayView(buffer.data(), got)) - units.data();
-        benchmark::DoNotOptimize(units.data());
+        decoded = decoder.appendToBuffer(text.data() + decoded, QByteArrayView(buffer.data(), got)) - text.data();
     }
+    text.truncate(decoded);
+    benchmark::DoNotOptimize(text.data());
     return total == in.size() && decoded == total / 2;
 }
 
@@ -234,11 +239,6 @@ BENCHMARK(BM_ReadAndDecode)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv)
 {
-    // Memory one read frees stays with the process for the next, as in a
-    // running designer: the kernel's cost of handing out fresh pages, large
-    // and erratic on a shared machine, is not the reader's.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     CPreferences prefs;
     prefs.MaxSpooledFilePages = kPages;
     SetPreferences(&prefs);

@@ -517,6 +517,38 @@ int CAS400::TranslateToString(cwbNL_Converter converter, const char* source, uns
         warning->clear();
     if (converter == 0)
         return 0;
+    const cwbSV_ErrHandle errors = GetErrorHandle();
+    const auto target = m_converterTargets.find(converter);
+    const unsigned long codePage = target != m_converterTargets.end() ? target->second : kPcCodePage;
+    // Four bytes per source byte hold any text in the PC's forms, so one
+    // conversion does, as long as the handle holds no earlier message that
+    // the measuring way below would drop first.
+    unsigned long held = 0;
+    if (cwbSV_GetErrCount(errors, &held) == kCwbOk && held == 0) {
+        m_conversionBuffer.resize(static_cast<std::size_t>(length) * 4 + 2);
+        unsigned long written = 0;
+        const unsigned rc =
+            cwbNL_Convert(converter, length, length * 4, source, m_conversionBuffer.data(), &written, nullptr, errors);
+        if (rc == kCwbOk || rc == kCwbSubstituted) {
+            if (rc == kCwbSubstituted) {
+                const QString substituted = GetHostErrorText(errors);
+                if (warning)
+                    *warning = substituted;
+            }
+            text = DecodeConverted(m_conversionBuffer.data(), written, codePage);
+            return 1;
+        }
+        if (rc != kCwbTargetTooSmall)
+            return showMessages ? ShowHostError(errors, QStringLiteral("TranslateBuffer")) : 0;
+        DropHostMessages();
+        return TranslateMeasured(converter, source, length, codePage, text, warning, showMessages);
+    }
+    return TranslateMeasured(converter, source, length, codePage, text, warning, showMessages);
+}
+
+int CAS400::TranslateMeasured(cwbNL_Converter converter, const char* source, unsigned long length,
+                              unsigned long codePage, QString& text, QString* warning, BOOL showMessages)
+{
     // Room for the whole text, whatever its target's width, and a zero
     // after it.
     const cwbSV_ErrHandle errors = GetErrorHandle();
@@ -530,8 +562,6 @@ int CAS400::TranslateToString(cwbNL_Converter converter, const char* source, uns
     if (!TranslateBuffer(converter, source, length, buffer.data(), static_cast<unsigned long>(buffer.size() - 2),
                          &written, warning, nullptr, showMessages))
         return 0;
-    const auto target = m_converterTargets.find(converter);
-    const unsigned long codePage = target != m_converterTargets.end() ? target->second : kPcCodePage;
     text = DecodeConverted(buffer.data(), written, codePage);
     return 1;
 }

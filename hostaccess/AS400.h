@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class CrtWvdRequest;
 
@@ -168,6 +169,10 @@ private:
     // Runs a command text already checked, on its own connection.
     int RunOnSystem(const QString& system, const QString& command, const QString& hiddenFirst);
     void DropHostMessages();
+    // TranslateToString by asking the length first, as a text that did not
+    // fit at once needs.
+    int TranslateMeasured(cwbNL_Converter converter, const char* source, unsigned long length, unsigned long codePage,
+                          QString& text, QString* warning, BOOL showMessages);
     int SetParameterValue(cwbOBJ_ParmHandle parameters, cwbOBJ_KeyID key, const void* value);
 
     cwbSV_ErrHandle m_errorHandle = 0;
@@ -176,4 +181,6 @@ private:
     QString m_systemName;
     // The target code page of each converter made here, to read its output.
     std::map<cwbNL_Converter, unsigned long> m_converterTargets;
+    // Where TranslateToString converts, kept from line to line.
+    std::vector<char> m_conversionBuffer;
 };

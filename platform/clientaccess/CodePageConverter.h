@@ -21,6 +21,10 @@
 
 namespace kwvd::clientaccess {
 
+namespace conversion {
+struct Converter;
+}
+
 struct ConversionResult
 {
     std::size_t converted = 0;     // bytes written into the target
@@ -48,9 +52,8 @@ public:
                              std::size_t targetLength);
 
 private:
-    struct Impl;
-    explicit CodePageConverter(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> m_impl;
+    explicit CodePageConverter(std::unique_ptr<conversion::Converter> impl);
+    std::unique_ptr<conversion::Converter> m_impl;
 };
 
 } // namespace kwvd::clientaccess

@@ -121,7 +121,8 @@ unsigned cwbNL_Convert(cwbNL_Converter converter, unsigned long sourceLength, un
         return kCwbInvalidHandle;
     if ((!source && sourceLength > 0) || (!target && targetLength > 0))
         return kCwbInvalidParameter;
-    if (const unsigned fault = InjectedCodePageFault("cwbNL_Convert", errorHandle))
+    // Called for every line: the frequent form of the question.
+    if (const unsigned fault = kwvd::clientaccess::FrequentInjectedFault("cwbNL_Convert", errorHandle))
         return fault;
 
     const auto result = found->Convert(reinterpret_cast<const unsigned char*>(source), sourceLength,

@@ -11,17 +11,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <string>
-
+#include <ctime>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kwvd::clientaccess {
 
 namespace {
+
+// A frequent call takes a quiet store's answer without a look for this
+// long after the look, unless this process changed the store since.
+constexpr std::int64_t kQuietNanoseconds = 2'000'000;
 
 // Every call of the layer asks here, conversions once per line: the
 // operations with a fault set, and the systems that refuse calls, are kept
@@ -37,7 +43,22 @@ struct FaultCache
     std::vector<HostSystem> refusing;
     std::string pathFrom;
     QByteArray path;
+    // When the last look found nothing to inject (no fault, no refusing
+    // system, or no store to hold one): StoreChangeCount() + 1 at the look,
+    // and the coarse clock's time until which a frequent call believes it.
+    // 0: the last look found something.
+    std::atomic<std::uint64_t> quietAt{0};
+    std::atomic<std::int64_t> quietUntil{0};
 };
+
+// The coarse monotonic clock in nanoseconds: a read costs next to nothing,
+// and its steps of a few milliseconds are fine enough here.
+std::int64_t CoarseNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 FaultCache& Cache()
 {
@@ -68,7 +89,7 @@ QByteArray ReadAll(int fd)
 // Brings the cache up to the store as it is now; false when there is no
 // store or it cannot be read (which injects nothing: the call itself meets
 // the damage and reports it). Call with the cache's lock held.
-bool Refresh(FaultCache& cache)
+bool Load(FaultCache& cache)
 {
     // The store's place follows the environment, which tests change; the
     // path is made again only when the variables it comes from differ.
@@ -120,6 +141,32 @@ bool Refresh(FaultCache& cache)
             cache.refusing.push_back(system);
     }
     return true;
+}
+
+// Load, and a note for the frequent calls of whether anything can be
+// injected; the count is read before the look, so a change made meanwhile
+// makes the next frequent call look again.
+bool Refresh(FaultCache& cache)
+{
+    const std::uint64_t changes = StoreChangeCount();
+    const bool loaded = Load(cache);
+    if (loaded && (!cache.operations.isEmpty() || !cache.refusing.empty())) {
+        cache.quietAt.store(0, std::memory_order_release);
+    } else {
+        cache.quietUntil.store(CoarseNow() + kQuietNanoseconds, std::memory_order_relaxed);
+        cache.quietAt.store(changes + 1, std::memory_order_release);
+    }
+    return loaded;
+}
+
+// Whether the last look found nothing to inject, recently enough and with
+// no change of this process's since.
+bool QuietForNow()
+{
+    const FaultCache& cache = Cache();
+    const std::uint64_t quietAt = cache.quietAt.load(std::memory_order_acquire);
+    return quietAt != 0 && quietAt == StoreChangeCount() + 1
+           && CoarseNow() < cache.quietUntil.load(std::memory_order_relaxed);
 }
 
 // What the store says of the operation and the system (null: none asked).
@@ -191,6 +238,16 @@ unsigned SystemFault(const char* operation, const QString& systemName, cwbSV_Err
             return fault;
     }
     return answer.refusing ? RefusalOf(*answer.refusing, errorHandle) : 0;
+}
+
+unsigned FrequentInjectedFault(const char* operation, cwbSV_ErrHandle errorHandle)
+{
+    return QuietForNow() ? 0 : InjectedFault(operation, errorHandle);
+}
+
+unsigned FrequentSystemFault(const char* operation, const QString& systemName, cwbSV_ErrHandle errorHandle)
+{
+    return QuietForNow() ? 0 : SystemFault(operation, systemName, errorHandle);
 }
 
 unsigned RefusalOf(const HostSystem& system, cwbSV_ErrHandle errorHandle)

@@ -7,7 +7,12 @@
 // refuses the sign-on, fails every such call with the host's message.
 //
 // Every call asks, so the answer comes from what store.json held when it last
-// changed: one stat of the file in the usual case.
+// changed: one stat of the file in the usual case. The calls made for every
+// line or block of an open object (a conversion, a read, a write) ask the
+// frequent forms, which take the last answer without a look while it is a
+// few milliseconds old and said that nothing can be injected; a change this
+// process makes to the store is seen at once, another process's within those
+// milliseconds (and by every call that opens or makes an object).
 
 #include "platform/clientaccess/Service.h"
 
@@ -28,6 +33,10 @@ unsigned InjectedFault(const char* operation, cwbSV_ErrHandle errorHandle = 0);
 // 0 for a system that takes calls or is not configured (the call's own
 // look-up says so).
 unsigned SystemFault(const char* operation, const QString& systemName, cwbSV_ErrHandle errorHandle = 0);
+
+// InjectedFault and SystemFault for a call made for every line or block.
+unsigned FrequentInjectedFault(const char* operation, cwbSV_ErrHandle errorHandle = 0);
+unsigned FrequentSystemFault(const char* operation, const QString& systemName, cwbSV_ErrHandle errorHandle = 0);
 
 // The system's refusal of a call that reaches it, with its host message: as
 // SystemFault, for a caller that has the system at hand.

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace kwvd::clientaccess {
 
@@ -28,6 +29,25 @@ public:
     {
         std::lock_guard lock(m_mutex);
         return m_objects.erase(handle) != 0;
+    }
+
+    bool Contains(unsigned long handle) const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_objects.count(handle) != 0;
+    }
+
+    // Runs look on the object where it is, for a call that needs a part of
+    // it only; false for an invalid handle.
+    template <typename Look>
+    bool Visit(unsigned long handle, Look look) const
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_objects.find(handle);
+        if (it == m_objects.end())
+            return false;
+        look(std::as_const(it->second));
+        return true;
     }
 
     // A copy of the object, or nothing for an invalid handle.

@@ -14,6 +14,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -24,6 +25,14 @@ namespace {
 const QString kStoreFile = QStringLiteral("store.json");
 const QString kLockFile = QStringLiteral("store.lock");
 constexpr int kFormat = 1;
+
+// Changes of store.json made by this process, for readers that keep what
+// it said.
+std::atomic<std::uint64_t>& StoreChanges()
+{
+    static std::atomic<std::uint64_t> changes{0};
+    return changes;
+}
 
 QString StoreFilePath()
 {
@@ -273,7 +282,14 @@ bool ChangeStore(const std::function<bool(StoreState&)>& change, QString* error)
         return false;
     if (!change(*state))
         return true;
-    return ReplaceStoreFile(StoreFilePath(), Serialise(*state), &message);
+    const bool written = ReplaceStoreFile(StoreFilePath(), Serialise(*state), &message);
+    StoreChanges().fetch_add(1, std::memory_order_release);
+    return written;
+}
+
+std::uint64_t StoreChangeCount()
+{
+    return StoreChanges().load(std::memory_order_acquire);
 }
 
 const HostSystem* FindSystem(const StoreState& state, const QString& name)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -82,6 +83,12 @@ std::optional<StoreState> ParseStoreText(const QByteArray& bytes, QString* error
 // the same lock. False with *error set when the store cannot be read or
 // written; change's own refusal is not an error (true, nothing written).
 bool ChangeStore(const std::function<bool(StoreState&)>& change, QString* error = nullptr);
+
+// How often this process has written store.json (whichever store), counted
+// once the new file is in place: a reader that keeps what the file said
+// looks again when the count moves, and sees its own process's changes at
+// once.
+std::uint64_t StoreChangeCount();
 
 // Puts bytes in place of the file at path through kwvd::SaveFileReplacing,
 // so a reader sees the old file or the new one; false with *error set when

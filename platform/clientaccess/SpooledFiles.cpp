@@ -208,7 +208,7 @@ unsigned cwbOBJ_CreateListHandle(const char* systemName, unsigned listType, cwbO
 
 unsigned cwbOBJ_SetListFilter(cwbOBJ_ListHandle list, cwbOBJ_KeyID key, const char* value, cwbSV_ErrHandle errorHandle)
 {
-    if (!Lists().Get(list))
+    if (!Lists().Contains(list))
         return kCwbInvalidHandle;
     if (!value)
         return kCwbInvalidParameter;
@@ -284,7 +284,7 @@ unsigned cwbOBJ_GetObjHandle(cwbOBJ_ListHandle list, unsigned long index, cwbOBJ
 
 unsigned cwbOBJ_CloseList(cwbOBJ_ListHandle list, cwbSV_ErrHandle errorHandle)
 {
-    if (!Lists().Get(list))
+    if (!Lists().Contains(list))
         return kCwbInvalidHandle;
     if (const unsigned fault = InjectedFault("cwbOBJ_CloseList", errorHandle))
         return fault;
@@ -297,7 +297,7 @@ unsigned cwbOBJ_CloseList(cwbOBJ_ListHandle list, cwbSV_ErrHandle errorHandle)
 
 unsigned cwbOBJ_DeleteListHandle(cwbOBJ_ListHandle list, cwbSV_ErrHandle errorHandle)
 {
-    if (!Lists().Get(list))
+    if (!Lists().Contains(list))
         return kCwbInvalidHandle;
     if (const unsigned fault = InjectedFault("cwbOBJ_DeleteListHandle", errorHandle))
         return fault;
@@ -306,7 +306,7 @@ unsigned cwbOBJ_DeleteListHandle(cwbOBJ_ListHandle list, cwbSV_ErrHandle errorHa
 
 unsigned cwbOBJ_DeleteObjHandle(cwbOBJ_ObjHandle object, cwbSV_ErrHandle errorHandle)
 {
-    if (!Objects().Get(object))
+    if (!Objects().Contains(object))
         return kCwbInvalidHandle;
     if (const unsigned fault = InjectedFault("cwbOBJ_DeleteObjHandle", errorHandle))
         return fault;
@@ -358,16 +358,18 @@ unsigned cwbOBJ_OpenSplF(cwbOBJ_ObjHandle object, cwbSV_ErrHandle errorHandle)
 unsigned cwbOBJ_ReadSplF(cwbOBJ_ObjHandle object, void* buffer, unsigned long bytesToRead, unsigned long* bytesRead,
                          cwbSV_ErrHandle errorHandle)
 {
-    const std::optional<SpooledFileObject> found = Objects().Get(object);
-    if (!found)
+    QString system;
+    if (!Objects().Visit(object, [&](const SpooledFileObject& kept) { system = kept.file.system; }))
         return kCwbInvalidHandle;
     if (!bytesRead || (!buffer && bytesToRead != 0))
         return kCwbInvalidParameter;
-    if (const unsigned fault = SystemFault("cwbOBJ_ReadSplF", found->file.system, errorHandle))
+    if (const unsigned fault = FrequentSystemFault("cwbOBJ_ReadSplF", system, errorHandle))
         return fault;
     unsigned result = kCwbOk;
     *bytesRead = 0;
-    Objects().Update(object, [&](SpooledFileObject& kept) {
+    // A handle deleted meanwhile by another thread is no read of nothing,
+    // which the caller would take for the end of the data.
+    const bool found = Objects().Update(object, [&](SpooledFileObject& kept) {
         if (!kept.open) {
             result = kCwbNotOpen;
             return;
@@ -383,7 +385,7 @@ unsigned cwbOBJ_ReadSplF(cwbOBJ_ObjHandle object, void* buffer, unsigned long by
         kept.position += count;
         *bytesRead = static_cast<unsigned long>(count);
     });
-    return result;
+    return found ? result : kCwbInvalidHandle;
 }
 
 unsigned cwbOBJ_CloseSplF(cwbOBJ_ObjHandle object, cwbSV_ErrHandle errorHandle)
@@ -426,7 +428,7 @@ unsigned cwbOBJ_CreateParmObjHandle(cwbOBJ_ParmHandle* parameters, cwbSV_ErrHand
 unsigned cwbOBJ_SetParameter(cwbOBJ_ParmHandle parameters, cwbOBJ_KeyID key, const void* value,
                              cwbSV_ErrHandle errorHandle)
 {
-    if (!AttributeLists().Get(parameters))
+    if (!AttributeLists().Contains(parameters))
         return kCwbInvalidHandle;
     if (!value)
         return kCwbInvalidParameter;
@@ -468,7 +470,7 @@ unsigned cwbOBJ_SetParameter(cwbOBJ_ParmHandle parameters, cwbOBJ_KeyID key, con
 
 unsigned cwbOBJ_DeleteParmObjHandle(cwbOBJ_ParmHandle parameters, cwbSV_ErrHandle errorHandle)
 {
-    if (!AttributeLists().Get(parameters))
+    if (!AttributeLists().Contains(parameters))
         return kCwbInvalidHandle;
     if (const unsigned fault = InjectedFault("cwbOBJ_DeleteParmObjHandle", errorHandle))
         return fault;
@@ -507,11 +509,11 @@ unsigned cwbOBJ_CreateNewSplF(const char* systemName, cwbOBJ_ParmHandle paramete
 unsigned cwbOBJ_WriteNewSplF(cwbOBJ_ObjHandle newSplF, const void* data, unsigned long length,
                              cwbSV_ErrHandle errorHandle)
 {
-    if (!NewSpooledFiles().Get(newSplF))
+    if (!NewSpooledFiles().Contains(newSplF))
         return kCwbInvalidHandle;
     if (!data && length != 0)
         return kCwbInvalidParameter;
-    if (const unsigned fault = InjectedFault("cwbOBJ_WriteNewSplF", errorHandle))
+    if (const unsigned fault = FrequentInjectedFault("cwbOBJ_WriteNewSplF", errorHandle))
         return fault;
     NewSpooledFiles().Update(newSplF, [&](NewSpooledFile& kept) {
         kept.data.append(static_cast<const char*>(data), static_cast<qsizetype>(length));

@@ -97,6 +97,82 @@ TEST_F(SpooledFileImportTest, DoubleByteLineKeepsItsColumnsAt930)
     EXPECT_EQ(m_ccsid, 930);
 }
 
+namespace {
+
+// Line line of page page: 132 columns of letters, digits, blanks and pounds,
+// never blank at the end.
+QString InvoiceLine(int page, int line)
+{
+    QString text = QStringLiteral("%1/%2 INVOICE").arg(page, 3, 10, QChar(u'0')).arg(line, 2, 10, QChar(u'0'));
+    for (int item = 1; text.size() < 132; ++item)
+        text += QStringLiteral(" ITEM-%1 \u00A3%2.%3")
+                    .arg(item)
+                    .arg(page * line % 997)
+                    .arg(item * 7 % 100, 2, 10, QChar(u'0'));
+    text.truncate(132);
+    if (text.back() == u' ')
+        text.back() = u'.';
+    return text;
+}
+
+// The text in CCSID 285 from the code page's table itself, not from the
+// converter under test.
+QByteArray In285(const QString& text)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'I')
+            bytes.append(char(0xC1 + (u - u'A')));
+        else if (u >= u'J' && u <= u'R')
+            bytes.append(char(0xD1 + (u - u'J')));
+        else if (u >= u'S' && u <= u'Z')
+            bytes.append(char(0xE2 + (u - u'S')));
+        else if (u >= u'0' && u <= u'9')
+            bytes.append(char(0xF0 + (u - u'0')));
+        else
+            bytes.append(u == u' ' ? '\x40' : u == u'.' ? '\x4B' : u == u'-' ? '\x60' : u == u'/' ? '\x61' : '\x5B');
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(SpooledFileImportTest, ManyPagesComeLineForLineAsTheirText)
+{
+    // Lines placed as an export places them; the 1024-byte blocks the host
+    // delivers end anywhere in a line or control.
+    constexpr int kPages = 120;
+    constexpr int kLines = 40;
+    QByteArray data;
+    for (int page = 1; page <= kPages; ++page) {
+        if (page > 1)
+            data.append('\x0C');
+        for (int line = 1; line <= kLines; ++line)
+            data.append(QByteArray("\x34\xC0\x01\x34\xC4", 5) + char(line) + In285(InvoiceLine(page, line)));
+    }
+    AddSplf(Splf("MANY").Pages(kPages).Data(data));
+    WhenDialogShows([](CSelSpooledFileDialogView& view) {
+        Click(view, Dialog::IDC_REFRESH);
+        Type(view, Dialog::IDC_MAXIMUM_PAGES, QString::number(kPages));
+        SelectFile(view, "MANY");
+        Click(view, Dialog::IDC_OK);
+    });
+    m_filter.SetOutputQueue(QStringLiteral("QPRINT"));
+    m_filter.SetOutputQueueLibrary(QStringLiteral("KWVD"));
+    ASSERT_EQ(CreateSpooledFileList2(u"KWVDSYS", &m_filter, &m_selected, &m_pages, kPages, &m_ccsid, 0), TRUE);
+    const Pages pages = ToPages(m_pages);
+    ASSERT_EQ(pages.size(), std::size_t(kPages));
+    for (int page = 1; page <= kPages; ++page) {
+        const std::vector<QString>& got = pages[std::size_t(page - 1)];
+        ASSERT_EQ(got.size(), std::size_t(kLines + 1)) << "page " << page;
+        EXPECT_TRUE(got[0].isEmpty()) << "page " << page;
+        for (int line = 1; line <= kLines; ++line)
+            ASSERT_EQ(got[std::size_t(line)], InvoiceLine(page, line)) << "page " << page << ", line " << line;
+    }
+    EXPECT_TRUE(m_prompts.Texts().isEmpty()) << m_prompts.Texts().join('\n').toStdString();
+}
+
 TEST_F(SpooledFileImportTest, UserAsciiIsReadAsAsciiText)
 {
     AddSplf(Splf("ASCII").Data(QByteArray("TOTAL 34 3\r\n\r\nNEXT  LINE\x0cPAGE 2\r\n")));

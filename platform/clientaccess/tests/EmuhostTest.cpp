@@ -1,5 +1,6 @@
 #include "EmulatedHostFixture.h"
 
+#include "platform/clientaccess/CodePages.h"
 #include "platform/clientaccess/OutputQueues.h"
 #include "platform/clientaccess/SpooledFiles.h"
 #include "platform/clientaccess/Systems.h"
@@ -148,6 +149,27 @@ TEST_F(Emuhost, AnInjectedFaultReachesTheCallerInAnotherProcess)
     ASSERT_EQ(Emu({"fail", "clear"}).status, 0);
     EXPECT_EQ(cwbCO_GetDefaultSysName(name, sizeof name, &needed, error), kCwbOk);
     EXPECT_EQ(Emu({"fail", "cwbRC_RunCmd", "0"}).status, 1);
+}
+
+TEST_F(Emuhost, AFaultSetInAnotherProcessReachesTheNextConversionOfAnOpenConverter)
+{
+    ASSERT_EQ(Emu({"init"}).status, 0);
+    cwbNL_Converter converter = 0;
+    ASSERT_EQ(cwbNL_CreateConverterEx(285, 1202, kCwbNlPlain, &converter, 0), kCwbOk);
+    char target[8];
+    unsigned long converted = 0;
+    const auto convert = [&] {
+        return cwbNL_Convert(converter, 1, sizeof target, "\xC1", target, &converted, nullptr, 0);
+    };
+    // Nothing to inject: the next conversions take that answer without a look
+    // for a few milliseconds, less than another program takes to start.
+    ASSERT_EQ(convert(), kCwbOk);
+    ASSERT_EQ(Emu({"fail", "cwbNL_Convert", "8123", "--always"}).status, 0);
+    EXPECT_EQ(convert(), 8123u);
+    EXPECT_EQ(convert(), 8123u);
+    ASSERT_EQ(Emu({"fail", "clear"}).status, 0);
+    EXPECT_EQ(convert(), kCwbOk);
+    cwbNL_DeleteConverter(converter, 0);
 }
 
 TEST_F(Emuhost, RunsAtTheSameTimeLoseNoChange)
