@@ -3,6 +3,7 @@
 #include "faxclient/UniqueDqName.h"
 #include "platform/clientaccess/Faults.h"
 #include "platform/clientaccess/HostSetup.h"
+#include "tests/support/RowNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,8 +210,7 @@ TEST_P(ClientAccessFailure, GivesItsTextAndNoOtherVariable)
     EXPECT_EQ(ReadLog(), "<no file>") << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ClientAccessFailure, ::testing::ValuesIn(kFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ClientAccessFailure, ::testing::ValuesIn(kFaults), NamedByRow);
 
 TEST_F(KelpinProcessTest, NoSystemsConfigured)
 {
@@ -308,5 +308,4 @@ TEST_P(KelpinInItsOwnFolder, GivesTheClientAccessTexts)
     EXPECT_EQ(call.Value("DLLERROR"), c.error) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KelpinInItsOwnFolder, ::testing::ValuesIn(kFolders),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, KelpinInItsOwnFolder, ::testing::ValuesIn(kFolders), NamedByRow);

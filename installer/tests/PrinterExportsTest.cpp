@@ -4,6 +4,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/spooler/Spooler.h"
 #include "platform/spooler/SpoolerStore.h"
+#include "tests/support/RowNames.h"
 
 #include <QFile>
 
@@ -239,5 +240,4 @@ TEST_P(InjectedSpoolerFailure, GivesTheExportsText)
     EXPECT_EQ(call.Value("DLLERROR"), c.error) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InjectedSpoolerFailure, ::testing::ValuesIn(kInjected),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, InjectedSpoolerFailure, ::testing::ValuesIn(kInjected), NamedByRow);

@@ -1,4 +1,5 @@
 #include "KelpinProcessFixture.h"
+#include "tests/support/RowNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,8 +99,7 @@ TEST_P(SystemExportCases, LeaveTheirVariables)
     EXPECT_EQ(call.variables, c.expected) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SystemExportCases, ::testing::ValuesIn(kSystemCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SystemExportCases, ::testing::ValuesIn(kSystemCases), NamedByRow);
 
 TEST_F(SystemExports, SpecialFoldersAreTheDesktopsAndAreMadeWhenMissing)
 {

@@ -1,6 +1,7 @@
 #include "designer/controls/ACEdit.h"
 
 #include "designer/controls/tests/ControlsTestSupport.h"
+#include "tests/support/RowNames.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -246,8 +247,7 @@ TEST_P(SeparatorTokens, Bounds)
     EXPECT_EQ(m_edit.HasPrefixBeforeCaret(c.caret), c.prefixBefore) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SeparatorTokens, ::testing::ValuesIn(kTokens),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SeparatorTokens, ::testing::ValuesIn(kTokens), NamedByRow);
 
 TEST_F(ACEditTest, SeparatorModeReplacesOnlyTheTokenAtTheCaret)
 {

@@ -2,6 +2,7 @@
 #include "designer/controls/ACEdit.h"
 
 #include "designer/controls/tests/ControlsTestSupport.h"
+#include "tests/support/RowNames.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -55,8 +56,7 @@ TEST_P(AddSearchStringRules, KeepsWhatTheRulesAllow)
     EXPECT_EQ(list.SearchStrings(), kept) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AddSearchStringRules, ::testing::ValuesIn(kAddCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, AddSearchStringRules, ::testing::ValuesIn(kAddCases), NamedByRow);
 
 class ACListWndTest : public ControlsTest
 {
@@ -270,8 +270,7 @@ TEST_P(SelectionMoves, MovesAndScrollsTheSelectionIntoView)
     EXPECT_LT(c.to, list.TopRow() + list.VisibleRows()) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SelectionMoves, ::testing::ValuesIn(kMoves),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SelectionMoves, ::testing::ValuesIn(kMoves), NamedByRow);
 
 TEST_F(ACListShown, HoverSelectsAndRightClickHides)
 {

@@ -2,6 +2,7 @@
 #include "platform/framework/ColourRef.h"
 
 #include "designer/controls/tests/ControlsTestSupport.h"
+#include "tests/support/RowNames.h"
 
 #include <QImage>
 #include <QPainter>
@@ -96,8 +97,7 @@ TEST_P(ColourItemDrawing, ColoursOfTheItem)
     EXPECT_TRUE(found) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ColourItemDrawing, ::testing::ValuesIn(kDrawCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ColourItemDrawing, ::testing::ValuesIn(kDrawCases), NamedByRow);
 
 TEST(ColorrefTest, RedIsTheLowByte)
 {

@@ -3,6 +3,7 @@
 
 #include "designer/controls/tests/ControlsTestSupport.h"
 #include "designer/controls/tests/GifBuilder.h"
+#include "tests/support/RowNames.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -148,8 +149,7 @@ TEST_P(FrameWaits, WaitForADelay)
     EXPECT_EQ(CPictureEx::FrameWaitMs(GetParam().delay), GetParam().ms) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FrameWaits, ::testing::ValuesIn(kWaits),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, FrameWaits, ::testing::ValuesIn(kWaits), NamedByRow);
 
 TEST_F(PictureExTest, TheThreadAsksForTheWaitOfEachFrame)
 {

@@ -2,6 +2,7 @@
 #include "designer/controls/SelectiveComboBox.h"
 
 #include "designer/controls/tests/ControlsTestSupport.h"
+#include "tests/support/RowNames.h"
 
 #include <QTest>
 
@@ -112,8 +113,7 @@ TEST_P(SelectiveFiltering, TextAndBeeps)
     EXPECT_EQ(static_cast<int>(m_prompts->Beeps().size() - beepsBefore), c.beeps) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SelectiveFiltering, ::testing::ValuesIn(kFilterCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SelectiveFiltering, ::testing::ValuesIn(kFilterCases), NamedByRow);
 
 TEST_F(ControlsTest, CleaningKeepsTheSelection)
 {

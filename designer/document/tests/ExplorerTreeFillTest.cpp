@@ -4,6 +4,7 @@
 #include "designer/document/ExplorerTreeOrder.h"
 #include "tests/support/ExplorerDocFixture.h"
 #include "tests/support/FakeExplorerTree.h"
+#include "tests/support/RowNames.h"
 
 #include <string>
 #include <vector>
@@ -163,8 +164,7 @@ const SortCase kSortCases[] = {
     {"NoChildren", [](CDesignerDoc&, const ExplorerDocElements& e) -> CFormElement* { return e.text; }, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExplorerTreeSortTest, ::testing::ValuesIn(kSortCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ExplorerTreeSortTest, ::testing::ValuesIn(kSortCases), NamedByRow);
 
 TEST_F(ExplorerTreeFillTest, AnItemWithoutAnElementSortsFirstAndEqualsKeepTheirOrder)
 {

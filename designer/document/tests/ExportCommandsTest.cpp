@@ -6,6 +6,7 @@
 #include "designer/preferences/Preferences.h"
 #include "platform/ui/FileFilter.h"
 #include "tests/support/HintRecorder.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScriptedDesignerServices.h"
 #include "tests/support/WvdDocumentFixture.h"
 
@@ -429,8 +430,7 @@ const FolderCase kFolderCases[] = {
     {"QSystemFolder", "", {"\\\\QSYS\\QDLS\\LIB\\PCIN\\"}, "QSYSQDLSLIBPCIN", false},
     {"NothingReachable", "", {}, "\\\\SYS\\QDLS\\LIB\\PCIN\\", true},
 };
-INSTANTIATE_TEST_SUITE_P(Folders, DefaultExportFolderTest, ::testing::ValuesIn(kFolderCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Folders, DefaultExportFolderTest, ::testing::ValuesIn(kFolderCases), NamedByRow);
 
 TEST(DefaultExportFolder, NothingMapsUntilAMappingIsInstalled)
 {
@@ -502,8 +502,7 @@ const AutoImportCase kAutoImportCases[] = {
     {"NeverWithoutTheLibrary", false, "out/REPORT7.jvx", 21, std::nullopt, ""},
     {"NotAfterAFailedExport", true, "missing/REPORT7.jvx", 21, std::nullopt, ""},
 };
-INSTANTIATE_TEST_SUITE_P(AutoImport, AutoImportTest, ::testing::ValuesIn(kAutoImportCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AutoImport, AutoImportTest, ::testing::ValuesIn(kAutoImportCases), NamedByRow);
 
 TEST_F(ExportCommandTest, ChoicesAreRememberedAfterAnExport)
 {

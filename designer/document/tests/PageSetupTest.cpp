@@ -10,6 +10,7 @@
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/resources/fonts/FontManager.h"
 #include "tests/support/HintRecorder.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/WvdDocumentFixture.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(PageSetup, SizeFill,
                                            SizeCase{"narrow", 115, 200, 0, 0, 1.15, 2.0, 0},
                                            SizeCase{"landscape", 1100, 850, 1, 1000, 11.0, 8.5, 1440},
                                            SizeCase{"odd_border", 251, 300, 0, 251, 2.51, 3.0, 361}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         NamedByRow);
 
 TEST(PageSetupSize, StoresWhatTheUserEntered)
 {

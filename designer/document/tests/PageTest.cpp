@@ -6,6 +6,7 @@
 #include "designer/document/DocumentClasses.h"
 #include "designer/resources/fonts/FontManager.h"
 #include "platform/framework/ScreenResolution.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -87,8 +88,7 @@ TEST_P(Grid, CellAndPixelSizeFollowResolutionAndDensity)
     EXPECT_EQ(page.GetFontManager()->GetPagePixelSize(), QSize(c.pixelWidth, c.pixelHeight));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Grid, ::testing::ValuesIn(kGrids),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Grid, ::testing::ValuesIn(kGrids), NamedByRow);
 
 TEST_F(PageTest, NewPageHasTheDefaultsAndAFontManagerBoundToIt)
 {

@@ -4,6 +4,7 @@
 #include "designer/document/TreeState.h"
 #include "tests/support/ExplorerDocFixture.h"
 #include "tests/support/FakeExplorerTree.h"
+#include "tests/support/RowNames.h"
 
 #include <memory>
 #include <string>
@@ -196,8 +197,7 @@ const TreeStateCase kUndoCases[] = {
      {"Loop", "Output", "Address", "Text"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, TreeStateUndoTest, ::testing::ValuesIn(kUndoCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TreeStateUndoTest, ::testing::ValuesIn(kUndoCases), NamedByRow);
 
 TEST_F(TreeStateTest, AnEmptyRecordLeavesTheTopAndTheCaretAlone)
 {

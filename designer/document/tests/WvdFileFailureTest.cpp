@@ -6,6 +6,7 @@
 #include "platform/framework/Document.h"
 #include "platform/ui/DocumentPrompts.h"
 #include "tests/support/JvxDocumentFixture.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScriptedDesignerServices.h"
 #include "tests/support/WvdDocumentFixture.h"
 
@@ -151,12 +152,7 @@ const OpenCase kOpenCases[] = {
      "Unexpected end of file while reading %1."},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, WvdOpenFailure, ::testing::ValuesIn(kOpenCases), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.name; *p != '\0'; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, WvdOpenFailure, ::testing::ValuesIn(kOpenCases), NamedByRow);
 
 TEST_F(WvdFileFailureTest, SaveOntoAReadOnlyFileIsRefusedAndTheFileKept)
 {

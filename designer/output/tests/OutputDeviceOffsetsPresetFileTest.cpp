@@ -5,6 +5,7 @@
 #include "designer/output/OutputDeviceOffsetsPreset.h"
 #include "designer/output/OutputDeviceOffsetsPresetList.h"
 #include "tests/support/OffsetsPresetFiles.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -271,8 +272,7 @@ TEST_P(DamagedPresetsFile, KeepsWhatWasReadAndTheFileAside)
     EXPECT_EQ(again.Presets().size(), c.presetsKept + 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedPresetsFile, ::testing::ValuesIn(kDamagedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, DamagedPresetsFile, ::testing::ValuesIn(kDamagedCases), NamedByRow);
 
 TEST_F(PresetsFileTest, ADamagedFileUnchangedStaysWhereItIs)
 {

@@ -3,6 +3,7 @@
 // master devices the dialog makes and deletes.
 
 #include "tests/support/OutputAddressFixture.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScriptedDesignerServices.h"
 
@@ -149,8 +150,7 @@ TEST_P(OutputDeviceSelectCases, IndexResultAndMark)
     EXPECT_EQ(doc->IsModified() != FALSE, c.modified) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutputDeviceSelectCases, ::testing::ValuesIn(kSelectCases),
-                         [](const ::testing::TestParamInfo<SelectCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, OutputDeviceSelectCases, ::testing::ValuesIn(kSelectCases), NamedByRow);
 
 TEST_F(OutputDeviceSelectTest, ChosenMasterDeviceIsAttachedToTheDocument)
 {

@@ -7,6 +7,7 @@
 #include "designer/resources/fonts/AS400Font.h"
 #include "designer/resources/fonts/FontManager.h"
 #include "tests/support/FontTestEnvironment.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,6 @@ TEST_P(MasterFilesFirstStart, AFileThatCannotBeReadIsReportedWhenRead)
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, MasterFilesFirstStart, ::testing::ValuesIn(kKinds),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, MasterFilesFirstStart, ::testing::ValuesIn(kKinds), NamedByRow);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "designer/output/OutputClasses.h"
 #include "designer/preferences/PreferenceStrings.h"
 #include "designer/resources/MasterListMerge.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -124,8 +125,7 @@ const MergeCase kCases[] = {
      nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, MasterListMerge, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, MasterListMerge, ::testing::ValuesIn(kCases), NamedByRow);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -150,8 +151,7 @@ const LookCase kLooks[] = {
     {"Office2007Aqua", ID_VIEW_APPLOOK_OFF_2007_AQUA},
 };
 
-INSTANTIATE_TEST_SUITE_P(Looks, DisabledItems, ::testing::ValuesIn(kLooks),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Looks, DisabledItems, ::testing::ValuesIn(kLooks), NamedByRow);
 
 TEST(RecentFiles, TheMenuShowsOnlyItsEntries)
 {

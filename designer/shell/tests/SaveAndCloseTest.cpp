@@ -4,6 +4,7 @@
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "platform/ui/PromptHelpers.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -121,8 +122,7 @@ const CloseCase kCloseCases[] = {
     {"ExitYesWritesTheEdit", CloseWay::ExitCommand, IDYES, false, "Edited"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Ways, CloseQuestion, ::testing::ValuesIn(kCloseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, CloseQuestion, ::testing::ValuesIn(kCloseCases), NamedByRow);
 
 TEST_F(SaveAndCloseTest, AnUnmodifiedDocumentClosesWithoutAQuestion)
 {

@@ -5,6 +5,7 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/views/tests/ViewTestFixture.h"
 #include "platform/framework/ColourRef.h"
+#include "tests/support/RowNames.h"
 
 #include <QFile>
 #include <QPrintPreviewDialog>
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExtentCase{"OneSideOfTheSheetUnknown", {827, 1122}, {827, 1169}, {4960, 0}, {300, 300}, {300, 313}},
         ExtentCase{"EmptyPageStaysAtHundred", {0, 1122}, {827, 1169}, {4960, 7016}, {600, 600}, {100, 100}},
         ExtentCase{"NoSizeInInchesStaysAtHundred", {827, 1122}, {0, 0}, {0, 0}, {600, 600}, {100, 100}}),
-    [](const ::testing::TestParamInfo<ExtentCase>& info) { return info.param.name; });
+    NamedByRow);
 
 struct ImageScaleCase
 {
@@ -78,17 +79,17 @@ TEST_P(PrintImageScale, FollowsThePrinterUpTo600Dpi)
     EXPECT_NEAR(c.pagePixels.height() * scale.height() * 100.0 / c.pageHundredths.height(), c.dotsPerInchY, 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PrintImageScale,
-    ::testing::Values(
-        // A4 at 100 page pixels per inch.
-        ImageScaleCase{"Printer300", {827, 1169}, {827, 1169}, {300, 300}, 300, 300},
-        ImageScaleCase{"Printer600", {827, 1169}, {827, 1169}, {600, 600}, 600, 600},
-        ImageScaleCase{"Printer1200StopsAt600", {827, 1169}, {827, 1169}, {1200, 1200}, 600, 600},
-        ImageScaleCase{"ScreenPrinter96", {827, 1169}, {827, 1169}, {96, 96}, 96, 96},
-        // 99 x 99 inches at 600 would be 14 gigabytes: kept to 64 million dots.
-        ImageScaleCase{"HugePageShrinksToFit", {9900, 9900}, {9900, 9900}, {600, 600}, 82.7, 82.7}),
-    [](const ::testing::TestParamInfo<ImageScaleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PrintImageScale,
+                         ::testing::Values(
+                             // A4 at 100 page pixels per inch.
+                             ImageScaleCase{"Printer300", {827, 1169}, {827, 1169}, {300, 300}, 300, 300},
+                             ImageScaleCase{"Printer600", {827, 1169}, {827, 1169}, {600, 600}, 600, 600},
+                             ImageScaleCase{"Printer1200StopsAt600", {827, 1169}, {827, 1169}, {1200, 1200}, 600, 600},
+                             ImageScaleCase{"ScreenPrinter96", {827, 1169}, {827, 1169}, {96, 96}, 96, 96},
+                             // 99 x 99 inches at 600 would be 14 gigabytes: kept to 64 million dots.
+                             ImageScaleCase{
+                                 "HugePageShrinksToFit", {9900, 9900}, {9900, 9900}, {600, 600}, 82.7, 82.7}),
+                         NamedByRow);
 
 // Pages in a PDF file: its page objects, not the page tree.
 int PdfPageCount(const QString& path)

@@ -5,6 +5,7 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/views/tests/ViewTestFixture.h"
 #include "platform/framework/ColourRef.h"
+#include "tests/support/RowNames.h"
 
 #include <QMimeData>
 #include <QTest>
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DestViewBand,
                                            BandCase{"OrientationTwoIsLandscape", 2, 250, 100, {200, 780}, {200, 760}},
                                            BandCase{"NarrowBorderCutToWholePixels", 0, 19, 100, {0, 200}, {2, 200}},
                                            BandCase{"NoBorderNoBand", 0, 9, 100, {0, 200}, {5, 200}}),
-                         [](const ::testing::TestParamInfo<BandCase>& info) { return info.param.name; });
+                         NamedByRow);
 
 TEST_F(DestViewDrawing, BandInvertsElementsUnderIt)
 {

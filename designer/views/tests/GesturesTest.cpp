@@ -3,6 +3,7 @@
 
 #include "designer/views/DesignGestures.h"
 #include "designer/views/tests/ViewTestFixture.h"
+#include "tests/support/RowNames.h"
 
 #include <QMimeData>
 
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GestureCancel,
                          ::testing::Values(CancelCase{"SelectBand", DrawingTool::Select, false},
                                            CancelCase{"ToolBand", DrawingTool::Eraser, false},
                                            CancelCase{"HandleResize", DrawingTool::Select, true}),
-                         [](const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
+                         NamedByRow);
 
 // The same resize, released instead of cancelled, is one undo step: the
 // cancel test above would pass on a pane that never resized at all.
@@ -165,6 +166,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElementDragDeadZone,
                                            DeadZoneCase{"OnePixelBack", {-1, -1}, false},
                                            DeadZoneCase{"TwoPixelsRight", {2, 0}, true},
                                            DeadZoneCase{"TwoPixelsUp", {0, -2}, true}),
-                         [](const ::testing::TestParamInfo<DeadZoneCase>& info) { return info.param.name; });
+                         NamedByRow);
 
 } // namespace

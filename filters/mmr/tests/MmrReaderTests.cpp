@@ -1,5 +1,6 @@
 #include "filters/common/FilterEntries.h"
 #include "tests/support/FaxStreams.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -188,8 +189,7 @@ TEST_P(MmrDecodeTest, DecodesWhatLibtiffEncodedBitExactly)
             ASSERT_EQ(decoded.Get(x, y), expected.Get(x, y)) << "pixel " << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, MmrDecodeTest, testing::ValuesIn(kDecodeCases),
-                         [](const testing::TestParamInfo<DecodeCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Streams, MmrDecodeTest, testing::ValuesIn(kDecodeCases), NamedByRow);
 
 TEST(MmrReader, VerifiesTheMarkerOnly)
 {

@@ -6,6 +6,7 @@
 #include "platform/ui/qt/UpDownControl.h"
 
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QCheckBox>
@@ -127,8 +128,7 @@ const KindCase kKinds[] = {
     {"UpDown", [](auto& m, int id) { return m.UpDown(id, Buddy(m)); }, Is<CUpDownControl>, true, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DialogControlKinds, ::testing::ValuesIn(kKinds),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, DialogControlKinds, ::testing::ValuesIn(kKinds), NamedByRow);
 
 TEST_F(DialogControlsTest, CaptionIsTheTextOfControlZeroAndAnotherDialogHasItsOwnTexts)
 {

@@ -5,6 +5,7 @@
 #include "ArchiveTestClasses.h"
 
 #include "platform/framework/File.h"
+#include "tests/support/RowNames.h"
 
 #include <QTemporaryDir>
 
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PiecesCase{"SmallBuffer", 16, {1, 15, 16, 17, 100, 3, 0, 40}, {7, 1, 33, 16, 15, 500}},
                       PiecesCase{"DefaultBuffer", 4096, {4095, 1, 4096, 4097, 10, 9000}, {1, 4096, 8191, 5000, 30000}},
                       PiecesCase{"ReadsLargerThanTheBuffer", 64, {1000}, {10, 100, 64, 63, 65, 2000}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByRow);
 
 // The fixed-size values take a fast road while the buffer has room and the
 // checked one at its edge: from every starting offset in a 16-byte buffer,
@@ -200,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Reads, ArchivePositionTest,
                                            PositionCase{"ThreeReadFlush", 3, false},
                                            PositionCase{"ThreeReadClose", 3, true},
                                            PositionCase{"AllReadFlush", 10, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         NamedByRow);
 
 TEST_F(ArchiveFileTest, LoadingGoesOnAfterAFlush)
 {
@@ -343,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         ar << static_cast<BYTE>(1);
                                     },
                                     CArchiveException::genericException}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByRow);
 
 // A stream that hands out one scripted piece per read; an empty piece
 // throws, as a socket does when its wait expires.
@@ -428,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(Reads, ArchiveFailedReadTest,
                                                               }
                                                               return bytes;
                                                           }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         NamedByRow);
 
 } // namespace
 } // namespace archive_test

@@ -3,6 +3,7 @@
 // and checked, so the writer and the reader are each held to the layout.
 
 #include "ArchiveTestClasses.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -279,8 +280,7 @@ TEST_P(ArchiveGoldenTest, StoresAndLoadsTheLayout)
     EXPECT_EQ(g_liveObjects, live);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layout, ArchiveGoldenTest, ::testing::ValuesIn(goldenCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layout, ArchiveGoldenTest, ::testing::ValuesIn(goldenCases()), NamedByRow);
 
 // Ids from 0x7FFF on take the escape: WORD 7F FF and a DWORD (with the class
 // bit for a class). Each row fills ids 2..lastItem with CTestItem objects
@@ -388,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(Ids, ArchiveIdBoundaryTest,
                                             " FE 7F"
                                             " FF 7F FF 7F 00 00"
                                             " FF 7F 01 80 00 00"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         NamedByRow);
 
 } // namespace
 } // namespace archive_test

@@ -3,6 +3,7 @@
 // cause callers rely on, with nothing leaked and nothing big allocated.
 
 #include "ArchiveTestClasses.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -247,8 +248,7 @@ TEST_P(ArchiveMalformedTest, RaisesItsCause)
     EXPECT_EQ(g_liveObjects, live);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, ArchiveMalformedTest, ::testing::ValuesIn(malformedCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, ArchiveMalformedTest, ::testing::ValuesIn(malformedCases()), NamedByRow);
 
 #ifndef KWVD_TEST_ASAN
 

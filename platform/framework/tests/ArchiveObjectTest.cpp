@@ -6,6 +6,7 @@
 
 #include "platform/framework/File.h"
 #include "platform/framework/FrameworkClasses.h"
+#include "tests/support/RowNames.h"
 
 #include <QTemporaryDir>
 
@@ -367,8 +368,7 @@ const CollectionCase kCollectionCases[] = {
     {"SecondEntryOfAnUnknownClass", Hex("FF FF 01 00 07 00") + Ascii("CNobody")},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ArchiveCollectionTest, ::testing::ValuesIn(kCollectionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ArchiveCollectionTest, ::testing::ValuesIn(kCollectionCases), NamedByRow);
 
 struct DepthCase
 {
@@ -416,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, ArchiveDepthTest,
                                            DepthCase{"OneTooDeep", CArchive::kMaxObjectDepth + 1,
                                                      CArchiveException::badIndex},
                                            DepthCase{"FarTooDeep", 100000, CArchiveException::badIndex}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         NamedByRow);
 
 // A random graph of nodes linking to each other (cycles, self links, nulls,
 // repeats) comes back with the same shape and the same sharing.

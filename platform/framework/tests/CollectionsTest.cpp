@@ -5,6 +5,7 @@
 #include "ArchiveTestClasses.h"
 
 #include "platform/framework/FrameworkClasses.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Classes, CollectionsRegisteredTest,
                                            RegisteredCase{"CObArray", KWVD_RUNTIME_CLASS(CObArray)},
                                            RegisteredCase{"CStringArray", KWVD_RUNTIME_CLASS(CStringArray)},
                                            RegisteredCase{"CWordArray", KWVD_RUNTIME_CLASS(CWordArray)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         NamedByRow);
 
 std::vector<WORD> valuesOf(const CObList& list)
 {

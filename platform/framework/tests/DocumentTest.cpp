@@ -5,6 +5,7 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/View.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/RowNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -269,8 +270,7 @@ const OpenFailureCase kOpenFailures[] = {
      false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, OpenFailure, ::testing::ValuesIn(kOpenFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OpenFailure, ::testing::ValuesIn(kOpenFailures), NamedByRow);
 
 struct SaveFailureCase
 {
@@ -332,8 +332,7 @@ const SaveFailureCase kSaveFailures[] = {
      true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveFailure, ::testing::ValuesIn(kSaveFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SaveFailure, ::testing::ValuesIn(kSaveFailures), NamedByRow);
 
 TEST_F(DocumentTest, SaveToNoPathIsReportedNotWrittenIntoTheCurrentFolder)
 {
@@ -677,8 +676,7 @@ const SaveModifiedCase kSaveModifiedCases[] = {
     {"YesThenChooserCancelled", true, false, DocumentPrompter::SaveChoice::Save, "", FALSE, false, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveModified, ::testing::ValuesIn(kSaveModifiedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SaveModified, ::testing::ValuesIn(kSaveModifiedCases), NamedByRow);
 
 TEST_F(DocumentTest, SaveAsProposesTheTitleWithTheFileType)
 {

@@ -2,6 +2,7 @@
 // share modes as advisory locks.
 
 #include "platform/framework/File.h"
+#include "tests/support/RowNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"ReadOnlyRefusesWrites", "abc", CFile::modeRead, "x", kOk, CFileException::accessDenied, "abc"},
         ModeCase{"TypeAndShareFlagsDoNotChangeTheContent", "old",
                  CFile::modeCreate | CFile::modeWrite | CFile::typeBinary | CFile::shareExclusive, "t", kOk, kOk, "t"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByRow);
 
 TEST_F(FileTest, WriteOnlyRefusesReads)
 {
@@ -251,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       CFileException::badPath},
                       OpenFailureCase{"FileUsedAsAFolder", "plain.txt/inner.txt", CFile::modeRead,
                                       CFileException::badPath}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByRow);
 
 TEST(FileOpenTest, EmptyPathIsABadPath)
 {
@@ -317,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 CFile::modeReadWrite | CFile::shareExclusive, true},
                       ShareCase{"NoShareFlagTakesNoLock", CFile::modeRead, CFile::modeReadWrite | CFile::shareExclusive,
                                 true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByRow);
 
 TEST_F(FileTest, RenameAndRemove)
 {

@@ -1,6 +1,7 @@
 #include "platform/registry/RegistryStore.h"
 
 #include "platform/registry/tests/RegistryTestSupport.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QDir>
@@ -310,10 +311,7 @@ TEST_P(RegistryWriteFailure, LeavesTheOldFileIntact)
     EXPECT_FALSE(reader.ReadValue(*key, u"Lost"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Injected, RegistryWriteFailure, ::testing::ValuesIn(kFailureCases),
-                         [](const ::testing::TestParamInfo<FailureCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Injected, RegistryWriteFailure, ::testing::ValuesIn(kFailureCases), NamedByRow);
 
 // A file with a line the reader left out: the first write keeps the file
 // as it was beside it and tells the user, once.

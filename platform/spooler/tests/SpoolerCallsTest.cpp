@@ -2,6 +2,7 @@
 
 #include "platform/registry/IniFile.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/RowNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,8 +184,7 @@ TEST_P(SpoolerCalls, AnswerWithTheSystemsCode)
     EXPECT_EQ(LastError(), c.expected) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SpoolerCalls, ::testing::ValuesIn(kCalls),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SpoolerCalls, ::testing::ValuesIn(kCalls), NamedByRow);
 
 using SpoolerStore = SpoolerStoreTest;
 

@@ -1,4 +1,5 @@
 #include "platform/spooler/SpoolerStore.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,7 @@ TEST_P(DamagedStoreFile, IsRefusedWithItsLine)
     EXPECT_TRUE(error.startsWith(QStringLiteral("line "))) << error.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DamagedStoreFile, ::testing::ValuesIn(kDamaged),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, DamagedStoreFile, ::testing::ValuesIn(kDamaged), NamedByRow);
 
 TEST(StoreFormat, ReadsRecordsWithCommentsBlankLinesAndCarriageReturns)
 {

@@ -2,6 +2,7 @@
 #include "platform/ui/qt/UpDownControl.h"
 
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QApplication>
@@ -163,8 +164,7 @@ TEST_P(UpDownSteps, StepsWithinItsRange)
     EXPECT_EQ(m_copies->text(), QString::fromUtf8(c.after)) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UpDownSteps, ::testing::ValuesIn(kUpDownCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, UpDownSteps, ::testing::ValuesIn(kUpDownCases), NamedByRow);
 
 TEST_F(DialogBinderTest, UpDownLeavesTypedTextAloneAndAnswersTheArrowKeys)
 {

@@ -3,6 +3,7 @@
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/ReentryGuard.h"
 #include "platform/ui/StringTable.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QLocale>
@@ -150,8 +151,7 @@ TEST_P(ExchangeChecks, MessageAndValue)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ExchangeChecks, ::testing::ValuesIn(kExchangeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ExchangeChecks, ::testing::ValuesIn(kExchangeCases), NamedByRow);
 
 TEST_F(DialogModelTest, DecimalCommaLocaleStillReadsOnlyTheDot)
 {

@@ -7,6 +7,7 @@
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/output/OutputDeviceTypeTable.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsGeneralPageTesting.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScriptedSettingsWindow.h"
 
 #include <gtest/gtest.h>
@@ -317,8 +318,7 @@ const DeleteCase kDeleteCases[] = {
     {"FirstEntry", {"A1", "B1", "C1"}, "A1", "B1"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutputDeviceDialogDeleteTest, ::testing::ValuesIn(kDeleteCases),
-                         [](const ::testing::TestParamInfo<DeleteCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, OutputDeviceDialogDeleteTest, ::testing::ValuesIn(kDeleteCases), NamedByRow);
 
 TEST_F(OutputDeviceDialogTest, DelAsksWithTheExactQuestion)
 {

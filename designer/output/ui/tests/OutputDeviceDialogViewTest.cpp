@@ -9,6 +9,7 @@
 #include "designer/output/ui/tests/PropPageViewTestSupport.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScriptedDesignerServices.h"
 
@@ -101,8 +102,7 @@ const TypedNameCase kTypedNames[] = {
     {"DashRefused", "A-B", "AB"},          {"TenCharactersAtMost", "ABCDEFGHIJKL", "ABCDEFGHIJ"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutputDeviceDialogTypingTest, ::testing::ValuesIn(kTypedNames),
-                         [](const ::testing::TestParamInfo<TypedNameCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, OutputDeviceDialogTypingTest, ::testing::ValuesIn(kTypedNames), NamedByRow);
 
 TEST_F(OutputDeviceDialogViewTest, OpensOnTheDefaultDeviceWithTheNameControlsOff)
 {

@@ -16,6 +16,7 @@
 #include "designer/output/ui/OutputDeviceSettingsPagePropPage.h"
 #include "designer/output/ui/OutputDeviceSettingsPrintGenPropPage.h"
 #include "tests/support/OffsetsPresetFiles.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,6 @@ TEST_P(OutputDevicePageTexts, ShownByTheDialogMadeAlone)
     EXPECT_NE(dialog->GetLabel(kCaption), QStringLiteral("???")) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, OutputDevicePageTexts, ::testing::ValuesIn(kTextCases),
-                         [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EveryKind, OutputDevicePageTexts, ::testing::ValuesIn(kTextCases), NamedByRow);
 
 } // namespace

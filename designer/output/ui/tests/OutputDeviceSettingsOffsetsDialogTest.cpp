@@ -4,6 +4,7 @@
 #include "designer/output/ui/OutputDeviceSettingsOffsetsDialog.h"
 #include "designer/output/OutputDevice.h"
 #include "tests/support/OffsetsPresetFiles.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -110,8 +111,7 @@ const OpeningCase kOpeningCases[] = {
     {"MatchesNone", {5, 6, 7, 8, 9, 10, 11, 12}, -1, QString()},
 };
 
-INSTANTIATE_TEST_SUITE_P(Devices, OffsetsDialogOpening, ::testing::ValuesIn(kOpeningCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, OffsetsDialogOpening, ::testing::ValuesIn(kOpeningCases), NamedByRow);
 
 // "&Add" with the name typed and the values in the edits.
 struct AddCase
@@ -166,8 +166,7 @@ const AddCase kAddCases[] = {
     {"AnEmptyNameIsAName", QString(), {"Factory", "Laser", "inkjet", ""}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Names, OffsetsDialogAdd, ::testing::ValuesIn(kAddCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, OffsetsDialogAdd, ::testing::ValuesIn(kAddCases), NamedByRow);
 
 TEST_F(OffsetsDialogTest, AddWithAValueThatFailsItsCheckAddsNothing)
 {
@@ -220,8 +219,7 @@ const DelCase kDelCases[] = {
     {"NothingSelectedNothingDeleted", -1, {"Factory", "Laser", "inkjet"}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Entries, OffsetsDialogDel, ::testing::ValuesIn(kDelCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Entries, OffsetsDialogDel, ::testing::ValuesIn(kDelCases), NamedByRow);
 
 TEST_F(OffsetsDialogTest, DelLeavesNoEntrySelected)
 {
@@ -281,8 +279,7 @@ const TypedNameCase kTypedNameCases[] = {
     {"AnUnknownName", QStringLiteral("Proof"), 0, kDeviceDefaults},
 };
 
-INSTANTIATE_TEST_SUITE_P(Names, OffsetsDialogTypedName, ::testing::ValuesIn(kTypedNameCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, OffsetsDialogTypedName, ::testing::ValuesIn(kTypedNameCases), NamedByRow);
 
 TEST_F(OffsetsDialogTest, OkStoresTheValuesIntoTheDevice)
 {
@@ -335,8 +332,7 @@ const FailedCheckCase kFailedCheckCases[] = {
     {"Empty", Dialog::IDC_PORTRAIT_IMAGE_RIGHT, QString(), QStringLiteral("Enter an integer.")},
 };
 
-INSTANTIATE_TEST_SUITE_P(Values, OffsetsDialogFailedCheck, ::testing::ValuesIn(kFailedCheckCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, OffsetsDialogFailedCheck, ::testing::ValuesIn(kFailedCheckCases), NamedByRow);
 
 TEST_F(OffsetsDialogTest, TheFirstValueCheckedIsThePortraitTextDown)
 {

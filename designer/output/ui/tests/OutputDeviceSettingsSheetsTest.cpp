@@ -16,6 +16,7 @@
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/OutputAddressFixture.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"FileInXml", 6, L'1', "Output Device (*FIL)", {kGeneral, kExitProgram, kShortParameters}},
         SheetCase{"DocStore", 7, L'0', "Output Device (DocStore)", {kGeneral, kParameters, kShortParameters, kPage}},
         SheetCase{"DocStoreInXml", 7, L'1', "Output Device (DocStore)", {kGeneral, kParameters, kShortParameters}}),
-    [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
+    NamedByRow);
 
 class SheetsTest : public ::testing::Test
 {

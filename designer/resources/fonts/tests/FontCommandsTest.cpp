@@ -7,6 +7,7 @@
 #include "designer/resources/fonts/FontStrings.h"
 #include "designer/resources/fonts/SelectedFontHolder.h"
 #include "tests/support/FontTestEnvironment.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ElementChoiceCase{"NewPairKeepsItsSecondary", 1, false, true, true, false, 2, TRUE},
                       ElementChoiceCase{"PairAtAnotherIndex", 1, false, true, true, true, 2, TRUE},
                       ElementChoiceCase{"PairAtTheCurrentIndex", 2, false, true, true, true, 2, FALSE}),
-    [](const ::testing::TestParamInfo<ElementChoiceCase>& info) { return std::string(info.param.name); });
+    NamedByRow);
 
 TEST_F(FontCommandsTest, ChoosingThePairOfIndexZeroGivesIndexZero)
 {
@@ -212,9 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DefaultKeptTest,
                          ::testing::Values(DefaultKeptCase{"Cancel", true, false, FALSE},
                                            DefaultKeptCase{"NoFontChosen", false, true, TRUE},
                                            DefaultKeptCase{"SamePair", false, false, TRUE}),
-                         [](const ::testing::TestParamInfo<DefaultKeptCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         NamedByRow);
 
 TEST_F(FontCommandsTest, TheDefaultHalvesApartSetAnEmptyIndexZero)
 {

@@ -7,6 +7,7 @@
 #include "designer/resources/fonts/SelectedFontHolder.h"
 #include "platform/framework/MathHelpers.h"
 #include "tests/support/FontTestEnvironment.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -299,7 +300,6 @@ const SourcePageFontCase kSourcePageFontCases[] = {
     {"no_master_fonts", {}, nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(MasterFonts, SourcePageFontTest, ::testing::ValuesIn(kSourcePageFontCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MasterFonts, SourcePageFontTest, ::testing::ValuesIn(kSourcePageFontCases), NamedByRow);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "designer/resources/fonts/FontManager.h"
 #include "designer/resources/fonts/FontStrings.h"
 #include "designer/resources/ui/tests/FontDialogFixture.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"CodePageIdTooBig", "F", "L", "11", "", "", "", "833", "697", "100000",
                        "Code Page ID must be between"},
         ValidationCase{"CodePageIdZeroPasses", "F", "L", "11", "", "", "", "833", "697", "", nullptr}),
-    [](const ::testing::TestParamInfo<ValidationCase>& info) { return std::string(info.param.name); });
+    NamedByRow);
 
 TEST_F(FontAddDialogTest, AnUnreadableNumberStopsOkWithTheFrameworksMessage)
 {

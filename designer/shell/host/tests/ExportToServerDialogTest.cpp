@@ -5,6 +5,7 @@
 #include "designer/controls/PictureEx.h"
 #include "designer/shell/host/ExportToAS400UsingSocketsDlg.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
                       StopCase{"Escape", [](CExportToAS400UsingSocketsDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
                       StopCase{"CloseBox", [](CExportToAS400UsingSocketsDlg& d) { d.close(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    NamedByRow);
 
 // The bytes are shown as they go, but not more often than is of use.
 TEST_F(ExportToServerDialogTest, ProgressShowsTheFileAndItsBytesAtMostSoOften)

@@ -10,6 +10,7 @@
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "platform/clientaccess/HostSetup.h"
 #include "platform/clientaccess/HostStore.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedEmuhostStore.h"
 #include "tests/support/ScriptedDesignerServices.h"
 
@@ -135,10 +136,7 @@ TEST_P(DefaultExportFolderTable, OfferedFolder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HostFolders, DefaultExportFolderTable, ::testing::ValuesIn(kDefaultFolderCases),
-                         [](const ::testing::TestParamInfo<DefaultFolderCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(HostFolders, DefaultExportFolderTable, ::testing::ValuesIn(kDefaultFolderCases), NamedByRow);
 
 TEST_F(HostFolderExportTest, FolderKeptInTheHostsFormAndImportedThroughTheLibrary)
 {

@@ -14,6 +14,7 @@
 #include "platform/clientaccess/HostSetup.h"
 #include "platform/clientaccess/HostStore.h"
 #include "tests/fakes/uploadserver/FakeUploadServer.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedEmuhostStore.h"
 
 #include <gtest/gtest.h>
@@ -336,10 +337,7 @@ TEST_P(RefusedStepTable, ReasonShownAndTheDialogStays)
     EXPECT_TRUE(LeftInTemp().isEmpty()) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(SocketExport, RefusedStepTable, ::testing::ValuesIn(kRefusedStepCases),
-                         [](const ::testing::TestParamInfo<RefusedStepCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(SocketExport, RefusedStepTable, ::testing::ValuesIn(kRefusedStepCases), NamedByRow);
 
 // The confirmation of the first file comes after the bound: the upload stops
 // there with one message naming what did not go, and nothing more reaches

@@ -9,6 +9,7 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/MemFile.h"
 #include "tests/fakes/uploadserver/FakeUploadServer.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedEmuhostStore.h"
 
 #include <gtest/gtest.h>
@@ -262,8 +263,7 @@ TEST_P(SoxUploadTable, RequestsAndOutcome)
     EXPECT_EQ(server->RawRequests(), c.requests) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Upload, SoxUploadTable, ::testing::ValuesIn(kUploadCases),
-                         [](const ::testing::TestParamInfo<UploadCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Upload, SoxUploadTable, ::testing::ValuesIn(kUploadCases), NamedByRow);
 
 TEST_F(SoxClientTest, WholeUploadStoresTheFileAndImportsIt)
 {
@@ -621,8 +621,7 @@ TEST_P(SoxCancelTable, StopsAndKnowsWhatWent)
     EXPECT_EQ(server->RawRequests(), c.requests) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cancel, SoxCancelTable, ::testing::ValuesIn(kCancelCases),
-                         [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cancel, SoxCancelTable, ::testing::ValuesIn(kCancelCases), NamedByRow);
 
 // A server that reads a request and never answers: every wait of the client
 // ends, with the text of the step that waited.
@@ -680,8 +679,7 @@ TEST_P(SoxStallTable, WaitEndsWithItsText)
     EXPECT_LT(elapsed.elapsed(), 20000) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Stall, SoxStallTable, ::testing::ValuesIn(kStallCases),
-                         [](const ::testing::TestParamInfo<StallCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stall, SoxStallTable, ::testing::ValuesIn(kStallCases), NamedByRow);
 
 TEST_F(SoxClientTest, RefusedConnectionCarriesItsErrorCode)
 {
@@ -763,8 +761,7 @@ TEST_P(SoxReplyTable, ReadAsTheClientReadsIt)
     EXPECT_EQ(text, expected) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Reply, SoxReplyTable, ::testing::ValuesIn(kReplyCases),
-                         [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reply, SoxReplyTable, ::testing::ValuesIn(kReplyCases), NamedByRow);
 
 TEST(SoxRequest, WireForm)
 {

@@ -9,6 +9,7 @@
 #include "tests/support/ExplorerDocFixture.h"
 #include "tests/support/FakeExplorerTree.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RowNames.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -699,6 +700,6 @@ INSTANTIATE_TEST_SUITE_P(Zones, ExplorerDragScrollTest,
                                            ScrollTickCase{"far_below", 3, false, {1, 1, 1, 1, 1, 1, 1}},
                                            ScrollTickCase{"near_above", 0, true, {-1, 0, 0, -1, 0, 0, -1}},
                                            ScrollTickCase{"far_above", 2, true, {-1, -1, -1, -1, -1, -1, -1}}),
-                         [](const ::testing::TestParamInfo<ScrollTickCase>& info) { return info.param.name; });
+                         NamedByRow);
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "tests/support/FakeExplorerTree.h"
 #include "tests/support/NullDesignFrame.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RowNames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -298,8 +299,7 @@ TEST_P(TreeFollowsDocument, TheTreeEqualsAFreshFill)
     EXPECT_EQ(RowsOf(tree()), FreshFill(*doc));
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, TreeFollowsDocument, ::testing::ValuesIn(kOperations),
-                         [](const ::testing::TestParamInfo<Operation>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Operations, TreeFollowsDocument, ::testing::ValuesIn(kOperations), NamedByRow);
 
 // ---------------------------------------------------------------- selection
 
@@ -513,10 +513,7 @@ const RefusedMove kRefusedMoves[] = {
     {"UpOnTheRoot", ID_EDIT_MOVE_UP, nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Explorer, RefusedMoves, ::testing::ValuesIn(kRefusedMoves),
-                         [](const ::testing::TestParamInfo<RefusedMove>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Explorer, RefusedMoves, ::testing::ValuesIn(kRefusedMoves), NamedByRow);
 
 TEST_F(ExplorerPaneTest, MoveUpAndDownSwapSiblingsInOneStepEach)
 {
@@ -897,8 +894,7 @@ TEST_P(TreeStateAcrossUndo, TheTreeLooksAsBefore)
     EXPECT_TRUE(selected == nullptr || doc->ContainsElement(selected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Explorer, TreeStateAcrossUndo, ::testing::ValuesIn(kUndoCases),
-                         [](const ::testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Explorer, TreeStateAcrossUndo, ::testing::ValuesIn(kUndoCases), NamedByRow);
 
 TEST_F(ExplorerPaneTest, AnEmptyStateLeavesTheTopWhereTheRebuildPutIt)
 {

@@ -8,6 +8,7 @@
 #include "designer/views/explorer/ExplorerPane.h"
 #include "designer/views/explorer/tests/ExplorerHintForwarder.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/WvdDocumentFixture.h"
 
 #include <QApplication>
@@ -234,7 +235,6 @@ const Road kRoads[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Roads, SectionIntoLoopTest, ::testing::ValuesIn(kRoads),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Roads, SectionIntoLoopTest, ::testing::ValuesIn(kRoads), NamedByRow);
 
 } // namespace

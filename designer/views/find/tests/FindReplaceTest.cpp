@@ -14,6 +14,7 @@
 #include "tests/support/HintRecorder.h"
 #include "tests/support/NullDesignFrame.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -405,8 +406,7 @@ TEST_P(FindHintTest, HintRebuildsOrDropsAsRuled)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Hints, FindHintTest, ::testing::ValuesIn(kHintCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hints, FindHintTest, ::testing::ValuesIn(kHintCases), NamedByRow);
 
 TEST_F(FindReplaceTest, UndoAndNewLeaveNoOldElementBehind)
 {

@@ -9,6 +9,7 @@
 #include "designer/output/OutputDevice.h"
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/views/pages/AddressPropPage.h"
+#include "tests/support/RowNames.h"
 
 #include <ostream>
 
@@ -110,8 +111,7 @@ const ListCase kListCases[] = {
     {"NoDevice", "", {F::Destination, F::FirstPage, F::From, F::To}, 17 + COutputDevice::kParameterCount},
 };
 
-INSTANTIATE_TEST_SUITE_P(Devices, AddressListTest, ::testing::ValuesIn(kListCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, AddressListTest, ::testing::ValuesIn(kListCases), NamedByRow);
 
 // ---------------------------------------------------------------- editing
 

@@ -3,6 +3,7 @@
 #include "designer/elements/FormConditionalElement.h"
 #include "designer/elements/FormVariableElement.h"
 #include "designer/views/pages/ConditionalPropPage.h"
+#include "tests/support/RowNames.h"
 
 #include <ostream>
 
@@ -109,8 +110,7 @@ const SubjectCase kSubjectCases[] = {
     {"VariableNoLongerThere", "GONE", nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Conditional, ConditionalSubjectTest, ::testing::ValuesIn(kSubjectCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Conditional, ConditionalSubjectTest, ::testing::ValuesIn(kSubjectCases), NamedByRow);
 
 TEST_F(ConditionalPageTest, ChoosingPageAndPositionAgain)
 {
@@ -212,8 +212,7 @@ const LoopCase kLoopCases[] = {
     {"InAConditionalInALoop", 2, true, "Position (Relative)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Conditional, ConditionalLoopTest, ::testing::ValuesIn(kLoopCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Conditional, ConditionalLoopTest, ::testing::ValuesIn(kLoopCases), NamedByRow);
 
 TEST_F(ConditionalPageTest, NumbersReachTheElementUncut)
 {

@@ -4,6 +4,7 @@
 #include "designer/elements/FormXmlCommentElement.h"
 #include "designer/views/pages/VariablePropPage.h"
 #include "designer/views/pages/XmlPropPages.h"
+#include "tests/support/RowNames.h"
 
 #include <functional>
 #include <ostream>
@@ -201,7 +202,6 @@ TEST_P(DataPositionBlockTest, LongerDataStaysWholeWithoutAMessage)
     EXPECT_EQ(GetParam().page(element)->FindControl(ids.data)->text, longer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DataPositionBlockTest, ::testing::ValuesIn(kKinds),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, DataPositionBlockTest, ::testing::ValuesIn(kKinds), NamedByRow);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "designer/elements/FormExitParamElement.h"
 #include "designer/elements/FormExitProgramElement.h"
 #include "designer/views/pages/ExitProgramPropPages.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScriptedDesignerServices.h"
 
 #include <ostream>
@@ -142,8 +143,7 @@ const LibraryCase kLibraryCases[] = {
      "L3"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Buttons, LibraryTest, ::testing::ValuesIn(kLibraryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Buttons, LibraryTest, ::testing::ValuesIn(kLibraryCases), NamedByRow);
 
 TEST_F(ExitPagesTest, ProgramNameAppliedOnLeavingItAndLongNamesRefused)
 {
@@ -343,7 +343,6 @@ const FontCase kFontCases[] = {
     {"AnotherFont", true, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Font, ParamFontTest, ::testing::ValuesIn(kFontCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Font, ParamFontTest, ::testing::ValuesIn(kFontCases), NamedByRow);
 
 } // namespace

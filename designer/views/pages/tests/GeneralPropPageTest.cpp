@@ -18,6 +18,7 @@
 #include "designer/elements/FormXmlElement.h"
 #include "designer/elements/FormXmlInstructionElement.h"
 #include "platform/framework/Exceptions.h"
+#include "tests/support/RowNames.h"
 
 #include <functional>
 #include <ostream>
@@ -119,8 +120,7 @@ TEST_P(GeneralMaskTest, DisablesTheFieldsOfItsKind)
     EXPECT_EQ(page->Control(Page::IDC_TYPE).text, FormElementType::DisplayName(element->GetType()));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, GeneralMaskTest, ::testing::ValuesIn(kMaskCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryKind, GeneralMaskTest, ::testing::ValuesIn(kMaskCases), NamedByRow);
 
 TEST_F(PageTest, KindTextsKeepTheirFullStops)
 {
@@ -196,8 +196,7 @@ const PositionTitleCase kPositionTitleCases[] = {
     {"InLoopTicked", true, true, true, "Position (Absolute)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Image, PositionTitleTest, ::testing::ValuesIn(kPositionTitleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Image, PositionTitleTest, ::testing::ValuesIn(kPositionTitleCases), NamedByRow);
 
 TEST_F(PageTest, ColumnBeyondThePageIsCutToTheLargestAtOnce)
 {
@@ -291,8 +290,7 @@ const EditCase kEditCases[] = {
     {"ForceAbsoluteTicked", FormElementType::Image, Page::IDC_FORCE_ABSOLUTE, "", PageNotification::Clicked, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(EachField, GeneralEditTest, ::testing::ValuesIn(kEditCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EachField, GeneralEditTest, ::testing::ValuesIn(kEditCases), NamedByRow);
 
 TEST_F(PageTest, EditsReachTheElement)
 {

@@ -2,6 +2,7 @@
 
 #include "designer/elements/FormLoopElement.h"
 #include "designer/views/pages/LoopPropPage.h"
+#include "tests/support/RowNames.h"
 
 #include <ostream>
 
@@ -76,8 +77,7 @@ const BoxCase kBoxCases[] = {
     {"DocumentEndClearedGivesFixedHeight", 2, Page::IDC_END_OF_DOCUMENT, 0, 0, 0, 0, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Loop, LoopBoxTest, ::testing::ValuesIn(kBoxCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Loop, LoopBoxTest, ::testing::ValuesIn(kBoxCases), NamedByRow);
 
 TEST_F(LoopPageTest, ModeToThePageEndStretchesTheLoopAndBackKeepsItsHeight)
 {
@@ -137,8 +137,7 @@ const IncrementCase kIncrementCases[] = {
     {"XmlDocument", 1, false, FALSE},
 };
 
-INSTANTIATE_TEST_SUITE_P(Loop, LoopIncrementTest, ::testing::ValuesIn(kIncrementCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Loop, LoopIncrementTest, ::testing::ValuesIn(kIncrementCases), NamedByRow);
 
 // ---------------------------------------------------------------- refresh and numbers
 

@@ -4,6 +4,7 @@
 #include "designer/elements/FormTextElement.h"
 #include "designer/views/pages/SourceTextPropPages.h"
 #include "platform/framework/Exceptions.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScriptedDesignerServices.h"
 
 #include <functional>
@@ -83,8 +84,7 @@ const SampleCase kSampleCases[] = {
     {"NoCapturedLine", &FontSampleTest::FirstLine, false, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Section, FontSampleTest, ::testing::ValuesIn(kSampleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Section, FontSampleTest, ::testing::ValuesIn(kSampleCases), NamedByRow);
 
 // ---------------------------------------------------------------- Force Absolute
 
@@ -126,8 +126,7 @@ const AbsoluteCase kAbsoluteCases[] = {
     {"InsideALoopTicked", true, true, true, "Position (Absolute)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Section, SourceAbsoluteTest, ::testing::ValuesIn(kAbsoluteCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Section, SourceAbsoluteTest, ::testing::ValuesIn(kAbsoluteCases), NamedByRow);
 
 // ---------------------------------------------------------------- numbers
 
@@ -181,8 +180,7 @@ const NumberCase kNumberCases[] = {
     {"LineBeyondThePage", Source::IDC_LINE, "9999", [](const SourcePageTest& t) { return t.In(4, 29, 12, 31); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Section, SourceNumberTest, ::testing::ValuesIn(kNumberCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Section, SourceNumberTest, ::testing::ValuesIn(kNumberCases), NamedByRow);
 
 // ---------------------------------------------------------------- align box
 
@@ -312,8 +310,7 @@ const FontCase kFontCases[] = {
     {"TextDialogFails", FormElementType::Text, Answer::Throw, 1, false, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(BothPages, FontButtonTest, ::testing::ValuesIn(kFontCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BothPages, FontButtonTest, ::testing::ValuesIn(kFontCases), NamedByRow);
 
 TEST_F(SourcePageTest, TextDialogOpensWithTheCurrentText)
 {

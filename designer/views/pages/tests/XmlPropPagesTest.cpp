@@ -6,6 +6,7 @@
 #include "designer/elements/FormXmlInstructionElement.h"
 #include "designer/views/pages/XmlPropPages.h"
 #include "tests/support/HintRecorder.h"
+#include "tests/support/RowNames.h"
 
 #include <ostream>
 
@@ -85,8 +86,7 @@ TEST_P(XmlNamedPageTest, NameAppliesAtEveryKeystrokeAndTheDescriptionFollows)
     EXPECT_EQ(page->Data().name, QStringLiteral("Invo"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, XmlNamedPageTest, ::testing::ValuesIn(kNamed),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, XmlNamedPageTest, ::testing::ValuesIn(kNamed), NamedByRow);
 
 TEST_F(XmlPagesTest, ElementStylesEndWithTheOccursLineWithoutABreak)
 {

@@ -8,6 +8,7 @@
 
 #include "platform/clientaccess/HostSetup.h"
 #include "platform/clientaccess/HostStore.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedEmuhostStore.h"
 
 #include <gtest/gtest.h>
@@ -357,10 +358,7 @@ TEST_P(RefusalTable, RepliesAndStoredFiles)
     EXPECT_EQ(server->Files().size(), c.stored.size()) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Server, RefusalTable, ::testing::ValuesIn(kRefusalCases),
-                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Server, RefusalTable, ::testing::ValuesIn(kRefusalCases), NamedByRow);
 
 TEST_F(FakeUploadServerTest, ControlConnectionWaitsMinutesForTheUser)
 {

@@ -14,6 +14,7 @@
 #include "platform/ui/qt/DialogBinder.h"
 #include "platform/ui/qt/UpDownControl.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RowNames.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -297,8 +298,7 @@ TEST_P(SheetRemovalTest, DeletingTheElementLeavesTheSheetEmpty)
 }
 
 const RemovalCase kRemovalCases[] = {{"TheElement", false}, {"ItsContainer", true}};
-INSTANTIATE_TEST_SUITE_P(Removed, SheetRemovalTest, ::testing::ValuesIn(kRemovalCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Removed, SheetRemovalTest, ::testing::ValuesIn(kRemovalCases), NamedByRow);
 
 TEST_F(SheetTest, RebuildAskedForDuringAHandlerWaitsForItsEnd)
 {

@@ -18,6 +18,7 @@
 #include "platform/ui/qt/UpDownControl.h"
 #include "tests/support/ComboChoices.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/RowNames.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -215,8 +216,7 @@ const RefusedValueCase kRefusedValueCases[] = {
      [](CFormElement* e) { return unsigned(static_cast<CFormResourceElement*>(e)->GetResource()->GetQuality()); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(InTheSheet, RefusedValueTest, ::testing::ValuesIn(kRefusedValueCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(InTheSheet, RefusedValueTest, ::testing::ValuesIn(kRefusedValueCases), NamedByRow);
 
 // ---------------------------------------------------------------- lists
 
