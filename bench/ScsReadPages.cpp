@@ -71,8 +71,8 @@ public:
     {
         m_target.resize(static_cast<std::size_t>(length) * 2 + 2);
         unsigned long converted = 0;
-        if (cwbNL_Convert(m_converter, length, m_target.size(), reinterpret_cast<const char*>(bytes),
-                          m_target.data(), &converted, nullptr, 0)
+        if (cwbNL_Convert(m_converter, length, m_target.size(), reinterpret_cast<const char*>(bytes), m_target.data(),
+                          &converted, nullptr, 0)
             != kCwbOk)
             return false;
         text = QString(reinterpret_cast<const QChar*>(m_target.data()), static_cast<qsizetype>(converted / 2));

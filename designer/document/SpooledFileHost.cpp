@@ -87,9 +87,9 @@ BOOL CSpooledFile::TakeImportedPages(const SpooledPageList* pages)
     // still hand back no page, the pages held stay.
     if (pages == nullptr || pages->IsEmpty())
         return FALSE;
-    const bool append = GetPageCount() > 0
-                        && AfxMessageBox(LoadResString(IDS_SPOOLED_FILE_APPEND_QUESTION), MB_YESNO | MB_ICONQUESTION)
-                               == IDYES;
+    const bool append =
+        GetPageCount() > 0
+        && AfxMessageBox(LoadResString(IDS_SPOOLED_FILE_APPEND_QUESTION), MB_YESNO | MB_ICONQUESTION) == IDYES;
     AddServerPages(pages, append ? TRUE : FALSE);
     SetCurrentPage(1);
     return TRUE;
@@ -143,8 +143,8 @@ BOOL CSpooledFile::ImportFromServer(int mode)
 
     QueueBuffer queueBuffer = ToBuffer(queue);
     QueueBuffer libraryBuffer = ToBuffer(library);
-    const BOOL result = list(TextOf(system), queueBuffer.data(), libraryBuffer.data(), pages.Out(),
-                             Preferences().MaxSpooledFilePages);
+    const BOOL result =
+        list(TextOf(system), queueBuffer.data(), libraryBuffer.data(), pages.Out(), Preferences().MaxSpooledFilePages);
     if (result != 1)
         return FALSE;
     if (m_pDocument != nullptr) {

@@ -29,8 +29,6 @@
 #include "designer/shell/AboutBox.h"
 #include "designer/shell/AppStrings.h"
 #include "designer/shell/IncorrectVersionDlg.h"
-#include "designer/shell/host/HostExport.h"
-#include "designer/shell/host/KWVDDataDlg.h"
 #include "designer/shell/KWVDDesignerModule.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/ProgramVersion.h"

@@ -11,8 +11,8 @@
 
 #include <type_traits>
 
-MERROW_ENTRY_POINT BOOL ExportSpooledFile(const QString* system, SpooledFileIdentity* identity,
-                                          SpooledPageList** pages, int* pageSize, int ccsid, int mode)
+MERROW_ENTRY_POINT BOOL ExportSpooledFile(const QString* system, SpooledFileIdentity* identity, SpooledPageList** pages,
+                                          int* pageSize, int ccsid, int mode)
 {
     return RunEntryPoint("ExportSpooledFile", IDS_MERROW_EXPORT_FAILED, BOOL(FALSE), [&]() -> BOOL {
         CExportSpooledFileDialogView dialog(CMerrowApp::GetParentWindow());

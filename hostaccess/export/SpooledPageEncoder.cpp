@@ -51,8 +51,7 @@ UINT ReasonText(UncarriedLine::Reason reason)
 
 } // namespace
 
-std::vector<NewSpooledFileAttribute> NewSpooledFileAttributes(const SpooledFileIdentity& identity,
-                                                              const int* pageSize)
+std::vector<NewSpooledFileAttribute> NewSpooledFileAttributes(const SpooledFileIdentity& identity, const int* pageSize)
 {
     std::vector<NewSpooledFileAttribute> attributes{
         Text(kKeyOutputQueue, identity.GetOutputQueue()),
@@ -108,9 +107,9 @@ bool EncodeSpooledPages(const SpooledPageList& pages, SpooledPageSink& sink, std
             // A position of 0 would end the page on the host, one above 255
             // does not fit its byte.
             if (line == 0 || line > kLastLineNumber) {
-                uncarried.push_back({pageNumber, line,
-                                     line == 0 ? UncarriedLine::Reason::LineZero
-                                               : UncarriedLine::Reason::BeyondLastLine});
+                uncarried.push_back(
+                    {pageNumber, line,
+                     line == 0 ? UncarriedLine::Reason::LineZero : UncarriedLine::Reason::BeyondLastLine});
                 continue;
             }
             const std::optional<ConvertedLine> converted = sink.ConvertLine(text);

@@ -42,7 +42,11 @@ enum NewSpooledFileKey : int {
 
 struct NewSpooledFileAttribute
 {
-    enum class Type { Text, Long, Float };
+    enum class Type {
+        Text,
+        Long,
+        Float
+    };
 
     int key = 0;
     Type type = Type::Text;
@@ -57,8 +61,7 @@ struct NewSpooledFileAttribute
 // The attributes in the order they are set. pageSize is {columns, lines};
 // null leaves the page size out (a raw copy brings its own), as does a
 // value of 0.
-std::vector<NewSpooledFileAttribute> NewSpooledFileAttributes(const SpooledFileIdentity& identity,
-                                                              const int* pageSize);
+std::vector<NewSpooledFileAttribute> NewSpooledFileAttributes(const SpooledFileIdentity& identity, const int* pageSize);
 
 // 0x34 0xC0 0x01 0x34 0xC4 line.
 QByteArray LinePositionBytes(int line);
@@ -78,7 +81,11 @@ struct ConvertedLine
 // the order written, lines are the page's indexes.
 struct UncarriedLine
 {
-    enum class Reason { LineZero, BeyondLastLine, Cut };
+    enum class Reason {
+        LineZero,
+        BeyondLastLine,
+        Cut
+    };
 
     int page = 0;
     int line = 0;

@@ -17,8 +17,8 @@ namespace {
 
 // The attribute each column sorts by.
 constexpr std::array<cwbOBJ_KeyID, CSelSpooledFileDialog::kColumnCount> kColumnKeys = {
-    kSplfAttributeFile, kSplfAttributeUser, kSplfAttributeUserData, kSplfAttributeTotalPages,
-    kSplfAttributeDate, kSplfAttributeTime};
+    kSplfAttributeFile,       kSplfAttributeUser, kSplfAttributeUserData,
+    kSplfAttributeTotalPages, kSplfAttributeDate, kSplfAttributeTime};
 constexpr int kPagesColumn = 3;
 
 // Releases an object handle when it goes.
@@ -90,8 +90,7 @@ void CSelSpooledFileDialog::RefreshList()
 
     m_list = m_as400.CreateListHandle(system);
     if (m_list != 0
-        && m_as400.SetListFilter(m_list, outputQueue, library, user.isEmpty() ? QStringLiteral("*ALL") : user,
-                                 userData)
+        && m_as400.SetListFilter(m_list, outputQueue, library, user.isEmpty() ? QStringLiteral("*ALL") : user, userData)
         && m_as400.OpenList(m_list)) {
         const unsigned long size = m_as400.GetListSize(m_list);
         totalFiles = static_cast<int>(std::min<unsigned long>(size, INT_MAX));
@@ -119,8 +118,8 @@ bool CSelSpooledFileDialog::AddRow(cwbOBJ_ObjHandle object, unsigned long hostIn
         return false;
     Row row;
     row.hostIndex = hostIndex;
-    row.texts = {identity.GetFileName(), identity.GetUserName(), identity.GetUserData(),
-                 identity.GetTotalPages(), identity.GetDate(), identity.GetTime()};
+    row.texts = {identity.GetFileName(),   identity.GetUserName(), identity.GetUserData(),
+                 identity.GetTotalPages(), identity.GetDate(),     identity.GetTime()};
     m_rows.push_back(std::move(row));
     return true;
 }

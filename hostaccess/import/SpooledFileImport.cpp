@@ -48,7 +48,8 @@ public:
     bool Convert(const unsigned char* bytes, int length, QString& text, QString& warning) override
     {
         return m_as400.TranslateToString(m_converter, reinterpret_cast<const char*>(bytes),
-                                         static_cast<unsigned long>(length), text, &warning) != 0;
+                                         static_cast<unsigned long>(length), text, &warning)
+               != 0;
     }
 
 private:
@@ -186,9 +187,9 @@ int ImportSpooledFile(CSelSpooledFileDialog& dialog, SpooledPageList* pages)
         }
 
         HostLineConverter lines(as400, converter);
-        outcome = ReadSpooledPages(reader,
-                                   type == kCwbObjDataUserAscii ? SpooledDataKind::UserAscii : SpooledDataKind::Scs,
-                                   dialog.firstPage, dialog.maximumPages, lines, *pages);
+        outcome =
+            ReadSpooledPages(reader, type == kCwbObjDataUserAscii ? SpooledDataKind::UserAscii : SpooledDataKind::Scs,
+                             dialog.firstPage, dialog.maximumPages, lines, *pages);
         status = outcome.status;
     } while (false);
     // Whether the host's boxes already told of the failure, before the

@@ -45,8 +45,7 @@ int ImportSpooledFile(CSelSpooledFileDialog& dialog, SpooledPageList* pages);
 // then the rest of the open spooled file. The file is replaced only when
 // everything was read and written; otherwise the user is told and FALSE
 // comes back with any older file untouched. FALSE also on Cancel.
-BOOL SaveRawSpooledFile(CAS400& as400, cwbOBJ_ObjHandle object, const unsigned char* alreadyRead,
-                        std::size_t count);
+BOOL SaveRawSpooledFile(CAS400& as400, cwbOBJ_ObjHandle object, const unsigned char* alreadyRead, std::size_t count);
 
 // File, user, user data, total pages, date and time (each must be read),
 // then the DBCS data, DBCS extensions and character set where the host has

@@ -122,8 +122,8 @@ unsigned CheckNames(const QString& library, const QString& queue, HostMessage* m
 
 // Where the queue's folder is or would be; kCwbNotFound (KWV7002) when the
 // library is missing.
-unsigned PlaceOfQueue(const QString& systemName, const QString& library, const QString& queue,
-                      QString* libraryFolder, QString* folder, bool* exists, HostMessage* message)
+unsigned PlaceOfQueue(const QString& systemName, const QString& library, const QString& queue, QString* libraryFolder,
+                      QString* folder, bool* exists, HostMessage* message)
 {
     if (!LibraryExists(systemName, library)) {
         Say(message, "KWV7002", QStringLiteral("Library %1 not found.").arg(library.toUpper()));
@@ -190,7 +190,8 @@ unsigned CreateDataQueue(const QString& systemName, const QString& library, cons
         return result;
     if (attributes.maxLength < 1 || attributes.maxLength > kDataQueueMaxLengthLimit
         || attributes.description.size() > kDataQueueDescriptionLimit) {
-        Say(message, "KWV7007", QStringLiteral("The attributes of data queue %1 are not valid.").arg(QueueName(library, queue)));
+        Say(message, "KWV7007",
+            QStringLiteral("The attributes of data queue %1 are not valid.").arg(QueueName(library, queue)));
         return kCwbInvalidParameter;
     }
     const QString what = QueueName(library, queue);
@@ -335,8 +336,8 @@ unsigned TakeDataQueueEntry(const DataQueueInfo& queue, long waitSeconds,
         const Clock::time_point now = Clock::now();
         if (!noLimit && now >= deadline)
             break;
-        const auto left = noLimit ? std::chrono::milliseconds(60000)
-                                  : std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        const auto left =
+            noLimit ? std::chrono::milliseconds(60000) : std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         watch->Wait(left);
     }
     // An empty queue is the usual answer of a poll, not a fault: no message,
@@ -362,8 +363,7 @@ unsigned ClearDataQueue(const DataQueueInfo& queue, HostMessage* message)
         what, message);
 }
 
-unsigned DeleteDataQueue(const QString& systemName, const QString& library, const QString& queue,
-                         HostMessage* message)
+unsigned DeleteDataQueue(const QString& systemName, const QString& library, const QString& queue, HostMessage* message)
 {
     if (const unsigned result = CheckNames(library, queue, message))
         return result;
@@ -382,8 +382,8 @@ unsigned DeleteDataQueue(const QString& systemName, const QString& library, cons
             }
             // Moved aside first, so the queue vanishes at once and whole even
             // when removing its files takes a while or stops half-way.
-            const QString leaving = libraryFolder + QStringLiteral("/.") + QFileInfo(folder).fileName()
-                                    + QStringLiteral(".gone");
+            const QString leaving =
+                libraryFolder + QStringLiteral("/.") + QFileInfo(folder).fileName() + QStringLiteral(".gone");
             QDir(leaving).removeRecursively();
             if (!QDir().rename(folder, leaving))
                 return StoreProblem(message, what, QStringLiteral("cannot remove %1").arg(folder));
@@ -401,8 +401,8 @@ unsigned ListDataQueues(const QString& systemName, const QString& libraryFilter,
     const QString qsys = ResolveIgnoringCase(IfsFolder(systemName), {QStringLiteral("QSYS.LIB")}, &exists);
     if (!exists)
         return kCwbOk;
-    const QStringList libraries =
-        QDir(qsys).entryList({QStringLiteral("*.LIB")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList libraries = QDir(qsys).entryList({QStringLiteral("*.LIB")}, QDir::Dirs | QDir::NoDotAndDotDot,
+                                                       QDir::Name | QDir::IgnoreCase);
     for (const QString& libraryFolder : libraries) {
         const QString library = QFileInfo(libraryFolder).completeBaseName();
         if (!libraryFilter.isEmpty() && library.compare(libraryFilter, Qt::CaseInsensitive) != 0)
@@ -412,7 +412,8 @@ unsigned ListDataQueues(const QString& systemName, const QString& libraryFilter,
                                                  QDir::Name | QDir::IgnoreCase);
         for (const QString& name : names) {
             DataQueueInfo info;
-            if (const unsigned result = FindDataQueue(systemName, library, QFileInfo(name).completeBaseName(), &info, message))
+            if (const unsigned result =
+                    FindDataQueue(systemName, library, QFileInfo(name).completeBaseName(), &info, message))
                 return result;
             queues->push_back(std::move(info));
         }

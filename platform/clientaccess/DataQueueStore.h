@@ -66,8 +66,7 @@ unsigned ClearDataQueue(const DataQueueInfo& queue, HostMessage* message);
 
 // Removes the queue and its entries: kCwbNotFound when it or its library is
 // missing. A reader waiting on it wakes and finds it gone.
-unsigned DeleteDataQueue(const QString& systemName, const QString& library, const QString& queue,
-                         HostMessage* message);
+unsigned DeleteDataQueue(const QString& systemName, const QString& library, const QString& queue, HostMessage* message);
 
 // The queues of a system, by library and name; libraryFilter (empty: all)
 // is compared without regard to case.

@@ -122,9 +122,9 @@ bool ResolveQueue(const QString& system, const QString& library, const QString& 
     if (!IsValidObjectName(library) || !IsValidObjectName(queue))
         return false;
     bool exists = false;
-    *folder = ResolveIgnoringCase(IfsFolder(system), {QStringLiteral("QSYS.LIB"), library + QStringLiteral(".LIB"),
-                                                      queue + QStringLiteral(".OUTQ")},
-                                  &exists);
+    *folder = ResolveIgnoringCase(
+        IfsFolder(system),
+        {QStringLiteral("QSYS.LIB"), library + QStringLiteral(".LIB"), queue + QStringLiteral(".OUTQ")}, &exists);
     return exists && QFileInfo(*folder).isDir();
 }
 
@@ -261,7 +261,8 @@ bool AddOutputQueue(const QString& system, const QString& library, const QString
                 *error = QStringLiteral("output queue %1/%2 exists already").arg(library, queue);
                 return false;
             }
-            const QString folder = LibraryFolder(found->name, library) + u'/' + queue.toUpper() + QStringLiteral(".OUTQ");
+            const QString folder =
+                LibraryFolder(found->name, library) + u'/' + queue.toUpper() + QStringLiteral(".OUTQ");
             if (!QDir().mkpath(folder)) {
                 *error = QStringLiteral("cannot create %1").arg(folder);
                 return false;
@@ -307,9 +308,8 @@ std::vector<SpooledFile> SpooledFilesOf(const QString& system, const QString& li
     const QStringList parts = folder.split(u'/');
     const QString libraryName = StripSuffix(parts[parts.size() - 2], QStringLiteral(".LIB"));
     const QString queueName = StripSuffix(parts.back(), QStringLiteral(".OUTQ"));
-    const QStringList entries =
-        QDir(folder).entryList({QStringLiteral("[0-9][0-9][0-9][0-9][0-9][0-9]") + kAttributeSuffix}, QDir::Files,
-                               QDir::Name);
+    const QStringList entries = QDir(folder).entryList(
+        {QStringLiteral("[0-9][0-9][0-9][0-9][0-9][0-9]") + kAttributeSuffix}, QDir::Files, QDir::Name);
     for (const QString& entry : entries) {
         if (std::optional<SpooledFile> file = LoadSpooledFile(system, libraryName, queueName, folder + u'/' + entry))
             files.push_back(std::move(*file));
@@ -440,8 +440,9 @@ SpooledDataType AnalyseSpooledData(const char* data, unsigned long length)
 
 std::int32_t CountPages(const QByteArray& data)
 {
-    const bool scs = AnalyseSpooledData(data.constData(), static_cast<unsigned long>(std::min<qsizetype>(data.size(), 1024)))
-                     == kDataScs;
+    const bool scs =
+        AnalyseSpooledData(data.constData(), static_cast<unsigned long>(std::min<qsizetype>(data.size(), 1024)))
+        == kDataScs;
     std::int32_t pages = 0;
     qsizetype afterLastFeed = 0; // the first byte after the last form feed
     for (qsizetype i = 0; i < data.size(); ++i) {

@@ -17,8 +17,7 @@ namespace kwvd::clientaccess {
 
 // The types an attribute value is handed out as; the numbers are those of
 // the interface.
-enum class AttributeType : unsigned
-{
+enum class AttributeType : unsigned {
     Short = 1, // std::int16_t
     Long = 2,  // std::int32_t
     Text = 3,  // NUL-terminated 8-bit text
@@ -34,8 +33,7 @@ struct AttributeValue
 };
 
 // The attribute keys a spooled file answers.
-enum AttributeKey : int
-{
+enum AttributeKey : int {
     kKeyCharSet = 55,
     kKeyDate = 34, // CYYMMDD, C 0 for 19xx, 1 for 20xx
     kKeyUser = 62,
@@ -57,9 +55,9 @@ struct AttributeKeyInfo
 {
     int key;
     AttributeType type;
-    const char* name;            // emuhost's option and listing name
+    const char* name;                           // emuhost's option and listing name
     std::optional<AttributeValue> defaultValue; // for a file that was given none
-    bool settable;               // by the attribute list of a new spooled file
+    bool settable;                              // by the attribute list of a new spooled file
 };
 
 // Every key a spooled file answers, in the order emuhost lists them.
@@ -118,8 +116,7 @@ bool RemoveSpooledFile(const QString& system, const QString& library, const QStr
 
 // The data types of a block of spooled-file data, as the interface numbers
 // them.
-enum SpooledDataType : unsigned
-{
+enum SpooledDataType : unsigned {
     kDataScs = 1,
     kDataUserAscii = 2,
     kDataAfpds = 3,   // begins with 0x5A, the AFP structured-field introducer

@@ -3,8 +3,7 @@
 // code, 0 for success. The host's own codes are those its callers branch
 // on; the codes from 8001 are this layer's own.
 
-enum : unsigned
-{
+enum : unsigned {
     kCwbOk = 0,
 
     // The handle was never made, or was deleted.

@@ -91,8 +91,7 @@ unsigned cwbSV_GetErrCount(cwbSV_ErrHandle handle, unsigned long* count)
     return kCwbOk;
 }
 
-unsigned cwbSV_GetErrText(cwbSV_ErrHandle handle, char* buffer, unsigned long bufferLength,
-                          unsigned long* neededLength)
+unsigned cwbSV_GetErrText(cwbSV_ErrHandle handle, char* buffer, unsigned long bufferLength, unsigned long* neededLength)
 {
     std::string text;
     {

@@ -185,8 +185,7 @@ private:
     // in memory: no translator, no 8-bit text.
     bool IsRawLine() const
     {
-        return std::endian::native == std::endian::little && m_gathering && m_pTranslator == nullptr
-            && !IsEightBit();
+        return std::endian::native == std::endian::little && m_gathering && m_pTranslator == nullptr && !IsEightBit();
     }
     // A field of n > 0 characters into a raw line: the first of text,
     // blanks after.

@@ -106,8 +106,10 @@ TEST_F(DesignerDocTest, NewDocumentIsCompleteAndAnnouncedOnce)
     EXPECT_EQ(doc->GetZOrderList().GetCount(), 1);
 
     // Nothing leaks out while the document is built; views hear first.
-    EXPECT_EQ(log,
-              (std::vector<Heard>{{'v', DocumentHint::SelectionChanged, nullptr}, {'l', DocumentHint::SelectionChanged, nullptr}, {'v', DocumentHint::NewOrOpenDone, nullptr}, {'l', DocumentHint::NewOrOpenDone, nullptr}}));
+    EXPECT_EQ(log, (std::vector<Heard>{{'v', DocumentHint::SelectionChanged, nullptr},
+                                       {'l', DocumentHint::SelectionChanged, nullptr},
+                                       {'v', DocumentHint::NewOrOpenDone, nullptr},
+                                       {'l', DocumentHint::NewOrOpenDone, nullptr}}));
     EXPECT_EQ(doc->snapshots, 1) << "the first snapshot";
     EXPECT_EQ(doc->GetBuildId(), 0u);
     EXPECT_EQ(doc->GetChangeDepth(), 0);
@@ -253,7 +255,8 @@ TEST_F(DesignerDocTest, SuppressionHoldsHintsBack)
     doc->ResumeUpdates(); // never below 0
     EXPECT_EQ(doc->GetUpdateSuppression(), 0);
     doc->BroadcastHint(DocumentHint::ElementChanged, nullptr);
-    EXPECT_EQ(log, (std::vector<Heard>{{'v', DocumentHint::ElementChanged, nullptr}, {'l', DocumentHint::ElementChanged, nullptr}}));
+    EXPECT_EQ(log, (std::vector<Heard>{{'v', DocumentHint::ElementChanged, nullptr},
+                                       {'l', DocumentHint::ElementChanged, nullptr}}));
 }
 
 // The one road of a selection: the views but the sender, then the listeners
@@ -279,11 +282,17 @@ TEST_F(DesignerDocTest, ASelectionReachesEveryViewButItsSenderThenTheListeners)
         const void* sender;
     };
     const Case cases[] = {
-        {"from a view, which is not told", [&] { doc->AnnounceSelection(element, &sendingView); },
-         {toView, toListener}, static_cast<CView*>(&sendingView)},
-        {"from another window: every view", [&] { doc->AnnounceSelection(element, &otherWindow); },
-         {toView, toView, toListener}, &otherWindow},
-        {"without a sender: every view", [&] { doc->AnnounceSelection(element); }, {toView, toView, toListener},
+        {"from a view, which is not told",
+         [&] { doc->AnnounceSelection(element, &sendingView); },
+         {toView, toListener},
+         static_cast<CView*>(&sendingView)},
+        {"from another window: every view",
+         [&] { doc->AnnounceSelection(element, &otherWindow); },
+         {toView, toView, toListener},
+         &otherWindow},
+        {"without a sender: every view",
+         [&] { doc->AnnounceSelection(element); },
+         {toView, toView, toListener},
          nullptr},
     };
     for (const Case& c : cases) {

@@ -156,7 +156,8 @@ TEST_F(ElementTreeTest, ElementPlacedIntoAContainerIsAnnouncedAsReparented)
     recorder.heard.clear();
     TestLeaf* e = AddLeafInto(loop, T::Text);
     EXPECT_EQ(recorder.heard.back(), (HeardHint{DocumentHint::ElementReparented, loop}));
-    EXPECT_NE(std::find(recorder.heard.begin(), recorder.heard.end(), HeardHint{DocumentHint::ElementAdded, e}), recorder.heard.end());
+    EXPECT_NE(std::find(recorder.heard.begin(), recorder.heard.end(), HeardHint{DocumentHint::ElementAdded, e}),
+              recorder.heard.end());
 }
 
 TEST_F(ElementTreeTest, MoveElementModes)
@@ -408,7 +409,9 @@ TEST_F(ElementTreeTest, BringToFrontAndSendToBackWithChildren)
     doc->BringToFront(loop, TRUE);
     auto z = ZOrder();
     EXPECT_EQ(std::vector<CFormElement*>(z.begin(), z.begin() + 3), (std::vector<CFormElement*>{c2, c1, loop}));
-    EXPECT_EQ(recorder.heard, (std::vector<HeardHint>{{DocumentHint::ElementChanged, loop}, {DocumentHint::ElementChanged, c1}, {DocumentHint::ElementChanged, c2}}));
+    EXPECT_EQ(recorder.heard, (std::vector<HeardHint>{{DocumentHint::ElementChanged, loop},
+                                                      {DocumentHint::ElementChanged, c1},
+                                                      {DocumentHint::ElementChanged, c2}}));
 
     doc->SendToBack(loop, TRUE);
     z = ZOrder();

@@ -56,8 +56,8 @@ BOOL FakeList(const char16_t*, char16_t*, char16_t*, SpooledPageList** pages, in
     return g_library->result;
 }
 
-BOOL FakeList2(const char16_t*, SpooledFileIdentity* filter, SpooledFileIdentity*, SpooledPageList** pages, int,
-               int*, int)
+BOOL FakeList2(const char16_t*, SpooledFileIdentity* filter, SpooledFileIdentity*, SpooledPageList** pages, int, int*,
+               int)
 {
     ++g_library->listCalls;
     g_library->filterGiven.CopyFrom(*filter);
@@ -195,8 +195,8 @@ TEST_F(SpooledFileHostTest, EveryListGoesBackWhateverTheResult)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        library.missing = c.older ? std::set<std::string>{MerrowEntryPoint::kCreateSpooledFileList2}
-                                  : std::set<std::string>{};
+        library.missing =
+            c.older ? std::set<std::string>{MerrowEntryPoint::kCreateSpooledFileList2} : std::set<std::string>{};
         library.result = c.result;
         library.pages = c.pages;
         const int destroyed = library.destroyCalls;

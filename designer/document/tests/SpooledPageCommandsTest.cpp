@@ -4,8 +4,8 @@
 
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/SpooledFile.h"
-#include "tests/support/HintRecorder.h"
 #include "tests/support/ArchiveBytes.h"
+#include "tests/support/HintRecorder.h"
 #include "tests/support/WvdDocumentFixture.h"
 
 #include <gtest/gtest.h>

@@ -286,7 +286,7 @@ TEST_F(UndoSnapshotTest, ARestoreIsQuietAndBracketedByItsHints)
     doc->OnEditUndo();
 
     EXPECT_EQ(log.Hints(), (std::vector<NamedHint>{DocumentHint::RestoreBegins, DocumentHint::SelectionChanged,
-                                              DocumentHint::RestoreEnds}));
+                                                   DocumentHint::RestoreEnds}));
     // Held back during the read, then each shown once.
     EXPECT_EQ(Messages(), (std::vector<QString>{"first", "second"}));
     EXPECT_EQ(prompts->WaitCursorShowCount(), 1);

@@ -7,9 +7,9 @@
 // on OK; a page never shown keeps the values it was given.
 
 #include "designer/document/PageSetup.h"
+#include "platform/app/DialogControls.h"
 #include "platform/app/NavigationSheet.h"
 #include "platform/app/NavigationSheetPage.h"
-#include "platform/app/DialogControls.h"
 #include "platform/ui/DialogModel.h"
 #include "platform/ui/DialogTextId.h"
 

@@ -100,7 +100,8 @@ TEST_F(ContainerElementTest, AddChildAppendsOnceAndAnnounces)
         order.push_back(loop->GetNextChild(position));
     EXPECT_EQ(order, (std::vector<CFormElement*>{a, b}));
     EXPECT_EQ(a->GetParent(), loop);
-    EXPECT_EQ(recorder.heard, (std::vector<HeardHint>{{DocumentHint::ElementAdded, a}, {DocumentHint::ElementAdded, b}}));
+    EXPECT_EQ(recorder.heard,
+              (std::vector<HeardHint>{{DocumentHint::ElementAdded, a}, {DocumentHint::ElementAdded, b}}));
 
     // Document order again, as a move leaves the list.
     loop->RemoveChild(a);

@@ -153,7 +153,8 @@ TEST_F(FormElementTest, MoveAnnouncesBeforeAndAfterAndMarksModified)
 
     e->MoveSource(10, 16, kMoveXY, FALSE);
 
-    EXPECT_EQ(recorder.heard, (std::vector<HeardHint>{{DocumentHint::SourceRectChanged, e}, {DocumentHint::SourceRectChanged, e}}));
+    EXPECT_EQ(recorder.heard,
+              (std::vector<HeardHint>{{DocumentHint::SourceRectChanged, e}, {DocumentHint::SourceRectChanged, e}}));
     EXPECT_EQ(e->SourceRect(), Rect(10, 16, 40, 48));
     EXPECT_TRUE(doc->IsDirty());
 }
@@ -255,8 +256,14 @@ TEST_F(FormElementTest, SelectionVariantsAnnounceTheirHint)
         std::vector<NamedHint> onDeselect;
     };
     const Case cases[] = {
-        {"element changed", [](TestLeaf& e, BOOL s) { return e.Select(s); }, {DocumentHint::ElementChanged}, {DocumentHint::ElementChanged, DocumentHint::ElementChanged}},
-        {"destination changed", [](TestLeaf& e, BOOL s) { return e.SelectAnnouncingDest(s); }, {DocumentHint::DestRectChanged}, {DocumentHint::DestRectChanged, DocumentHint::DestRectChanged}},
+        {"element changed",
+         [](TestLeaf& e, BOOL s) { return e.Select(s); },
+         {DocumentHint::ElementChanged},
+         {DocumentHint::ElementChanged, DocumentHint::ElementChanged}},
+        {"destination changed",
+         [](TestLeaf& e, BOOL s) { return e.SelectAnnouncingDest(s); },
+         {DocumentHint::DestRectChanged},
+         {DocumentHint::DestRectChanged, DocumentHint::DestRectChanged}},
         {"quiet", [](TestLeaf& e, BOOL s) { return e.SelectQuietly(s); }, {}, {}},
     };
     for (const Case& c : cases) {
@@ -413,7 +420,8 @@ TEST_F(FormElementTest, RevalidatePutsBoxesBackOnTheGridAndPage)
     e->Revalidate(0);
 
     EXPECT_EQ(e->SourceRect(), Rect(0, 0, 30, 32));
-    EXPECT_EQ(recorder.Hints(), (std::vector<NamedHint>{DocumentHint::SourceRectChanged, DocumentHint::SourceRectChanged}));
+    EXPECT_EQ(recorder.Hints(),
+              (std::vector<NamedHint>{DocumentHint::SourceRectChanged, DocumentHint::SourceRectChanged}));
     EXPECT_FALSE(doc->IsDirty()) << "revalidation is not a change of the user's";
     EXPECT_TRUE(e->IsAutoDescription());
 

@@ -217,7 +217,9 @@ TEST_F(VariableElementTest, SelectingAnnouncesOnlyAPositionVariable)
     EXPECT_TRUE(position->Select(TRUE));
     EXPECT_FALSE(position->Select(TRUE));
     EXPECT_TRUE(position->Select(FALSE));
-    EXPECT_EQ(recorder.Hints(), (std::vector<NamedHint>{DocumentHint::SourceRectChanged, DocumentHint::SourceRectChanged, DocumentHint::SourceRectChanged}));
+    EXPECT_EQ(recorder.Hints(),
+              (std::vector<NamedHint>{DocumentHint::SourceRectChanged, DocumentHint::SourceRectChanged,
+                                      DocumentHint::SourceRectChanged}));
 }
 
 TEST_F(VariableElementTest, UseDataAnnouncesTheSwitch)
@@ -226,7 +228,8 @@ TEST_F(VariableElementTest, UseDataAnnouncesTheSwitch)
     recorder.heard.clear();
     EXPECT_TRUE(variable->SetUseData(TRUE));
     EXPECT_FALSE(variable->SetUseData(TRUE));
-    EXPECT_EQ(recorder.Hints(), (std::vector<NamedHint>{DocumentHint::SourceRectChanged, DocumentHint::SelectionChanged}));
+    EXPECT_EQ(recorder.Hints(),
+              (std::vector<NamedHint>{DocumentHint::SourceRectChanged, DocumentHint::SelectionChanged}));
     recorder.heard.clear();
     EXPECT_TRUE(variable->SetUseData(FALSE));
     EXPECT_EQ(recorder.Hints(), std::vector<NamedHint>{DocumentHint::SourceRectChanged});

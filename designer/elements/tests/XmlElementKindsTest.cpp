@@ -185,7 +185,9 @@ TEST_F(XmlKindsTest, SelectionAnnouncesTheBoxOnlyForPositions)
     EXPECT_TRUE(drawn->Select(TRUE));
     EXPECT_FALSE(drawn->Select(TRUE));
     EXPECT_TRUE(drawn->Select(FALSE));
-    EXPECT_EQ(recorder.Hints(), (std::vector<NamedHint>{DocumentHint::SourceRectChanged, DocumentHint::SourceRectChanged, DocumentHint::SourceRectChanged}));
+    EXPECT_EQ(recorder.Hints(),
+              (std::vector<NamedHint>{DocumentHint::SourceRectChanged, DocumentHint::SourceRectChanged,
+                                      DocumentHint::SourceRectChanged}));
 }
 
 TEST_F(XmlKindsTest, MovingKeepsTheBoxOneLineOnThePage)

@@ -45,9 +45,12 @@ struct FieldRow
 };
 
 constexpr FieldRow kInputRows[] = {
-    {Dlg::IDC_SYSTEM, Dlg::kSystemLimit},     {Dlg::IDC_FILE_NAME, Dlg::kNameLimit},
-    {Dlg::IDC_USER, Dlg::kNameLimit},         {Dlg::IDC_OUTPUT_QUEUE, Dlg::kNameLimit},
-    {Dlg::IDC_OUTPUT_QUEUE_LIBRARY, Dlg::kNameLimit}, {Dlg::IDC_FORM_TYPE, Dlg::kNameLimit},
+    {Dlg::IDC_SYSTEM, Dlg::kSystemLimit},
+    {Dlg::IDC_FILE_NAME, Dlg::kNameLimit},
+    {Dlg::IDC_USER, Dlg::kNameLimit},
+    {Dlg::IDC_OUTPUT_QUEUE, Dlg::kNameLimit},
+    {Dlg::IDC_OUTPUT_QUEUE_LIBRARY, Dlg::kNameLimit},
+    {Dlg::IDC_FORM_TYPE, Dlg::kNameLimit},
     {Dlg::IDC_USER_DATA, Dlg::kUserDataLimit},
 };
 

@@ -300,14 +300,20 @@ QStringList SpooledFileReadRefused(OneFailureOneBox& test)
     using namespace kwvd::clientaccess;
     const QString system = QStringLiteral("KWVDSYS");
     QString error;
-    if (!InitialiseHost(system, &error) || !AddOutputQueue(system, QStringLiteral("KWVD"), QStringLiteral("QPRINT"), &error))
+    if (!InitialiseHost(system, &error)
+        || !AddOutputQueue(system, QStringLiteral("KWVD"), QStringLiteral("QPRINT"), &error))
         return {error};
-    const auto text = [](const char* value) { return AttributeValue{AttributeType::Text, QString::fromLatin1(value), 0, 0}; };
+    const auto text = [](const char* value) {
+        return AttributeValue{AttributeType::Text, QString::fromLatin1(value), 0, 0};
+    };
     unsigned long number = 0;
     if (!AddSpooledFile(system, QStringLiteral("KWVD"), QStringLiteral("QPRINT"),
-                        {{kKeyFile, text("INVOICE")}, {kKeyUser, text("KWVDUSER")}, {kKeyUserData, text("")},
+                        {{kKeyFile, text("INVOICE")},
+                         {kKeyUser, text("KWVDUSER")},
+                         {kKeyUserData, text("")},
                          {kKeyTotalPages, AttributeValue{AttributeType::Long, {}, 1, 0}},
-                         {kKeyDate, text("1260304")}, {kKeyTime, text("142530")}},
+                         {kKeyDate, text("1260304")},
+                         {kKeyTime, text("142530")}},
                         QByteArray::fromHex("C1C2C30C"), &number, &error))
         return {error};
     CPreferences& prefs = test.ProgramPreferences();

@@ -156,4 +156,3 @@ void CBarcodePropPage::OnSettings(const PageControl& control)
     // A definition changed in place keeps the index: the list shows its new name.
     RefreshPage();
 }
-

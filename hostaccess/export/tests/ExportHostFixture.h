@@ -28,8 +28,8 @@ protected:
     {
         QString error;
         ASSERT_TRUE(kwvd::clientaccess::InitialiseHost(kSystem, &error)) << error.toStdString();
-        ASSERT_TRUE(kwvd::clientaccess::AddOutputQueue(kSystem, QStringLiteral("KWVD"), QStringLiteral("QPRINT"),
-                                                       &error))
+        ASSERT_TRUE(
+            kwvd::clientaccess::AddOutputQueue(kSystem, QStringLiteral("KWVD"), QStringLiteral("QPRINT"), &error))
             << error.toStdString();
     }
     void TearDown() override { kwvd::clientaccess::ClearInjectedFaults(); }

@@ -101,7 +101,8 @@ TEST_F(ExportImportRoundTrip, SamePagesBack)
         {"930",
          930,
          {{"", QStringLiteral("A") + so + QChar(0x65E5) + u' ' + QChar(0x672C) + u' ' + si + u'B'},
-          {"", "", QStringLiteral("TOTAL ") + so + QChar(0x5408) + u' ' + QChar(0x8A08) + u' ' + si + QStringLiteral(" 42")}}},
+          {"", "",
+           QStringLiteral("TOTAL ") + so + QChar(0x5408) + u' ' + QChar(0x8A08) + u' ' + si + QStringLiteral(" 42")}}},
     };
     int exported = 0;
     for (const Case& c : cases) {
@@ -133,9 +134,8 @@ TEST_F(ExportImportRoundTrip, RawSaveThenRawExportGivesTheSameBytes)
     m_prompts->AnswerFile(raw);
     ASSERT_EQ(Export(nullptr, 0, QStringLiteral("COPY"), 1), TRUE);
 
-    const std::vector<kwvd::clientaccess::SpooledFile> files =
-        kwvd::clientaccess::SpooledFilesOf(QString::fromLatin1(kSystem), QStringLiteral("KWVD"),
-                                           QStringLiteral("QPRINT"));
+    const std::vector<kwvd::clientaccess::SpooledFile> files = kwvd::clientaccess::SpooledFilesOf(
+        QString::fromLatin1(kSystem), QStringLiteral("KWVD"), QStringLiteral("QPRINT"));
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(kwvd::clientaccess::SpooledFileAttribute(files[1], 104)->text, QStringLiteral("COPY"));
     QString error;

@@ -140,7 +140,9 @@ TEST(SpooledPageEncoding, PagesWithoutAnArrayAreSkippedAndNotCounted)
 
     ASSERT_TRUE(EncodeSpooledPages(pages.List(), sink, uncarried));
 
-    EXPECT_EQ(sink.written, HexBytes("34C00134C401C1" "0C" "34C00134C402C2"));
+    EXPECT_EQ(sink.written, HexBytes("34C00134C401C1"
+                                     "0C"
+                                     "34C00134C402C2"));
 }
 
 TEST(SpooledPageEncoding, EmptyListAndEmptyLinesWriteNothing)
@@ -196,21 +198,28 @@ TEST(SpooledPageEncoding, LinesTheFormatCannotCarry)
     beyond[1] = QStringLiteral("A");
     beyond[256] = QStringLiteral("Z");
     const Case cases[] = {
-        {"a line 0 with text is left out", {"TOP", "A"}, HexBytes("34C00134C401C1"),
+        {"a line 0 with text is left out",
+         {"TOP", "A"},
+         HexBytes("34C00134C401C1"),
          {{2, 0, UncarriedLine::Reason::LineZero}}},
         {"an empty line 0 is no loss", {"", "A"}, HexBytes("34C00134C401C1"), {}},
-        {"line 255 is written", [] {
+        {"line 255 is written",
+         [] {
              QStringList lines(256);
              lines[255] = QStringLiteral("A");
              return lines;
          }(),
-         HexBytes("34C00134C4FFC1"), {}},
-        {"line 256 is left out", beyond, HexBytes("34C00134C401C1"),
-         {{2, 256, UncarriedLine::Reason::BeyondLastLine}}},
-        {"a long line is cut to 379 bytes", {"", longLine},
-         HexBytes("34C00134C401") + QByteArray(kMaxLineBytes, char(0xC1)), {{2, 1, UncarriedLine::Reason::Cut}}},
-        {"a line of 379 bytes is whole", {"", QString(kMaxLineBytes, u'A')},
-         HexBytes("34C00134C401") + QByteArray(kMaxLineBytes, char(0xC1)), {}},
+         HexBytes("34C00134C4FFC1"),
+         {}},
+        {"line 256 is left out", beyond, HexBytes("34C00134C401C1"), {{2, 256, UncarriedLine::Reason::BeyondLastLine}}},
+        {"a long line is cut to 379 bytes",
+         {"", longLine},
+         HexBytes("34C00134C401") + QByteArray(kMaxLineBytes, char(0xC1)),
+         {{2, 1, UncarriedLine::Reason::Cut}}},
+        {"a line of 379 bytes is whole",
+         {"", QString(kMaxLineBytes, u'A')},
+         HexBytes("34C00134C401") + QByteArray(kMaxLineBytes, char(0xC1)),
+         {}},
     };
     for (const Case& c : cases) {
         OwnedPages pages;
@@ -221,7 +230,10 @@ TEST(SpooledPageEncoding, LinesTheFormatCannotCarry)
 
         EXPECT_TRUE(EncodeSpooledPages(pages.List(), sink, uncarried)) << c.name;
 
-        EXPECT_EQ(sink.written, HexBytes("34C00134C401D7" "0C") + c.page2Bytes) << c.name;
+        EXPECT_EQ(sink.written, HexBytes("34C00134C401D7"
+                                         "0C")
+                                    + c.page2Bytes)
+            << c.name;
         EXPECT_EQ(uncarried, c.uncarried) << c.name;
     }
 }
@@ -260,7 +272,10 @@ TEST(SpooledPageEncoding, SubstitutedLineAsksAndFollowsTheAnswer)
         EXPECT_EQ(sink.questions[0].page, 2);
         EXPECT_EQ(sink.questions[0].warning, QStringLiteral("host warning"));
         const QByteArray page2 = skip ? QByteArray() : HexBytes("34C00134C407C13F");
-        EXPECT_EQ(sink.written, HexBytes("34C00134C401C2" "0C") + page2) << "skip " << skip;
+        EXPECT_EQ(sink.written, HexBytes("34C00134C401C2"
+                                         "0C")
+                                    + page2)
+            << "skip " << skip;
         EXPECT_TRUE(uncarried.empty());
     }
 }
@@ -325,8 +340,7 @@ TEST(NewSpooledFileAttributeList, OrderAndRules)
          join({{81, Type::Float, {}, 132, true}, {78, Type::Float, {}, 66, true}, {76, Type::Long, {}, 65, true}})},
         {"0 by 0 leaves the page size out", std::array{0, 0}, join({})},
         {"width only", std::array{80, 0}, join({{81, Type::Float, {}, 80, true}})},
-        {"length only", std::array{0, 12},
-         join({{78, Type::Float, {}, 12, true}, {76, Type::Long, {}, 11, true}})},
+        {"length only", std::array{0, 12}, join({{78, Type::Float, {}, 12, true}, {76, Type::Long, {}, 11, true}})},
         {"negative sizes are none", std::array{-1, -5}, join({})},
         {"a raw copy has no page size", std::nullopt, join({})},
     };

@@ -277,8 +277,8 @@ bool LineAssembly::AsciiStep()
     }
 }
 
-int ReadLine(ScsLineBuffer& line, int& lineNumber, SpooledDataReader& reader, int& capacityLength,
-             unsigned char blank, bool (LineAssembly::*step)())
+int ReadLine(ScsLineBuffer& line, int& lineNumber, SpooledDataReader& reader, int& capacityLength, unsigned char blank,
+             bool (LineAssembly::*step)())
 {
     LineAssembly assembly(line, lineNumber, reader, capacityLength, blank);
     const int status = assembly.Run(step);

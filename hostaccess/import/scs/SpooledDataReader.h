@@ -24,8 +24,15 @@ public:
     static constexpr std::size_t kBlockSize = 1024;
     static constexpr std::size_t kLookBackSize = 32;
 
-    enum Status { kReading = 1, kEndOfData = 4, kReadFailed = 7 };
-    enum ShiftState { kDoubleByte = 0, kSingleByte = 1 };
+    enum Status {
+        kReading = 1,
+        kEndOfData = 4,
+        kReadFailed = 7
+    };
+    enum ShiftState {
+        kDoubleByte = 0,
+        kSingleByte = 1
+    };
 
     explicit SpooledDataReader(SpooledByteSource& source);
 

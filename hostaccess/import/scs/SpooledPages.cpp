@@ -62,8 +62,8 @@ SpooledPagesResult ReadSpooledPages(SpooledDataReader& reader, SpooledDataKind k
 
     for (;;) {
         int length = kScsHighestColumn;
-        const int status = ascii ? AsciiReadLine(line, lineNumber, reader, length)
-                                 : ScsReadLine(line, lineNumber, reader, length);
+        const int status =
+            ascii ? AsciiReadLine(line, lineNumber, reader, length) : ScsReadLine(line, lineNumber, reader, length);
         result.status = status;
         if (status == kScsReadFailed)
             return result;

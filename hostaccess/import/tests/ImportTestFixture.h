@@ -37,8 +37,7 @@ protected:
         system.userId = QStringLiteral("KWVDUSER");
         QString error;
         ASSERT_TRUE(kwvd::clientaccess::AddSystem(system, true, &error)) << error.toStdString();
-        ASSERT_TRUE(kwvd::clientaccess::AddLibrary(system.name, QStringLiteral("KWVD"), &error))
-            << error.toStdString();
+        ASSERT_TRUE(kwvd::clientaccess::AddLibrary(system.name, QStringLiteral("KWVD"), &error)) << error.toStdString();
         Queue(QStringLiteral("QPRINT"));
     }
 
@@ -47,8 +46,8 @@ protected:
     static void Queue(const QString& name)
     {
         QString error;
-        ASSERT_TRUE(kwvd::clientaccess::AddOutputQueue(QString::fromLatin1(kSystem), QStringLiteral("KWVD"), name,
-                                                       &error))
+        ASSERT_TRUE(
+            kwvd::clientaccess::AddOutputQueue(QString::fromLatin1(kSystem), QStringLiteral("KWVD"), name, &error))
             << error.toStdString();
     }
 
@@ -56,13 +55,41 @@ protected:
     struct Splf
     {
         explicit Splf(const char* name) : file(QString::fromLatin1(name)) {}
-        Splf& User(const char* value) { user = QString::fromLatin1(value); return *this; }
-        Splf& UserData(const char* value) { userData = QString::fromLatin1(value); return *this; }
-        Splf& Pages(int value) { pages = value; return *this; }
-        Splf& Date(const char* value) { date = QString::fromLatin1(value); return *this; }
-        Splf& Time(const char* value) { time = QString::fromLatin1(value); return *this; }
-        Splf& Data(const QByteArray& value) { data = value; return *this; }
-        Splf& InQueue(const char* value) { queue = QString::fromLatin1(value); return *this; }
+        Splf& User(const char* value)
+        {
+            user = QString::fromLatin1(value);
+            return *this;
+        }
+        Splf& UserData(const char* value)
+        {
+            userData = QString::fromLatin1(value);
+            return *this;
+        }
+        Splf& Pages(int value)
+        {
+            pages = value;
+            return *this;
+        }
+        Splf& Date(const char* value)
+        {
+            date = QString::fromLatin1(value);
+            return *this;
+        }
+        Splf& Time(const char* value)
+        {
+            time = QString::fromLatin1(value);
+            return *this;
+        }
+        Splf& Data(const QByteArray& value)
+        {
+            data = value;
+            return *this;
+        }
+        Splf& InQueue(const char* value)
+        {
+            queue = QString::fromLatin1(value);
+            return *this;
+        }
 
         QString file;
         QString user = QStringLiteral("KWVDUSER");

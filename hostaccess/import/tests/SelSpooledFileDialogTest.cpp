@@ -175,8 +175,8 @@ TEST_F(SelSpooledFileDialogTest, OkTakesTheRowUpperCasesTheLibraryAndKeepsTheHis
     const auto history = [&](const char* subKey) {
         QStringList values;
         const std::optional<kwvd::RegistryKey> key =
-            store.OpenKey(kwvd::RegistryRoot::CurrentUser, CMerrowApp::Instance().GetProfileKeyPath() + u'\\' +
-                                                                QString::fromLatin1(subKey));
+            store.OpenKey(kwvd::RegistryRoot::CurrentUser,
+                          CMerrowApp::Instance().GetProfileKeyPath() + u'\\' + QString::fromLatin1(subKey));
         if (key)
             for (const auto& [name, value] : store.EnumValues(*key))
                 values << value.ToText();

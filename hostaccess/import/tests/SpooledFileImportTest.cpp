@@ -188,7 +188,8 @@ TEST_F(SpooledFileImportTest, WarningsAreListedInOneBoxAtTheEnd)
     m_ccsid = 930;
     ASSERT_EQ(Import(), TRUE);
     ASSERT_EQ(m_prompts.Texts().size(), 1);
-    EXPECT_TRUE(m_prompts.Texts()[0].startsWith("Spooled file Loaded, but Warnings Encountered:\nPage: 02, Line: 007: "))
+    EXPECT_TRUE(
+        m_prompts.Texts()[0].startsWith("Spooled file Loaded, but Warnings Encountered:\nPage: 02, Line: 007: "))
         << m_prompts.Texts()[0].toStdString();
 }
 
@@ -214,9 +215,9 @@ TEST_F(SpooledFileImportTest, CancelGivesNothingButTheTypedFilter)
 struct NothingCase
 {
     const char* name;
-    QString file;      // the row chosen; empty: none
+    QString file; // the row chosen; empty: none
     QString firstPage;
-    const char* fault; // a host call made to fail, or null
+    const char* fault;       // a host call made to fail, or null
     const char* hostMessage; // the message id the failing call logs; empty: none
     QStringList messages;
 };
@@ -229,7 +230,11 @@ void PrintTo(const NothingCase& c, std::ostream* os)
 const NothingCase kNothing[] = {
     {"OkWithoutARow", "", "1", nullptr, "", {}},
     {"FileThatDoesNotOpen", "INVOICE", "1", "cwbOBJ_OpenSplF", "KWV4001", {"KWV4001: Refused."}},
-    {"FirstPageBeyondTheFile", "INVOICE", "5", nullptr, "",
+    {"FirstPageBeyondTheFile",
+     "INVOICE",
+     "5",
+     nullptr,
+     "",
      {"No pages were imported: the spooled file has 2 page(s), and the first page asked for was 5."}},
     // The host's box says it; the import's own summary would be a second.
     {"ReadFailingMidway", "INVOICE", "1", "cwbOBJ_ReadSplF", "KWV4001", {"KWV4001: Refused."}},
@@ -263,9 +268,8 @@ TEST_F(SpooledFileImportTest, UnsupportedFormatOffersTheRawSaveAndFails)
     ChooseFile("AFP");
     m_prompts->AnswerMessageBox(IDNO);
     EXPECT_EQ(Import(), FALSE);
-    EXPECT_EQ(m_prompts.Texts(),
-              (QStringList{"Invalid Format, Do you want to save to disk ?",
-                           "This spooled file is not in SCS or USERASCII format."}));
+    EXPECT_EQ(m_prompts.Texts(), (QStringList{"Invalid Format, Do you want to save to disk ?",
+                                              "This spooled file is not in SCS or USERASCII format."}));
 }
 
 TEST_F(SpooledFileImportTest, RawSaveWritesTheHostsBytesExactly)

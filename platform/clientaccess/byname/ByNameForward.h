@@ -22,6 +22,6 @@ Function* Resolve(Function* /*forwarder*/, const char* name)
 
 // The body of a forwarding function: the implementation is looked up once,
 // then called with the arguments given.
-#define KWVD_FORWARD(name, ...)                                                                   \
-    static const auto target = ::kwvd::clientaccess::byname::Resolve(&name, #name);            \
+#define KWVD_FORWARD(name, ...)                                                                                        \
+    static const auto target = ::kwvd::clientaccess::byname::Resolve(&name, #name);                                    \
     return target ? target(__VA_ARGS__) : kCwbInvalidHandle

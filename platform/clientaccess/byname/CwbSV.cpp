@@ -18,8 +18,7 @@ unsigned cwbSV_GetErrCount(cwbSV_ErrHandle handle, unsigned long* count)
     KWVD_FORWARD(cwbSV_GetErrCount, handle, count);
 }
 
-unsigned cwbSV_GetErrText(cwbSV_ErrHandle handle, char* buffer, unsigned long bufferLength,
-                          unsigned long* neededLength)
+unsigned cwbSV_GetErrText(cwbSV_ErrHandle handle, char* buffer, unsigned long bufferLength, unsigned long* neededLength)
 {
     KWVD_FORWARD(cwbSV_GetErrText, handle, buffer, bufferLength, neededLength);
 }

@@ -150,14 +150,15 @@ int Create(const QStringList& args)
             cwbDQ_SetRecordSender(attributes, flag);
         } else if (option == u"--description") {
             if (cwbDQ_SetDescription(attributes, ToInterfaceText(value).c_str()) != kCwbOk)
-                return Fail(QStringLiteral("the description is longer than %1 characters").arg(kDataQueueDescriptionLimit));
+                return Fail(
+                    QStringLiteral("the description is longer than %1 characters").arg(kDataQueueDescriptionLimit));
         } else {
             return Usage();
         }
     }
     ErrorHandle errors;
-    const unsigned result = cwbDQ_Create(name.queue.c_str(), name.library.c_str(), ToInterfaceText(args[0]).c_str(),
-                                         attributes, errors);
+    const unsigned result =
+        cwbDQ_Create(name.queue.c_str(), name.library.c_str(), ToInterfaceText(args[0]).c_str(), attributes, errors);
     return result == kCwbOk ? 0 : errors.Fail(result);
 }
 

@@ -104,7 +104,8 @@ bool CheckValue(const AttributeKeyInfo& key, const AttributeValue& value, QStrin
         break;
     }
     if (!ok)
-        *error = QStringLiteral("%1 is no valid value of --%2").arg(Quoted(AttributeText(value)), QLatin1String(key.name));
+        *error =
+            QStringLiteral("%1 is no valid value of --%2").arg(Quoted(AttributeText(value)), QLatin1String(key.name));
     return ok;
 }
 

@@ -6,9 +6,9 @@
 #include "platform/clientaccess/Faults.h"
 #include "platform/clientaccess/HostSetup.h"
 #include "platform/clientaccess/HostStore.h"
+#include "platform/clientaccess/emuhost/ConsoleOutput.h"
 #include "platform/clientaccess/emuhost/DataQueueCommands.h"
 #include "platform/clientaccess/hostfolders/HostFolders.h"
-#include "platform/clientaccess/emuhost/ConsoleOutput.h"
 
 #include "SpooledFileCommands.h"
 

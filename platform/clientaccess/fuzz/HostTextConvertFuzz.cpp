@@ -22,10 +22,10 @@ struct Pair
 };
 
 const Pair kPairs[] = {
-    {930, 1202, false}, {1202, 930, true},  {939, 1202, false}, {1202, 939, true},   {5026, 1202, false},
-    {300, 1202, false}, {1202, 300, false}, {285, 1252, false}, {1252, 285, false},  {1208, 1202, false},
-    {1200, 1208, false}, {13488, 1252, false}, {1252, 1202, false}, {1202, 1252, false}, {933, 1202, false},
-    {1202, 1399, true},
+    {930, 1202, false},  {1202, 930, true},   {939, 1202, false},  {1202, 939, true},
+    {5026, 1202, false}, {300, 1202, false},  {1202, 300, false},  {285, 1252, false},
+    {1252, 285, false},  {1208, 1202, false}, {1200, 1208, false}, {13488, 1252, false},
+    {1252, 1202, false}, {1202, 1252, false}, {933, 1202, false},  {1202, 1399, true},
 };
 
 void Fail(const char* what)

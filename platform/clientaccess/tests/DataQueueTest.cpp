@@ -86,8 +86,8 @@ protected:
     }
 
     // Reads into a buffer of room bytes; *entry is what the length says.
-    static unsigned Read(cwbDQ_QueueHandle queue, long wait, Bytes* entry, bool convert = false,
-                         std::size_t room = 512, cwbSV_ErrHandle errorHandle = 0)
+    static unsigned Read(cwbDQ_QueueHandle queue, long wait, Bytes* entry, bool convert = false, std::size_t room = 512,
+                         cwbSV_ErrHandle errorHandle = 0)
     {
         cwbDQ_Data data = 0;
         EXPECT_EQ(cwbDQ_CreateData(&data), kCwbOk);
@@ -178,7 +178,8 @@ TEST_F(DataQueues, CreateRefusesAnExistingQueueAndWhatIsNotThere)
         {"the same queue in other case", "abcdefi", "kwvd", "kwvdsys", kCwbQueueExists,
          "KWV7001: Data queue KWVD/ABCDEFI already exists."},
         {"a missing library", "ABCDEFI", "NOLIB", "KWVDSYS", kCwbNotFound, "KWV7002: Library NOLIB not found."},
-        {"an unknown system", "ABCDEFI", "KWVD", "NOSYS", kCwbUnknownSystem, "KWV1004: System NOSYS is not configured."},
+        {"an unknown system", "ABCDEFI", "KWVD", "NOSYS", kCwbUnknownSystem,
+         "KWV1004: System NOSYS is not configured."},
         {"a bad queue name", "1QUEUE", "KWVD", "KWVDSYS", kCwbInvalidParameter,
          "KWV7005: Data queue name 1QUEUE is not valid."},
         {"a queue name too long", "ABCDEFGHIJK", "KWVD", "KWVDSYS", kCwbInvalidParameter,
@@ -221,16 +222,17 @@ TEST_F(DataQueues, TheAttributesAreStoredWithTheQueue)
     EXPECT_EQ(cwbDQ_GetMaxRecLen(fresh, &maxLength), kCwbInvalidHandle);
 
     DataQueueInfo info;
-    ASSERT_EQ(FindDataQueue(QStringLiteral("KWVDSYS"), QStringLiteral("kwvd"), QStringLiteral("replies"), &info, nullptr),
-              kCwbOk);
+    ASSERT_EQ(
+        FindDataQueue(QStringLiteral("KWVDSYS"), QStringLiteral("kwvd"), QStringLiteral("replies"), &info, nullptr),
+        kCwbOk);
     EXPECT_EQ(info.name, QStringLiteral("REPLIES"));
     EXPECT_EQ(info.library, QStringLiteral("KWVD"));
     EXPECT_EQ(info.attributes.maxLength, 100u);
     EXPECT_FALSE(info.attributes.forceToDisk);
     EXPECT_TRUE(info.attributes.recordSender);
     EXPECT_EQ(info.attributes.description, QStringLiteral("Replies"));
-    EXPECT_TRUE(QFileInfo(m_store.FilePath(QStringLiteral("KWVDSYS/ifs/QSYS.LIB/KWVD.LIB/REPLIES.DTAQ/queue.json")))
-                    .isFile());
+    EXPECT_TRUE(
+        QFileInfo(m_store.FilePath(QStringLiteral("KWVDSYS/ifs/QSYS.LIB/KWVD.LIB/REPLIES.DTAQ/queue.json"))).isFile());
 }
 
 TEST_F(DataQueues, OpenNeedsAnExistingQueue)
@@ -325,13 +327,19 @@ TEST_F(DataQueues, ConversionIsOnUnlessTurnedOff)
 
     // "Hi £1" in CCSID 285, the system's: the pound sign is 0x5B there.
     const Bytes host = {0xC8, 0x89, 0x40, 0x5B, 0xF1};
-    ASSERT_EQ(Write(queue, ToBytes("Hi \xA3" "1"), true), kCwbOk);
+    ASSERT_EQ(Write(queue,
+                    ToBytes("Hi \xA3"
+                            "1"),
+                    true),
+              kCwbOk);
     Bytes entry;
     ASSERT_EQ(Read(queue, 0, &entry, false), kCwbOk);
     EXPECT_EQ(entry, host) << "stored in the host's form";
     ASSERT_EQ(Write(queue, host, false), kCwbOk);
     ASSERT_EQ(Read(queue, 0, &entry, true), kCwbOk);
-    EXPECT_EQ(Text(entry), "Hi \xA3" "1") << "handed back in the PC's form";
+    EXPECT_EQ(Text(entry), "Hi \xA3"
+                           "1")
+        << "handed back in the PC's form";
 }
 
 TEST_F(DataQueues, AnEntryLargerThanTheBufferStaysInTheQueue)
@@ -468,8 +476,9 @@ TEST_F(DataQueues, DeletingAQueueTakesItsEntriesAndWakesAWaitingReader)
     EXPECT_EQ(DeleteDataQueue(QStringLiteral("KWVDSYS"), QStringLiteral("kwvd"), QStringLiteral("abcdefi"), &message),
               kCwbOk);
     DataQueueInfo info;
-    EXPECT_EQ(FindDataQueue(QStringLiteral("KWVDSYS"), QStringLiteral("KWVD"), QStringLiteral("ABCDEFI"), &info, &message),
-              kCwbNotFound);
+    EXPECT_EQ(
+        FindDataQueue(QStringLiteral("KWVDSYS"), QStringLiteral("KWVD"), QStringLiteral("ABCDEFI"), &info, &message),
+        kCwbNotFound);
     Bytes entry;
     EXPECT_EQ(Read(in, 0, &entry), kCwbNotFound) << "an open handle finds its queue gone";
     EXPECT_EQ(Create("ABCDEFI"), kCwbOk) << "the name is free again, and the new queue empty";
@@ -504,7 +513,7 @@ TEST_F(DataQueues, DeletingAQueueTakesItsEntriesAndWakesAWaitingReader)
     const pid_t deleter = Child([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         return DeleteDataQueue(QStringLiteral("KWVDSYS"), QStringLiteral("KWVD"), QStringLiteral("ABCDEFO"), nullptr)
-                   == kCwbOk
+                       == kCwbOk
                    ? 0
                    : 1;
     });

@@ -215,8 +215,9 @@ TEST_F(Emuhost, SpooledFilesAreAddedListedDumpedAndRemoved)
     ASSERT_EQ(file.write(bytes), bytes.size());
     file.close();
 
-    const Outcome added = Emu({"splf", "add", "KWVDSYS", "kwvd/qprint", "report", "--from", from, "--user-data",
-                               "MONTHLY", "--date", "1260304", "--time", "050607", "--pages", "3", "--char-set", "697"});
+    const Outcome added =
+        Emu({"splf", "add", "KWVDSYS", "kwvd/qprint", "report", "--from", from, "--user-data", "MONTHLY", "--date",
+             "1260304", "--time", "050607", "--pages", "3", "--char-set", "697"});
     ASSERT_EQ(added.status, 0) << added.err.toStdString();
     EXPECT_EQ(added.out, QStringLiteral("1\n"));
     EXPECT_EQ(Emu({"splf", "list", "KWVDSYS", "KWVD/QPRINT"}).out,
@@ -268,8 +269,8 @@ TEST_F(Emuhost, SpooledFilesAddedAtTheSameTimeEachGetANumberOfTheirOwn)
     QObject owner;
     std::vector<QProcess*> processes;
     for (int i = 0; i < 6; ++i)
-        processes.push_back(Start({"splf", "add", "KWVDSYS", "KWVD/QPRINT", QStringLiteral("F%1").arg(i), "--from", from},
-                                  &owner));
+        processes.push_back(
+            Start({"splf", "add", "KWVDSYS", "KWVD/QPRINT", QStringLiteral("F%1").arg(i), "--from", from}, &owner));
     std::set<QString> numbers;
     for (QProcess* process : processes) {
         const Outcome outcome = Finish(process);
@@ -302,24 +303,23 @@ TEST_F(Emuhost, SpooledFilesAddedAtTheSameTimeEachGetANumberOfTheirOwn)
 //   0c                                 FF
 TEST_F(Emuhost, InitPutsTheSampleSpooledFileIntoKwvdQprint)
 {
-    const QByteArray sample = QByteArray::fromHex(
-        "34c40134c001"
-        "d2e6e5c440e2c1d4d7d3c540d9c5d7d6d9e3"
-        "1515"
-        "c9d5e5d6c9c3c540f1f0f0f14040c4c1e3c540f2f0f2f660f0f360f0f4"
-        "15"
-        "e3d6e3c1d3"
-        "0d"
-        "404040404040f4f24bf5f0"
-        "15"
-        "34c00a"
-        "c5d5c440d6c640d7c1c7c540f1"
-        "0c"
-        "34c40334c005"
-        "d7c1c7c540f2"
-        "15"
-        "d3c1e2e340d3c9d5c5"
-        "0c");
+    const QByteArray sample = QByteArray::fromHex("34c40134c001"
+                                                  "d2e6e5c440e2c1d4d7d3c540d9c5d7d6d9e3"
+                                                  "1515"
+                                                  "c9d5e5d6c9c3c540f1f0f0f14040c4c1e3c540f2f0f2f660f0f360f0f4"
+                                                  "15"
+                                                  "e3d6e3c1d3"
+                                                  "0d"
+                                                  "404040404040f4f24bf5f0"
+                                                  "15"
+                                                  "34c00a"
+                                                  "c5d5c440d6c640d7c1c7c540f1"
+                                                  "0c"
+                                                  "34c40334c005"
+                                                  "d7c1c7c540f2"
+                                                  "15"
+                                                  "d3c1e2e340d3c9d5c5"
+                                                  "0c");
     QFile committed(QStringLiteral(KWVD_SOURCE_DIR "/samples/sample-spool.scs"));
     ASSERT_TRUE(committed.open(QIODevice::ReadOnly));
     EXPECT_EQ(committed.readAll(), sample);

@@ -51,8 +51,7 @@ TEST(ErrorHandle, TheProbeGivesTheLengthAndTheSecondCallEveryMessageInOrder)
     EXPECT_EQ(count, 2u);
 
     unsigned probe = 0;
-    EXPECT_EQ(ProbedText(handle, &probe),
-              "KWV2101: Library NOLIB not found.\nKWV2102: Two lines become one.");
+    EXPECT_EQ(ProbedText(handle, &probe), "KWV2101: Library NOLIB not found.\nKWV2102: Two lines become one.");
     EXPECT_EQ(probe, kCwbTargetTooSmall);
     cwbSV_DeleteErrHandle(handle);
 }

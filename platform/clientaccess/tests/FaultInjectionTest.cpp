@@ -137,7 +137,8 @@ TEST_F(FaultInjection, EveryOperationGivesTheInjectedCodeAndMessageOnce)
                  return result;
              char target[4];
              unsigned long converted = 0;
-             const unsigned result = cwbNL_Convert(converter, 1, sizeof target, "A", target, &converted, nullptr, error);
+             const unsigned result =
+                 cwbNL_Convert(converter, 1, sizeof target, "A", target, &converted, nullptr, error);
              cwbNL_DeleteConverter(converter, 0);
              return result;
          }},

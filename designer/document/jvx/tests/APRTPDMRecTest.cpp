@@ -310,16 +310,22 @@ TEST(APRTPDMRecTest, ALineEndingEarlyReadsBlanksWhereTheFileEndingEarlyIsRefused
     for (const Form& form : forms) {
         SetUserDataTranslator(form.translated ? &user : nullptr);
         ITranslator* out = form.translated ? &system : nullptr;
-        const Bytes line = StoreJvx(form.version, [&](CJVXArchive& ar) {
-            CAPRTPDMRec r;
-            first(r);
-            r.ExchangeJVX(ar);
-        }, out);
-        const Bytes next = StoreJvx(form.version, [&](CJVXArchive& ar) {
-            CAPRTPDMRec r;
-            second(r);
-            r.ExchangeJVX(ar);
-        }, out);
+        const Bytes line = StoreJvx(
+            form.version,
+            [&](CJVXArchive& ar) {
+                CAPRTPDMRec r;
+                first(r);
+                r.ExchangeJVX(ar);
+            },
+            out);
+        const Bytes next = StoreJvx(
+            form.version,
+            [&](CJVXArchive& ar) {
+                CAPRTPDMRec r;
+                second(r);
+                r.ExchangeJVX(ar);
+            },
+            out);
         const size_t bytesPerCharacter = line.size() / (513 + 2);
         ASSERT_EQ(line.size(), (513 + 2) * bytesPerCharacter) << form.name;
         for (const Cut& cut : cuts) {
