@@ -46,34 +46,36 @@ public:
     }
 };
 
-// How the test makes an element of a kind: the pane it is drawn in.
+// How the test makes an element of a kind: the pane it is drawn in; and the
+// dialog template its page is, which help topics are keyed by.
 struct KindMaker
 {
     int type;
     const char* name;
     CFormElement* (PageViewsTest::*make)(int type);
+    UINT dialog;
 };
 
 using T = FormElementType;
 
 const KindMaker kMakers[] = {
-    {T::Address, "address", &PageViewsTest::InInput},
-    {T::Barcode, "barcode", &PageViewsTest::InInput},
-    {T::Conditional, "conditional", &PageViewsTest::InInput},
-    {T::ExitParam, "exit-parameter", &PageViewsTest::InOutput},
-    {T::ExitProgram, "exit-program", &PageViewsTest::InOutput},
-    {T::Image, "image", &PageViewsTest::InOutput},
-    {T::Loop, "loop", &PageViewsTest::InInput},
-    {T::Output, "output", &PageViewsTest::NewForm},
-    {T::Remark, "remark", &PageViewsTest::InOutput},
-    {T::Resource, "resource", &PageViewsTest::InOutput},
-    {T::Source, "spooled-file", &PageViewsTest::InInput},
-    {T::Text, "text", &PageViewsTest::InOutput},
-    {T::Variable, "variable", &PageViewsTest::InInput},
-    {T::XmlAttribute, "xml-attribute", &PageViewsTest::InInput},
-    {T::XmlComment, "xml-comment", &PageViewsTest::InInput},
-    {T::XmlElement, "xml-element", &PageViewsTest::InInput},
-    {T::XmlInstruction, "xml-instruction", &PageViewsTest::InOutput},
+    {T::Address, "address", &PageViewsTest::InInput, 112},
+    {T::Barcode, "barcode", &PageViewsTest::InInput, 114},
+    {T::Conditional, "conditional", &PageViewsTest::InInput, 115},
+    {T::ExitParam, "exit-parameter", &PageViewsTest::InOutput, 118},
+    {T::ExitProgram, "exit-program", &PageViewsTest::InOutput, 119},
+    {T::Image, "image", &PageViewsTest::InOutput, 127},
+    {T::Loop, "loop", &PageViewsTest::InInput, 130},
+    {T::Output, "output", &PageViewsTest::NewForm, 156},
+    {T::Remark, "remark", &PageViewsTest::InOutput, 163},
+    {T::Resource, "resource", &PageViewsTest::InOutput, 165},
+    {T::Source, "spooled-file", &PageViewsTest::InInput, 166},
+    {T::Text, "text", &PageViewsTest::InOutput, 125},
+    {T::Variable, "variable", &PageViewsTest::InInput, 169},
+    {T::XmlAttribute, "xml-attribute", &PageViewsTest::InInput, 170},
+    {T::XmlComment, "xml-comment", &PageViewsTest::InInput, 171},
+    {T::XmlElement, "xml-element", &PageViewsTest::InInput, 172},
+    {T::XmlInstruction, "xml-instruction", &PageViewsTest::InOutput, 173},
 };
 
 const KindMaker* MakerOf(int type)
@@ -156,6 +158,7 @@ TEST_P(EveryPageTest, ShowsEveryControlOfItsModel)
     CElementPropPage* page = sheet->GetPage(1);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Window().Tabs()->tabText(1), page->GetTitle());
+    EXPECT_EQ(page->GetDialogId(), MakerOf(GetParam().type)->dialog);
 
     for (const int id : page->ControlIds()) {
         if (id != 0) {
