@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -319,6 +320,10 @@ public:
     // at most 999 distinct names, sorted.
     void GetVariableNames(QStringList& names) const;
     BOOL ContainsElement(const CFormElement* element) const;
+    // Grows each time an element leaves the element list: a holder of element
+    // pointers taken at one count knows they are all still listed while the
+    // count stays the same.
+    std::uint64_t GetElementRemovals() const { return m_elementRemovals; }
     // The explorer's tree from scratch: a root item with the title, below it
     // every top-level element with its children, in document order. FALSE
     // when the tree made no root item.
@@ -515,6 +520,7 @@ private:
     // moves without a walk over the lists.
     std::unordered_map<const CObject*, CObList::iterator> m_elementAt;
     std::unordered_map<const CObject*, CObList::iterator> m_zOrderAt;
+    std::uint64_t m_elementRemovals = 0;
 
     CFixedLenUserString m_wvdName;
     CFixedLenUserString m_description;

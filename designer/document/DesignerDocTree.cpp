@@ -113,6 +113,7 @@ void CDesignerDoc::UnlistElement(CObList::iterator position)
 {
     m_elementAt.erase(*position);
     m_elements.RemoveAt(position);
+    ++m_elementRemovals;
 }
 
 CObList::iterator CDesignerDoc::ElementPosition(const CObject* element)
@@ -293,6 +294,7 @@ void CDesignerDoc::RemoveAllElements()
     }
     m_elements.RemoveAll();
     m_elementAt.clear();
+    ++m_elementRemovals;
     ClearZOrder();
 }
 

@@ -19,7 +19,7 @@ int CompareTreeElements(const CFormElement* first, const CFormElement* second, i
 BOOL SortTreeChildren(IExplorerTree& tree, TreeItem parent, const CDesignerDoc& doc)
 {
     std::vector<std::pair<const CFormElement*, TreeItem>> children;
-    QHash<const CObject*, WORD> positions;
+    QHash<const CObject*, qsizetype> positions;
     for (TreeItem child = parent != nullptr ? tree.GetChildItem(parent) : tree.GetRootItem(); child != nullptr;
          child = tree.GetNextSiblingItem(child)) {
         const CFormElement* element = tree.GetItemElement(child);
@@ -30,8 +30,9 @@ BOOL SortTreeChildren(IExplorerTree& tree, TreeItem parent, const CDesignerDoc& 
     if (children.size() < 2)
         return TRUE;
 
-    // The same 16-bit positions FindElementIndex gives, taken in one walk.
-    WORD position = 0;
+    // Positions in the element list, taken in one walk; as wide as the list
+    // so that a long document never wraps round to the front.
+    qsizetype position = 0;
     qsizetype found = 0;
     for (const CObject* object : doc.GetElementList()) {
         if (found == positions.size())
@@ -45,10 +46,10 @@ BOOL SortTreeChildren(IExplorerTree& tree, TreeItem parent, const CDesignerDoc& 
     }
 
     // Items without an element (none stand below the root) go first.
-    std::vector<std::pair<int, TreeItem>> keyed;
+    std::vector<std::pair<qsizetype, TreeItem>> keyed;
     keyed.reserve(children.size());
     for (const auto& [element, item] : children)
-        keyed.emplace_back(element != nullptr ? int{positions.value(element)} : -1, item);
+        keyed.emplace_back(element != nullptr ? positions.value(element) : -1, item);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     std::vector<TreeItem> order;

@@ -104,8 +104,10 @@ void CExplorerPane::SetDocument(CDesignerDoc* doc)
     m_pSelected = nullptr;
     m_tree->DeleteAllItems();
     if (doc != nullptr) {
+        SuspendRedraw();
         doc->FillExplorerTree(*m_tree);
         m_tree->Expand(m_tree->GetRootItem(), TRUE);
+        ResumeRedraw();
     }
     UpdateToolBar();
 }

@@ -161,6 +161,7 @@ void CExplorerTreeCtrl::DeleteAllItems()
 {
     // The caret goes with the items: nobody is told of a neighbour.
     const QSignalBlocker quiet(this);
+    m_caretPending = false;
     setCurrentItem(nullptr);
     clear();
 }
@@ -239,7 +240,7 @@ TreeItem CExplorerTreeCtrl::GetNextSiblingItem(TreeItem item) const
     if (qitem == nullptr)
         return nullptr;
     QTreeWidgetItem* holder = qitem->parent() != nullptr ? qitem->parent() : invisibleRootItem();
-    return ToItem(holder->child(holder->indexOfChild(qitem) + 1));
+    return ToItem(SiblingAt(holder, IndexInHolder(holder, qitem) + 1));
 }
 
 TreeItem CExplorerTreeCtrl::GetPrevSiblingItem(TreeItem item) const
@@ -248,8 +249,26 @@ TreeItem CExplorerTreeCtrl::GetPrevSiblingItem(TreeItem item) const
     if (qitem == nullptr)
         return nullptr;
     QTreeWidgetItem* holder = qitem->parent() != nullptr ? qitem->parent() : invisibleRootItem();
-    const int index = holder->indexOfChild(qitem);
-    return index > 0 ? ToItem(holder->child(index - 1)) : nullptr;
+    const int index = IndexInHolder(holder, qitem);
+    return index > 0 ? ToItem(SiblingAt(holder, index - 1)) : nullptr;
+}
+
+// Sibling walks go one step at a time: the place handed out last is tried
+// before Qt's search of the children, so a walk over n children costs n
+// steps rather than n*n/2.
+int CExplorerTreeCtrl::IndexInHolder(QTreeWidgetItem* holder, QTreeWidgetItem* item) const
+{
+    if (holder == m_walkHolder && m_walkIndex >= 0 && holder->child(m_walkIndex) == item)
+        return m_walkIndex;
+    return holder->indexOfChild(item);
+}
+
+QTreeWidgetItem* CExplorerTreeCtrl::SiblingAt(QTreeWidgetItem* holder, int index) const
+{
+    QTreeWidgetItem* sibling = holder->child(index);
+    m_walkHolder = sibling != nullptr ? holder : nullptr;
+    m_walkIndex = index;
+    return sibling;
 }
 
 TreeItem CExplorerTreeCtrl::GetParentItem(TreeItem item) const
@@ -261,6 +280,7 @@ TreeItem CExplorerTreeCtrl::GetFirstVisibleItem() const
 {
     // Scrolling goes by whole items: the scroll bar's value counts the items
     // above the window among those not hidden in collapsed branches.
+    const_cast<CExplorerTreeCtrl*>(this)->ApplyPendingCaret();
     const_cast<CExplorerTreeCtrl*>(this)->executeDelayedItemsLayout();
     QTreeWidgetItem* item = topLevelItem(0);
     for (int skip = verticalScrollBar()->value(); item != nullptr && skip > 0; --skip)
@@ -275,6 +295,8 @@ TreeItem CExplorerTreeCtrl::GetNextVisibleItem(TreeItem item) const
 
 TreeItem CExplorerTreeCtrl::GetCaretItem() const
 {
+    if (m_caretPending)
+        return ToItem(itemFromIndex(m_pendingCaret));
     return ToItem(currentItem());
 }
 
@@ -292,7 +314,30 @@ BOOL CExplorerTreeCtrl::IsExpanded(TreeItem item) const
 
 void CExplorerTreeCtrl::SelectCaret(TreeItem item)
 {
-    setCurrentItem(FromItem(item));
+    if (updatesEnabled() || !isVisible() || item == nullptr) {
+        m_caretPending = false;
+        setCurrentItem(FromItem(item));
+        return;
+    }
+    // With the redraw off (a fill), a shown view lays out every row to show
+    // a new caret, and again for the rows added after it: the caret waits
+    // for the redraw or the next question about the window's rows.
+    m_pendingCaret = QPersistentModelIndex(indexFromItem(FromItem(item)));
+    m_caretPending = true;
+}
+
+void CExplorerTreeCtrl::ApplyPendingCaret()
+{
+    if (!m_caretPending)
+        return;
+    m_caretPending = false;
+    if (m_pendingCaret.isValid()) {
+        setCurrentItem(itemFromIndex(m_pendingCaret));
+    } else {
+        // Its item went meanwhile: the caret goes nowhere, unannounced.
+        const QSignalBlocker quiet(this);
+        setCurrentItem(nullptr);
+    }
 }
 
 void CExplorerTreeCtrl::Expand(TreeItem item, BOOL expand)
@@ -303,6 +348,7 @@ void CExplorerTreeCtrl::Expand(TreeItem item, BOOL expand)
 
 void CExplorerTreeCtrl::EnsureVisible(TreeItem item)
 {
+    ApplyPendingCaret();
     QTreeWidgetItem* qitem = FromItem(item);
     if (qitem == nullptr)
         return;
@@ -313,6 +359,7 @@ void CExplorerTreeCtrl::EnsureVisible(TreeItem item)
 
 void CExplorerTreeCtrl::SetFirstVisible(TreeItem item)
 {
+    ApplyPendingCaret();
     if (item != nullptr)
         scrollToItem(FromItem(item), QAbstractItemView::PositionAtTop);
 }
@@ -320,8 +367,10 @@ void CExplorerTreeCtrl::SetFirstVisible(TreeItem item)
 void CExplorerTreeCtrl::SetRedraw(BOOL redraw)
 {
     setUpdatesEnabled(redraw != FALSE);
-    if (redraw)
+    if (redraw) {
+        ApplyPendingCaret();
         viewport()->update();
+    }
 }
 
 // ---------------------------------------------------------------- events

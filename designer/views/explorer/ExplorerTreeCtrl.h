@@ -117,10 +117,20 @@ private:
     void ForwardKey(QKeyEvent* event, bool down);
 
     void RefreshImage(QTreeWidgetItem* item);
+    // The child's index in holder, and the child at index remembered as the
+    // place of the last step of a sibling walk.
+    int IndexInHolder(QTreeWidgetItem* holder, QTreeWidgetItem* item) const;
+    QTreeWidgetItem* SiblingAt(QTreeWidgetItem* holder, int index) const;
+    // The caret chosen while the redraw was off, made the view's own.
+    void ApplyPendingCaret();
 
     std::vector<QIcon> m_images;
     LabelEditHandler m_endEdit;
     QPersistentModelIndex m_insertMark;
     QPersistentModelIndex m_dropHighlight;
     bool m_markAfter = true;
+    QPersistentModelIndex m_pendingCaret;
+    bool m_caretPending = false;
+    mutable QTreeWidgetItem* m_walkHolder = nullptr;
+    mutable int m_walkIndex = -1;
 };

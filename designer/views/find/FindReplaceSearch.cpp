@@ -48,6 +48,7 @@ void CFindReplaceSearch::DropElementList()
     m_list.clear();
     m_walk.clear();
     m_next = 0;
+    m_walkRemovals = 0;
     m_pCurrent = nullptr;
 }
 
@@ -68,8 +69,51 @@ void CFindReplaceSearch::Rebuild(const CFormElement* without)
                 AddElementDeep(element, without);
         }
     }
+    RestartWalkOverList();
+}
+
+void CFindReplaceSearch::RestartWalkOverList()
+{
     m_walk = m_list;
     m_next = 0;
+    m_walkRemovals = m_pDocument != nullptr ? m_pDocument->GetElementRemovals() : 0;
+}
+
+bool CFindReplaceSearch::RemoveInPlace(const CFormElement* removed)
+{
+    // Only a list that holds every listed element, as the hints built it,
+    // can lose the removed element's branch without a walk of the document.
+    if (m_pDocument == nullptr || removed == nullptr
+        || qsizetype(m_list.size()) != m_pDocument->GetElementList().GetCount())
+        return false;
+    const auto first = std::find(m_list.begin(), m_list.end(), removed);
+    if (first == m_list.end())
+        return false;
+    // The list is in tree order: the branch follows its head. An element
+    // the document let go of unheard is not asked for its container.
+    const auto last = std::find_if(first + 1, m_list.end(), [this, removed](const CFormElement* e) {
+        return !m_pDocument->ContainsElement(e) || !IsSameOrInside(e, removed);
+    });
+    m_list.erase(first, last);
+    RestartWalkOverList();
+    return true;
+}
+
+void CFindReplaceSearch::DropUnlistedFromWalk()
+{
+    if (m_pDocument == nullptr || m_walkRemovals == m_pDocument->GetElementRemovals())
+        return;
+    std::size_t kept = 0;
+    std::size_t next = m_next;
+    for (std::size_t i = 0; i < m_walk.size(); ++i) {
+        if (m_pDocument->ContainsElement(m_walk[i]))
+            m_walk[kept++] = m_walk[i];
+        else if (i < m_next)
+            --next;
+    }
+    m_walk.resize(kept);
+    m_next = next;
+    m_walkRemovals = m_pDocument->GetElementRemovals();
 }
 
 void CFindReplaceSearch::AddElementDeep(CFormElement* element, const CFormElement* without)
@@ -96,7 +140,8 @@ void CFindReplaceSearch::OnDocumentHint(LPARAM hint, CObject* object)
         const CFormElement* removed = AsElement(object);
         if (m_pCurrent != nullptr && (!IsListed(m_pCurrent) || IsSameOrInside(m_pCurrent, removed)))
             m_pCurrent = nullptr;
-        Rebuild(removed);
+        if (!RemoveInPlace(removed))
+            Rebuild(removed);
         break;
     }
     case DocumentHint::RestoreBegins:
@@ -134,6 +179,7 @@ void CFindReplaceSearch::StartDocumentOrderWalk()
         if (CFormElement* element = AsElement(object))
             m_walk.push_back(element);
     m_next = 0;
+    m_walkRemovals = m_pDocument->GetElementRemovals();
 }
 
 BOOL CFindReplaceSearch::FindNext(const QString& find)
@@ -149,9 +195,12 @@ BOOL CFindReplaceSearch::FindNext(const QString& find)
         }
         // No hourglass while the question is up.
         CWaitCursor wait;
+        // Nothing leaves the document while the walk runs: one check of the
+        // whole walk stands for one per element.
+        DropUnlistedFromWalk();
         while (m_next < m_walk.size() && hit == nullptr) {
             CFormElement* element = m_walk[m_next++];
-            if (IsListed(element) && element->Find(find))
+            if (element->Find(find))
                 hit = element;
         }
     }
@@ -181,10 +230,11 @@ int CFindReplaceSearch::ReplaceInEach(const std::vector<CFormElement*>& elements
                                       const QString& replace)
 {
     int changed = 0;
+    const std::uint64_t removals = m_pDocument->GetElementRemovals();
     for (CFormElement* element : elements) {
         // An earlier replacement may have removed it (an element's setter
-        // may tidy the document).
-        if (!IsListed(element) || !element->Find(find))
+        // may tidy the document); until one does, every element is listed.
+        if ((m_pDocument->GetElementRemovals() != removals && !IsListed(element)) || !element->Find(find))
             continue;
         SelectHit(element);
         m_pCurrent = element;
@@ -208,6 +258,7 @@ int CFindReplaceSearch::ReplaceAll(const QString& find, const QString& replace)
     // The pass runs over a copy of what Find Next walks, from the current
     // element: the hints of each replacement rebuild the list, and a
     // replacement that still holds the text must not be found again.
+    DropUnlistedFromWalk();
     auto from = std::find(m_walk.begin(), m_walk.end(), m_pCurrent);
     if (from == m_walk.end())
         from = m_walk.begin() + std::ptrdiff_t(std::min(m_next, m_walk.size()));

@@ -6,8 +6,9 @@
 //
 // Nothing here is owned but the lists. The search never touches an element
 // the document no longer lists: the hints of the document (OnDocumentHint)
-// drop or rebuild what could name a removed element, and every step checks
-// the document still holds the element before it asks it anything.
+// drop, trim or rebuild what could name a removed element, and whenever the
+// document has let go of an element since the walk was taken, the walk loses
+// the elements it no longer holds before any is asked anything.
 //
 // A hit becomes the selection of the whole designer: the document announces
 // it without a sender, to its views and, through the frame, to the explorer
@@ -20,6 +21,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class CDesignerDoc;
@@ -59,6 +61,13 @@ public:
 
 private:
     void Rebuild(const CFormElement* without);
+    void RestartWalkOverList();
+    // The removed element's branch taken out of the list, which the walk
+    // then goes over from its head; false where only a rebuild will do.
+    bool RemoveInPlace(const CFormElement* removed);
+    // The walk without the elements the document let go of since it was
+    // taken; where the next step starts moves with it.
+    void DropUnlistedFromWalk();
     void AddElementDeep(CFormElement* element, const CFormElement* without);
     void DropElementList();
     // Yes to the question: the walk goes over the document's element list.
@@ -66,7 +75,8 @@ private:
     void StartDocumentOrderWalk();
     BOOL IsListed(const CFormElement* element) const;
     void SelectHit(CFormElement* element);
-    // Replaces in each listed element of the list that holds the text.
+    // Replaces in each listed element of the list that holds the text; the
+    // list holds only listed elements when it is called.
     int ReplaceInEach(const std::vector<CFormElement*>& elements, const QString& find, const QString& replace);
 
     IDesignFrame* m_pFrame = nullptr;
@@ -77,5 +87,8 @@ private:
     // the end).
     std::vector<CFormElement*> m_walk;
     std::size_t m_next = 0;
+    // The document's count of removals when the walk was last known to hold
+    // only listed elements.
+    std::uint64_t m_walkRemovals = 0;
     CFormElement* m_pCurrent = nullptr;
 };

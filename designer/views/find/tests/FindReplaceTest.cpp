@@ -355,6 +355,62 @@ TEST_F(FindReplaceTest, RemovingAnotherElementKeepsTheCurrentOne)
               (std::vector<CFormElement*>{e.loop, e.source, e.output, e.address, e.text}));
 }
 
+// Removals the search never heard of: the walk still asks no element the
+// document let go of.
+TEST_F(FindReplaceTest, ElementsRemovedUnheardAreNeverAsked)
+{
+    doc->SuppressUpdates();
+    {
+        CDocChangeGuard guard(doc.get());
+        doc->DeleteElement(e.text, TRUE);
+    }
+    doc->ResumeUpdates();
+    ASSERT_EQ(dialog->Search().GetElementList().back(), e.text) << "the list was not told";
+    environment.prompts->AnswerMessageBox(IDNO);
+    EXPECT_FALSE(dialog->Search().FindNext(QStringLiteral("Text")));
+    EXPECT_EQ(Questions(), 1);
+    EXPECT_EQ(Current(), nullptr);
+}
+
+// A heard removal after elements were added unheard: the list is made again
+// from the document, so the added element is searched too.
+TEST_F(FindReplaceTest, ARemovalAfterUnheardChangesRebuildsTheList)
+{
+    doc->SuppressUpdates();
+    CFormElement* extra = nullptr;
+    {
+        CDocChangeGuard guard(doc.get());
+        extra = Create(FormElementType::Text, Cells(1, 20, 10, 21), nullptr, QStringLiteral("Extra"));
+    }
+    doc->ResumeUpdates();
+    {
+        CDocChangeGuard guard(doc.get());
+        doc->DeleteElement(e.output, TRUE);
+    }
+    EXPECT_EQ(dialog->Search().GetElementList(),
+              (std::vector<CFormElement*>{e.loop, e.source, e.conditional, e.variable, e.text, extra}));
+    EXPECT_TRUE(dialog->Search().FindNext(QStringLiteral("Extra")));
+    EXPECT_EQ(Current(), extra);
+}
+
+// Top-level removals one after another, each heard: the list is what a
+// rebuild would make and the walk starts again at its head.
+TEST_F(FindReplaceTest, HeardRemovalsLeaveTheListARebuildWouldMake)
+{
+    ASSERT_TRUE(dialog->Search().FindNext(QStringLiteral("Address")));
+    {
+        CDocChangeGuard guard(doc.get());
+        doc->DeleteElement(e.text, TRUE);
+        doc->DeleteElement(e.loop, TRUE);
+    }
+    const std::vector<CFormElement*> trimmed = dialog->Search().GetElementList();
+    EXPECT_EQ(trimmed, (std::vector<CFormElement*>{e.output, e.address}));
+    dialog->RebuildElementList();
+    EXPECT_EQ(dialog->Search().GetElementList(), trimmed);
+    EXPECT_TRUE(dialog->Search().FindNext(QStringLiteral("Output")));
+    EXPECT_EQ(Current(), e.output);
+}
+
 namespace {
 
 struct HintCase

@@ -1,0 +1,29 @@
+#pragma once
+// The main of a benchmark program that needs a QApplication: offscreen
+// unless the environment names a platform; atExit runs before the
+// application goes, for what must not outlive it.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <functional>
+
+namespace bench {
+
+inline int RunWithQApplication(int argc, char** argv, const std::function<void()>& atExit)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (atExit)
+        atExit();
+    return 0;
+}
+
+} // namespace bench
