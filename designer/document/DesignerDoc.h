@@ -515,6 +515,8 @@ private:
     // moves without a walk over the lists.
     std::unordered_map<const CObject*, CObList::iterator> m_elementAt;
     std::unordered_map<const CObject*, CObList::iterator> m_zOrderAt;
+    // While every element goes: positions are cleared at the end, not one by one.
+    bool m_emptying = false;
 
     CFixedLenUserString m_wvdName;
     CFixedLenUserString m_description;
