@@ -1,9 +1,9 @@
 // How the document operations grow with the document: JVX import, WVD open,
-// one undo step and closing, each at 1,000 and 10,000 generated elements.
-// Every case times the two sizes back to back and prints "ratio", the median
-// of the pairs' 10k/1k ratios: about 10 is linear, 100 quadratic. A last
-// case prints the WVD open of 1,000 elements over the JVX import of the same
-// document.
+// one undo step and closing, each at 10,000 and 100,000 generated elements,
+// with the designer's default undo buffer. Every case times the two sizes
+// back to back and prints "ratio", the median of the pairs' 100k/10k ratios:
+// about 10 is linear, 100 quadratic. A last case prints the WVD open of
+// 10,000 elements over the JVX import of the same document.
 
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/Page.h"
@@ -22,8 +22,13 @@
 
 namespace {
 
-constexpr std::array<int, 2> kSizes = {1000, 10000};
-constexpr int kUndoMegabytes = 256;
+constexpr std::array<int, 2> kSizes = {10000, 100000};
+// The designer's default undo buffer, which keeps one step of a document
+// this large.
+int DefaultUndoMegabytes()
+{
+    return CPreferences().MaximumUndoBufferSize;
+}
 
 // The files of one generated document: its JVX export and its WVD file.
 struct SizedFiles
@@ -57,6 +62,8 @@ struct GrowthBench
             if (!doc.ExportJVXFile(out.jvx, member, 28) || !doc.OnSaveDocument(out.wvd))
                 ok = false;
         }
+        // Generated without undo; measured as the designer runs.
+        preferences.MaximumUndoBufferSize = DefaultUndoMegabytes();
     }
 
     QTemporaryDir folder;
@@ -102,14 +109,13 @@ bool Import(CDesignerDoc& doc, const QString& path)
 // Runs the case's operation on both sizes, pair by pair: prepare makes what
 // one run needs (untimed), run is timed on it. The manual time is the 10k run.
 template <class Prepare, class Run>
-void TimeBothSizes(benchmark::State& state, int undoMegabytes, Prepare prepare, Run run)
+void TimeBothSizes(benchmark::State& state, Prepare prepare, Run run)
 {
     GrowthBench& bench = Bench();
     if (!bench.ok) {
         state.SkipWithError("the generated files could not be written");
         return;
     }
-    bench.preferences.MaximumUndoBufferSize = undoMegabytes;
     // A document that stays open throughout, as the designer keeps one: the
     // shared lists live on, so no timed close is the last to let them go.
     const std::unique_ptr<CDesignerDoc> keeper = NewDocument();
@@ -125,7 +131,6 @@ void TimeBothSizes(benchmark::State& state, int undoMegabytes, Prepare prepare, 
         times.Time([&] { failed |= !run(*large, bench.files[1]); }, [&] { failed |= !run(*small, bench.files[0]); });
         state.SetIterationTime(times.LastFirst());
     }
-    bench.preferences.MaximumUndoBufferSize = 0;
     if (failed)
         state.SkipWithError("an operation failed");
     state.counters["ratio"] = times.MedianRatio();
@@ -134,7 +139,7 @@ void TimeBothSizes(benchmark::State& state, int undoMegabytes, Prepare prepare, 
 void BM_GrowthJvxImport(benchmark::State& state)
 {
     TimeBothSizes(
-        state, 0, [](const SizedFiles&) { return NewDocument(); },
+        state, [](const SizedFiles&) { return NewDocument(); },
         [](CDesignerDoc& doc, const SizedFiles& files) { return Import(doc, files.jvx) && Holds(doc, files); });
 }
 
@@ -143,7 +148,7 @@ void BM_GrowthJvxImport(benchmark::State& state)
 void BM_GrowthWvdOpen(benchmark::State& state)
 {
     TimeBothSizes(
-        state, 0, [](const SizedFiles&) { return NewDocument(); },
+        state, [](const SizedFiles&) { return NewDocument(); },
         [](CDesignerDoc& doc, const SizedFiles& files) {
             return doc.OnOpenDocument(files.wvd) == TRUE && Holds(doc, files);
         });
@@ -153,7 +158,7 @@ void BM_GrowthWvdOpen(benchmark::State& state)
 void BM_GrowthUndoStep(benchmark::State& state)
 {
     TimeBothSizes(
-        state, kUndoMegabytes,
+        state,
         [](const SizedFiles& files) {
             std::unique_ptr<CDesignerDoc> doc = OpenedDocument(files.wvd);
             if (doc) {
@@ -174,7 +179,7 @@ void BM_GrowthUndoStep(benchmark::State& state)
 void BM_GrowthClose(benchmark::State& state)
 {
     TimeBothSizes(
-        state, 0,
+        state,
         [](const SizedFiles& files) {
             // A holder the timed run can empty.
             auto holder = std::make_unique<std::unique_ptr<CDesignerDoc>>(OpenedDocument(files.wvd));

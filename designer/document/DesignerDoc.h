@@ -521,6 +521,8 @@ private:
     std::unordered_map<const CObject*, CObList::iterator> m_elementAt;
     std::unordered_map<const CObject*, CObList::iterator> m_zOrderAt;
     std::uint64_t m_elementRemovals = 0;
+    // While every element goes: positions are cleared at the end, not one by one.
+    bool m_emptying = false;
 
     CFixedLenUserString m_wvdName;
     CFixedLenUserString m_description;

@@ -688,21 +688,24 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
     CurrentFolderScope folder(file.GetFilePath());
 
     // The whole file is read at once; the fields are then read from memory.
-    std::vector<BYTE> bytes;
+    // The buffer is not zero-filled first: the read writes every byte kept.
+    std::unique_ptr<BYTE[]> bytes;
+    UINT size = 0;
     CMemFile contents;
     try {
         const ULONGLONG length = file.GetLength();
         if (length > 0xFFFFFFFFull)
             AfxThrowFileException(CFileException::invalidFile, EFBIG, file.GetFilePath());
-        bytes.resize(static_cast<size_t>(length));
-        if (!bytes.empty())
-            bytes.resize(file.Read(bytes.data(), static_cast<UINT>(bytes.size())));
+        if (length > 0) {
+            bytes = std::make_unique_for_overwrite<BYTE[]>(static_cast<size_t>(length));
+            size = file.Read(bytes.get(), static_cast<UINT>(length));
+        }
     } catch (...) {
         ReportDebug(std::current_exception());
         AfxMessageBox(ErrorReadingFileMessage(path), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    contents.Attach(bytes.data(), static_cast<UINT>(bytes.size()));
+    contents.Attach(bytes.get(), size);
     contents.SetFilePath(file.GetFilePath());
 
     CJVXArchive ar(0, CJVXArchive::load, this, &contents);
@@ -806,7 +809,7 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
         if (IsEndOfData(error)) {
             int line = 0;
             try {
-                line = LineAt(ar, textStart, static_cast<LONG>(bytes.size()));
+                line = LineAt(ar, textStart, static_cast<LONG>(size));
             } catch (...) {
             }
             refusal = FormatMessageText(QStringLiteral("Error reading file: %1.\nThe file ends inside line %2; "

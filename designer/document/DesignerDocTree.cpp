@@ -111,7 +111,8 @@ void CDesignerDoc::ListElementBefore(CObList::const_iterator position, CObject* 
 
 void CDesignerDoc::UnlistElement(CObList::iterator position)
 {
-    m_elementAt.erase(*position);
+    if (!m_emptying)
+        m_elementAt.erase(*position);
     m_elements.RemoveAt(position);
     ++m_elementRemovals;
 }
@@ -284,6 +285,11 @@ void CDesignerDoc::DeleteSelectedElements()
 void CDesignerDoc::RemoveAllElements()
 {
     BroadcastHint(DocumentHint::SelectionChanged, nullptr);
+    // Everything goes, so the z-order and the positions are dropped in one
+    // go instead of entry by entry; an element still listed keeps its entry
+    // until then, as the removal asks whether the document holds it.
+    ClearZOrder();
+    m_emptying = true;
     while (!m_elements.IsEmpty()) {
         CFormElement* head = AsElement(m_elements.GetHead());
         if (head == nullptr) {
@@ -292,6 +298,7 @@ void CDesignerDoc::RemoveAllElements()
         }
         DeleteElement(head, FALSE);
     }
+    m_emptying = false;
     m_elements.RemoveAll();
     m_elementAt.clear();
     ++m_elementRemovals;
@@ -319,7 +326,9 @@ BOOL CDesignerDoc::RemoveTopLevel(CFormElement* element)
 
 BOOL CDesignerDoc::RemoveFromLists(CFormElement* element)
 {
-    const auto it = ElementPosition(element);
+    // The head, as when the whole list goes, needs no look-up.
+    const auto it =
+        !m_elements.IsEmpty() && m_elements.GetHead() == element ? m_elements.begin() : ElementPosition(element);
     if (it == m_elements.end())
         return FALSE;
     UnlistElement(it);

@@ -65,10 +65,12 @@ public:
     }
 
 private:
+    // No initialisers: a new block only needs its keys cleared, and a value
+    // is written with its key.
     struct Slot
     {
-        const void* key = nullptr;
-        Value value{};
+        const void* key;
+        Value value;
     };
 
     // At most half the slots are used, so a search ends soon.
@@ -88,8 +90,10 @@ private:
     {
         std::unique_ptr<Slot[]> old = std::move(m_slots);
         const size_t oldCapacity = m_capacity;
-        m_slots = std::make_unique<Slot[]>(capacity);
+        m_slots = std::make_unique_for_overwrite<Slot[]>(capacity);
         m_capacity = capacity;
+        for (size_t i = 0; i < capacity; ++i)
+            m_slots[i].key = nullptr;
         for (size_t i = 0; i < oldCapacity; ++i) {
             if (old[i].key == nullptr)
                 continue;
