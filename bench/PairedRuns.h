@@ -33,11 +33,16 @@ inline double Seconds(const std::function<bool()>& run, bool* ok)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// What a run cost, by some clock; *ok goes false when it fails.
+using Measure = std::function<double(const std::function<bool()>& run, bool* ok)>;
+
 // Runs operation and floor once per iteration, with between (untimed) after
-// each pair, as for the removal of what the pair made. False, with the
-// benchmark skipped, when either side failed.
+// each pair, as for the removal of what the pair made; each side costs what
+// measure says (wall seconds by default). False, with the benchmark skipped,
+// when either side failed.
 inline bool RunPaired(benchmark::State& state, const std::function<bool()>& operation,
-                      const std::function<bool()>& floor, const std::function<void()>& between = {})
+                      const std::function<bool()>& floor, const std::function<void()>& between = {},
+                      const Measure& measure = Seconds)
 {
     std::vector<double> ratios;
     std::vector<double> floors;
@@ -46,11 +51,11 @@ inline bool RunPaired(benchmark::State& state, const std::function<bool()>& oper
         double mine = 0;
         double least = 0;
         if (ratios.size() % 2 == 0) {
-            mine = Seconds(operation, &ok);
-            least = Seconds(floor, &ok);
+            mine = measure(operation, &ok);
+            least = measure(floor, &ok);
         } else {
-            least = Seconds(floor, &ok);
-            mine = Seconds(operation, &ok);
+            least = measure(floor, &ok);
+            mine = measure(operation, &ok);
         }
         if (between)
             between();

@@ -102,12 +102,19 @@ void CACListWnd::LoadSearchStrings(const kwvd::RegistryKey& root, const QString&
         if (!text.isEmpty())
             AddSearchString(text);
     }
+    m_SavedList = m_SearchList;
 }
 
 void CACListWnd::SaveSearchStrings()
 {
     if (!m_pKey || !m_pKey->GetKey())
         return;
+    // Every value written re-reads and replaces the settings file under its
+    // lock; the sheet rebuilds this list on each selection, mostly unchanged.
+    if (m_SearchList == m_SavedList) {
+        m_pKey.reset();
+        return;
+    }
     kwvd::RegistryStore& store = kwvd::RegistryStore::Instance();
     const kwvd::RegistryKey& key = *m_pKey->GetKey();
     for (qsizetype i = 0; i < m_SearchList.size(); ++i)

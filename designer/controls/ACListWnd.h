@@ -98,6 +98,7 @@ private:
     std::unique_ptr<CRegistry> m_pKey;
     QStringList m_SearchList;
     QStringList m_DisplayList;
+    QStringList m_SavedList; // the history as loaded from the key
     QScrollBar* m_VertBar;
     QRect m_LastSize;
     QRect m_ParentRect;

@@ -4,6 +4,7 @@
 #include "designer/controls/tests/ControlsTestSupport.h"
 #include "tests/support/RowNames.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -114,6 +115,64 @@ TEST_F(ACListWndTest, LoadTakesEveryValueWhoseNameBeginsSearchStringInTheStoresO
     again.LoadSearchStrings(HKEY_CURRENT_USER, kHistory);
     EXPECT_EQ(again.SearchStrings(), loaded);
 }
+
+struct SaveCase
+{
+    const char* name;
+    std::vector<const char*> added;
+    bool written;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HistorySave : public ControlsTest, public ::testing::WithParamInterface<SaveCase>
+{};
+
+const SaveCase kSaveCases[] = {
+    {"NothingAdded", {}, false},
+    {"KnownEntryAgain", {"Entry 01"}, false},
+    {"TooShortToKeep", {"ab"}, false},
+    {"NewEntry", {"Entry 07"}, true},
+    {"NewAndKnown", {"Entry 00", "Entry 08"}, true},
+};
+
+// The sheet loads and saves the history on every selection: an untouched
+// history must not go near the settings file.
+TEST_P(HistorySave, WritesOnlyAChangedHistoryAndKeepsEveryEntry)
+{
+    const SaveCase& c = GetParam();
+    auto key = HistoryKey(m_store);
+    ASSERT_TRUE(key);
+    QStringList expected;
+    for (int i = 0; i < 3; ++i) {
+        const QString entry = QStringLiteral("Entry %1").arg(i, 2, 10, QChar(u'0'));
+        m_store.WriteValue(*key, QStringLiteral("SearchString%1").arg(i), kwvd::RegistryValue::Text(entry));
+        expected << entry;
+    }
+    {
+        CACListWnd list;
+        list.m_nMaxCount = 50;
+        list.LoadSearchStrings(HKEY_CURRENT_USER, kHistory);
+        for (const char* text : c.added)
+            list.AddSearchString(QString::fromUtf8(text));
+        expected = list.SearchStrings();
+        // Every change of the store takes the file's lock, creating it.
+        ASSERT_TRUE(QFile::remove(UserFile() + QStringLiteral(".lock")));
+    }
+    EXPECT_EQ(QFile::exists(UserFile() + QStringLiteral(".lock")), c.written) << c.name;
+
+    CACListWnd again;
+    again.m_nMaxCount = 50;
+    again.LoadSearchStrings(HKEY_CURRENT_USER, kHistory);
+    EXPECT_EQ(again.SearchStrings(), expected) << c.name;
+    if (c.written)
+        EXPECT_EQ(m_store.ReadText(*key, QStringLiteral("SearchString%1").arg(expected.size() - 1)), expected.last());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HistorySave, ::testing::ValuesIn(kSaveCases), NamedByRow);
 
 class ACListShown : public ControlsTest
 {

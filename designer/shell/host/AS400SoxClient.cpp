@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
+#include <vector>
 
 KWVD_IMPLEMENT_SERIAL(CAS400SoxClient, CObject, VERSIONABLE_SCHEMA | 0)
 
@@ -535,7 +536,8 @@ BOOL CAS400SoxClient::SendFile(const QString& localPath, const QString& remoteFo
 
 BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& name)
 {
-    char buffer[kFileChunk];
+    // Large pieces: a send per 4 KB spent the upload in system calls.
+    std::vector<char> buffer(kSendChunk);
     const CSoxSocketFile::Pump pump = [this] { return Pump(); };
     try {
         const qint64 size = static_cast<qint64>(file.GetLength());
@@ -543,16 +545,21 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
         if (m_monitor)
             m_monitor->FileProgress(name, 0, size);
         Clock::time_point lastPump = Clock::now();
+        UINT held = 0;  // read from the file, not yet taken by the connection
+        UINT start = 0; // where those bytes begin in buffer
         for (;;) {
-            const UINT got = file.Read(buffer, sizeof buffer);
-            if (got == 0) {
+            if (held == 0) {
+                held = file.Read(buffer.data(), static_cast<UINT>(buffer.size()));
+                start = 0;
+            }
+            if (held == 0) {
                 if (m_monitor)
                     m_monitor->FileProgress(name, sent, size);
                 return TRUE;
             }
             ssize_t taken = -1;
             for (;;) {
-                taken = m_dataSend(dataSocket, buffer, got);
+                taken = m_dataSend(dataSocket, buffer.data() + start, held);
                 if (taken < 0 && errno == EINTR)
                     continue;
                 if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -571,9 +578,9 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
                 Fail(QStringLiteral("Socket Error Sending File. Error Message:\n") + GetSocketErrorText());
                 return FALSE;
             }
-            // What the connection did not take is read again and sent next.
-            if (static_cast<UINT>(taken) < got)
-                file.Seek(-static_cast<LONGLONG>(got - static_cast<UINT>(taken)), CFile::current);
+            // What the connection did not take is sent next.
+            start += static_cast<UINT>(taken);
+            held -= static_cast<UINT>(taken);
             sent += taken;
             // The window lives between the pieces; the user may stop here.
             if (Clock::now() - lastPump >= std::chrono::milliseconds(kPumpSliceMs)) {

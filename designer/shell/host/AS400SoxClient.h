@@ -97,6 +97,8 @@ class CAS400SoxClient : public CObject
 public:
     static constexpr int kPieceSize = 128;
     static constexpr int kFileChunk = 4096;
+    // A file's data goes out in pieces of this size.
+    static constexpr int kSendChunk = 256 * 1024;
     static constexpr int kMaxServerLevel = 9999;
 
     CAS400SoxClient();

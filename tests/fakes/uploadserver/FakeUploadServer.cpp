@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace kwvd::fakes {
 
@@ -30,6 +31,14 @@ using Clock = std::chrono::steady_clock;
 
 // Waits are cut into slices so that Stop is noticed soon.
 constexpr int kSliceMs = 50;
+constexpr size_t kDataBuffer = 256 * 1024;
+
+// The requests that take no argument are these five bytes and no more; any
+// other request has no end of its own, so the line going quiet ends it.
+bool IsWholeRequest(const QByteArray& bytes)
+{
+    return bytes == "0001 " || bytes == "0004 " || bytes == "0005 ";
+}
 
 int ListenOnLoopback(quint16 port, quint16* bound)
 {
@@ -159,7 +168,10 @@ bool FakeUploadServer::ReadRequest(int connection, UploadRequest& request)
 {
     // The first byte within the idle wait; then whatever follows it until
     // the line is quiet, kept up to one byte over the most a request holds.
+    // A request without an argument is whole at its code and blank: no
+    // quiet wait for it.
     QByteArray bytes;
+    bytes.reserve(kMaxUploadRequest + 1);
     const Clock::time_point idleEnd = Clock::now() + std::chrono::milliseconds(m_options.idleMs);
     while (bytes.isEmpty()) {
         if (Stopping() || Clock::now() >= idleEnd)
@@ -174,7 +186,7 @@ bool FakeUploadServer::ReadRequest(int connection, UploadRequest& request)
         bytes.append(buffer, got);
     }
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(m_options.waitMs);
-    while (!Stopping() && Clock::now() < end) {
+    while (!IsWholeRequest(bytes) && !Stopping() && Clock::now() < end) {
         pollfd entry{connection, POLLIN, 0};
         if (poll(&entry, 1, m_options.quietMs) <= 0)
             break;
@@ -238,6 +250,8 @@ std::unique_ptr<FakeUploadServer::ReceivedFile> FakeUploadServer::ReceiveFile(co
             data = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     }
     QCryptographicHash hash(QCryptographicHash::Sha256);
+    // Large reads: a file of megabytes in 8 KB steps was mostly system calls.
+    std::vector<char> buffer(kDataBuffer);
     Clock::time_point lastProgress = Clock::now();
     for (;;) {
         if (Stopping() || Clock::now() - lastProgress > std::chrono::milliseconds(m_options.waitMs)) {
@@ -247,19 +261,18 @@ std::unique_ptr<FakeUploadServer::ReceivedFile> FakeUploadServer::ReceiveFile(co
         pollfd entry{data, POLLIN, 0};
         if (poll(&entry, 1, kSliceMs) <= 0)
             continue;
-        char buffer[8192];
-        const ssize_t got = recv(data, buffer, sizeof buffer, 0);
+        const ssize_t got = recv(data, buffer.data(), buffer.size(), 0);
         if (got < 0) {
             ::close(data);
             return fail("The data connection failed.");
         }
         if (got == 0)
             break;
-        if (received->file.write(buffer, got) != got) {
+        if (received->file.write(buffer.data(), got) != got) {
             ::close(data);
             return fail("The host could not write the file.");
         }
-        hash.addData(QByteArrayView(buffer, got));
+        hash.addData(QByteArrayView(buffer.data(), got));
         received->size += got;
         lastProgress = Clock::now();
     }

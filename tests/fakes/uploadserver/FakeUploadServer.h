@@ -27,7 +27,9 @@
 // scripted answer to 0004 stores nothing.
 //
 // A request has no end mark: it is its five header characters and what
-// arrives after them until the connection is quiet for a moment. Replies
+// arrives after them until the connection is quiet for a moment, except
+// that 0001, 0004 and 0005, which take no argument, end at once when just
+// those five characters came. Replies
 // end with LF (CR LF when asked). Every wait is bounded. Scripted faults
 // replace the answer to one code: another reply line (for 0003 no listener
 // is opened; for 0006 the program still runs), a close instead of a reply,

@@ -1,0 +1,111 @@
+// The element property sheet opened on one element after another, beside a
+// kept sheet window with the same pages refreshed on its one element: what
+// a change of selection costs over showing the same widgets again. The
+// description history holds twenty entries, as after some use. Each
+// selection pair is twenty changes of selection against twenty refreshes.
+#include "designer/views/pages/ElementPropertySheet.h"
+#include "designer/views/pages/GeneralPropPage.h"
+#include "designer/views/pages/ui/ElementPropertySheetWnd.h"
+#include "platform/registry/RegistryStore.h"
+#include "tests/support/NullDesignFrame.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <memory>
+#include <vector>
+
+#include "bench/GeneratedDocument.h"
+#include "bench/PairedRuns.h"
+
+namespace {
+
+constexpr int kSelections = 20;
+
+struct Bench
+{
+    Bench()
+    {
+        qputenv("KWVD_REGISTRY_DIR", registry.path().toLocal8Bit());
+        kwvd::RegistryStore& store = kwvd::RegistryStore::Instance();
+        const auto key = store.CreateKey(kwvd::RegistryRoot::CurrentUser,
+                                         kwvd::ApplicationKeyPath(u"KWVD Designer") + u'\\'
+                                             + QString::fromLatin1(CGeneralPropPage::DescriptionHistoryKey));
+        for (int i = 0; key && i < 20; ++i)
+            store.WriteValue(*key, QStringLiteral("SearchString%1").arg(i),
+                             kwvd::RegistryValue::Text(QStringLiteral("Description number %1").arg(i)));
+
+        SetUpBenchModel(folder, preferences, 0);
+        doc.OnNewDocument();
+        AddGeneratedElements(doc, 2, 0, {FormElementType::Text});
+        for (CObject* object : doc.GetElementList()) {
+            if (auto* element = dynamic_cast<CFormElement*>(object))
+                elements.push_back(element);
+        }
+
+        opened = CElementPropertySheetWnd::Create(&frame, nullptr);
+        kept = CElementPropertySheetWnd::Create(&frame, nullptr);
+        opened->SetElement(elements[0]);
+        opened->ShowSheet();
+        kept->SetElement(elements[0]);
+        kept->ShowSheet();
+        QCoreApplication::processEvents();
+    }
+
+    bool Select()
+    {
+        for (int i = 0; i < kSelections; ++i) {
+            opened->SetElement(elements[++next % elements.size()]);
+            QCoreApplication::processEvents();
+        }
+        return true;
+    }
+
+    bool Refresh()
+    {
+        for (int i = 0; i < kSelections; ++i) {
+            kept->SetElement(elements[0]);
+            QCoreApplication::processEvents();
+        }
+        return true;
+    }
+
+    QTemporaryDir registry;
+    QTemporaryDir folder;
+    CPreferences preferences;
+    CDesignerDoc doc;
+    NullDesignFrame frame;
+    std::vector<CFormElement*> elements;
+    std::unique_ptr<CElementPropertySheet> opened;
+    std::unique_ptr<CElementPropertySheet> kept;
+    size_t next = 0;
+};
+
+void BM_SheetOnAnElementAgainstAKeptWindow(benchmark::State& state)
+{
+    static Bench bench;
+    if (bench.elements.size() < 2) {
+        state.SkipWithError("the document has no elements");
+        return;
+    }
+    bench::RunPaired(
+        state, [] { return bench.Select(); }, [] { return bench.Refresh(); });
+}
+
+BENCHMARK(BM_SheetOnAnElementAgainstAKeptWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

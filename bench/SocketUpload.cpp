@@ -1,0 +1,179 @@
+// The socket upload of ten files of 5 MB over loopback to the fake transfer
+// server, beside a plain TCP copy of the same files in the same conversation
+// to the same server: each side's thread CPU time, since the server's waits
+// are not the client's work. "ratio" is the median over the pairs of upload
+// CPU / plain copy CPU, "ratio_low" and "ratio_high" the least and greatest
+// pair, "floor_ms" the plain copy's median CPU time.
+#include "designer/shell/host/AS400SoxClient.h"
+#include "platform/clientaccess/HostSetup.h"
+#include "tests/fakes/uploadserver/FakeUploadServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "bench/PairedRuns.h"
+
+namespace {
+
+const QString kSystem = QStringLiteral("KWVDSYS");
+const QString kRemote = QStringLiteral("/QDLS/KWVD/PCIN/");
+constexpr int kFiles = 10;
+constexpr int kFileBytes = 5 * 1024 * 1024;
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+int ConnectLoopback(quint16 port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+bool SendAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        data += sent;
+        size -= size_t(sent);
+    }
+    return true;
+}
+
+QByteArray ReadLine(int fd)
+{
+    QByteArray line;
+    char c = 0;
+    while (::recv(fd, &c, 1, 0) == 1 && c != '\n')
+        line.append(c);
+    return line.trimmed();
+}
+
+struct Bench
+{
+    Bench()
+    {
+        qputenv("KWVD_EMUHOST", store.path().toLocal8Bit());
+        QString error;
+        ok = kwvd::clientaccess::InitialiseHost(kSystem, &error);
+        QDir().mkpath(folder.path());
+        QByteArray bytes(kFileBytes, '\0');
+        for (int i = 0; i < kFileBytes; ++i)
+            bytes[i] = char(i * 7 + i / 251);
+        for (int i = 0; i < kFiles; ++i) {
+            QFile file(QDir(folder.path()).filePath(QStringLiteral("FILE%1.MMR").arg(i)));
+            ok = ok && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+            names << QFileInfo(file).fileName();
+        }
+        FakeUploadServer::Options options;
+        options.system = kSystem;
+        server = std::make_unique<FakeUploadServer>(options);
+        ok = ok && server->Start(&error);
+    }
+
+    using FakeUploadServer = kwvd::fakes::FakeUploadServer;
+
+    bool Upload() const
+    {
+        CAS400SoxClient client;
+        return client.Connect(QStringLiteral("127.0.0.1"), server->Port()) && client.SendFiles(folder.path(), kRemote);
+    }
+
+    // The same conversation, each file read and sent whole in large blocks.
+    bool PlainCopy() const
+    {
+        const int control = ConnectLoopback(server->Port());
+        if (control < 0)
+            return false;
+        bool done = SendAll(control, "0001 ", 5) && ReadLine(control).startsWith("1002");
+        std::vector<char> buffer(1024 * 1024);
+        for (const QString& name : names) {
+            const QByteArray request = "0003 " + (kRemote + name).toLatin1();
+            done = done && SendAll(control, request.constData(), size_t(request.size()));
+            const QByteArray reply = done ? ReadLine(control) : QByteArray();
+            done = done && reply.startsWith("1000 ");
+            const int data = done ? ConnectLoopback(quint16(reply.mid(5).toUInt())) : -1;
+            QFile file(QDir(folder.path()).filePath(name));
+            done = done && data >= 0 && file.open(QIODevice::ReadOnly);
+            while (done) {
+                const qint64 got = file.read(buffer.data(), qint64(buffer.size()));
+                if (got <= 0)
+                    break;
+                done = SendAll(data, buffer.data(), size_t(got));
+            }
+            if (data >= 0)
+                ::close(data);
+            done = done && SendAll(control, "0004 ", 5) && ReadLine(control).startsWith("1001");
+        }
+        SendAll(control, "0005 ", 5);
+        ::close(control);
+        return done;
+    }
+
+    QTemporaryDir store;
+    QTemporaryDir folder;
+    QStringList names;
+    std::unique_ptr<FakeUploadServer> server;
+    bool ok = false;
+};
+
+double CpuOf(const std::function<bool()>& run, bool* ok)
+{
+    const double start = ThreadCpuSeconds();
+    *ok = run() && *ok;
+    return ThreadCpuSeconds() - start;
+}
+
+void BM_UploadAgainstPlainCopy(benchmark::State& state)
+{
+    static Bench bench;
+    if (!bench.ok) {
+        state.SkipWithError("the host or the server could not be set up");
+        return;
+    }
+    bench::RunPaired(
+        state, [] { return bench.Upload(); }, [] { return bench.PlainCopy(); }, {}, CpuOf);
+}
+
+BENCHMARK(BM_UploadAgainstPlainCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
