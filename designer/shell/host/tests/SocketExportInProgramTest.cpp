@@ -416,8 +416,11 @@ TEST_F(SocketExportInProgramTest, CancelInTheMiddleOfALargeFolder)
                 statusWhileSending = dialog.StatusLabel()->text();
                 shot = dialog.grab().toImage();
             }
-            if (sentOfAll > 20 * 1024 * 1024 && dialog.CancelButton()->isEnabled()) {
-                repaintedWhileSending = dialog.StatusLabel()->text() != statusWhileSending;
+            // Cancel once the count has moved on since the first look, or,
+            // should it never move, well before the end.
+            const bool moved = looked && dialog.StatusLabel()->text() != statusWhileSending;
+            if ((moved || sentOfAll > 40 * 1024 * 1024) && dialog.CancelButton()->isEnabled()) {
+                repaintedWhileSending = moved;
                 QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
                 watch->stop();
             }
