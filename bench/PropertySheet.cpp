@@ -18,6 +18,7 @@
 
 #include "bench/GeneratedDocument.h"
 #include "bench/PairedRuns.h"
+#include "bench/QtBenchMain.h"
 
 namespace {
 
@@ -99,13 +100,5 @@ BENCHMARK(BM_SheetOnAnElementAgainstAKeptWindow)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithQApplication(argc, argv);
 }

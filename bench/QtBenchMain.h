@@ -1,7 +1,8 @@
 #pragma once
-// The main of a benchmark program that needs a QApplication: offscreen
-// unless the environment names a platform; atExit runs before the
-// application goes, for what must not outlive it.
+// The main of a benchmark program that needs a Qt application (a
+// QApplication unless it asks for another class): offscreen unless the
+// environment names a platform; atExit runs before the application goes,
+// for what must not outlive it.
 
 #include <benchmark/benchmark.h>
 
@@ -11,11 +12,12 @@
 
 namespace bench {
 
-inline int RunWithQApplication(int argc, char** argv, const std::function<void()>& atExit)
+template <class App = QApplication>
+int RunWithQApplication(int argc, char** argv, const std::function<void()>& atExit = {})
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    App app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/PairedRuns.h"
+#include "bench/QtBenchMain.h"
 
 namespace {
 
@@ -169,11 +170,5 @@ BENCHMARK(BM_UploadAgainstPlainCopy)->Unit(benchmark::kMillisecond)->UseManualTi
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithQApplication<QCoreApplication>(argc, argv);
 }
