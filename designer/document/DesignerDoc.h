@@ -582,7 +582,11 @@ private:
 BYTE SerializeJVXHeader(CJVXArchive& ar);
 
 // The 0-based place of the element in the list; FALSE and 0 when absent.
-BOOL FindElementIndex(const CObList& list, const CFormElement* element, WORD* index);
+// As wide as the list, so that no place past 65,535 wraps round.
+BOOL FindElementIndex(const CObList& list, const CFormElement* element, qsizetype* index);
+// The places of many elements, found in one walk of the list however many
+// they are: the entry at i is FindElementIndex's for elements[i].
+std::vector<qsizetype> FindElementIndices(const CObList& list, const std::vector<const CObject*>& elements);
 
 // The width and height of the union of the elements' destination boxes.
 QSize GetElementsExtent(const CObList& elements);

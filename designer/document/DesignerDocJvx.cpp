@@ -8,6 +8,7 @@
 #include "designer/document/MasterListChanges.h"
 #include "designer/document/Page.h"
 #include "designer/document/PageBorder.h"
+#include "designer/document/ReadAheadFile.h"
 #include "designer/document/TranslatorFactory.h"
 #include "designer/document/jvx/APRTPDMRec.h"
 #include "designer/document/jvx/JVXArchive.h"
@@ -687,28 +688,20 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
     }
     CurrentFolderScope folder(file.GetFilePath());
 
-    // The whole file is read at once; the fields are then read from memory.
-    // The buffer is not zero-filled first: the read writes every byte kept.
-    std::unique_ptr<BYTE[]> bytes;
-    UINT size = 0;
-    CMemFile contents;
+    // The fields are read through one block that follows the reading: a
+    // large file is never held whole, and what is read stays in the caches.
+    std::optional<CReadAheadFile> contents;
     try {
-        const ULONGLONG length = file.GetLength();
-        if (length > 0xFFFFFFFFull)
+        if (file.GetLength() > 0xFFFFFFFFull)
             AfxThrowFileException(CFileException::invalidFile, EFBIG, file.GetFilePath());
-        if (length > 0) {
-            bytes = std::make_unique_for_overwrite<BYTE[]>(static_cast<size_t>(length));
-            size = file.Read(bytes.get(), static_cast<UINT>(length));
-        }
+        contents.emplace(file);
     } catch (...) {
         ReportDebug(std::current_exception());
         AfxMessageBox(ErrorReadingFileMessage(path), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    contents.Attach(bytes.get(), size);
-    contents.SetFilePath(file.GetFilePath());
 
-    CJVXArchive ar(0, CJVXArchive::load, this, &contents);
+    CJVXArchive ar(0, CJVXArchive::load, this, &*contents);
     ExchangeTranslators translators(ar);
     int version = 0;
     try {
@@ -796,6 +789,8 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
         }
 
         ReadJvxElements(ar, textStart);
+        // A read that failed at the end of a record looked like the end.
+        contents->ThrowIfFailed();
 
         if (version >= 18 && m_pOutputDevices != nullptr) {
             const COutputDevice* device = m_pOutputDevices->GetExportDevice();
@@ -806,10 +801,10 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
         const std::exception_ptr error = std::current_exception();
         // Counted while the file's translators still read it.
         QString refusal = ErrorReadingFileMessage(path);
-        if (IsEndOfData(error)) {
+        if (IsEndOfData(error) && !contents->Failed()) {
             int line = 0;
             try {
-                line = LineAt(ar, textStart, static_cast<LONG>(size));
+                line = LineAt(ar, textStart, static_cast<LONG>(contents->GetLength()));
             } catch (...) {
             }
             refusal = FormatMessageText(QStringLiteral("Error reading file: %1.\nThe file ends inside line %2; "
@@ -889,7 +884,10 @@ void CDesignerDoc::ReadJvxElements(CJVXArchive& ar, LONG textStart)
     m_currentDestLine = 0;
     if (!stoppedAt)
         return;
-    // A file that ends inside a record was cut: nothing of it is kept.
+    // A file that ends inside a record was cut, and one that could not be
+    // read on is cut short: nothing of either is kept.
+    if (const auto* source = dynamic_cast<const CReadAheadFile*>(ar.GetFile()))
+        source->ThrowIfFailed();
     if (IsEndOfData(stopError))
         std::rethrow_exception(stopError);
 

@@ -27,6 +27,9 @@
 #include "designer/elements/FormXmlInstructionElement.h"
 #include "designer/output/OutputDeviceManager.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -58,9 +61,9 @@ bool IsSameOrInside(const CFormElement* candidate, const CFormElement* element)
 
 } // namespace
 
-BOOL FindElementIndex(const CObList& list, const CFormElement* element, WORD* index)
+BOOL FindElementIndex(const CObList& list, const CFormElement* element, qsizetype* index)
 {
-    WORD position = 0;
+    qsizetype position = 0;
     if (element != nullptr) {
         for (const CObject* object : list) {
             if (object == element) {
@@ -74,6 +77,32 @@ BOOL FindElementIndex(const CObList& list, const CFormElement* element, WORD* in
     if (index != nullptr)
         *index = 0;
     return FALSE;
+}
+
+std::vector<qsizetype> FindElementIndices(const CObList& list, const std::vector<const CObject*>& elements)
+{
+    // -1 until the walk meets the element: its first place is the one kept.
+    QHash<const CObject*, qsizetype> places;
+    for (const CObject* element : elements)
+        if (element != nullptr)
+            places.insert(element, -1);
+    qsizetype position = 0;
+    qsizetype found = 0;
+    for (const CObject* object : list) {
+        if (found == places.size())
+            break;
+        const auto it = places.find(object);
+        if (it != places.end() && *it < 0) {
+            *it = position;
+            ++found;
+        }
+        ++position;
+    }
+    std::vector<qsizetype> result;
+    result.reserve(elements.size());
+    for (const CObject* element : elements)
+        result.push_back(std::max<qsizetype>(places.value(element, 0), 0));
+    return result;
 }
 
 QSize GetElementsExtent(const CObList& elements)

@@ -3,11 +3,31 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/elements/FormElement.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// Every element found in the list after the one before it: the children are
+// in document order already, as a fill puts them, and one walk of the list
+// without a table of positions tells so.
+bool InListOrder(const CObList& list, const std::vector<const CObject*>& elements)
+{
+    auto at = list.begin();
+    for (const CObject* element : elements) {
+        if (element == nullptr)
+            return false;
+        while (at != list.end() && *at != element)
+            ++at;
+        if (at == list.end())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+} // namespace
 
 int CompareTreeElements(const CFormElement* first, const CFormElement* second, int key)
 {
@@ -18,38 +38,27 @@ int CompareTreeElements(const CFormElement* first, const CFormElement* second, i
 
 BOOL SortTreeChildren(IExplorerTree& tree, TreeItem parent, const CDesignerDoc& doc)
 {
-    std::vector<std::pair<const CFormElement*, TreeItem>> children;
-    QHash<const CObject*, qsizetype> positions;
+    std::vector<const CObject*> elements;
+    std::vector<TreeItem> items;
     for (TreeItem child = parent != nullptr ? tree.GetChildItem(parent) : tree.GetRootItem(); child != nullptr;
          child = tree.GetNextSiblingItem(child)) {
-        const CFormElement* element = tree.GetItemElement(child);
-        children.emplace_back(element, child);
-        if (element != nullptr)
-            positions.insert(element, 0);
+        elements.push_back(tree.GetItemElement(child));
+        items.push_back(child);
     }
-    if (children.size() < 2)
+    if (items.size() < 2)
         return TRUE;
 
-    // Positions in the element list, taken in one walk; as wide as the list
-    // so that a long document never wraps round to the front.
-    qsizetype position = 0;
-    qsizetype found = 0;
-    for (const CObject* object : doc.GetElementList()) {
-        if (found == positions.size())
-            break;
-        const auto it = positions.find(object);
-        if (it != positions.end()) {
-            *it = position;
-            ++found;
-        }
-        ++position;
-    }
+    if (InListOrder(doc.GetElementList(), elements))
+        return TRUE;
 
+    // Every position in one walk of the element list, as wide as the list so
+    // that a long document never wraps round to the front.
+    const std::vector<qsizetype> positions = FindElementIndices(doc.GetElementList(), elements);
     // Items without an element (none stand below the root) go first.
     std::vector<std::pair<qsizetype, TreeItem>> keyed;
-    keyed.reserve(children.size());
-    for (const auto& [element, item] : children)
-        keyed.emplace_back(element != nullptr ? positions.value(element) : -1, item);
+    keyed.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        keyed.emplace_back(elements[i] != nullptr ? positions[i] : -1, items[i]);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     std::vector<TreeItem> order;

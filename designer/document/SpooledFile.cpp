@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <span>
 #include <unordered_set>
 #include <vector>
@@ -190,17 +191,37 @@ struct UnbuiltPageLines
         }
     }
 
+    // The page's texts go into one block of their own, each ended by a null
+    // as every string's is, and each line shares that block: one allocation
+    // a page instead of one a line, whose header and rounding would cost a
+    // quarter again of the text. A line that is changed takes a copy of its
+    // own first, as any shared string does.
     void Build(CStringArray& page) const
     {
-        // An empty text that was stored is an empty string, not a null one.
-        static constexpr char16_t kNoText[] = u"";
         page.SetSize(static_cast<qsizetype>(lines.size()));
+        qsizetype units = 0;
+        for (const Span& span : lines)
+            if (span.text != nullptr)
+                units += span.length + 1;
+        if (units == 0)
+            return;
+        QString::DataPointer block(QTypedArrayData<char16_t>::allocate(units), 0);
+        if (block.ptr == nullptr)
+            throw std::bad_alloc();
+        char16_t* at = block.ptr;
         for (size_t i = 0; i < lines.size(); ++i) {
             const Span& span = lines[i];
+            // A line never stored stays a null string; an empty text that
+            // was stored is an empty one.
             if (span.text == nullptr)
                 continue;
-            const char16_t* from = span.length > 0 ? span.text : kNoText;
-            page[static_cast<qsizetype>(i)] = QString(reinterpret_cast<const QChar*>(from), span.length);
+            std::copy_n(span.text, span.length, at);
+            at[span.length] = u'\0';
+            QString::DataPointer line(block);
+            line.ptr = at;
+            line.size = span.length;
+            page[static_cast<qsizetype>(i)] = QString(std::move(line));
+            at += span.length + 1;
         }
     }
 };

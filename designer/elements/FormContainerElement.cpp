@@ -179,12 +179,17 @@ void CFormContainerElement::SortChildren()
 {
     if (m_pDoc == nullptr || m_children.GetCount() < 2)
         return;
-    std::vector<std::pair<WORD, CObject*>> placed;
-    for (CObject* object : m_children) {
-        WORD index = 0;
-        FindElementIndex(m_pDoc->GetElementList(), dynamic_cast<CFormElement*>(object), &index);
-        placed.emplace_back(index, object);
-    }
+    // Every child's place in one walk of the element list, not one walk each.
+    std::vector<const CObject*> children;
+    children.reserve(static_cast<size_t>(m_children.GetCount()));
+    for (CObject* object : m_children)
+        children.push_back(dynamic_cast<CFormElement*>(object));
+    const std::vector<qsizetype> places = FindElementIndices(m_pDoc->GetElementList(), children);
+    std::vector<std::pair<qsizetype, CObject*>> placed;
+    placed.reserve(children.size());
+    size_t i = 0;
+    for (CObject* object : m_children)
+        placed.emplace_back(places[i++], object);
     std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     m_children.RemoveAll();
     for (const auto& entry : placed)

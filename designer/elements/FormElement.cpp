@@ -16,6 +16,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 KWVD_IMPLEMENT_SERIAL(CFormElement, CObject, VERSIONABLE_SCHEMA | 20)
@@ -609,11 +610,12 @@ int CFormElement::CompareElements(const CFormElement* first, const CFormElement*
     const CDesignerDoc* doc = first != nullptr ? first->m_pDoc : (second != nullptr ? second->m_pDoc : nullptr);
     if (doc == nullptr)
         return 0;
-    WORD a = 0;
-    WORD b = 0;
+    qsizetype a = 0;
+    qsizetype b = 0;
     FindElementIndex(doc->GetElementList(), first, &a);
     FindElementIndex(doc->GetElementList(), second, &b);
-    return static_cast<int>(a) - static_cast<int>(b);
+    // The sign is what a sort reads; a list longer than int reaches keeps it.
+    return static_cast<int>(std::clamp<qsizetype>(a - b, -INT_MAX, INT_MAX));
 }
 
 void CFormElement::DrawElementBox(QPainter& painter, const Rect& rect, const CFormElement* element, COLORREF colour)

@@ -1,5 +1,7 @@
 #include "platform/framework/MemFile.h"
 
+#include "platform/framework/FileSeek.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -113,24 +115,7 @@ void CMemFile::Write(const void* buffer, UINT count)
 
 ULONGLONG CMemFile::Seek(LONGLONG offset, UINT from)
 {
-    LONGLONG base;
-    switch (from) {
-    case begin:
-        base = 0;
-        break;
-    case current:
-        base = static_cast<LONGLONG>(m_position);
-        break;
-    case end:
-        base = static_cast<LONGLONG>(m_length);
-        break;
-    default:
-        AfxThrowFileException(CFileException::badSeek, EINVAL, GetFilePath());
-    }
-    LONGLONG target;
-    if (__builtin_add_overflow(base, offset, &target) || target < 0)
-        AfxThrowFileException(CFileException::badSeek, EINVAL, GetFilePath());
-    m_position = static_cast<ULONGLONG>(target);
+    m_position = FileSeekTarget(offset, from, m_position, m_length, GetFilePath());
     return m_position;
 }
 

@@ -452,32 +452,64 @@ TEST_F(ElementTreeTest, CreateNewElementMakesElementKindsOnly)
     ExpectConsistent();
 }
 
-TEST(FindElementIndexTest, ZeroBasedOrAbsent)
+// a, b, then more fillers than 16 bits count, then c.
+class FindElementIndexTest : public ::testing::Test
 {
-    TestLeaf a(nullptr, T::Text);
-    TestLeaf b(nullptr, T::Text);
-    TestLeaf c(nullptr, T::Text);
+protected:
+    static constexpr qsizetype kFillers = 0x10000;
+
+    FindElementIndexTest()
+    {
+        list.AddTail(&a);
+        list.AddTail(&b);
+        for (qsizetype i = 0; i < kFillers; ++i)
+            list.AddTail(&filler);
+        list.AddTail(&c);
+    }
+
+    TestLeaf a{nullptr, T::Text};
+    TestLeaf b{nullptr, T::Text};
+    TestLeaf c{nullptr, T::Text};
+    TestLeaf filler{nullptr, T::Text};
+    TestLeaf absent{nullptr, T::Text};
     CObList list;
-    list.AddTail(&a);
-    list.AddTail(&b);
+};
+
+TEST_F(FindElementIndexTest, ZeroBasedOrAbsent)
+{
     struct Case
     {
         const char* name;
         const CFormElement* element;
         BOOL found;
-        WORD index;
+        qsizetype index;
     };
     const Case cases[] = {
         {"first", &a, TRUE, 0},
         {"second", &b, TRUE, 1},
-        {"absent", &c, FALSE, 0},
+        {"held many times: its first place", &filler, TRUE, 2},
+        {"past 65,535", &c, TRUE, kFillers + 2},
+        {"absent", &absent, FALSE, 0},
         {"null", nullptr, FALSE, 0},
     };
     for (const Case& k : cases) {
-        WORD index = 77;
+        qsizetype index = 77;
         EXPECT_EQ(FindElementIndex(list, k.element, &index), k.found) << k.name;
         EXPECT_EQ(index, k.index) << k.name;
     }
+}
+
+TEST_F(FindElementIndexTest, ManyAtOnceGiveWhatEachAloneGives)
+{
+    const std::vector<const CObject*> elements = {&c, &absent, nullptr, &a, &filler, &c, &b};
+    const std::vector<qsizetype> places = FindElementIndices(list, elements);
+    ASSERT_EQ(places.size(), elements.size());
+    for (size_t i = 0; i < elements.size(); ++i) {
+        qsizetype alone = -1;
+        FindElementIndex(list, static_cast<const CFormElement*>(elements[i]), &alone);
+        EXPECT_EQ(places[i], alone) << "entry " << i;
+    }
+    EXPECT_EQ(places.front(), kFillers + 2);
 }
 
 TEST(ElementsExtentTest, UnionOfTheShownBoxes)

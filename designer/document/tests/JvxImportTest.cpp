@@ -3,6 +3,7 @@
 // and the records that end the reading early.
 
 #include "designer/document/Page.h"
+#include "designer/document/ReadAheadFile.h"
 #include "designer/document/jvx/JVXArchive.h"
 #include "designer/elements/FormElement.h"
 #include "designer/output/OutputDevice.h"
@@ -345,6 +346,53 @@ TEST_F(JvxImportTest, WholeDocumentRoundTripsByteForByte)
         const Bytes second = Export(copy, c.version, "second.jvx");
         EXPECT_TRUE(second == expected) << FirstDifference(expected, second);
     }
+}
+
+// A file many times the size of the block it is read through: every record
+// comes back whole wherever the block's edges fall, and a cut in a late
+// block still names its line and keeps nothing.
+TEST_F(JvxImportTest, AFileOfManyReadBlocksReadsWholeAndACutInALateOneSaysItsLine)
+{
+    constexpr int kTexts = 3000;
+    {
+        CDocChangeGuard change(&doc);
+        for (int i = 0; i < kTexts; ++i) {
+            CFormElement* text = doc.CreateNewElement(FormElementType::Text, 0, kwvd::Rect(8, 16, 80, 48), nullptr);
+            ASSERT_NE(text, nullptr);
+            CFormElement::SetDescription(QStringLiteral("Text %1").arg(i), text);
+        }
+    }
+    const Bytes whole = Export(doc, 28, "many.jvx");
+    ASSERT_GT(whole.size(), 4 * size_t{CReadAheadFile::kBlockBytes});
+    const auto descriptions = [](const CDesignerDoc& d) {
+        std::vector<QString> texts;
+        for (CFormElement* element : TopLevel(d))
+            if (element->GetType() == FormElementType::Text)
+                texts.push_back(element->GetDescription());
+        return texts;
+    };
+    ASSERT_EQ(descriptions(doc).size(), size_t{kTexts});
+
+    ASSERT_TRUE(ImportInTransaction(target, PathOf("many.jvx")));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(descriptions(target) == descriptions(doc));
+
+    // Raw UTF-16 from byte 6 on: the line is one more than the line feeds
+    // before the cut.
+    const size_t cut = 6 + (whole.size() - whole.size() / 7) / 2 * 2;
+    int line = 1;
+    for (size_t at = 6; at + 1 < cut; at += 2)
+        line += whole[at] == '\n' && whole[at + 1] == 0 ? 1 : 0;
+    const QString path = PathOf("cut.jvx");
+    ASSERT_TRUE(WriteFileBytes(path, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut))));
+    CDesignerDoc mine;
+    ASSERT_TRUE(mine.OnNewDocument());
+    const Bytes before = StoreDocument(mine);
+    env.prompts->ClearRecorded();
+    EXPECT_FALSE(ImportInTransaction(mine, path));
+    EXPECT_EQ(Joined(Messages()), CutFileMessage(path, line).toStdString());
+    const Bytes after = StoreDocument(mine);
+    EXPECT_TRUE(after == before) << FirstDifference(before, after);
 }
 
 // Two open documents share the master device list. A file whose device has

@@ -191,6 +191,47 @@ TEST_F(SpooledFileReadTest, LinesLongerThanTheReadersTextBlocks)
     EXPECT_EQ(file.GetPageCount(), 1);
 }
 
+// The lines of a page shown share one block: each still reads, changes and
+// outlives its page as a string of its own would.
+TEST_F(SpooledFileReadTest, LinesOfAShownPageStandOnTheirOwn)
+{
+    const QString path = WriteText(QStringLiteral("work/lines.txt"), u"   1first\n   2\n   1third line\n   1"_qs);
+    QString kept;
+    {
+        CSpooledFile read;
+        ASSERT_TRUE(read.ReadTextFile(path));
+        CStringArray* page = const_cast<CStringArray*>(read.GetPage(1));
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->GetSize(), 6);
+        EXPECT_TRUE(page->GetAt(0).isNull()) << "a line never stored";
+        EXPECT_TRUE(page->GetAt(2).isNull()) << "a line spaced over";
+        for (const qsizetype i : {3, 5}) {
+            EXPECT_FALSE(page->GetAt(i).isNull()) << "an empty text that was stored, line " << i;
+            EXPECT_TRUE(page->GetAt(i).isEmpty()) << i;
+        }
+        // Each text ends where its line does, for callers of the raw units.
+        for (const QString& line : *page)
+            if (!line.isNull())
+                EXPECT_EQ(line.utf16()[line.size()], 0) << line.toStdString();
+
+        // Lines changed in place, one grown past the texts after it.
+        (*page)[1] += u" and more than the lines below hold"_qs;
+        (*page)[4].replace(0, 5, u"THIRD"_qs);
+        kept = page->GetAt(4);
+        (*page)[4].clear();
+        EXPECT_EQ(page->GetAt(1), u"first and more than the lines below hold"_qs);
+        EXPECT_TRUE(page->GetAt(2).isNull());
+        EXPECT_TRUE(page->GetAt(3).isEmpty());
+        EXPECT_FALSE(page->GetAt(3).isNull());
+        EXPECT_TRUE(page->GetAt(4).isEmpty());
+        EXPECT_TRUE(page->GetAt(5).isEmpty());
+    }
+    // The file and its pages are gone; the copy is not.
+    EXPECT_EQ(kept, u"THIRD line"_qs);
+    kept += u"!"_qs;
+    EXPECT_EQ(kept, u"THIRD line!"_qs);
+}
+
 TEST_F(SpooledFileReadTest, OddLastByteIsIgnored)
 {
     const QString path = Path("work/odd.txt");

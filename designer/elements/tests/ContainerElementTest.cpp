@@ -3,6 +3,8 @@
 #include "designer/elements/FormOutputElement.h"
 #include "designer/output/OutputDeviceManager.h"
 
+#include <algorithm>
+
 using T = FormElementType;
 
 TEST(ContainerMatrixTest, WhichKindHoldsWhich)
@@ -138,6 +140,24 @@ TEST_F(ContainerElementTest, SortChildrenFollowsTheElementList)
     while (position)
         order.push_back(loop->GetNextChild(position));
     EXPECT_EQ(order, (std::vector<CFormElement*>{c, a, b}));
+}
+
+TEST_F(ContainerElementTest, SortChildrenFollowsTheElementListPastSixteenBits)
+{
+    TestContainer* loop = AddContainer(T::Loop);
+    std::vector<CFormElement*> children;
+    for (int i = 0; i < 0x10002; ++i)
+        children.push_back(AddLeafInto(loop, T::Text));
+    // The first child behind the last, past the 65,535th place: it must not
+    // wrap round to the front.
+    ASSERT_TRUE(doc->PlaceInDocumentOrder(children.front(), children.back(), TRUE));
+    std::rotate(children.begin(), children.begin() + 1, children.end());
+
+    std::vector<CFormElement*> order;
+    ChildPosition position = loop->GetFirstChildPosition();
+    while (position)
+        order.push_back(loop->GetNextChild(position));
+    EXPECT_TRUE(order == children);
 }
 
 TEST_F(ContainerElementTest, MoveChildReordersThroughTheDocument)

@@ -406,9 +406,20 @@ TEST_F(FormElementTest, CompareElementsFollowsDocumentOrder)
     EXPECT_GT(CFormElement::CompareElements(second, first, 6), 0);
     EXPECT_EQ(CFormElement::CompareElements(first, first, 6), 0);
     // Not in the list: counts as the first place.
-    WORD firstIndex = 0;
+    qsizetype firstIndex = 0;
     ASSERT_TRUE(FindElementIndex(doc->GetElementList(), first, &firstIndex));
     EXPECT_EQ(CFormElement::CompareElements(&outside, first, 6), -static_cast<int>(firstIndex));
+}
+
+TEST_F(FormElementTest, CompareElementsKeepsOrderPastSixteenBits)
+{
+    TestLeaf* first = AddLeaf(FormElementType::Text);
+    for (int i = 0; i < 0x10000; ++i)
+        AddLeaf(FormElementType::Text);
+    TestLeaf* last = AddLeaf(FormElementType::Text);
+    // 65,537 places apart: a 16-bit place would put the two side by side.
+    EXPECT_EQ(CFormElement::CompareElements(first, last, 6), -0x10001);
+    EXPECT_EQ(CFormElement::CompareElements(last, first, 6), 0x10001);
 }
 
 TEST_F(FormElementTest, RevalidatePutsBoxesBackOnTheGridAndPage)

@@ -168,14 +168,17 @@ void CExplorerTreeCtrl::DeleteAllItems()
 
 TreeItem CExplorerTreeCtrl::InsertItem(TreeItem parent, const QString& text, CFormElement* element)
 {
+    // Made whole before it joins the tree: a change to an item in the tree
+    // is announced to the view, one to a new item costs nothing. A new item
+    // is collapsed, as its picture says.
     auto* item = new ExplorerTreeItem(element, element != nullptr ? element->GetType() : 0);
     item->setText(0, text);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
+    RefreshImage(item);
     if (parent != nullptr)
         FromItem(parent)->addChild(item);
     else
         addTopLevelItem(item);
-    RefreshImage(item);
     return ToItem(item);
 }
 

@@ -143,8 +143,7 @@ void CExitProgramPropPage::FillParameterList()
         // The pointers were taken when the page was made: one whose element
         // has left the document since is not read.
         const CFormExitParamElement* parameter = m_data.parameters[static_cast<size_t>(i)];
-        WORD position = 0;
-        if (parameter != nullptr && doc != nullptr && FindElementIndex(doc->GetElementList(), parameter, &position))
+        if (parameter != nullptr && doc != nullptr && FindElementIndex(doc->GetElementList(), parameter, nullptr))
             line += parameter->GetDescription();
         list.items << line;
     }

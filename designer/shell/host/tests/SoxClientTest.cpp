@@ -11,6 +11,7 @@
 #include "tests/fakes/uploadserver/FakeUploadServer.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedEmuhostStore.h"
+#include "tests/support/UploadRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@
 #include <vector>
 
 namespace {
+
+using namespace uploadtest;
 
 using kwvd::fakes::FakeUploadServer;
 using Scripted = FakeUploadServer::Scripted;
@@ -116,13 +119,6 @@ void PrintTo(const UploadCase& c, std::ostream* os)
 {
     *os << c.name;
 }
-
-const QByteArray kHandshake = "0001 ";
-const QByteArray kCheck = "0007 KWVD      INVOICE";
-const QByteArray kSend = "0003 /QDLS/KWVD/PCIN/INVOICE.JVX";
-const QByteArray kSent = "0004 ";
-const QByteArray kImport = "0006 KWVD      INVOICE KWVD";
-const QByteArray kEnd = "0005 ";
 
 Scripted Reply(const char* line)
 {

@@ -10,6 +10,7 @@
 #include "platform/clientaccess/HostStore.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedEmuhostStore.h"
+#include "tests/support/UploadRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@
 #include <vector>
 
 namespace {
+
+using namespace uploadtest;
 
 using kwvd::fakes::FakeUploadServer;
 using Scripted = FakeUploadServer::Scripted;
@@ -145,11 +148,6 @@ void PrintTo(const RefusalCase& c, std::ostream* os)
     *os << c.name;
 }
 
-const QByteArray kHandshake = "0001 ";
-const QByteArray kCheck = "0007 KWVD      INVOICE";
-const QByteArray kSend = "0003 /QDLS/KWVD/PCIN/INVOICE.JVX";
-const QByteArray kSent = "0004 ";
-const QByteArray kEnd = "0005 ";
 const QByteArray kJvx = "JVX028 INVOICE\r\n";
 
 Exchange Handshake()
@@ -176,8 +174,7 @@ const RefusalCase kRefusalCases[] = {
      .exchanges = {{kSend, "1100 Request 0003 before the handshake 0001."},
                    {kSent, "1100 Request 0004 before the "
                            "handshake 0001."}}},
-    {.name = "ImportBeforeTheHandshake",
-     .exchanges = {{"0006 KWVD      INVOICE KWVD", "1100 Request 0006 before the handshake 0001."}}},
+    {.name = "ImportBeforeTheHandshake", .exchanges = {{kImport, "1100 Request 0006 before the handshake 0001."}}},
     {.name = "CompletionWithoutATransfer", .exchanges = {Handshake(), {kSent, "1100 No file transfer to complete."}}},
     {.name = "CompletionTwice",
      .exchanges = {Handshake(),
