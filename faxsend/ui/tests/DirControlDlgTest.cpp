@@ -184,6 +184,20 @@ TEST_P(DirControlVariants, OkStoresTheEntryAndGivesTheNameAndDetails)
     EXPECT_EQ(m_dir->CurrentEntry()->m_faxNumber, "0777");
 }
 
+TEST_P(DirControlVariants, EnterInTheNameBoxIsOk)
+{
+    Open(GetParam());
+    Type(Ids().company, QStringLiteral("New Company"));
+    Type(Ids().faxNumber, QStringLiteral("0777"));
+    Type(Ids().name, QStringLiteral("NEWCO"));
+
+    QTest::keyClick(m_dialog->NameList()->lineEdit(), Qt::Key_Return);
+
+    EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(m_dialog->Name(), "NEWCO");
+    EXPECT_TRUE(m_dir->FindEntry("NEWCO"));
+}
+
 struct InvalidCase
 {
     const char* name;
