@@ -37,7 +37,9 @@ enum class DirAddressKind {
     LogoEntry = 6,
 };
 
-// An iteration cursor over the entries; empty past the last one.
+// An iteration cursor over the entries; empty past the last one. It counts
+// from the head, so adding or deleting an entry of the same directory
+// moves what a cursor held across the change stands on.
 using DirPosition = std::optional<size_t>;
 
 // Bytes of ADIRFAX read so far and its size; called while the host

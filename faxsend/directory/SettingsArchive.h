@@ -22,7 +22,8 @@ QString SettingsArchivePath(const QString& folder, const QString& fileName);
 // A missing file changes nothing and gives false; an empty one changes
 // nothing and gives true. An end of file inside the directory's part is
 // accepted; other archive errors (and file errors) are raised as the
-// framework's exceptions, senders left as they were.
+// framework's exceptions (senders untouched when the names themselves
+// cannot be read).
 bool LoadSettingsArchive(const QString& path, std::vector<std::string>& senders, CQorDir& dir);
 
 // Writes the archive anew (no stale tail): the sender names the file holds

@@ -1,6 +1,9 @@
 #pragma once
-// A folder of the fuzz run's own for the files the directory reads, and the
-// input written into one of them.
+// A folder of the fuzz run's own for the files the directory reads, the
+// input written into one of them, and a fresh prompt service for each input
+// so that the recorded messages do not build up.
+
+#include "platform/ui/ScriptedPromptService.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -10,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 inline const QString& FuzzFolder()
 {
@@ -21,6 +25,7 @@ inline const QString& FuzzFolder()
 inline QString WriteFuzzInput(const QString& name, const std::uint8_t* data, std::size_t size)
 {
     const QString path = FuzzFolder() + u'/' + name;
+    SetPrompts(std::make_shared<ScriptedPromptService>());
     QFile::remove(path);
     QFile::remove(path + QStringLiteral(".damaged"));
     QFile file(path);

@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
 class DirectoryFile : public DirectoryFixture, public ::testing::WithParamInterface<DirVariant>
 {
 protected:
@@ -29,6 +27,8 @@ protected:
                + path;
     }
 };
+
+namespace {
 
 const Bytes kTwoEntries = Word(2) + FirstEntry("ACME", "Acme Ltd", "01234 567", "Sales")
                           + LaterEntry("SMITH", "Smith & Co", "0987-654", "J Smith");

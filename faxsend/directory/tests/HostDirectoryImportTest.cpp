@@ -64,6 +64,8 @@ std::vector<EntryTexts> ReversedEntries(size_t count)
     return entries;
 }
 
+} // namespace
+
 class HostDirectory : public DirectoryFixture, public ::testing::WithParamInterface<DirVariant>
 {
 protected:
@@ -79,8 +81,6 @@ protected:
         return dir;
     }
 };
-
-} // namespace
 
 INSTANTIATE_TEST_SUITE_P(Variants, HostDirectory, ::testing::Values(DirVariant::Library, DirVariant::Client));
 
@@ -180,8 +180,6 @@ TEST_P(HostDirectory, AMissingHostDirectoryFailsQuietlyButASwitchToItSaysSo)
     EXPECT_FALSE(dir.IsImported());
 }
 
-namespace {
-
 class HostDirectoryOnTheHost : public EmulatedHost
 {
 protected:
@@ -194,8 +192,6 @@ protected:
     QTemporaryDir m_folder;
     ScopedPromptAnswers m_prompts;
 };
-
-} // namespace
 
 TEST_F(HostDirectoryOnTheHost, ADirectoryInTheHostsFolderIsFoundWhateverTheCaseOfItsName)
 {

@@ -5,8 +5,6 @@
 
 #include "tests/support/ClassTableCheck.h"
 
-namespace {
-
 class Directory : public DirectoryFixture
 {
 protected:
@@ -23,6 +21,8 @@ protected:
         return dir;
     }
 };
+
+namespace {
 
 struct CurrentTexts
 {

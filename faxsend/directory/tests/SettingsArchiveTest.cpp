@@ -19,8 +19,6 @@ using faxdir::LoadSettingsArchive;
 using faxdir::SettingsArchivePath;
 using faxdir::StoreSettingsArchive;
 
-namespace {
-
 using Names = std::vector<std::string>;
 
 class SettingsArchive : public DirectoryFixture
@@ -34,8 +32,6 @@ protected:
         return StoreSettingsArchive(SettingsArchivePath(m_folder.path(), QStringLiteral("Darvel.dat")), dir, sender);
     }
 };
-
-} // namespace
 
 TEST_F(SettingsArchive, SendersStoredByTheLibrarySurviveTheClientsStoreUnderItsOwnSpelling)
 {
