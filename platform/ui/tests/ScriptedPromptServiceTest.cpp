@@ -298,6 +298,33 @@ TEST(PromptServiceDefault, WithoutAnInstalledServiceNothingBlocks)
     EXPECT_EQ(scripted->Recorded().size(), 1u);
 }
 
+TEST(PromptServiceDefault, OnlyAnInstalledServiceCountsAsInstalled)
+{
+    {
+        const ScopedPromptService none(nullptr);
+        Prompts().MessageBeep();
+        EXPECT_FALSE(PromptsInstalled()) << "the default one made on first use";
+        {
+            const ScopedPromptAnswers answers;
+            EXPECT_TRUE(PromptsInstalled());
+        }
+        EXPECT_FALSE(PromptsInstalled()) << "the default one put back";
+    }
+    const ScopedPromptService none(nullptr);
+    EXPECT_FALSE(PromptsInstalled());
+}
+
+TEST(AppNameScope, PutsBackTheNameAsItWasGiven)
+{
+    AfxSetAppName(QStringLiteral("KWVD Designer"));
+    {
+        const AppNameScope scope(QStringLiteral("Darvel Fax"));
+        EXPECT_EQ(AfxGetAppName(), QStringLiteral("Darvel Fax"));
+        EXPECT_EQ(AfxMessageBox(QStringLiteral("Sent?")), IDOK);
+    }
+    EXPECT_EQ(AfxGetAppName(), QStringLiteral("KWVD Designer"));
+}
+
 // A service whose dialogs come back with answers the caller never offered,
 // as a broken or foreign implementation might.
 class StrayAnswers : public PromptService
