@@ -4,8 +4,10 @@
 
 #include "faxsend/tests/FaxAddressTestFixture.h"
 
+#include "faxsend/DarvelHelp.h"
 #include "faxsend/directory/DirEntry.h"
 #include "faxsend/directory/SettingsArchive.h"
+#include "faxsend/ui/FaxDialogSupport.h"
 #include "faxsend/ui/tests/Screenshot.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/registry/RegistryStore.h"
@@ -490,6 +492,43 @@ TEST_F(FaxAddressDlgTest, HelpAsksForTheControlsTopicAndShowsTheContents)
     dialog.hide();
     kwvd::SetUrlOpener(earlierOpener);
     SetHelpRequestHandler(earlier);
+}
+
+// The help page beside the library answers every control of the dialog
+// with a topic of its own; a missing page is told, not passed over.
+TEST_F(FaxAddressDlgTest, EveryControlHasItsHelpTopic)
+{
+    std::vector<QUrl> opened;
+    const kwvd::UrlOpener earlierOpener = kwvd::SetUrlOpener([&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    Dlg& dialog = Open();
+    std::vector<int> ids;
+    for (const QWidget* child : dialog.findChildren<QWidget*>()) {
+        bool numbered = false;
+        const int id = child->objectName().toInt(&numbered);
+        if (numbered && id >= Dlg::IDC_OK && id != Dlg::IDC_FAX_LABEL && id != Dlg::IDC_COMPANY_LABEL
+            && id != Dlg::IDC_ATTENTION_LABEL)
+            ids.push_back(id);
+    }
+    ASSERT_EQ(ids.size(), 21u);
+    for (const int id : ids) {
+        opened.clear();
+        ShowDarvelHelpTopic(kControlHelpBase + static_cast<DWORD>(id));
+        ASSERT_EQ(opened.size(), 1u) << id;
+        EXPECT_EQ(opened[0].fragment(), QStringLiteral("topic-%1").arg(0x50000 + id)) << id;
+    }
+    EXPECT_TRUE(m_prompts.Texts().isEmpty());
+
+    QTemporaryDir empty;
+    const ScopedEnv noLibraryFolder("KWVD_LIBRARY_PATH", empty.path());
+    opened.clear();
+    ShowDarvelHelpContents();
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(m_prompts.Texts().size(), 1);
+    EXPECT_TRUE(m_prompts.Texts()[0].contains(QStringLiteral("Darvel_Send.html")));
+    kwvd::SetUrlOpener(earlierOpener);
 }
 
 TEST_F(FaxAddressDlgTest, Screenshot)
