@@ -6,6 +6,7 @@
 // own, and "Darvel Fax" as the caption of the boxes. The caller's
 // application name is never changed.
 
+#include "platform/ui/CallerPrompts.h"
 #include "platform/ui/HelpPrompt.h"
 #include "platform/ui/PromptService.h"
 

@@ -4,6 +4,7 @@
 #include "faxsend/directory/DirEntry.h"
 #include "faxsend/directory/SettingsArchive.h"
 #include "faxsend/ui/FaxDialogSupport.h"
+#include "faxsend/ui/ImportProgress.h"
 #include "faxsend/ui/StepButton.h"
 #include "platform/framework/Clock.h"
 #include "platform/framework/Cp1252.h"
@@ -243,7 +244,9 @@ void CFaxAddressDlg::Prepare()
         AttachStepBitmaps();
         ReadSettings();
         LoadSettingsArchiveFile();
-        // The directory shows its own messages.
+        // The directory shows its own messages; reading the host's shows
+        // its progress when it takes a while.
+        const CImportProgress progress(m_dir, this);
         if (m_dir.LoadDirectory())
             FillToList();
         m_toText.clear();

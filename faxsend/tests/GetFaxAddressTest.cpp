@@ -7,6 +7,7 @@
 #include "faxsend/tests/FaxAddressTestFixture.h"
 
 #include "platform/registry/RegistryStore.h"
+#include "platform/ui/CallerPrompts.h"
 #include "platform/ui/HelpPrompt.h"
 #include "platform/ui/PromptService.h"
 

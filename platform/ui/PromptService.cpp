@@ -1,5 +1,6 @@
 #include "platform/ui/PromptService.h"
 
+#include "platform/ui/CallerPrompts.h"
 #include "platform/ui/ScriptedPromptService.h"
 
 #include <QCoreApplication>

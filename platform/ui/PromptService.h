@@ -154,28 +154,8 @@ private:
 PromptService& Prompts();
 std::shared_ptr<PromptService> SharedPrompts();
 std::shared_ptr<PromptService> SetPrompts(std::shared_ptr<PromptService> service);
-// False while the process runs on the scripted service it gets by default
-// (nothing installed, nullptr installed, or that service put back).
-bool PromptsInstalled();
 
 // The default caption of boxes and choosers. Until a program sets it, the
 // name Qt knows the application by.
 QString AfxGetAppName();
 void AfxSetAppName(const QString& name);
-
-// The caption of boxes for a scope, such as one call into a library that
-// names its own boxes; afterwards the name is what it was, a name Qt gives
-// included, so the caller's later changes of it still count.
-class AppNameScope
-{
-public:
-    explicit AppNameScope(const QString& name);
-    ~AppNameScope();
-
-    AppNameScope(const AppNameScope&) = delete;
-    AppNameScope& operator=(const AppNameScope&) = delete;
-
-private:
-    bool m_wasSet;
-    QString m_previous;
-};

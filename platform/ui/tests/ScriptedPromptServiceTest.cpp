@@ -1,6 +1,7 @@
 #include "tests/support/ScopedPrompts.h"
 
 #include "platform/framework/Exceptions.h"
+#include "platform/ui/CallerPrompts.h"
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/WaitCursor.h"
