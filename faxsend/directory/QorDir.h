@@ -94,7 +94,8 @@ public:
     // empties the current texts. Returns 1. Never throws.
     BOOL Close();
     // Makes another path current and loads it; the current path, or an
-    // empty text when neither the new nor the old one could be opened.
+    // empty text when neither the new nor the old one could be opened. When
+    // the changes to the current file cannot be saved, nothing is switched.
     // Never throws.
     QString SwitchDirectory(const QString& path);
 
@@ -170,4 +171,5 @@ private:
     // The directory file the last load could not read, kept aside by the
     // next save instead of being overwritten.
     kwvd::DamagedFileKeeper m_damaged;
+    QString m_damagedPath; // the file m_damaged speaks of
 };

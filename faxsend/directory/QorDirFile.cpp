@@ -102,6 +102,7 @@ CQorDir::OpenOutcome CQorDir::OpenCurrentPath()
 CQorDir::OpenOutcome CQorDir::ReadDirectoryFile(const QString& path, EntryList& entries)
 {
     m_damaged.ReadStarting();
+    m_damagedPath = path;
     try {
         const QFileInfo info(path);
         if (!info.exists()) {
@@ -211,7 +212,9 @@ BOOL CQorDir::Save()
         return TRUE;
     QString keptAs;
     try {
-        m_damaged.KeepBeforeWrite(m_currentPath, [&keptAs](const QString&, const QString& kept) { keptAs = kept; });
+        // Only the file that failed to load is kept, not one named since.
+        if (m_damagedPath == m_currentPath)
+            m_damaged.KeepBeforeWrite(m_currentPath, [&keptAs](const QString&, const QString& kept) { keptAs = kept; });
         WriteDirectoryFile(m_currentPath);
     } catch (const CException& error) {
         // Nothing new stands in its place: the old file goes back.
@@ -239,6 +242,9 @@ QString CQorDir::SwitchDirectory(const QString& path)
 {
     if (path == m_currentPath)
         return path;
+    // Changes that could not be written are not thrown away by a switch.
+    if (!Save())
+        return m_currentPath;
     Close();
     const QString previous = m_currentPath;
     m_currentPath = path;

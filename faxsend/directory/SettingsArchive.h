@@ -19,17 +19,19 @@ namespace faxdir {
 QString SettingsArchivePath(const QString& folder, const QString& fileName);
 
 // Reads the sender names into senders and the directory's part into dir.
-// A missing file changes nothing and gives false. An end of file inside the
-// directory's part is accepted; other archive errors (and file errors) are
-// raised as the framework's exceptions.
+// A missing file changes nothing and gives false; an empty one changes
+// nothing and gives true. An end of file inside the directory's part is
+// accepted; other archive errors (and file errors) are raised as the
+// framework's exceptions, senders left as they were.
 bool LoadSettingsArchive(const QString& path, std::vector<std::string>& senders, CQorDir& dir);
 
 // Writes the archive anew (no stale tail): the sender names the file holds
 // at this moment, read again under an advisory lock, with newSender added
 // at their head when it is not empty and not yet among them; then the
-// directory's part. Never wipes names another program stored. Returns the
-// sender names written. File errors are raised as the framework's
-// exceptions.
+// directory's part. Never wipes names another program stored: a file whose
+// names cannot be read is kept as "<name>.damaged" first, and the user told
+// once. Returns the sender names written. File errors are raised as the
+// framework's exceptions.
 std::vector<std::string> StoreSettingsArchive(const QString& path, CQorDir& dir, const std::string& newSender = {});
 
 } // namespace faxdir

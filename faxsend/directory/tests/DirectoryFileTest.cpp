@@ -307,6 +307,31 @@ TEST_P(DirectoryFile, ASaveThatFailsIsReportedAndLeavesTheDirectoryChanged)
     EXPECT_EQ(dir->EntryCount(), 1u);
     ASSERT_EQ(m_prompts.Texts().size(), 1);
     EXPECT_TRUE(QFileInfo(path).isDir());
+
+    // A switch would lose the change: it does not happen.
+    const QString other = Path(QStringLiteral("other.dir"));
+    EXPECT_EQ(dir->SwitchDirectory(other), path);
+    EXPECT_EQ(dir->CurrentPath(), path);
+    EXPECT_EQ(Codes(*dir), std::vector<std::string>{"NEW"});
+    EXPECT_FALSE(QFileInfo::exists(other));
+    EXPECT_EQ(m_prompts.Texts().size(), 2);
+}
+
+TEST_P(DirectoryFile, OnlyTheFileThatFailedToLoadIsKeptAside)
+{
+    const QString bad = Path(QStringLiteral("bad.dir"));
+    const QString good = Path(QStringLiteral("good.dir"));
+    WriteFile(bad, Ascii("not a directory"));
+    WriteFile(good, kTwoEntries);
+    auto dir = Open(bad);
+    // The owner names another file without loading it.
+    dir->SetCurrentPath(good);
+    dir->AddEntry("NEW", "", "1", "");
+    EXPECT_EQ(dir->Save(), TRUE);
+    EXPECT_FALSE(QFileInfo::exists(good + ".damaged"));
+    EXPECT_FALSE(QFileInfo::exists(bad + ".damaged"));
+    EXPECT_EQ(ReadFile(bad), Ascii("not a directory"));
+    EXPECT_EQ(m_prompts.Texts(), QStringList{kNotADirectory});
 }
 
 TEST_P(DirectoryFile, TheDestructorDoesNotSave)

@@ -3,6 +3,8 @@
 
 #include "faxsend/directory/tests/DirectoryFixture.h"
 
+#include "tests/support/ClassTableCheck.h"
+
 namespace {
 
 class Directory : public DirectoryFixture
@@ -291,9 +293,6 @@ TEST_F(Directory, LoadingTheDirectorysPartPutsTheCurrentPathFirstAndTheHostDirec
 
 TEST_F(Directory, BothClassesAreRegisteredWithSchemaOne)
 {
-    for (const char* name : {"CDirEntry", "CQorDir"}) {
-        const CRuntimeClass* runtimeClass = CRuntimeClass::FromName(name);
-        ASSERT_NE(runtimeClass, nullptr) << name;
-        EXPECT_EQ(runtimeClass->GetStoredSchema(), 1u) << name;
-    }
+    for (const ClassRow& row : {ClassRow{"CDirEntry", "CObject", 1}, ClassRow{"CQorDir", "CObject", 1}})
+        ExpectRegisteredClass(row);
 }
