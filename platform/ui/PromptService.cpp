@@ -1,11 +1,13 @@
 #include "platform/ui/PromptService.h"
 
+#include "platform/ui/CallerPrompts.h"
 #include "platform/ui/ScriptedPromptService.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 std::vector<int> MessageBoxResults(UINT type)
 {
@@ -137,6 +139,8 @@ struct ProcessPrompts
 {
     std::mutex mutex;
     std::shared_ptr<PromptService> service;
+    // The scripted one made when nothing was installed.
+    std::weak_ptr<PromptService> fallback;
     bool appNameSet = false;
     QString appName;
 };
@@ -153,8 +157,10 @@ std::shared_ptr<PromptService> SharedPrompts()
 {
     ProcessPrompts& state = processPrompts();
     std::lock_guard lock(state.mutex);
-    if (!state.service)
+    if (!state.service) {
         state.service = std::make_shared<ScriptedPromptService>();
+        state.fallback = state.service;
+    }
     return state.service;
 }
 
@@ -165,12 +171,21 @@ PromptService& Prompts()
 
 std::shared_ptr<PromptService> SetPrompts(std::shared_ptr<PromptService> service)
 {
-    if (!service)
-        service = std::make_shared<ScriptedPromptService>();
     ProcessPrompts& state = processPrompts();
     std::lock_guard lock(state.mutex);
+    if (!service) {
+        service = std::make_shared<ScriptedPromptService>();
+        state.fallback = service;
+    }
     std::swap(state.service, service);
     return service;
+}
+
+bool PromptsInstalled()
+{
+    ProcessPrompts& state = processPrompts();
+    std::lock_guard lock(state.mutex);
+    return state.service && state.service != state.fallback.lock();
 }
 
 QString AfxGetAppName()
@@ -190,4 +205,20 @@ void AfxSetAppName(const QString& name)
     std::lock_guard lock(state.mutex);
     state.appName = name;
     state.appNameSet = true;
+}
+
+AppNameScope::AppNameScope(const QString& name)
+{
+    ProcessPrompts& state = processPrompts();
+    std::lock_guard lock(state.mutex);
+    m_wasSet = std::exchange(state.appNameSet, true);
+    m_previous = std::exchange(state.appName, name);
+}
+
+AppNameScope::~AppNameScope()
+{
+    ProcessPrompts& state = processPrompts();
+    std::lock_guard lock(state.mutex);
+    state.appNameSet = m_wasSet;
+    state.appName = m_previous;
 }

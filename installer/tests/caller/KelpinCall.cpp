@@ -11,11 +11,8 @@
 // a tab. Exit status 0 when the export was called, 2 otherwise.
 
 #include "installer/InstallerVariableBlock.h"
+#include "tests/support/LibraryByName.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,30 +38,6 @@ bool Number(const char* text, std::uint32_t* value)
         return false;
     *value = static_cast<std::uint32_t>(parsed);
     return true;
-}
-
-std::string ProgramFolder()
-{
-    char path[PATH_MAX] = {};
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return ".";
-    std::string folder(path, static_cast<std::size_t>(length));
-    return folder.substr(0, folder.rfind('/'));
-}
-
-void* LoadKelpin(const std::string& given)
-{
-    if (!given.empty())
-        return ::dlopen(given.c_str(), RTLD_NOW | RTLD_LOCAL);
-    std::vector<std::string> folders{ProgramFolder()};
-    if (const char* env = std::getenv("KWVD_LIBRARY_PATH"); env && *env)
-        folders.emplace_back(env);
-    for (const std::string& folder : folders) {
-        if (void* library = ::dlopen((folder + "/libKelpin.so").c_str(), RTLD_NOW | RTLD_LOCAL))
-            return library;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -118,7 +91,7 @@ int main(int argc, char** argv)
         ++block.count;
     }
 
-    void* kelpin = LoadKelpin(library);
+    void* kelpin = LoadLibraryByName("libKelpin.so", library);
     if (!kelpin) {
         std::fprintf(stderr, "kelpin-call: libKelpin.so not loaded: %s\n", ::dlerror());
         return 2;

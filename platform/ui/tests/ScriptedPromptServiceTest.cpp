@@ -1,6 +1,7 @@
 #include "tests/support/ScopedPrompts.h"
 
 #include "platform/framework/Exceptions.h"
+#include "platform/ui/CallerPrompts.h"
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/WaitCursor.h"
@@ -296,6 +297,33 @@ TEST(PromptServiceDefault, WithoutAnInstalledServiceNothingBlocks)
     ASSERT_NE(scripted, nullptr);
     EXPECT_EQ(AfxMessageBox(QStringLiteral("Overwrite?"), MB_YESNO), IDNO);
     EXPECT_EQ(scripted->Recorded().size(), 1u);
+}
+
+TEST(PromptServiceDefault, OnlyAnInstalledServiceCountsAsInstalled)
+{
+    {
+        const ScopedPromptService none(nullptr);
+        Prompts().MessageBeep();
+        EXPECT_FALSE(PromptsInstalled()) << "the default one made on first use";
+        {
+            const ScopedPromptAnswers answers;
+            EXPECT_TRUE(PromptsInstalled());
+        }
+        EXPECT_FALSE(PromptsInstalled()) << "the default one put back";
+    }
+    const ScopedPromptService none(nullptr);
+    EXPECT_FALSE(PromptsInstalled());
+}
+
+TEST(AppNameScope, PutsBackTheNameAsItWasGiven)
+{
+    AfxSetAppName(QStringLiteral("KWVD Designer"));
+    {
+        const AppNameScope scope(QStringLiteral("Darvel Fax"));
+        EXPECT_EQ(AfxGetAppName(), QStringLiteral("Darvel Fax"));
+        EXPECT_EQ(AfxMessageBox(QStringLiteral("Sent?")), IDOK);
+    }
+    EXPECT_EQ(AfxGetAppName(), QStringLiteral("KWVD Designer"));
 }
 
 // A service whose dialogs come back with answers the caller never offered,

@@ -1,0 +1,39 @@
+#pragma once
+// What one call of GetFaxAddress sets up in the caller's process and puts
+// back when it returns: the Qt application object (made when the caller
+// has none, and kept, since Qt allows one per process), the Qt prompt
+// service and the library's help handler where the process has none of its
+// own, and "Darvel Fax" as the caption of the boxes. The caller's
+// application name is never changed.
+
+#include "platform/ui/CallerPrompts.h"
+#include "platform/ui/HelpPrompt.h"
+#include "platform/ui/PromptService.h"
+
+#include <optional>
+#include <string>
+
+class CDarvelCall
+{
+public:
+    CDarvelCall();
+    ~CDarvelCall();
+
+    CDarvelCall(const CDarvelCall&) = delete;
+    CDarvelCall& operator=(const CDarvelCall&) = delete;
+
+    // False when no dialog can be shown: the caller runs a Qt application
+    // without widgets, or calls from another thread than Qt's.
+    bool CanShowDialogs() const { return m_canShow; }
+
+private:
+    bool m_canShow = false;
+    bool m_promptsInstalled = false;
+    bool m_helpInstalled = false;
+    HelpRequestHandler m_previousHelp;
+    std::optional<AppNameScope> m_caption;
+};
+
+// The whole call: the dialog for the key, run modally; 1 after OK, 0
+// otherwise. Nothing is thrown.
+int RunFaxAddressRequest(const std::string& keyName);
