@@ -1,0 +1,28 @@
+#pragma once
+// What the fax dialogs of both programs share: F1 on a control asks for the
+// context help pop-up of that control, the addressing library's dialogs
+// open in the middle of the desktop, and each program words the length
+// check of its dialogs its own way.
+
+#include "platform/framework/Types.h"
+
+class CDialogModel;
+class QWidget;
+
+enum class DirVariant;
+
+// The pop-up's context of a control: this base plus the control's id.
+inline constexpr DWORD kControlHelpBase = 0x50000u;
+
+// F1 anywhere in the dialog sends a help request for the control that has
+// the focus (the one whose name is its id, looking up from the focus).
+void InstallControlHelp(QWidget* dialog);
+
+// Sends the help request of the control of the id; false when no handler
+// took it.
+bool RequestControlHelp(QWidget* dialog, int controlId);
+
+void CenterOnDesktop(QWidget* dialog);
+
+// The length check's message of the program's dialogs, on the model alone.
+void SetLengthCheckText(CDialogModel& model, DirVariant variant);
