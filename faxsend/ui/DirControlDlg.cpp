@@ -394,7 +394,16 @@ void CDirControlDlg::OnDelete()
 
 void CDirControlDlg::OnOK()
 {
-    if (!TakeValues() || !IsValidEntry())
+    if (!TakeValues())
+        return;
+    // The host directory's details cannot be edited, so they may still be
+    // another entry's: the name's own are confirmed, never those.
+    if (m_dir.IsImported()) {
+        m_dir.ClassifyAddress(Narrow(m_nameText));
+        ShowCurrentTexts();
+        ShowValues();
+    }
+    if (!IsValidEntry())
         return;
     StoreEntry();
     accept();

@@ -98,6 +98,27 @@ TEST_F(FaxDialogTest, CoverTextOpensWithTheLinesAndGivesBackLogoAndSignature)
     EXPECT_EQ(dialog.CoverLines(), (std::vector<std::string>{"Dear Sir", "", "Please find our offer attached."}));
 }
 
+TEST_F(FaxDialogTest, CoverTextEnterStartsANewLineAndARefusedLineIsScrolledIntoView)
+{
+    CCoverTextDlg dialog;
+    std::vector<std::string> lines(40, "short line");
+    dialog.SetCoverLines(lines);
+    ShowActive(dialog);
+    QPlainTextEdit* box = dialog.TextBox();
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, QString(81, u'z'));
+    EXPECT_TRUE(dialog.isVisible()); // Enter went into the box, not to OK
+    box->moveCursor(QTextCursor::Start);
+    box->ensureCursorVisible();
+
+    FindDialogControl<QPushButton>(&dialog, CCoverTextDlg::IDC_OK)->click();
+
+    EXPECT_EQ(m_prompts.Texts(), QStringList{kTooLong});
+    EXPECT_EQ(box->textCursor().selectedText(), QString(81, u'z'));
+    EXPECT_TRUE(box->viewport()->rect().intersects(box->cursorRect()));
+}
+
 TEST_F(FaxDialogTest, CoverTextRefusesALogoLongerThanItsFieldWithTheLibrarysMessage)
 {
     CCoverTextDlg dialog;

@@ -125,6 +125,43 @@ TEST_P(DirControlVariants, HostDirectoryDisablesEditingAndOkLeavesTheEntryAsItWa
     EXPECT_EQ(m_dir->EntryCount(), 2u);
 }
 
+TEST_P(DirControlVariants, OkOnTheHostDirectoryConfirmsTheTypedNamesOwnEntry)
+{
+    WriteHostDirectory({{"SMITH", "Smith & Sons", "0123 456", "Accounts"}, {"ACME", "Acme Ltd", "0999", "Sales"}});
+    m_dir = OpenDirectory(GetParam(), CQorDir(GetParam()).HostDirectoryName());
+    m_dialog = std::make_unique<CDirControlDlg>(GetParam(), *m_dir);
+    ShowActive(*m_dialog);
+    ASSERT_EQ(m_dialog->NameList()->currentText(), QStringLiteral("ACME"));
+
+    // Typed over ACME's details, which stay on view until OK.
+    Type(Ids().name, QStringLiteral("SMITH"));
+    Click(CDirControlDlg::IDC_OK);
+
+    EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(m_dialog->FaxNumber(), "0123 456");
+    EXPECT_EQ(m_dialog->Company(), "Smith & Sons");
+    ASSERT_TRUE(m_dir->FindEntry("SMITH"));
+    EXPECT_EQ(m_dir->CurrentEntry()->m_faxNumber, "0123 456");
+    ASSERT_TRUE(m_dir->FindEntry("ACME"));
+    EXPECT_EQ(m_dir->CurrentEntry()->m_faxNumber, "0999");
+}
+
+TEST_P(DirControlVariants, OkOnTheHostDirectoryRefusesANameItLacks)
+{
+    WriteHostDirectory({{"ACME", "Acme Ltd", "0999", "Sales"}});
+    m_dir = OpenDirectory(GetParam(), CQorDir(GetParam()).HostDirectoryName());
+    m_dialog = std::make_unique<CDirControlDlg>(GetParam(), *m_dir);
+    ShowActive(*m_dialog);
+
+    Type(Ids().name, QStringLiteral("NOBODY"));
+    Click(CDirControlDlg::IDC_OK);
+
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_EQ(m_prompts.Texts(), QStringList{kInvalidEntry});
+    EXPECT_FALSE(m_dir->FindEntry("NOBODY"));
+    EXPECT_EQ(m_dir->EntryCount(), 1u);
+}
+
 TEST_P(DirControlVariants, OkWithAnEmptyNameDoesNothing)
 {
     Open(GetParam(), {});
@@ -182,6 +219,20 @@ TEST_P(DirControlVariants, OkStoresTheEntryAndGivesTheNameAndDetails)
     EXPECT_EQ(m_dialog->FaxNumber(), "0777");
     ASSERT_TRUE(m_dir->FindEntry("NEWCO"));
     EXPECT_EQ(m_dir->CurrentEntry()->m_faxNumber, "0777");
+}
+
+TEST_P(DirControlVariants, EnterInTheNameBoxIsOk)
+{
+    Open(GetParam());
+    Type(Ids().company, QStringLiteral("New Company"));
+    Type(Ids().faxNumber, QStringLiteral("0777"));
+    Type(Ids().name, QStringLiteral("NEWCO"));
+
+    QTest::keyClick(m_dialog->NameList()->lineEdit(), Qt::Key_Return);
+
+    EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(m_dialog->Name(), "NEWCO");
+    EXPECT_TRUE(m_dir->FindEntry("NEWCO"));
 }
 
 struct InvalidCase
