@@ -3,11 +3,16 @@
 #include "faxclient/ClientMessages.h"
 #include "faxclient/UniqueDqName.h"
 
+#include "faxsend/directory/QorDir.h"
+#include "faxsend/directory/SettingsArchive.h"
+
 #include "platform/clientaccess/RemoteCommands.h"
 #include "platform/clientaccess/SystemCcsid.h"
 #include "platform/clientaccess/Systems.h"
 #include "platform/framework/Clock.h"
 #include "platform/framework/Cp1252.h"
+#include "platform/framework/Exceptions.h"
+#include "platform/ui/PromptHelpers.h"
 #include "platform/ui/PromptService.h"
 
 #include <algorithm>
@@ -19,6 +24,17 @@ namespace {
 std::string Narrow(const QString& text)
 {
     return kwvd::ToCp1252(text);
+}
+
+// The directory data file in DataFilePath.
+constexpr char kDirectoryDataFile[] = "DARVEL.DAT";
+
+// The folder as the directory joins names to it: with its closing separator.
+QString WithClosingSeparator(const QString& folder)
+{
+    if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\'))
+        return folder;
+    return folder + u'/';
 }
 
 // The host's longest command text the client builds.
@@ -52,8 +68,61 @@ void CQorClientApp::CopySettings(const ConversationSettings& settings)
     m_receiveQueue = settings.receiveQueue;
     m_dqWaitTime = settings.dqWaitTime;
     m_maxIdle = settings.maxIdle;
+    m_dataFilePath = WithClosingSeparator(settings.dataFilePath);
+    m_validFaxChars = settings.validFaxChars;
     if (m_frame)
         m_sharedFolder = m_frame->SharedFolder();
+}
+
+QString CQorClientApp::DirectoryDataFile() const
+{
+    return faxdir::SettingsArchivePath(m_dataFilePath, QString::fromLatin1(kDirectoryDataFile));
+}
+
+CQorDir& CQorClientApp::GetDirectory()
+{
+    if (!m_directory) {
+        try {
+            LoadFaxDirectory();
+        } catch (const CException& error) {
+            // A damaged DARVEL.DAT costs the remembered files, not the
+            // directory: the user is told and the default file opens.
+            ReportError(error, MB_ICONEXCLAMATION);
+        }
+        m_directory->LoadDirectory();
+    }
+    return *m_directory;
+}
+
+void CQorClientApp::LoadFaxDirectory()
+{
+    m_directory = std::make_unique<CQorDir>(DirVariant::Client);
+    m_directory->SetHostFolder(m_sharedFolder);
+    m_directory->SetValidFaxChars(Narrow(m_validFaxChars));
+    m_directory->SetDataFolder(m_dataFilePath);
+    // Only the fax addressing library uses the sender names.
+    std::vector<std::string> senders;
+    faxdir::LoadSettingsArchive(DirectoryDataFile(), senders, *m_directory);
+}
+
+void CQorClientApp::SaveFaxDirectory()
+{
+    if (!m_directory)
+        return;
+    const std::unique_ptr<CQorDir> directory = std::move(m_directory);
+    directory->Close();
+    try {
+        faxdir::StoreSettingsArchive(DirectoryDataFile(), *directory);
+    } catch (const CException& error) {
+        ReportError(error, MB_ICONEXCLAMATION);
+    }
+}
+
+void CQorClientApp::ShowDirectory()
+{
+    CQorDir& directory = GetDirectory();
+    if (m_directoryDialog)
+        m_directoryDialog(directory);
 }
 
 void CQorClientApp::AddFaxDocument(CHostReplyDocument* document)

@@ -8,6 +8,11 @@
 // The documents and the main frame are reached through ConversationPeers.h.
 // Every failing Client Access call goes through ShowHostError, whose answer
 // decides between going on, repeating the step and giving up.
+//
+// The application also owns the fax directory for the run: made and loaded
+// on first use, saved with the settings archive DARVEL.DAT at exit. Its
+// dialog is a window, which this library does not link: the program hands
+// it in (SetDirectoryDialog).
 
 #include "faxclient/ConversationPeers.h"
 #include "faxclient/HostConversation.h"
@@ -21,8 +26,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class CQorDir;
 
 // The settings the application copies from the main frame at start-up.
 struct ConversationSettings
@@ -34,7 +42,12 @@ struct ConversationSettings
     QString receiveQueue;
     long dqWaitTime = 1;
     long maxIdle = 500;
+    QString dataFilePath; // the folder of DARVEL.DAT and default.dir
+    QString validFaxChars;
 };
+
+// Runs the directory dialog modally on the directory given.
+using DirectoryDialogRunner = std::function<void(CQorDir&)>;
 
 class CQorClientApp : public CHostConversation
 {
@@ -68,6 +81,26 @@ public:
     qint64 HostTimeOffset() const override { return m_hostTimeOffset; }
     char MemberMarker() const override { return m_memberMarker; }
     int RecordLength() const override { return m_recordLength; }
+
+    // The fax directory, made and loaded on first use. An unreadable
+    // DARVEL.DAT is reported and the directory opens all the same.
+    CQorDir& GetDirectory();
+    // A new directory with the client's settings, its current path and
+    // recent files read from DARVEL.DAT when the file exists (the sender
+    // names in it are skipped). Archive errors reach the caller.
+    void LoadFaxDirectory();
+    // At exit: when a directory was made, its file saved and the directory
+    // part of DARVEL.DAT written behind the sender names the file holds;
+    // the directory is deleted. A failure is reported, never thrown.
+    void SaveFaxDirectory();
+    // The directory dialog over the main window, on GetDirectory().
+    void ShowDirectory();
+    void SetDirectoryDialog(DirectoryDialogRunner runner) { m_directoryDialog = std::move(runner); }
+    bool HasDirectory() const { return m_directory != nullptr; }
+    const QString& DataFilePath() const { return m_dataFilePath; }
+    const QString& ValidFaxChars() const { return m_validFaxChars; }
+    // DataFilePath's DARVEL.DAT, found without regard to case.
+    QString DirectoryDataFile() const;
 
     // The framework's idle handler.
     bool OnIdle(long idleCount);
@@ -156,6 +189,10 @@ private:
     QString m_library;
     QString m_remoteProgram;
     QString m_sharedFolder;
+    QString m_dataFilePath;
+    QString m_validFaxChars;
+    std::unique_ptr<CQorDir> m_directory;
+    DirectoryDialogRunner m_directoryDialog;
     unsigned m_lastResult = 0;
     std::vector<unsigned char> m_readBuffer;
     std::vector<unsigned char> m_writeBuffer;

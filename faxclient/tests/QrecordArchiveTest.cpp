@@ -144,6 +144,8 @@ TEST(FaxClientClassTable, EveryClassIsRegisteredWithItsBaseAndSchema)
     // the schema its load code is gated on.
     const ClassRow classes[] = {
         {"CQrecord", "CObject", 2},
+        {"CDirEntry", "CObject", 1},
+        {"CQorDir", "CObject", 1},
     };
     RegisterFaxClientClasses();
     for (const ClassRow& row : classes)

@@ -1,0 +1,654 @@
+// The advanced directory dialog driven offscreen over directory files of the
+// test's own and a host directory file: what each side shows, which buttons
+// it allows, and what reaches the directories and their files.
+
+#include "faxclient/ui/AdvancedDirDlg.h"
+#include "faxclient/FaxClientClasses.h"
+#include "faxclient/QorClientApp.h"
+#include "faxsend/directory/DirEntry.h"
+#include "faxsend/directory/QorDir.h"
+#include "faxsend/ui/DirControlDlg.h"
+
+#include "platform/ui/HelpPrompt.h"
+#include "tests/support/ArchiveBytes.h"
+#include "tests/support/ComboChoices.h"
+#include "tests/support/DialogControlFinder.h"
+#include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RowNames.h"
+#include "tests/support/ScopedPrompts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Dlg = CAdvancedDirDlg;
+
+const char kHostDirectory[] = "AS400 DIRECTORY";
+const char kInvalidFaxNumber[] = "Entry Must have a Valid Fax Number";
+
+struct Entry
+{
+    std::string code;
+    std::string company;
+    std::string faxNumber;
+    std::string attention;
+
+    bool operator==(const Entry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Entry& entry)
+{
+    return os << entry.code << "|" << entry.company << "|" << entry.faxNumber << "|" << entry.attention;
+}
+
+// A directory file of the entries, head first.
+Bytes DirectoryFile(const std::vector<Entry>& entries)
+{
+    Bytes bytes = Word(static_cast<long long>(entries.size()));
+    bool first = true;
+    for (const Entry& entry : entries) {
+        bytes = bytes + (first ? Hex("FF FF 01 00 09 00") + Ascii("CDirEntry") : Hex("01 80"));
+        first = false;
+        for (const std::string* text : {&entry.code, &entry.company, &entry.faxNumber, &entry.attention})
+            bytes = bytes + Text8(text->c_str());
+    }
+    return bytes;
+}
+
+// One record of the host's directory file: 20 bytes not read, then the four
+// fields blank-padded to 19, 50, 20 and 30.
+QByteArray HostRecord(const Entry& entry)
+{
+    const auto field = [](const std::string& text, int width) {
+        return QByteArray::fromStdString(text).leftJustified(width, ' ', true);
+    };
+    return QByteArray(20, 'x') + field(entry.code, 19) + field(entry.company, 50) + field(entry.faxNumber, 20)
+           + field(entry.attention, 30);
+}
+
+std::vector<Entry> EntriesOf(CQorDir& directory)
+{
+    std::vector<Entry> entries;
+    for (DirPosition position = directory.GetFirstEntryPosition(); position;) {
+        directory.GetNextEntry(position);
+        const CDirEntry* entry = directory.CurrentEntry();
+        entries.push_back({entry->m_code, entry->m_company, entry->m_faxNumber, entry->m_attention});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.code < b.code; });
+    return entries;
+}
+
+// Answers the directory control dialog once it has opened: the entry typed
+// into it, then OK.
+void AnswerDirControl(const Entry& entry)
+{
+    QTimer::singleShot(0, [entry] {
+        auto* dialog = qobject_cast<CDirControlDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no directory control dialog";
+        const DirControlIds& ids = CDirControlDlg::Ids(DirVariant::Client);
+        // The dialog opens on the first name of the list: typed over.
+        dialog->NameList()->lineEdit()->selectAll();
+        QTest::keyClicks(dialog->NameList()->lineEdit(), QString::fromStdString(entry.code));
+        for (const auto& [id, text] :
+             {std::pair{ids.company, &entry.company}, std::pair{ids.faxNumber, &entry.faxNumber},
+              std::pair{ids.attention, &entry.attention}}) {
+            auto* box = RequireDialogControl<QLineEdit>(dialog, id);
+            box->clear();
+            QTest::keyClicks(box, QString::fromStdString(*text));
+        }
+        RequireDialogControl<QPushButton>(dialog, CDirControlDlg::IDC_OK)->click();
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the directory control dialog refused the entry";
+            dialog->reject();
+        }
+    });
+}
+
+const Entry kAcme{"ACME", "Acme Ltd", "0123 456", "Sales"};
+const Entry kBeta{"BETA", "Beta plc", "0987-654", "Accounts"};
+const Entry kGamma{"GAMMA", "Gamma GmbH", "0049 30 1", "Einkauf"};
+const Entry kDelta{"DELTA", "Delta SA", "0033 1 22", "Ventes"};
+
+class AdvancedDirDlgTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        RegisterFaxClientClasses();
+        ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("host")));
+        m_left.SetValidFaxChars("0123456789 -");
+        m_left.SetDataFolder(m_folder.path() + u'/');
+        m_left.SetHostFolder(m_folder.filePath(QStringLiteral("host")) + u'/');
+    }
+    void TearDown() override
+    {
+        m_dialog.reset();
+        m_left.Close();
+    }
+
+    QString Path(const QString& name) const { return m_folder.filePath(name); }
+
+    void WriteFile(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    void WriteDirectory(const QString& name, const std::vector<Entry>& entries) const
+    {
+        WriteFile(name, ToByteArray(DirectoryFile(entries)));
+    }
+    void WriteHostDirectory(const std::vector<Entry>& entries) const
+    {
+        QByteArray bytes;
+        for (const Entry& entry : entries)
+            bytes += HostRecord(entry);
+        WriteFile(QStringLiteral("host/ADIRFAX"), bytes);
+    }
+    // What a directory file holds now, read by a directory of its own.
+    std::vector<Entry> FileEntries(const QString& path) const
+    {
+        CQorDir reader(DirVariant::Client);
+        reader.SetCurrentPath(path);
+        EXPECT_TRUE(reader.LoadDirectory()) << path.toStdString();
+        std::vector<Entry> entries = EntriesOf(reader);
+        reader.Close();
+        return entries;
+    }
+
+    // The application's directory on a file (or the host's), then the
+    // dialog over it, shown and active.
+    void Open(const QString& current)
+    {
+        m_left.SetCurrentPath(current);
+        ASSERT_TRUE(m_left.LoadDirectory());
+        m_dialog = std::make_unique<Dlg>(m_left);
+        m_dialog->show();
+        m_dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));
+    }
+
+    template <class Widget>
+    Widget* Control(int id) const
+    {
+        return RequireDialogControl<Widget>(m_dialog.get(), id);
+    }
+    QListWidget* List(int side) const
+    {
+        return Control<QListWidget>(side == Dlg::Left ? Dlg::IDC_LEFT_ENTRIES : Dlg::IDC_RIGHT_ENTRIES);
+    }
+    QComboBox* DirectoryList(int side) const
+    {
+        return Control<QComboBox>(side == Dlg::Left ? Dlg::IDC_LEFT_DIRECTORY : Dlg::IDC_RIGHT_DIRECTORY);
+    }
+    QStringList ListCodes(int side) const
+    {
+        QStringList codes;
+        for (int row = 0; row < List(side)->count(); ++row)
+            codes << List(side)->item(row)->text();
+        return codes;
+    }
+    // The side's control receives the focus as from a click.
+    void Focus(QWidget* widget) const
+    {
+        widget->setFocus(Qt::MouseFocusReason);
+        if (!widget->hasFocus()) {
+            QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+            QApplication::sendEvent(widget, &focus);
+        }
+    }
+    // The items of the codes selected by the user's clicks (Ctrl adds).
+    void Select(int side, const QStringList& codes) const
+    {
+        QListWidget* list = List(side);
+        Focus(list);
+        bool first = true;
+        for (const QString& code : codes) {
+            const QList<QListWidgetItem*> found = list->findItems(code, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << code.toStdString();
+            const QRect place = list->visualItemRect(found.front());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, first ? Qt::NoModifier : Qt::ControlModifier,
+                              place.center());
+            first = false;
+        }
+    }
+    // Another file for a side, chosen in its directory list.
+    void ChooseDirectory(int side, const QString& path) const
+    {
+        QComboBox* box = DirectoryList(side);
+        Focus(box);
+        ChooseInList(box, path, ComboRoad::ArrowKeys);
+    }
+    // Browse with the side active, the chooser answering path.
+    void Browse(int side, const QString& path)
+    {
+        Focus(DirectoryList(side));
+        m_prompts->AnswerFile(path);
+        m_dialog->OnBrowse();
+    }
+    // a.dir (ACME, BETA) on the left, b.dir (GAMMA) on the right, and ACME
+    // copied across.
+    void OpenTwoFilesWithACopy()
+    {
+        WriteDirectory(QStringLiteral("a.dir"), {kAcme, kBeta});
+        WriteDirectory(QStringLiteral("b.dir"), {kGamma});
+        Open(Path("a.dir"));
+        Browse(Dlg::Right, Path("b.dir"));
+        Select(Dlg::Left, {"ACME"});
+        m_dialog->OnCopy();
+    }
+    QString Caption(int id) const { return Control<QPushButton>(id)->text(); }
+    bool Enabled(int id) const { return Control<QWidget>(id)->isEnabled(); }
+    QStringList Messages() const { return m_prompts.Texts(); }
+
+    QTemporaryDir m_folder;
+    ScopedPromptAnswers m_prompts;
+    CQorDir m_left{DirVariant::Client};
+    std::unique_ptr<Dlg> m_dialog;
+};
+
+TEST_F(AdvancedDirDlgTest, OpensWithTheSameEntriesOnBothSides)
+{
+    WriteDirectory(QStringLiteral("a.dir"), {kGamma, kAcme, kBeta});
+    Open(Path("a.dir"));
+
+    EXPECT_EQ(ListCodes(Dlg::Left), (QStringList{"ACME", "BETA", "GAMMA"})) << "sorted";
+    EXPECT_EQ(ListCodes(Dlg::Right), ListCodes(Dlg::Left));
+    EXPECT_EQ(DirectoryList(Dlg::Left)->currentText(), Path("a.dir"));
+    EXPECT_EQ(DirectoryList(Dlg::Right)->currentText(), Path("a.dir"));
+    EXPECT_EQ(m_dialog->ActiveSide(), Dlg::Left);
+    EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>(Dlg::IDC_LEFT_COMPANY));
+    // One file on both sides: one directory, nothing to move or copy to.
+    EXPECT_TRUE(m_dialog->SidesShareDirectory());
+    EXPECT_FALSE(Enabled(Dlg::IDC_MOVE));
+    EXPECT_FALSE(Enabled(Dlg::IDC_COPY));
+    EXPECT_TRUE(Enabled(Dlg::IDC_ADD));
+    EXPECT_TRUE(Enabled(Dlg::IDC_DELETE));
+    EXPECT_EQ(DirectoryList(Dlg::Left)->count(), 2) << "the file and the host's directory";
+}
+
+TEST_F(AdvancedDirDlgTest, SelectingOneEntryShowsItsTextsAndClearsTheOtherSidesSelection)
+{
+    WriteDirectory(QStringLiteral("a.dir"), {kAcme, kBeta});
+    Open(Path("a.dir"));
+    Select(Dlg::Right, {"BETA"});
+
+    Select(Dlg::Left, {"ACME"});
+
+    EXPECT_EQ(Control<QLineEdit>(Dlg::IDC_LEFT_COMPANY)->text(), "Acme Ltd");
+    EXPECT_EQ(Control<QLineEdit>(Dlg::IDC_LEFT_FAX_NUMBER)->text(), "0123 456");
+    EXPECT_EQ(Control<QLineEdit>(Dlg::IDC_LEFT_ATTENTION)->text(), "Sales");
+    EXPECT_TRUE(List(Dlg::Right)->selectedItems().isEmpty());
+
+    Select(Dlg::Left, {"ACME", "BETA"});
+    EXPECT_EQ(Control<QLineEdit>(Dlg::IDC_LEFT_COMPANY)->text(), "") << "two selected show nothing";
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(AdvancedDirDlgTest, TheHostDirectoryIsReadOnlyButCopiesToTheOtherSide)
+{
+    WriteHostDirectory({kAcme, kBeta});
+    WriteDirectory(QStringLiteral("b.dir"), {});
+    Open(QString::fromLatin1(kHostDirectory));
+    Browse(Dlg::Right, Path("b.dir"));
+    ASSERT_FALSE(m_dialog->SidesShareDirectory());
+
+    Focus(List(Dlg::Left));
+
+    for (const int id : {int(Dlg::IDC_ADD), int(Dlg::IDC_DELETE), int(Dlg::IDC_MOVE), int(Dlg::IDC_LEFT_COMPANY),
+                         int(Dlg::IDC_LEFT_FAX_NUMBER), int(Dlg::IDC_LEFT_ATTENTION)})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(Dlg::IDC_COPY));
+    EXPECT_EQ(Caption(Dlg::IDC_COPY), ">> &Copy >>");
+
+    Select(Dlg::Left, {"BETA"});
+    m_dialog->OnCopy();
+    EXPECT_EQ(ListCodes(Dlg::Right), QStringList{"BETA"});
+    EXPECT_EQ(EntriesOf(m_dialog->Directory(Dlg::Right)), std::vector<Entry>{kBeta});
+    EXPECT_EQ(EntriesOf(m_left).size(), 2u);
+
+    // Nothing goes into the host's directory from the other side.
+    Focus(List(Dlg::Right));
+    EXPECT_FALSE(Enabled(Dlg::IDC_COPY));
+    EXPECT_FALSE(Enabled(Dlg::IDC_MOVE));
+    EXPECT_TRUE(Enabled(Dlg::IDC_ADD));
+    EXPECT_TRUE(Enabled(Dlg::IDC_RIGHT_COMPANY));
+}
+
+TEST_F(AdvancedDirDlgTest, CopyingAnExistingCodeReplacesItsTextsWithoutASecondItem)
+{
+    const Entry oldAcme{"ACME", "Acme (old)", "111", "Nobody"};
+    WriteDirectory(QStringLiteral("a.dir"), {kAcme, kBeta});
+    WriteDirectory(QStringLiteral("b.dir"), {oldAcme, kGamma});
+    Open(Path("a.dir"));
+    Browse(Dlg::Right, Path("b.dir"));
+
+    Select(Dlg::Left, {"ACME", "BETA"});
+    m_dialog->OnCopy();
+
+    EXPECT_EQ(ListCodes(Dlg::Right), (QStringList{"ACME", "BETA", "GAMMA"}));
+    EXPECT_EQ(EntriesOf(m_dialog->Directory(Dlg::Right)), (std::vector<Entry>{kAcme, kBeta, kGamma}));
+    EXPECT_EQ(EntriesOf(m_left), (std::vector<Entry>{kAcme, kBeta})) << "a copy leaves the source";
+}
+
+TEST_F(AdvancedDirDlgTest, MovingThreeEntriesTakesThemFromTheLeftToTheRight)
+{
+    WriteDirectory(QStringLiteral("a.dir"), {kAcme, kBeta, kGamma, kDelta});
+    WriteDirectory(QStringLiteral("b.dir"), {});
+    Open(Path("a.dir"));
+    Browse(Dlg::Right, Path("b.dir"));
+
+    Select(Dlg::Left, {"ACME", "DELTA", "GAMMA"});
+    EXPECT_EQ(Caption(Dlg::IDC_MOVE), ">> &Move >>");
+    m_dialog->OnMove();
+
+    EXPECT_EQ(ListCodes(Dlg::Left), QStringList{"BETA"});
+    EXPECT_EQ(EntriesOf(m_left), std::vector<Entry>{kBeta});
+    EXPECT_EQ(ListCodes(Dlg::Right), (QStringList{"ACME", "DELTA", "GAMMA"}));
+    EXPECT_EQ(EntriesOf(m_dialog->Directory(Dlg::Right)), (std::vector<Entry>{kAcme, kDelta, kGamma}));
+}
+
+TEST_F(AdvancedDirDlgTest, CancelKeepsTheLeftChangesAndWritesTheRightDirectory)
+{
+    OpenTwoFilesWithACopy();
+    Select(Dlg::Left, {"BETA"});
+    m_dialog->OnDelete();
+
+    Control<QPushButton>(IDCANCEL)->click();
+
+    EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(FileEntries(Path("b.dir")), (std::vector<Entry>{kAcme, kGamma}));
+    EXPECT_EQ(EntriesOf(m_left), std::vector<Entry>{kAcme}) << "no undo on the left";
+    EXPECT_TRUE(m_left.IsDirty()) << "written when the client saves its directory";
+    EXPECT_EQ(FileEntries(Path("a.dir")), (std::vector<Entry>{kAcme, kBeta}));
+}
+
+TEST_F(AdvancedDirDlgTest, SwitchingOneSideSavesTheOtherFirst)
+{
+    WriteDirectory(QStringLiteral("a.dir"), {kAcme, kBeta});
+    WriteDirectory(QStringLiteral("b.dir"), {kGamma});
+    WriteDirectory(QStringLiteral("c.dir"), {kDelta});
+    Open(Path("a.dir"));
+    Browse(Dlg::Right, Path("b.dir"));
+    Select(Dlg::Left, {"BETA"});
+    m_dialog->OnDelete();
+
+    Browse(Dlg::Right, Path("c.dir"));
+
+    EXPECT_EQ(FileEntries(Path("a.dir")), std::vector<Entry>{kAcme});
+    EXPECT_EQ(ListCodes(Dlg::Right), QStringList{"DELTA"});
+    EXPECT_EQ(m_dialog->DirectoryText(Dlg::Right), Path("c.dir"));
+}
+
+TEST_F(AdvancedDirDlgTest, BrowseOpensTheFileChosenWithItsCaseKept)
+{
+    WriteDirectory(QStringLiteral("a.dir"), {kAcme});
+    Open(Path("a.dir"));
+
+    Browse(Dlg::Right, Path("Sales.DIR"));
+
+    ASSERT_EQ(m_prompts->Recorded().size(), 1u);
+    const FileDialogRequest& request = m_prompts->Recorded()[0].file;
+    EXPECT_EQ(request.filter, "Directory Files (*.dir) | *.dir | All Files (*.*) | *.* ||");
+    EXPECT_EQ(request.fileName, "*.dir");
+    EXPECT_EQ(request.defaultExtension, "dir");
+    EXPECT_EQ(m_dialog->DirectoryText(Dlg::Right), Path("Sales.DIR"));
+    EXPECT_EQ(DirectoryList(Dlg::Right)->currentText(), Path("Sales.DIR"));
+    EXPECT_TRUE(QFile::exists(Path("Sales.DIR")));
+    EXPECT_FALSE(QFile::exists(Path("sales.dir")));
+    EXPECT_TRUE(ListCodes(Dlg::Right).isEmpty());
+    EXPECT_EQ(ListCodes(Dlg::Left), QStringList{"ACME"});
+    EXPECT_EQ(m_left.CurrentPath(), Path("a.dir")) << "the other side stays";
+}
+
+TEST_F(AdvancedDirDlgTest, ABrokenFileLeavesTheSideOnItsDirectory)
+{
+    WriteDirectory(QStringLiteral("a.dir"), {kAcme});
+    WriteFile(QStringLiteral("broken.dir"), QByteArray("not a directory"));
+    Open(Path("a.dir"));
+
+    Browse(Dlg::Right, Path("broken.dir"));
+
+    EXPECT_TRUE(Messages().contains(QStringLiteral("Not a Darvel Directory File")));
+    EXPECT_EQ(ListCodes(Dlg::Right), QStringList{"ACME"});
+    EXPECT_TRUE(m_dialog->SidesShareDirectory());
+    EXPECT_EQ(EntriesOf(m_left), std::vector<Entry>{kAcme});
+}
+
+TEST_F(AdvancedDirDlgTest, BothSidesOnOneFileShareOneDirectory)
+{
+    OpenTwoFilesWithACopy();
+    ASSERT_FALSE(m_dialog->SidesShareDirectory());
+
+    // The right side back on the left's file: its own directory saved and
+    // dropped.
+    ChooseDirectory(Dlg::Right, Path("a.dir"));
+
+    EXPECT_TRUE(m_dialog->SidesShareDirectory());
+    EXPECT_EQ(&m_dialog->Directory(Dlg::Right), &m_left);
+    EXPECT_EQ(FileEntries(Path("b.dir")), (std::vector<Entry>{kAcme, kGamma}));
+    EXPECT_EQ(ListCodes(Dlg::Right), (QStringList{"ACME", "BETA"}));
+    EXPECT_FALSE(Enabled(Dlg::IDC_MOVE));
+    EXPECT_FALSE(Enabled(Dlg::IDC_COPY));
+
+    // A deletion on one side leaves the other no item of the entry gone.
+    Select(Dlg::Left, {"BETA"});
+    m_dialog->OnDelete();
+    EXPECT_EQ(ListCodes(Dlg::Right), QStringList{"ACME"});
+    Select(Dlg::Right, {"ACME"});
+    EXPECT_EQ(Control<QLineEdit>(Dlg::IDC_RIGHT_COMPANY)->text(), "Acme Ltd");
+
+    // The left leaving the file gives the right its own directory of it.
+    Browse(Dlg::Left, Path("b.dir"));
+    EXPECT_FALSE(m_dialog->SidesShareDirectory());
+    EXPECT_EQ(ListCodes(Dlg::Left), (QStringList{"ACME", "GAMMA"}));
+    EXPECT_EQ(ListCodes(Dlg::Right), QStringList{"ACME"});
+    EXPECT_EQ(FileEntries(Path("a.dir")), std::vector<Entry>{kAcme});
+}
+
+TEST_F(AdvancedDirDlgTest, AddStoresTheEntryOfTheDirectoryControlDialogOnTheActiveSide)
+{
+    const Entry zulu{"ZULU", "Zulu Ltd", "0111", "Desk"};
+    WriteDirectory(QStringLiteral("a.dir"), {kAcme});
+    WriteDirectory(QStringLiteral("b.dir"), {kGamma});
+    Open(Path("a.dir"));
+    Browse(Dlg::Right, Path("b.dir"));
+    Focus(List(Dlg::Right));
+
+    AnswerDirControl(zulu);
+    Control<QPushButton>(Dlg::IDC_ADD)->click();
+
+    EXPECT_EQ(ListCodes(Dlg::Right), (QStringList{"GAMMA", "ZULU"}));
+    EXPECT_EQ(EntriesOf(m_dialog->Directory(Dlg::Right)), (std::vector<Entry>{kGamma, zulu}));
+    EXPECT_EQ(ListCodes(Dlg::Left), QStringList{"ACME"});
+    EXPECT_EQ(EntriesOf(m_left), std::vector<Entry>{kAcme});
+}
+
+TEST_F(AdvancedDirDlgTest, OnOneFileAnEntryAddedOnTheRightOutlivesTheDialogAndTheClientsSave)
+{
+    // Each side changes the one file: the left loses an entry, the right
+    // gains one. Whichever is saved last, the file ends with both changes.
+    const Entry zulu{"ZULU", "Zulu Ltd", "0111", "Desk"};
+    WriteDirectory(QStringLiteral("default.dir"), {kAcme, kBeta});
+    CQorClientApp app;
+    ConversationSettings settings;
+    settings.dataFilePath = m_folder.path();
+    settings.validFaxChars = QStringLiteral("0123456789 -");
+    app.CopySettings(settings);
+    auto dialog = std::make_unique<Dlg>(app.GetDirectory());
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    auto* left = RequireDialogControl<QListWidget>(dialog.get(), Dlg::IDC_LEFT_ENTRIES);
+    Focus(left);
+    left->findItems(QStringLiteral("BETA"), Qt::MatchExactly).front()->setSelected(true);
+    dialog->OnDelete();
+
+    Focus(RequireDialogControl<QListWidget>(dialog.get(), Dlg::IDC_RIGHT_ENTRIES));
+    AnswerDirControl(zulu);
+    dialog->OnAdd();
+    RequireDialogControl<QPushButton>(dialog.get(), IDOK)->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    dialog.reset();
+    app.SaveFaxDirectory();
+
+    EXPECT_EQ(FileEntries(Path("default.dir")), (std::vector<Entry>{kAcme, zulu}));
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+struct TypingRow
+{
+    const char* name;
+    int box;           // the left detail box typed into
+    const char* typed; // its whole text after the typing
+    bool refused;      // the message shown
+    Entry expected;    // ACME afterwards
+};
+
+void PrintTo(const TypingRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+const TypingRow kTypings[] = {
+    {"company_typed", Dlg::IDC_LEFT_COMPANY, "Acme plc", false, {"ACME", "Acme plc", "0123 456", "Sales"}},
+    {"fax_number_typed", Dlg::IDC_LEFT_FAX_NUMBER, "0777-1", false, {"ACME", "Acme Ltd", "0777-1", "Sales"}},
+    {"fax_number_emptied", Dlg::IDC_LEFT_FAX_NUMBER, "", true, kAcme},
+    // Each keystroke is checked: the digits before the letter were taken.
+    {"fax_number_with_a_letter", Dlg::IDC_LEFT_FAX_NUMBER, "0123x", true, {"ACME", "Acme Ltd", "0123", "Sales"}},
+    {"attention_typed", Dlg::IDC_LEFT_ATTENTION, "Boss", false, {"ACME", "Acme Ltd", "0123 456", "Boss"}},
+};
+
+class AdvancedDirDlgTyping : public AdvancedDirDlgTest, public ::testing::WithParamInterface<TypingRow>
+{};
+
+TEST_P(AdvancedDirDlgTyping, UpdatesTheEntryOrRefusesAnInvalidFaxNumber)
+{
+    const TypingRow& row = GetParam();
+    WriteDirectory(QStringLiteral("a.dir"), {kAcme});
+    Open(Path("a.dir"));
+    Select(Dlg::Left, {"ACME"});
+    auto* box = Control<QLineEdit>(row.box);
+    Focus(box);
+
+    box->selectAll();
+    if (*row.typed)
+        QTest::keyClicks(box, QString::fromLatin1(row.typed));
+    else
+        QTest::keyClick(box, Qt::Key_Backspace);
+
+    EXPECT_EQ(box->text(), row.typed);
+    if (row.refused) {
+        ASSERT_FALSE(Messages().isEmpty());
+        EXPECT_EQ(Messages().back(), kInvalidFaxNumber);
+        EXPECT_EQ(m_prompts->Recorded().back().Icon(), MB_ICONEXCLAMATION);
+    } else {
+        EXPECT_TRUE(Messages().isEmpty());
+    }
+    EXPECT_EQ(EntriesOf(m_left), std::vector<Entry>{row.expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AdvancedDirDlgTyping, ::testing::ValuesIn(kTypings), NamedByRow);
+
+TEST_F(AdvancedDirDlgTest, FillingTheBoxesIsNoTyping)
+{
+    // An entry stored without a fax number, shown, and shown again after a
+    // switch: only the user's typing is checked.
+    const Entry noNumber{"BLANK", "Blank Ltd", "", "Nobody"};
+    WriteDirectory(QStringLiteral("a.dir"), {noNumber, kAcme});
+    WriteDirectory(QStringLiteral("b.dir"), {kGamma});
+    Open(Path("a.dir"));
+
+    Select(Dlg::Left, {"BLANK"});
+    EXPECT_EQ(Control<QLineEdit>(Dlg::IDC_LEFT_COMPANY)->text(), "Blank Ltd");
+    Select(Dlg::Left, {"ACME"});
+    Select(Dlg::Left, {"BLANK"});
+    Browse(Dlg::Right, Path("b.dir"));
+    Select(Dlg::Right, {"GAMMA"});
+
+    EXPECT_FALSE(Messages().contains(QString::fromLatin1(kInvalidFaxNumber)));
+    EXPECT_EQ(EntriesOf(m_left), (std::vector<Entry>{kAcme, noNumber}));
+}
+
+TEST_F(AdvancedDirDlgTest, MoveAndCopyPointFromTheSideWithTheFocus)
+{
+    WriteDirectory(QStringLiteral("a.dir"), {kAcme});
+    Open(Path("a.dir"));
+    EXPECT_EQ(Caption(Dlg::IDC_MOVE), ">> &Move >>");
+    EXPECT_EQ(Caption(Dlg::IDC_COPY), ">> &Copy >>");
+
+    for (const int id : {int(Dlg::IDC_RIGHT_DIRECTORY), int(Dlg::IDC_RIGHT_ENTRIES), int(Dlg::IDC_RIGHT_COMPANY),
+                         int(Dlg::IDC_RIGHT_FAX_NUMBER), int(Dlg::IDC_RIGHT_ATTENTION)}) {
+        Focus(Control<QWidget>(Dlg::IDC_LEFT_ENTRIES));
+        ASSERT_EQ(m_dialog->ActiveSide(), Dlg::Left);
+        Focus(Control<QWidget>(id));
+        EXPECT_EQ(m_dialog->ActiveSide(), Dlg::Right) << id;
+        EXPECT_EQ(Caption(Dlg::IDC_MOVE), "<< &Move <<") << id;
+        EXPECT_EQ(Caption(Dlg::IDC_COPY), "<< &Copy <<") << id;
+    }
+    // A button takes the focus without changing sides.
+    Focus(Control<QWidget>(Dlg::IDC_ADD));
+    EXPECT_EQ(m_dialog->ActiveSide(), Dlg::Right);
+}
+
+TEST_F(AdvancedDirDlgTest, HelpOnAControlAsksForItsPopupAndHelpForTheDialogsTopic)
+{
+    WriteDirectory(QStringLiteral("a.dir"), {kAcme});
+    Open(Path("a.dir"));
+    std::vector<HelpRequest> requests;
+    const HelpRequestHandler earlier =
+        SetHelpRequestHandler([&](const HelpRequest& request) { requests.push_back(request); });
+
+    for (const int id : {int(Dlg::IDC_LEFT_ENTRIES), int(Dlg::IDC_RIGHT_FAX_NUMBER), int(Dlg::IDC_BROWSE)}) {
+        Focus(Control<QWidget>(id));
+        QTest::keyClick(Control<QWidget>(id), Qt::Key_F1);
+    }
+    Control<QPushButton>(Dlg::IDC_HELP)->click();
+    SetHelpRequestHandler(earlier);
+
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0].contextId, 0x50000u + Dlg::IDC_LEFT_ENTRIES);
+    EXPECT_EQ(requests[0].controlId, Dlg::IDC_LEFT_ENTRIES);
+    EXPECT_EQ(requests[1].contextId, 0x50000u + Dlg::IDC_RIGHT_FAX_NUMBER);
+    EXPECT_EQ(requests[2].contextId, 0x50000u + Dlg::IDC_BROWSE);
+    EXPECT_EQ(requests[3].contextId, 0x20000u + Dlg::IDD);
+}
+
+TEST_F(AdvancedDirDlgTest, RendersTheDialogIntoAPicture)
+{
+    WriteHostDirectory({kDelta});
+    WriteDirectory(QStringLiteral("a.dir"), {kAcme, kBeta, kGamma});
+    Open(Path("a.dir"));
+    ChooseDirectory(Dlg::Right, QString::fromLatin1(kHostDirectory));
+    Select(Dlg::Left, {"BETA"});
+
+    const QImage shot = m_dialog->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
+    const QString path = QStringLiteral(KWVD_SCREENSHOT_DIR "/advanced-directory.png");
+    ASSERT_TRUE(shot.save(path, "PNG"));
+    EXPECT_FALSE(QImage(path).isNull());
+}
+
+} // namespace
