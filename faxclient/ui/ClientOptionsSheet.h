@@ -2,9 +2,9 @@
 // The client's "Options" sheet (command 32802): the application's icon, the
 // "Queue" and "Image" pages in that order, OK, Cancel and Help, no Apply.
 // The frame fills the pages' values, runs the sheet and, when DoModal says
-// OK, copies every value back; after Cancel the pages' values are the ones
-// it filled and nothing is to be copied. Help asks for the active page's
-// topic (0x20000 + its dialog id).
+// OK, copies every value back and saves. After Cancel nothing is copied: a
+// page the user left may hold what was typed. Help asks for the active
+// page's topic (0x20000 + its dialog id).
 
 #include "platform/app/NavigationSheet.h"
 #include "platform/framework/Types.h"

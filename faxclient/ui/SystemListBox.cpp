@@ -34,7 +34,10 @@ bool CSystemListBox::FillFromClientAccess()
 
 long CSystemListBox::GetListIndex() const
 {
-    return currentRow();
+    // The current row alone is no pick: the list has one as soon as it
+    // takes the focus.
+    const QModelIndexList picked = selectedIndexes();
+    return picked.isEmpty() ? -1 : picked.front().row();
 }
 
 long CSystemListBox::GetSelectionState() const
