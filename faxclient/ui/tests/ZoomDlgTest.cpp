@@ -3,6 +3,7 @@
 
 #include "faxclient/ui/ZoomDlg.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
+#include "platform/ui/HelpPrompt.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RowNames.h"
@@ -12,8 +13,12 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -136,6 +141,25 @@ TEST(ZoomDialog, MaintainAspectRatioComesAndGoes)
     aspect->setChecked(true);
     dialog.accept();
     EXPECT_TRUE(dialog.GetRetainAspect());
+}
+
+TEST(ZoomDialog, F1OnAControlAsksForItsPopUp)
+{
+    CZoomDlg dialog(100, false);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    std::vector<std::pair<int, DWORD>> asked;
+    const HelpRequestHandler previous = SetHelpRequestHandler(
+        [&asked](const HelpRequest& request) { asked.emplace_back(request.controlId, request.contextId); });
+    for (const int id : {int(CZoomDlg::IDC_CUSTOM_PERCENT), int(CZoomDlg::IDC_ASPECT)}) {
+        QWidget* control = RequireDialogControl<QWidget>(&dialog, id);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_F1);
+    }
+    SetHelpRequestHandler(previous);
+    const std::vector<std::pair<int, DWORD>> expected = {{1020, 0x50000u + 1020}, {1001, 0x50000u + 1001}};
+    EXPECT_EQ(asked, expected);
 }
 
 TEST(ZoomDialog, Screenshot)
