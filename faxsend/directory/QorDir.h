@@ -7,6 +7,7 @@
 // directory is made (DirVariant).
 
 #include "faxsend/directory/DirEntry.h"
+#include "platform/framework/DamagedFileKeeper.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/Types.h"
 
@@ -75,20 +76,26 @@ public:
     void SetImportProgress(DirImportProgress progress) { m_importProgress = std::move(progress); }
 
     // Opens the current path: a directory file (created empty when missing)
-    // or the host directory. On failure (its message shown) the list is
-    // empty and the result FALSE.
+    // or the host directory, in place of the entries held so far. On failure
+    // (its message shown) the list is empty and the result FALSE. Never
+    // throws.
     BOOL LoadDirectory();
-    // Fills the entries from ADIRFAX; FALSE without a message when it is
-    // missing.
+    // Fills the entries from ADIRFAX, in place of those held so far; FALSE
+    // without a message when it is missing, with "Cannot open Directory:"
+    // when it cannot be read. Never throws.
     BOOL ImportHostDirectory();
     // Writes the entries to the current path when dirty and not imported;
-    // dirty is cleared after a successful save.
-    void Save();
+    // dirty is cleared after a successful save. A file the last load could
+    // not read is kept beside it first, and the user told. FALSE (the
+    // failure reported to the user) when the file could not be written.
+    // Never throws.
+    BOOL Save();
     // Saves (library and client alike), then deletes the entries and
-    // empties the current texts. Returns 1.
+    // empties the current texts. Returns 1. Never throws.
     BOOL Close();
     // Makes another path current and loads it; the current path, or an
     // empty text when neither the new nor the old one could be opened.
+    // Never throws.
     QString SwitchDirectory(const QString& path);
 
     DirPosition GetFirstEntryPosition() const;
@@ -124,6 +131,24 @@ public:
     const CDirEntry* CurrentEntry() const;
 
 private:
+    using EntryList = std::deque<std::unique_ptr<CDirEntry>>;
+    enum class OpenOutcome {
+        Opened,
+        HostFileMissing, // no message
+        Refused,         // its message shown
+        FileFailed,      // no message yet
+    };
+    OpenOutcome OpenCurrentPath();
+    OpenOutcome ReadDirectoryFile(const QString& path, EntryList& entries);
+    OpenOutcome ReadHostDirectory(EntryList& entries);
+    QString HostDirectoryFilePath() const;
+    void WriteDirectoryFile(const QString& path) const;
+    void AddHostDirectoryAtTail();
+    void PutCurrentPathAtHead();
+    void DeleteEntries();
+    void EmptyCurrentTexts();
+    void ShowCannotOpen(const QString& path) const;
+
     DirVariant m_variant;
     std::string m_code;
     std::string m_company;
@@ -140,4 +165,9 @@ private:
     bool m_dirty = false;
     bool m_imported = false;
     DirImportProgress m_importProgress;
+    std::string m_logo1; // library only; empty in the client
+    std::string m_logo2;
+    // The directory file the last load could not read, kept aside by the
+    // next save instead of being overwritten.
+    kwvd::DamagedFileKeeper m_damaged;
 };

@@ -68,6 +68,15 @@ QString Bound(long long value)
     return QString::number(value);
 }
 
+QString FillCheckText(QString text, const QString& arg1, const QString& arg2)
+{
+    if (!arg1.isNull())
+        text.replace(QLatin1String("%1"), arg1);
+    if (!arg2.isNull())
+        text.replace(QLatin1String("%2"), arg2);
+    return text;
+}
+
 } // namespace
 
 UINT DialogCheckMessageId(DialogCheckMessage message)
@@ -78,12 +87,7 @@ UINT DialogCheckMessageId(DialogCheckMessage message)
 QString DialogCheckText(DialogCheckMessage message, const QString& arg1, const QString& arg2)
 {
     const CheckText& row = Find(message);
-    QString text = StringTable::Find(row.id).value_or(QString::fromUtf8(row.text));
-    if (!arg1.isNull())
-        text.replace(QLatin1String("%1"), arg1);
-    if (!arg2.isNull())
-        text.replace(QLatin1String("%2"), arg2);
-    return text;
+    return FillCheckText(StringTable::Find(row.id).value_or(QString::fromUtf8(row.text)), arg1, arg2);
 }
 
 std::optional<int> ParseDialogInt(const QString& text)
@@ -131,6 +135,19 @@ QString CDialogModel::GetLabel(int controlId) const
     return LoadResString(DialogTextId(m_dialogId, static_cast<UINT>(controlId)));
 }
 
+void CDialogModel::SetCheckText(DialogCheckMessage message, const QString& text)
+{
+    m_checkTexts[message] = text;
+}
+
+QString CDialogModel::CheckText(DialogCheckMessage message, const QString& arg1, const QString& arg2) const
+{
+    const auto it = m_checkTexts.find(message);
+    if (it == m_checkTexts.end())
+        return DialogCheckText(message, arg1, arg2);
+    return FillCheckText(it->second, arg1, arg2);
+}
+
 const DialogControlState* CDialogModel::FindControl(int id) const
 {
     const auto it = m_controls.find(id);
@@ -146,7 +163,7 @@ std::vector<int> CDialogModel::ControlIds() const
 }
 
 void CDialogModel::Bind(int id, std::function<void(DialogControlState&)> push,
-                        std::function<std::optional<QString>(const DialogControlState&)> pull)
+                        std::function<PullResult(const DialogControlState&)> pull)
 {
     m_controls[id];
     m_bindings.push_back({id, std::move(push), std::move(pull)});
@@ -156,9 +173,9 @@ void CDialogModel::BindText(int id, QString* member, int maxChars)
 {
     Bind(
         id, [member](DialogControlState& s) { s.text = *member; },
-        [member, maxChars](const DialogControlState& s) -> std::optional<QString> {
+        [member, maxChars](const DialogControlState& s) -> PullResult {
             if (maxChars > 0 && s.text.size() > maxChars)
-                return DialogCheckText(DialogCheckMessage::MaxChars, Bound(maxChars));
+                return CheckFailure{DialogCheckMessage::MaxChars, Bound(maxChars)};
             *member = s.text;
             return std::nullopt;
         });
@@ -174,12 +191,12 @@ void CDialogModel::BindInt(int id, int* member, int minimum, int maximum)
     const bool ranged = minimum != std::numeric_limits<int>::min() || maximum != std::numeric_limits<int>::max();
     Bind(
         id, [member](DialogControlState& s) { s.text = QString::number(*member); },
-        [=](const DialogControlState& s) -> std::optional<QString> {
+        [=](const DialogControlState& s) -> PullResult {
             const std::optional<int> value = ParseDialogInt(s.text);
             if (!value)
-                return DialogCheckText(DialogCheckMessage::Integer);
+                return CheckFailure{DialogCheckMessage::Integer};
             if (ranged && (*value < minimum || *value > maximum))
-                return DialogCheckText(DialogCheckMessage::IntegerRange, Bound(minimum), Bound(maximum));
+                return CheckFailure{DialogCheckMessage::IntegerRange, Bound(minimum), Bound(maximum)};
             *member = *value;
             return std::nullopt;
         });
@@ -195,12 +212,12 @@ void CDialogModel::BindUInt(int id, UINT* member, UINT minimum, UINT maximum)
     const bool ranged = minimum != 0 || maximum != std::numeric_limits<UINT>::max();
     Bind(
         id, [member](DialogControlState& s) { s.text = QString::number(*member); },
-        [=](const DialogControlState& s) -> std::optional<QString> {
+        [=](const DialogControlState& s) -> PullResult {
             const std::optional<UINT> value = ParseDialogUInt(s.text);
             if (!value)
-                return DialogCheckText(DialogCheckMessage::PositiveInteger);
+                return CheckFailure{DialogCheckMessage::PositiveInteger};
             if (ranged && (*value < minimum || *value > maximum))
-                return DialogCheckText(DialogCheckMessage::IntegerRange, Bound(minimum), Bound(maximum));
+                return CheckFailure{DialogCheckMessage::IntegerRange, Bound(minimum), Bound(maximum)};
             *member = *value;
             return std::nullopt;
         });
@@ -210,10 +227,10 @@ void CDialogModel::BindDouble(int id, double* member)
 {
     Bind(
         id, [member](DialogControlState& s) { s.text = FormatDialogDouble(*member); },
-        [member](const DialogControlState& s) -> std::optional<QString> {
+        [member](const DialogControlState& s) -> PullResult {
             const std::optional<double> value = ParseDialogDouble(s.text);
             if (!value)
-                return DialogCheckText(DialogCheckMessage::Number);
+                return CheckFailure{DialogCheckMessage::Number};
             *member = *value;
             return std::nullopt;
         });
@@ -223,13 +240,13 @@ void CDialogModel::BindDouble(int id, double* member, double minimum, double max
 {
     Bind(
         id, [member](DialogControlState& s) { s.text = FormatDialogDouble(*member); },
-        [=](const DialogControlState& s) -> std::optional<QString> {
+        [=](const DialogControlState& s) -> PullResult {
             const std::optional<double> value = ParseDialogDouble(s.text);
             if (!value)
-                return DialogCheckText(DialogCheckMessage::Number);
+                return CheckFailure{DialogCheckMessage::Number};
             if (*value < minimum || *value > maximum)
-                return DialogCheckText(DialogCheckMessage::NumberRange, FormatDialogDouble(minimum),
-                                       FormatDialogDouble(maximum));
+                return CheckFailure{DialogCheckMessage::NumberRange, FormatDialogDouble(minimum),
+                                    FormatDialogDouble(maximum)};
             *member = *value;
             return std::nullopt;
         });
@@ -239,7 +256,7 @@ void CDialogModel::BindCheck(int id, int* member)
 {
     Bind(
         id, [member](DialogControlState& s) { s.check = *member; },
-        [member](const DialogControlState& s) -> std::optional<QString> {
+        [member](const DialogControlState& s) -> PullResult {
             *member = s.check;
             return std::nullopt;
         });
@@ -249,7 +266,7 @@ void CDialogModel::BindSelection(int id, int* member)
 {
     Bind(
         id, [member](DialogControlState& s) { s.selection = *member; },
-        [member](const DialogControlState& s) -> std::optional<QString> {
+        [member](const DialogControlState& s) -> PullResult {
             *member = s.selection;
             return std::nullopt;
         });
@@ -265,10 +282,11 @@ bool CDialogModel::Pull()
 {
     m_failedControl = 0;
     for (const Binding& binding : m_bindings) {
-        if (const std::optional<QString> message = binding.pull(m_controls[binding.id])) {
+        if (const PullResult failure = binding.pull(m_controls[binding.id])) {
             m_failedControl = binding.id;
             m_failedToFocus = binding.id;
-            Prompts().MessageBox(*message, {}, MB_OK | MB_ICONEXCLAMATION);
+            Prompts().MessageBox(CheckText(failure->message, failure->arg1, failure->arg2), {},
+                                 MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
     }

@@ -9,7 +9,9 @@
 // focuses with its text selected. Page models of the device and element
 // sheets derive from this class; kwvd_ui_qt binds it to real widgets. The
 // model knows its dialog's id, under which the string table holds the
-// dialog's caption and its controls' labels.
+// dialog's caption and its controls' labels. A model may word a check's
+// message its own way (SetCheckText): a library that runs in its caller's
+// process words its dialogs' checks without touching anyone else's.
 
 #include "platform/framework/Types.h"
 
@@ -66,6 +68,12 @@ public:
     // current language.
     QString GetLabel(int controlId) const;
 
+    // This model's text for a check's message, with "%1" and "%2" as in
+    // DialogCheckText; other models keep the framework's.
+    void SetCheckText(DialogCheckMessage message, const QString& text);
+    // The message as this model shows it.
+    QString CheckText(DialogCheckMessage message, const QString& arg1 = {}, const QString& arg2 = {}) const;
+
     DialogControlState& Control(int id) { return m_controls[id]; }
     const DialogControlState* FindControl(int id) const;
     std::vector<int> ControlIds() const;
@@ -96,20 +104,30 @@ public:
     int TakeFailedControl() { return std::exchange(m_failedToFocus, 0); }
 
 private:
+    // A failed check: its message and the values put into it.
+    struct CheckFailure
+    {
+        DialogCheckMessage message;
+        QString arg1;
+        QString arg2;
+    };
+    using PullResult = std::optional<CheckFailure>;
+
     struct Binding
     {
         int id;
         std::function<void(DialogControlState&)> push;
-        // The failure's message, or nothing when the value was taken.
-        std::function<std::optional<QString>(const DialogControlState&)> pull;
+        // The failure, or nothing when the value was taken.
+        std::function<PullResult(const DialogControlState&)> pull;
     };
 
     void Bind(int id, std::function<void(DialogControlState&)> push,
-              std::function<std::optional<QString>(const DialogControlState&)> pull);
+              std::function<PullResult(const DialogControlState&)> pull);
 
     UINT m_dialogId;
     std::map<int, DialogControlState> m_controls;
     std::vector<Binding> m_bindings;
+    std::map<DialogCheckMessage, QString> m_checkTexts;
     int m_failedControl = 0;
     int m_failedToFocus = 0;
 };

@@ -217,6 +217,29 @@ TEST_F(DialogModelTest, PushWritesEveryMemberInItsControlsForm)
     EXPECT_EQ(model.Control(6).selection, 2);
 }
 
+TEST_F(DialogModelTest, CheckTextSetOnOneModelWordsOnlyThatModelsMessages)
+{
+    QString first;
+    QString second;
+    CDialogModel worded;
+    CDialogModel plain;
+    worded.SetCheckText(DialogCheckMessage::MaxChars, QStringLiteral("Field cannot contain more than  %1 characters."));
+    worded.BindText(1, &first, 19);
+    plain.BindText(1, &second, 19);
+    worded.Control(1).text = QString(20, u'x');
+    plain.Control(1).text = QString(20, u'x');
+
+    EXPECT_FALSE(worded.Pull());
+    EXPECT_EQ(LastMessage(), QStringLiteral("Field cannot contain more than  19 characters."));
+    EXPECT_FALSE(plain.Pull());
+    EXPECT_EQ(LastMessage(), QStringLiteral("Enter no more than 19 characters."));
+    EXPECT_EQ(DialogCheckText(DialogCheckMessage::MaxChars, QStringLiteral("5")),
+              QStringLiteral("Enter no more than 5 characters."));
+    // The other checks of the worded model keep the framework's words.
+    EXPECT_EQ(worded.CheckText(DialogCheckMessage::IntegerRange, QStringLiteral("1"), QStringLiteral("9")),
+              QStringLiteral("Enter an integer between 1 and 9."));
+}
+
 TEST_F(DialogModelTest, DialogTextIdsStayApartFromEachOtherAndFromTheShellsRanges)
 {
     EXPECT_EQ(DialogTextId(112, 0), DIALOG_TEXT_FIRST + 112u * 0x10000u);

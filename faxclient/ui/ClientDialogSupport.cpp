@@ -1,0 +1,135 @@
+#include "faxclient/ui/ClientDialogSupport.h"
+
+#include "platform/ui/DialogModel.h"
+#include "platform/ui/DialogTextId.h"
+#include "platform/ui/HelpPrompt.h"
+#include "platform/ui/StringTable.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+
+struct DialogText
+{
+    UINT dialog;
+    UINT control;
+    const char* text;
+};
+
+// 0xFFxx are the labels and group titles the templates give no id.
+const DialogText kDialogTexts[] = {
+    {100, 0, "About Client"},
+    {100, 1077, "Client Application Version %s for Windows 95/98/NT"},
+    {100, 1078, "Darvel Client"},
+    {100, 1, "OK"},
+    {101, 1002, "Connecting to host system."},
+    {102, 0, "Zoom"},
+    {102, 1003, "25%"},
+    {102, 1004, "33%"},
+    {102, 1005, "50%"},
+    {102, 1006, "66%"},
+    {102, 1007, "75%"},
+    {102, 1008, "100%"},
+    {102, 1009, "125%"},
+    {102, 1010, "150%"},
+    {102, 1011, "175%"},
+    {102, 1012, "200%"},
+    {102, 1013, "Custom"},
+    {102, 1066, "Fit to Window"},
+    {102, 1001, "Maintain aspect ratio"},
+    {104, 0, "Image"},
+    {104, 0xFF01, "Startup Options"},
+    {104, 0xFF02, "Text Options"},
+    {104, 0xFF03, "Magnification"},
+    {104, 0xFF04, "Rotation"},
+    {104, 0xFF05, "Lines Per Inch :"},
+    {104, 0xFF06, "Default Font :"},
+    {104, 0xFF07, "Margin :"},
+    {104, 0xFF08, "Chrs"},
+    {104, 0xFF09, "%"},
+    {104, 1023, "Maximise new image Window."},
+    {104, 1025, "Display Formatted Text."},
+    {104, 1026, "Display control characters."},
+    {104, 1130, "Display Inline Images"},
+    {104, 1019, "&Change..."},
+    {104, 1015, "Fit Image to Window"},
+    {106, 0, "Queue"},
+    {106, 0xFF00, "Options"},
+    {106, 0xFF01, "Startup Options"},
+    {106, 0xFF02, "Queue Options"},
+    {106, 0xFF03, "Message Monitoring"},
+    {106, 0xFF04, "User name :"},
+    {106, 0xFF05, "Queue Type :"},
+    {106, 0xFF06, "Grouping :"},
+    {106, 0xFF07, "Records"},
+    {106, 0xFF08, "Wait time :"},
+    {106, 0xFF09, "Seconds"},
+    {106, 1067, "Automatically display Queue on startup"},
+    {106, 1084, "Automatically Size Queue window"},
+    {106, 1129, "Cache Queue Locally"},
+    {106, 1085, "Monitor For Messages"},
+    {106, 1133, "Every :"},
+    {106, 1134, "Minutes"},
+    {106, 1135, "Seconds"},
+    {154, 0, "Select AS/400"},
+    {154, 0xFF01, "Select the As/400 System to connect to:"},
+};
+
+// F1 anywhere in the dialog: the control with the focus, else the one under
+// the pointer, named by its id.
+class ControlHelpFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+            return QObject::eventFilter(watched, event);
+        auto* dialog = static_cast<QWidget*>(watched);
+        for (QWidget* widget : {QApplication::focusWidget(), QApplication::widgetAt(QCursor::pos())}) {
+            for (QWidget* w = widget; w && w != dialog; w = w->parentWidget()) {
+                bool isId = false;
+                const int id = w->objectName().toInt(&isId);
+                if (!isId || id <= 0 || !dialog->isAncestorOf(w))
+                    continue;
+                HelpRequest request;
+                request.contextType = HELPINFO_WINDOW;
+                request.controlId = id;
+                request.item = w;
+                request.owner = dialog;
+                request.contextId = kControlHelpBase + static_cast<DWORD>(id);
+                request.mousePos = QCursor::pos();
+                SendHelpRequest(request);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void SetClientCheckTexts(CDialogModel& model)
+{
+    model.SetCheckText(DialogCheckMessage::Integer, QStringLiteral("Please enter an integer."));
+    model.SetCheckText(DialogCheckMessage::PositiveInteger, QStringLiteral("Please enter a positive integer."));
+    model.SetCheckText(DialogCheckMessage::IntegerRange, QStringLiteral("Please enter an integer between %1 and %2."));
+    model.SetCheckText(DialogCheckMessage::MaxChars, QStringLiteral("Please enter no more than %1 characters."));
+}
+
+void RegisterClientDialogStrings()
+{
+    for (const DialogText& entry : kDialogTexts)
+        StringTable::Add(DialogTextId(entry.dialog, entry.control), QString::fromUtf8(entry.text));
+}
+
+void InstallControlHelp(QWidget* dialog)
+{
+    dialog->installEventFilter(new ControlHelpFilter(dialog));
+}

@@ -1,0 +1,67 @@
+#include "faxclient/ui/ClientIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+namespace {
+
+// A host cabinet with a signal beside it, for "waiting for the host".
+void DrawMessageIcon(QPainter& p, qreal s)
+{
+    p.setPen(QPen(Qt::black, s / 32));
+    p.setBrush(QColor(192, 192, 192));
+    p.drawRect(QRectF(s * 0.12, s * 0.12, s * 0.42, s * 0.78));
+    p.setBrush(QColor(64, 64, 64));
+    for (int slot = 0; slot < 4; ++slot)
+        p.drawRect(QRectF(s * 0.19, s * (0.2 + slot * 0.12), s * 0.28, s * 0.06));
+    p.setBrush(QColor(0, 176, 0));
+    p.drawEllipse(QPointF(s * 0.24, s * 0.78), s * 0.04, s * 0.04);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0, 96, 192), s / 14, Qt::SolidLine, Qt::RoundCap));
+    for (int arc = 1; arc <= 3; ++arc) {
+        const qreal r = s * 0.1 * arc;
+        p.drawArc(QRectF(s * 0.6 - r, s * 0.4 - r, 2 * r, 2 * r), -45 * 16, 90 * 16);
+    }
+}
+
+// A blue disc with a white sweep, turned clockwise by frame twelfths.
+void DrawLogoIcon(QPainter& p, qreal s, int frame)
+{
+    const QPointF centre(s / 2, s / 2);
+    const qreal r = s * 0.44;
+    QRadialGradient shade(centre - QPointF(r / 3, r / 3), r * 1.4);
+    shade.setColorAt(0, QColor(96, 160, 255));
+    shade.setColorAt(1, QColor(0, 40, 140));
+    p.setPen(QPen(QColor(0, 24, 96), s / 32));
+    p.setBrush(shade);
+    p.drawEllipse(centre, r, r);
+    QPainterPath sweep;
+    sweep.moveTo(centre);
+    const qreal start = 90 - frame * 30.0;
+    sweep.arcTo(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), start, -40);
+    sweep.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 220));
+    p.drawPath(sweep);
+    p.setBrush(QColor(255, 200, 0));
+    p.drawEllipse(centre, r * 0.18, r * 0.18);
+}
+
+} // namespace
+
+QPixmap ClientIcon(int id, int size)
+{
+    const bool logo = id >= kFirstLogoIcon && id < kFirstLogoIcon + kLogoFrames;
+    if (id != kMessageIcon && !logo)
+        return {};
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (logo)
+        DrawLogoIcon(painter, size, id - kFirstLogoIcon);
+    else
+        DrawMessageIcon(painter, size);
+    return pixmap;
+}

@@ -1,0 +1,149 @@
+// The zoom dialog: the button a magnification opens with, the
+// magnification OK gives for each choice, and the custom value's checks.
+
+#include "faxclient/ui/ZoomDlg.h"
+#include "faxclient/ui/tests/ClientUiTestSupport.h"
+#include "tests/support/DialogControlFinder.h"
+#include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RowNames.h"
+#include "tests/support/ScopedPrompts.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct OpeningCase
+{
+    const char* name;
+    int magnification;
+    int checkedControl;
+    const char* customText;
+};
+
+void PrintTo(const OpeningCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ZoomOpening : public ::testing::TestWithParam<OpeningCase>
+{};
+
+TEST_P(ZoomOpening, TheMagnificationChoosesItsButton)
+{
+    const OpeningCase& c = GetParam();
+    CZoomDlg dialog(c.magnification, false);
+    for (QRadioButton* radio : dialog.findChildren<QRadioButton*>())
+        EXPECT_EQ(radio->isChecked(), radio->objectName() == QString::number(c.checkedControl))
+            << c.name << " " << radio->objectName().toStdString();
+    EXPECT_EQ(RequireDialogControl<QLineEdit>(&dialog, CZoomDlg::IDC_CUSTOM_PERCENT)->text(),
+              QString::fromLatin1(c.customText))
+        << c.name;
+}
+
+const OpeningCase kOpeningCases[] = {
+    {"ZeroIsFit", 0, CZoomDlg::IDC_FIT, "0"},
+    {"Percent25", 25, CZoomDlg::IDC_FIRST_PERCENT, "0"},
+    {"Percent66", 66, CZoomDlg::IDC_FIRST_PERCENT + 3, "0"},
+    {"Percent200", 200, CZoomDlg::IDC_FIRST_PERCENT + 9, "0"},
+    {"OtherIsCustom", 120, CZoomDlg::IDC_CUSTOM, "120"},
+    {"AboveTheListIsCustom", 1000, CZoomDlg::IDC_CUSTOM, "1000"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Magnifications, ZoomOpening, ::testing::ValuesIn(kOpeningCases), NamedByRow);
+
+struct OkCase
+{
+    const char* name;
+    int clicked;            // radio button clicked, 0: none
+    const char* customText; // typed into the custom edit, null: left
+    const char* message;    // empty: accepted
+    int magnification;
+};
+
+void PrintTo(const OkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ZoomOk : public ::testing::TestWithParam<OkCase>
+{
+protected:
+    ScopedPromptAnswers prompts;
+};
+
+TEST_P(ZoomOk, GivesTheChosenMagnificationOrStaysOpen)
+{
+    const OkCase& c = GetParam();
+    CZoomDlg dialog(100, true);
+    dialog.show();
+    if (c.clicked)
+        RequireDialogControl<QRadioButton>(&dialog, c.clicked)->click();
+    if (c.customText)
+        RequireDialogControl<QLineEdit>(&dialog, CZoomDlg::IDC_CUSTOM_PERCENT)
+            ->setText(QString::fromLatin1(c.customText));
+    dialog.accept();
+    const QString message = QString::fromLatin1(c.message);
+    if (message.isEmpty()) {
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.name;
+        EXPECT_TRUE(prompts.Texts().isEmpty()) << c.name;
+        EXPECT_EQ(dialog.GetMagnification(), c.magnification) << c.name;
+        EXPECT_TRUE(dialog.GetRetainAspect()) << c.name;
+    } else {
+        EXPECT_TRUE(dialog.isVisible()) << c.name;
+        EXPECT_EQ(prompts.Texts(), QStringList{message}) << c.name;
+        EXPECT_EQ(dialog.FailedControl(), int(CZoomDlg::IDC_CUSTOM_PERCENT)) << c.name;
+    }
+}
+
+const OkCase kOkCases[] = {
+    {"Unchanged", 0, nullptr, "", 100},
+    {"FitGivesZero", CZoomDlg::IDC_FIT, nullptr, "", 0},
+    {"Percent33", CZoomDlg::IDC_FIRST_PERCENT + 1, nullptr, "", 33},
+    {"Percent175", CZoomDlg::IDC_FIRST_PERCENT + 8, nullptr, "", 175},
+    {"Custom300", CZoomDlg::IDC_CUSTOM, "300", "", 300},
+    {"CustomZero", CZoomDlg::IDC_CUSTOM, "0", "", 0},
+    {"Custom1000", CZoomDlg::IDC_CUSTOM, "1000", "", 1000},
+    {"Custom1001Refused", CZoomDlg::IDC_CUSTOM, "1001", "Please enter an integer between 0 and 1000.", 0},
+    {"CustomEmptyRefused", CZoomDlg::IDC_CUSTOM, "", "Please enter an integer.", 0},
+    // The edit is checked whatever button is chosen.
+    {"BadCustomRefusedUnderAPercent", CZoomDlg::IDC_FIRST_PERCENT, "5000",
+     "Please enter an integer between 0 and 1000.", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Choices, ZoomOk, ::testing::ValuesIn(kOkCases), NamedByRow);
+
+TEST(ZoomDialog, FocusOnTheCustomEditChoosesCustom)
+{
+    CZoomDlg dialog(50, false);
+    QLineEdit* custom = RequireDialogControl<QLineEdit>(&dialog, CZoomDlg::IDC_CUSTOM_PERCENT);
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(custom, &focusIn);
+    EXPECT_TRUE(RequireDialogControl<QRadioButton>(&dialog, CZoomDlg::IDC_CUSTOM)->isChecked());
+    EXPECT_FALSE(RequireDialogControl<QRadioButton>(&dialog, CZoomDlg::IDC_FIRST_PERCENT + 2)->isChecked());
+}
+
+TEST(ZoomDialog, MaintainAspectRatioComesAndGoes)
+{
+    CZoomDlg dialog(100, false);
+    QCheckBox* aspect = RequireDialogControl<QCheckBox>(&dialog, CZoomDlg::IDC_ASPECT);
+    EXPECT_FALSE(aspect->isChecked());
+    EXPECT_EQ(aspect->text(), QStringLiteral("Maintain aspect ratio"));
+    aspect->setChecked(true);
+    dialog.accept();
+    EXPECT_TRUE(dialog.GetRetainAspect());
+}
+
+TEST(ZoomDialog, Screenshot)
+{
+    CZoomDlg dialog(120, true);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Zoom"));
+    SaveScreenshot(&dialog, QStringLiteral("client-zoom-102.png"));
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+// The directory's files: *.dir read and written whole through the archive,
+// and the host's read-only directory ADIRFAX. No file or archive exception
+// leaves here: the dialogs that drive the directory must never meet one.
+
+#include "faxsend/directory/DirectoryClasses.h"
+#include "faxsend/directory/QorDir.h"
+
+#include "platform/clientaccess/hostfolders/HostFolders.h"
+#include "platform/framework/Archive.h"
+#include "platform/framework/File.h"
+#include "platform/framework/Paths.h"
+#include "platform/framework/SafeFileSave.h"
+#include "platform/ui/MessageFormat.h"
+#include "platform/ui/PromptHelpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+using faxdir::DirText;
+using faxdir::LoadDirText;
+
+namespace {
+
+constexpr UINT kDirectoryArchiveBuffer = 4096;
+
+QString FileInFolder(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\'))
+        return folder + name;
+    return folder + u'/' + name;
+}
+
+void ReadDirectoryEntries(CArchive& ar, std::deque<std::unique_ptr<CDirEntry>>& entries)
+{
+    const DWORD count = ar.ReadCount();
+    // Each entry takes at least its two-byte class reference.
+    ar.EnsureAvailable(count * 2ull);
+    std::unordered_set<const CObject*> held;
+    for (DWORD i = 0; i < count; ++i) {
+        CDirEntry* entry = ar.ReadObject<CDirEntry>();
+        // A null or repeated entry was never written by a directory: the
+        // list would hold nothing, or one entry twice.
+        if (entry == nullptr || !held.insert(entry).second)
+            AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
+        entries.emplace_back(entry);
+    }
+}
+
+} // namespace
+
+BOOL CQorDir::LoadDirectory()
+{
+    const OpenOutcome outcome = OpenCurrentPath();
+    if (outcome == OpenOutcome::FileFailed)
+        ShowCannotOpen(m_currentPath);
+    return outcome == OpenOutcome::Opened ? TRUE : FALSE;
+}
+
+BOOL CQorDir::ImportHostDirectory()
+{
+    DeleteEntries();
+    EntryList read;
+    const OpenOutcome outcome = ReadHostDirectory(read);
+    m_dirty = false;
+    m_imported = true;
+    if (outcome == OpenOutcome::Opened) {
+        m_entries = std::move(read);
+        return TRUE;
+    }
+    if (outcome == OpenOutcome::FileFailed)
+        ShowCannotOpen(m_hostDirectoryName);
+    return FALSE;
+}
+
+CQorDir::OpenOutcome CQorDir::OpenCurrentPath()
+{
+    if (m_currentPath.isEmpty())
+        m_currentPath = FileInFolder(m_dataFolder, QStringLiteral("default.dir"));
+    if (std::find(m_recentFiles.begin(), m_recentFiles.end(), m_currentPath) == m_recentFiles.end())
+        m_recentFiles.insert(m_recentFiles.begin(), m_currentPath);
+    if (std::find(m_recentFiles.begin(), m_recentFiles.end(), m_hostDirectoryName) == m_recentFiles.end())
+        m_recentFiles.insert(m_recentFiles.begin(), m_hostDirectoryName);
+
+    // What was held goes first: a load never mixes two files, and a failed
+    // one leaves nothing half read.
+    DeleteEntries();
+    const bool host = m_currentPath == m_hostDirectoryName;
+    EntryList read;
+    const OpenOutcome outcome = host ? ReadHostDirectory(read) : ReadDirectoryFile(m_currentPath, read);
+    if (outcome == OpenOutcome::Opened)
+        m_entries = std::move(read);
+    m_dirty = false;
+    // The host directory stays read-only even when it could not be read.
+    m_imported = host;
+    return outcome;
+}
+
+CQorDir::OpenOutcome CQorDir::ReadDirectoryFile(const QString& path, EntryList& entries)
+{
+    m_damaged.ReadStarting();
+    try {
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            CFile created(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite);
+            created.Close();
+            return OpenOutcome::Opened;
+        }
+        CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
+        if (file.GetLength() == 0)
+            return OpenOutcome::Opened;
+        CArchive ar(&file, CArchive::load, kDirectoryArchiveBuffer);
+        // Bytes after the list (an older writer's longer list) are not read.
+        ReadDirectoryEntries(ar, entries);
+        ar.Abort();
+        return OpenOutcome::Opened;
+    } catch (const CArchiveException& error) {
+        // A file cut short inside its list counts as damaged too: what it
+        // held past the cut is lost unless the file is kept.
+        entries.clear();
+        m_damaged.ReadFailed();
+        AfxMessageBox(LoadDirText(m_variant, error.m_cause == CArchiveException::badSchema
+                                                 ? DirText::LatestVersionRequired
+                                                 : DirText::NotADirectoryFile));
+        return OpenOutcome::Refused;
+    } catch (const CFileException& error) {
+        entries.clear();
+        m_damaged.OpenFailed(error, path);
+        return OpenOutcome::FileFailed;
+    } catch (const CException&) {
+        entries.clear();
+        m_damaged.ReadFailed();
+        AfxMessageBox(LoadDirText(m_variant, DirText::NotADirectoryFile));
+        return OpenOutcome::Refused;
+    }
+}
+
+QString CQorDir::HostDirectoryFilePath() const
+{
+    QString folder = m_hostFolder;
+    if (kwvd::hostfolders::IsHostPath(folder))
+        folder = kwvd::hostfolders::LocalPathOfHostPath(folder);
+    if (folder.isEmpty())
+        return {};
+    // The host matches names without regard to case.
+    return kwvd::ResolveStoredPath(LoadDirText(m_variant, DirText::HostDirectoryFile), folder);
+}
+
+CQorDir::OpenOutcome CQorDir::ReadHostDirectory(EntryList& entries)
+{
+    const QString path = HostDirectoryFilePath();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return OpenOutcome::HostFileMissing;
+    try {
+        CFile file(path, CFile::modeRead | CFile::shareDenyNone);
+        const ULONGLONG size = file.GetLength();
+        // The client reads exactly 15 records at a time.
+        const UINT blockSize = m_variant == DirVariant::Library ? 2048 : 2085;
+        std::vector<char> buffer(blockSize);
+        size_t carried = 0;
+        ULONGLONG bytesRead = 0;
+        // The first record of a code wins; a set keeps a large file quick.
+        std::unordered_set<std::string> codes;
+        for (const auto& entry : entries)
+            codes.insert(entry->m_code);
+        for (;;) {
+            const UINT asked = blockSize - static_cast<UINT>(carried);
+            const UINT got = file.Read(buffer.data() + carried, asked);
+            bytesRead += got;
+            const size_t filled = carried + got;
+            size_t offset = 0;
+            for (; filled - offset >= CDirEntry::kHostRecordLength; offset += CDirEntry::kHostRecordLength) {
+                CDirEntry entry =
+                    CDirEntry::FromHostRecord(std::string_view(buffer.data() + offset, CDirEntry::kHostRecordLength));
+                if (codes.insert(entry.m_code).second)
+                    entries.push_front(std::make_unique<CDirEntry>(std::move(entry)));
+            }
+            // A record cut by the block's end is finished by the next block.
+            carried = filled - offset;
+            std::memmove(buffer.data(), buffer.data() + offset, carried);
+            if (m_importProgress)
+                m_importProgress(bytesRead, size);
+            if (got < asked)
+                break;
+        }
+        return OpenOutcome::Opened;
+    } catch (const CFileException&) {
+        entries.clear();
+        return OpenOutcome::FileFailed;
+    }
+}
+
+void CQorDir::WriteDirectoryFile(const QString& path) const
+{
+    kwvd::SaveFileReplacing(path, [this](CFile& file) {
+        CArchive ar(&file, CArchive::store, kDirectoryArchiveBuffer);
+        ar.WriteCount(static_cast<DWORD>(m_entries.size()));
+        for (const auto& entry : m_entries)
+            ar << entry.get();
+        ar.Close();
+    });
+}
+
+BOOL CQorDir::Save()
+{
+    // The host directory is read-only, whatever was done to the list.
+    if (!m_dirty || m_imported || m_currentPath.isEmpty() || m_currentPath == m_hostDirectoryName)
+        return TRUE;
+    QString keptAs;
+    try {
+        m_damaged.KeepBeforeWrite(m_currentPath, [&keptAs](const QString&, const QString& kept) { keptAs = kept; });
+        WriteDirectoryFile(m_currentPath);
+    } catch (const CException& error) {
+        // Nothing new stands in its place: the old file goes back.
+        if (!keptAs.isEmpty())
+            QFile::rename(keptAs, m_currentPath);
+        ReportError(error);
+        return FALSE;
+    }
+    m_damaged.WriteSucceeded();
+    m_dirty = false;
+    if (!keptAs.isEmpty())
+        AfxMessageBox(FormatMessageText(LoadDirText(m_variant, DirText::DamagedFileKept), m_currentPath, keptAs));
+    return TRUE;
+}
+
+BOOL CQorDir::Close()
+{
+    Save();
+    DeleteEntries();
+    EmptyCurrentTexts();
+    return TRUE;
+}
+
+QString CQorDir::SwitchDirectory(const QString& path)
+{
+    if (path == m_currentPath)
+        return path;
+    Close();
+    const QString previous = m_currentPath;
+    m_currentPath = path;
+    if (OpenCurrentPath() != OpenOutcome::Opened) {
+        ShowCannotOpen(path);
+        m_currentPath = previous;
+        if (OpenCurrentPath() != OpenOutcome::Opened)
+            return {};
+    }
+    PutCurrentPathAtHead();
+    return m_currentPath;
+}
+
+void CQorDir::ShowCannotOpen(const QString& path) const
+{
+    AfxMessageBox(LoadDirText(m_variant, DirText::CannotOpenDirectory) + path, MB_OK);
+}
