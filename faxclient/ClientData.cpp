@@ -72,6 +72,7 @@ void ClientDataFile::Load(const QString& path, CClientData& data)
     CFileException openError;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &openError)) {
         if (m_damaged.OpenFailed(openError, path)) {
+            data.Reset();
             AfxMessageBox(IDS_DATA_FILE_ERROR, MB_OK | MB_ICONEXCLAMATION);
             m_damaged.ReadFailureShown();
         }

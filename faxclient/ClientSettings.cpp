@@ -13,70 +13,70 @@
 namespace {
 
 using Kind = ClientSettingRow::Kind;
-using S = ClientSettings;
+using Cs = ClientSettings;
 
 constexpr const char kClientAccess[] = "ClientAccess";
 constexpr const char kWindowSize[] = "WindowSize";
 constexpr const char kQueue[] = "Queue";
 constexpr const char kOptions[] = "Options";
 
-ClientSettingRow Text(const char* section, const char* key, QString S::*field, bool saved, bool upper = false)
+ClientSettingRow TextRow(const char* section, const char* key, QString Cs::*field, bool saved, bool upper = false)
 {
     return {section, key, Kind::Text, saved, upper, field, nullptr, nullptr};
 }
-ClientSettingRow Int(const char* section, const char* key, int S::*field)
+ClientSettingRow IntRow(const char* section, const char* key, int Cs::*field)
 {
     return {section, key, Kind::Int, true, false, nullptr, field, nullptr};
 }
-ClientSettingRow Word(const char* key, WORD S::*field)
+ClientSettingRow WordRow(const char* key, WORD Cs::*field)
 {
     return {kOptions, key, Kind::Word, true, false, nullptr, nullptr, field};
 }
 
-const ClientSettingRow kRows[] = {
-    Text(kClientAccess, "SystemName", &S::SystemName, true, true),
-    Text(kClientAccess, "Library", &S::Library, false, true),
-    Text(kClientAccess, "SendDQ", &S::SendDQ, false, true),
-    Text(kClientAccess, "ReceiveDQ", &S::ReceiveDQ, false, true),
-    Text(kClientAccess, "RemoteProgram", &S::RemoteProgram, false),
-    Text(kClientAccess, "SharedFolder", &S::SharedFolder, true),
-    Text(kClientAccess, "ImageFilePath", &S::ImageFilePath, true),
+const ClientSettingRow kClientSettingRows[] = {
+    TextRow(kClientAccess, "SystemName", &Cs::SystemName, true, true),
+    TextRow(kClientAccess, "Library", &Cs::Library, false, true),
+    TextRow(kClientAccess, "SendDQ", &Cs::SendDQ, false, true),
+    TextRow(kClientAccess, "ReceiveDQ", &Cs::ReceiveDQ, false, true),
+    TextRow(kClientAccess, "RemoteProgram", &Cs::RemoteProgram, false),
+    TextRow(kClientAccess, "SharedFolder", &Cs::SharedFolder, true),
+    TextRow(kClientAccess, "ImageFilePath", &Cs::ImageFilePath, true),
     {kWindowSize, "Rect", Kind::Rect, true, false},
-    Int(kWindowSize, "Iconic", &S::Iconic),
-    Int(kWindowSize, "Maximised", &S::Maximised),
-    Int(kWindowSize, "Toolbar", &S::Toolbar),
-    Int(kWindowSize, "Statusbar", &S::Statusbar),
-    Int(kWindowSize, "Queue_Toolbar", &S::Queue_Toolbar),
-    Int(kWindowSize, "ShowMessages", &S::ShowMessages),
-    Int(kQueue, "DQWaitTime", &S::DQWaitTime),
-    Int(kQueue, "Type", &S::Type),
-    Text(kQueue, "Filter", &S::Filter, true),
-    Int(kOptions, "AutoLoadQueue", &S::AutoLoadQueue),
-    Int(kOptions, "MaxQRecords", &S::MaxQRecords),
-    Int(kOptions, "AutoSizeQueue", &S::AutoSizeQueue),
-    Int(kOptions, "MaxIdle", &S::MaxIdle),
-    Int(kOptions, "CacheQueue", &S::CacheQueue),
-    Int(kOptions, "AutoSizeCols", &S::AutoSizeCols),
-    Int(kOptions, "MaxNewImage", &S::MaxNewImage),
-    Int(kOptions, "RetainAspect", &S::RetainAspect),
-    Int(kOptions, "DefaultMagnification", &S::DefaultMagnification),
-    Int(kOptions, "EnabledTextClr", &S::EnabledTextClr),
-    Int(kOptions, "DisabledTextClr", &S::DisabledTextClr),
-    Int(kOptions, "DisplayFormattedText", &S::DisplayFormattedText),
-    Int(kOptions, "DisplayTextControlChars", &S::DisplayTextControlChars),
-    Int(kOptions, "DisplayInlineImages", &S::DisplayInlineImages),
-    Int(kOptions, "DefaultRotation", &S::DefaultRotation),
-    Word("DefaultFont", &S::DefaultFont),
-    Word("LinesPerInch", &S::LinesPerInch),
-    Word("Margin", &S::Margin),
-    Int(kOptions, "MsgMonMins", &S::MsgMonMins),
-    Int(kOptions, "MsgMonSecs", &S::MsgMonSecs),
-    Int(kOptions, "MsgMonitoring", &S::MsgMonitoring),
-    Text(kOptions, "DataFilePath", &S::DataFilePath, false),
+    IntRow(kWindowSize, "Iconic", &Cs::Iconic),
+    IntRow(kWindowSize, "Maximised", &Cs::Maximised),
+    IntRow(kWindowSize, "Toolbar", &Cs::Toolbar),
+    IntRow(kWindowSize, "Statusbar", &Cs::Statusbar),
+    IntRow(kWindowSize, "Queue_Toolbar", &Cs::Queue_Toolbar),
+    IntRow(kWindowSize, "ShowMessages", &Cs::ShowMessages),
+    IntRow(kQueue, "DQWaitTime", &Cs::DQWaitTime),
+    IntRow(kQueue, "Type", &Cs::Type),
+    TextRow(kQueue, "Filter", &Cs::Filter, true),
+    IntRow(kOptions, "AutoLoadQueue", &Cs::AutoLoadQueue),
+    IntRow(kOptions, "MaxQRecords", &Cs::MaxQRecords),
+    IntRow(kOptions, "AutoSizeQueue", &Cs::AutoSizeQueue),
+    IntRow(kOptions, "MaxIdle", &Cs::MaxIdle),
+    IntRow(kOptions, "CacheQueue", &Cs::CacheQueue),
+    IntRow(kOptions, "AutoSizeCols", &Cs::AutoSizeCols),
+    IntRow(kOptions, "MaxNewImage", &Cs::MaxNewImage),
+    IntRow(kOptions, "RetainAspect", &Cs::RetainAspect),
+    IntRow(kOptions, "DefaultMagnification", &Cs::DefaultMagnification),
+    IntRow(kOptions, "EnabledTextClr", &Cs::EnabledTextClr),
+    IntRow(kOptions, "DisabledTextClr", &Cs::DisabledTextClr),
+    IntRow(kOptions, "DisplayFormattedText", &Cs::DisplayFormattedText),
+    IntRow(kOptions, "DisplayTextControlChars", &Cs::DisplayTextControlChars),
+    IntRow(kOptions, "DisplayInlineImages", &Cs::DisplayInlineImages),
+    IntRow(kOptions, "DefaultRotation", &Cs::DefaultRotation),
+    WordRow("DefaultFont", &Cs::DefaultFont),
+    WordRow("LinesPerInch", &Cs::LinesPerInch),
+    WordRow("Margin", &Cs::Margin),
+    IntRow(kOptions, "MsgMonMins", &Cs::MsgMonMins),
+    IntRow(kOptions, "MsgMonSecs", &Cs::MsgMonSecs),
+    IntRow(kOptions, "MsgMonitoring", &Cs::MsgMonitoring),
+    TextRow(kOptions, "DataFilePath", &Cs::DataFilePath, false),
 };
 
 // The order SaveSettings writes in, which the profile's file keeps.
-constexpr const char* kSaveOrder[] = {
+constexpr const char* kClientSaveOrder[] = {
     "Rect",
     "Iconic",
     "Maximised",
@@ -118,7 +118,7 @@ constexpr int kHighestCoordinate = 9999;
 
 const ClientSettingRow& RowOf(const char* key)
 {
-    return *std::find_if(std::begin(kRows), std::end(kRows),
+    return *std::find_if(std::begin(kClientSettingRows), std::end(kClientSettingRows),
                          [key](const ClientSettingRow& row) { return qstrcmp(row.key, key) == 0; });
 }
 
@@ -164,7 +164,7 @@ long long NumberAt(const QString& text, qsizetype pos)
     return negative ? -value : value;
 }
 
-QString DataHome()
+QString ClientDataHome()
 {
     const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
@@ -181,7 +181,7 @@ QString ClientProfileKeyPath()
 
 std::span<const ClientSettingRow> ClientSettingRows()
 {
-    return kRows;
+    return kClientSettingRows;
 }
 
 QString FormatWindowRect(const kwvd::Rect& rect)
@@ -200,7 +200,7 @@ kwvd::Rect ParseWindowRect(const QString& text, const kwvd::Rect& fallback)
 
 QString DefaultClientDataFolder()
 {
-    const QString folder = DataHome() + QStringLiteral("/Qorvane/Darvel Client/");
+    const QString folder = ClientDataHome() + QStringLiteral("/Qorvane/Darvel Client/");
     QDir().mkpath(folder);
     return folder;
 }
@@ -208,7 +208,7 @@ QString DefaultClientDataFolder()
 void ClientSettings::Load()
 {
     const ClientSettings defaults;
-    for (const ClientSettingRow& row : kRows) {
+    for (const ClientSettingRow& row : kClientSettingRows) {
         switch (row.kind) {
         case Kind::Text: {
             QString value = ReadProfileText(row.section, row.key).value_or(defaults.*row.text);
@@ -221,7 +221,7 @@ void ClientSettings::Load()
         case Kind::Word: {
             const int value = ReadProfileInt(row.section, row.key).value_or(defaults.*row.word);
             // The fax document divides by it.
-            if (row.word == &S::LinesPerInch && (value < 1 || value > 100))
+            if (row.word == &Cs::LinesPerInch && (value < 1 || value > 100))
                 LinesPerInch = defaults.LinesPerInch;
             else
                 this->*row.word = static_cast<WORD>(value);
@@ -255,7 +255,7 @@ bool ClientSettings::Save() const
 {
     kwvd::RegistryStore& store = kwvd::RegistryStore::Instance();
     bool written = true;
-    for (const char* key : kSaveOrder) {
+    for (const char* key : kClientSaveOrder) {
         const ClientSettingRow& row = RowOf(key);
         const auto section = OpenSection(row.section, true);
         if (!section) {

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -146,6 +147,19 @@ TEST_F(ClientDataFileTest, AFolderThatIsNotThereGivesMessage24690AndNothingIsWri
     ASSERT_EQ(m_prompts->Recorded().size(), 1u);
     EXPECT_EQ(m_prompts->Recorded()[0].text, QStringLiteral("Cannot create or read Data File"));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(ClientDataFileTest, AFolderInItsPlaceIsReportedGivesTheDefaultsAndStays)
+{
+    ASSERT_TRUE(QDir().mkpath(m_path));
+    ClientDataFile file;
+    CClientData data = Sample();
+    file.Load(m_path, data);
+    ExpectDefaults(data);
+    ASSERT_EQ(m_prompts->Recorded().size(), 1u);
+    EXPECT_FALSE(file.Store(m_path, data));
+    EXPECT_EQ(m_prompts->Recorded().size(), 2u);
+    EXPECT_TRUE(QFileInfo(m_path).isDir());
 }
 
 struct DamagedCase
