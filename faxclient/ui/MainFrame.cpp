@@ -1,0 +1,820 @@
+#include "faxclient/ui/MainFrame.h"
+
+#include "faxclient/ClientStrings.h"
+#include "faxclient/FaxClientClasses.h"
+#include "faxclient/QorClientApp.h"
+#include "faxclient/ui/ClientCommandIds.h"
+#include "faxclient/ui/ClientDialogSupport.h"
+#include "faxclient/ui/ClientHelp.h"
+#include "faxclient/ui/ClientOptionsSheet.h"
+#include "faxclient/ui/ImageOptionsPage.h"
+#include "faxclient/ui/MessageWnd.h"
+#include "faxclient/ui/QueueOptionsPage.h"
+#include "faxclient/ui/SelectSystemDlg.h"
+#include "faxclient/ui/ToolbarImages.h"
+#include "platform/app/CommandRouter.h"
+#include "platform/framework/Clock.h"
+#include "platform/framework/Cp1252.h"
+#include "platform/ui/StringTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindowStateChangeEvent>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace {
+
+CMainFrame* g_mainFrame = nullptr;
+
+// Status pane 0: menu prompts and progress texts, and the toolkit's black
+// progress bar drawn over them while an image operation runs.
+class MessagePane : public QLabel
+{
+public:
+    explicit MessagePane(QWidget* parent) : QLabel(parent) {}
+
+    // Below 0: no bar.
+    void SetProgress(int percent)
+    {
+        m_percent = percent;
+        repaint();
+    }
+    void setTextClearingBar(const QString& text)
+    {
+        m_percent = -1;
+        setText(text);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (m_percent < 0)
+            return;
+        // Inset by a pixel at the top, left and bottom.
+        const int width = (this->width() + 1) * m_percent / 100 - 3;
+        if (width <= 0)
+            return;
+        QPainter painter(this);
+        painter.fillRect(QRect(1, 1, width, height() - 2), Qt::black);
+    }
+
+private:
+    int m_percent = -1;
+};
+
+MessagePane* PaneZero(const std::vector<QLabel*>& panes)
+{
+    return panes.empty() ? nullptr : static_cast<MessagePane*>(panes.front());
+}
+
+// The view a child window shows: its widget, or the first window inside it
+// that says what kind of view it is.
+QObject* ViewOf(QMdiSubWindow* child)
+{
+    if (child == nullptr || child->widget() == nullptr)
+        return nullptr;
+    QWidget* widget = child->widget();
+    if (dynamic_cast<CClientViewKind*>(widget) != nullptr)
+        return widget;
+    for (QWidget* inner : widget->findChildren<QWidget*>())
+        if (dynamic_cast<CClientViewKind*>(inner) != nullptr)
+            return inner;
+    return widget;
+}
+
+ToolbarLayout LayoutOf(const QObject* view, const QObject* frame)
+{
+    if (view == nullptr || view == frame)
+        return ToolbarLayout::Default;
+    const auto* kind = dynamic_cast<const CClientViewKind*>(view);
+    return kind != nullptr ? kind->ViewLayout() : ToolbarLayout::Default;
+}
+
+// The help topics of commands and of the main window.
+constexpr DWORD kCommandHelpBase = 0x10000;
+constexpr DWORD kWindowHelpBase = 0x20000;
+
+// Takes the application's events while a mode lasts.
+class ModeFilter : public QObject
+{
+public:
+    using Handler = std::function<bool(QObject*, QEvent*)>;
+    ModeFilter(QObject* parent, Handler handler) : QObject(parent), m_handler(std::move(handler))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ModeFilter() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override { return m_handler(watched, event); }
+
+private:
+    Handler m_handler;
+};
+
+bool IsToggled(const QWidget* bar)
+{
+    return bar != nullptr && !bar->isHidden();
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CQorClientApp* app) : m_app(app)
+{
+    RegisterFaxClientClasses();
+    RegisterClientStrings();
+    RegisterClientDataClasses();
+    g_mainFrame = this;
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowTitle(QStringLiteral("Client"));
+    m_hostTimeOffset = app != nullptr ? app->HostTimeOffset() : 0;
+    m_router = std::make_unique<CCommandRouter>([this] { return RouteTargets(); });
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
+    setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { OnSubWindowActivated(); });
+    m_toolbarView = this;
+    m_previousHelpHandler = SetHelpRequestHandler(&CMainFrame::ShowHelpFor);
+    RegisterHandlers();
+}
+
+CMainFrame::~CMainFrame()
+{
+    EndContextHelpMode();
+    if (m_created && !m_destroyed)
+        OnDestroy();
+    SetHelpRequestHandler(m_previousHelpHandler);
+    if (g_mainFrame == this)
+        g_mainFrame = nullptr;
+}
+
+CMainFrame* CMainFrame::Instance()
+{
+    return g_mainFrame;
+}
+
+// ---------------------------------------------------------------- creation
+
+BOOL CMainFrame::OnCreate()
+{
+    LoadSettings();
+    m_printer = std::make_unique<QPrinter>();
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    if (m_toolBar == nullptr || m_statusPanes.size() != 4)
+        return FALSE;
+    m_toolBar->setVisible(m_settings.Toolbar != 0);
+    statusBar()->setVisible(m_settings.Statusbar != 0);
+    m_messageWnd = new CMessageWnd(this);
+    m_created = true;
+    UpdateCommandUI();
+    // The bars and panes follow the program between user actions too, as
+    // the menus do when they open.
+    auto* idle = new QTimer(this);
+    connect(idle, &QTimer::timeout, this, [this] { UpdateCommandUI(); });
+    idle->start(250);
+    return TRUE;
+}
+
+void CMainFrame::OnDestroy()
+{
+    if (m_destroyed || !m_created)
+        return;
+    m_destroyed = true;
+    const Qt::WindowStates state = windowState();
+    if (state & Qt::WindowMinimized) {
+        m_settings.Iconic = 1;
+        // Minimised from maximised: it restores to maximised.
+        m_settings.Maximised = (state & Qt::WindowMaximized) ? 1 : 0;
+    } else {
+        m_settings.Iconic = 0;
+        m_settings.Maximised = (state & Qt::WindowMaximized) ? 1 : 0;
+    }
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    m_settings.Rect = kwvd::Rect::FromQRect(normal);
+    m_settings.Toolbar = IsToggled(m_toolBar) ? 1 : 0;
+    m_settings.Statusbar = IsToggled(statusBar()) ? 1 : 0;
+    SaveSettings();
+    if (m_app != nullptr)
+        m_app->StopHostConversation();
+    delete m_thumbnail.data();
+    delete m_messageWnd;
+    m_messageWnd = nullptr;
+    m_clientData.columns.clear();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // Each document's window is asked first; one that stays keeps the frame.
+    m_mdiArea->closeAllSubWindows();
+    if (!m_mdiArea->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        OnDestroy();
+}
+
+// ---------------------------------------------------------------- settings
+
+void CMainFrame::LoadSettings()
+{
+    m_settings.Load();
+    SerializeClientData("load");
+}
+
+void CMainFrame::SaveSettings()
+{
+    m_settings.Save();
+    SerializeClientData("store");
+}
+
+void CMainFrame::SerializeClientData(const char* request)
+{
+    const QString path = ClientDataPath(m_settings.DataFilePath);
+    if (qstrcmp(request, "load") == 0)
+        m_clientDataFile.Load(path, m_clientData);
+    else if (qstrcmp(request, "store") == 0)
+        m_clientDataFile.Store(path, m_clientData);
+}
+
+void CMainFrame::AddUserName(const QString& name)
+{
+    const std::string narrow = kwvd::ToCp1252(name);
+    std::vector<std::string>& names = m_clientData.userNames;
+    if (std::find(names.begin(), names.end(), narrow) == names.end())
+        names.push_back(narrow);
+}
+
+void CMainFrame::SetSystemName(const QString& systemName)
+{
+    m_settings.SetSystemName(systemName);
+}
+
+std::optional<QString> CMainFrame::SelectSystem()
+{
+    return CSelectSystemDlg::ChooseSystem(this);
+}
+
+// ---------------------------------------------------------------- messages
+
+void CMainFrame::ShowMessage(const QString& text, int icon)
+{
+    if (m_settings.ShowMessages != 0 && m_messageWnd != nullptr) {
+        if (text.isEmpty())
+            m_messageWnd->HideText();
+        else
+            m_messageWnd->ShowText(text, icon);
+        return;
+    }
+    if (MessagePane* pane = PaneZero(m_statusPanes)) {
+        pane->setTextClearingBar(text);
+        statusBar()->repaint();
+    }
+}
+
+void CMainFrame::ToggleMessageWindow()
+{
+    m_settings.ShowMessages = m_settings.ShowMessages != 0 ? 0 : 1;
+    // A text left in the window would stay there: the clearing call that
+    // follows goes to the status bar.
+    if (m_settings.ShowMessages == 0 && m_messageWnd != nullptr)
+        m_messageWnd->HideText();
+}
+
+void CMainFrame::SetPageIndicator(WORD page, WORD count)
+{
+    m_pageNumber = page;
+    m_pageCount = count;
+    UpdateStatusPanes();
+}
+
+// ---------------------------------------------------------------- windows
+
+void CMainFrame::GetMDIClientRect(kwvd::Rect& rect) const
+{
+    int height = this->height();
+    // The menu bar lies outside the client area of the system's frames.
+    if (menuWidget() != nullptr && !menuWidget()->isHidden())
+        height -= menuWidget()->height();
+    if (IsToggled(statusBar()))
+        height -= statusBar()->height();
+    if (IsToggled(m_toolBar))
+        height -= m_toolBar->height();
+    rect = kwvd::Rect(0, 0, width(), height);
+}
+
+void CMainFrame::ShowMainWindow()
+{
+    if (isMaximized())
+        show();
+    else
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if (isMinimized())
+        OnSize(CFrameSizedEvent::SIZE_MINIMIZED);
+    else if (change->oldState() & Qt::WindowMinimized)
+        OnSize(isMaximized() ? CFrameSizedEvent::SIZE_MAXIMIZED : CFrameSizedEvent::SIZE_RESTORED);
+    if (m_messageWnd != nullptr)
+        m_messageWnd->FollowFrame(isVisible() && !isMinimized());
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_messageWnd != nullptr)
+        m_messageWnd->FollowFrame(!isMinimized());
+}
+
+void CMainFrame::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    if (m_messageWnd != nullptr)
+        m_messageWnd->FollowFrame(false);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!isMinimized())
+        OnSize(isMaximized() ? CFrameSizedEvent::SIZE_MAXIMIZED : CFrameSizedEvent::SIZE_RESTORED);
+}
+
+void CMainFrame::OnSize(int sizeType)
+{
+    if (sizeType == CFrameSizedEvent::SIZE_MINIMIZED) {
+        if (m_thumbnail != nullptr)
+            m_thumbnail->hide();
+        return;
+    }
+    // Windows made or closed by a receiver are not reached in this pass.
+    const QList<QPointer<QWidget>> windows = [this] {
+        QList<QPointer<QWidget>> list;
+        for (QWidget* widget : findChildren<QWidget*>())
+            list.append(widget);
+        return list;
+    }();
+    for (const QPointer<QWidget>& widget : windows) {
+        if (widget == nullptr)
+            continue;
+        CFrameSizedEvent sized(sizeType);
+        QCoreApplication::sendEvent(widget, &sized);
+    }
+}
+
+void CMainFrame::OnSubWindowActivated()
+{
+    QMdiSubWindow* current = m_mdiArea->currentSubWindow();
+    if (QMdiSubWindow* active = m_mdiArea->activeSubWindow())
+        SetToolbarForView(ViewOf(active), true);
+    switch (current != nullptr ? LayoutOf(ViewOf(current), this) : ToolbarLayout::Default) {
+    case ToolbarLayout::Queue:
+        SetMenuResource(IDR_QUEUETYPE);
+        break;
+    case ToolbarLayout::Fax:
+        SetMenuResource(IDR_FAXTYPE);
+        break;
+    case ToolbarLayout::Default:
+        SetMenuResource(IDR_MAINFRAME);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- bars
+
+QAction* CMainFrame::EnsureAction(UINT id)
+{
+    if (QAction* action = m_actions.value(id))
+        return action;
+    auto* action = new QAction(this);
+    action->setObjectName(QStringLiteral("Command-%1").arg(id));
+    // The keys work whichever menu is shown: the window holds every action.
+    addAction(action);
+    m_router->Bind(action, id);
+    m_actions.insert(id, action);
+    return action;
+}
+
+void CMainFrame::BuildMenus()
+{
+    for (const ClientAccelerator& entry : ClientAccelerators()) {
+        QAction* action = EnsureAction(entry.id);
+        QList<QKeySequence> keys = action->shortcuts();
+        keys.append(entry.key);
+        action->setShortcuts(keys);
+    }
+    menuBar()->setObjectName(QStringLiteral("MenuBar"));
+    SetMenuResource(IDR_MAINFRAME);
+}
+
+void CMainFrame::SetMenuResource(UINT resourceId)
+{
+    if (resourceId == m_menuResource || ClientMenu(resourceId).empty())
+        return;
+    m_menuResource = resourceId;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    // The menus of the menu shown before go once the event that switched
+    // may have come from one of them is done.
+    for (QMenu* old : bar->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+        old->setObjectName(QString());
+        old->deleteLater();
+    }
+    std::function<void(QMenu*, const std::vector<ClientMenuNode>&)> fill =
+        [&](QMenu* menu, const std::vector<ClientMenuNode>& nodes) {
+            for (const ClientMenuNode& node : nodes) {
+                switch (node.kind) {
+                case ClientMenuNode::Kind::Separator:
+                    menu->addSeparator();
+                    break;
+                case ClientMenuNode::Kind::Item: {
+                    QAction* action = EnsureAction(node.id);
+                    action->setText(QString::fromUtf8(node.text));
+                    menu->addAction(action);
+                    break;
+                }
+                case ClientMenuNode::Kind::Popup:
+                    fill(menu->addMenu(QString::fromUtf8(node.text)), node.children);
+                    break;
+                }
+            }
+        };
+    for (const ClientMenuNode& top : ClientMenu(resourceId)) {
+        auto* menu = new QMenu(QString::fromUtf8(top.text), bar);
+        menu->setObjectName(QString::fromUtf8(top.text).remove(u'&'));
+        bar->addMenu(menu);
+        fill(menu, top.children);
+        connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });
+    }
+}
+
+void CMainFrame::BuildToolBar()
+{
+    m_toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_toolBar->setProperty("controlBarId", AFX_IDW_TOOLBAR);
+    m_toolBar->setIconSize(QSize(kToolbarImageSize, kToolbarImageSize));
+    m_toolBar->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    // Every button's image, whichever layout shows it.
+    for (ToolbarLayout layout : {ToolbarLayout::Default, ToolbarLayout::Queue, ToolbarLayout::Fax})
+        for (const ToolbarButton& button : ToolbarButtons(layout))
+            if (button.id != 0)
+                EnsureAction(button.id)->setIcon(QIcon(QPixmap::fromImage(ClientToolbarImage(button.image))));
+    m_toolbarLayout = ToolbarLayout::Queue; // so the default is set below
+    m_toolbarView = nullptr;
+    SetToolbarForView(this, true);
+}
+
+void CMainFrame::SetToolbarForView(QObject* view, bool activating)
+{
+    if (!activating || (view == m_toolbarView && m_toolbarView != nullptr) || m_toolBar == nullptr)
+        return;
+    m_toolbarLayout = LayoutOf(view, this);
+    m_toolBar->clear();
+    for (const ToolbarButton& button : ToolbarButtons(m_toolbarLayout)) {
+        if (button.id != 0) {
+            m_toolBar->addAction(EnsureAction(button.id));
+            continue;
+        }
+        auto* gap = new QWidget(m_toolBar);
+        gap->setFixedWidth(button.separator);
+        m_toolBar->addWidget(gap);
+    }
+    m_toolBar->update();
+    m_toolbarView = view;
+}
+
+void CMainFrame::BuildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setProperty("controlBarId", AFX_IDW_STATUS_BAR);
+    m_statusPanes.clear();
+    auto* message = new MessagePane(bar);
+    message->setObjectName(QStringLiteral("MessagePane"));
+    bar->addWidget(message, 1);
+    m_statusPanes.push_back(message);
+    for (UINT id : {ID_INDICATOR_PAGE, ID_INDICATOR_BUSY, ID_INDICATOR_CLOCK}) {
+        auto* pane = new QLabel(bar);
+        pane->setObjectName(QStringLiteral("Indicator-%1").arg(id));
+        // As wide as the pane's template text.
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(LoadResString(id)) + 8);
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setFrameShape(QFrame::Panel);
+        pane->setFrameShadow(QFrame::Sunken);
+        bar->addPermanentWidget(pane);
+        m_statusPanes.push_back(pane);
+    }
+    UpdateStatusPanes();
+}
+
+QLabel* CMainFrame::StatusPane(int index) const
+{
+    return index >= 0 && index < int(m_statusPanes.size()) ? m_statusPanes[size_t(index)] : nullptr;
+}
+
+void CMainFrame::UpdateStatusPanes()
+{
+    if (m_statusPanes.size() != 4)
+        return;
+    QLabel* page = m_statusPanes[1];
+    const bool pageShown = m_pageNumber != 0;
+    page->setText(pageShown ? QString::asprintf(" Page %d of %d", int(m_pageNumber), int(m_pageCount)) : QString());
+    page->setEnabled(pageShown);
+    QLabel* busy = m_statusPanes[2];
+    const bool pending = m_app != nullptr && m_app->PendingRequests() != 0;
+    busy->setText(pending ? LoadResString(ID_INDICATOR_BUSY) : QString());
+    busy->setEnabled(pending);
+    const QDateTime hostTime = kwvd::Clock::Now().addSecs(m_hostTimeOffset).toLocalTime();
+    m_statusPanes[3]->setText(hostTime.toString(QStringLiteral(" HH:mm ")));
+}
+
+void CMainFrame::DrawProgress(int percent)
+{
+    MessagePane* pane = PaneZero(m_statusPanes);
+    if (pane == nullptr)
+        return;
+    if (percent == 100) {
+        pane->SetProgress(-1);
+        statusBar()->repaint();
+        return;
+    }
+    pane->setText(QString());
+    pane->SetProgress(percent);
+}
+
+int ToolkitProgressCallback(int, int percent, void*)
+{
+    if (CMainFrame* frame = CMainFrame::Instance())
+        frame->DrawProgress(percent);
+    return 1;
+}
+
+// ---------------------------------------------------------------- commands
+
+std::vector<CCmdTarget*> CMainFrame::RouteTargets() const
+{
+    std::vector<CCmdTarget*> targets;
+    if (QMdiSubWindow* child = m_mdiArea->currentSubWindow()) {
+        if (auto* view = dynamic_cast<CCmdTarget*>(ViewOf(child)))
+            targets.push_back(view);
+        if (auto* frame = dynamic_cast<CCmdTarget*>(child))
+            targets.push_back(frame);
+    }
+    targets.push_back(const_cast<CMainFrame*>(this));
+    if (m_application != nullptr)
+        targets.push_back(m_application);
+    return targets;
+}
+
+BOOL CMainFrame::ExecuteCommand(UINT id)
+{
+    return m_router->Execute(id);
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    m_router->UpdateAll();
+    UpdateStatusPanes();
+}
+
+void CMainFrame::RegisterHandlers()
+{
+    OnCommand(ID_VIEW_TOOLBAR, [this] {
+        if (m_toolBar != nullptr) {
+            m_toolBar->setVisible(m_toolBar->isHidden());
+            m_settings.Toolbar = IsToggled(m_toolBar) ? 1 : 0;
+        }
+    });
+    OnUpdate(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) {
+        ui.Enable(m_toolBar != nullptr);
+        ui.SetCheck(IsToggled(m_toolBar) ? 1 : 0);
+    });
+    OnCommand(ID_VIEW_STATUS_BAR, [this] {
+        statusBar()->setVisible(statusBar()->isHidden());
+        m_settings.Statusbar = IsToggled(statusBar()) ? 1 : 0;
+    });
+    OnUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) {
+        ui.Enable(TRUE);
+        ui.SetCheck(IsToggled(statusBar()) ? 1 : 0);
+    });
+    OnCommand(ID_VIEW_MESSAGE_WINDOW, [this] { ToggleMessageWindow(); });
+    OnUpdate(ID_VIEW_MESSAGE_WINDOW, [this](CCmdUI& ui) {
+        ui.Enable(TRUE);
+        ui.SetCheck(m_settings.ShowMessages != 0 ? 1 : 0);
+    });
+    OnCommand(ID_VIEW_OPTIONS, [this] { OnOptions(); });
+    OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+    OnCommand(ID_APP_EXIT, [this] { close(); });
+
+    OnCommand(ID_HELP, [this] { OnHelp(); });
+    OnCommand(ID_CONTEXT_HELP, [this] { EnterContextHelpMode(); });
+    OnUpdate(ID_CONTEXT_HELP, [this](CCmdUI& ui) {
+        ui.Enable(TRUE);
+        ui.SetCheck(m_contextHelp != nullptr ? 1 : 0);
+    });
+    OnCommand(ID_HELP_INDEX, [] { ShowClientHelp(0); });
+    OnCommand(ID_HELP_USING, [] { ShowClientHelp(0); });
+
+    // Reaches the frame only while no fax view is active: a thumbnail left
+    // on the screen goes.
+    OnUpdate(ID_FAX_THUMBNAIL, [this](CCmdUI& ui) {
+        if (m_thumbnail != nullptr && m_thumbnail->isVisible())
+            m_thumbnail->hide();
+        ui.Enable(FALSE);
+    });
+
+    OnCommand(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); });
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_mdiArea->tileSubWindows(); });
+    for (UINT id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ})
+        OnUpdate(id, [this](CCmdUI& ui) { ui.Enable(!m_mdiArea->subWindowList().isEmpty()); });
+    OnCommand(ID_NEXT_PANE, [this] { m_mdiArea->activateNextSubWindow(); });
+    OnCommand(ID_PREV_PANE, [this] { m_mdiArea->activatePreviousSubWindow(); });
+}
+
+void CMainFrame::OnFilePrintSetup()
+{
+    QPageSetupDialog dialog(m_printer.get(), this);
+    dialog.setObjectName(QStringLiteral("PrintSetup"));
+    dialog.exec();
+}
+
+void CMainFrame::OnOptions()
+{
+    CClientOptionsSheet sheet(this);
+    ClientSettings& s = m_settings;
+    CQueueOptionsPage& queue = sheet.QueuePage();
+    queue.Filter = s.Filter;
+    queue.Type = s.Type;
+    queue.MaxQRecords = s.MaxQRecords;
+    queue.DQWaitTime = s.DQWaitTime;
+    queue.AutoLoadQueue = s.AutoLoadQueue;
+    queue.AutoSizeQueue = s.AutoSizeQueue;
+    queue.MsgMonitoring = s.MsgMonitoring;
+    queue.MsgMonMins = s.MsgMonMins;
+    queue.MsgMonSecs = s.MsgMonSecs;
+    queue.CacheQueue = s.CacheQueue;
+    CImageOptionsPage& image = sheet.ImagePage();
+    image.MaxNewImage = s.MaxNewImage;
+    image.DisplayFormattedText = s.DisplayFormattedText;
+    image.DisplayTextControlChars = s.DisplayTextControlChars;
+    image.DisplayInlineImages = s.DisplayInlineImages;
+    image.DefaultRotation = s.DefaultRotation;
+    image.RetainAspect = s.RetainAspect;
+    image.DefaultFont = s.DefaultFont;
+    image.LinesPerInch = s.LinesPerInch;
+    image.Margin = s.Margin;
+    image.DefaultMagnification = s.DefaultMagnification;
+    image.FitToWindow = s.DefaultMagnification == 0 ? 1 : 0;
+    if (!sheet.DoModal())
+        return;
+    s.Filter = queue.Filter;
+    s.Type = queue.Type;
+    s.MaxQRecords = queue.MaxQRecords;
+    s.DQWaitTime = queue.DQWaitTime;
+    s.AutoLoadQueue = queue.AutoLoadQueue;
+    s.AutoSizeQueue = queue.AutoSizeQueue;
+    s.MsgMonitoring = queue.MsgMonitoring;
+    s.MsgMonMins = queue.MsgMonMins;
+    s.MsgMonSecs = queue.MsgMonSecs;
+    s.CacheQueue = queue.CacheQueue;
+    s.MaxNewImage = image.MaxNewImage;
+    s.DisplayFormattedText = image.DisplayFormattedText;
+    s.DisplayTextControlChars = image.DisplayTextControlChars;
+    s.DisplayInlineImages = image.DisplayInlineImages;
+    s.DefaultRotation = image.DefaultRotation;
+    s.RetainAspect = image.RetainAspect;
+    s.DefaultFont = static_cast<WORD>(image.DefaultFont);
+    s.LinesPerInch = static_cast<WORD>(image.LinesPerInch);
+    s.Margin = static_cast<WORD>(image.Margin);
+    s.DefaultMagnification = image.FitToWindow != 0 ? 0 : image.DefaultMagnification;
+    SaveSettings();
+}
+
+// ---------------------------------------------------------------- help
+
+void CMainFrame::OnHelp()
+{
+    QWidget* focus = QApplication::focusWidget();
+    bool numbered = false;
+    const int id = focus != nullptr ? focus->objectName().toInt(&numbered) : 0;
+    if (numbered && id > 0) {
+        HelpRequest request;
+        request.contextType = HELPINFO_WINDOW;
+        request.controlId = id;
+        request.item = focus;
+        request.owner = this;
+        request.contextId = kControlHelpBase + DWORD(id);
+        request.mousePos = QCursor::pos();
+        SendHelpRequest(request);
+        return;
+    }
+    ShowClientHelp(HelpPromptContext());
+}
+
+void CMainFrame::ShowHelpFor(const HelpRequest& request)
+{
+    if (request.contextType == HELPINFO_WINDOW && request.controlId > 0)
+        ShowClientHelp(kControlHelpBase + DWORD(request.controlId));
+    else
+        ShowClientHelp(request.contextId != 0 ? request.contextId : HelpPromptContext());
+}
+
+DWORD CMainFrame::HelpContextAt(QWidget* widget, const QPoint& globalPos) const
+{
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        if (auto* menu = qobject_cast<QMenu*>(w)) {
+            const QAction* action = menu->actionAt(menu->mapFromGlobal(globalPos));
+            if (action != nullptr && action->menu() == nullptr && CommandIdOf(action) != 0)
+                return kCommandHelpBase + CommandIdOf(action);
+        }
+        if (auto* button = qobject_cast<QToolButton*>(w))
+            if (button->defaultAction() != nullptr && CommandIdOf(button->defaultAction()) != 0)
+                return kCommandHelpBase + CommandIdOf(button->defaultAction());
+        bool numbered = false;
+        const int id = w->objectName().toInt(&numbered);
+        if (numbered && id > 0)
+            return kControlHelpBase + DWORD(id);
+    }
+    return kWindowHelpBase + IDR_MAINFRAME;
+}
+
+void CMainFrame::EnterContextHelpMode()
+{
+    if (m_contextHelp != nullptr)
+        return;
+    QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+    m_contextHelp = new ModeFilter(this, [this](QObject* watched, QEvent* event) {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+                return false;
+            if (event->type() == QEvent::KeyPress)
+                EndContextHelpMode();
+            event->accept();
+            return true;
+        case QEvent::MouseButtonPress: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            // Menus open as usual so that their items can be reached.
+            if (widget == nullptr || qobject_cast<QMenuBar*>(widget) != nullptr)
+                return false;
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool help = mouse->button() != Qt::RightButton;
+            const DWORD context = HelpContextAt(widget, mouse->globalPosition().toPoint());
+            while (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            EndContextHelpMode();
+            if (help)
+                ShowClientHelp(context);
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return qobject_cast<QMenuBar*>(watched) == nullptr && qobject_cast<QWidget*>(watched) != nullptr;
+        default:
+            return false;
+        }
+    });
+}
+
+void CMainFrame::EndContextHelpMode()
+{
+    if (m_contextHelp == nullptr)
+        return;
+    QObject* filter = std::exchange(m_contextHelp, nullptr);
+    qApp->removeEventFilter(filter);
+    filter->deleteLater();
+    QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,217 @@
+#pragma once
+// The fax client's main window: a multiple-document frame whose client is a
+// QMdiArea holding the queue window and the fax views. It owns the client's
+// settings (loaded when the frame is made, saved when it goes and after the
+// options change), the queue window's state kept in CLIENT.DAT, the toolbar
+// whose buttons follow the kind of the active view, the status bar (message,
+// page, busy and host-clock panes) and the message window in which progress
+// texts are shown. The conversation reaches it as its CConversationFrame.
+
+#include "faxclient/ClientData.h"
+#include "faxclient/ClientSettings.h"
+#include "faxclient/ConversationPeers.h"
+#include "faxclient/ui/ClientMenus.h"
+#include "platform/app/CmdTarget.h"
+#include "platform/framework/Rect.h"
+#include "platform/ui/HelpPrompt.h"
+
+#include <QEvent>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCommandRouter;
+class CMessageWnd;
+class CQorClientApp;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QPrinter;
+class QToolBar;
+
+// What a view tells the frame of its kind, so the toolbar and the menu
+// follow it; the queue and fax views implement it.
+class CClientViewKind
+{
+public:
+    virtual ~CClientViewKind() = default;
+    virtual ToolbarLayout ViewLayout() const = 0;
+};
+
+// Sent by the frame to every window inside it after each resize that is not
+// a minimise: the queue view may fit its frame.
+class CFrameSizedEvent : public QEvent
+{
+public:
+    static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 100);
+    enum SizeType {
+        SIZE_RESTORED = 0,
+        SIZE_MINIMIZED = 1,
+        SIZE_MAXIMIZED = 2,
+    };
+    explicit CFrameSizedEvent(int sizeType) : QEvent(kType), m_sizeType(sizeType) {}
+    int SizeType() const { return m_sizeType; }
+
+private:
+    int m_sizeType;
+};
+
+class CMainFrame : public QMainWindow, public CCmdTarget, public CConversationFrame
+{
+public:
+    // The application's host state (pending requests, time offset) is read
+    // from app, which may be null in tests.
+    explicit CMainFrame(CQorClientApp* app = nullptr);
+    ~CMainFrame() override;
+
+    // The process's main frame while one exists (the toolkit's progress
+    // callback draws into it).
+    static CMainFrame* Instance();
+
+    // Loads the settings and CLIENT.DAT, then makes the bars and the message
+    // window. FALSE when a bar cannot be made.
+    BOOL OnCreate();
+    // Saves the settings, ends the host conversation and lets go of the
+    // windows it owns; runs once, when the window closes.
+    void OnDestroy();
+
+    // ---- settings
+    ClientSettings& Settings() { return m_settings; }
+    const ClientSettings& Settings() const { return m_settings; }
+    void LoadSettings();
+    void SaveSettings();
+    // "load" or "store"; any other request does nothing.
+    void SerializeClientData(const char* request);
+    CClientData& ClientData() { return m_clientData; }
+    const std::vector<std::string>& UserNames() const { return m_clientData.userNames; }
+    // Appended unless the list already holds it (exact comparison).
+    void AddUserName(const QString& name);
+
+    // ---- CConversationFrame
+    void ShowMessage(const QString& text, int icon) override;
+    void SetSystemName(const QString& systemName) override;
+    QString SharedFolder() const override { return m_settings.SharedFolder; }
+    void SetHostTimeOffset(qint64 seconds) override { m_hostTimeOffset = seconds; }
+    std::optional<QString> SelectSystem() override;
+
+    qint64 HostTimeOffset() const { return m_hostTimeOffset; }
+
+    // ---- the fax view's page indicator (0 and 0: no page shown)
+    void SetPageIndicator(WORD page, WORD count);
+
+    // ---- windows
+    QMdiArea* MdiArea() const { return m_mdiArea; }
+    // The client rectangle less the visible status bar and toolbar.
+    void GetMDIClientRect(kwvd::Rect& rect) const;
+    // Shown as it is when maximised, else restored.
+    void ShowMainWindow();
+    CMessageWnd* MessageWindow() const { return m_messageWnd; }
+    // The fax view's thumbnail window, made by the fax view's code.
+    void SetThumbnailWindow(QWidget* thumbnail) { m_thumbnail = thumbnail; }
+    QWidget* ThumbnailWindow() const { return m_thumbnail; }
+    QPrinter* Printer() const { return m_printer.get(); }
+
+    // ---- toolbar and menus
+    // Nothing when not activating or for the view the layout was last set
+    // for; otherwise the layout of the view's kind (the default one for none,
+    // the frame itself or a view of another kind).
+    void SetToolbarForView(QObject* view, bool activating);
+    ToolbarLayout CurrentToolbarLayout() const { return m_toolbarLayout; }
+    QToolBar* ToolBar() const { return m_toolBar; }
+    // The menu of resource 2, 3 or 4 on the menu bar.
+    void SetMenuResource(UINT resourceId);
+    UINT MenuResource() const { return m_menuResource; }
+    QAction* GetAction(UINT id) const { return m_actions.value(id); }
+
+    // ---- status bar
+    QLabel* StatusPane(int index) const;
+    // Page, busy and clock panes from the current state.
+    void UpdateStatusPanes();
+    // The black progress bar in pane 0; percent 100 repaints the bar.
+    void DrawProgress(int percent);
+
+    // ---- command layer
+    CCommandRouter& Router() const { return *m_router; }
+    BOOL ExecuteCommand(UINT id);
+    // The application's commands, the last of the route.
+    void SetApplicationTarget(CCmdTarget* target) { m_application = target; }
+    void UpdateCommandUI();
+
+    // ---- help
+    // F1: a control with the focus (named by its id) asks for its pop-up,
+    // anything else gets the help's contents.
+    void OnHelp();
+    // The help of the request: a control's pop-up (0x50000 + its id) or the
+    // contents.
+    static void ShowHelpFor(const HelpRequest& request);
+    // Shift+F1: the next click on a button, menu item or control opens its
+    // help; Escape or the right button leaves without help.
+    void EnterContextHelpMode();
+    bool IsInContextHelpMode() const { return m_contextHelp != nullptr; }
+    // The help context of what lies at the global position in widget: a
+    // command (0x10000 + id), a control (0x50000 + id), else the frame's.
+    DWORD HelpContextAt(QWidget* widget, const QPoint& globalPos) const;
+
+    void OnOptions();
+    void OnFilePrintSetup();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void RegisterHandlers();
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    QAction* EnsureAction(UINT id);
+    std::vector<CCmdTarget*> RouteTargets() const;
+    // The private message of the spec's resize: every window inside the frame.
+    void OnSize(int sizeType);
+    void OnSubWindowActivated();
+    void ToggleMessageWindow();
+
+    CQorClientApp* m_app = nullptr;
+    CCmdTarget* m_application = nullptr;
+    std::unique_ptr<CCommandRouter> m_router;
+    QHash<UINT, QAction*> m_actions;
+
+    ClientSettings m_settings;
+    CClientData m_clientData;
+    ClientDataFile m_clientDataFile;
+    qint64 m_hostTimeOffset = 0;
+    WORD m_pageNumber = 0;
+    WORD m_pageCount = 0;
+
+    QMdiArea* m_mdiArea = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    std::vector<QLabel*> m_statusPanes;
+    CMessageWnd* m_messageWnd = nullptr;
+    QPointer<QWidget> m_thumbnail;
+    std::unique_ptr<QPrinter> m_printer;
+
+    ToolbarLayout m_toolbarLayout = ToolbarLayout::Default;
+    // The view the layout was last set for; the frame itself at first.
+    const QObject* m_toolbarView = nullptr;
+    UINT m_menuResource = 0;
+
+    void EndContextHelpMode();
+
+    HelpRequestHandler m_previousHelpHandler;
+    QObject* m_contextHelp = nullptr;
+    bool m_created = false;
+    bool m_destroyed = false;
+    int m_lastSizeType = -1;
+};
+
+// The imaging toolkit core's progress callback: a black bar in pane 0 of the
+// main frame's status bar, cleared at 100 per cent. Always 1 (go on).
+int ToolkitProgressCallback(int first, int percent, void* third);

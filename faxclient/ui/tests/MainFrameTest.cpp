@@ -1,0 +1,675 @@
+// The client's main frame offscreen: a fresh profile, what closing writes,
+// the message window and the status panes, the toolbar and menus following
+// the active view, resizing, help, Print Setup, the Options sheet and the
+// toolkit's progress bar.
+
+#include "faxclient/ui/MainFrame.h"
+#include "faxclient/ClientStrings.h"
+#include "faxclient/ui/ClientCommandIds.h"
+#include "faxclient/ui/ClientOptionsSheet.h"
+#include "faxclient/ui/ImageOptionsPage.h"
+#include "faxclient/ui/MessageWnd.h"
+#include "faxclient/ui/QueueOptionsPage.h"
+#include "faxclient/ui/ToolbarImages.h"
+#include "faxclient/ui/tests/ClientUiTestSupport.h"
+#include "platform/app/CommandRouter.h"
+#include "platform/framework/Clock.h"
+#include "platform/help/HtmlHelp.h"
+#include "platform/registry/RegistryStore.h"
+#include "tests/support/DialogControlFinder.h"
+#include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScopedPrompts.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+using kwvd::RegistryStore;
+using kwvd::RegistryValue;
+
+// A view that says what kind it is, as the queue and fax views do.
+class KindView : public QWidget, public CClientViewKind
+{
+public:
+    explicit KindView(ToolbarLayout layout) : m_layout(layout) {}
+    ToolbarLayout ViewLayout() const override { return m_layout; }
+
+private:
+    ToolbarLayout m_layout;
+};
+
+// A window inside the frame that hears the frame's resizes.
+class SizeListener : public QWidget
+{
+public:
+    std::vector<int> sizeTypes;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == CFrameSizedEvent::kType)
+            sizeTypes.push_back(static_cast<CFrameSizedEvent*>(event)->SizeType());
+        return QWidget::event(event);
+    }
+};
+
+class MainFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_data.isValid());
+        m_xdg.Set(m_data.path());
+        m_previousOpener = kwvd::SetUrlOpener([this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override { kwvd::SetUrlOpener(m_previousOpener); }
+
+    static void Put(const char* section, const char* key, const RegistryValue& value)
+    {
+        const auto opened = RegistryStore::Instance().CreateKey(HKEY_CURRENT_USER, ClientProfileKeyPath() + u'\\'
+                                                                                       + QString::fromLatin1(section));
+        ASSERT_TRUE(opened);
+        ASSERT_EQ(RegistryStore::Instance().WriteValue(*opened, QString::fromLatin1(key), value),
+                  kwvd::RegistryStatus::Ok);
+    }
+
+    static std::optional<RegistryValue> Stored(const char* section, const char* key)
+    {
+        const auto opened = RegistryStore::Instance().OpenKey(HKEY_CURRENT_USER, ClientProfileKeyPath() + u'\\'
+                                                                                     + QString::fromLatin1(section));
+        return opened ? RegistryStore::Instance().ReadValue(*opened, QString::fromLatin1(key)) : std::nullopt;
+    }
+
+    // A frame made as the application makes it, placed from its settings.
+    std::unique_ptr<CMainFrame> MakeFrame(CQorClientApp* app = nullptr)
+    {
+        auto frame = std::make_unique<CMainFrame>(app);
+        EXPECT_TRUE(frame->OnCreate());
+        frame->setGeometry(frame->Settings().Rect.ToQRect());
+        return frame;
+    }
+
+    static QMdiSubWindow* AddView(CMainFrame& frame, QWidget* view)
+    {
+        QMdiSubWindow* child = frame.MdiArea()->addSubWindow(view);
+        child->show();
+        frame.MdiArea()->setActiveSubWindow(child);
+        QApplication::processEvents();
+        return child;
+    }
+
+    static std::vector<UINT> ToolbarIds(const CMainFrame& frame)
+    {
+        std::vector<UINT> ids;
+        for (const QAction* action : frame.ToolBar()->actions())
+            ids.push_back(CommandIdOf(action));
+        return ids;
+    }
+
+    static std::set<UINT> MenuIds(const CMainFrame& frame)
+    {
+        std::set<UINT> ids;
+        std::function<void(const QMenu*)> walk = [&](const QMenu* menu) {
+            for (const QAction* action : menu->actions()) {
+                if (action->menu() != nullptr)
+                    walk(action->menu());
+                else if (!action->isSeparator())
+                    ids.insert(CommandIdOf(action));
+            }
+        };
+        for (const QAction* top : frame.menuBar()->actions())
+            if (top->menu() != nullptr)
+                walk(top->menu());
+        return ids;
+    }
+
+    ScopedRegistryFolder m_registry;
+    QTemporaryDir m_data;
+    ScopedEnv m_xdg{"XDG_DATA_HOME"};
+    ScopedPromptAnswers prompts;
+    std::vector<QUrl> opened;
+    kwvd::UrlOpener m_previousOpener;
+};
+
+TEST_F(MainFrameTest, AFreshProfileOpensWithTheDefaultsAndNoBox)
+{
+    auto frame = MakeFrame();
+    EXPECT_TRUE(prompts->Recorded().empty());
+    EXPECT_EQ(frame->geometry(), QRect(10, 10, 490, 390));
+    EXPECT_FALSE(frame->ToolBar()->isHidden());
+    EXPECT_FALSE(frame->statusBar()->isHidden());
+    EXPECT_EQ(frame->Settings().Queue_Toolbar, 1);
+    EXPECT_EQ(frame->Settings().ShowMessages, 1);
+    EXPECT_EQ(frame->Settings().MsgMonitoring, 0);
+    EXPECT_EQ(frame->Settings().MaxQRecords, 50);
+    EXPECT_EQ(frame->Settings().MaxIdle, 500);
+    ASSERT_NE(frame->MessageWindow(), nullptr);
+    EXPECT_FALSE(frame->MessageWindow()->isVisible());
+    EXPECT_EQ(frame->MenuResource(), IDR_MAINFRAME);
+    // Reading the profile wrote nothing.
+    EXPECT_FALSE(QFile::exists(m_registry.FilePath(QStringLiteral("user.reg"))));
+    frame->show();
+    SaveScreenshot(frame.get(), QStringLiteral("client-main-frame.png"));
+}
+
+TEST_F(MainFrameTest, ClosingSavesThePlacementTheBarsAndClientDat)
+{
+    {
+        auto frame = MakeFrame();
+        frame->show();
+        frame->ExecuteCommand(ID_VIEW_TOOLBAR);
+        frame->AddUserName(QStringLiteral("JSMITH"));
+        EXPECT_TRUE(frame->close());
+    }
+    EXPECT_EQ(Stored("WindowSize", "Rect"), RegistryValue::Text(u"0010 0010 0500 0400"));
+    EXPECT_EQ(Stored("WindowSize", "Toolbar"), RegistryValue::Number(0));
+    EXPECT_EQ(Stored("WindowSize", "Iconic"), RegistryValue::Number(0));
+    EXPECT_FALSE(Stored("ClientAccess", "Library"));
+    EXPECT_TRUE(QFile::exists(m_data.filePath(QStringLiteral("Qorvane/Darvel Client/CLIENT.DAT"))));
+
+    // The next start keeps the toolbar hidden and knows the user.
+    auto again = MakeFrame();
+    EXPECT_TRUE(again->ToolBar()->isHidden());
+    EXPECT_EQ(again->UserNames(), std::vector<std::string>{"JSMITH"});
+    EXPECT_TRUE(prompts->Recorded().empty());
+}
+
+TEST_F(MainFrameTest, CoordinatesOutsideTheRectTextAreHeldWithinIt)
+{
+    auto frame = MakeFrame();
+    frame->setGeometry(QRect(-1500, 20, 12000, 300));
+    frame->OnDestroy();
+    EXPECT_EQ(Stored("WindowSize", "Rect"), RegistryValue::Text(u"-999 0020 9999 0320"));
+}
+
+TEST_F(MainFrameTest, MinimisedFromMaximisedIsSavedAsIconicAndMaximised)
+{
+    auto frame = MakeFrame();
+    frame->show();
+    frame->setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
+    frame->OnDestroy();
+    EXPECT_EQ(Stored("WindowSize", "Iconic"), RegistryValue::Number(1));
+    EXPECT_EQ(Stored("WindowSize", "Maximised"), RegistryValue::Number(1));
+}
+
+TEST_F(MainFrameTest, ADamagedClientDatIsReportedOnceAndNeverStopsTheWindow)
+{
+    const QString folder = m_data.filePath(QStringLiteral("Qorvane/Darvel Client"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile damaged(folder + QStringLiteral("/CLIENT.DAT"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\x01\x00\x05"
+                  "AL");
+    damaged.close();
+
+    auto frame = MakeFrame();
+    ASSERT_EQ(prompts->Recorded().size(), 1u);
+    EXPECT_EQ(prompts->Recorded()[0].text, QStringLiteral("Cannot create or read Data File"));
+    EXPECT_TRUE(frame->UserNames().empty());
+    EXPECT_EQ(frame->ClientData().sortField, 12);
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/CLIENT.DAT.damaged")));
+    EXPECT_EQ(prompts->Recorded().size(), 1u);
+}
+
+TEST_F(MainFrameTest, ADataFolderThatIsNotThereGivesMessage24690AndTheClientStillCloses)
+{
+    Put("Options", "DataFilePath", RegistryValue::Text(m_data.filePath(QStringLiteral("gone/"))));
+    auto frame = MakeFrame();
+    EXPECT_TRUE(prompts->Recorded().empty());
+    EXPECT_TRUE(frame->close());
+    ASSERT_EQ(prompts->Recorded().size(), 1u);
+    EXPECT_EQ(prompts->Recorded()[0].text, QStringLiteral("Cannot create or read Data File"));
+    EXPECT_EQ(Stored("WindowSize", "Rect"), RegistryValue::Text(u"0010 0010 0500 0400"));
+}
+
+TEST_F(MainFrameTest, TheMessageWindowItemChoosesWhereProgressTextsGo)
+{
+    auto frame = MakeFrame();
+    frame->show();
+    QLabel* pane = frame->StatusPane(0);
+    frame->ShowMessage(QStringLiteral("Creating DataQueues"), 111);
+    EXPECT_TRUE(frame->MessageWindow()->isVisible());
+    EXPECT_EQ(frame->MessageWindow()->GetText(), QStringLiteral("Creating DataQueues"));
+    EXPECT_TRUE(pane->text().isEmpty());
+
+    // Off: the shown text goes with it, the next ones go to pane 0.
+    frame->ExecuteCommand(ID_VIEW_MESSAGE_WINDOW);
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(frame->GetAction(ID_VIEW_MESSAGE_WINDOW)->isChecked());
+    EXPECT_FALSE(frame->MessageWindow()->isVisible());
+    frame->ShowMessage(QStringLiteral("Starting Remote Program"), 111);
+    EXPECT_EQ(pane->text(), QStringLiteral("Starting Remote Program"));
+    EXPECT_FALSE(frame->MessageWindow()->isVisible());
+    frame->ShowMessage(QString(), 0);
+    EXPECT_TRUE(pane->text().isEmpty());
+
+    // On again: the window.
+    frame->ExecuteCommand(ID_VIEW_MESSAGE_WINDOW);
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(frame->GetAction(ID_VIEW_MESSAGE_WINDOW)->isChecked());
+    frame->ShowMessage(QStringLiteral("Requesting Image"), 111);
+    EXPECT_TRUE(frame->MessageWindow()->isVisible());
+    EXPECT_TRUE(pane->text().isEmpty());
+    frame->ShowMessage(QString(), 0);
+    EXPECT_FALSE(frame->MessageWindow()->isVisible());
+}
+
+TEST_F(MainFrameTest, TheMessageWindowHidesWithTheMinimisedFrame)
+{
+    auto frame = MakeFrame();
+    frame->show();
+    frame->ShowMessage(QStringLiteral("Creating DataQueues"), 111);
+    frame->showMinimized();
+    EXPECT_FALSE(frame->MessageWindow()->isVisible());
+    frame->showNormal();
+    EXPECT_TRUE(frame->MessageWindow()->isVisible());
+}
+
+TEST_F(MainFrameTest, TheClockPaneShowsTheHostsTime)
+{
+    const kwvd::FixedClock clock(QDateTime(QDate(2026, 1, 15), QTime(9, 58, 30), Qt::LocalTime));
+    auto frame = MakeFrame();
+    frame->UpdateStatusPanes();
+    EXPECT_EQ(frame->StatusPane(3)->text(), QStringLiteral(" 09:58 "));
+    frame->SetHostTimeOffset(62 * 60);
+    frame->UpdateStatusPanes();
+    EXPECT_EQ(frame->StatusPane(3)->text(), QStringLiteral(" 11:00 "));
+    frame->SetHostTimeOffset(-10 * 60);
+    frame->UpdateStatusPanes();
+    EXPECT_EQ(frame->StatusPane(3)->text(), QStringLiteral(" 09:48 "));
+}
+
+TEST_F(MainFrameTest, ThePagePaneShowsAPageOnlyWhileOneIsShown)
+{
+    auto frame = MakeFrame();
+    QLabel* pane = frame->StatusPane(1);
+    EXPECT_TRUE(pane->text().isEmpty());
+    EXPECT_FALSE(pane->isEnabled());
+    frame->SetPageIndicator(2, 7);
+    EXPECT_EQ(pane->text(), QStringLiteral(" Page 2 of 7"));
+    EXPECT_TRUE(pane->isEnabled());
+    frame->SetPageIndicator(0, 0);
+    EXPECT_TRUE(pane->text().isEmpty());
+    EXPECT_FALSE(pane->isEnabled());
+}
+
+TEST_F(MainFrameTest, TheToolbarFollowsTheKindOfTheActiveView)
+{
+    auto frame = MakeFrame();
+    const std::vector<UINT> defaults = {ID_QUEUE_OPEN, 0, ID_DIRECTORY, 0, ID_HELP, ID_CONTEXT_HELP};
+    EXPECT_EQ(ToolbarIds(*frame), defaults);
+
+    auto* queue = new KindView(ToolbarLayout::Queue);
+    QMdiSubWindow* queueChild = AddView(*frame, queue);
+    EXPECT_EQ(ToolbarIds(*frame), (std::vector<UINT>{ID_QUEUE_OPEN, 0, ID_QUEUE_INFO, ID_QUEUE_FAX, ID_QUEUE_NOTIFY, 0,
+                                                     ID_DIRECTORY, 0, ID_HELP, ID_CONTEXT_HELP}));
+    EXPECT_EQ(frame->MenuResource(), IDR_QUEUETYPE);
+
+    auto* fax = new KindView(ToolbarLayout::Fax);
+    QMdiSubWindow* faxChild = AddView(*frame, fax);
+    EXPECT_EQ(ToolbarIds(*frame), (std::vector<UINT>{ID_QUEUE_OPEN,
+                                                     0,
+                                                     ID_QUEUE_INFO,
+                                                     ID_QUEUE_FAX,
+                                                     ID_QUEUE_NOTIFY,
+                                                     0,
+                                                     ID_EDIT_COPY,
+                                                     0,
+                                                     ID_FAX_PREVIOUS_PAGE,
+                                                     ID_FAX_NEXT_PAGE,
+                                                     0,
+                                                     ID_FAX_SCALE,
+                                                     ID_FAX_FULL_SIZE,
+                                                     ID_FAX_FIT_TO_WINDOW,
+                                                     0,
+                                                     ID_FAX_ROTATE_90,
+                                                     ID_FAX_FLIP,
+                                                     ID_FAX_ROTATE_270,
+                                                     0,
+                                                     ID_FAX_THUMBNAIL,
+                                                     0,
+                                                     ID_DIRECTORY,
+                                                     0,
+                                                     ID_FILE_PRINT,
+                                                     0,
+                                                     ID_HELP,
+                                                     ID_CONTEXT_HELP}));
+    EXPECT_EQ(frame->MenuResource(), IDR_FAXTYPE);
+    frame->show();
+    SaveScreenshot(frame.get(), QStringLiteral("client-main-frame-fax-toolbar.png"));
+
+    // Not activating, or the same view again: nothing changes.
+    frame->SetToolbarForView(queue, false);
+    EXPECT_EQ(frame->CurrentToolbarLayout(), ToolbarLayout::Fax);
+    frame->SetToolbarForView(fax, true);
+    EXPECT_EQ(frame->CurrentToolbarLayout(), ToolbarLayout::Fax);
+
+    // Another view gets the focus: its layout.
+    frame->MdiArea()->setActiveSubWindow(queueChild);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->CurrentToolbarLayout(), ToolbarLayout::Queue);
+    EXPECT_EQ(frame->MenuResource(), IDR_QUEUETYPE);
+    faxChild->close();
+
+    // A window of another kind gets the default layout.
+    AddView(*frame, new QWidget);
+    EXPECT_EQ(ToolbarIds(*frame), defaults);
+}
+
+TEST_F(MainFrameTest, ClosingTheLastViewKeepsItsToolbarUntilAnotherIsActive)
+{
+    auto frame = MakeFrame();
+    QMdiSubWindow* faxChild = AddView(*frame, new KindView(ToolbarLayout::Fax));
+    EXPECT_EQ(frame->CurrentToolbarLayout(), ToolbarLayout::Fax);
+    faxChild->close();
+    delete faxChild;
+    QApplication::processEvents();
+    EXPECT_EQ(frame->CurrentToolbarLayout(), ToolbarLayout::Fax);
+    // No document open: the menu of none.
+    EXPECT_EQ(frame->MenuResource(), IDR_MAINFRAME);
+    AddView(*frame, new KindView(ToolbarLayout::Queue));
+    EXPECT_EQ(frame->CurrentToolbarLayout(), ToolbarLayout::Queue);
+}
+
+TEST_F(MainFrameTest, EveryToolbarButtonHasItsOwnDrawnImage)
+{
+    std::set<QByteArray> seen;
+    for (int i = 0; i < kToolbarImageCount; ++i) {
+        const QImage image = ClientToolbarImage(i);
+        ASSERT_EQ(image.size(), QSize(16, 16)) << i;
+        const QByteArray bits(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+        EXPECT_TRUE(seen.insert(bits).second) << "image " << i << " repeats another";
+    }
+    EXPECT_TRUE(ClientToolbarImage(kToolbarImageCount).isNull());
+    const QImage strip = ClientToolbarBitmap();
+    EXPECT_EQ(strip.size(), QSize(16 * 18, 16));
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
+    EXPECT_TRUE(strip.scaled(strip.size() * 4).save(QStringLiteral(KWVD_SCREENSHOT_DIR "/client-toolbar-bitmap.png")));
+}
+
+TEST_F(MainFrameTest, MenusAndKeysCarryEveryCommandOfTheClient)
+{
+    auto frame = MakeFrame();
+    const std::set<UINT> main = {
+        ID_QUEUE_OPEN,      ID_DIRECTORY,           ID_FILE_PRINT_SETUP, ID_APP_EXIT,   ID_VIEW_TOOLBAR,
+        ID_VIEW_STATUS_BAR, ID_VIEW_MESSAGE_WINDOW, ID_VIEW_OPTIONS,     ID_HELP_INDEX, ID_HELP_USING,
+        ID_APP_ABOUT};
+    EXPECT_EQ(MenuIds(*frame), main);
+
+    frame->SetMenuResource(IDR_QUEUETYPE);
+    std::set<UINT> queue = main;
+    queue.insert({ID_FILE_CLOSE, ID_QUEUE_FAX, ID_QUEUE_INFO, ID_QUEUE_NOTIFY, ID_VIEW_QUEUE_TOOLBAR, ID_VIEW_FONT,
+                  ID_VIEW_COLUMNS, ID_WINDOW_NEW, ID_WINDOW_ARRANGE, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ});
+    EXPECT_EQ(MenuIds(*frame), queue);
+
+    frame->SetMenuResource(IDR_FAXTYPE);
+    const std::set<UINT> fax = MenuIds(*frame);
+    for (UINT id : {ID_FAX_FIT_TO_WINDOW, ID_FAX_FULL_SIZE, ID_FAX_SCALE, ID_FAX_ROTATE_90, ID_FAX_FLIP,
+                    ID_FAX_ROTATE_270, ID_FAX_PREVIOUS_PAGE, ID_FAX_NEXT_PAGE, ID_FAX_THUMBNAIL, ID_EDIT_COPY,
+                    ID_FAX_COPY_ALL, ID_FILE_SAVE, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_CLOSE})
+        EXPECT_TRUE(fax.count(id)) << id;
+
+    struct Key
+    {
+        QKeySequence key;
+        UINT id;
+    } keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), ID_QUEUE_OPEN},
+        {QKeySequence(Qt::CTRL | Qt::Key_D), ID_DIRECTORY},
+        {QKeySequence(Qt::Key_F5), IDC_QUEUE_REFRESH},
+        {QKeySequence(Qt::Key_F1), ID_HELP},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F1), ID_CONTEXT_HELP},
+        {QKeySequence(Qt::CTRL | Qt::Key_Insert), ID_EDIT_COPY},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Insert), ID_EDIT_PASTE},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Delete), ID_EDIT_CUT},
+        {QKeySequence(Qt::ALT | Qt::Key_Backspace), ID_EDIT_UNDO},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), ID_FILE_PRINT},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE},
+    };
+    for (const Key& k : keys) {
+        const QAction* action = frame->GetAction(k.id);
+        ASSERT_NE(action, nullptr) << k.id;
+        EXPECT_TRUE(action->shortcuts().contains(k.key)) << k.id;
+    }
+    // A command no one handles yet is disabled, not lost.
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(frame->GetAction(IDC_QUEUE_REFRESH)->isEnabled());
+}
+
+TEST_F(MainFrameTest, ResizesReachTheWindowsInsideAndAMinimiseHidesTheThumbnail)
+{
+    auto frame = MakeFrame();
+    auto* listener = new SizeListener;
+    AddView(*frame, listener);
+    auto* thumbnail = new QWidget(frame.get(), Qt::Tool);
+    frame->SetThumbnailWindow(thumbnail);
+    frame->show();
+    thumbnail->show();
+    listener->sizeTypes.clear();
+
+    frame->resize(600, 450);
+    ASSERT_FALSE(listener->sizeTypes.empty());
+    EXPECT_EQ(listener->sizeTypes.back(), CFrameSizedEvent::SIZE_RESTORED);
+    listener->sizeTypes.clear();
+    frame->showMinimized();
+    EXPECT_TRUE(listener->sizeTypes.empty());
+    EXPECT_FALSE(thumbnail->isVisible());
+    frame->showMaximized();
+    ASSERT_FALSE(listener->sizeTypes.empty());
+    EXPECT_EQ(listener->sizeTypes.back(), CFrameSizedEvent::SIZE_MAXIMIZED);
+}
+
+TEST_F(MainFrameTest, WithoutAFaxViewTheThumbnailItemHidesTheThumbnail)
+{
+    auto frame = MakeFrame();
+    auto* thumbnail = new QWidget(frame.get(), Qt::Tool);
+    frame->SetThumbnailWindow(thumbnail);
+    frame->show();
+    thumbnail->show();
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(thumbnail->isVisible());
+    EXPECT_FALSE(frame->GetAction(ID_FAX_THUMBNAIL)->isEnabled());
+}
+
+TEST_F(MainFrameTest, TheMdiClientRectLeavesOutTheVisibleBars)
+{
+    auto frame = MakeFrame();
+    frame->show();
+    kwvd::Rect withBars;
+    frame->GetMDIClientRect(withBars);
+    EXPECT_EQ(withBars.left, 0);
+    EXPECT_EQ(withBars.Width(), frame->width());
+    const int status = frame->statusBar()->height();
+    const int toolbar = frame->ToolBar()->height();
+    ASSERT_GT(status, 0);
+    ASSERT_GT(toolbar, 0);
+    frame->ExecuteCommand(ID_VIEW_STATUS_BAR);
+    kwvd::Rect withoutStatus;
+    frame->GetMDIClientRect(withoutStatus);
+    EXPECT_EQ(withoutStatus.Height(), withBars.Height() + status);
+    frame->ExecuteCommand(ID_VIEW_TOOLBAR);
+    kwvd::Rect withoutBars;
+    frame->GetMDIClientRect(withoutBars);
+    EXPECT_EQ(withoutBars.Height(), withBars.Height() + status + toolbar);
+}
+
+TEST_F(MainFrameTest, ShowMainWindowBringsAMinimisedFrameBack)
+{
+    auto frame = MakeFrame();
+    frame->show();
+    frame->showMinimized();
+    frame->ShowMainWindow();
+    EXPECT_FALSE(frame->isMinimized());
+    frame->showMaximized();
+    frame->ShowMainWindow();
+    EXPECT_TRUE(frame->isMaximized());
+}
+
+TEST_F(MainFrameTest, UserNamesAreAddedOnceEach)
+{
+    auto frame = MakeFrame();
+    for (const char* name : {"JSMITH", "ADOE", "JSMITH", "jsmith"})
+        frame->AddUserName(QString::fromLatin1(name));
+    EXPECT_EQ(frame->UserNames(), (std::vector<std::string>{"JSMITH", "ADOE", "jsmith"}));
+}
+
+TEST_F(MainFrameTest, F1OnAControlOpensItsPopUpAndElsewhereTheContents)
+{
+    auto frame = MakeFrame();
+    auto* holder = new QWidget;
+    auto* edit = new QLineEdit(holder);
+    edit->setObjectName(QStringLiteral("1079"));
+    AddView(*frame, holder);
+    frame->show();
+    frame->activateWindow();
+    edit->setFocus();
+    QApplication::processEvents();
+
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    frame->ExecuteCommand(ID_HELP);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].isLocalFile());
+    EXPECT_TRUE(opened[0].path().endsWith(QStringLiteral("/client-help/index.html")));
+    EXPECT_EQ(opened[0].fragment(), QStringLiteral("topic-%1").arg(0x50000 + 1079));
+
+    // A dialog's request for a control the page has no topic for: the
+    // contents.
+    HelpRequest request;
+    request.controlId = 4242;
+    request.contextId = 0x50000 + 4242;
+    SendHelpRequest(request);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(opened[1].fragment().isEmpty());
+
+    frame->ExecuteCommand(ID_HELP_INDEX);
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_TRUE(opened[2].fragment().isEmpty());
+    EXPECT_TRUE(prompts->Recorded().empty());
+}
+
+TEST_F(MainFrameTest, ContextHelpOpensTheTopicOfTheNextButtonClicked)
+{
+    auto frame = MakeFrame();
+    frame->show();
+    QWidget* directory = frame->ToolBar()->widgetForAction(frame->GetAction(ID_DIRECTORY));
+    ASSERT_NE(directory, nullptr);
+    bool ran = false;
+    frame->GetAction(ID_DIRECTORY)->setEnabled(true);
+    QObject::connect(frame->GetAction(ID_DIRECTORY), &QAction::triggered, [&ran] { ran = true; });
+
+    frame->ExecuteCommand(ID_CONTEXT_HELP);
+    EXPECT_TRUE(frame->IsInContextHelpMode());
+    QTest::mouseClick(directory, Qt::LeftButton);
+    EXPECT_FALSE(frame->IsInContextHelpMode());
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].fragment(), QStringLiteral("topic-%1").arg(0x10000 + ID_DIRECTORY));
+
+    // Escape leaves without help.
+    frame->ExecuteCommand(ID_CONTEXT_HELP);
+    QTest::keyClick(frame.get(), Qt::Key_Escape);
+    EXPECT_FALSE(frame->IsInContextHelpMode());
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(MainFrameTest, PrintSetupRunsThePageSetupDialogOverTheFramesPrinter)
+{
+    auto frame = MakeFrame();
+    bool ran = false;
+    WhenModal<QPageSetupDialog>([&](QPageSetupDialog& dialog) {
+        ran = true;
+        EXPECT_EQ(dialog.printer(), frame->Printer());
+        dialog.reject();
+    });
+    frame->ExecuteCommand(ID_FILE_PRINT_SETUP);
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(MainFrameTest, OptionsOkCopiesEveryValueBackAndSavesAtOnce)
+{
+    Put("Options", "DefaultMagnification", RegistryValue::Number(0));
+    auto frame = MakeFrame();
+    bool fitShown = false;
+    WhenModal<CClientOptionsSheet>([&](CClientOptionsSheet& sheet) {
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        fitShown = RequireDialogControl<QCheckBox>(sheet.GetPageView(1), 1015)->isChecked();
+        ASSERT_TRUE(sheet.SetActivePage(0));
+        RequireDialogControl<QLineEdit>(sheet.GetPageView(0), 1079)->setText(QStringLiteral("75"));
+        RequireDialogControl<QLineEdit>(sheet.GetPageView(0), 1050)->setText(QStringLiteral("jsmith"));
+        sheet.accept();
+    });
+    frame->ExecuteCommand(ID_VIEW_OPTIONS);
+    EXPECT_TRUE(fitShown);
+    EXPECT_EQ(frame->Settings().MaxQRecords, 75);
+    EXPECT_EQ(frame->Settings().Filter, QStringLiteral("JSMITH"));
+    EXPECT_EQ(frame->Settings().DefaultMagnification, 0);
+    EXPECT_EQ(Stored("Options", "MaxQRecords"), RegistryValue::Number(75));
+    EXPECT_EQ(Stored("Queue", "Filter"), RegistryValue::Text(u"JSMITH"));
+}
+
+TEST_F(MainFrameTest, OptionsCancelChangesNothing)
+{
+    auto frame = MakeFrame();
+    const ClientSettings before = frame->Settings();
+    WhenModal<CClientOptionsSheet>([&](CClientOptionsSheet& sheet) {
+        ASSERT_TRUE(sheet.SetActivePage(0));
+        RequireDialogControl<QLineEdit>(sheet.GetPageView(0), 1079)->setText(QStringLiteral("75"));
+        sheet.reject();
+    });
+    frame->ExecuteCommand(ID_VIEW_OPTIONS);
+    EXPECT_EQ(frame->Settings(), before);
+    EXPECT_FALSE(QFile::exists(m_registry.FilePath(QStringLiteral("user.reg"))));
+}
+
+TEST_F(MainFrameTest, TheToolkitProgressDrawsABlackBarInPaneZero)
+{
+    auto frame = MakeFrame();
+    frame->show();
+    frame->ShowMessage(QString(), 0);
+    frame->ExecuteCommand(ID_VIEW_MESSAGE_WINDOW);
+    frame->ShowMessage(QStringLiteral("Requesting Image"), 111);
+    QLabel* pane = frame->StatusPane(0);
+    ASSERT_GT(pane->width(), 20);
+
+    EXPECT_EQ(ToolkitProgressCallback(0, 50, nullptr), 1);
+    EXPECT_TRUE(pane->text().isEmpty());
+    const QImage shot = pane->grab().toImage();
+    const int barWidth = (pane->width() + 1) * 50 / 100 - 3;
+    const int middle = shot.height() / 2;
+    const QRgb black = qRgb(0, 0, 0);
+    EXPECT_EQ(shot.pixel(1, middle) & 0xFFFFFF, black & 0xFFFFFF);
+    EXPECT_EQ(shot.pixel(barWidth, middle) & 0xFFFFFF, black & 0xFFFFFF);
+    EXPECT_NE(shot.pixel(barWidth + 1, middle) & 0xFFFFFF, black & 0xFFFFFF);
+    EXPECT_NE(shot.pixel(0, middle) & 0xFFFFFF, black & 0xFFFFFF);
+    EXPECT_NE(shot.pixel(barWidth / 2, 0) & 0xFFFFFF, black & 0xFFFFFF);
+    EXPECT_NE(shot.pixel(barWidth / 2, shot.height() - 1) & 0xFFFFFF, black & 0xFFFFFF);
+    SaveScreenshot(frame.get(), QStringLiteral("client-main-frame-progress.png"));
+
+    EXPECT_EQ(ToolkitProgressCallback(0, 100, nullptr), 1);
+    const QImage after = pane->grab().toImage();
+    EXPECT_NE(after.pixel(1, middle) & 0xFFFFFF, black & 0xFFFFFF);
+}
+
+} // namespace
