@@ -79,40 +79,6 @@ const DialogText kDialogTexts[] = {
     {154, 0xFF01, "Select the As/400 System to connect to:"},
 };
 
-// F1 anywhere in the dialog: the control with the focus, else the one under
-// the pointer, named by its id.
-class ControlHelpFilter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
-            return QObject::eventFilter(watched, event);
-        auto* dialog = static_cast<QWidget*>(watched);
-        for (QWidget* widget : {QApplication::focusWidget(), QApplication::widgetAt(QCursor::pos())}) {
-            for (QWidget* w = widget; w && w != dialog; w = w->parentWidget()) {
-                bool isId = false;
-                const int id = w->objectName().toInt(&isId);
-                if (!isId || id <= 0 || !dialog->isAncestorOf(w))
-                    continue;
-                HelpRequest request;
-                request.contextType = HELPINFO_WINDOW;
-                request.controlId = id;
-                request.item = w;
-                request.owner = dialog;
-                request.contextId = kControlHelpBase + static_cast<DWORD>(id);
-                request.mousePos = QCursor::pos();
-                SendHelpRequest(request);
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 } // namespace
 
 void SetClientCheckTexts(CDialogModel& model)
@@ -127,9 +93,4 @@ void RegisterClientDialogStrings()
 {
     for (const DialogText& entry : kDialogTexts)
         StringTable::Add(DialogTextId(entry.dialog, entry.control), QString::fromUtf8(entry.text));
-}
-
-void InstallControlHelp(QWidget* dialog)
-{
-    dialog->installEventFilter(new ControlHelpFilter(dialog));
 }

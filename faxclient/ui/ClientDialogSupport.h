@@ -5,12 +5,11 @@
 // help on a control, which F1 asks for as the help file's context pop-up of
 // the control's id + 0x50000.
 
+#include "faxsend/ui/FaxDialogSupport.h"
 #include "platform/framework/Types.h"
 
 class CDialogModel;
 class QWidget;
-
-inline constexpr DWORD kControlHelpBase = 0x50000;
 
 // "Please enter an integer." and the others, on this model only.
 void SetClientCheckTexts(CDialogModel& model);
@@ -19,6 +18,5 @@ void SetClientCheckTexts(CDialogModel& model);
 // harmless again.
 void RegisterClientDialogStrings();
 
-// F1 on a control of the dialog (the focused one, or the one under the
-// pointer) sends a help request for the control's id + kControlHelpBase.
-void InstallControlHelp(QWidget* dialog);
+// F1 on a control: InstallControlHelp of faxsend/ui, shared with the
+// addressing library's dialogs.

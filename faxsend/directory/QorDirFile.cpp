@@ -235,6 +235,9 @@ BOOL CQorDir::Close()
     Save();
     DeleteEntries();
     EmptyCurrentTexts();
+    // Changes a failed save could not write are gone with the entries: a
+    // later save must not put an empty list over the file.
+    m_dirty = false;
     return TRUE;
 }
 

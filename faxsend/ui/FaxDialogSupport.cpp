@@ -4,6 +4,7 @@
 #include "platform/ui/DialogModel.h"
 #include "platform/ui/HelpPrompt.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -35,8 +36,15 @@ void InstallControlHelp(QWidget* dialog)
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), dialog);
     f1->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(f1, &QShortcut::activated, dialog, [dialog] {
-        if (const int id = ControlIdOf(dialog->focusWidget(), dialog))
-            RequestControlHelp(dialog, id);
+        // The control with the focus, else the one under the pointer.
+        for (QWidget* widget : {dialog->focusWidget(), QApplication::widgetAt(QCursor::pos())}) {
+            if (widget == nullptr || !dialog->isAncestorOf(widget))
+                continue;
+            if (const int id = ControlIdOf(widget, dialog)) {
+                RequestControlHelp(dialog, id);
+                return;
+            }
+        }
     });
 }
 

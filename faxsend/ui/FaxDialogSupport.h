@@ -15,7 +15,8 @@ enum class DirVariant;
 inline constexpr DWORD kControlHelpBase = 0x50000u;
 
 // F1 anywhere in the dialog sends a help request for the control that has
-// the focus (the one whose name is its id, looking up from the focus).
+// the focus, else the one under the pointer (the one whose name is its id,
+// looking up from there).
 void InstallControlHelp(QWidget* dialog);
 
 // Sends the help request of the control of the id; false when no handler

@@ -317,6 +317,26 @@ TEST_P(DirectoryFile, ASaveThatFailsIsReportedAndLeavesTheDirectoryChanged)
     EXPECT_EQ(m_prompts.Texts().size(), 2);
 }
 
+TEST_P(DirectoryFile, ACloseAfterAFailedSaveNeverLetsALaterSaveEmptyTheFile)
+{
+    const QString path = Path(QStringLiteral("kept.dir"));
+    WriteFile(path, kTwoEntries);
+    auto dir = Open(path);
+    dir->AddEntry("NEW", "", "3", "");
+    // A folder stands where the file was while Close tries to save.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    EXPECT_EQ(dir->Close(), TRUE);
+    EXPECT_EQ(dir->EntryCount(), 0u);
+    EXPECT_FALSE(dir->IsDirty());
+    // The file is back: a later save leaves it as it is.
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    WriteFile(path, kTwoEntries);
+    EXPECT_EQ(dir->Save(), TRUE);
+    dir->Close();
+    EXPECT_EQ(ReadFile(path), kTwoEntries);
+}
+
 TEST_P(DirectoryFile, OnlyTheFileThatFailedToLoadIsKeptAside)
 {
     const QString bad = Path(QStringLiteral("bad.dir"));
