@@ -1,10 +1,13 @@
 // The element property sheet opened on one element after another, beside a
-// kept sheet window with the same pages refreshed on its one element: what
-// a change of selection costs over showing the same widgets again. The
-// description history holds twenty entries, as after some use. Each
-// selection pair is twenty changes of selection against twenty refreshes.
+// kept tool window holding the same widgets (the pages of the elements'
+// kind) whose values are filled anew for each next element: what a change
+// of selection costs over filling the same widgets. The description history
+// holds twenty entries, as after some use. Each selection pair is twenty
+// changes of selection against twenty fillings.
+#include "designer/views/pages/ElementPropPage.h"
 #include "designer/views/pages/ElementPropertySheet.h"
 #include "designer/views/pages/GeneralPropPage.h"
+#include "designer/views/pages/ui/ElementPropPageView.h"
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/NullDesignFrame.h"
@@ -51,6 +54,12 @@ struct Bench
         opened->ShowSheet();
         kept->SetElement(elements[0]);
         kept->ShowSheet();
+        // Every page of the kept window gets its view, as a user who looked
+        // at each page has.
+        for (CElementPropertySheet* sheet : {opened.get(), kept.get()}) {
+            for (int i = sheet->GetPageCount() - 1; i >= 0; --i)
+                sheet->SetActivePageIndex(i);
+        }
         QCoreApplication::processEvents();
     }
 
@@ -66,7 +75,15 @@ struct Bench
     bool Refresh()
     {
         for (int i = 0; i < kSelections; ++i) {
-            kept->SetElement(elements[0]);
+            CFormElement* element = elements[++nextKept % elements.size()];
+            auto* window = static_cast<CElementPropertySheetWnd*>(kept->GetWindow());
+            // The shown page is filled; the others are when they are shown.
+            const int page = kept->GetActiveIndex();
+            if (auto* view = static_cast<CElementPropPageView*>(window->PageView(page))) {
+                element->UpdatePage(*kept->GetPage(page)->GetRecord());
+                kept->GetPage(page)->UpdateData(false);
+                view->Show();
+            }
             QCoreApplication::processEvents();
         }
         return true;
@@ -81,17 +98,23 @@ struct Bench
     std::unique_ptr<CElementPropertySheet> opened;
     std::unique_ptr<CElementPropertySheet> kept;
     size_t next = 0;
+    size_t nextKept = 0;
 };
+
+// Its widgets go before the application does.
+std::unique_ptr<Bench> g_bench;
 
 void BM_SheetOnAnElementAgainstAKeptWindow(benchmark::State& state)
 {
-    static Bench bench;
+    if (!g_bench)
+        g_bench = std::make_unique<Bench>();
+    Bench& bench = *g_bench;
     if (bench.elements.size() < 2) {
         state.SkipWithError("the document has no elements");
         return;
     }
     bench::RunPaired(
-        state, [] { return bench.Select(); }, [] { return bench.Refresh(); });
+        state, [&bench] { return bench.Select(); }, [&bench] { return bench.Refresh(); });
 }
 
 BENCHMARK(BM_SheetOnAnElementAgainstAKeptWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
@@ -100,5 +123,5 @@ BENCHMARK(BM_SheetOnAnElementAgainstAKeptWindow)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    return bench::RunWithQApplication(argc, argv);
+    return bench::RunWithQApplication(argc, argv, [] { g_bench.reset(); });
 }

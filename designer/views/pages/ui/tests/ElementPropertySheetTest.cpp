@@ -151,6 +151,72 @@ TEST_F(SheetTest, ActivePageKeptAcrossElementsAndClampedToTheLast)
     EXPECT_TRUE(Window().isEnabled());
 }
 
+TEST_F(SheetTest, SwitchingElementsShowsEachOnesValuesOnTheKeptPage)
+{
+    CFormElement* first = Make(FormElementType::Text, Cells(4, 4, 9, 5));
+    CFormElement* second = Make(FormElementType::Text, Cells(7, 8, 12, 9));
+    CFormElement* image = Make(FormElementType::Image, Cells(11, 12, 15, 16));
+    sheet->SetElement(first);
+    Show();
+
+    struct Step
+    {
+        CFormElement* element;
+        const char* column;
+        const char* line;
+        const char* ownTab; // the kind's page
+    };
+    const Step steps[] = {
+        {second, "7", "8", "Text"},
+        {image, "11", "12", "Image"},
+        {first, "4", "4", "Text"},
+        {second, "7", "8", "Text"},
+    };
+    // The General page, then the kind's own page, kept across every switch.
+    for (const int active : {0, 1}) {
+        sheet->SetActivePageIndex(active);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(testing::Message() << "page " << active << ", to column " << step.column);
+            sheet->SetElement(step.element);
+            EXPECT_EQ(sheet->GetActiveIndex(), active);
+            EXPECT_EQ(Window().Tabs()->tabText(1), QString::fromLatin1(step.ownTab));
+            EXPECT_EQ(sheet->GetPage(1)->GetElement(), step.element);
+            sheet->SetActivePageIndex(0);
+            EXPECT_EQ(Shown(Page::IDC_COLUMN), QString::fromLatin1(step.column));
+            EXPECT_EQ(Shown(Page::IDC_LINE), QString::fromLatin1(step.line));
+            sheet->SetActivePageIndex(active);
+        }
+    }
+}
+
+TEST_F(SheetTest, AnEditAppliesToTheElementItWasMadeOn)
+{
+    CFormElement* first = Make(FormElementType::Text, Cells(4, 4, 9, 5));
+    CFormElement* second = Make(FormElementType::Text, Cells(7, 8, 12, 9));
+    sheet->SetElement(first);
+    Show();
+    Window().activateWindow();
+    (void)QTest::qWaitForWindowActive(&Window());
+    const auto typeColumn = [this](const QString& text) {
+        auto* column = FindDialogControl<QLineEdit>(Window().PageView(0), Page::IDC_COLUMN);
+        ASSERT_NE(column, nullptr);
+        column->setFocus();
+        column->selectAll();
+        QTest::keyClicks(column, text);
+    };
+    typeColumn(QStringLiteral("12"));
+    EXPECT_EQ(first->DestRect().left, 11 * Output().GetCellWidth());
+
+    sheet->SetElement(second);
+    EXPECT_EQ(Shown(Page::IDC_COLUMN), QStringLiteral("7"));
+    typeColumn(QStringLiteral("15"));
+    EXPECT_EQ(second->DestRect().left, 14 * Output().GetCellWidth());
+    EXPECT_EQ(first->DestRect().left, 11 * Output().GetCellWidth()) << "the earlier element keeps its own edit";
+
+    sheet->SetElement(first);
+    EXPECT_EQ(Shown(Page::IDC_COLUMN), QStringLiteral("12"));
+}
+
 TEST_F(SheetTest, ActivatingAnotherWindowHidesOnlyTheUnpinnedIdleSheet)
 {
     QWidget main;
