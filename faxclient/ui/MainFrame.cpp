@@ -159,6 +159,10 @@ CMainFrame::CMainFrame(CQorClientApp* app) : m_app(app)
 
 CMainFrame::~CMainFrame()
 {
+    // The MDI area outlives this body and tells of its windows going while
+    // Qt tears the children down: nothing of this frame may answer then.
+    if (m_mdiArea != nullptr)
+        m_mdiArea->disconnect(this);
     EndContextHelpMode();
     if (m_created && !m_destroyed)
         OnDestroy();
