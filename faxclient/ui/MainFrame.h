@@ -174,7 +174,7 @@ private:
     void BuildStatusBar();
     QAction* EnsureAction(UINT id);
     std::vector<CCmdTarget*> RouteTargets() const;
-    // The private message of the spec's resize: every window inside the frame.
+    // Tells every window inside the frame of the new size, as a resize message.
     void OnSize(int sizeType);
     void OnSubWindowActivated();
     void ToggleMessageWindow();

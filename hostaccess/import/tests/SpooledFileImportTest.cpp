@@ -211,7 +211,7 @@ TEST_F(SpooledFileImportTest, CancelGivesNothingButTheTypedFilter)
     EXPECT_EQ(m_filter.GetUserData(), "MONTHLY-2026");
 }
 
-// Every import that imports nothing fails, whatever the Part counted.
+// Every import that imports nothing fails, whatever the page count said.
 struct NothingCase
 {
     const char* name;
