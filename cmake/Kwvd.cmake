@@ -13,10 +13,14 @@ set(KWVD_TEST_ENV
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
 )
 
-# kwvd_add_library(<target> [SHARED|STATIC] [LINK <libs>...])
+# kwvd_add_library(<target> [SHARED|STATIC] [LINK <libs>...] [EXCLUDE <files>...])
+# EXCLUDE: sources of the folder that are not the library's (a program's main).
 function(kwvd_add_library target)
-  cmake_parse_arguments(ARG "SHARED;STATIC" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED;STATIC" "" "LINK;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+  endforeach()
   file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   set(kind SHARED)
   if(ARG_STATIC)

@@ -229,9 +229,12 @@ void CMainFrame::OnDestroy()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    // Each document's window is asked first; one that stays keeps the frame.
+    if (m_closeDocuments)
+        m_closeDocuments();
+    // Each remaining window is asked; one that stays keeps the frame.
     m_mdiArea->closeAllSubWindows();
-    if (!m_mdiArea->subWindowList().isEmpty()) {
+    const QList<QMdiSubWindow*> left = m_mdiArea->subWindowList();
+    if (std::any_of(left.begin(), left.end(), [](const QMdiSubWindow* window) { return window->isVisible(); })) {
         event->ignore();
         return;
     }

@@ -20,6 +20,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +142,9 @@ public:
     BOOL ExecuteCommand(UINT id);
     // The application's commands, the last of the route.
     void SetApplicationTarget(CCmdTarget* target) { m_application = target; }
+    // Closes every document before the frame goes, so that what a document
+    // writes back into the settings when it closes is saved with them.
+    void SetDocumentCloser(std::function<void()> closer) { m_closeDocuments = std::move(closer); }
     void UpdateCommandUI();
 
     // ---- help
@@ -181,6 +186,7 @@ private:
 
     CQorClientApp* m_app = nullptr;
     CCmdTarget* m_application = nullptr;
+    std::function<void()> m_closeDocuments;
     std::unique_ptr<CCommandRouter> m_router;
     QHash<UINT, QAction*> m_actions;
 

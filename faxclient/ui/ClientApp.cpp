@@ -1,0 +1,217 @@
+#include "faxclient/ui/ClientApp.h"
+
+#include "faxclient/ClientIdleDriver.h"
+#include "faxclient/ClientSettings.h"
+#include "faxclient/ClientStrings.h"
+#include "faxclient/ui/AdvancedDirDlg.h"
+#include "faxclient/ui/ClientAboutDlg.h"
+#include "faxclient/ui/ClientCommandIds.h"
+#include "faxclient/ui/ClientDocTemplate.h"
+#include "faxclient/ui/ClientProgramIcon.h"
+#include "faxclient/ui/MainFrame.h"
+#include "faxclient/ui/SingleInstance.h"
+#include "platform/app/CmdUI.h"
+#include "platform/framework/Document.h"
+#include "platform/ui/StringTable.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+bool ModalWindowOpen()
+{
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+} // namespace
+
+WindowPlacement BuildWindowPlacement(const ClientSettings& settings)
+{
+    WindowPlacement placement;
+    placement.flags = settings.Maximised != 0 ? WindowPlacement::WPF_RESTORETOMAXIMIZED : 0;
+    if (settings.Iconic != 0)
+        placement.showCmd = WindowPlacement::SW_SHOWMINNOACTIVE;
+    else if (settings.Maximised != 0)
+        placement.showCmd = WindowPlacement::SW_SHOWMAXIMIZED;
+    else
+        placement.showCmd = WindowPlacement::SW_SHOWNORMAL;
+    // The maximised window's border lies outside the screen; Qt's frames
+    // place a maximised window themselves, so no border is taken off here.
+    placement.normalPosition = settings.Rect;
+    return placement;
+}
+
+void ApplyWindowPlacement(QWidget& window, const WindowPlacement& placement)
+{
+    kwvd::Rect normal = placement.normalPosition;
+    // A rectangle with no area would make a window nobody can see or grab.
+    if (normal.Width() <= 0 || normal.Height() <= 0)
+        normal = ClientSettings().Rect;
+    window.setGeometry(normal.ToQRect());
+    switch (placement.showCmd) {
+    case WindowPlacement::SW_SHOWMINNOACTIVE: {
+        Qt::WindowStates state = Qt::WindowMinimized;
+        if (placement.flags & WindowPlacement::WPF_RESTORETOMAXIMIZED)
+            state |= Qt::WindowMaximized;
+        window.setAttribute(Qt::WA_ShowWithoutActivating);
+        window.setWindowState(state);
+        window.show();
+        window.setAttribute(Qt::WA_ShowWithoutActivating, false);
+        break;
+    }
+    case WindowPlacement::SW_SHOWMAXIMIZED:
+        window.showMaximized();
+        break;
+    default:
+        window.showNormal();
+        break;
+    }
+}
+
+CClientApp::CClientApp()
+    : m_instanceName(CSingleInstance::ServerName(QString::fromLatin1(kWindowClass))),
+      m_queueTemplate(std::make_unique<CClientDocTemplate>(IDR_QUEUETYPE, QStringLiteral(".dvq"))),
+      m_faxTemplate(std::make_unique<CClientDocTemplate>(IDR_FAXTYPE, QString()))
+{
+    RegisterCommands();
+}
+
+CClientApp::~CClientApp()
+{
+    // The documents and windows go before the conversation they talk to.
+    CloseAllDocuments();
+    m_idle.reset();
+    m_frame.reset();
+}
+
+bool CClientApp::InitInstance()
+{
+    // 1. The settings live under "Software\Qorvane\Darvel Client".
+    QCoreApplication::setOrganizationName(QStringLiteral("Qorvane"));
+    // 2.
+    if (!CheckSingleInstance())
+        return false;
+    QApplication::setWindowIcon(ClientProgramIcon());
+    // 3 and 4: no 3-D controls to switch on; the imaging toolkit comes with
+    // the fax view.
+    // 5. The read buffer is the conversation's own, made with it.
+    // 6. The templates are made with the application; their documents come
+    // with the queue and the fax view.
+    // 7.
+    m_frame = std::make_unique<CMainFrame>(this);
+    if (!m_frame->OnCreate())
+        return false;
+    m_frame->SetApplicationTarget(this);
+    m_frame->SetDocumentCloser([this] { CloseAllDocuments(); });
+    SetFrame(m_frame.get());
+    SetDirectoryDialog([this](CQorDir& directory) { RunAdvancedDirDlg(directory, m_frame.get()); });
+    // 9.
+    ApplyWindowPlacement(*m_frame, BuildWindowPlacement(m_frame->Settings()));
+    m_frame->update();
+    // 10.
+    CopySettings();
+    m_idle = std::make_unique<CClientIdleDriver>(*this, &ModalWindowOpen);
+    // 11.
+    if (!CreateConverters())
+        return false;
+    // 12.
+    if (m_autoLoadQueue)
+        OpenQueue();
+    return true;
+}
+
+int CClientApp::ExitInstance()
+{
+    CloseAllDocuments();
+    SaveFaxDirectory();
+    if (m_instance)
+        m_instance.reset();
+    return 0;
+}
+
+bool CClientApp::CheckSingleInstance()
+{
+    m_instance = std::make_unique<CSingleInstance>(m_instanceName);
+    m_instance->SetActivateHandler([this] { ActivateInstance(); });
+    switch (m_instance->ClaimInstance()) {
+    case CSingleInstance::Claim::First:
+        return true;
+    case CSingleInstance::Claim::Raised:
+        m_raisedOther = true;
+        break;
+    case CSingleInstance::Claim::Failed:
+        break;
+    }
+    m_instance.reset();
+    return false;
+}
+
+void CClientApp::ActivateInstance()
+{
+    if (!m_frame)
+        return;
+    if (m_frame->isMinimized()) {
+        // Restored as it was before it was minimised.
+        m_frame->setWindowState(m_frame->windowState() & ~Qt::WindowMinimized);
+        m_frame->show();
+    }
+    m_frame->raise();
+    m_frame->activateWindow();
+    QWidget* popup = QApplication::activeModalWidget();
+    if (popup != nullptr && popup != m_frame.get()) {
+        popup->raise();
+        popup->activateWindow();
+    }
+}
+
+void CClientApp::CopySettings()
+{
+    const ClientSettings& settings = m_frame->Settings();
+    ConversationSettings copy;
+    copy.systemName = settings.SystemName;
+    copy.library = settings.Library;
+    copy.remoteProgram = settings.RemoteProgram;
+    copy.sendQueue = settings.SendDQ;
+    copy.receiveQueue = settings.ReceiveDQ;
+    copy.dqWaitTime = settings.DQWaitTime;
+    copy.maxIdle = settings.MaxIdle;
+    copy.dataFilePath = settings.DataFilePath;
+    copy.validFaxChars = QString::fromStdString(settings.ValidFaxChars);
+    CQorClientApp::CopySettings(copy);
+    m_autoLoadQueue = settings.AutoLoadQueue != 0;
+}
+
+void CClientApp::OpenQueue()
+{
+    if (!m_frame)
+        return;
+    const std::vector<CDocument*> open = m_queueTemplate->Documents();
+    if (!open.empty()) {
+        for (QMdiSubWindow* window : m_queueTemplate->WindowsOf(open.front()))
+            m_frame->MdiArea()->setActiveSubWindow(window);
+        return;
+    }
+    m_queueTemplate->OpenDocumentFile(DataFilePath() + LoadResString(IDS_QUEUE_FILE), *m_frame);
+}
+
+void CClientApp::OnAppAbout()
+{
+    CClientAboutDlg about(m_frame.get());
+    about.exec();
+}
+
+void CClientApp::CloseAllDocuments()
+{
+    m_queueTemplate->CloseAllDocuments();
+    m_faxTemplate->CloseAllDocuments();
+}
+
+void CClientApp::RegisterCommands()
+{
+    OnCommand(ID_QUEUE_OPEN, [this] { OpenQueue(); });
+    OnUpdate(ID_QUEUE_OPEN, [this](CCmdUI& ui) { ui.Enable(m_queueTemplate->IsAvailable()); });
+    OnCommand(ID_DIRECTORY, [this] { ShowDirectory(); });
+    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The fax client's application object as the program runs it: the
+// conversation, the directory and the idle handler of CQorClientApp, and
+// around them the start-up and exit of the program, its one instance per
+// user and display, the two document templates (the queue, resource 3,
+// ".dvq"; a fax, resource 4), the main frame and its placement, and the
+// commands the application itself answers (Queue, Directory, About).
+//
+// Start-up runs in a fixed order and stops at the first step that fails;
+// the program then ends. Exit saves the fax directory when it was used and
+// lets the instance's name go. The conversation itself ends with the main
+// frame.
+
+#include "faxclient/QorClientApp.h"
+#include "platform/app/CmdTarget.h"
+#include "platform/framework/Rect.h"
+
+#include <QPoint>
+
+#include <memory>
+
+class CClientDocTemplate;
+class CClientIdleDriver;
+class CMainFrame;
+class CSingleInstance;
+class QWidget;
+struct ClientSettings;
+
+// Where the main window goes and how it is first shown, from the settings.
+struct WindowPlacement
+{
+    static constexpr UINT WPF_RESTORETOMAXIMIZED = 2;
+    static constexpr UINT SW_SHOWNORMAL = 1;
+    static constexpr UINT SW_SHOWMAXIMIZED = 3;
+    static constexpr UINT SW_SHOWMINNOACTIVE = 7;
+
+    UINT length = 44;
+    UINT flags = 0;
+    UINT showCmd = SW_SHOWNORMAL;
+    QPoint minPosition{0, 0};
+    QPoint maxPosition{0, 0};
+    kwvd::Rect normalPosition; // exclusive right and bottom
+
+    friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
+};
+
+// Rect, Iconic and Maximised as the placement of the main window.
+WindowPlacement BuildWindowPlacement(const ClientSettings& settings);
+// Puts window at the placement's normal rectangle and shows it as the
+// placement says (minimised without activation, maximised or normal); a
+// window minimised from maximised restores to maximised.
+void ApplyWindowPlacement(QWidget& window, const WindowPlacement& placement);
+
+class CClientApp : public CQorClientApp, public CCmdTarget
+{
+public:
+    // The window class the one running instance is known by.
+    static constexpr char kWindowClass[] = "CQorClientApp";
+
+    CClientApp();
+    ~CClientApp() override;
+
+    // The program's start. False: the program ends at once (another
+    // instance was brought forward, or a step failed).
+    bool InitInstance();
+    // The program's end; its exit code.
+    int ExitInstance();
+
+    // Step 2 of the start: true when this is the only instance. Another one
+    // running is brought forward (its open modal dialog with it).
+    bool CheckSingleInstance();
+    // Another instance was running and was brought forward.
+    bool RaisedOtherInstance() const { return m_raisedOther; }
+    // Tests name the instance apart from a real program's.
+    void SetInstanceName(const QString& name) { m_instanceName = name; }
+    // Brings this instance's window forward: what a later start asks for.
+    void ActivateInstance();
+
+    // The values the conversation needs, read from the frame's settings.
+    void CopySettings();
+
+    // Command 32773: activates the open queue's windows, or opens the queue
+    // (DataFilePath + "QUEUE.DVQ") through the queue template.
+    void OpenQueue();
+    void OnAppAbout();
+
+    CMainFrame* MainFrame() const { return m_frame.get(); }
+    CClientDocTemplate& QueueTemplate() const { return *m_queueTemplate; }
+    CClientDocTemplate& FaxTemplate() const { return *m_faxTemplate; }
+    // Every document of both templates closed: before the frame goes.
+    void CloseAllDocuments();
+    bool AutoLoadQueue() const { return m_autoLoadQueue; }
+
+private:
+    void RegisterCommands();
+
+    std::unique_ptr<CSingleInstance> m_instance;
+    QString m_instanceName;
+    bool m_raisedOther = false;
+    std::unique_ptr<CClientDocTemplate> m_queueTemplate;
+    std::unique_ptr<CClientDocTemplate> m_faxTemplate;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CClientIdleDriver> m_idle;
+    bool m_autoLoadQueue = false;
+};

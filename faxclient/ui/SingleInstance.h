@@ -1,0 +1,47 @@
+#pragma once
+// One running client per user and display. The first start listens on a
+// local socket named after the program's window class; a later start finds
+// it, asks it to come to the front and ends. A socket file left behind by a
+// run that crashed answers nobody, so the next start takes the name over.
+
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class CSingleInstance : public QObject
+{
+public:
+    enum class Claim {
+        First,  // this process is the instance; it answers later starts
+        Raised, // another instance was asked to come to the front
+        Failed, // neither: the name could be neither reached nor taken
+    };
+
+    // "<windowClass>-<user id>-<display>": one name per user and display.
+    static QString ServerName(const QString& windowClass);
+
+    explicit CSingleInstance(QString serverName, QObject* parent = nullptr);
+    ~CSingleInstance() override;
+    CSingleInstance(const CSingleInstance&) = delete;
+    CSingleInstance& operator=(const CSingleInstance&) = delete;
+
+    // Run once at start-up: raises a running instance or becomes the one.
+    Claim ClaimInstance();
+    // What the instance does when a later start asks it to come forward.
+    void SetActivateHandler(std::function<void()> handler) { m_activate = std::move(handler); }
+    const QString& ServerName() const { return m_name; }
+    bool Listening() const { return m_server.isListening(); }
+
+    // How long a later start waits for the running one to answer.
+    static constexpr int kAnswerWaitMs = 3000;
+
+private:
+    bool AskRunningInstance();
+    void OnNewConnection();
+
+    QString m_name;
+    QLocalServer m_server;
+    std::function<void()> m_activate;
+};

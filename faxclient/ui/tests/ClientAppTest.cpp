@@ -1,0 +1,392 @@
+// The client's start-up and exit as the program runs them: a fresh profile,
+// the one instance per user and display (a second program brought forward
+// and ended, a dead run's socket taken over), the window's placement, the
+// queue template opening one queue and closing it with its window or the
+// frame, and an exit that leaves DARVEL.DAT alone when the directory was
+// never used.
+
+#include "faxclient/ui/ClientApp.h"
+#include "faxclient/ClientSettings.h"
+#include "faxclient/ui/ClientCommandIds.h"
+#include "faxclient/ui/ClientDocTemplate.h"
+#include "faxclient/ui/MainFrame.h"
+#include "faxclient/ui/SingleInstance.h"
+#include "faxclient/ui/tests/ClientUiTestSupport.h"
+#include "platform/app/CmdUI.h"
+#include "platform/framework/Document.h"
+#include "platform/registry/RegistryStore.h"
+#include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/ScopedEmuhostStore.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ScopedPrompts.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using kwvd::RegistryStore;
+using kwvd::RegistryValue;
+
+// A queue document standing in for the real one: what the template and the
+// program do with it is what is tested here.
+class StandInDocument : public CDocument
+{
+public:
+    static inline int opened = 0;
+    static inline int closed = 0;
+    static inline bool failOpen = false;
+    static inline QString lastPath;
+    static inline CMainFrame* frame = nullptr;
+
+    BOOL OnOpenDocument(const QString& path) override
+    {
+        ++opened;
+        lastPath = path;
+        if (failOpen)
+            return FALSE;
+        SetPathName(path);
+        return TRUE;
+    }
+    void OnCloseDocument() override
+    {
+        ++closed;
+        // As the queue writes its filter back into the settings when it closes.
+        if (frame != nullptr)
+            frame->Settings().Filter = QStringLiteral("CLOSED%1").arg(closed);
+        CDocument::OnCloseDocument();
+    }
+};
+
+class ClientAppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_data.isValid());
+        ASSERT_TRUE(m_temp.isValid());
+        m_xdg.Set(m_data.path());
+        // Each test its own instance name and socket folder; a program
+        // started from the test inherits both.
+        m_tmpdir.Set(m_temp.path());
+        m_display.Set(QStringLiteral(":kwvd-test-%1").arg(QCoreApplication::applicationPid()));
+        StandInDocument::opened = 0;
+        StandInDocument::closed = 0;
+        StandInDocument::failOpen = false;
+        StandInDocument::frame = nullptr;
+    }
+
+    static void Put(const char* section, const char* key, const RegistryValue& value)
+    {
+        const auto opened = RegistryStore::Instance().CreateKey(HKEY_CURRENT_USER, ClientProfileKeyPath() + u'\\'
+                                                                                       + QString::fromLatin1(section));
+        ASSERT_TRUE(opened);
+        ASSERT_EQ(RegistryStore::Instance().WriteValue(*opened, QString::fromLatin1(key), value),
+                  kwvd::RegistryStatus::Ok);
+    }
+
+    static std::optional<RegistryValue> Stored(const char* section, const char* key)
+    {
+        const auto opened = RegistryStore::Instance().OpenKey(HKEY_CURRENT_USER, ClientProfileKeyPath() + u'\\'
+                                                                                     + QString::fromLatin1(section));
+        return opened ? RegistryStore::Instance().ReadValue(*opened, QString::fromLatin1(key)) : std::nullopt;
+    }
+
+    static void UseStandInQueue(CClientApp& app)
+    {
+        app.QueueTemplate().SetFactories([] { return std::make_unique<StandInDocument>(); },
+                                         [](CDocument&, CMainFrame& frame) {
+                                             StandInDocument::frame = &frame;
+                                             return frame.MdiArea()->addSubWindow(new QWidget);
+                                         });
+    }
+
+    static bool QueueCommandEnabled(CClientApp& app)
+    {
+        CCmdUI ui(ID_QUEUE_OPEN);
+        return app.OnUpdateCmdUI(ui) && ui.IsEnabled();
+    }
+
+    // Runs the program as a second start and waits, answering it, until it
+    // ends: its exit code, or -1 when it did not end in time.
+    static int RunSecondStart()
+    {
+        QProcess second;
+        second.start(QStringLiteral(KWVD_CLIENT_PROGRAM), {});
+        if (!second.waitForStarted(10000))
+            return -1;
+        QElapsedTimer waited;
+        waited.start();
+        while (second.state() != QProcess::NotRunning && waited.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            second.waitForFinished(20);
+        }
+        if (second.state() != QProcess::NotRunning) {
+            second.kill();
+            second.waitForFinished();
+            return -1;
+        }
+        return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+    }
+
+    ScopedRegistryFolder m_registry;
+    ScopedEmuhostStore m_host;
+    ScopedPromptAnswers m_prompts;
+    QTemporaryDir m_data;
+    QTemporaryDir m_temp;
+    ScopedEnv m_xdg{"XDG_DATA_HOME"};
+    ScopedEnv m_tmpdir{"TMPDIR"};
+    ScopedEnv m_display{"DISPLAY"};
+    ScopedEnv m_wayland{"WAYLAND_DISPLAY", QString()};
+};
+
+TEST_F(ClientAppTest, AFreshProfileStartsWithoutABoxAtItsDefaultsAndClosingSavesThePlacement)
+{
+    CClientApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_NE(frame, nullptr);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(m_prompts.Texts().isEmpty()) << m_prompts.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(frame->geometry(), QRect(10, 10, 490, 390));
+    EXPECT_TRUE(frame->ToolBar()->isVisible());
+    EXPECT_TRUE(frame->statusBar()->isVisible());
+    const ClientSettings& settings = frame->Settings();
+    EXPECT_EQ(settings.ShowMessages, 1);
+    EXPECT_EQ(settings.Queue_Toolbar, 1);
+    EXPECT_EQ(settings.MsgMonitoring, 0);
+    EXPECT_EQ(settings.MaxQRecords, 50);
+    EXPECT_EQ(settings.MaxIdle, 500);
+    EXPECT_FALSE(app.AutoLoadQueue());
+    EXPECT_EQ(app.PendingRequests(), 0);
+    // The conversation starts with the frame's data folder.
+    EXPECT_EQ(app.DataFilePath(), settings.DataFilePath);
+    EXPECT_TRUE(QDir(app.DataFilePath()).exists());
+    // No queue can open until the queue window is there.
+    EXPECT_FALSE(QueueCommandEnabled(app));
+    SaveScreenshot(frame, QStringLiteral("client-main-window.png"));
+
+    frame->setGeometry(QRect(40, 30, 600, 450));
+    frame->close();
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(Stored("WindowSize", "Rect"), RegistryValue::Text(u"0040 0030 0640 0480"));
+    // The directory was never used: nothing was written for it.
+    EXPECT_FALSE(QFile::exists(settings.DataFilePath + QStringLiteral("DARVEL.DAT")));
+    EXPECT_TRUE(m_prompts.Texts().isEmpty());
+}
+
+TEST_F(ClientAppTest, ASecondStartInAnotherProcessBringsTheFirstForwardAndEnds)
+{
+    CClientApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    frame->showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->isMinimized());
+
+    EXPECT_EQ(RunSecondStart(), 0);
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_TRUE(frame->isVisible());
+
+    // Still the one instance: a third start finds it again.
+    frame->showMinimized();
+    QApplication::processEvents();
+    EXPECT_EQ(RunSecondStart(), 0);
+    EXPECT_FALSE(frame->isMinimized());
+    frame->close();
+    app.ExitInstance();
+}
+
+TEST_F(ClientAppTest, TheSocketOfARunThatCrashedIsTakenOver)
+{
+    const QString name = CSingleInstance::ServerName(QString::fromLatin1(CClientApp::kWindowClass));
+    // A socket file nobody listens on any more, as a killed run leaves it.
+    const QByteArray path = QFile::encodeName(QDir::tempPath() + u'/' + name);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(std::size_t(path.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFile::exists(QFile::decodeName(path)));
+
+    CClientApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_FALSE(app.RaisedOtherInstance());
+    app.MainFrame()->showMinimized();
+    QApplication::processEvents();
+    EXPECT_EQ(RunSecondStart(), 0);
+    EXPECT_FALSE(app.MainFrame()->isMinimized());
+    app.MainFrame()->close();
+    app.ExitInstance();
+}
+
+struct PlacementCase
+{
+    const char* name;
+    int iconic;
+    int maximised;
+    UINT flags;
+    UINT showCmd;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WindowPlacementTest : public ::testing::TestWithParam<PlacementCase>
+{};
+
+TEST_P(WindowPlacementTest, IconicAndMaximisedChooseHowTheWindowIsShown)
+{
+    const PlacementCase& c = GetParam();
+    ClientSettings settings;
+    settings.Rect = kwvd::Rect(20, 30, 420, 330);
+    settings.Iconic = c.iconic;
+    settings.Maximised = c.maximised;
+    const WindowPlacement placement = BuildWindowPlacement(settings);
+    EXPECT_EQ(placement.length, 44u);
+    EXPECT_EQ(placement.flags, c.flags);
+    EXPECT_EQ(placement.showCmd, c.showCmd);
+    EXPECT_EQ(placement.minPosition, QPoint(0, 0));
+    EXPECT_EQ(placement.normalPosition, settings.Rect);
+
+    QWidget window;
+    ApplyWindowPlacement(window, placement);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.isMinimized(), c.iconic != 0);
+    EXPECT_EQ(window.normalGeometry(), QRect(20, 30, 400, 300));
+    // Restored, the window is maximised exactly when it was maximised.
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_EQ(window.isMaximized(), c.maximised != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, WindowPlacementTest,
+                         ::testing::Values(PlacementCase{"normal", 0, 0, 0, WindowPlacement::SW_SHOWNORMAL},
+                                           PlacementCase{"maximised", 0, 1, WindowPlacement::WPF_RESTORETOMAXIMIZED,
+                                                         WindowPlacement::SW_SHOWMAXIMIZED},
+                                           PlacementCase{"minimised", 1, 0, 0, WindowPlacement::SW_SHOWMINNOACTIVE},
+                                           PlacementCase{"minimised from maximised", 1, 1,
+                                                         WindowPlacement::WPF_RESTORETOMAXIMIZED,
+                                                         WindowPlacement::SW_SHOWMINNOACTIVE}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (ch == ' ')
+                                     ch = '_';
+                             return name;
+                         });
+
+TEST(WindowPlacement, ARectangleWithoutAreaPlacesTheWindowAtTheDefault)
+{
+    WindowPlacement placement;
+    placement.normalPosition = kwvd::Rect(50, 50, 50, 10);
+    QWidget window;
+    ApplyWindowPlacement(window, placement);
+    EXPECT_EQ(window.normalGeometry(), ClientSettings().Rect.ToQRect());
+}
+
+TEST_F(ClientAppTest, AutoLoadQueueOpensTheQueueOnceAndItClosesWithItsWindowOrTheFrame)
+{
+    Put("Options", "AutoLoadQueue", RegistryValue::Number(1));
+    CClientApp app;
+    UseStandInQueue(app);
+    EXPECT_TRUE(QueueCommandEnabled(app));
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    EXPECT_EQ(StandInDocument::opened, 1);
+    EXPECT_EQ(StandInDocument::lastPath, frame->Settings().DataFilePath + QStringLiteral("QUEUE.DVQ"));
+    ASSERT_EQ(app.QueueTemplate().Documents().size(), 1u);
+    CDocument* queue = app.QueueTemplate().Documents().front();
+
+    // Queue again: the open queue's window comes forward, no second queue.
+    QMdiSubWindow* other = frame->MdiArea()->addSubWindow(new QWidget);
+    other->show();
+    frame->MdiArea()->setActiveSubWindow(other);
+    frame->ExecuteCommand(ID_QUEUE_OPEN);
+    EXPECT_EQ(StandInDocument::opened, 1);
+    ASSERT_EQ(app.QueueTemplate().WindowsOf(queue).size(), 1u);
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), app.QueueTemplate().WindowsOf(queue).front());
+
+    // Its window closed, the queue closes.
+    app.QueueTemplate().WindowsOf(queue).front()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(StandInDocument::closed, 1);
+    EXPECT_TRUE(app.QueueTemplate().Documents().empty());
+
+    // Opened again, it closes with the frame, before the settings are saved.
+    app.OpenQueue();
+    EXPECT_EQ(StandInDocument::opened, 2);
+    ASSERT_EQ(app.QueueTemplate().Documents().size(), 1u);
+    delete other;
+    frame->close();
+    EXPECT_EQ(StandInDocument::closed, 2);
+    EXPECT_EQ(Stored("Queue", "Filter"), RegistryValue::Text(u"CLOSED2"));
+    app.ExitInstance();
+}
+
+TEST_F(ClientAppTest, AQueueThatDoesNotOpenLeavesNeitherDocumentNorWindow)
+{
+    CClientApp app;
+    UseStandInQueue(app);
+    ASSERT_TRUE(app.InitInstance());
+    StandInDocument::failOpen = true;
+    app.OpenQueue();
+    QApplication::processEvents();
+    EXPECT_EQ(StandInDocument::opened, 1);
+    EXPECT_TRUE(app.QueueTemplate().Documents().empty());
+    EXPECT_TRUE(app.MainFrame()->MdiArea()->subWindowList().isEmpty());
+    app.MainFrame()->close();
+    app.ExitInstance();
+}
+
+TEST_F(ClientAppTest, AnExitWithoutTheDirectoryUsedLeavesDarvelDatAsItWas)
+{
+    const QString dataFolder = m_data.path() + QStringLiteral("/fax/");
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    Put("Options", "DataFilePath", RegistryValue::Text(dataFolder));
+    const QByteArray bytes("\x01\x00\x05"
+                           "ALICE"
+                           "not a directory at all",
+                           31);
+    QFile darvel(dataFolder + QStringLiteral("DARVEL.DAT"));
+    ASSERT_TRUE(darvel.open(QIODevice::WriteOnly));
+    darvel.write(bytes);
+    darvel.close();
+
+    CClientApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.DataFilePath(), dataFolder);
+    app.MainFrame()->close();
+    app.ExitInstance();
+    ASSERT_TRUE(darvel.open(QIODevice::ReadOnly));
+    EXPECT_EQ(darvel.readAll(), bytes);
+    EXPECT_TRUE(m_prompts.Texts().isEmpty());
+}
+
+} // namespace
