@@ -128,6 +128,8 @@ void CQueueDoc::OnCloseDocument()
         m_settings->MsgMonSecs = static_cast<int>(m_monitorInterval % 60);
     }
     m_monitor.reset();
+    for (CQueueDocObserver* observer : Observers())
+        observer->OnDocumentClosing();
     if (m_app != nullptr && m_app->QueueDocument() == this)
         m_app->ClearQueueDocument();
     if (m_progress)
@@ -252,6 +254,8 @@ bool CQueueDoc::RequestList()
     if (!SendRequest(m_type, m_filter, kListKey, 'N', payload))
         return false;
     ++m_listsOutstanding;
+    for (CQueueDocObserver* observer : Observers())
+        observer->OnListStateChanged();
     return true;
 }
 
@@ -406,8 +410,11 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
                 RequestList();
             }
         }
-        if (IsListComplete())
+        if (IsListComplete()) {
             ShowProgress(true);
+            for (CQueueDocObserver* observer : Observers())
+                observer->OnListStateChanged();
+        }
         break;
     }
     default:

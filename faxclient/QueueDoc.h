@@ -49,6 +49,10 @@ public:
     virtual void OnRecordAdded(CQrecord* record) = 0;
     // The new record took the old one's place; old is deleted after this.
     virtual void OnRecordReplaced(CQrecord* newRecord, CQrecord* oldRecord) = 0;
+    // A list was asked for, or the last one outstanding ended.
+    virtual void OnListStateChanged() {}
+    // The document closes: the view hands back what it keeps for the frame.
+    virtual void OnDocumentClosing() {}
 };
 
 class CQueueDoc : public CDocument, public CHostReplyDocument

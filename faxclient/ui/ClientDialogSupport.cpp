@@ -75,6 +75,9 @@ const DialogText kDialogTexts[] = {
     {106, 1133, "Every :"},
     {106, 1134, "Minutes"},
     {106, 1135, "Seconds"},
+    {107, 0xFF00, "User :"},
+    {107, 0xFF01, "Type :"},
+    {107, 1056, "Refresh"},
     {154, 0, "Select AS/400"},
     {154, 0xFF01, "Select the As/400 System to connect to:"},
 };

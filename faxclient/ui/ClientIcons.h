@@ -1,13 +1,17 @@
 #pragma once
 // The client's icons that its dialogs show, drawn here rather than loaded:
 // 111, the message window's (a host system with a signal), and 116 to 127,
-// the about box's logo, a disc turned a twelfth further in each.
+// the about box's logo, a disc turned a twelfth further in each; 129 and 130,
+// the queue window's list light.
 
 #include <QPixmap>
 
 inline constexpr int kMessageIcon = 111;
 inline constexpr int kFirstLogoIcon = 116;
 inline constexpr int kLogoFrames = 12;
+// The queue window's light: the list still arriving, and complete.
+inline constexpr int kListArrivingIcon = 129;
+inline constexpr int kListCompleteIcon = 130;
 
 // The icon of the id at size x size pixels; a null pixmap for an id the
 // client has no icon for.
