@@ -76,6 +76,15 @@ const DialogText kDialogTexts[] = {
     {106, 1134, "Minutes"},
     {106, 1135, "Seconds"},
     {154, 0, "Select AS/400"},
+    {157, 0, "Columns"},
+    {157, 1121, "A&vailable Columns:"},
+    {157, 1122, "Di&splayed Columns:"},
+    {157, 1132, "&Add >>"},
+    {157, 1125, "<< &Remove"},
+    {157, 1126, "Move &Up"},
+    {157, 1127, "Move &Down"},
+    {157, 1123, "R&eset"},
+    {157, 1128, "Automatically size column widths"},
     {154, 0xFF01, "Select the As/400 System to connect to:"},
 };
 
