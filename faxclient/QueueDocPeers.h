@@ -40,8 +40,7 @@ public:
     virtual bool EditQueueEntry(CQrecord& record) = 0;
     // The notify dialog with the record's Attention and From: the
     // recipients in their order; none when cancelled.
-    virtual std::vector<NotifyEntry> ChooseNotifyRecipients(const std::string& attention,
-                                                            const std::string& from) = 0;
+    virtual std::vector<NotifyEntry> ChooseNotifyRecipients(const std::string& attention, const std::string& from) = 0;
     // The message monitor over ownerView (the document's first view).
     virtual std::unique_ptr<CQueueMonitorWindow> MakeMonitorWindow(CView* ownerView) = 0;
 };
