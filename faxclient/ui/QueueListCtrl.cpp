@@ -2,6 +2,7 @@
 
 #include "faxclient/QCol.h"
 #include "faxclient/Qrecord.h"
+#include "faxclient/ui/ColumnsDlg.h"
 #include "faxclient/ui/QueueListModel.h"
 #include "platform/framework/Cp1252.h"
 
@@ -54,7 +55,7 @@ void CQueueListCtrl::AddDefaultColumns()
         return;
     for (const int field : kDefaultColumnFields) {
         auto column = std::make_unique<CQCol>(field);
-        column->width = fontMetrics().horizontalAdvance(kwvd::FromCp1252(column->title)) + kTextMargin;
+        column->width = QueueColumnWidth(*column, fontMetrics());
         m_columns->push_back(std::move(column));
     }
 }
@@ -227,5 +228,15 @@ int CQueueListCtrl::GetIdealWidth() const
 
 void CQueueListCtrl::ConfigureColumns()
 {
-    // The columns dialog comes with the dialogs of the queue entries.
+    if (m_columns == nullptr)
+        return;
+    CColumnsDlg dialog(this);
+    for (const auto& column : *m_columns)
+        dialog.MoveToDisplayed(static_cast<int>(column->field));
+    dialog.SetAutoSize(m_autoSize);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    *m_columns = dialog.TakeColumns(fontMetrics());
+    m_autoSize = dialog.GetAutoSize();
+    RebuildColumns();
 }

@@ -6,12 +6,15 @@
 
 #include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/ClientIcons.h"
+#include "faxclient/ui/ColumnsDlg.h"
 #include "platform/app/CommandRouter.h"
 #include "platform/ui/StringTable.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 
 namespace {
@@ -328,6 +331,34 @@ TEST_F(QueueWindowTest, QueueCommandsReachTheDocumentWithTheSelectedRecord)
 
     ASSERT_TRUE(frame->ExecuteCommand(ID_QUEUE_NOTIFY));
     EXPECT_EQ(prompts.Texts().back(), QStringLiteral("You can only Notify Received faxes"));
+}
+
+TEST_F(QueueWindowTest, ColumnsCommandRunsTheColumnsDialogOverTheCurrentColumns)
+{
+    MakeFrame().Settings().AutoSizeCols = 1;
+    UseColumns({7, 25});
+    OpenWindow();
+    frame->MdiArea()->setActiveSubWindow(window.get());
+    Arrive({{7, "ROW1"}, {18, "4"}, {25, "Sales"}});
+    std::vector<int> shown;
+    WhenModal<CColumnsDlg>([&](CColumnsDlg& dialog) {
+        for (const auto& column : dialog.Displayed())
+            shown.push_back(static_cast<int>(column->field));
+        dialog.MoveToDisplayed(18);
+        dialog.RefreshLists();
+        dialog.findChild<QCheckBox*>(QStringLiteral("1128"))->setChecked(false);
+        dialog.accept();
+    });
+
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_COLUMNS));
+
+    EXPECT_EQ(shown, (std::vector<int>{7, 25}));
+    const auto& columns = frame->ClientData().columns;
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[2]->field, 18);
+    EXPECT_EQ(List().model()->columnCount(), 3);
+    EXPECT_EQ(ColumnTexts(2), std::vector<std::string>{"0004"});
+    EXPECT_FALSE(List().AutoSize());
 }
 
 TEST_F(QueueWindowTest, FocusOnTheListSetsTheQueueToolbar)
