@@ -75,6 +75,10 @@ CQFrmWnd::CQFrmWnd(CMainFrame& frame) : m_frame(&frame)
 
 CQFrmWnd::~CQFrmWnd()
 {
+    // The view goes after this frame's part of the object: it hands its
+    // state back now, while both are whole.
+    if (m_view != nullptr)
+        m_view->SaveState();
     SaveState();
 }
 

@@ -271,6 +271,12 @@ TEST_F(QueueWindowTest, DialogBarShowsTheDocumentsChoiceAndSortedUsers)
     // No list is outstanding: the light is the complete one.
     EXPECT_TRUE(window->LightShowsComplete());
     EXPECT_EQ(window->Light()->pixmap().toImage(), ClientIcon(kListCompleteIcon, 20).toImage());
+
+    // F5 refreshes as the button does.
+    frame->MdiArea()->setActiveSubWindow(window.get());
+    window->UserBox()->setEditText(QStringLiteral("anne"));
+    ASSERT_TRUE(frame->ExecuteCommand(IDC_QUEUE_REFRESH));
+    EXPECT_EQ(document.Filter(), "ANNE");
 }
 
 TEST_F(QueueWindowTest, QueueToolbarCommandTogglesTheBarWithItsCheckAndIsKept)
