@@ -51,17 +51,8 @@ ToolkitImage* ToolkitImage::LoadFromFile(const QString& path)
 {
     auto* wrapper = new ToolkitImage;
     wrapper->m_image = PtOpenImage(path.toUtf8().constData());
-    if (!wrapper->m_image)
-        return wrapper;
-    wrapper->m_info = PtImageInfo(wrapper->m_image, &wrapper->m_infoFlags);
-    if (!wrapper->m_info)
-        return wrapper;
-    if (wrapper->m_infoFlags & kPtVectorImage) {
-        wrapper->m_hasPalette = ReadPalette(wrapper->m_image, wrapper->m_palette);
-        return wrapper;
-    }
     // A loaded image is reduced to the screen's own colour count.
-    wrapper->TakePalettes(ScreenColours(), 18);
+    wrapper->Describe(ScreenColours(), 18);
     return wrapper;
 }
 
@@ -69,18 +60,26 @@ ToolkitImage* ToolkitImage::Attach(PtImage handle)
 {
     auto* wrapper = new ToolkitImage;
     wrapper->m_image = handle;
-    if (!handle)
-        return wrapper;
-    wrapper->m_info = PtImageInfo(handle, &wrapper->m_infoFlags);
-    if (!wrapper->m_info)
-        return wrapper;
     // A produced image is reduced to 256 colours for a palette screen.
-    wrapper->TakePalettes(256, 20);
+    wrapper->Describe(256, 20);
     return wrapper;
 }
 
-void ToolkitImage::TakePalettes(ULONGLONG displayColours, int displayOption)
+void ToolkitImage::Describe(ULONGLONG displayColours, int displayOption)
 {
+    m_displayColours = displayColours;
+    m_displayOption = displayOption;
+    if (!m_image)
+        return;
+    m_info = PtImageInfo(m_image, &m_infoFlags);
+    if (!m_info)
+        return;
+    std::int32_t pages = 1;
+    m_pageCount = PtPageCount(m_image, &pages) ? pages : 1;
+    if (m_infoFlags & kPtVectorImage) {
+        m_hasPalette = ReadPalette(m_image, m_palette);
+        return;
+    }
     const int depth = m_info->biBitCount;
     if (depth <= 8)
         m_hasPalette = ReadPalette(m_image, m_palette);
@@ -89,6 +88,41 @@ void ToolkitImage::TakePalettes(ULONGLONG displayColours, int displayOption)
         if (m_display)
             m_hasDisplayPalette = ReadPalette(m_display, m_displayPalette);
     }
+}
+
+void ToolkitImage::ForgetDescription()
+{
+    if (m_display)
+        PtFreeImage(m_display);
+    m_display = nullptr;
+    m_palette.clear();
+    m_displayPalette.clear();
+    m_hasPalette = false;
+    m_hasDisplayPalette = false;
+    m_info = nullptr;
+    m_infoFlags = 0;
+    m_pageCount = 0;
+}
+
+int ToolkitImage::GetPage() const
+{
+    std::int32_t page = 0;
+    return m_image && PtGetPage(m_image, &page) ? page : 0;
+}
+
+BOOL ToolkitImage::SetPage(int page)
+{
+    if (!m_image || page < 0 || page >= m_pageCount)
+        return FALSE;
+    if (page == GetPage())
+        return TRUE;
+    if (!PtSetPage(m_image, page))
+        return FALSE;
+    // The core replaced the image's pixels and header: what was taken from
+    // the old page no longer holds.
+    ForgetDescription();
+    Describe(m_displayColours, m_displayOption);
+    return TRUE;
 }
 
 ToolkitImage* ToolkitImage::Resize(const PtRect* source, int width, int height) const

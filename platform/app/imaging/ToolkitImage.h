@@ -30,6 +30,17 @@ public:
     ToolkitImage* Rotate(int degrees) const;
     ToolkitImage* ReduceColours(ULONGLONG colours) const;
 
+    // Pages of the file the image came from (a multi-page TIFF opens on its
+    // first page); 1 for an image made in memory, 0 without an image.
+    int PageCount() const { return m_pageCount; }
+    // The page shown, counted from 0; 0 without an image.
+    int GetPage() const;
+    // Switches to page (counted from 0): the core reads the file again, and
+    // the information, palettes and display copy follow the new page. FALSE
+    // when there is no such page or it cannot be read; the image then stays
+    // on the page it had.
+    BOOL SetPage(int page);
+
     // Writes a file as the option text prescribes (FILENAME names it; UTF-8).
     // TRUE when the core reports it written.
     BOOL SaveWithOptions(const QString& optionText) const;
@@ -67,7 +78,10 @@ private:
     ToolkitImage() = default;
     ~ToolkitImage();
 
-    void TakePalettes(ULONGLONG displayColours, int displayOption);
+    // Information, page count, palettes and display copy of the image held;
+    // the display copy is reduced to displayColours with displayOption.
+    void Describe(ULONGLONG displayColours, int displayOption);
+    void ForgetDescription();
 
     PtImage m_image = nullptr;
     PtImage m_display = nullptr;
@@ -77,6 +91,9 @@ private:
     bool m_hasDisplayPalette = false;
     const BitmapInfoHeader* m_info = nullptr;
     DWORD m_infoFlags = 0;
+    int m_pageCount = 0;
+    ULONGLONG m_displayColours = 0;
+    int m_displayOption = 0;
 };
 
 using ToolkitImagePtr = std::unique_ptr<ToolkitImage, ToolkitImage::Deleter>;
