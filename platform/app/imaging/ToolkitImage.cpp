@@ -129,7 +129,7 @@ QByteArray ToolkitImage::DeviceIndependentBitmap(const QImage& bitmap)
     PutLe(block, static_cast<std::uint32_t>(depth), 2);
     PutLe(block, 0, 4); // no compression
     PutLe(block, static_cast<std::uint32_t>(rowBytes * height), 4);
-    PutLe(block, 0, 16); // no resolution, the whole colour table
+    block.append(16, '\0'); // no resolution, the whole colour table
 
     QImage source;
     QList<QRgb> table;
