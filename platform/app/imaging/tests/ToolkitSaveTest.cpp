@@ -251,19 +251,25 @@ TEST_F(ToolkitSaveTest, FailedOrDroppedSaveKeepsTheOldFile)
 TEST_F(ToolkitSaveTest, SingleAndPagedFormatsWriteThroughTheirWriters)
 {
     ToolkitImagePtr page(ToolkitImage::FromBitmap(FaxPage(1)));
-    for (const char* extension : {"PNG", "MMR", "TIF"}) {
-        SCOPED_TRACE(extension);
-        const QString target = Path(QStringLiteral("page.") + QString::fromLatin1(extension).toLower());
-        ToolkitPageSave save(target, QString::fromLatin1(extension));
-        ASSERT_TRUE(save.AddPage(*page));
-        if (QByteArray(extension) != "PNG")
-            ASSERT_TRUE(save.AddPage(*page));
+    const struct
+    {
+        const char* extension;
+        int pages;
+    } formats[] = {{"PNG", 1}, {"MMR", 2}, {"TIF", 2}};
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.extension);
+        const QString extension = QString::fromLatin1(format.extension);
+        const QString target = Path(QStringLiteral("page.") + extension.toLower());
+        ToolkitPageSave save(target, extension);
+        for (int i = 0; i < format.pages; ++i) {
+            ASSERT_TRUE(save.AddPage(*page)) << i;
+        }
         ASSERT_TRUE(save.Commit());
         ToolkitImagePtr back(ToolkitImage::LoadFromFile(target));
         ASSERT_NE(back->Handle(), nullptr);
         EXPECT_EQ(back->Width(), page->Width());
         EXPECT_EQ(back->Height(), page->Height());
-        EXPECT_EQ(back->PageCount(), QByteArray(extension) == "PNG" ? 1 : 2);
+        EXPECT_EQ(back->PageCount(), format.pages);
     }
 }
 
