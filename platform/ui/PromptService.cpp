@@ -94,6 +94,11 @@ FileDialogResult PromptService::runFileDialog(FileDialogKind kind, const FileDia
         MessageBox(QStringLiteral("The folder %1 does not exist.\nCheck the path and try again.")
                        .arg(QDir::toNativeSeparators(chosen.absolutePath())),
                    resolved.title, MB_OK | MB_ICONEXCLAMATION);
+        // The chooser comes back in the nearest folder that is there.
+        QString folder = chosen.absolutePath();
+        while (!QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
+            folder = QFileInfo(folder).path();
+        resolved.initialFolder = folder;
         resolved.fileName = chosen.fileName();
         resolved.filterIndex = result.filterIndex;
     }

@@ -305,6 +305,7 @@ TEST_F(QtPrompts, SaveChooserTakesAndGivesTheFilterEntryAndRefusesAMissingFolder
                 ASSERT_NE(second, nullptr);
                 chosenAgain = true;
                 EXPECT_EQ(second->selectedNameFilter(), QStringLiteral("PNG Images (*.png)"));
+                EXPECT_EQ(second->directory(), QDir(folder.path()));
                 second->selectFile(good);
                 static_cast<QDialog*>(second)->accept();
             });

@@ -175,7 +175,7 @@ TEST_F(ScriptedPrompts, SaveChooserTakesAndGivesTheFilterEntry)
 TEST_F(ScriptedPrompts, SaveChooserRefusesAPathWhoseFolderIsMissing)
 {
     QTemporaryDir folder;
-    const QString missing = QDir(folder.path()).filePath(QStringLiteral("no such folder/fax.tif"));
+    const QString missing = QDir(folder.path()).filePath(QStringLiteral("no such folder/nor this/fax.tif"));
     const QString good = QDir(folder.path()).filePath(QStringLiteral("fax.tif"));
     FileDialogRequest request;
     request.title = QStringLiteral("Save fax");
@@ -198,6 +198,7 @@ TEST_F(ScriptedPrompts, SaveChooserRefusesAPathWhoseFolderIsMissing)
     EXPECT_EQ(recorded[1].caption, QStringLiteral("Save fax"));
     EXPECT_EQ(recorded[2].kind, PromptKind::SaveFile);
     EXPECT_EQ(recorded[2].file.fileName, QStringLiteral("fax.tif"));
+    EXPECT_EQ(QDir(recorded[2].file.initialFolder), QDir(folder.path())) << "the nearest folder that is there";
     EXPECT_EQ(recorded[2].file.filterIndex, 2);
 
     // A user who gives up after the refusal has chosen nothing.
