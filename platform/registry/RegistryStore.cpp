@@ -604,6 +604,34 @@ RegistryStatus RegistryStore::WriteValue(const RegistryKey& key, QStringView nam
     });
 }
 
+RegistryStatus RegistryStore::WriteValueIfUnset(const RegistryKey& key, QStringView name, const RegistryValue& value,
+                                                bool* written)
+{
+    if (written != nullptr)
+        *written = false;
+    QStringList names;
+    if (!RegistryNode::SplitPath(key.Path(), names))
+        return RegistryStatus::InvalidName;
+
+    bool set = false;
+    const RegistryStatus status = Changing([&] {
+        return d->Modify(key.Root(), [&](RegistryNode& tree, bool& changed) {
+            RegistryNode* node = tree.Find(names);
+            if (!node)
+                return RegistryStatus::NotFound;
+            const RegistryValue* old = node->Value(name);
+            if (old != nullptr && !(old->Type() == RegistryValueType::Text && old->ToText().isEmpty()))
+                return RegistryStatus::Ok;
+            changed = node->SetValue(name, value);
+            set = true;
+            return RegistryStatus::Ok;
+        });
+    });
+    if (written != nullptr)
+        *written = set && status == RegistryStatus::Ok;
+    return status;
+}
+
 RegistryStatus RegistryStore::DeleteValue(const RegistryKey& key, QStringView name)
 {
     QStringList names;

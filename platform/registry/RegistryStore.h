@@ -78,6 +78,11 @@ public:
     // keeps its place and the case of its name, and takes the new type.
     RegistryStatus WriteValue(const RegistryKey& key, QStringView name, const RegistryValue& value);
     RegistryStatus DeleteValue(const RegistryKey& key, QStringView name);
+    // Writes the value only when the key has none of that name, or an empty
+    // text: the look and the write under one lock, so a value another
+    // program sets meanwhile stays. *written says whether it was written.
+    RegistryStatus WriteValueIfUnset(const RegistryKey& key, QStringView name, const RegistryValue& value,
+                                     bool* written = nullptr);
 
     // In the order they were created; empty when the key does not exist.
     std::vector<QString> EnumSubKeys(const RegistryKey& key);

@@ -18,7 +18,7 @@ int ConsolePromptService::DoListChoice(const ListChoiceRequest&)
     return -1;
 }
 
-QStringList ConsolePromptService::DoFileDialog(FileDialogKind, const FileDialogRequest&)
+FileDialogResult ConsolePromptService::DoFileDialog(FileDialogKind, const FileDialogRequest&)
 {
     return {};
 }

@@ -18,7 +18,7 @@ protected:
     int DoMessageBox(const QString& text, const QString& caption, UINT type) override;
     std::optional<int> DoCommandLink(const CommandLinkRequest& request) override;
     int DoListChoice(const ListChoiceRequest& request) override;
-    QStringList DoFileDialog(FileDialogKind kind, const FileDialogRequest& request) override;
+    FileDialogResult DoFileDialog(FileDialogKind kind, const FileDialogRequest& request) override;
     QString DoFolderDialog(const QString& title, const QString& initialFolder) override;
     void DoBeep(UINT type) override;
     void ShowWaitCursor(bool show) override;

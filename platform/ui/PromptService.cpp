@@ -1,9 +1,12 @@
 #include "platform/ui/PromptService.h"
 
 #include "platform/ui/CallerPrompts.h"
+#include "platform/ui/FileFilter.h"
 #include "platform/ui/ScriptedPromptService.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <mutex>
@@ -68,31 +71,61 @@ int PromptService::ChooseFromList(const ListChoiceRequest& request)
     return index >= 0 && index < request.items.size() ? index : -1;
 }
 
-QStringList PromptService::runFileDialog(FileDialogKind kind, const FileDialogRequest& request)
+FileDialogResult PromptService::runFileDialog(FileDialogKind kind, const FileDialogRequest& request)
 {
     FileDialogRequest resolved = request;
     if (resolved.title.isEmpty())
         resolved.title = AfxGetAppName();
-    QStringList paths = DoFileDialog(kind, resolved);
-    paths.removeAll(QString());
-    return paths;
+    const int entries = static_cast<int>(ParseFileFilter(request.filter).size());
+    if (resolved.filterIndex < 1 || resolved.filterIndex > entries)
+        resolved.filterIndex = entries > 0 ? 1 : 0;
+    for (;;) {
+        FileDialogResult result = DoFileDialog(kind, resolved);
+        result.paths.removeAll(QString());
+        if (result.filterIndex < 1 || result.filterIndex > entries)
+            result.filterIndex = resolved.filterIndex;
+        if (kind != FileDialogKind::Save || !resolved.folderMustExist || result.paths.isEmpty())
+            return result;
+        const QFileInfo chosen(result.paths.front());
+        if (chosen.absoluteDir().exists())
+            return result;
+        // As the system's own chooser: nothing is written into a folder that
+        // is not there; the user is told and chooses again.
+        MessageBox(QStringLiteral("The folder %1 does not exist.\nCheck the path and try again.")
+                       .arg(QDir::toNativeSeparators(chosen.absolutePath())),
+                   resolved.title, MB_OK | MB_ICONEXCLAMATION);
+        // The chooser comes back in the nearest folder that is there.
+        QString folder = chosen.absolutePath();
+        while (!QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
+            folder = QFileInfo(folder).path();
+        resolved.initialFolder = folder;
+        resolved.fileName = chosen.fileName();
+        resolved.filterIndex = result.filterIndex;
+    }
 }
 
 QString PromptService::GetOpenFileName(const FileDialogRequest& request)
 {
-    const QStringList paths = runFileDialog(FileDialogKind::Open, request);
+    const QStringList paths = runFileDialog(FileDialogKind::Open, request).paths;
     return paths.isEmpty() ? QString() : paths.front();
 }
 
 QStringList PromptService::GetOpenFileNames(const FileDialogRequest& request)
 {
-    return runFileDialog(FileDialogKind::OpenMultiple, request);
+    return runFileDialog(FileDialogKind::OpenMultiple, request).paths;
 }
 
 QString PromptService::GetSaveFileName(const FileDialogRequest& request)
 {
-    const QStringList paths = runFileDialog(FileDialogKind::Save, request);
-    return paths.isEmpty() ? QString() : paths.front();
+    return ChooseSaveFile(request).path;
+}
+
+SaveFileChoice PromptService::ChooseSaveFile(const FileDialogRequest& request)
+{
+    const FileDialogResult result = runFileDialog(FileDialogKind::Save, request);
+    if (result.paths.isEmpty())
+        return {};
+    return {result.paths.front(), result.filterIndex};
 }
 
 QString PromptService::ChooseFolder(const QString& title, const QString& initialFolder)

@@ -94,6 +94,27 @@ struct FileDialogRequest
     QString fileName;
     QString defaultExtension;     // without the dot; added to a saved name that has none
     bool confirmOverwrite = true; // a save dialog asks before replacing a file
+    // A save dialog refuses a path whose folder does not exist: the user is
+    // told and chooses again.
+    bool folderMustExist = false;
+    // The filter entry chosen at first, counted from 1; 0, or a number past
+    // the entries, chooses the first.
+    int filterIndex = 0;
+};
+
+// What a chooser gave: the paths (none when cancelled) and the filter entry
+// chosen last, counted from 1 (0 when the request had no filter).
+struct FileDialogResult
+{
+    QStringList paths;
+    int filterIndex = 0;
+};
+
+// A save chooser's answer: the path, empty when cancelled, and its filter entry.
+struct SaveFileChoice
+{
+    QString path;
+    int filterIndex = 0;
 };
 
 class PromptService
@@ -115,6 +136,7 @@ public:
     QString GetOpenFileName(const FileDialogRequest& request);
     QStringList GetOpenFileNames(const FileDialogRequest& request);
     QString GetSaveFileName(const FileDialogRequest& request);
+    SaveFileChoice ChooseSaveFile(const FileDialogRequest& request);
     QString ChooseFolder(const QString& title, const QString& initialFolder = {});
     // The colour chosen in the colour dialog, which starts at initial; nothing
     // on cancel. Colours have red in the low byte, then green, then blue.
@@ -135,7 +157,9 @@ protected:
     virtual int DoMessageBox(const QString& text, const QString& caption, UINT type) = 0;
     virtual std::optional<int> DoCommandLink(const CommandLinkRequest& request) = 0;
     virtual int DoListChoice(const ListChoiceRequest& request) = 0;
-    virtual QStringList DoFileDialog(FileDialogKind kind, const FileDialogRequest& request) = 0;
+    // request.filterIndex is always one of the filter's entries (or 0 without
+    // a filter); a result's index outside them counts as the request's.
+    virtual FileDialogResult DoFileDialog(FileDialogKind kind, const FileDialogRequest& request) = 0;
     virtual QString DoFolderDialog(const QString& title, const QString& initialFolder) = 0;
     // A service without a colour dialog answers as a user who backs out.
     virtual std::optional<COLORREF> DoColourDialog(COLORREF initial);
@@ -143,7 +167,7 @@ protected:
     virtual void ShowWaitCursor(bool show) = 0;
 
 private:
-    QStringList runFileDialog(FileDialogKind kind, const FileDialogRequest& request);
+    FileDialogResult runFileDialog(FileDialogKind kind, const FileDialogRequest& request);
 
     int m_waitDepth = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/ScriptedPromptService.h"
 
+#include "platform/ui/FileFilter.h"
+
 #include <algorithm>
 
 namespace {
@@ -57,6 +59,11 @@ void ScriptedPromptService::AnswerFiles(const QStringList& paths)
 void ScriptedPromptService::AnswerFile(const QString& path)
 {
     m_answers.push_back(FilesAnswer{path.isEmpty() ? QStringList() : QStringList{path}});
+}
+
+void ScriptedPromptService::AnswerSaveFile(const QString& path, int filterIndex)
+{
+    m_answers.push_back(FilesAnswer{path.isEmpty() ? QStringList() : QStringList{path}, filterIndex});
 }
 
 void ScriptedPromptService::AnswerColour(COLORREF colour)
@@ -158,7 +165,7 @@ int ScriptedPromptService::DoListChoice(const ListChoiceRequest& request)
     return answer->index;
 }
 
-QStringList ScriptedPromptService::DoFileDialog(FileDialogKind kind, const FileDialogRequest& request)
+FileDialogResult ScriptedPromptService::DoFileDialog(FileDialogKind kind, const FileDialogRequest& request)
 {
     RecordedPrompt prompt;
     switch (kind) {
@@ -181,7 +188,12 @@ QStringList ScriptedPromptService::DoFileDialog(FileDialogKind kind, const FileD
         return {};
     if (kind != FileDialogKind::OpenMultiple && answer->paths.size() > 1)
         fail(prompt, QStringLiteral("%1 paths for a chooser of one file").arg(answer->paths.size()));
-    return answer->paths;
+    if (answer->filterIndex == 0)
+        return {answer->paths, request.filterIndex};
+    const auto entries = ParseFileFilter(request.filter).size();
+    if (answer->filterIndex < 0 || static_cast<std::size_t>(answer->filterIndex) > entries)
+        fail(prompt, QStringLiteral("filter entry %1 of a filter with %2").arg(answer->filterIndex).arg(entries));
+    return {answer->paths, answer->filterIndex};
 }
 
 QString ScriptedPromptService::DoFolderDialog(const QString& title, const QString& initialFolder)

@@ -70,6 +70,9 @@ public:
     // an empty list is a cancelled chooser.
     void AnswerFiles(const QStringList& paths);
     void AnswerFile(const QString& path);
+    // A save chooser's path with the filter entry the user chose (counted
+    // from 1); AnswerFile keeps the entry the chooser came up with.
+    void AnswerSaveFile(const QString& path, int filterIndex);
     void AnswerFolder(const QString& path); // empty: cancelled
     void AnswerColour(COLORREF colour);
     void AnswerColourCancelled();
@@ -88,7 +91,7 @@ protected:
     int DoMessageBox(const QString& text, const QString& caption, UINT type) override;
     std::optional<int> DoCommandLink(const CommandLinkRequest& request) override;
     int DoListChoice(const ListChoiceRequest& request) override;
-    QStringList DoFileDialog(FileDialogKind kind, const FileDialogRequest& request) override;
+    FileDialogResult DoFileDialog(FileDialogKind kind, const FileDialogRequest& request) override;
     QString DoFolderDialog(const QString& title, const QString& initialFolder) override;
     std::optional<COLORREF> DoColourDialog(COLORREF initial) override;
     void DoBeep(UINT type) override;
@@ -110,6 +113,7 @@ private:
     struct FilesAnswer
     {
         QStringList paths;
+        int filterIndex = 0; // 0: the request's
     };
     struct FolderAnswer
     {

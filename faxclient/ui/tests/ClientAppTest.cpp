@@ -93,22 +93,6 @@ protected:
         StandInDocument::frame = nullptr;
     }
 
-    static void Put(const char* section, const char* key, const RegistryValue& value)
-    {
-        const auto opened = RegistryStore::Instance().CreateKey(HKEY_CURRENT_USER, ClientProfileKeyPath() + u'\\'
-                                                                                       + QString::fromLatin1(section));
-        ASSERT_TRUE(opened);
-        ASSERT_EQ(RegistryStore::Instance().WriteValue(*opened, QString::fromLatin1(key), value),
-                  kwvd::RegistryStatus::Ok);
-    }
-
-    static std::optional<RegistryValue> Stored(const char* section, const char* key)
-    {
-        const auto opened = RegistryStore::Instance().OpenKey(HKEY_CURRENT_USER, ClientProfileKeyPath() + u'\\'
-                                                                                     + QString::fromLatin1(section));
-        return opened ? RegistryStore::Instance().ReadValue(*opened, QString::fromLatin1(key)) : std::nullopt;
-    }
-
     static void UseStandInQueue(CClientApp& app)
     {
         app.QueueTemplate().SetFactories([] { return std::make_unique<StandInDocument>(); },
@@ -189,7 +173,7 @@ TEST_F(ClientAppTest, AFreshProfileStartsWithoutABoxAtItsDefaultsAndClosingSaves
     frame->setGeometry(QRect(40, 30, 600, 450));
     frame->close();
     EXPECT_EQ(app.ExitInstance(), 0);
-    EXPECT_EQ(Stored("WindowSize", "Rect"), RegistryValue::Text(u"0040 0030 0640 0480"));
+    EXPECT_EQ(StoredProfileValue("WindowSize", "Rect"), RegistryValue::Text(u"0040 0030 0640 0480"));
     // The directory was never used: nothing was written for it.
     EXPECT_FALSE(QFile::exists(settings.DataFilePath + QStringLiteral("DARVEL.DAT")));
     EXPECT_TRUE(m_prompts.Texts().isEmpty());
@@ -313,7 +297,7 @@ TEST(WindowPlacement, ARectangleWithoutAreaPlacesTheWindowAtTheDefault)
 
 TEST_F(ClientAppTest, AutoLoadQueueOpensTheQueueOnceAndItClosesWithItsWindowOrTheFrame)
 {
-    Put("Options", "AutoLoadQueue", RegistryValue::Number(1));
+    PutProfileValue("Options", "AutoLoadQueue", RegistryValue::Number(1));
     CClientApp app;
     UseStandInQueue(app);
     EXPECT_TRUE(QueueCommandEnabled(app));
@@ -346,7 +330,7 @@ TEST_F(ClientAppTest, AutoLoadQueueOpensTheQueueOnceAndItClosesWithItsWindowOrTh
     delete other;
     frame->close();
     EXPECT_EQ(StandInDocument::closed, 2);
-    EXPECT_EQ(Stored("Queue", "Filter"), RegistryValue::Text(u"CLOSED2"));
+    EXPECT_EQ(StoredProfileValue("Queue", "Filter"), RegistryValue::Text(u"CLOSED2"));
     app.ExitInstance();
 }
 
@@ -369,7 +353,7 @@ TEST_F(ClientAppTest, AnExitWithoutTheDirectoryUsedLeavesDarvelDatAsItWas)
 {
     const QString dataFolder = m_data.path() + QStringLiteral("/fax/");
     ASSERT_TRUE(QDir().mkpath(dataFolder));
-    Put("Options", "DataFilePath", RegistryValue::Text(dataFolder));
+    PutProfileValue("Options", "DataFilePath", RegistryValue::Text(dataFolder));
     const QByteArray bytes("\x01\x00\x05"
                            "ALICE"
                            "not a directory at all",

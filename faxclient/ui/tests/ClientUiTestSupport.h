@@ -1,7 +1,10 @@
 #pragma once
 // What the client's window tests share: a picture of a window saved into the
 // build folder for a person to look at, and the user's part in a modal
-// dialog played once the dialog is up.
+// dialog played once the dialog is up, and values of the client profile.
+
+#include "faxclient/ClientSettings.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 inline void SaveScreenshot(QWidget* window, const QString& fileName)
 {
@@ -35,4 +39,21 @@ void WhenModal(std::function<void(Dialog&)> user)
         if (dialog->isVisible())
             dialog->reject();
     });
+}
+
+// A value of the client's profile, in the section as the settings name it.
+inline void PutProfileValue(const char* section, const char* key, const kwvd::RegistryValue& value)
+{
+    kwvd::RegistryStore& store = kwvd::RegistryStore::Instance();
+    const auto opened =
+        store.CreateKey(HKEY_CURRENT_USER, ClientProfileKeyPath() + u'\\' + QString::fromLatin1(section));
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(store.WriteValue(*opened, QString::fromLatin1(key), value), kwvd::RegistryStatus::Ok);
+}
+
+inline std::optional<kwvd::RegistryValue> StoredProfileValue(const char* section, const char* key)
+{
+    kwvd::RegistryStore& store = kwvd::RegistryStore::Instance();
+    const auto opened = store.OpenKey(HKEY_CURRENT_USER, ClientProfileKeyPath() + u'\\' + QString::fromLatin1(section));
+    return opened ? store.ReadValue(*opened, QString::fromLatin1(key)) : std::nullopt;
 }

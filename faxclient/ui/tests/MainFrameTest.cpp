@@ -85,22 +85,6 @@ protected:
     }
     void TearDown() override { kwvd::SetUrlOpener(m_previousOpener); }
 
-    static void Put(const char* section, const char* key, const RegistryValue& value)
-    {
-        const auto opened = RegistryStore::Instance().CreateKey(HKEY_CURRENT_USER, ClientProfileKeyPath() + u'\\'
-                                                                                       + QString::fromLatin1(section));
-        ASSERT_TRUE(opened);
-        ASSERT_EQ(RegistryStore::Instance().WriteValue(*opened, QString::fromLatin1(key), value),
-                  kwvd::RegistryStatus::Ok);
-    }
-
-    static std::optional<RegistryValue> Stored(const char* section, const char* key)
-    {
-        const auto opened = RegistryStore::Instance().OpenKey(HKEY_CURRENT_USER, ClientProfileKeyPath() + u'\\'
-                                                                                     + QString::fromLatin1(section));
-        return opened ? RegistryStore::Instance().ReadValue(*opened, QString::fromLatin1(key)) : std::nullopt;
-    }
-
     // A frame made as the application makes it, placed from its settings.
     std::unique_ptr<CMainFrame> MakeFrame(CQorClientApp* app = nullptr)
     {
@@ -182,10 +166,10 @@ TEST_F(MainFrameTest, ClosingSavesThePlacementTheBarsAndClientDat)
         frame->AddUserName(QStringLiteral("JSMITH"));
         EXPECT_TRUE(frame->close());
     }
-    EXPECT_EQ(Stored("WindowSize", "Rect"), RegistryValue::Text(u"0010 0010 0500 0400"));
-    EXPECT_EQ(Stored("WindowSize", "Toolbar"), RegistryValue::Number(0));
-    EXPECT_EQ(Stored("WindowSize", "Iconic"), RegistryValue::Number(0));
-    EXPECT_FALSE(Stored("ClientAccess", "Library"));
+    EXPECT_EQ(StoredProfileValue("WindowSize", "Rect"), RegistryValue::Text(u"0010 0010 0500 0400"));
+    EXPECT_EQ(StoredProfileValue("WindowSize", "Toolbar"), RegistryValue::Number(0));
+    EXPECT_EQ(StoredProfileValue("WindowSize", "Iconic"), RegistryValue::Number(0));
+    EXPECT_FALSE(StoredProfileValue("ClientAccess", "Library"));
     EXPECT_TRUE(QFile::exists(m_data.filePath(QStringLiteral("Qorvane/Darvel Client/CLIENT.DAT"))));
 
     // The next start keeps the toolbar hidden and knows the user.
@@ -200,7 +184,7 @@ TEST_F(MainFrameTest, CoordinatesOutsideTheRectTextAreHeldWithinIt)
     auto frame = MakeFrame();
     frame->setGeometry(QRect(-1500, 20, 12000, 300));
     frame->OnDestroy();
-    EXPECT_EQ(Stored("WindowSize", "Rect"), RegistryValue::Text(u"-999 0020 9999 0320"));
+    EXPECT_EQ(StoredProfileValue("WindowSize", "Rect"), RegistryValue::Text(u"-999 0020 9999 0320"));
 }
 
 TEST_F(MainFrameTest, MinimisedFromMaximisedIsSavedAsIconicAndMaximised)
@@ -209,8 +193,8 @@ TEST_F(MainFrameTest, MinimisedFromMaximisedIsSavedAsIconicAndMaximised)
     frame->show();
     frame->setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
     frame->OnDestroy();
-    EXPECT_EQ(Stored("WindowSize", "Iconic"), RegistryValue::Number(1));
-    EXPECT_EQ(Stored("WindowSize", "Maximised"), RegistryValue::Number(1));
+    EXPECT_EQ(StoredProfileValue("WindowSize", "Iconic"), RegistryValue::Number(1));
+    EXPECT_EQ(StoredProfileValue("WindowSize", "Maximised"), RegistryValue::Number(1));
 }
 
 TEST_F(MainFrameTest, ADamagedClientDatIsReportedOnceAndNeverStopsTheWindow)
@@ -235,13 +219,13 @@ TEST_F(MainFrameTest, ADamagedClientDatIsReportedOnceAndNeverStopsTheWindow)
 
 TEST_F(MainFrameTest, ADataFolderThatIsNotThereGivesMessage24690AndTheClientStillCloses)
 {
-    Put("Options", "DataFilePath", RegistryValue::Text(m_data.filePath(QStringLiteral("gone/"))));
+    PutProfileValue("Options", "DataFilePath", RegistryValue::Text(m_data.filePath(QStringLiteral("gone/"))));
     auto frame = MakeFrame();
     EXPECT_TRUE(prompts->Recorded().empty());
     EXPECT_TRUE(frame->close());
     ASSERT_EQ(prompts->Recorded().size(), 1u);
     EXPECT_EQ(prompts->Recorded()[0].text, QStringLiteral("Cannot create or read Data File"));
-    EXPECT_EQ(Stored("WindowSize", "Rect"), RegistryValue::Text(u"0010 0010 0500 0400"));
+    EXPECT_EQ(StoredProfileValue("WindowSize", "Rect"), RegistryValue::Text(u"0010 0010 0500 0400"));
 }
 
 TEST_F(MainFrameTest, TheMessageWindowItemChoosesWhereProgressTextsGo)
@@ -609,7 +593,7 @@ TEST_F(MainFrameTest, PrintSetupRunsThePageSetupDialogOverTheFramesPrinter)
 
 TEST_F(MainFrameTest, OptionsOkCopiesEveryValueBackAndSavesAtOnce)
 {
-    Put("Options", "DefaultMagnification", RegistryValue::Number(0));
+    PutProfileValue("Options", "DefaultMagnification", RegistryValue::Number(0));
     auto frame = MakeFrame();
     bool fitShown = false;
     WhenModal<CClientOptionsSheet>([&](CClientOptionsSheet& sheet) {
@@ -625,8 +609,8 @@ TEST_F(MainFrameTest, OptionsOkCopiesEveryValueBackAndSavesAtOnce)
     EXPECT_EQ(frame->Settings().MaxQRecords, 75);
     EXPECT_EQ(frame->Settings().Filter, QStringLiteral("JSMITH"));
     EXPECT_EQ(frame->Settings().DefaultMagnification, 0);
-    EXPECT_EQ(Stored("Options", "MaxQRecords"), RegistryValue::Number(75));
-    EXPECT_EQ(Stored("Queue", "Filter"), RegistryValue::Text(u"JSMITH"));
+    EXPECT_EQ(StoredProfileValue("Options", "MaxQRecords"), RegistryValue::Number(75));
+    EXPECT_EQ(StoredProfileValue("Queue", "Filter"), RegistryValue::Text(u"JSMITH"));
 }
 
 TEST_F(MainFrameTest, OptionsCancelChangesNothing)

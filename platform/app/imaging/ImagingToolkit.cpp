@@ -90,10 +90,18 @@ ImagingToolkit::~ImagingToolkit()
 {
     if (!m_startedCore)
         return;
+    if (m_progress)
+        PtSetProgressCallback(nullptr, 0, nullptr);
     PtShutdown();
     g_coreStarted = false;
     if (g_instance == this)
         g_instance = nullptr;
+}
+
+void ImagingToolkit::SetProgressCallback(PtProgressCallback callback)
+{
+    m_progress = callback;
+    PtSetProgressCallback(callback, kProgressStep, nullptr);
 }
 
 ImagingToolkit* ImagingToolkit::Instance()

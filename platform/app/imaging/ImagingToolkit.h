@@ -4,6 +4,7 @@
 // its preferences are loaded; tests create their own.
 
 #include "platform/framework/Types.h"
+#include "platform/imaging/Pictra.h"
 
 #include <QString>
 
@@ -37,6 +38,12 @@ public:
 
     int ColourReductionOption() const { return m_colourReduction; }
 
+    // The core calls back this often while it reads or writes.
+    static constexpr std::int32_t kProgressStep = 2500;
+    // Registers the program's progress callback with the core (null: none).
+    void SetProgressCallback(PtProgressCallback callback);
+    PtProgressCallback ProgressCallback() const { return m_progress; }
+
 private:
     void Initialise(ULONGLONG screenColours);
 
@@ -44,6 +51,7 @@ private:
     QString m_importFilter;
     int m_colourReduction = 0;
     bool m_startedCore = false;
+    PtProgressCallback m_progress = nullptr;
 };
 
 // The core's filter block (pairs of NUL-ended 8-bit texts) as the wide list:

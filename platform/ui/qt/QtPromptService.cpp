@@ -137,14 +137,17 @@ int QtPromptService::DoListChoice(const ListChoiceRequest& request)
     return dialog.ChosenIndex();
 }
 
-QStringList QtPromptService::DoFileDialog(FileDialogKind kind, const FileDialogRequest& request)
+FileDialogResult QtPromptService::DoFileDialog(FileDialogKind kind, const FileDialogRequest& request)
 {
     if (!canShowDialogs())
         return {};
     QFileDialog dialog(dialogParent(), request.title, request.initialFolder);
     const QStringList nameFilters = ToNameFilters(ParseFileFilter(request.filter));
-    if (!nameFilters.isEmpty())
+    if (!nameFilters.isEmpty()) {
         dialog.setNameFilters(nameFilters);
+        if (request.filterIndex >= 1 && request.filterIndex <= nameFilters.size())
+            dialog.selectNameFilter(nameFilters[request.filterIndex - 1]);
+    }
     // Host files come in upper case ("INVOICE.JVX"): patterns match without
     // regard to case, as the system's users expect.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
@@ -173,7 +176,8 @@ QStringList QtPromptService::DoFileDialog(FileDialogKind kind, const FileDialogR
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles();
+    // Two entries may read alike: the first of them counts.
+    return {dialog.selectedFiles(), static_cast<int>(nameFilters.indexOf(dialog.selectedNameFilter())) + 1};
 }
 
 QString QtPromptService::DoFolderDialog(const QString& title, const QString& initialFolder)

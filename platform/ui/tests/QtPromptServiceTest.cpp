@@ -263,6 +263,63 @@ TEST_F(QtPrompts, SaveChooserTakesTheSystemFilterAndAddsTheDefaultExtension)
     EXPECT_EQ(m_prompts.GetSaveFileName(request), QDir(folder.path()).filePath(QStringLiteral("report.txt")));
 }
 
+void SaveScreenshot(QWidget* widget, const QString& name)
+{
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
+    EXPECT_TRUE(widget->grab().save(QStringLiteral(KWVD_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
+}
+
+TEST_F(QtPrompts, SaveChooserTakesAndGivesTheFilterEntryAndRefusesAMissingFolder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save fax");
+    request.filter =
+        QStringLiteral("Tag Image File Format (*.tif)|*.tif|IBM mmr (*.mmr)|*.mmr|PNG Images (*.png)|*.png||");
+    request.initialFolder = folder.path();
+    request.filterIndex = 2;
+    request.folderMustExist = true;
+    const QString missing = QDir(folder.path()).filePath(QStringLiteral("gone/fax.png"));
+    const QString good = QDir(folder.path()).filePath(QStringLiteral("fax.png"));
+
+    bool refused = false;
+    bool chosenAgain = false;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("IBM mmr (*.mmr)"));
+        dialog->selectNameFilter(QStringLiteral("PNG Images (*.png)"));
+        dialog->selectFile(missing);
+        SaveScreenshot(dialog, QStringLiteral("SaveChooserWithFilter"));
+        whenModal([&](QWidget* box) {
+            auto* message = qobject_cast<QMessageBox*>(box);
+            ASSERT_NE(message, nullptr);
+            refused = true;
+            EXPECT_TRUE(message->text().contains(QDir(folder.path()).filePath(QStringLiteral("gone"))))
+                << message->text().toStdString();
+            EXPECT_EQ(message->icon(), QMessageBox::Warning);
+            SaveScreenshot(message, QStringLiteral("SaveChooserMissingFolder"));
+            whenModal([&](QWidget* again) {
+                auto* second = qobject_cast<QFileDialog*>(again);
+                ASSERT_NE(second, nullptr);
+                chosenAgain = true;
+                EXPECT_EQ(second->selectedNameFilter(), QStringLiteral("PNG Images (*.png)"));
+                EXPECT_EQ(second->directory(), QDir(folder.path()));
+                second->selectFile(good);
+                static_cast<QDialog*>(second)->accept();
+            });
+            message->button(QMessageBox::Ok)->click();
+        });
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const SaveFileChoice choice = m_prompts.ChooseSaveFile(request);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(chosenAgain);
+    EXPECT_EQ(choice.path, good);
+    EXPECT_EQ(choice.filterIndex, 3);
+}
+
 TEST_F(QtPrompts, OpenChooserGivesTheChosenFileOrNothing)
 {
     QTemporaryDir folder;

@@ -6,6 +6,9 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -125,6 +128,93 @@ TEST_F(ScriptedPrompts, EmptyQueueAnswersAsAUserWhoBacksOut)
     EXPECT_EQ(m_prompts->Recorded().size(), std::size(cases));
 }
 
+TEST_F(ScriptedPrompts, SaveChooserTakesAndGivesTheFilterEntry)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("fax.png"));
+    FileDialogRequest request;
+    request.filter =
+        QStringLiteral("Tag Image File Format (*.tif)|*.tif|IBM mmr (*.mmr)|*.mmr|PNG Images (*.png)|*.png||");
+    struct Case
+    {
+        const char* name;
+        int requested;
+        int answered; // 0: AnswerFile, the entry the chooser came up with
+        int shown;
+        int chosen;
+    };
+    const Case cases[] = {
+        {"the user's entry comes out", 1, 3, 1, 3},
+        {"the entry asked for comes up", 2, 0, 2, 2},
+        {"no entry asked for: the first", 0, 0, 1, 1},
+        {"an entry past the filter: the first", 7, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_prompts->ClearRecorded();
+        request.filterIndex = c.requested;
+        if (c.answered)
+            m_prompts->AnswerSaveFile(path, c.answered);
+        else
+            m_prompts->AnswerFile(path);
+        const SaveFileChoice choice = Prompts().ChooseSaveFile(request);
+        EXPECT_EQ(choice.path, path);
+        EXPECT_EQ(choice.filterIndex, c.chosen);
+        ASSERT_EQ(m_prompts->Recorded().size(), 1u);
+        EXPECT_EQ(m_prompts->Recorded()[0].file.filterIndex, c.shown);
+    }
+
+    m_prompts->ClearRecorded();
+    EXPECT_EQ(Prompts().ChooseSaveFile(request).path, QString());
+    FileDialogRequest unfiltered;
+    m_prompts->AnswerFile(path);
+    EXPECT_EQ(Prompts().ChooseSaveFile(unfiltered).filterIndex, 0);
+    EXPECT_EQ(m_prompts->Recorded().back().file.filterIndex, 0);
+}
+
+TEST_F(ScriptedPrompts, SaveChooserRefusesAPathWhoseFolderIsMissing)
+{
+    QTemporaryDir folder;
+    const QString missing = QDir(folder.path()).filePath(QStringLiteral("no such folder/nor this/fax.tif"));
+    const QString good = QDir(folder.path()).filePath(QStringLiteral("fax.tif"));
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save fax");
+    request.filter = QStringLiteral("Tag Image File Format (*.tif)|*.tif|IBM mmr (*.mmr)|*.mmr||");
+    request.folderMustExist = true;
+
+    // The user is told, and chooses again: the folder that is there.
+    m_prompts->AnswerSaveFile(missing, 2);
+    m_prompts->AnswerMessageBox(IDOK);
+    m_prompts->AnswerFile(good);
+    const SaveFileChoice choice = Prompts().ChooseSaveFile(request);
+    EXPECT_EQ(choice.path, good);
+    EXPECT_EQ(choice.filterIndex, 2) << "the entry chosen before the refusal stays chosen";
+
+    const std::vector<RecordedPrompt>& recorded = m_prompts->Recorded();
+    ASSERT_EQ(recorded.size(), 3u);
+    EXPECT_EQ(recorded[1].kind, PromptKind::MessageBox);
+    EXPECT_TRUE(recorded[1].text.contains(QStringLiteral("no such folder"))) << recorded[1].text.toStdString();
+    EXPECT_EQ(recorded[1].Icon(), MB_ICONEXCLAMATION);
+    EXPECT_EQ(recorded[1].caption, QStringLiteral("Save fax"));
+    EXPECT_EQ(recorded[2].kind, PromptKind::SaveFile);
+    EXPECT_EQ(recorded[2].file.fileName, QStringLiteral("fax.tif"));
+    EXPECT_EQ(QDir(recorded[2].file.initialFolder), QDir(folder.path())) << "the nearest folder that is there";
+    EXPECT_EQ(recorded[2].file.filterIndex, 2);
+
+    // A user who gives up after the refusal has chosen nothing.
+    m_prompts->ClearRecorded();
+    m_prompts->AnswerFile(missing);
+    EXPECT_EQ(Prompts().GetSaveFileName(request), QString());
+    EXPECT_EQ(m_prompts->Recorded().size(), 3u);
+
+    // Without the check, or for an open chooser, the path comes back as given.
+    m_prompts->AnswerFile(missing);
+    EXPECT_EQ(Prompts().GetOpenFileName(request), missing);
+    request.folderMustExist = false;
+    m_prompts->AnswerFile(missing);
+    EXPECT_EQ(Prompts().GetSaveFileName(request), missing);
+}
+
 TEST_F(ScriptedPrompts, ColourDialogStartsAtTheColourGivenAndGivesTheQueuedOne)
 {
     m_prompts->AnswerColour(0x00FF8040u);
@@ -174,6 +264,12 @@ TEST_F(ScriptedPrompts, AnswerThatDoesNotFitThePromptIsATestError)
          [](PromptService& p) { p.GetOpenFileName({}); }},
         {"colour for a folder chooser", [](ScriptedPromptService& s) { s.AnswerColour(0xFFu); },
          [](PromptService& p) { p.ChooseFolder({}); }},
+        {"filter entry past the filter", [](ScriptedPromptService& s) { s.AnswerSaveFile(QStringLiteral("/a"), 3); },
+         [](PromptService& p) {
+             FileDialogRequest request;
+             request.filter = QStringLiteral("A (*.a)|*.a|B (*.b)|*.b||");
+             p.ChooseSaveFile(request);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,7 +430,7 @@ protected:
     int DoMessageBox(const QString&, const QString&, UINT) override { return 99; }
     std::optional<int> DoCommandLink(const CommandLinkRequest&) override { return 7; }
     int DoListChoice(const ListChoiceRequest&) override { return 10; }
-    QStringList DoFileDialog(FileDialogKind, const FileDialogRequest&) override { return {QString()}; }
+    FileDialogResult DoFileDialog(FileDialogKind, const FileDialogRequest&) override { return {{QString()}, 9}; }
     QString DoFolderDialog(const QString&, const QString&) override { return {}; }
     void DoBeep(UINT) override {}
     void ShowWaitCursor(bool) override {}

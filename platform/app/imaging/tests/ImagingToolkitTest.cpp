@@ -1,12 +1,16 @@
 #include "platform/app/imaging/ImagingToolkit.h"
 
+#include "platform/app/imaging/ToolkitImage.h"
 #include "platform/imaging/Pictra.h"
 
+#include <QImage>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +100,39 @@ TEST(ImagingToolkit, OneInstanceIsReachedWhileItLives)
     ImagingToolkit again(24);
     EXPECT_EQ(ImagingToolkit::Instance(), &again);
     EXPECT_FALSE(again.ImportFilterList().isEmpty());
+}
+
+std::vector<int> g_percents;
+
+int RecordProgress(int, int percent, void*)
+{
+    g_percents.push_back(percent);
+    return 1;
+}
+
+TEST(ImagingToolkit, ProgressCallbackHearsAWriteInStepsOf2500Bytes)
+{
+    QTemporaryDir folder;
+    ImagingToolkit toolkit(24);
+    toolkit.SetProgressCallback(&RecordProgress);
+    EXPECT_EQ(toolkit.ProgressCallback(), &RecordProgress);
+
+    // 30000 bytes of rows: a report at least every 2500 bytes, 8 percent.
+    QImage colour(200, 50, QImage::Format_RGB32);
+    colour.fill(qRgb(10, 200, 30));
+    ToolkitImagePtr image(ToolkitImage::FromBitmap(colour));
+    const QString options = QStringLiteral("EXTENSION = PNG\rFILENAME = ") + folder.filePath(QStringLiteral("a.png"));
+    g_percents.clear();
+    ASSERT_TRUE(image->SaveWithOptions(options));
+    ASSERT_GE(g_percents.size(), 2u);
+    EXPECT_LE(g_percents.size(), 13u);
+    for (std::size_t i = 1; i + 1 < g_percents.size(); ++i)
+        EXPECT_GE(g_percents[i] - g_percents[i - 1], 8) << i;
+
+    toolkit.SetProgressCallback(nullptr);
+    g_percents.clear();
+    ASSERT_TRUE(image->SaveWithOptions(options));
+    EXPECT_TRUE(g_percents.empty());
 }
 
 } // namespace
