@@ -44,6 +44,7 @@ CMessageMonitorDlg::CMessageMonitorDlg(QWidget* ownerView, ViewClient viewClient
     layout->addLayout(top);
     layout->addWidget(buttons);
     resize(360, 180);
+    InstallControlHelp(this);
 
     m_timer.setInterval(kTimerInterval);
     connect(&m_timer, &QTimer::timeout, this, &CMessageMonitorDlg::OnTimer);

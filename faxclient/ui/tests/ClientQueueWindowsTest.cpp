@@ -5,6 +5,8 @@
 #include "faxclient/ui/ClientQueueWindows.h"
 #include "faxclient/QorClientApp.h"
 #include "faxclient/tests/QrecordTestSupport.h"
+#include "faxclient/ui/AdvancedEntryDlg.h"
+#include "faxclient/ui/ColumnsDlg.h"
 #include "faxclient/ui/MainFrame.h"
 #include "faxclient/ui/MessageMonitorDlg.h"
 #include "faxclient/ui/NotifyDlg.h"
@@ -12,6 +14,7 @@
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "faxsend/ui/DirControlDlg.h"
 #include "platform/framework/View.h"
+#include "platform/ui/HelpPrompt.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
@@ -28,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -182,6 +187,40 @@ TEST_F(ClientQueueWindowsTest, AMonitorOverAViewThatIsNoWidgetStillShows)
     ASSERT_NE(monitor, nullptr);
     EXPECT_TRUE(monitor->isVisible());
     EXPECT_EQ(monitor->Text(), QStringLiteral("HELLO"));
+}
+
+TEST_F(ClientQueueWindowsTest, F1OnAControlOfEachDialogAsksForItsPopUp)
+{
+    CSendQueueEntryDlg entry;
+    CNotifyDlg notify(m_frame);
+    CColumnsDlg columns;
+    CAdvancedEntryDlg advanced;
+    const std::pair<QWidget*, int> rows[] = {
+        {&entry, CSendQueueEntryDlg::IDC_FROM},
+        {&entry, CSendQueueEntryDlg::IDC_PRIORITY},
+        {&notify, CNotifyDlg::IDC_ATTENTION},
+        {&columns, CColumnsDlg::IDC_DISPLAYED},
+        {&advanced, CAdvancedEntryDlg::IDC_RETRY_COUNT},
+    };
+    QWidget* active = nullptr;
+    for (const auto& [dialog, id] : rows) {
+        if (dialog != active) {
+            if (active != nullptr)
+                active->hide();
+            active = dialog;
+            dialog->show();
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog)) << id;
+        }
+        std::vector<std::pair<int, DWORD>> asked;
+        const HelpRequestHandler previous = SetHelpRequestHandler(
+            [&asked](const HelpRequest& request) { asked.emplace_back(request.controlId, request.contextId); });
+        QWidget* control = RequireDialogControl<QWidget>(dialog, id);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_F1);
+        SetHelpRequestHandler(previous);
+        EXPECT_EQ(asked, (std::vector<std::pair<int, DWORD>>{{id, 0x50000u + static_cast<DWORD>(id)}})) << id;
+    }
 }
 
 } // namespace
