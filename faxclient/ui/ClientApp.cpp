@@ -11,6 +11,7 @@
 #include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/ClientDocTemplate.h"
 #include "faxclient/ui/ClientProgramIcon.h"
+#include "faxclient/ui/ClientQueueWindows.h"
 #include "faxclient/ui/MainFrame.h"
 #include "faxclient/ui/QFrmWnd.h"
 #include "faxclient/ui/SingleInstance.h"
@@ -122,6 +123,7 @@ bool CClientApp::InitInstance()
     m_frame->SetDocumentCloser([this] { CloseAllDocuments(); });
     SetFrame(m_frame.get());
     SetDirectoryDialog([this](CQorDir& directory) { RunAdvancedDirDlg(directory, m_frame.get()); });
+    m_queueWindows = std::make_unique<CClientQueueWindows>(*m_frame, *this);
     // 9.
     ApplyWindowPlacement(*m_frame, BuildWindowPlacement(m_frame->Settings()));
     m_frame->update();

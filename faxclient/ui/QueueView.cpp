@@ -220,11 +220,6 @@ bool CQueueView::event(QEvent* event)
             AutoSizeFrame();
         return true;
     }
-    if (event->type() == CViewClientEvent::kType) {
-        if (m_frame != nullptr)
-            m_frame->ShowMainWindow();
-        return true;
-    }
     return QWidget::event(event);
 }
 

@@ -23,14 +23,6 @@
 class CQFrmWnd;
 class CQueueListCtrl;
 
-// The message monitor's "View Client": the main window shown again.
-class CViewClientEvent : public QEvent
-{
-public:
-    static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 101);
-    CViewClientEvent() : QEvent(kType) {}
-};
-
 // The view's font as the profile keeps it; height 0 is no font of its own.
 struct QueueFontSettings
 {

@@ -379,18 +379,6 @@ TEST_F(QueueWindowTest, FocusOnTheListSetsTheQueueToolbar)
     EXPECT_EQ(frame->CurrentToolbarLayout(), ToolbarLayout::Queue);
 }
 
-TEST_F(QueueWindowTest, ViewClientFromTheMonitorShowsTheMainWindowAgain)
-{
-    OpenWindow();
-    frame->showMinimized();
-    ASSERT_TRUE(frame->isMinimized());
-
-    CViewClientEvent viewClient;
-    QCoreApplication::sendEvent(&View(), &viewClient);
-
-    EXPECT_FALSE(frame->isMinimized());
-}
-
 TEST_F(QueueWindowTest, FontIsKeptInTheProfile)
 {
     OpenWindow();

@@ -29,7 +29,7 @@
 
 namespace {
 
-using Dlg = CSendQueueEntryDlg;
+using EntryDlg = CSendQueueEntryDlg;
 using Fields = std::map<int, std::string>;
 
 // A queued entry: Ref 000123, deferred to 10/03/26 09:00, next retry an hour
@@ -57,12 +57,12 @@ protected:
     }
 
     // The dialog shown on a record of the fields, the others blank.
-    void Open(const Fields& fields, Dlg::DirectorySource directory = {})
+    void Open(const Fields& fields, EntryDlg::DirectorySource directory = {})
     {
         m_record = std::make_unique<CQrecord>();
         for (const auto& [field, text] : fields)
             m_record->SetField(field, text);
-        m_dialog = std::make_unique<Dlg>(std::move(directory));
+        m_dialog = std::make_unique<EntryDlg>(std::move(directory));
         m_dialog->SetRecord(m_record.get());
         m_dialog->show();
     }
@@ -82,7 +82,7 @@ protected:
 
     ScopedPromptAnswers m_prompts;
     std::unique_ptr<CQrecord> m_record;
-    std::unique_ptr<Dlg> m_dialog;
+    std::unique_ptr<EntryDlg> m_dialog;
 };
 
 TEST_F(SendQueueEntryDlgTest, OpensOnTheRecordsFields)
@@ -90,22 +90,23 @@ TEST_F(SendQueueEntryDlgTest, OpensOnTheRecordsFields)
     Open(With(kQueued, 9, "F"));
     EXPECT_EQ(m_dialog->windowTitle(), QStringLiteral("Send Queue Entry  - 000123"));
     const std::pair<int, const char*> shown[] = {
-        {Dlg::IDC_FROM, "Sales"},           {Dlg::IDC_TO, "Acme Ltd"},
-        {Dlg::IDC_ATTENTION, "Mr Smith"},   {Dlg::IDC_REFERENCE, "Order 7"},
-        {Dlg::IDC_DESTINATION, "0123 456"}, {Dlg::IDC_DEPARTMENT, "Accounts"},
-        {Dlg::IDC_LOGO_CODE, "LOGO1"},      {Dlg::IDC_SIGNATURE_CODE, "SIG1"},
-        {Dlg::IDC_STATUS, "Queued"},        {Dlg::IDC_CANCEL_CODE, "Fax number is engaged."},
-        {Dlg::IDC_RETRY_DATE, "10/03/26"},  {Dlg::IDC_RETRY_TIME, "10:00:00"},
-        {Dlg::IDC_SEND_DATE, "10/03/26"},   {Dlg::IDC_SEND_TIME, "09:00:00"},
+        {EntryDlg::IDC_FROM, "Sales"},           {EntryDlg::IDC_TO, "Acme Ltd"},
+        {EntryDlg::IDC_ATTENTION, "Mr Smith"},   {EntryDlg::IDC_REFERENCE, "Order 7"},
+        {EntryDlg::IDC_DESTINATION, "0123 456"}, {EntryDlg::IDC_DEPARTMENT, "Accounts"},
+        {EntryDlg::IDC_LOGO_CODE, "LOGO1"},      {EntryDlg::IDC_SIGNATURE_CODE, "SIG1"},
+        {EntryDlg::IDC_STATUS, "Queued"},        {EntryDlg::IDC_CANCEL_CODE, "Fax number is engaged."},
+        {EntryDlg::IDC_RETRY_DATE, "10/03/26"},  {EntryDlg::IDC_RETRY_TIME, "10:00:00"},
+        {EntryDlg::IDC_SEND_DATE, "10/03/26"},   {EntryDlg::IDC_SEND_TIME, "09:00:00"},
     };
     for (const auto& [id, text] : shown)
         EXPECT_EQ(Text(id), QString::fromLatin1(text)) << id;
-    EXPECT_EQ(Control<QComboBox>(Dlg::IDC_AUTHORITY)->currentText(), QStringLiteral("All"));
-    EXPECT_EQ(Control<QComboBox>(Dlg::IDC_PRIORITY)->currentText(), QStringLiteral("Low"));
-    EXPECT_EQ(Control<QComboBox>(Dlg::IDC_PRIORITY)->count(), 4);
-    for (const int id : {Dlg::IDC_STATUS, Dlg::IDC_SEND_DATE, Dlg::IDC_SEND_TIME, Dlg::IDC_RETRY_DATE})
+    EXPECT_EQ(Control<QComboBox>(EntryDlg::IDC_AUTHORITY)->currentText(), QStringLiteral("All"));
+    EXPECT_EQ(Control<QComboBox>(EntryDlg::IDC_PRIORITY)->currentText(), QStringLiteral("Low"));
+    EXPECT_EQ(Control<QComboBox>(EntryDlg::IDC_PRIORITY)->count(), 4);
+    for (const int id :
+         {EntryDlg::IDC_STATUS, EntryDlg::IDC_SEND_DATE, EntryDlg::IDC_SEND_TIME, EntryDlg::IDC_RETRY_DATE})
         EXPECT_TRUE(Control<QLineEdit>(id)->isReadOnly()) << id;
-    EXPECT_FALSE(Control<QLineEdit>(Dlg::IDC_FROM)->isReadOnly());
+    EXPECT_FALSE(Control<QLineEdit>(EntryDlg::IDC_FROM)->isReadOnly());
     EXPECT_TRUE(m_prompts.Texts().isEmpty());
 }
 
@@ -128,12 +129,13 @@ TEST_P(SendQueueEntryLock, SentOrReceivedEntriesAreLocked)
 {
     const LockCase& c = GetParam();
     Open(With(kQueued, 8, c.status));
-    for (const int id : {Dlg::IDC_FROM, Dlg::IDC_TO, Dlg::IDC_ATTENTION, Dlg::IDC_REFERENCE, Dlg::IDC_DESTINATION,
-                         Dlg::IDC_DIR, Dlg::IDC_AUTHORITY, Dlg::IDC_PRIORITY, Dlg::IDC_DEPARTMENT, Dlg::IDC_LOGO_CODE,
-                         Dlg::IDC_SIGNATURE_CODE, Dlg::IDC_DAY_UP, Dlg::IDC_DAY_DOWN, Dlg::IDC_HOUR_UP,
-                         Dlg::IDC_HOUR_DOWN, Dlg::IDC_MINUTE_UP, Dlg::IDC_MINUTE_DOWN, Dlg::IDC_RELEASE})
+    for (const int id : {EntryDlg::IDC_FROM, EntryDlg::IDC_TO, EntryDlg::IDC_ATTENTION, EntryDlg::IDC_REFERENCE,
+                         EntryDlg::IDC_DESTINATION, EntryDlg::IDC_DIR, EntryDlg::IDC_AUTHORITY, EntryDlg::IDC_PRIORITY,
+                         EntryDlg::IDC_DEPARTMENT, EntryDlg::IDC_LOGO_CODE, EntryDlg::IDC_SIGNATURE_CODE,
+                         EntryDlg::IDC_DAY_UP, EntryDlg::IDC_DAY_DOWN, EntryDlg::IDC_HOUR_UP, EntryDlg::IDC_HOUR_DOWN,
+                         EntryDlg::IDC_MINUTE_UP, EntryDlg::IDC_MINUTE_DOWN, EntryDlg::IDC_RELEASE})
         EXPECT_EQ(Control(id)->isEnabled(), !c.locked) << c.name << " " << id;
-    for (const int id : {int(Dlg::IDC_ADVANCED), IDOK, IDCANCEL})
+    for (const int id : {int(EntryDlg::IDC_ADVANCED), IDOK, IDCANCEL})
         EXPECT_TRUE(Control(id)->isEnabled()) << c.name << " " << id;
 }
 
@@ -147,9 +149,9 @@ INSTANTIATE_TEST_SUITE_P(Statuses, SendQueueEntryLock, ::testing::ValuesIn(kLock
 TEST_F(SendQueueEntryDlgTest, ALockedStepButtonShowsItsGreyedBitmap)
 {
     Open(With(kQueued, 8, "S"));
-    EXPECT_EQ(Control<CStepButton>(Dlg::IDC_DAY_UP)->CurrentBitmap().toImage(),
+    EXPECT_EQ(Control<CStepButton>(EntryDlg::IDC_DAY_UP)->CurrentBitmap().toImage(),
               CStepButton::StepBitmap(QStringLiteral("AddDsble")).toImage());
-    EXPECT_EQ(Control<CStepButton>(Dlg::IDC_MINUTE_DOWN)->CurrentBitmap().toImage(),
+    EXPECT_EQ(Control<CStepButton>(EntryDlg::IDC_MINUTE_DOWN)->CurrentBitmap().toImage(),
               CStepButton::StepBitmap(QStringLiteral("SubDsble")).toImage());
 }
 
@@ -167,9 +169,10 @@ TEST_F(SendQueueEntryDlgTest, TypingIsAChangeAndOkWritesEveryText)
 {
     Open(kQueued);
     const std::pair<int, const char*> typed[] = {
-        {Dlg::IDC_FROM, "Buying"},     {Dlg::IDC_TO, "Beta plc"},         {Dlg::IDC_ATTENTION, "Ms Jones"},
-        {Dlg::IDC_REFERENCE, "Re 8"},  {Dlg::IDC_DESTINATION, "0987"},    {Dlg::IDC_DEPARTMENT, "Stores"},
-        {Dlg::IDC_LOGO_CODE, "LOGO2"}, {Dlg::IDC_SIGNATURE_CODE, "SIG2"},
+        {EntryDlg::IDC_FROM, "Buying"},        {EntryDlg::IDC_TO, "Beta plc"},
+        {EntryDlg::IDC_ATTENTION, "Ms Jones"}, {EntryDlg::IDC_REFERENCE, "Re 8"},
+        {EntryDlg::IDC_DESTINATION, "0987"},   {EntryDlg::IDC_DEPARTMENT, "Stores"},
+        {EntryDlg::IDC_LOGO_CODE, "LOGO2"},    {EntryDlg::IDC_SIGNATURE_CODE, "SIG2"},
     };
     for (const auto& [id, text] : typed) {
         QLineEdit* box = Control<QLineEdit>(id);
@@ -190,7 +193,7 @@ TEST_F(SendQueueEntryDlgTest, TypingIsAChangeAndOkWritesEveryText)
 TEST_F(SendQueueEntryDlgTest, ChoosingInAListIsAChange)
 {
     Open(kQueued);
-    QComboBox* priority = Control<QComboBox>(Dlg::IDC_PRIORITY);
+    QComboBox* priority = Control<QComboBox>(EntryDlg::IDC_PRIORITY);
     priority->setFocus();
     QTest::keyClick(priority, Qt::Key_Down);
     Ok();
@@ -201,10 +204,10 @@ TEST_F(SendQueueEntryDlgTest, ChoosingInAListIsAChange)
 TEST_F(SendQueueEntryDlgTest, ThreeDaysUpAndOneDownMoveTheDateByTwoAndCancelDiscardsThem)
 {
     Open(kQueued);
-    for (const int id : {Dlg::IDC_DAY_UP, Dlg::IDC_DAY_UP, Dlg::IDC_DAY_UP, Dlg::IDC_DAY_DOWN})
+    for (const int id : {EntryDlg::IDC_DAY_UP, EntryDlg::IDC_DAY_UP, EntryDlg::IDC_DAY_UP, EntryDlg::IDC_DAY_DOWN})
         QTest::mouseClick(Control(id), Qt::LeftButton);
-    EXPECT_EQ(Text(Dlg::IDC_SEND_DATE), QStringLiteral("12/03/26"));
-    EXPECT_EQ(Text(Dlg::IDC_SEND_TIME), QStringLiteral("09:00:00"));
+    EXPECT_EQ(Text(EntryDlg::IDC_SEND_DATE), QStringLiteral("12/03/26"));
+    EXPECT_EQ(Text(EntryDlg::IDC_SEND_TIME), QStringLiteral("09:00:00"));
     EXPECT_TRUE(m_dialog->IsModified());
     Control<QPushButton>(IDCANCEL)->click();
     EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
@@ -236,8 +239,8 @@ TEST_P(SendQueueEntrySteps, EveryStepRewritesTheDateAndTheTimeAndOkWritesThem)
     Open(With(With(kQueued, 14, c.sendDate), 15, c.sendTime));
     for (const int id : c.clicks)
         Click(id);
-    EXPECT_EQ(Text(Dlg::IDC_SEND_DATE), QString::fromLatin1(c.date)) << c.name;
-    EXPECT_EQ(Text(Dlg::IDC_SEND_TIME), QString::fromLatin1(c.time)) << c.name;
+    EXPECT_EQ(Text(EntryDlg::IDC_SEND_DATE), QString::fromLatin1(c.date)) << c.name;
+    EXPECT_EQ(Text(EntryDlg::IDC_SEND_TIME), QString::fromLatin1(c.time)) << c.name;
     Ok();
     EXPECT_TRUE(m_dialog->IsModified()) << c.name;
     EXPECT_EQ(m_record->GetField(14), c.date) << c.name;
@@ -245,10 +248,15 @@ TEST_P(SendQueueEntrySteps, EveryStepRewritesTheDateAndTheTimeAndOkWritesThem)
 }
 
 const StepCase kStepCases[] = {
-    {"HourUpAcrossMidnight", "10/03/26", "23:30:00", {Dlg::IDC_HOUR_UP}, "11/03/26", "00:30:00"},
-    {"MinuteDownBackAcrossMidnight", "11/03/26", "00:00:30", {Dlg::IDC_MINUTE_DOWN}, "10/03/26", "23:59:30"},
-    {"HourDownAndMinuteUp", "10/03/26", "09:00:00", {Dlg::IDC_HOUR_DOWN, Dlg::IDC_MINUTE_UP}, "10/03/26", "08:01:00"},
-    {"DayDownAcrossTheMonth", "01/03/26", "12:00:00", {Dlg::IDC_DAY_DOWN}, "28/02/26", "12:00:00"},
+    {"HourUpAcrossMidnight", "10/03/26", "23:30:00", {EntryDlg::IDC_HOUR_UP}, "11/03/26", "00:30:00"},
+    {"MinuteDownBackAcrossMidnight", "11/03/26", "00:00:30", {EntryDlg::IDC_MINUTE_DOWN}, "10/03/26", "23:59:30"},
+    {"HourDownAndMinuteUp",
+     "10/03/26",
+     "09:00:00",
+     {EntryDlg::IDC_HOUR_DOWN, EntryDlg::IDC_MINUTE_UP},
+     "10/03/26",
+     "08:01:00"},
+    {"DayDownAcrossTheMonth", "01/03/26", "12:00:00", {EntryDlg::IDC_DAY_DOWN}, "28/02/26", "12:00:00"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, SendQueueEntrySteps, ::testing::ValuesIn(kStepCases), NamedByRow);
@@ -256,10 +264,10 @@ INSTANTIATE_TEST_SUITE_P(Steps, SendQueueEntrySteps, ::testing::ValuesIn(kStepCa
 TEST_F(SendQueueEntryDlgTest, AStepKeepsWhatTheUserTypedElsewhere)
 {
     Open(kQueued);
-    QLineEdit* from = Control<QLineEdit>(Dlg::IDC_FROM);
+    QLineEdit* from = Control<QLineEdit>(EntryDlg::IDC_FROM);
     from->selectAll();
     QTest::keyClicks(from, QStringLiteral("Buying"));
-    Click(Dlg::IDC_MINUTE_UP);
+    Click(EntryDlg::IDC_MINUTE_UP);
     EXPECT_EQ(from->text(), QStringLiteral("Buying"));
 }
 
@@ -267,13 +275,13 @@ TEST_F(SendQueueEntryDlgTest, ReleaseOnAHeldEntrySendsItNowAtNormalPriority)
 {
     const kwvd::FixedClock clock(QDateTime(QDate(2026, 3, 9), QTime(14, 5, 6)).toUTC());
     Open(With(kQueued, 11, "0"));
-    EXPECT_EQ(Control<QComboBox>(Dlg::IDC_PRIORITY)->currentText(), QStringLiteral("Hold"));
-    Click(Dlg::IDC_RELEASE);
-    for (const int id : {Dlg::IDC_SEND_DATE, Dlg::IDC_RETRY_DATE})
+    EXPECT_EQ(Control<QComboBox>(EntryDlg::IDC_PRIORITY)->currentText(), QStringLiteral("Hold"));
+    Click(EntryDlg::IDC_RELEASE);
+    for (const int id : {EntryDlg::IDC_SEND_DATE, EntryDlg::IDC_RETRY_DATE})
         EXPECT_EQ(Text(id), QStringLiteral("09/03/26")) << id;
-    for (const int id : {Dlg::IDC_SEND_TIME, Dlg::IDC_RETRY_TIME})
+    for (const int id : {EntryDlg::IDC_SEND_TIME, EntryDlg::IDC_RETRY_TIME})
         EXPECT_EQ(Text(id), QStringLiteral("14:05:06")) << id;
-    EXPECT_EQ(Control<QComboBox>(Dlg::IDC_PRIORITY)->currentText(), QStringLiteral("Normal"));
+    EXPECT_EQ(Control<QComboBox>(EntryDlg::IDC_PRIORITY)->currentText(), QStringLiteral("Normal"));
     Ok();
     EXPECT_TRUE(m_dialog->IsModified());
     const std::pair<int, const char*> written[] = {
@@ -285,7 +293,7 @@ TEST_F(SendQueueEntryDlgTest, ReleaseOnAHeldEntrySendsItNowAtNormalPriority)
 TEST_F(SendQueueEntryDlgTest, ReleaseLeavesAnotherPriority)
 {
     Open(With(kQueued, 11, "3"));
-    Click(Dlg::IDC_RELEASE);
+    Click(EntryDlg::IDC_RELEASE);
     Ok();
     EXPECT_EQ(m_record->GetField(11), "3");
 }
@@ -293,9 +301,9 @@ TEST_F(SendQueueEntryDlgTest, ReleaseLeavesAnotherPriority)
 TEST_F(SendQueueEntryDlgTest, ADeferredTimePastTheRetryMovesTheRetryWithIt)
 {
     Open(kQueued); // deferred 09:00, retry 10:00
-    Click(Dlg::IDC_HOUR_UP);
-    Click(Dlg::IDC_HOUR_UP);
-    EXPECT_EQ(Text(Dlg::IDC_RETRY_TIME), QStringLiteral("10:00:00"));
+    Click(EntryDlg::IDC_HOUR_UP);
+    Click(EntryDlg::IDC_HOUR_UP);
+    EXPECT_EQ(Text(EntryDlg::IDC_RETRY_TIME), QStringLiteral("10:00:00"));
     Ok();
     EXPECT_EQ(m_record->GetField(16), "10/03/26");
     EXPECT_EQ(m_record->GetField(17), "11:00:00");
@@ -304,7 +312,7 @@ TEST_F(SendQueueEntryDlgTest, ADeferredTimePastTheRetryMovesTheRetryWithIt)
 TEST_F(SendQueueEntryDlgTest, ARetryStillLaterStaysAsShown)
 {
     Open(kQueued);
-    Click(Dlg::IDC_MINUTE_UP);
+    Click(EntryDlg::IDC_MINUTE_UP);
     Ok();
     EXPECT_EQ(m_record->GetField(15), "09:01:00");
     EXPECT_EQ(m_record->GetField(16), "10/03/26");
@@ -314,9 +322,9 @@ TEST_F(SendQueueEntryDlgTest, ARetryStillLaterStaysAsShown)
 TEST_F(SendQueueEntryDlgTest, DigitsNoListEntryStandsForAreWrittenBackAsTheyWere)
 {
     Open(With(With(kQueued, 5, "7"), 11, "9"));
-    EXPECT_EQ(Control<QComboBox>(Dlg::IDC_AUTHORITY)->currentIndex(), -1);
-    EXPECT_EQ(Control<QComboBox>(Dlg::IDC_PRIORITY)->currentIndex(), -1);
-    QLineEdit* from = Control<QLineEdit>(Dlg::IDC_FROM);
+    EXPECT_EQ(Control<QComboBox>(EntryDlg::IDC_AUTHORITY)->currentIndex(), -1);
+    EXPECT_EQ(Control<QComboBox>(EntryDlg::IDC_PRIORITY)->currentIndex(), -1);
+    QLineEdit* from = Control<QLineEdit>(EntryDlg::IDC_FROM);
     QTest::keyClicks(from, QStringLiteral("x"));
     Ok();
     EXPECT_TRUE(m_dialog->IsModified());
@@ -348,12 +356,12 @@ TEST_F(SendQueueEntryDlgTest, DirFillsToDestinationAndAttentionFromTheDirectory)
         RequireDialogControl<QPushButton>(&dialog, CDirControlDlg::IDC_OK)->click();
         EXPECT_FALSE(dialog.isVisible());
     });
-    Click(Dlg::IDC_DIR);
+    Click(EntryDlg::IDC_DIR);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(Text(Dlg::IDC_TO), QStringLiteral("Gamma GmbH"));
-    EXPECT_EQ(Text(Dlg::IDC_DESTINATION), QStringLiteral("0049 30 1"));
-    EXPECT_EQ(Text(Dlg::IDC_ATTENTION), QStringLiteral("Einkauf"));
-    EXPECT_EQ(Text(Dlg::IDC_FROM), QStringLiteral("Sales"));
+    EXPECT_EQ(Text(EntryDlg::IDC_TO), QStringLiteral("Gamma GmbH"));
+    EXPECT_EQ(Text(EntryDlg::IDC_DESTINATION), QStringLiteral("0049 30 1"));
+    EXPECT_EQ(Text(EntryDlg::IDC_ATTENTION), QStringLiteral("Einkauf"));
+    EXPECT_EQ(Text(EntryDlg::IDC_FROM), QStringLiteral("Sales"));
     Ok();
     EXPECT_TRUE(m_dialog->IsModified());
     EXPECT_EQ(m_record->GetField(45), "Gamma GmbH");
@@ -371,8 +379,8 @@ TEST_F(SendQueueEntryDlgTest, DirCancelledChangesNothing)
     directory.LoadDirectory();
     Open(kQueued, [&directory]() -> CQorDir& { return directory; });
     WhenModal<CDirControlDlg>([](CDirControlDlg& dialog) { dialog.reject(); });
-    Click(Dlg::IDC_DIR);
-    EXPECT_EQ(Text(Dlg::IDC_TO), QStringLiteral("Acme Ltd"));
+    Click(EntryDlg::IDC_DIR);
+    EXPECT_EQ(Text(EntryDlg::IDC_TO), QStringLiteral("Acme Ltd"));
     Ok();
     EXPECT_FALSE(m_dialog->IsModified());
     directory.Close();
@@ -399,17 +407,17 @@ TEST_F(SendQueueEntryDlgTest, AdvancedShowsTheQueueAndTransmissionFigures)
         SaveScreenshot(&dialog, QStringLiteral("client-advanced-entry-131.png"));
         RequireDialogControl<QPushButton>(&dialog, IDOK)->click();
     });
-    Click(Dlg::IDC_ADVANCED);
+    Click(EntryDlg::IDC_ADVANCED);
     EXPECT_TRUE(shown);
     EXPECT_FALSE(m_dialog->IsModified());
 }
 
 TEST_F(SendQueueEntryDlgTest, WithoutARecordNothingIsFilled)
 {
-    Dlg dialog;
+    EntryDlg dialog;
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Send Queue Entry"));
-    EXPECT_TRUE(RequireDialogControl<QLineEdit>(&dialog, Dlg::IDC_FROM)->text().isEmpty());
+    EXPECT_TRUE(RequireDialogControl<QLineEdit>(&dialog, EntryDlg::IDC_FROM)->text().isEmpty());
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     CAdvancedEntryDlg advanced;
