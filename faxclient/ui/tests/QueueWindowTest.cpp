@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -377,6 +378,28 @@ TEST_F(QueueWindowTest, FocusOnTheListSetsTheQueueToolbar)
     QCoreApplication::sendEvent(&List(), &focus);
 
     EXPECT_EQ(frame->CurrentToolbarLayout(), ToolbarLayout::Queue);
+}
+
+TEST_F(QueueWindowTest, FontChosenIsShownAndKeptForTheNextWindow)
+{
+    OpenWindow();
+    frame->MdiArea()->setActiveSubWindow(window.get());
+    QFont chosen(QStringLiteral("DejaVu Sans"));
+    chosen.setPixelSize(17);
+    chosen.setBold(true);
+    WhenModal<QFontDialog>([&](QFontDialog& dialog) {
+        dialog.setCurrentFont(chosen);
+        dialog.accept();
+    });
+
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_FONT));
+
+    const QueueFontSettings kept = View().FontSettings();
+    EXPECT_LT(kept.height, 0);
+    EXPECT_GE(kept.weight, static_cast<int>(QFont::Bold));
+    EXPECT_TRUE(List().font().bold());
+    document.OnCloseDocument();
+    EXPECT_EQ(QueueFontSettings::Load(), kept);
 }
 
 TEST_F(QueueWindowTest, FontIsKeptInTheProfile)
