@@ -6,6 +6,8 @@
 #include "faxclient/Qrecord.h"
 #include "faxclient/QueueDoc.h"
 #include "faxclient/tests/ConversationFixture.h"
+#include "faxclient/ui/ClientCommandIds.h"
+#include "faxclient/ui/ClientDocTemplate.h"
 #include "faxclient/ui/ClientIcons.h"
 #include "faxclient/ui/MainFrame.h"
 #include "faxclient/ui/QFrmWnd.h"
@@ -15,7 +17,10 @@
 #include "tests/support/QtApplicationEnvironment.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -37,6 +42,20 @@ protected:
         Conversation::TearDown();
     }
 
+    // The queue template as the program sets it up.
+    void UseQueueTemplate(CQorClientApp& app, CMainFrame& mainFrame)
+    {
+        queueTemplate.SetFactories(
+            [&]() -> std::unique_ptr<CDocument> {
+                auto document = std::make_unique<CQueueDoc>(app, mainFrame.Settings(), mainFrame, nullptr);
+                CQueueDoc* opened = document.get();
+                opened->SetCloseHandler([this, opened] { queueTemplate.CloseDocument(opened); });
+                return document;
+            },
+            &CreateQueueWindow);
+    }
+
+    CClientDocTemplate queueTemplate{IDR_QUEUETYPE, QStringLiteral(".dvq")};
     ScopedRegistryFolder m_registry;
     QTemporaryDir m_data;
     ScopedEnv m_xdg{"XDG_DATA_HOME"};
@@ -77,6 +96,51 @@ TEST_F(QueueWindowWithHost, LightAndStatusPaneFollowTheListAsItArrives)
 
     document->OnCloseDocument();
     window.reset();
+}
+
+TEST_F(QueueWindowWithHost, ClosingTheWindowClosesTheQueueWhichKeepsItsCache)
+{
+    RegisterFake(R"({"version": "3.10", "entries": [{"fields": {"7": "REF001", "8": "Q"}}]})");
+    auto app = StartApp();
+    CQrecord::Shared().conversation = app.get();
+    CMainFrame mainFrame(app.get());
+    ASSERT_TRUE(mainFrame.OnCreate());
+    mainFrame.Settings().Filter = QStringLiteral("CLERK");
+    UseQueueTemplate(*app, mainFrame);
+    const QString cache = mainFrame.Settings().DataFilePath + QStringLiteral("QUEUE.DVQ");
+
+    CDocument* queue = queueTemplate.OpenDocumentFile(cache, mainFrame);
+    ASSERT_NE(queue, nullptr);
+    EXPECT_EQ(app->QueueDocument(), dynamic_cast<CQueueDoc*>(queue));
+    ASSERT_TRUE(IdleUntilSettled(*app));
+    mainFrame.Settings().Filter.clear();
+
+    queueTemplate.WindowsOf(queue).front()->close();
+    QApplication::processEvents();
+
+    EXPECT_TRUE(queueTemplate.Documents().empty());
+    EXPECT_EQ(app->QueueDocument(), nullptr);
+    EXPECT_TRUE(QFile::exists(cache));
+    EXPECT_EQ(mainFrame.Settings().Filter, QStringLiteral("CLERK"));
+}
+
+TEST_F(QueueWindowWithHost, HostErrorClosesTheQueueAndItsWindow)
+{
+    RegisterFake(R"({"version": "3.10", "faults": [{"request": 11, "reply": 80}]})");
+    auto app = StartApp();
+    CMainFrame mainFrame(app.get());
+    ASSERT_TRUE(mainFrame.OnCreate());
+    UseQueueTemplate(*app, mainFrame);
+    ASSERT_NE(
+        queueTemplate.OpenDocumentFile(mainFrame.Settings().DataFilePath + QStringLiteral("QUEUE.DVQ"), mainFrame),
+        nullptr);
+
+    IdleUntilSettled(*app);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(queueTemplate.Documents().empty());
+    EXPECT_TRUE(mainFrame.MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Error reported by AS/400, Closing Document.")});
 }
 
 } // namespace
