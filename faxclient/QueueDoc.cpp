@@ -68,6 +68,13 @@ int CQueueDoc::BlockSize(int maxQRecords)
     return std::clamp(maxQRecords, 1, kLargestRecordNumber);
 }
 
+std::optional<int> CQueueDoc::NextBlockStart(int received)
+{
+    if (received < 0 || received >= kLargestRecordNumber)
+        return std::nullopt;
+    return received + 1;
+}
+
 int CQueueDoc::ListCode(int type)
 {
     switch (type) {
@@ -403,9 +410,8 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
         if (m_listsOutstanding == 0 && m_expected <= 0) {
             // A full block: the next one, unless its first record number
             // would not fit the payload's four digits.
-            const int next = m_received + 1;
-            if (next <= kLargestRecordNumber) {
-                m_firstRecord = next;
+            if (const std::optional<int> next = NextBlockStart(m_received)) {
+                m_firstRecord = *next;
                 m_expected = BlockSize(m_settings ? m_settings->MaxQRecords : 0);
                 RequestList();
             }

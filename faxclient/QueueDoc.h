@@ -140,6 +140,9 @@ public:
 
     // MaxQRecords held within 1 .. 9999.
     static int BlockSize(int maxQRecords);
+    // The first record number of the block after a full one, or nothing
+    // when it would not fit the payload's four digits (the list ends).
+    static std::optional<int> NextBlockStart(int received);
     // The list code of a stored type: one of the six, anything else Send (11).
     static int ListCode(int type);
 

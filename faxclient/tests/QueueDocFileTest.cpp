@@ -143,6 +143,24 @@ INSTANTIATE_TEST_SUITE_P(
                                   CArchiveException::endOfFile}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
+TEST(QueueDocBlocks, NextBlockStartsAfterTheRecordsReceivedWhileItFitsFourDigits)
+{
+    struct Case
+    {
+        const char* name;
+        int received;
+        std::optional<int> next;
+    };
+    const Case cases[] = {
+        {"AfterTheFirstBlock", 50, 51},
+        {"LastNumberThatFits", 9998, 9999},
+        {"WouldBeTenThousand", 9999, std::nullopt},
+        {"FarBeyond", 20000, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CQueueDoc::NextBlockStart(c.received), c.next) << c.name;
+}
+
 TEST(QueueDocClass, IsInTheClientsClassTableWithSchemaOne)
 {
     RegisterFaxClientClasses();
