@@ -56,11 +56,7 @@ BOOL CFaxDoc::OnOpenDocument(const QString& name)
     m_lineHeight = 216 / m_linesPerInch;
     m_imageFlags = m_displayInlineImages ? kFaxInlineImages : 0;
     m_textFlags = m_defaultFont == 0 ? 0 : (m_defaultFont == 2 ? kFaxFont2 : kFaxFont1);
-    m_hostVersion = m_host.HostVersion();
-    const char delivered = m_host.MemberMarker();
-    m_marker = (m_hostVersion < 250 || delivered == ' ' || delivered == '\0') ? '#' : delivered;
-    if (m_recordLength == 0)
-        m_recordLength = m_host.RecordLength();
+    TakeHandshakeValues();
 
     m_pageIndex = 0;
     m_currentLine = 0;
@@ -71,6 +67,15 @@ BOOL CFaxDoc::OnOpenDocument(const QString& name)
         m_registered = true;
     }
     return TRUE;
+}
+
+void CFaxDoc::TakeHandshakeValues()
+{
+    m_hostVersion = m_host.HostVersion();
+    const char delivered = m_host.MemberMarker();
+    m_marker = (m_hostVersion < 250 || delivered == ' ' || delivered == '\0') ? '#' : delivered;
+    if (m_recordLength == 0)
+        m_recordLength = m_host.RecordLength();
 }
 
 void CFaxDoc::OnCloseDocument()
@@ -151,6 +156,9 @@ int CFaxDoc::OnHostMessage(int code, const QByteArray&, const QByteArray& body)
         Prompts().MessageBox(LoadResString(IDS_NOT_AUTHORISED), {}, MB_OK);
         return 0;
     case kHostFaxPages:
+        // Opened before the conversation's handshake: its answer came first.
+        if (m_hostVersion == 0)
+            TakeHandshakeValues();
         ShowReceiving();
         EnsurePage(m_pageIndex);
         if (m_hostVersion >= 250)

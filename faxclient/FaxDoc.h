@@ -158,6 +158,8 @@ private:
     CFaxDoc(CQorClientApp* app, const CHostConversation& host, CConversationFrame* frame,
             const ClientSettings& settings);
 
+    // Version, marker and record length as the conversation knows them.
+    void TakeHandshakeValues();
     void ShowMessage(const QString& text, int icon);
     void ShowReceiving();
     void TakeNumberedLine(const QByteArray& body);
