@@ -81,4 +81,35 @@ TEST_F(FaxDocOverTheHost, RequestForARefStreamsTwoPagesWithAnInlineImage)
     CQrecord::ResetShared();
 }
 
+TEST_F(FaxDocOverTheHost, NotAuthorisedClosesTheDocumentThroughItsOwner)
+{
+    RegisterClientStrings();
+    RegisterFake(R"({"version": "3.10", "idleSeconds": 60,
+                     "entries": [{"fields": {"Ref": "ABC123", "Status": "S"}}],
+                     "pages": {"ABC123": {"stream": "never shown\n"}},
+                     "faults": [{"request": 5, "reply": 81}]})");
+    auto app = StartApp();
+    ScopedRegistryFolder registry;
+    CQrecord::ResetShared();
+    CQrecord::Shared().conversation = app.get();
+
+    ClientSettings settings;
+    auto document = std::make_unique<CFaxDoc>(*app, &frame, settings);
+    document->SetCloseHandler([&document] {
+        document->OnCloseDocument();
+        document.reset();
+    });
+    ASSERT_TRUE(document->OnOpenDocument(QStringLiteral("ABC123")));
+    CQrecord record;
+    record.SetField(7, "ABC123");
+    ASSERT_TRUE(document->RequestImage(record));
+    ASSERT_TRUE(IdleUntilSettled(*app));
+
+    EXPECT_EQ(document, nullptr) << "the owner was asked to close it";
+    EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("You are not authorised to view this queue entry.")});
+    ASSERT_FALSE(frame.messages.empty());
+    EXPECT_EQ(frame.messages.back().text, QString());
+    CQrecord::ResetShared();
+}
+
 } // namespace
