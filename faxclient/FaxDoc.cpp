@@ -177,6 +177,7 @@ int CFaxDoc::OnHostMessage(int code, const QByteArray&, const QByteArray& body)
 void CFaxDoc::EndOfImage()
 {
     m_requestOutstanding = false;
+    EnsurePage(m_pageIndex);
     // The last line of a stream that ended without a delimiter is shown.
     if (!m_pending.empty())
         EndStreamedLine(false);

@@ -193,6 +193,16 @@ TEST_F(FaxDocTest, CloseRunsTheOwnersHandlerOrClosesItself)
     EXPECT_EQ(document->GetPageHeight(0), 0);
 }
 
+TEST_F(FaxDocTest, EndAfterCloseFindsNoPagesAndKeepsNone)
+{
+    Open(310);
+    Stream("one\n");
+    document->OnCloseDocument();
+    document->OnHostMessage(kHostEndOfReplies, {}, {});
+    EXPECT_EQ(document->PageCount(), 1);
+    EXPECT_EQ(document->GetFirstMember(0), nullptr);
+}
+
 TEST_F(FaxDocTest, ActivateViewsTellsEveryView)
 {
     Open(310);
