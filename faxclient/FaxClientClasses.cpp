@@ -1,11 +1,14 @@
 #include "faxclient/FaxClientClasses.h"
 
+#include "faxclient/FaxDoc.h"
 #include "faxclient/Qrecord.h"
 #include "faxsend/directory/DirectoryClasses.h"
 
 void RegisterFaxClientClasses()
 {
     RegisterRuntimeClass(KWVD_RUNTIME_CLASS(CQrecord));
+    RegisterRuntimeClass(KWVD_RUNTIME_CLASS(CFaxDoc));
+    RegisterFaxMemberClasses();
     faxdir::RegisterDirectoryClasses();
     RegisterQrecordStrings();
 }
