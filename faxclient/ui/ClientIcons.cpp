@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <cmath>
+
 namespace {
 
 // A host cabinet with a signal beside it, for "waiting for the host".
@@ -48,12 +50,33 @@ void DrawLogoIcon(QPainter& p, qreal s, int frame)
     p.drawEllipse(centre, r * 0.18, r * 0.18);
 }
 
+// A letter with a red seal, yellow rays around it turned by frame ninths.
+void DrawMonitorIcon(QPainter& p, qreal s, int frame)
+{
+    const QPointF centre(s / 2, s / 2);
+    p.setPen(QPen(QColor(224, 160, 0), s / 16, Qt::SolidLine, Qt::RoundCap));
+    for (int ray = 0; ray < 3; ++ray) {
+        const qreal angle = (frame * 40.0 + ray * 120.0) * M_PI / 180.0;
+        const QPointF direction(std::cos(angle), -std::sin(angle));
+        p.drawLine(centre + direction * (s * 0.36), centre + direction * (s * 0.48));
+    }
+    const QRectF letter(s * 0.22, s * 0.32, s * 0.56, s * 0.38);
+    p.setPen(QPen(Qt::black, s / 32));
+    p.setBrush(Qt::white);
+    p.drawRect(letter);
+    p.drawLine(letter.topLeft(), QPointF(letter.center().x(), letter.center().y() + s * 0.04));
+    p.drawLine(letter.topRight(), QPointF(letter.center().x(), letter.center().y() + s * 0.04));
+    p.setBrush(QColor(200, 0, 0));
+    p.drawEllipse(QPointF(letter.center().x(), letter.center().y() + s * 0.06), s * 0.05, s * 0.05);
+}
+
 } // namespace
 
 QPixmap ClientIcon(int id, int size)
 {
     const bool logo = id >= kFirstLogoIcon && id < kFirstLogoIcon + kLogoFrames;
-    if (id != kMessageIcon && !logo)
+    const bool monitor = id >= kFirstMonitorIcon && id < kFirstMonitorIcon + kMonitorFrames;
+    if (id != kMessageIcon && !logo && !monitor)
         return {};
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -61,6 +84,8 @@ QPixmap ClientIcon(int id, int size)
     painter.setRenderHint(QPainter::Antialiasing);
     if (logo)
         DrawLogoIcon(painter, size, id - kFirstLogoIcon);
+    else if (monitor)
+        DrawMonitorIcon(painter, size, id - kFirstMonitorIcon);
     else
         DrawMessageIcon(painter, size);
     return pixmap;

@@ -1,13 +1,17 @@
 #pragma once
 // The client's icons that its dialogs show, drawn here rather than loaded:
-// 111, the message window's (a host system with a signal), and 116 to 127,
-// the about box's logo, a disc turned a twelfth further in each.
+// 111, the message window's (a host system with a signal), 116 to 127,
+// the about box's logo, a disc turned a twelfth further in each, and 138 to
+// 146, the message monitor's, a letter whose rays turn a ninth further in
+// each.
 
 #include <QPixmap>
 
 inline constexpr int kMessageIcon = 111;
 inline constexpr int kFirstLogoIcon = 116;
 inline constexpr int kLogoFrames = 12;
+inline constexpr int kFirstMonitorIcon = 138;
+inline constexpr int kMonitorFrames = 9;
 
 // The icon of the id at size x size pixels; a null pixmap for an id the
 // client has no icon for.

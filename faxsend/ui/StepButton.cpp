@@ -14,7 +14,8 @@ enum class StepGlyph {
 enum class StepState {
     Up,
     Down,
-    Focus
+    Focus,
+    Disabled
 };
 
 struct StepBitmapName
@@ -25,9 +26,10 @@ struct StepBitmapName
 };
 
 constexpr StepBitmapName kStepBitmaps[] = {
-    {"AddUp", StepGlyph::Plus, StepState::Up},       {"AddDown", StepGlyph::Plus, StepState::Down},
-    {"AddFocus", StepGlyph::Plus, StepState::Focus}, {"SubUp", StepGlyph::Minus, StepState::Up},
-    {"SubDown", StepGlyph::Minus, StepState::Down},  {"SubFocus", StepGlyph::Minus, StepState::Focus},
+    {"AddUp", StepGlyph::Plus, StepState::Up},          {"AddDown", StepGlyph::Plus, StepState::Down},
+    {"AddFocus", StepGlyph::Plus, StepState::Focus},    {"SubUp", StepGlyph::Minus, StepState::Up},
+    {"SubDown", StepGlyph::Minus, StepState::Down},     {"SubFocus", StepGlyph::Minus, StepState::Focus},
+    {"AddDsble", StepGlyph::Plus, StepState::Disabled}, {"SubDsble", StepGlyph::Minus, StepState::Disabled},
 };
 
 const QColor kFace(192, 192, 192);
@@ -64,9 +66,16 @@ QPixmap DrawStepBitmap(StepGlyph glyph, StepState state)
     const int shift = pressed ? 1 : 0;
     const int cx = kBitmapWidth / 2 + shift;
     const int cy = kBitmapHeight / 2 + shift;
-    painter.fillRect(cx - 2, cy, 5, 1, kDark);
-    if (glyph == StepGlyph::Plus)
-        painter.fillRect(cx, cy - 2, 1, 5, kDark);
+    // Disabled, the sign is greyed: etched in shadow over a highlight.
+    const bool disabled = state == StepState::Disabled;
+    const auto drawSign = [&](int dx, const QColor& colour) {
+        painter.fillRect(cx - 2 + dx, cy + dx, 5, 1, colour);
+        if (glyph == StepGlyph::Plus)
+            painter.fillRect(cx + dx, cy - 2 + dx, 1, 5, colour);
+    };
+    if (disabled)
+        drawSign(1, kLight);
+    drawSign(0, disabled ? kShadow : kDark);
 
     if (state == StepState::Focus) {
         QPen dotted(kDark);
@@ -83,6 +92,16 @@ QPixmap DrawStepBitmap(StepGlyph glyph, StepState state)
 CStepButton::CStepButton(QWidget* parent) : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+}
+
+bool CStepButton::LoadBitmaps(const QString& up, const QString& down, const QString& focus, const QString& disabled)
+{
+    QPixmap disabledBitmap = StepBitmap(disabled);
+    if (disabledBitmap.isNull() || !LoadBitmaps(up, down, focus))
+        return false;
+    m_disabled = std::move(disabledBitmap);
+    update();
+    return true;
 }
 
 bool CStepButton::LoadBitmaps(const QString& up, const QString& down, const QString& focus)
@@ -121,6 +140,8 @@ QPixmap CStepButton::StepBitmap(const QString& name)
 
 QPixmap CStepButton::CurrentBitmap() const
 {
+    if (!isEnabled() && !m_disabled.isNull())
+        return m_disabled;
     if (isDown())
         return m_down;
     if (hasFocus())

@@ -2,7 +2,8 @@
 // A small button that shows one of three bitmaps of its own: normal,
 // pressed and focused, as the date and time steps of the fax dialogs use
 // them ("AddUp", "AddDown", "AddFocus" for plus, "SubUp", "SubDown",
-// "SubFocus" for minus). The bitmaps are drawn here, not loaded from files,
+// "SubFocus" for minus), and a fourth while disabled where the dialog gives
+// one ("AddDsble", "SubDsble"). The bitmaps are drawn here, not loaded from files,
 // so every program that links this library shows the same buttons.
 
 #include <QAbstractButton>
@@ -20,6 +21,8 @@ public:
     // unknown: the button keeps the bitmaps it had (none at first, a blank
     // square).
     bool LoadBitmaps(const QString& up, const QString& down, const QString& focus);
+    // The same with the disabled state's bitmap.
+    bool LoadBitmaps(const QString& up, const QString& down, const QString& focus, const QString& disabled);
     // The button as large as its normal bitmap.
     void SizeToContent();
 
@@ -37,4 +40,5 @@ private:
     QPixmap m_up;
     QPixmap m_down;
     QPixmap m_focus;
+    QPixmap m_disabled; // none: the normal bitmap while disabled
 };

@@ -53,6 +53,36 @@ TEST(StepButtonTest, EachNamedBitmapIsDrawnWithItsSignAndStatesDiffer)
     }
 }
 
+TEST(StepButtonTest, ADisabledButtonShowsItsGreyedBitmapWhenItHasOne)
+{
+    for (const bool plus : {true, false}) {
+        const QString prefix = plus ? QStringLiteral("Add") : QStringLiteral("Sub");
+        const QImage greyed = Pixels(CStepButton::StepBitmap(prefix + QStringLiteral("Dsble")));
+        ASSERT_FALSE(greyed.isNull()) << plus;
+        const int cx = greyed.width() / 2;
+        const int cy = greyed.height() / 2;
+        EXPECT_FALSE(IsDark(greyed, cx - 2, cy)) << plus;
+        EXPECT_LT(qGray(greyed.pixel(cx - 2, cy)), 160) << plus;
+
+        CStepButton button;
+        ASSERT_TRUE(button.LoadBitmaps(prefix + QStringLiteral("Up"), prefix + QStringLiteral("Down"),
+                                       prefix + QStringLiteral("Focus"), prefix + QStringLiteral("Dsble")));
+        button.setEnabled(false);
+        EXPECT_EQ(Pixels(button.CurrentBitmap()), greyed) << plus;
+        button.setEnabled(true);
+        EXPECT_EQ(Pixels(button.CurrentBitmap()), Pixels(CStepButton::StepBitmap(prefix + QStringLiteral("Up"))));
+
+        // Without one, a disabled button keeps its normal bitmap.
+        CStepButton three;
+        ASSERT_TRUE(three.LoadBitmaps(prefix + QStringLiteral("Up"), prefix + QStringLiteral("Down"),
+                                      prefix + QStringLiteral("Focus")));
+        three.setEnabled(false);
+        EXPECT_EQ(Pixels(three.CurrentBitmap()), Pixels(CStepButton::StepBitmap(prefix + QStringLiteral("Up"))));
+        EXPECT_FALSE(three.LoadBitmaps(prefix + QStringLiteral("Up"), prefix + QStringLiteral("Down"),
+                                       prefix + QStringLiteral("Focus"), QStringLiteral("Nothing")));
+    }
+}
+
 TEST(StepButtonTest, UnknownBitmapNameKeepsTheBitmapsTheButtonHad)
 {
     CStepButton button;
