@@ -31,8 +31,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Pump = CSoxSocketFile::Pump;
 
-// How long a wait goes on the socket alone before the event loop runs, and
-// how often the data connection lets it run between pieces.
+// How often the data connection lets the event loop run between pieces,
+// and how long a wait on a thread without an event loop sleeps at a time.
 constexpr int kPumpSliceMs = 20;
 constexpr int kReplyOk = 1001;
 constexpr int kHandshakeOk = 1002;
@@ -89,7 +89,8 @@ void SleepUntilReady(int socket, short events, Clock::time_point deadline, QEven
         poll(&entry, 1, std::min(remaining, kPumpSliceMs));
         return;
     }
-    // Waking on a clock instead cost the upload more than its data.
+    // Waking on a clock instead (every 20 ms) cost the upload more CPU than
+    // its data.
     QSocketNotifier ready(socket, (events & POLLOUT) ? QSocketNotifier::Write : QSocketNotifier::Read);
     QTimer deadlineTimer;
     deadlineTimer.setTimerType(Qt::PreciseTimer);
@@ -99,16 +100,14 @@ void SleepUntilReady(int socket, short events, Clock::time_point deadline, QEven
 }
 
 // Until the socket is ready for the events: 0, ETIMEDOUT, ECANCELED (the
-// pump said stop) or an errno value. With a pump the first slice waits on
-// the socket alone (most waits end within it), then the pump runs and
-// sleeps in turn until the socket is ready.
+// pump said stop) or an errno value. With a pump the wait is the pump's
+// sleep, the socket looked at after each.
 int WaitReady(int socket, short events, Clock::time_point deadline, const Pump& pump)
 {
-    int sliceMs = kPumpSliceMs;
     for (;;) {
         const int remaining = RemainingMs(deadline);
         pollfd entry{socket, events, 0};
-        const int result = poll(&entry, 1, pump ? std::min(remaining, sliceMs) : remaining);
+        const int result = poll(&entry, 1, pump ? 0 : remaining);
         if (result > 0)
             return 0;
         if (result < 0 && errno != EINTR)
@@ -119,7 +118,6 @@ int WaitReady(int socket, short events, Clock::time_point deadline, const Pump& 
             continue;
         if (pump && !pump(socket, events, deadline))
             return ECANCELED;
-        sliceMs = 0;
     }
 }
 
@@ -330,22 +328,26 @@ void CAS400SoxClient::EndConversation(const QString& text, bool inStep)
         ::shutdown(m_socket, SHUT_RDWR);
 }
 
-bool CAS400SoxClient::Pump()
+bool CAS400SoxClient::GoesOn()
 {
-    if (m_cancelled)
-        return false;
-    if (!m_monitor)
-        return PumpEvents();
-    if (!m_monitor->KeepGoing())
+    if (!m_cancelled && m_monitor && !m_monitor->KeepGoing())
         m_cancelled = true;
     return !m_cancelled;
 }
 
+bool CAS400SoxClient::Pump()
+{
+    if (!m_cancelled && !m_monitor)
+        PumpEvents();
+    return GoesOn();
+}
+
 bool CAS400SoxClient::PumpWhileWaiting(int socket, short events, Clock::time_point deadline)
 {
-    if (!Pump())
+    if (!GoesOn())
         return false;
-    // A monitor's window takes every event, as KeepGoing does.
+    // The sleep takes what is pending first: without a monitor the window's
+    // own events, with one every event, as KeepGoing does.
     SleepUntilReady(socket, events, deadline, m_monitor ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     return true;
 }

@@ -184,6 +184,8 @@ private:
     // A step boundary: false (conversation ended, in step) when the user
     // has asked to stop.
     bool MayGoOn();
+    // Asks the monitor, if any; false once the user wants to stop.
+    bool GoesOn();
     // Pumps through the monitor; false once the user wants to stop.
     bool Pump();
     // Pump, then the sleep of a wait (CSoxSocketFile::Pump).
