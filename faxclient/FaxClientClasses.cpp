@@ -1,5 +1,6 @@
 #include "faxclient/FaxClientClasses.h"
 
+#include "faxclient/FaxDoc.h"
 #include "faxclient/Qrecord.h"
 #include "faxclient/QueueDoc.h"
 #include "faxsend/directory/DirectoryClasses.h"
@@ -8,6 +9,8 @@ void RegisterFaxClientClasses()
 {
     RegisterRuntimeClass(KWVD_RUNTIME_CLASS(CQrecord));
     RegisterRuntimeClass(KWVD_RUNTIME_CLASS(CQueueDoc));
+    RegisterRuntimeClass(KWVD_RUNTIME_CLASS(CFaxDoc));
+    RegisterFaxMemberClasses();
     faxdir::RegisterDirectoryClasses();
     RegisterQrecordStrings();
 }

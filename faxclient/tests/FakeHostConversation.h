@@ -28,10 +28,11 @@ public:
     }
     int HostVersion() const override { return hostVersion; }
     qint64 HostTimeOffset() const override { return 0; }
-    char MemberMarker() const override { return '#'; }
+    char MemberMarker() const override { return memberMarker; }
     int RecordLength() const override { return hostVersion >= 310 ? 473 : 469; }
 
     int hostVersion;
+    char memberMarker = '#';
     bool failConversions = false;
     int conversions = 0;
 

@@ -186,6 +186,39 @@ inline Bytes ContainerPageBytes(const ContainerPage& page)
     return out;
 }
 
+// The pages as one multi-page G4 TIFF file, each page a directory of its own,
+// written by libtiff at the resolutions given (dots per inch).
+inline bool WriteG4Tiff(const std::string& path, const std::vector<Bitmap>& pages, double xDpi = 200.0,
+                        double yDpi = 100.0)
+{
+    TIFF* out = TIFFOpen(path.c_str(), "w");
+    if (!out)
+        return false;
+    bool ok = true;
+    for (std::size_t p = 0; p < pages.size() && ok; ++p) {
+        const Bitmap& page = pages[p];
+        TIFFSetField(out, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+        TIFFSetField(out, TIFFTAG_IMAGEWIDTH, page.width);
+        TIFFSetField(out, TIFFTAG_IMAGELENGTH, page.height);
+        TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, 1);
+        TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(out, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+        TIFFSetField(out, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+        TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, page.height);
+        TIFFSetField(out, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        TIFFSetField(out, TIFFTAG_XRESOLUTION, xDpi);
+        TIFFSetField(out, TIFFTAG_YRESOLUTION, yDpi);
+        TIFFSetField(out, TIFFTAG_PAGENUMBER, static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(pages.size()));
+        for (int y = 0; y < page.height && ok; ++y) {
+            Bytes row(page.bits.begin() + y * page.Stride(), page.bits.begin() + (y + 1) * page.Stride());
+            ok = TIFFWriteScanline(out, row.data(), static_cast<std::uint32_t>(y), 0) == 1;
+        }
+        ok = ok && TIFFWriteDirectory(out) == 1;
+    }
+    TIFFClose(out);
+    return ok;
+}
+
 // Files that the IoCallbacks below serve by name.
 inline std::map<std::string, Bytes>& MemoryFiles()
 {

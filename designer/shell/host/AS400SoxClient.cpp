@@ -4,9 +4,12 @@
 #include "platform/framework/Cp1252.h"
 #include "platform/framework/Exceptions.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -28,7 +31,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Pump = CSoxSocketFile::Pump;
 
-// How often the control connection lets the event loop run while it waits.
+// How often the data connection lets the event loop run between pieces,
+// and how long a wait on a thread without an event loop sleeps at a time.
 constexpr int kPumpSliceMs = 20;
 constexpr int kReplyOk = 1001;
 constexpr int kHandshakeOk = 1002;
@@ -72,22 +76,47 @@ int RemainingMs(Clock::time_point deadline)
     return left > 0 ? static_cast<int>(std::min<long long>(left, 0x7FFFFFFF)) : 0;
 }
 
+// Until the socket is ready for the events, the thread's event loop has
+// taken something (with flags) or the deadline has passed. A thread without
+// an event loop sleeps one slice on the socket alone.
+void SleepUntilReady(int socket, short events, Clock::time_point deadline, QEventLoop::ProcessEventsFlags flags)
+{
+    const int remaining = RemainingMs(deadline);
+    if (remaining <= 0)
+        return;
+    if (!QCoreApplication::instance() || !QAbstractEventDispatcher::instance()) {
+        pollfd entry{socket, events, 0};
+        poll(&entry, 1, std::min(remaining, kPumpSliceMs));
+        return;
+    }
+    // Waking on a clock instead (every 20 ms) cost the upload more CPU than
+    // its data.
+    QSocketNotifier ready(socket, (events & POLLOUT) ? QSocketNotifier::Write : QSocketNotifier::Read);
+    QTimer deadlineTimer;
+    deadlineTimer.setTimerType(Qt::PreciseTimer);
+    deadlineTimer.setSingleShot(true);
+    deadlineTimer.start(remaining);
+    QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
+}
+
 // Until the socket is ready for the events: 0, ETIMEDOUT, ECANCELED (the
-// pump said stop) or an errno value. With a pump the wait goes in short
-// slices with the pump between them.
+// pump said stop) or an errno value. With a pump the wait is the pump's
+// sleep, the socket looked at after each.
 int WaitReady(int socket, short events, Clock::time_point deadline, const Pump& pump)
 {
     for (;;) {
         const int remaining = RemainingMs(deadline);
         pollfd entry{socket, events, 0};
-        const int result = poll(&entry, 1, pump ? std::min(remaining, kPumpSliceMs) : remaining);
+        const int result = poll(&entry, 1, pump ? 0 : remaining);
         if (result > 0)
             return 0;
         if (result < 0 && errno != EINTR)
             return errno;
         if (remaining <= 0)
             return ETIMEDOUT;
-        if (pump && !pump())
+        if (result < 0)
+            continue;
+        if (pump && !pump(socket, events, deadline))
             return ECANCELED;
     }
 }
@@ -299,15 +328,35 @@ void CAS400SoxClient::EndConversation(const QString& text, bool inStep)
         ::shutdown(m_socket, SHUT_RDWR);
 }
 
-bool CAS400SoxClient::Pump()
+bool CAS400SoxClient::GoesOn()
 {
-    if (m_cancelled)
-        return false;
-    if (!m_monitor)
-        return PumpEvents();
-    if (!m_monitor->KeepGoing())
+    if (!m_cancelled && m_monitor && !m_monitor->KeepGoing())
         m_cancelled = true;
     return !m_cancelled;
+}
+
+bool CAS400SoxClient::Pump()
+{
+    if (!m_cancelled && !m_monitor)
+        PumpEvents();
+    return GoesOn();
+}
+
+bool CAS400SoxClient::PumpWhileWaiting(int socket, short events, Clock::time_point deadline)
+{
+    if (!GoesOn())
+        return false;
+    // The sleep takes what is pending first: without a monitor the window's
+    // own events, with one every event, as KeepGoing does.
+    SleepUntilReady(socket, events, deadline, m_monitor ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
+CSoxSocketFile::Pump CAS400SoxClient::WaitingPump()
+{
+    return [this](int socket, short events, Clock::time_point deadline) {
+        return PumpWhileWaiting(socket, events, deadline);
+    };
 }
 
 bool CAS400SoxClient::MayGoOn()
@@ -339,8 +388,7 @@ BOOL CAS400SoxClient::Connect(const QString& host, int port)
 {
     m_host = host;
     bool created = true;
-    const int error = ConnectSocket(
-        host, port, m_timeouts.connectMs, [this] { return Pump(); }, &m_socket, &created);
+    const int error = ConnectSocket(host, port, m_timeouts.connectMs, WaitingPump(), &m_socket, &created);
     m_lastError = error;
     m_hostNotFound = error == kHostNotFound;
     if (!created) {
@@ -368,7 +416,7 @@ BOOL CAS400SoxClient::ConnectOver(int socket, const QString& host)
 BOOL CAS400SoxClient::StartConversation()
 {
     try {
-        m_socketFile = std::make_unique<CSoxSocketFile>(m_socket, m_timeouts.replyMs, [this] { return Pump(); });
+        m_socketFile = std::make_unique<CSoxSocketFile>(m_socket, m_timeouts.replyMs, WaitingPump());
     } catch (const std::exception&) {
         Fail(QStringLiteral("Failed to create Sockets File."));
         return FALSE;
@@ -536,9 +584,11 @@ BOOL CAS400SoxClient::SendFile(const QString& localPath, const QString& remoteFo
 
 BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& name)
 {
-    // Large pieces: a send per 4 KB spent the upload in system calls.
-    std::vector<char> buffer(kSendChunk);
-    const CSoxSocketFile::Pump pump = [this] { return Pump(); };
+    // Large pieces: a send per 4 KB spent the upload in system calls. One
+    // buffer for every file: a fresh one cost its pages each time.
+    std::vector<char>& buffer = m_sendBuffer;
+    buffer.resize(kSendChunk);
+    const CSoxSocketFile::Pump pump = WaitingPump();
     try {
         const qint64 size = static_cast<qint64>(file.GetLength());
         qint64 sent = 0;
@@ -674,8 +724,7 @@ BOOL CAS400SoxClient::ConnectDataChannel(int port, int* socket)
     }
     bool created = true;
     // Left non-blocking: the sends wait in slices so the window lives.
-    m_lastError = ConnectSocket(
-        m_host, port, m_timeouts.connectMs, [this] { return Pump(); }, socket, &created);
+    m_lastError = ConnectSocket(m_host, port, m_timeouts.connectMs, WaitingPump(), socket, &created);
     m_hostNotFound = m_lastError == kHostNotFound;
     return m_lastError == 0 ? TRUE : FALSE;
 }

@@ -8,8 +8,10 @@
 // The control connection lets the event loop run while it waits, and so
 // does the data connection between its pieces: without a monitor only
 // paints, timers and posted events; with one, whatever the monitor lets
-// through, so that its window can offer a Cancel. Every wait is bounded,
-// each reply as a whole however slowly it arrives.
+// through, so that its window can offer a Cancel. A wait that outlasts a
+// short slice sleeps until the socket or the window has something, rather
+// than waking on a clock. Every wait is bounded, each reply as a whole
+// however slowly it arrives.
 //
 // A reply that does not come, or any failure that leaves the server in the
 // middle of a step, ends the conversation: nothing more is sent on it (not
@@ -31,6 +33,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CArchive;
 
@@ -65,8 +68,10 @@ public:
 class CSoxSocketFile : public CFile
 {
 public:
-    // False: stop waiting.
-    using Pump = std::function<bool()>;
+    // Lets the window live while the socket is not ready for events: what
+    // is pending, then a sleep until the socket, the window or the deadline
+    // has something. False: stop waiting.
+    using Pump = std::function<bool(int socket, short events, std::chrono::steady_clock::time_point deadline)>;
 
     CSoxSocketFile(int socket, int timeoutMs, Pump pump);
 
@@ -179,8 +184,13 @@ private:
     // A step boundary: false (conversation ended, in step) when the user
     // has asked to stop.
     bool MayGoOn();
+    // Asks the monitor, if any; false once the user wants to stop.
+    bool GoesOn();
     // Pumps through the monitor; false once the user wants to stop.
     bool Pump();
+    // Pump, then the sleep of a wait (CSoxSocketFile::Pump).
+    bool PumpWhileWaiting(int socket, short events, std::chrono::steady_clock::time_point deadline);
+    CSoxSocketFile::Pump WaitingPump();
     // Channels and handshake over the connected control socket.
     BOOL StartConversation();
     // One file's bytes over the data connection; FALSE with the error text
@@ -204,4 +214,6 @@ private:
     SoxTimeouts m_timeouts;
     DataSend m_dataSend;
     DataConnector m_dataConnector;
+    // The pieces of a file on their way, kept for every file of the upload.
+    std::vector<char> m_sendBuffer;
 };

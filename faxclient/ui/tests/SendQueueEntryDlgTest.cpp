@@ -261,6 +261,19 @@ const StepCase kStepCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Steps, SendQueueEntrySteps, ::testing::ValuesIn(kStepCases), NamedByRow);
 
+TEST_F(SendQueueEntryDlgTest, AStepOnAnEntryWithoutADeferredTimeStartsFromNow)
+{
+    const kwvd::FixedClock clock(QDateTime(QDate(2026, 3, 9), QTime(14, 5, 6)).toUTC());
+    Fields fields = kQueued;
+    fields.erase(14);
+    fields.erase(15);
+    Open(fields);
+    EXPECT_TRUE(Text(EntryDlg::IDC_SEND_DATE).isEmpty());
+    Click(EntryDlg::IDC_HOUR_UP);
+    EXPECT_EQ(Text(EntryDlg::IDC_SEND_DATE), QStringLiteral("09/03/26"));
+    EXPECT_EQ(Text(EntryDlg::IDC_SEND_TIME), QStringLiteral("15:05:06"));
+}
+
 TEST_F(SendQueueEntryDlgTest, AStepKeepsWhatTheUserTypedElsewhere)
 {
     Open(kQueued);

@@ -9,18 +9,21 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/MemFile.h"
 #include "tests/fakes/uploadserver/FakeUploadServer.h"
+#include "tests/support/QtApplication.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedEmuhostStore.h"
 #include "tests/support/UploadRequests.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -676,6 +679,60 @@ TEST_P(SoxStallTable, WaitEndsWithItsText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stall, SoxStallTable, ::testing::ValuesIn(kStallCases), NamedByRow);
+
+// A silent server, waited on at length: the window's timers run during the
+// wait, and with a monitor a stop asked for from one of them ends the wait
+// at once rather than at its bound. The monitor takes no events itself, so
+// only the client's wait can run the timer.
+TEST_F(SoxClientTest, WindowLivesWhileTheClientWaits)
+{
+    EnsureQtApplication<QApplication>();
+    constexpr int kBoundMs = 2000;
+    CAS400SoxClient::SetDefaultTimeouts({1000, kBoundMs, kBoundMs});
+    const QString folder = FolderWith(QStringLiteral("A.JVX"), kJvx);
+    for (const bool withMonitor : {false, true}) {
+        SCOPED_TRACE(withMonitor ? "with a monitor" : "without a monitor");
+        std::unique_ptr<FakeUploadServer> server = StartServer();
+        server->Script(3, {Action::Stall, {}});
+        struct Monitor : SoxUploadMonitor
+        {
+            bool stop = false;
+            void FileProgress(const QString&, qint64, qint64) override {}
+            bool KeepGoing() override { return !stop; }
+        } monitor;
+
+        QElapsedTimer elapsed;
+        qint64 firedAt = -1;
+        qint64 took = -1;
+        QString error;
+        {
+            CAS400SoxClient client;
+            ASSERT_TRUE(client.Connect(QStringLiteral("127.0.0.1"), server->Port()));
+            if (withMonitor)
+                client.SetMonitor(&monitor);
+            elapsed.start();
+            QTimer::singleShot(200, [&] {
+                firedAt = elapsed.elapsed();
+                monitor.stop = true;
+            });
+            EXPECT_FALSE(client.SendFiles(folder, QStringLiteral("/QDLS/KWVD/PCIN/")));
+            took = elapsed.elapsed();
+            error = client.GetErrorText();
+            EXPECT_EQ(client.WasCancelled(), withMonitor);
+        }
+        server->Stop();
+        EXPECT_GE(firedAt, 0);
+        EXPECT_LT(firedAt, kBoundMs / 2);
+        if (withMonitor) {
+            EXPECT_LT(took, kBoundMs / 2);
+            EXPECT_EQ(error, QStringLiteral("The upload was cancelled."));
+        } else {
+            EXPECT_GE(took, kBoundMs - 100);
+            EXPECT_EQ(error, QStringLiteral("Error sending File(s):\nFile: A.JVX Not Sent, Error: Failed to Receive "
+                                            "Transfer go ahead from Server.\n"));
+        }
+    }
+}
 
 TEST_F(SoxClientTest, RefusedConnectionCarriesItsErrorCode)
 {
