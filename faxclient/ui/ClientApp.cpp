@@ -3,12 +3,17 @@
 #include "faxclient/ClientIdleDriver.h"
 #include "faxclient/ClientSettings.h"
 #include "faxclient/ClientStrings.h"
+#include "faxclient/Qrecord.h"
+#include "faxclient/QueueDoc.h"
+#include "faxclient/QueueDocPeers.h"
 #include "faxclient/ui/AdvancedDirDlg.h"
 #include "faxclient/ui/ClientAboutDlg.h"
 #include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/ClientDocTemplate.h"
 #include "faxclient/ui/ClientProgramIcon.h"
+#include "faxclient/ui/ClientQueueWindows.h"
 #include "faxclient/ui/MainFrame.h"
+#include "faxclient/ui/QFrmWnd.h"
 #include "faxclient/ui/SingleInstance.h"
 #include "platform/app/CmdUI.h"
 #include "platform/framework/Document.h"
@@ -75,6 +80,15 @@ CClientApp::CClientApp()
       m_queueTemplate(std::make_unique<CClientDocTemplate>(IDR_QUEUETYPE, QStringLiteral(".dvq"))),
       m_faxTemplate(std::make_unique<CClientDocTemplate>(IDR_FAXTYPE, QString()))
 {
+    // A queue opens only once the frame is there (OpenQueue needs it).
+    m_queueTemplate->SetFactories(
+        [this]() -> std::unique_ptr<CDocument> {
+            auto document = std::make_unique<CQueueDoc>(*this, m_frame->Settings(), *m_frame, m_queueWindows.get());
+            CQueueDoc* opened = document.get();
+            opened->SetCloseHandler([this, opened] { m_queueTemplate->CloseDocument(opened); });
+            return document;
+        },
+        &CreateQueueWindow);
     RegisterCommands();
 }
 
@@ -84,6 +98,8 @@ CClientApp::~CClientApp()
     CloseAllDocuments();
     m_idle.reset();
     m_frame.reset();
+    if (CQrecord::Shared().conversation == this)
+        CQrecord::Shared().conversation = nullptr;
 }
 
 bool CClientApp::InitInstance()
@@ -107,6 +123,7 @@ bool CClientApp::InitInstance()
     m_frame->SetDocumentCloser([this] { CloseAllDocuments(); });
     SetFrame(m_frame.get());
     SetDirectoryDialog([this](CQorDir& directory) { RunAdvancedDirDlg(directory, m_frame.get()); });
+    m_queueWindows = std::make_unique<CClientQueueWindows>(*m_frame, *this);
     // 9.
     ApplyWindowPlacement(*m_frame, BuildWindowPlacement(m_frame->Settings()));
     m_frame->update();
@@ -116,6 +133,8 @@ bool CClientApp::InitInstance()
     // 11.
     if (!CreateConverters())
         return false;
+    // The queue's records convert their texts through the conversation.
+    CQrecord::Shared().conversation = this;
     // 12.
     if (m_autoLoadQueue)
         OpenQueue();

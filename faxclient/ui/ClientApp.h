@@ -22,6 +22,7 @@
 class CClientDocTemplate;
 class CClientIdleDriver;
 class CMainFrame;
+class CQueueDocWindows;
 class CSingleInstance;
 class QWidget;
 struct ClientSettings;
@@ -101,5 +102,7 @@ private:
     std::unique_ptr<CClientDocTemplate> m_faxTemplate;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CClientIdleDriver> m_idle;
+    // The entry, notify and monitor windows the queue document opens.
+    std::unique_ptr<CQueueDocWindows> m_queueWindows;
     bool m_autoLoadQueue = false;
 };
