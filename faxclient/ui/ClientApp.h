@@ -18,8 +18,10 @@
 #include <QPoint>
 
 #include <memory>
+#include <utility>
 
 class CClientDocTemplate;
+class CDocument;
 class CClientIdleDriver;
 class CMainFrame;
 class CQueueDocWindows;
@@ -84,6 +86,9 @@ public:
     // (DataFilePath + "QUEUE.DVQ") through the queue template.
     void OpenQueue();
     void OnAppAbout();
+    // Command 57602: the document of the active child window closes, with
+    // every window it has.
+    void CloseActiveDocument();
 
     CMainFrame* MainFrame() const { return m_frame.get(); }
     CClientDocTemplate& QueueTemplate() const { return *m_queueTemplate; }
@@ -94,6 +99,9 @@ public:
 
 private:
     void RegisterCommands();
+    // The document of the active child window and its template; none when
+    // no child window is active.
+    std::pair<CDocument*, CClientDocTemplate*> ActiveDocument() const;
 
     std::unique_ptr<CSingleInstance> m_instance;
     QString m_instanceName;
