@@ -1,0 +1,143 @@
+// The client as the program starts it, against the emulated host and the
+// fake host fax program: the queue opens at start-up and shows the host's
+// entries, one is edited through Info and the entry dialog, the program
+// ends, and the next start shows the cached rows before the host answers.
+
+#include "faxclient/Qrecord.h"
+#include "faxclient/QueueDoc.h"
+#include "faxclient/tests/ConversationFixture.h"
+#include "faxclient/ui/ClientApp.h"
+#include "faxclient/ui/ClientCommandIds.h"
+#include "faxclient/ui/ClientDocTemplate.h"
+#include "faxclient/ui/MainFrame.h"
+#include "faxclient/ui/QFrmWnd.h"
+#include "faxclient/ui/QueueListCtrl.h"
+#include "faxclient/ui/QueueView.h"
+#include "faxclient/ui/SendQueueEntryDlg.h"
+#include "faxclient/ui/tests/ClientUiTestSupport.h"
+#include "platform/ui/PromptService.h"
+#include "tests/support/DialogControlFinder.h"
+#include "tests/support/QtApplicationEnvironment.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using kwvd::RegistryValue;
+
+class ClientProgramWithHost : public Conversation
+{
+protected:
+    void SetUp() override
+    {
+        Conversation::SetUp();
+        ASSERT_TRUE(m_data.isValid());
+        ASSERT_TRUE(m_temp.isValid());
+        m_xdg.Set(m_data.path());
+        m_tmpdir.Set(m_temp.path());
+        m_display.Set(QStringLiteral(":kwvd-host-test-%1").arg(QCoreApplication::applicationPid()));
+        // What scripts/run-client puts into a fresh profile.
+        PutProfileValue("ClientAccess", "Library", RegistryValue::Text(u"KWVD"));
+        PutProfileValue("ClientAccess", "RemoteProgram", RegistryValue::Text(u"FAXPGM"));
+        PutProfileValue("ClientAccess", "Folder", RegistryValue::Text(u"DARVEL"));
+        PutProfileValue("ClientAccess", "ImageFolder", RegistryValue::Text(u"IMAGES"));
+        PutProfileValue("Options", "AutoLoadQueue", RegistryValue::Number(1));
+        RegisterFake(R"({"version": "3.10", "hostTime": "2026-12-12T09:30:00", "marker": "#", "entries": [
+            {"fields": {"Ref": "F00101", "Status": "Q", "User": "ALICE", "Queued Date": "2026-12-12",
+                        "Queued Time": "08:15:02", "Destination": "0171 555 0101", "Attention": "Accounts"}},
+            {"fields": {"Ref": "F00102", "Status": "S", "User": "ALICE", "Queued Date": "2026-12-11",
+                        "Queued Time": "16:40:10", "Destination": "0161 555 0177", "Attention": "Dispatch"}},
+            {"fields": {"Ref": "F00103", "Status": "Q", "User": "BRIAN", "Queued Date": "2026-12-10",
+                        "Queued Time": "11:22:00", "Destination": "0121 555 0199", "Attention": "Buying"}}]})");
+    }
+
+    void TearDown() override
+    {
+        CQrecord::ResetShared();
+        Conversation::TearDown();
+    }
+
+    static CQFrmWnd* QueueWindow(CClientApp& app)
+    {
+        const std::vector<CDocument*> open = app.QueueTemplate().Documents();
+        if (open.size() != 1)
+            return nullptr;
+        const std::vector<QMdiSubWindow*> windows = app.QueueTemplate().WindowsOf(open.front());
+        return windows.size() == 1 ? dynamic_cast<CQFrmWnd*>(windows.front()) : nullptr;
+    }
+
+    static QStringList Destinations(CQFrmWnd& window)
+    {
+        CQueueListCtrl& list = window.View()->List();
+        QStringList destinations;
+        for (int row = 0; row < list.model()->rowCount(); ++row)
+            destinations << QString::fromStdString(list.RecordAt(row)->GetField(23));
+        return destinations;
+    }
+
+    ScopedRegistryFolder m_registry;
+    QTemporaryDir m_data;
+    QTemporaryDir m_temp;
+    ScopedEnv m_xdg{"XDG_DATA_HOME"};
+    ScopedEnv m_tmpdir{"TMPDIR"};
+    ScopedEnv m_display{"DISPLAY"};
+    ScopedEnv m_wayland{"WAYLAND_DISPLAY", QString()};
+};
+
+TEST_F(ClientProgramWithHost, TheQueueOpensAtStartAnEntryIsEditedAndTheNextStartShowsTheCachedRows)
+{
+    {
+        CClientApp app;
+        ASSERT_TRUE(app.InitInstance());
+        CQFrmWnd* window = QueueWindow(app);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(IdleUntilSettled(app));
+        // Queued Date latest first; no question was asked on the way.
+        EXPECT_EQ(Destinations(*window), (QStringList{u"0171 555 0101"_qs, u"0161 555 0177"_qs, u"0121 555 0199"_qs}));
+        EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
+        SaveScreenshot(app.MainFrame(), QStringLiteral("client-program-queue.png"));
+
+        // Info on the queued entry (a sent one is locked); the entry dialog
+        // opens when the details arrive, and the user gives it a new
+        // destination.
+        CQueueListCtrl& list = window->View()->List();
+        list.setCurrentIndex(list.model()->index(0, 0));
+        ASSERT_EQ(list.GetSelectedRecord()->GetField(7), "F00101");
+        int dialogs = 0;
+        WhenModal<CSendQueueEntryDlg>([&](CSendQueueEntryDlg& dialog) {
+            ++dialogs;
+            QLineEdit* destination = RequireDialogControl<QLineEdit>(&dialog, CSendQueueEntryDlg::IDC_DESTINATION);
+            destination->selectAll();
+            QTest::keyClicks(destination, QStringLiteral("0171 555 0000"));
+            RequireDialogControl<QPushButton>(&dialog, IDOK)->click();
+        });
+        app.MainFrame()->ExecuteCommand(ID_QUEUE_INFO);
+        ASSERT_TRUE(IdleUntilSettled(app));
+        EXPECT_EQ(dialogs, 1);
+        const QStringList updates = LogLines(QStringLiteral("request code=01"));
+        ASSERT_EQ(updates.size(), 1);
+        EXPECT_TRUE(updates.front().contains(QStringLiteral("key=\"F00101\" flag=Y"))) << updates.front().toStdString();
+        EXPECT_EQ(Destinations(*window), (QStringList{u"0171 555 0000"_qs, u"0161 555 0177"_qs, u"0121 555 0199"_qs}));
+
+        app.MainFrame()->close();
+        app.ExitInstance();
+        // The conversation ended with the frame.
+        EXPECT_TRUE(WaitFor([this] { return LogLines(QStringLiteral("request code=99")).size() == 1; }));
+    }
+
+    // The host program is not started again until the first request goes
+    // out; the cache fills the window first.
+    CClientApp again;
+    ASSERT_TRUE(again.InitInstance());
+    CQFrmWnd* window = QueueWindow(again);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Destinations(*window), (QStringList{u"0171 555 0000"_qs, u"0161 555 0177"_qs, u"0121 555 0199"_qs}));
+    ASSERT_TRUE(IdleUntilSettled(again));
+    again.MainFrame()->close();
+    again.ExitInstance();
+    EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
+}
+
+} // namespace
