@@ -80,13 +80,6 @@ class ClientAppTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_data.isValid());
-        ASSERT_TRUE(m_temp.isValid());
-        m_xdg.Set(m_data.path());
-        // Each test its own instance name and socket folder; a program
-        // started from the test inherits both.
-        m_tmpdir.Set(m_temp.path());
-        m_display.Set(QStringLiteral(":kwvd-test-%1").arg(QCoreApplication::applicationPid()));
         StandInDocument::opened = 0;
         StandInDocument::closed = 0;
         StandInDocument::failOpen = false;
@@ -133,12 +126,9 @@ protected:
     ScopedRegistryFolder m_registry;
     ScopedEmuhostStore m_host;
     ScopedPromptAnswers m_prompts;
-    QTemporaryDir m_data;
-    QTemporaryDir m_temp;
-    ScopedEnv m_xdg{"XDG_DATA_HOME"};
-    ScopedEnv m_tmpdir{"TMPDIR"};
-    ScopedEnv m_display{"DISPLAY"};
-    ScopedEnv m_wayland{"WAYLAND_DISPLAY", QString()};
+    // Each test its own data folder, instance name and socket folder; a
+    // program started from the test inherits them.
+    ScopedClientPlace m_place;
 };
 
 TEST_F(ClientAppTest, AFreshProfileStartsWithoutABoxAtItsDefaultsAndClosingSavesThePlacement)
@@ -364,7 +354,7 @@ TEST_F(ClientAppTest, AQueueThatDoesNotOpenLeavesNeitherDocumentNorWindow)
 
 TEST_F(ClientAppTest, AnExitWithoutTheDirectoryUsedLeavesDarvelDatAsItWas)
 {
-    const QString dataFolder = m_data.path() + QStringLiteral("/fax/");
+    const QString dataFolder = m_place.DataPath() + QStringLiteral("/fax/");
     ASSERT_TRUE(QDir().mkpath(dataFolder));
     PutProfileValue("Options", "DataFilePath", RegistryValue::Text(dataFolder));
     const QByteArray bytes("\x01\x00\x05"

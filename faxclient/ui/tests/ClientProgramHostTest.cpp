@@ -33,11 +33,6 @@ protected:
     void SetUp() override
     {
         Conversation::SetUp();
-        ASSERT_TRUE(m_data.isValid());
-        ASSERT_TRUE(m_temp.isValid());
-        m_xdg.Set(m_data.path());
-        m_tmpdir.Set(m_temp.path());
-        m_display.Set(QStringLiteral(":kwvd-host-test-%1").arg(QCoreApplication::applicationPid()));
         // What scripts/run-client puts into a fresh profile.
         PutProfileValue("ClientAccess", "Library", RegistryValue::Text(u"KWVD"));
         PutProfileValue("ClientAccess", "RemoteProgram", RegistryValue::Text(u"FAXPGM"));
@@ -78,12 +73,9 @@ protected:
     }
 
     ScopedRegistryFolder m_registry;
-    QTemporaryDir m_data;
-    QTemporaryDir m_temp;
-    ScopedEnv m_xdg{"XDG_DATA_HOME"};
-    ScopedEnv m_tmpdir{"TMPDIR"};
-    ScopedEnv m_display{"DISPLAY"};
-    ScopedEnv m_wayland{"WAYLAND_DISPLAY", QString()};
+    // Each test its own data folder, instance name and socket folder; a
+    // program started from the test inherits them.
+    ScopedClientPlace m_place;
 };
 
 TEST_F(ClientProgramWithHost, TheQueueOpensAtStartAnEntryIsEditedAndTheNextStartShowsTheCachedRows)

@@ -5,11 +5,13 @@
 
 #include "faxclient/ClientSettings.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -57,3 +59,31 @@ inline std::optional<kwvd::RegistryValue> StoredProfileValue(const char* section
     const auto opened = store.OpenKey(HKEY_CURRENT_USER, ClientProfileKeyPath() + u'\\' + QString::fromLatin1(section));
     return opened ? store.ReadValue(*opened, QString::fromLatin1(key)) : std::nullopt;
 }
+
+// A client program's surroundings of its own: its data folder, and the
+// folder and display its one-instance socket is named in, so that tests and
+// the programs they start meet nobody else's client.
+class ScopedClientPlace
+{
+public:
+    ScopedClientPlace()
+    {
+        EXPECT_TRUE(m_data.isValid());
+        EXPECT_TRUE(m_temp.isValid());
+        m_xdg.Set(m_data.path());
+        m_tmpdir.Set(m_temp.path());
+        m_display.Set(QStringLiteral(":kwvd-test-%1").arg(QCoreApplication::applicationPid()));
+    }
+    ScopedClientPlace(const ScopedClientPlace&) = delete;
+    ScopedClientPlace& operator=(const ScopedClientPlace&) = delete;
+
+    QString DataPath() const { return m_data.path(); }
+
+private:
+    QTemporaryDir m_data;
+    QTemporaryDir m_temp;
+    ScopedEnv m_xdg{"XDG_DATA_HOME"};
+    ScopedEnv m_tmpdir{"TMPDIR"};
+    ScopedEnv m_display{"DISPLAY"};
+    ScopedEnv m_wayland{"WAYLAND_DISPLAY", QString()};
+};
