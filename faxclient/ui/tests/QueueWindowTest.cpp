@@ -180,7 +180,8 @@ TEST_P(QueueWindowFit, FitsItsFrameAfterTheMainFrameResizedOnlyWhenNeitherIsMaxi
     QApplication::processEvents();
     const QRect before = window->geometry();
 
-    QCoreApplication::sendEvent(&View(), new CFrameSizedEvent(CFrameSizedEvent::SIZE_RESTORED));
+    CFrameSizedEvent resized(CFrameSizedEvent::SIZE_RESTORED);
+    QCoreApplication::sendEvent(&View(), &resized);
 
     kwvd::Rect client;
     frame->GetMDIClientRect(client);
@@ -206,7 +207,8 @@ TEST_F(QueueWindowTest, ResizeNoticeFitsNothingWhileAutoSizeQueueIsOff)
     OpenWindow();
     window->setGeometry(30, 40, 300, 200);
 
-    QCoreApplication::sendEvent(&View(), new CFrameSizedEvent(CFrameSizedEvent::SIZE_RESTORED));
+    CFrameSizedEvent resized(CFrameSizedEvent::SIZE_RESTORED);
+    QCoreApplication::sendEvent(&View(), &resized);
 
     EXPECT_EQ(window->geometry(), QRect(30, 40, 300, 200));
 }
