@@ -3,14 +3,19 @@
 #include "faxclient/ClientIdleDriver.h"
 #include "faxclient/ClientSettings.h"
 #include "faxclient/ClientStrings.h"
+#include "faxclient/FaxDoc.h"
+#include "faxclient/Qrecord.h"
 #include "faxclient/ui/AdvancedDirDlg.h"
 #include "faxclient/ui/ClientAboutDlg.h"
 #include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/ClientDocTemplate.h"
 #include "faxclient/ui/ClientProgramIcon.h"
+#include "faxclient/ui/FaxView.h"
 #include "faxclient/ui/MainFrame.h"
 #include "faxclient/ui/SingleInstance.h"
+#include "faxclient/ui/ThumbnailWnd.h"
 #include "platform/app/CmdUI.h"
+#include "platform/app/imaging/ImagingToolkit.h"
 #include "platform/framework/Document.h"
 #include "platform/ui/StringTable.h"
 
@@ -75,6 +80,15 @@ CClientApp::CClientApp()
       m_queueTemplate(std::make_unique<CClientDocTemplate>(IDR_QUEUETYPE, QStringLiteral(".dvq"))),
       m_faxTemplate(std::make_unique<CClientDocTemplate>(IDR_FAXTYPE, QString()))
 {
+    // A fax opens only once the frame is there.
+    m_faxTemplate->SetFactories(
+        [this]() -> std::unique_ptr<CDocument> {
+            auto document = std::make_unique<CFaxDoc>(*this, m_frame.get(), m_frame->Settings());
+            CFaxDoc* opened = document.get();
+            opened->SetCloseHandler([this, opened] { m_faxTemplate->CloseDocument(opened); });
+            return document;
+        },
+        &CreateFaxWindow);
     RegisterCommands();
 }
 
@@ -94,8 +108,8 @@ bool CClientApp::InitInstance()
     if (!CheckSingleInstance())
         return false;
     QApplication::setWindowIcon(ClientProgramIcon());
-    // 3 and 4: no 3-D controls to switch on; the imaging toolkit comes with
-    // the fax view.
+    // 3: no 3-D controls to switch on. 4.
+    m_toolkit = std::make_unique<ImagingToolkit>();
     // 5. The read buffer is the conversation's own, made with it.
     // 6. The templates are made with the application; their documents come
     // with the queue and the fax view.
@@ -106,6 +120,9 @@ bool CClientApp::InitInstance()
     m_frame->SetApplicationTarget(this);
     m_frame->SetDocumentCloser([this] { CloseAllDocuments(); });
     SetFrame(m_frame.get());
+    m_frame->SetThumbnailWindow(new CThumbnailWnd(m_frame.get()));
+    // 8.
+    m_toolkit->SetProgressCallback(&ToolkitProgressCallback);
     SetDirectoryDialog([this](CQorDir& directory) { RunAdvancedDirDlg(directory, m_frame.get()); });
     // 9.
     ApplyWindowPlacement(*m_frame, BuildWindowPlacement(m_frame->Settings()));
@@ -125,6 +142,8 @@ bool CClientApp::InitInstance()
 int CClientApp::ExitInstance()
 {
     CloseAllDocuments();
+    // The toolkit is shut down once no fax holds an image of it.
+    m_toolkit.reset();
     SaveFaxDirectory();
     if (m_instance)
         m_instance.reset();
@@ -194,6 +213,23 @@ void CClientApp::OpenQueue()
         return;
     }
     m_queueTemplate->OpenDocumentFile(DataFilePath() + LoadResString(IDS_QUEUE_FILE), *m_frame);
+}
+
+void CClientApp::OpenFax(CQrecord& record)
+{
+    if (!m_frame)
+        return;
+    const QString key = QString::fromStdString(record.GetField(7));
+    for (CDocument* open : m_faxTemplate->Documents()) {
+        auto* fax = dynamic_cast<CFaxDoc*>(open);
+        if (fax != nullptr && fax->GetKey() == key) {
+            fax->ActivateViews();
+            return;
+        }
+    }
+    auto* fax = dynamic_cast<CFaxDoc*>(m_faxTemplate->OpenDocumentFile(key, *m_frame));
+    if (fax != nullptr && !fax->RequestImage(record))
+        fax->Close();
 }
 
 void CClientApp::OnAppAbout()

@@ -21,6 +21,8 @@
 
 class CClientDocTemplate;
 class CClientIdleDriver;
+class CQrecord;
+class ImagingToolkit;
 class CMainFrame;
 class CSingleInstance;
 class QWidget;
@@ -83,6 +85,10 @@ public:
     // (DataFilePath + "QUEUE.DVQ") through the queue template.
     void OpenQueue();
     void OnAppAbout();
+    // The fax of a queue record: an open one of its Ref is brought to the
+    // front, otherwise a new one opens (the Ref as its name) and asks the host
+    // for its pages; it closes at once when the request cannot be sent.
+    void OpenFax(CQrecord& record);
 
     CMainFrame* MainFrame() const { return m_frame.get(); }
     CClientDocTemplate& QueueTemplate() const { return *m_queueTemplate; }
@@ -90,11 +96,13 @@ public:
     // Every document of both templates closed: before the frame goes.
     void CloseAllDocuments();
     bool AutoLoadQueue() const { return m_autoLoadQueue; }
+    ImagingToolkit* Toolkit() const { return m_toolkit.get(); }
 
 private:
     void RegisterCommands();
 
     std::unique_ptr<CSingleInstance> m_instance;
+    std::unique_ptr<ImagingToolkit> m_toolkit;
     QString m_instanceName;
     bool m_raisedOther = false;
     std::unique_ptr<CClientDocTemplate> m_queueTemplate;

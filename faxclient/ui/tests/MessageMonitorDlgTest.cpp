@@ -5,6 +5,7 @@
 #include "faxclient/ui/MessageMonitorDlg.h"
 #include "faxclient/ui/ClientIcons.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
+#include "platform/ui/PromptService.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RowNames.h"
