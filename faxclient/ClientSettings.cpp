@@ -129,6 +129,8 @@ std::optional<kwvd::RegistryKey> OpenSection(const char* section, bool create)
     return create ? store.CreateKey(HKEY_CURRENT_USER, path) : store.OpenKey(HKEY_CURRENT_USER, path);
 }
 
+} // namespace
+
 std::optional<QString> ReadProfileText(const char* section, const char* key)
 {
     const auto opened = OpenSection(section, false);
@@ -143,6 +145,16 @@ std::optional<int> ReadProfileInt(const char* section, const char* key)
     const auto number = kwvd::RegistryStore::Instance().ReadNumber(*opened, QString::fromLatin1(key));
     return number ? std::optional<int>(static_cast<int>(*number)) : std::nullopt;
 }
+
+bool WriteProfileValue(const char* section, const char* key, const kwvd::RegistryValue& value)
+{
+    const auto opened = OpenSection(section, true);
+    return opened
+           && kwvd::RegistryStore::Instance().WriteValue(*opened, QString::fromLatin1(key), value)
+                  == kwvd::RegistryStatus::Ok;
+}
+
+namespace {
 
 int ClampCoordinate(long long value)
 {

@@ -10,9 +10,11 @@
 
 #include "platform/framework/Rect.h"
 #include "platform/framework/Types.h"
+#include "platform/registry/RegistryValue.h"
 
 #include <QString>
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -83,6 +85,12 @@ struct ClientSettings
     // profile's ClientAccess Folder and ImageFolder as they are now.
     void SetSystemName(const QString& systemName);
 };
+
+// One value of a section of the profile, for values kept by a window
+// rather than in ClientSettings; nothing when missing.
+std::optional<QString> ReadProfileText(const char* section, const char* key);
+std::optional<int> ReadProfileInt(const char* section, const char* key);
+bool WriteProfileValue(const char* section, const char* key, const kwvd::RegistryValue& value);
 
 // "Software\Qorvane\Darvel Client".
 QString ClientProfileKeyPath();

@@ -31,6 +31,7 @@
 #include <vector>
 
 class CQorDir;
+class CQrecord;
 
 // The settings the application copies from the main frame at start-up.
 struct ConversationSettings
@@ -45,6 +46,9 @@ struct ConversationSettings
     QString dataFilePath; // the folder of DARVEL.DAT and default.dir
     QString validFaxChars;
 };
+
+// Opens or shows the fax of a queue record.
+using FaxOpener = std::function<void(CQrecord&)>;
 
 // Runs the directory dialog modally on the directory given.
 using DirectoryDialogRunner = std::function<void(CQorDir&)>;
@@ -106,6 +110,15 @@ public:
     bool OnIdle(long idleCount);
     // The framework's own idle work, step 1 of OnIdle (none by default).
     void SetFrameworkIdle(std::function<bool(long)> work) { m_frameworkIdle = std::move(work); }
+
+    // The fax of the record, through the opener the program hands in;
+    // nothing without one.
+    void OpenFaxForRecord(CQrecord& record)
+    {
+        if (m_faxOpener)
+            m_faxOpener(record);
+    }
+    void SetFaxOpener(FaxOpener opener) { m_faxOpener = std::move(opener); }
 
     // The documents that take replies.
     void SetQueueDocument(CHostReplyDocument* document) { m_queueDocument = document; }
@@ -193,6 +206,7 @@ private:
     QString m_validFaxChars;
     std::unique_ptr<CQorDir> m_directory;
     DirectoryDialogRunner m_directoryDialog;
+    FaxOpener m_faxOpener;
     unsigned m_lastResult = 0;
     std::vector<unsigned char> m_readBuffer;
     std::vector<unsigned char> m_writeBuffer;

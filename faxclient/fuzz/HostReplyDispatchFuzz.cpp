@@ -4,17 +4,31 @@
 // conversation runs over an emulated host in a scratch folder, with a
 // program that answers nothing; after each entry the pending count is never
 // negative and the record length is 0, 469, 473 or what a first reply set.
+// The replies go to a queue document (records, the 10/01/09 answers,
+// monitor texts, errors) with windows that answer from the input's last
+// byte; its list never holds two records with one Ref and its count of
+// lists outstanding is never negative.
 //   host_reply_dispatch_fuzz -rss_limit_mb=2048 <work folder> seeds/host_reply_dispatch_fuzz
 
+#include "faxclient/ClientSettings.h"
+#include "faxclient/ClientStrings.h"
+#include "faxclient/FaxClientClasses.h"
 #include "faxclient/QorClientApp.h"
+#include "faxclient/Qrecord.h"
+#include "faxclient/QueueDoc.h"
+#include "faxclient/QueueDocPeers.h"
 
 #include "platform/clientaccess/DataQueues.h"
 #include "platform/clientaccess/HostSetup.h"
+#include "platform/ui/PromptService.h"
+#include "platform/ui/ScriptedPromptService.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,22 +49,54 @@ public:
     std::optional<QString> SelectSystem() override { return std::nullopt; }
 };
 
-class AnyDocument : public CHostReplyDocument
+class ScratchMonitor : public CQueueMonitorWindow
 {
 public:
-    QByteArray HostReplyKey() const override { return "QUEUE1"; }
-    int OnHostMessage(int code, const QByteArray&, const QByteArray&) override { return code == 80 ? 0 : 1; }
-    void CloseFromConversation() override {}
-    bool OnIdlePass(long) override { return false; }
+    void AddMessage(const QByteArray&) override {}
+};
+
+// The entry dialog changes a field or not as the input's last byte says.
+class ScratchWindows : public CQueueDocWindows
+{
+public:
+    bool EditQueueEntry(CQrecord& record) override
+    {
+        if ((choice & 1) == 0)
+            return false;
+        record.SetField(23, "0123456789");
+        return true;
+    }
+    std::vector<NotifyEntry> ChooseNotifyRecipients(const std::string&, const std::string&) override
+    {
+        return {{"USER1", "A", "B"}};
+    }
+    std::unique_ptr<CQueueMonitorWindow> MakeMonitorWindow(CView*) override
+    {
+        return std::make_unique<ScratchMonitor>();
+    }
+    unsigned char choice = 0;
 };
 
 struct Conversation
 {
     ScratchFrame frame;
-    AnyDocument document;
+    ScratchWindows windows;
+    ClientSettings settings;
     CQorClientApp app;
+    std::unique_ptr<CQueueDoc> document;
+    bool closed = false;
     cwbDQ_QueueHandle receive = 0;
     cwbDQ_QueueHandle send = 0;
+
+    // A queue document awaiting the list, as a new one is after opening.
+    void OpenDocument()
+    {
+        document = std::make_unique<CQueueDoc>(app, settings, frame, &windows);
+        document->SetCloseHandler([this] { closed = true; });
+        app.SetQueueDocument(document.get());
+        closed = false;
+        document->RequestList();
+    }
 };
 
 Conversation& Started()
@@ -80,7 +126,11 @@ Conversation& Started()
         if (!made->app.CreateConverters()
             || !made->app.SendHostRequest(kHostListSend, std::nullopt, QByteArray("QUEUE1"), 'N', std::nullopt))
             Fail("the conversation does not start");
-        made->app.SetQueueDocument(&made->document);
+        made->settings.CacheQueue = 0;
+        made->settings.MaxQRecords = 3;
+        made->settings.MsgMonitoring = 1;
+        CQrecord::Shared().conversation = &made->app;
+        made->OpenDocument();
         const std::string receive = made->app.ReceiveQueueName().toStdString();
         const std::string send = made->app.SendQueueName().toStdString();
         if (cwbDQ_Open(receive.c_str(), "KWVD", "FUZZSYS", &made->receive, 0) != kCwbOk
@@ -97,7 +147,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0 || size > 512)
         return 0;
+    static const bool registered = [] {
+        RegisterFaxClientClasses();
+        RegisterClientStrings();
+        return true;
+    }();
+    (void)registered;
+    // A fresh service each time, so the texts it records do not pile up.
+    SetPrompts(std::make_shared<ScriptedPromptService>());
     Conversation& conversation = Started();
+    conversation.windows.choice = data[size - 1];
     std::vector<unsigned char> entry(data, data + size);
     cwbDQ_Data object = 0;
     cwbDQ_CreateData(&object);
@@ -115,9 +174,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fail("record length out of range");
     if (app.HostVersion() < 0)
         Fail("negative host version");
-    // Keep something pending so every entry is a reply awaited, and the send
-    // queue from growing.
+    if (conversation.closed || app.QueueDocument() == nullptr) {
+        conversation.document->OnCloseDocument();
+        conversation.OpenDocument();
+    }
+    CQueueDoc& document = *conversation.document;
+    if (document.ListsOutstanding() < 0)
+        Fail("lists outstanding below 0");
+    std::set<std::string> refs;
+    for (const auto& record : document.Records())
+        if (!refs.insert(record->GetField(QueueRecord::kRefField)).second)
+            Fail("two records with one Ref");
+    // Keep the document waiting on a reply, and the send queue from growing.
     cwbDQ_Clear(conversation.send, 0);
+    if (document.AwaitingKeys().empty())
+        document.RequestList();
     if (app.PendingRequests() == 0 && app.HostProgramRunning())
         app.SendHostRequest(kHostListSend, std::nullopt, QByteArray("QUEUE1"), 'N', std::nullopt);
     return 0;

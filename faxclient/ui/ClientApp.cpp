@@ -5,13 +5,17 @@
 #include "faxclient/ClientStrings.h"
 #include "faxclient/FaxDoc.h"
 #include "faxclient/Qrecord.h"
+#include "faxclient/QueueDoc.h"
+#include "faxclient/QueueDocPeers.h"
 #include "faxclient/ui/AdvancedDirDlg.h"
 #include "faxclient/ui/ClientAboutDlg.h"
 #include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/ClientDocTemplate.h"
 #include "faxclient/ui/ClientProgramIcon.h"
+#include "faxclient/ui/ClientQueueWindows.h"
 #include "faxclient/ui/FaxView.h"
 #include "faxclient/ui/MainFrame.h"
+#include "faxclient/ui/QFrmWnd.h"
 #include "faxclient/ui/SingleInstance.h"
 #include "faxclient/ui/ThumbnailWnd.h"
 #include "platform/app/CmdUI.h"
@@ -75,20 +79,52 @@ void ApplyWindowPlacement(QWidget& window, const WindowPlacement& placement)
     }
 }
 
+void SetFaxTemplateFactories(CClientDocTemplate& faxTemplate, CQorClientApp& app, std::function<CMainFrame*()> frame)
+{
+    faxTemplate.SetFactories(
+        [&faxTemplate, &app, frame]() -> std::unique_ptr<CDocument> {
+            CMainFrame* shown = frame();
+            if (shown == nullptr)
+                return nullptr;
+            auto document = std::make_unique<CFaxDoc>(app, shown, shown->Settings());
+            CFaxDoc* opened = document.get();
+            opened->SetCloseHandler([&faxTemplate, opened] { faxTemplate.CloseDocument(opened); });
+            return document;
+        },
+        &CreateFaxWindow);
+}
+
+void OpenFaxForRecord(CClientDocTemplate& faxTemplate, CMainFrame& frame, CQrecord& record)
+{
+    const QString key = QString::fromStdString(record.GetField(7));
+    for (CDocument* open : faxTemplate.Documents()) {
+        auto* fax = dynamic_cast<CFaxDoc*>(open);
+        if (fax != nullptr && fax->GetKey() == key) {
+            fax->ActivateViews();
+            return;
+        }
+    }
+    auto* fax = dynamic_cast<CFaxDoc*>(faxTemplate.OpenDocumentFile(key, frame));
+    if (fax != nullptr && !fax->RequestImage(record))
+        fax->Close();
+}
+
 CClientApp::CClientApp()
     : m_instanceName(CSingleInstance::ServerName(QString::fromLatin1(kWindowClass))),
       m_queueTemplate(std::make_unique<CClientDocTemplate>(IDR_QUEUETYPE, QStringLiteral(".dvq"))),
       m_faxTemplate(std::make_unique<CClientDocTemplate>(IDR_FAXTYPE, QString()))
 {
     // A fax opens only once the frame is there.
-    m_faxTemplate->SetFactories(
+    SetFaxTemplateFactories(*m_faxTemplate, *this, [this] { return m_frame.get(); });
+    // A queue opens only once the frame is there (OpenQueue needs it).
+    m_queueTemplate->SetFactories(
         [this]() -> std::unique_ptr<CDocument> {
-            auto document = std::make_unique<CFaxDoc>(*this, m_frame.get(), m_frame->Settings());
-            CFaxDoc* opened = document.get();
-            opened->SetCloseHandler([this, opened] { m_faxTemplate->CloseDocument(opened); });
+            auto document = std::make_unique<CQueueDoc>(*this, m_frame->Settings(), *m_frame, m_queueWindows.get());
+            CQueueDoc* opened = document.get();
+            opened->SetCloseHandler([this, opened] { m_queueTemplate->CloseDocument(opened); });
             return document;
         },
-        &CreateFaxWindow);
+        &CreateQueueWindow);
     RegisterCommands();
 }
 
@@ -98,6 +134,8 @@ CClientApp::~CClientApp()
     CloseAllDocuments();
     m_idle.reset();
     m_frame.reset();
+    if (CQrecord::Shared().conversation == this)
+        CQrecord::Shared().conversation = nullptr;
 }
 
 bool CClientApp::InitInstance()
@@ -124,6 +162,8 @@ bool CClientApp::InitInstance()
     // 8.
     m_toolkit->SetProgressCallback(&ToolkitProgressCallback);
     SetDirectoryDialog([this](CQorDir& directory) { RunAdvancedDirDlg(directory, m_frame.get()); });
+    m_queueWindows = std::make_unique<CClientQueueWindows>(*m_frame, *this);
+    SetFaxOpener([this](CQrecord& record) { OpenFax(record); });
     // 9.
     ApplyWindowPlacement(*m_frame, BuildWindowPlacement(m_frame->Settings()));
     m_frame->update();
@@ -133,6 +173,8 @@ bool CClientApp::InitInstance()
     // 11.
     if (!CreateConverters())
         return false;
+    // The queue's records convert their texts through the conversation.
+    CQrecord::Shared().conversation = this;
     // 12.
     if (m_autoLoadQueue)
         OpenQueue();
@@ -217,19 +259,8 @@ void CClientApp::OpenQueue()
 
 void CClientApp::OpenFax(CQrecord& record)
 {
-    if (!m_frame)
-        return;
-    const QString key = QString::fromStdString(record.GetField(7));
-    for (CDocument* open : m_faxTemplate->Documents()) {
-        auto* fax = dynamic_cast<CFaxDoc*>(open);
-        if (fax != nullptr && fax->GetKey() == key) {
-            fax->ActivateViews();
-            return;
-        }
-    }
-    auto* fax = dynamic_cast<CFaxDoc*>(m_faxTemplate->OpenDocumentFile(key, *m_frame));
-    if (fax != nullptr && !fax->RequestImage(record))
-        fax->Close();
+    if (m_frame)
+        ::OpenFaxForRecord(*m_faxTemplate, *m_frame, record);
 }
 
 void CClientApp::OnAppAbout()

@@ -17,6 +17,8 @@
 
 #include <QPoint>
 
+#include <functional>
+
 #include <memory>
 
 class CClientDocTemplate;
@@ -24,6 +26,7 @@ class CClientIdleDriver;
 class CQrecord;
 class ImagingToolkit;
 class CMainFrame;
+class CQueueDocWindows;
 class CSingleInstance;
 class QWidget;
 struct ClientSettings;
@@ -52,6 +55,15 @@ WindowPlacement BuildWindowPlacement(const ClientSettings& settings);
 // placement says (minimised without activation, maximised or normal); a
 // window minimised from maximised restores to maximised.
 void ApplyWindowPlacement(QWidget& window, const WindowPlacement& placement);
+
+// The fax template's factories: a fax document of app shown in the frame
+// frame() gives when it opens, closed through the template when it must close.
+void SetFaxTemplateFactories(CClientDocTemplate& faxTemplate, CQorClientApp& app, std::function<CMainFrame*()> frame);
+// The fax of a queue record: an open one of its Ref is brought to the front,
+// otherwise a new one opens through faxTemplate (the Ref as its name) and
+// asks the host for its pages; it closes at once when the request cannot be
+// sent.
+void OpenFaxForRecord(CClientDocTemplate& faxTemplate, CMainFrame& frame, CQrecord& record);
 
 class CClientApp : public CQorClientApp, public CCmdTarget
 {
@@ -85,9 +97,7 @@ public:
     // (DataFilePath + "QUEUE.DVQ") through the queue template.
     void OpenQueue();
     void OnAppAbout();
-    // The fax of a queue record: an open one of its Ref is brought to the
-    // front, otherwise a new one opens (the Ref as its name) and asks the host
-    // for its pages; it closes at once when the request cannot be sent.
+    // The fax of a queue record (OpenFaxForRecord on the fax template).
     void OpenFax(CQrecord& record);
 
     CMainFrame* MainFrame() const { return m_frame.get(); }
@@ -109,5 +119,7 @@ private:
     std::unique_ptr<CClientDocTemplate> m_faxTemplate;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CClientIdleDriver> m_idle;
+    // The entry, notify and monitor windows the queue document opens.
+    std::unique_ptr<CQueueDocWindows> m_queueWindows;
     bool m_autoLoadQueue = false;
 };

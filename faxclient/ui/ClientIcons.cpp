@@ -50,6 +50,23 @@ void DrawLogoIcon(QPainter& p, qreal s, int frame)
     p.drawEllipse(centre, r * 0.18, r * 0.18);
 }
 
+// The queue's list light: a lamp in its housing, amber while the list
+// arrives, green once it is complete.
+void DrawListLight(QPainter& painter, int size, bool complete)
+{
+    const double unit = size / 32.0;
+    painter.setPen(QPen(QColor(60, 60, 60), 1.5 * unit));
+    painter.setBrush(QColor(40, 40, 40));
+    painter.drawRoundedRect(QRectF(4 * unit, 4 * unit, 24 * unit, 24 * unit), 5 * unit, 5 * unit);
+    const QColor lamp = complete ? QColor(40, 200, 60) : QColor(240, 170, 20);
+    QRadialGradient glow(QPointF(13 * unit, 13 * unit), 11 * unit);
+    glow.setColorAt(0, lamp.lighter(170));
+    glow.setColorAt(1, lamp.darker(130));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glow);
+    painter.drawEllipse(QRectF(8 * unit, 8 * unit, 16 * unit, 16 * unit));
+}
+
 // A letter with a red seal, yellow rays around it turned by frame ninths.
 void DrawMonitorIcon(QPainter& p, qreal s, int frame)
 {
@@ -75,14 +92,17 @@ void DrawMonitorIcon(QPainter& p, qreal s, int frame)
 QPixmap ClientIcon(int id, int size)
 {
     const bool logo = id >= kFirstLogoIcon && id < kFirstLogoIcon + kLogoFrames;
+    const bool light = id == kListArrivingIcon || id == kListCompleteIcon;
     const bool monitor = id >= kFirstMonitorIcon && id < kFirstMonitorIcon + kMonitorFrames;
-    if (id != kMessageIcon && !logo && !monitor)
+    if (id != kMessageIcon && !logo && !light && !monitor)
         return {};
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (logo)
+    if (light)
+        DrawListLight(painter, size, id == kListCompleteIcon);
+    else if (logo)
         DrawLogoIcon(painter, size, id - kFirstLogoIcon);
     else if (monitor)
         DrawMonitorIcon(painter, size, id - kFirstMonitorIcon);

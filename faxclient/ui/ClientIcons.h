@@ -1,15 +1,18 @@
 #pragma once
 // The client's icons that its dialogs show, drawn here rather than loaded:
 // 111, the message window's (a host system with a signal), 116 to 127,
-// the about box's logo, a disc turned a twelfth further in each, and 138 to
-// 146, the message monitor's, a letter whose rays turn a ninth further in
-// each.
+// the about box's logo, a disc turned a twelfth further in each, 129 and
+// 130, the queue window's list light, and 138 to 146, the message
+// monitor's, a letter whose rays turn a ninth further in each.
 
 #include <QPixmap>
 
 inline constexpr int kMessageIcon = 111;
 inline constexpr int kFirstLogoIcon = 116;
 inline constexpr int kLogoFrames = 12;
+// The queue window's light: the list still arriving, and complete.
+inline constexpr int kListArrivingIcon = 129;
+inline constexpr int kListCompleteIcon = 130;
 inline constexpr int kFirstMonitorIcon = 138;
 inline constexpr int kMonitorFrames = 9;
 

@@ -166,8 +166,8 @@ TEST_F(ClientAppTest, AFreshProfileStartsWithoutABoxAtItsDefaultsAndClosingSaves
     // The conversation starts with the frame's data folder.
     EXPECT_EQ(app.DataFilePath(), settings.DataFilePath);
     EXPECT_TRUE(QDir(app.DataFilePath()).exists());
-    // No queue can open until the queue window is there.
-    EXPECT_FALSE(QueueCommandEnabled(app));
+    // The queue template makes the queue document and its window.
+    EXPECT_TRUE(QueueCommandEnabled(app));
     SaveScreenshot(frame, QStringLiteral("client-main-window.png"));
 
     frame->setGeometry(QRect(40, 30, 600, 450));

@@ -354,8 +354,7 @@ private:
         case 21:
         case 22:
         case 23:
-            for (const FakeFaxEntry& entry : m_fixture.entries)
-                Reply(code, "QUEUE1", 'N', 'N', entry.record);
+            ListBlock(code, payload);
             break;
         case 10:
             if (const FakeFaxEntry* entry = FindEntry(key))
@@ -384,6 +383,26 @@ private:
             break;
         }
         EndOfReplies(key);
+    }
+
+    // A list payload of eight digits asks for a block: the first entry's
+    // number (from 1) and how many; any other payload asks for them all.
+    void ListBlock(int code, const QByteArray& payload)
+    {
+        const auto& entries = m_fixture.entries;
+        std::size_t first = 0;
+        std::size_t count = entries.size();
+        const QByteArray digits = m_fromHost(payload.left(8));
+        bool firstRead = false;
+        bool countRead = false;
+        const int firstNumber = digits.left(4).toInt(&firstRead);
+        const int blockSize = digits.mid(4, 4).toInt(&countRead);
+        if (payload.size() >= 8 && firstRead && countRead && firstNumber >= 1 && blockSize >= 0) {
+            first = static_cast<std::size_t>(firstNumber - 1);
+            count = static_cast<std::size_t>(blockSize);
+        }
+        for (std::size_t at = first; at < entries.size() && at - first < count; ++at)
+            Reply(code, "QUEUE1", 'N', 'N', entries[at].record);
     }
 
     void SendPages(const QByteArray& key)

@@ -1,0 +1,511 @@
+#include "faxclient/QueueDoc.h"
+
+#include "faxclient/ClientSettings.h"
+#include "faxclient/ClientStrings.h"
+#include "faxclient/HostProtocol.h"
+#include "faxclient/QorClientApp.h"
+#include "faxclient/Qrecord.h"
+#include "faxclient/QueueDocPeers.h"
+
+#include "platform/framework/Archive.h"
+#include "platform/framework/Clock.h"
+#include "platform/framework/Cp1252.h"
+#include "platform/framework/SafeFileSave.h"
+#include "platform/ui/PromptService.h"
+#include "platform/ui/StringTable.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+KWVD_IMPLEMENT_SERIAL(CQueueDoc, CDocument, 1)
+
+namespace {
+
+// The message window's icon for progress texts.
+constexpr int kMessageIcon = 111;
+constexpr char kRequestingDetails[] = "Requesting Record Details";
+constexpr char kUpdatingRecord[] = "Updating Record";
+constexpr char kReceivingQueue[] = "Receiving Queue: %1 records";
+
+// The fields a notice changes in its copy of the record.
+constexpr int kUserField = 4;
+constexpr int kAttentionField = 25;
+constexpr int kFromField = 26;
+
+// The request header's field holds ten characters.
+constexpr int kFilterLength = 10;
+
+std::string CutFilter(std::string text)
+{
+    if (text.size() > kFilterLength)
+        text.resize(kFilterLength);
+    return text;
+}
+
+QByteArray RefKey(CQrecord& record)
+{
+    return QByteArray::fromStdString(record.GetField(QueueRecord::kRefField));
+}
+
+} // namespace
+
+CQueueDoc::CQueueDoc() = default;
+
+CQueueDoc::CQueueDoc(CQorClientApp& app, ClientSettings& settings, CConversationFrame& frame, CQueueDocWindows* windows)
+    : m_app(&app), m_settings(&settings), m_frame(&frame), m_windows(windows)
+{
+    m_expected = BlockSize(settings.MaxQRecords);
+    m_monitoring = settings.MsgMonitoring != 0;
+    m_monitorInterval = static_cast<long>(settings.MsgMonMins) * 60 + settings.MsgMonSecs;
+    m_nextPoll = kwvd::Clock::Now();
+}
+
+CQueueDoc::~CQueueDoc() = default;
+
+int CQueueDoc::BlockSize(int maxQRecords)
+{
+    return std::clamp(maxQRecords, 1, kLargestRecordNumber);
+}
+
+std::optional<int> CQueueDoc::NextBlockStart(int received)
+{
+    if (received < 0 || received >= kLargestRecordNumber)
+        return std::nullopt;
+    return received + 1;
+}
+
+int CQueueDoc::ListCode(int type)
+{
+    switch (type) {
+    case kHostListSend:
+    case kHostListReceive:
+    case kHostListSendReceive:
+    case kHostListSendLog:
+    case kHostListReceiveLog:
+    case kHostListSendReceiveLog:
+        return type;
+    default:
+        return kHostListSend;
+    }
+}
+
+// ---- opening and closing
+
+BOOL CQueueDoc::OnNewDocument()
+{
+    return CDocument::OnNewDocument();
+}
+
+BOOL CQueueDoc::OnOpenDocument(const QString& path)
+{
+    if (m_app == nullptr || m_settings == nullptr)
+        return FALSE;
+    m_app->SetQueueDocument(this);
+    bool loaded = false;
+    if (m_settings->CacheQueue != 0 && QFileInfo(path).isFile())
+        loaded = CDocument::OnOpenDocument(path) != FALSE;
+    // A cache that cannot be read has been reported; the queue starts empty
+    // and a new cache replaces it at close.
+    if (!loaded)
+        OnNewDocument();
+    SetPathName(path);
+
+    TakeListChoice(kwvd::ToCp1252(m_settings->Filter), m_settings->Type);
+    StartList();
+    if (!RequestList()) {
+        m_app->ClearQueueDocument();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CQueueDoc::OnCloseDocument()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    if (m_settings != nullptr) {
+        if (m_settings->CacheQueue != 0 && !GetPathName().isEmpty())
+            SaveCache();
+        m_settings->Filter = kwvd::FromCp1252(m_filter);
+        m_settings->Type = m_type;
+        m_settings->MsgMonitoring = m_monitoring ? 1 : 0;
+        m_settings->MsgMonMins = static_cast<int>((m_monitorInterval % 3600) / 60);
+        m_settings->MsgMonSecs = static_cast<int>(m_monitorInterval % 60);
+    }
+    m_monitor.reset();
+    for (CQueueDocObserver* observer : Observers())
+        observer->OnDocumentClosing();
+    if (m_app != nullptr && m_app->QueueDocument() == this)
+        m_app->ClearQueueDocument();
+    if (m_progress)
+        m_progress(QString());
+    CDocument::OnCloseDocument();
+}
+
+void CQueueDoc::CloseFromConversation()
+{
+    if (m_closeHandler)
+        m_closeHandler();
+    else
+        OnCloseDocument();
+}
+
+void CQueueDoc::SaveCache()
+{
+    const QString path = GetPathName();
+    try {
+        kwvd::SaveFileReplacing(path, [this, &path](CFile& file) {
+            CArchive ar(&file, CArchive::store);
+            ar.SetFilePath(path);
+            ar.m_pDocument = this;
+            Serialize(ar);
+            ar.Close();
+        });
+    } catch (const CException& error) {
+        ReportSaveLoadException(path, error, TRUE);
+    }
+}
+
+void CQueueDoc::DeleteContents()
+{
+    m_records.clear();
+}
+
+void CQueueDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_filter << static_cast<WORD>(m_type);
+        ar.WriteCount(static_cast<DWORD>(m_records.size()));
+        for (const auto& record : m_records)
+            ar.WriteObject(record.get());
+        return;
+    }
+    std::string filter;
+    WORD type = 0;
+    ar >> filter >> type;
+    const DWORD count = ar.ReadCount();
+    std::vector<std::unique_ptr<CQrecord>> records;
+    for (DWORD i = 0; i < count; ++i) {
+        std::unique_ptr<CQrecord> record(ar.ReadObject<CQrecord>());
+        // A null entry or a second reference to a record read before would
+        // leave the list with a hole or two owners of one record.
+        const bool seen = std::any_of(records.begin(), records.end(),
+                                      [&](const auto& listed) { return listed.get() == record.get(); });
+        if (!record || seen) {
+            if (seen)
+                (void)record.release();
+            AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
+        }
+        records.push_back(std::move(record));
+    }
+    m_filter = CutFilter(filter);
+    m_type = type;
+    m_records = std::move(records);
+}
+
+// ---- requests
+
+void CQueueDoc::StartList()
+{
+    m_firstRecord = 1;
+    m_received = 0;
+    m_expected = BlockSize(m_settings ? m_settings->MaxQRecords : 0);
+}
+
+void CQueueDoc::TakeListChoice(const std::string& filter, int type)
+{
+    const std::string newFilter = CutFilter(filter);
+    const int newType = ListCode(type);
+    if (newFilter == m_filter && newType == m_type)
+        return;
+    m_filter = newFilter;
+    m_type = newType;
+    DeleteContents();
+    UpdateAllViews(nullptr);
+}
+
+void CQueueDoc::SetFilterAndType(const std::string& filter, int type)
+{
+    TakeListChoice(filter, type);
+    StartList();
+    RequestList();
+}
+
+bool CQueueDoc::SendRequest(int code, const std::string& field, const QByteArray& key, char flag,
+                            const std::optional<QByteArray>& payload)
+{
+    if (m_app == nullptr)
+        return false;
+    std::optional<QByteArray> fieldText;
+    if (!field.empty())
+        fieldText = QByteArray::fromStdString(CutFilter(field));
+    if (!m_app->SendHostRequest(code, fieldText, key, flag, payload))
+        return false;
+    m_awaiting.push_back(HostKey(key));
+    return true;
+}
+
+bool CQueueDoc::RequestList()
+{
+    if (m_app == nullptr)
+        return false;
+    const QByteArray text = QByteArray::number(m_firstRecord).rightJustified(4, '0')
+                            + QByteArray::number(m_expected).rightJustified(4, '0');
+    QByteArray payload(text.size(), '\0');
+    const int converted = m_app->TranslateToHost(text.constData(), payload.data(), static_cast<int>(text.size()));
+    if (converted <= 0)
+        return false;
+    payload.truncate(converted);
+    if (!SendRequest(m_type, m_filter, kListKey, 'N', payload))
+        return false;
+    ++m_listsOutstanding;
+    for (CQueueDocObserver* observer : Observers())
+        observer->OnListStateChanged();
+    return true;
+}
+
+void CQueueDoc::RequestDetails(CQrecord* record)
+{
+    if (record == nullptr)
+        return;
+    const QByteArray payload = QByteArray::fromStdString(record->ToHostText());
+    if (SendRequest(kHostRecordDetails, {}, RefKey(*record), 'N', payload) && m_frame != nullptr)
+        m_frame->ShowMessage(QString::fromLatin1(kRequestingDetails), kMessageIcon);
+}
+
+void CQueueDoc::UpdateRecord(CQrecord& record)
+{
+    char flag = 'N';
+    if (m_windows != nullptr && m_windows->EditQueueEntry(record)) {
+        flag = 'Y';
+        if (m_frame != nullptr)
+            m_frame->ShowMessage(QString::fromLatin1(kUpdatingRecord), kMessageIcon);
+    }
+    SendRequest(kHostUpdateRecord, {}, RefKey(record), flag, QByteArray::fromStdString(record.ToHostText()));
+}
+
+void CQueueDoc::ViewFax(CQrecord* record)
+{
+    if (record == nullptr)
+        return;
+    const std::string status = record->GetField(QueueRecord::kStatusField);
+    if (status.empty())
+        return;
+    if (status[0] == 'D') {
+        ShowBox(LoadResString(IDS_DELETED_FAX));
+        return;
+    }
+    if (status[0] == '*') {
+        ShowBox(LoadResString(IDS_LOCKED_FAX));
+        return;
+    }
+    if (m_app != nullptr)
+        m_app->OpenFaxForRecord(*record);
+}
+
+void CQueueDoc::NotifySelected(CQrecord* record)
+{
+    if (record == nullptr || record->GetField(QueueRecord::kStatusField) != "R") {
+        ShowBox(LoadResString(IDS_NOTIFY_RECEIVED_ONLY));
+        return;
+    }
+    if (m_windows == nullptr)
+        return;
+    const std::vector<NotifyEntry> recipients =
+        m_windows->ChooseNotifyRecipients(record->GetField(kAttentionField), record->GetField(kFromField));
+    for (const NotifyEntry& entry : recipients)
+        NotifyUsers(entry.user, entry.attention, entry.from, *record);
+}
+
+void CQueueDoc::NotifyUsers(const std::string& user, const std::string& attention, const std::string& from,
+                            CQrecord& record)
+{
+    CQrecord copy(record.ToHostText());
+    copy.SetField(kUserField, user);
+    copy.SetField(kFromField, from);
+    copy.SetField(kAttentionField, attention);
+    SendRequest(kHostNotifyUser, user, RefKey(copy), 'Y', QByteArray::fromStdString(copy.ToHostText()));
+}
+
+bool CQueueDoc::PollMonitor(long /*idleCount*/)
+{
+    if (!m_monitoring)
+        return false;
+    const QDateTime now = kwvd::Clock::Now();
+    if (now < m_nextPoll)
+        return true;
+    SendRequest(kHostMonitorPoll, {}, kMonitorKey, 'N', std::nullopt);
+    // An interval of 0 would ask on every idle call.
+    m_nextPoll = now.addSecs(std::max(m_monitorInterval, 1L));
+    return true;
+}
+
+// ---- replies
+
+QByteArray CQueueDoc::GetKey() const
+{
+    return m_awaiting.empty() ? QByteArray() : m_awaiting.front();
+}
+
+int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArray& body)
+{
+    const DqReplyHeader reply = ParseReplyHeader(header);
+    switch (code) {
+    case kHostUpdateRecord:
+    case kHostNotifyUser:
+        ClearStatus();
+        if (reply.secondFlag == 'Y')
+            AddOrReplace(std::make_unique<CQrecord>(body.toStdString()));
+        else
+            ShowKeyedBox(reply.key, IDS_RECORD_NOT_UPDATED);
+        break;
+    case kHostRecordDetails:
+        ClearStatus();
+        if (reply.firstFlag == 'Y') {
+            ShowKeyedBox(reply.key, IDS_RECORD_BUSY);
+        } else {
+            CQrecord record(body.toStdString());
+            UpdateRecord(record);
+        }
+        break;
+    case kHostListSend:
+    case kHostListReceive:
+    case kHostListSendReceive:
+    case kHostListSendLog:
+    case kHostListReceiveLog:
+    case kHostListSendReceiveLog:
+        if (m_listsOutstanding > 1)
+            break;
+        AddOrReplace(std::make_unique<CQrecord>(body.toStdString()));
+        --m_expected;
+        ++m_received;
+        ShowProgress(false);
+        break;
+    case kHostMonitorPoll:
+        if (!m_monitor && m_windows != nullptr) {
+            CView* owner = GetViews().empty() ? nullptr : GetViews().front();
+            m_monitor = m_windows->MakeMonitorWindow(owner);
+        }
+        if (m_monitor)
+            m_monitor->AddMessage(body);
+        break;
+    case kHostError:
+        ClearStatus();
+        ShowBox(LoadResString(IDS_HOST_ERROR_CLOSING));
+        return 0;
+    case kHostNotAuthorised:
+        ClearStatus();
+        ShowBox(LoadResString(IDS_NOT_AUTHORISED));
+        break;
+    case kHostEndOfReplies: {
+        if (m_awaiting.empty())
+            break;
+        const QByteArray ended = m_awaiting.front();
+        m_awaiting.pop_front();
+        if (ended != HostKey(kListKey))
+            break;
+        --m_listsOutstanding;
+        if (m_listsOutstanding == 0 && m_expected <= 0) {
+            // A full block: the next one, unless its first record number
+            // would not fit the payload's four digits.
+            if (const std::optional<int> next = NextBlockStart(m_received)) {
+                m_firstRecord = *next;
+                m_expected = BlockSize(m_settings ? m_settings->MaxQRecords : 0);
+                RequestList();
+            }
+        }
+        if (IsListComplete()) {
+            ShowProgress(true);
+            for (CQueueDocObserver* observer : Observers())
+                observer->OnListStateChanged();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return 1;
+}
+
+CQrecord* CQueueDoc::AddOrReplace(std::unique_ptr<CQrecord> record)
+{
+    CQrecord* added = record.get();
+    const std::string ref = record->GetField(QueueRecord::kRefField);
+    for (auto& listed : m_records) {
+        if (listed->GetField(QueueRecord::kRefField) != ref)
+            continue;
+        std::unique_ptr<CQrecord> old = std::move(listed);
+        listed = std::move(record);
+        for (CQueueDocObserver* observer : Observers())
+            observer->OnRecordReplaced(added, old.get());
+        return added;
+    }
+    m_records.push_back(std::move(record));
+    for (CQueueDocObserver* observer : Observers())
+        observer->OnRecordAdded(added);
+    return added;
+}
+
+std::vector<CQueueDocObserver*> CQueueDoc::Observers() const
+{
+    std::vector<CQueueDocObserver*> observers;
+    for (CView* view : GetViews()) {
+        if (auto* observer = dynamic_cast<CQueueDocObserver*>(view))
+            observers.push_back(observer);
+    }
+    return observers;
+}
+
+CQrecord* CQueueDoc::GetNextRecord(std::size_t& position) const
+{
+    if (position == 0 || position > m_records.size()) {
+        position = 0;
+        return nullptr;
+    }
+    CQrecord* record = m_records[position - 1].get();
+    position = position < m_records.size() ? position + 1 : 0;
+    return record;
+}
+
+void CQueueDoc::ActivateViews()
+{
+    if (m_activateViews)
+        m_activateViews();
+}
+
+// ---- what the user sees
+
+void CQueueDoc::ClearStatus()
+{
+    if (m_frame != nullptr)
+        m_frame->ShowMessage(QString(), 0);
+}
+
+void CQueueDoc::ShowBox(const QString& text)
+{
+    Prompts().MessageBox(text, {}, MB_OK);
+}
+
+void CQueueDoc::ShowKeyedBox(const QByteArray& key, UINT stringId)
+{
+    ShowBox(QString::fromLatin1(key) + LoadResString(stringId));
+}
+
+void CQueueDoc::ShowProgress(bool force)
+{
+    if (!m_progress)
+        return;
+    if (IsListComplete()) {
+        m_progress(QString());
+        m_progressShown = QDateTime();
+        return;
+    }
+    const QDateTime now = kwvd::Clock::Now();
+    if (!force && m_progressShown.isValid() && m_progressShown.msecsTo(now) < kProgressIntervalMs
+        && m_progressShown <= now)
+        return;
+    m_progressShown = now;
+    m_progress(QString::fromLatin1(kReceivingQueue).arg(m_received));
+}

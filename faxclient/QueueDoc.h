@@ -1,0 +1,185 @@
+#pragma once
+// CQueueDoc, the document behind the fax queue window: the host's queue
+// entries (CQrecord, owned, in arrival order) of one queue type and one user
+// filter. It asks the host for the list in blocks of MaxQRecords, takes the
+// entries one reply at a time (records with a listed Ref replace it in
+// place), keeps the list in QUEUE.DVQ between runs when CacheQueue is set,
+// asks for an entry's details before the user edits it and sends it back,
+// notifies users of a received fax and polls the host's message monitor.
+//
+// The host answers requests in the order they were sent: the document's key
+// is that of its oldest request not yet ended by a code 98, and the
+// conversation hands it every reply with that key.
+//
+// The windows are reached through CQueueDocWindows (the entry, notify and
+// monitor windows), the frame through CConversationFrame and the settings
+// it holds; the views of the document are told of each record added or
+// replaced through CQueueDocObserver, of a cleared list through an update.
+//
+// QUEUE.DVQ (framework archive, 8-bit strings): the user filter, the queue
+// type as a WORD, the record count and the CQrecord objects.
+
+#include "faxclient/ConversationPeers.h"
+#include "platform/framework/Document.h"
+#include "platform/framework/Types.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CArchive;
+class CQorClientApp;
+class CQrecord;
+class CQueueDocWindows;
+class CQueueMonitorWindow;
+struct ClientSettings;
+
+// What a view of the queue document learns besides the framework's updates.
+class CQueueDocObserver
+{
+public:
+    virtual ~CQueueDocObserver() = default;
+    virtual void OnRecordAdded(CQrecord* record) = 0;
+    // The new record took the old one's place; old is deleted after this.
+    virtual void OnRecordReplaced(CQrecord* newRecord, CQrecord* oldRecord) = 0;
+    // A list was asked for, or the last one outstanding ended.
+    virtual void OnListStateChanged() {}
+    // The document closes: the view hands back what it keeps for the frame.
+    virtual void OnDocumentClosing() {}
+};
+
+class CQueueDoc : public CDocument, public CHostReplyDocument
+{
+    KWVD_DECLARE_SERIAL(CQueueDoc)
+
+public:
+    static constexpr char kListKey[] = "QUEUE1";
+    static constexpr char kMonitorKey[] = "Q1MONR";
+    // The payload's four digits hold the first record number and the block.
+    static constexpr int kLargestRecordNumber = 9999;
+    // The status pane's count changes at most this often.
+    static constexpr int kProgressIntervalMs = 200;
+
+    // A document that reaches no host: for the class table.
+    CQueueDoc();
+    // Takes MsgMonitoring and the monitor interval from settings; the first
+    // poll is due at once. None of the peers is owned; windows may be null.
+    CQueueDoc(CQorClientApp& app, ClientSettings& settings, CConversationFrame& frame, CQueueDocWindows* windows);
+    ~CQueueDoc() override;
+
+    // Run where the document must close itself (a handler answering 0, the
+    // conversation closing it); OnCloseDocument when none is set.
+    void SetCloseHandler(std::function<void()> handler) { m_closeHandler = std::move(handler); }
+    // Pane 0 of the status bar, for the list's progress.
+    void SetProgressDisplay(std::function<void(const QString&)> display) { m_progress = std::move(display); }
+
+    // ---- the framework's document
+    // Loads QUEUE.DVQ when CacheQueue is set and the file exists (a file that
+    // cannot be read is reported and the queue starts empty), takes the
+    // settings' filter and type, and asks for the list. The document becomes
+    // the application's queue document. FALSE when the list request fails.
+    BOOL OnOpenDocument(const QString& path) override;
+    BOOL OnNewDocument() override;
+    // Saves QUEUE.DVQ when CacheQueue is set, writes the filter, type and
+    // monitor values back to the settings, destroys the monitor window and
+    // lets the application forget the document.
+    void OnCloseDocument() override;
+    void DeleteContents() override;
+    void Serialize(CArchive& ar) override;
+
+    // ---- the queue window's commands
+    // A new filter or type empties the list; the list is asked for again in
+    // every case.
+    void SetFilterAndType(const std::string& filter, int type);
+    bool RequestList();
+    void RequestDetails(CQrecord* record);
+    void ViewFax(CQrecord* record);
+    void NotifySelected(CQrecord* record);
+    // The entry dialog on record, then code 01 with "Y" when it changed
+    // something, "N" otherwise.
+    void UpdateRecord(CQrecord& record);
+    void NotifyUsers(const std::string& user, const std::string& attention, const std::string& from, CQrecord& record);
+
+    // ---- the conversation
+    // The oldest key awaiting its code 98; empty when none.
+    QByteArray GetKey() const;
+    // 0 asks to have the document closed.
+    int OnHostMessage(int code, const QByteArray& header, const QByteArray& body) override;
+    // Whether more idle time is wanted.
+    bool PollMonitor(long idleCount);
+
+    QByteArray HostReplyKey() const override { return GetKey(); }
+    void CloseFromConversation() override;
+    bool OnIdlePass(long idleCount) override { return PollMonitor(idleCount); }
+
+    // ---- the list
+    const std::vector<std::unique_ptr<CQrecord>>& Records() const { return m_records; }
+    // Walks the records in order: a position of 0 is the end.
+    std::size_t GetFirstRecordPosition() const { return m_records.empty() ? 0 : 1; }
+    CQrecord* GetNextRecord(std::size_t& position) const;
+    // Shows the frame of every view (the program's windows set how).
+    void ActivateViews();
+    void SetViewActivator(std::function<void()> activator) { m_activateViews = std::move(activator); }
+
+    const std::string& Filter() const { return m_filter; }
+    int QueueType() const { return m_type; }
+    int ListsOutstanding() const { return m_listsOutstanding; }
+    // No list request is outstanding.
+    bool IsListComplete() const { return m_listsOutstanding == 0; }
+    int RecordsReceived() const { return m_received; }
+    const std::deque<QByteArray>& AwaitingKeys() const { return m_awaiting; }
+    bool MonitorWindowMade() const { return m_monitor != nullptr; }
+    long MonitorInterval() const { return m_monitorInterval; }
+
+    // MaxQRecords held within 1 .. 9999.
+    static int BlockSize(int maxQRecords);
+    // The first record number of the block after a full one, or nothing
+    // when it would not fit the payload's four digits (the list ends).
+    static std::optional<int> NextBlockStart(int received);
+    // The list code of a stored type: one of the six, anything else Send (11).
+    static int ListCode(int type);
+
+private:
+    CQrecord* AddOrReplace(std::unique_ptr<CQrecord> record);
+    // A new filter or type empties the list.
+    void TakeListChoice(const std::string& filter, int type);
+    void StartList();
+    bool SendRequest(int code, const std::string& field, const QByteArray& key, char flag,
+                     const std::optional<QByteArray>& payload);
+    void ClearStatus();
+    void ShowBox(const QString& text);
+    void ShowKeyedBox(const QByteArray& key, UINT stringId);
+    void ShowProgress(bool force);
+    void SaveCache();
+    std::vector<CQueueDocObserver*> Observers() const;
+
+    std::vector<std::unique_ptr<CQrecord>> m_records;
+    CQorClientApp* m_app = nullptr;
+    ClientSettings* m_settings = nullptr;
+    CConversationFrame* m_frame = nullptr;
+    CQueueDocWindows* m_windows = nullptr;
+    std::unique_ptr<CQueueMonitorWindow> m_monitor;
+    std::string m_filter;
+    int m_type = 0;
+    int m_listsOutstanding = 0;
+    int m_expected = 0;
+    int m_firstRecord = 1;
+    int m_received = 0;
+    bool m_monitoring = false;
+    QDateTime m_nextPoll;
+    long m_monitorInterval = 0;
+    std::deque<QByteArray> m_awaiting;
+
+    std::function<void()> m_closeHandler;
+    std::function<void(const QString&)> m_progress;
+    std::function<void()> m_activateViews;
+    QDateTime m_progressShown;
+    bool m_closing = false;
+};

@@ -1,0 +1,242 @@
+#include "faxclient/ui/QueueListCtrl.h"
+
+#include "faxclient/QCol.h"
+#include "faxclient/Qrecord.h"
+#include "faxclient/ui/ColumnsDlg.h"
+#include "faxclient/ui/QueueListModel.h"
+#include "platform/framework/Cp1252.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include <algorithm>
+
+CQueueListCtrl::CQueueListCtrl(QWidget* parent) : QTreeView(parent), m_model(new CQueueListModel(this))
+{
+    setObjectName(QString::number(kControlId));
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+    header()->setStretchLastSection(false);
+    m_model->SetTextRequest([this](CQrecord* record, int, int column) { return OnGetDispInfo(record, column); });
+    setModel(m_model);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int position) { OnColumnClick(position); });
+}
+
+CQueueListCtrl::~CQueueListCtrl()
+{
+    StoreColumnWidths();
+}
+
+void CQueueListCtrl::SetColumnList(Columns* columns)
+{
+    m_columns = columns;
+    RebuildColumns();
+}
+
+void CQueueListCtrl::DetachColumnList()
+{
+    StoreColumnWidths();
+    m_columns = nullptr;
+    m_model->SetColumns(nullptr);
+    m_columnCount = 0;
+}
+
+void CQueueListCtrl::AddDefaultColumns()
+{
+    if (m_columns == nullptr || !m_columns->empty())
+        return;
+    for (const int field : kDefaultColumnFields) {
+        auto column = std::make_unique<CQCol>(field);
+        column->width = QueueColumnWidth(*column, fontMetrics());
+        m_columns->push_back(std::move(column));
+    }
+}
+
+void CQueueListCtrl::RebuildColumns()
+{
+    m_model->SetColumns(nullptr);
+    m_columnCount = 0;
+    if (m_columns == nullptr)
+        return;
+    if (m_columns->empty())
+        AddDefaultColumns();
+    m_model->SetColumns(m_columns);
+    for (size_t i = 0; i < m_columns->size(); ++i) {
+        CQCol& column = *(*m_columns)[i];
+        header()->resizeSection(static_cast<int>(i), std::max<LONG>(0, column.width));
+        column.position = static_cast<LONG>(i);
+    }
+    m_columnCount = static_cast<int>(m_columns->size());
+    ShowSortIndicator();
+    viewport()->update();
+}
+
+void CQueueListCtrl::StoreColumnWidths()
+{
+    if (m_columns == nullptr)
+        return;
+    const int count = std::min<int>(m_columnCount, static_cast<int>(m_columns->size()));
+    for (int i = 0; i < count; ++i)
+        (*m_columns)[static_cast<size_t>(i)]->width = header()->sectionSize(i);
+}
+
+int CQueueListCtrl::ColumnWidth(int position) const
+{
+    return header()->sectionSize(position);
+}
+
+void CQueueListCtrl::InsertRecord(CQrecord* record, int index)
+{
+    m_model->InsertRecord(record, index);
+}
+
+void CQueueListCtrl::AddOrUpdateRecord(CQrecord* record, CQrecord* old)
+{
+    if (old != nullptr && m_model->ReplaceRecord(old, record)) {
+        viewport()->update();
+        return;
+    }
+    // After the rows whose key equals the new one's.
+    const std::vector<CQrecord*>& rows = m_model->Records();
+    int at = -1;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int order = record->Compare(*rows[i], m_sortField);
+        if (m_largestFirst ? order > 0 : order < 0) {
+            at = static_cast<int>(i);
+            break;
+        }
+    }
+    m_model->InsertRecord(record, at);
+}
+
+void CQueueListCtrl::SetRecords(const std::vector<CQrecord*>& records)
+{
+    m_model->SetRecords(records);
+    Resort();
+}
+
+CQrecord* CQueueListCtrl::RecordAt(int row) const
+{
+    return m_model->RecordAt(row);
+}
+
+CQrecord* CQueueListCtrl::GetSelectedRecord() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : m_model->RecordAt(rows.front().row());
+}
+
+int CQueueListCtrl::CompareRecords(CQrecord* first, CQrecord* second, LONG field) const
+{
+    const int order = second->Compare(*first, static_cast<int>(field));
+    return m_largestFirst ? order : -order;
+}
+
+void CQueueListCtrl::Resort()
+{
+    CQrecord* selected = GetSelectedRecord();
+    std::vector<CQrecord*> rows = m_model->Records();
+    std::stable_sort(rows.begin(), rows.end(),
+                     [this](CQrecord* a, CQrecord* b) { return CompareRecords(a, b, m_sortField) < 0; });
+    m_model->SetRecords(std::move(rows));
+    if (selected != nullptr) {
+        const int row = m_model->RowOf(selected);
+        selectionModel()->select(m_model->index(row, 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    ShowSortIndicator();
+}
+
+void CQueueListCtrl::SetSort(LONG field, bool largestFirst)
+{
+    m_sortField = std::clamp<LONG>(field, 0, 49);
+    m_largestFirst = largestFirst;
+    ShowSortIndicator();
+}
+
+void CQueueListCtrl::OnColumnClick(int position)
+{
+    if (m_columns == nullptr || position < 0 || position >= static_cast<int>(m_columns->size()))
+        return;
+    const LONG field = (*m_columns)[static_cast<size_t>(position)]->field;
+    m_largestFirst = field != m_sortField ? true : !m_largestFirst;
+    m_sortField = field;
+    Resort();
+}
+
+void CQueueListCtrl::ShowSortIndicator()
+{
+    int shown = -1;
+    if (m_columns != nullptr) {
+        for (size_t i = 0; i < m_columns->size() && static_cast<int>(i) < m_columnCount; ++i)
+            if ((*m_columns)[i]->field == m_sortField) {
+                shown = static_cast<int>(i);
+                break;
+            }
+    }
+    header()->setSortIndicatorShown(shown >= 0);
+    header()->setSortIndicator(shown, m_largestFirst ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+QString CQueueListCtrl::GetRecordText(CQrecord* record, int column) const
+{
+    if (m_columns == nullptr || column < 0 || column >= static_cast<int>(m_columns->size()) || record == nullptr)
+        return {};
+    return kwvd::FromCp1252(
+        record->GetDisplayField(static_cast<int>((*m_columns)[static_cast<size_t>(column)]->field)));
+}
+
+QString CQueueListCtrl::OnGetDispInfo(CQrecord* record, int column)
+{
+    const QString text = GetRecordText(record, column);
+    if (m_autoSize)
+        WidenColumn(column, fontMetrics().horizontalAdvance(text) + kTextMargin);
+    return text;
+}
+
+void CQueueListCtrl::WidenColumn(int column, int width)
+{
+    if (header()->sectionSize(column) >= width)
+        return;
+    // Asked while the view paints: the header changes once it is done.
+    QMetaObject::invokeMethod(
+        this,
+        [this, column, width] {
+            if (column < m_columnCount && header()->sectionSize(column) < width)
+                header()->resizeSection(column, width);
+        },
+        Qt::QueuedConnection);
+}
+
+int CQueueListCtrl::GetIdealWidth() const
+{
+    if (m_columns == nullptr)
+        return 0;
+    int width = this->width() - viewport()->width() + kTextMargin;
+    for (int i = 0; i < m_columnCount; ++i)
+        width += header()->sectionSize(i);
+    return width;
+}
+
+void CQueueListCtrl::ConfigureColumns()
+{
+    if (m_columns == nullptr)
+        return;
+    CColumnsDlg dialog(this);
+    for (const auto& column : *m_columns)
+        dialog.MoveToDisplayed(static_cast<int>(column->field));
+    dialog.SetAutoSize(m_autoSize);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    *m_columns = dialog.TakeColumns(fontMetrics());
+    m_autoSize = dialog.GetAutoSize();
+    RebuildColumns();
+}

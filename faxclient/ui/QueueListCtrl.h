@@ -1,0 +1,90 @@
+#pragma once
+// CQueueListCtrl, the queue window's list: one row per queue record, one
+// column per CQCol of the main frame's column list. The rows point at the
+// queue document's records and never own them. The list keeps its own
+// order: a column click sorts on that column's field (largest first, a
+// second click reverses), a record that arrives goes to its sorted place
+// after the rows whose key equals its own, and a record that replaces
+// another keeps that row even when its key changed.
+//
+// While auto-size is on, a column widens to the widest text it has shown
+// plus 12 pixels; columns never narrow on their own. The widths go back
+// into the CQCol objects when the list goes (or StoreColumnWidths).
+
+#include "platform/framework/Types.h"
+
+#include <QTreeView>
+
+#include <memory>
+#include <vector>
+
+class CQCol;
+class CQrecord;
+class CQueueListModel;
+
+class CQueueListCtrl : public QTreeView
+{
+public:
+    static constexpr int kControlId = 100;
+    static constexpr LONG kDefaultSortField = 12;
+    // Added to a text's width, and to the columns' sum for the frame.
+    static constexpr int kTextMargin = 12;
+
+    using Columns = std::vector<std::unique_ptr<CQCol>>;
+
+    explicit CQueueListCtrl(QWidget* parent = nullptr);
+    ~CQueueListCtrl() override;
+
+    // The main frame's list (kept, not owned); rebuilds the columns.
+    void SetColumnList(Columns* columns);
+    // Lets go of the list after storing the widths into it.
+    void DetachColumnList();
+    void RebuildColumns();
+    // The default columns into an empty list, each as wide as its title
+    // plus the margin.
+    void AddDefaultColumns();
+    void StoreColumnWidths();
+
+    void InsertRecord(CQrecord* record, int index);
+    void AddOrUpdateRecord(CQrecord* record, CQrecord* old);
+    // The document's records in its order, then sorted.
+    void SetRecords(const std::vector<CQrecord*>& records);
+    CQrecord* GetSelectedRecord() const;
+    void Resort();
+    // The columns dialog, then the columns it leaves.
+    void ConfigureColumns();
+    // The frame's width that shows every column: 0 without a column list.
+    int GetIdealWidth() const;
+
+    // Before (negative), with (0) or after (positive) in the list's order.
+    virtual int CompareRecords(CQrecord* first, CQrecord* second, LONG field) const;
+    virtual QString GetRecordText(CQrecord* record, int column) const;
+
+    // The header's click on the column at position.
+    void OnColumnClick(int position);
+    // A cell's text as the view asks for it; widens the column when needed.
+    QString OnGetDispInfo(CQrecord* record, int column);
+
+    LONG SortField() const { return m_sortField; }
+    bool LargestFirst() const { return m_largestFirst; }
+    void SetSort(LONG field, bool largestFirst);
+    bool AutoSize() const { return m_autoSize; }
+    void SetAutoSize(bool on) { m_autoSize = on; }
+    int ColumnCount() const { return m_columnCount; }
+    const Columns* ColumnList() const { return m_columns; }
+    CQueueListModel& Model() const { return *m_model; }
+    // The row's record; null outside the list.
+    CQrecord* RecordAt(int row) const;
+    int ColumnWidth(int position) const;
+
+private:
+    void WidenColumn(int column, int width);
+    void ShowSortIndicator();
+
+    CQueueListModel* m_model;
+    Columns* m_columns = nullptr;
+    LONG m_sortField = kDefaultSortField;
+    bool m_largestFirst = true;
+    bool m_autoSize = true;
+    int m_columnCount = 0;
+};

@@ -1,0 +1,424 @@
+// The queue window driven offscreen: its columns, its own order (column
+// clicks, sorted arrivals, rows kept when replaced), columns widening to
+// their texts, the fitting of its frame, and the dialog bar.
+
+#include "faxclient/ui/tests/QueueWindowTestSupport.h"
+
+#include "faxclient/ui/ClientCommandIds.h"
+#include "faxclient/ui/ClientIcons.h"
+#include "faxclient/ui/ColumnsDlg.h"
+#include "platform/app/CommandRouter.h"
+#include "platform/ui/StringTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace {
+
+TEST_F(QueueWindowTest, NewListShowsTheEightDefaultColumnsLatestQueuedFirst)
+{
+    Arrive({{7, "OLDEST"},
+            {12, "01/02/26"},
+            {8, "Q"},
+            {4, "ANNE"},
+            {16, "02/02/26"},
+            {17, "09:30:00"},
+            {11, "2"},
+            {26, "Acme Ltd"},
+            {23, "0123 456"},
+            {25, "Sales"}});
+    Arrive({{7, "LATEST"},
+            {12, "03/03/26"},
+            {8, "S"},
+            {4, "BOB"},
+            {11, "3"},
+            {26, "Northwind"},
+            {23, "0987 654"},
+            {25, "Accounts"}});
+    Arrive({{7, "MIDDLE"}, {12, "15/02/26"}, {8, "R"}, {4, "CLERK"}, {26, "Fabrikam"}, {25, "Stores"}});
+
+    OpenWindow();
+
+    const auto& columns = frame->ClientData().columns;
+    ASSERT_EQ(columns.size(), kDefaultColumnFields.size());
+    const QFontMetrics metrics = List().fontMetrics();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        EXPECT_EQ(columns[i]->field, kDefaultColumnFields[i]) << i;
+        EXPECT_EQ(List().model()->headerData(static_cast<int>(i), Qt::Horizontal).toString(),
+                  LoadResString(QueueRecord::kFieldNameBase + static_cast<UINT>(kDefaultColumnFields[i])));
+        EXPECT_EQ(columns[i]->width, metrics.horizontalAdvance(kwvd::FromCp1252(columns[i]->title)) + 12) << i;
+    }
+    EXPECT_EQ(Refs(), (std::vector<std::string>{"LATEST", "MIDDLE", "OLDEST"}));
+    EXPECT_EQ(ColumnTexts(7), (std::vector<std::string>{"Accounts", "Stores", "Sales"}));
+    EXPECT_EQ(document.GetTitle(), QStringLiteral("Queue"));
+    List().grab(); // the columns widen to what they showed
+    QApplication::processEvents();
+    SaveScreenshot(frame.get(), QStringLiteral("client-queue-window.png"));
+}
+
+TEST_F(QueueWindowTest, ColumnClicksSortLargestFirstThenReverse)
+{
+    // Both fields compare as the words shown: Active, Queued, Sent; and the
+    // priorities Low, High, Normal.
+    Arrive({{7, "AAA"}, {8, "A"}, {11, "1"}});
+    Arrive({{7, "QQQ"}, {8, "Q"}, {11, "3"}});
+    Arrive({{7, "SSS"}, {8, "S"}, {11, "2"}});
+    OpenWindow();
+    const int status = 1;   // the default columns: User, Status, ...
+    const int priority = 4; // ..., Retry Date, Retry Time, Priority
+
+    ClickHeading(status);
+    EXPECT_EQ(Refs(), (std::vector<std::string>{"SSS", "QQQ", "AAA"}));
+    EXPECT_EQ(List().SortField(), 8);
+
+    ClickHeading(status);
+    EXPECT_EQ(Refs(), (std::vector<std::string>{"AAA", "QQQ", "SSS"}));
+    EXPECT_FALSE(List().LargestFirst());
+
+    ClickHeading(priority);
+    EXPECT_EQ(Refs(), (std::vector<std::string>{"SSS", "AAA", "QQQ"}));
+    EXPECT_TRUE(List().LargestFirst());
+    EXPECT_EQ(List().SortField(), 11);
+}
+
+TEST_F(QueueWindowTest, RecordArrivingUnderNumericSortLandsInPlaceAfterEqualKeys)
+{
+    UseColumns({7, 18});
+    OpenWindow();
+    ClickHeading(1); // Retry Count, largest first
+
+    Arrive({{7, "TWO"}, {18, "2"}});
+    Arrive({{7, "TEN"}, {18, "10"}});
+    Arrive({{7, "SEVEN"}, {18, "7"}});
+    Arrive({{7, "SEVEN2"}, {18, "7"}});
+
+    EXPECT_EQ(Refs(), (std::vector<std::string>{"TEN", "SEVEN", "SEVEN2", "TWO"}));
+
+    ClickHeading(1); // smallest first
+    Arrive({{7, "EIGHT"}, {18, "8"}});
+    EXPECT_EQ(Refs(), (std::vector<std::string>{"TWO", "SEVEN", "SEVEN2", "EIGHT", "TEN"}));
+}
+
+TEST_F(QueueWindowTest, ReplacedRecordKeepsItsRowUntilTheNextRefresh)
+{
+    UseColumns({7, 18});
+    OpenWindow();
+    ClickHeading(1);
+    Arrive({{7, "A"}, {18, "3"}});
+    Arrive({{7, "B"}, {18, "2"}});
+    Arrive({{7, "C"}, {18, "1"}});
+
+    Arrive({{7, "C"}, {18, "9"}});
+
+    EXPECT_EQ(Refs(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(ColumnTexts(1), (std::vector<std::string>{"0003", "0002", "0009"}));
+
+    document.UpdateAllViews(nullptr);
+    EXPECT_EQ(Refs(), (std::vector<std::string>{"C", "A", "B"}));
+}
+
+TEST_F(QueueWindowTest, LongTextWidensItsColumnWhichNeverNarrows)
+{
+    UseColumns({7, 25});
+    OpenWindow();
+    const int before = List().ColumnWidth(1);
+    const std::string attention = "For the whole accounts department";
+
+    Arrive({{7, "LONG"}, {25, attention}});
+    List().grab(); // the list asks for its texts as it paints
+    QApplication::processEvents();
+
+    const QString shown = QString::fromStdString(ColumnTexts(1).front());
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("For the whole")));
+    const int wide = List().fontMetrics().horizontalAdvance(shown) + 12;
+    EXPECT_GT(wide, before);
+    EXPECT_EQ(List().ColumnWidth(1), wide);
+
+    Arrive({{7, "LONG"}, {25, "Short"}});
+    document.UpdateAllViews(nullptr);
+    List().grab();
+    QApplication::processEvents();
+    EXPECT_EQ(List().ColumnWidth(1), wide);
+
+    // With auto-size off the column stays as it is.
+    List().SetAutoSize(false);
+    List().header()->resizeSection(1, 40);
+    Arrive({{7, "LONG2"}, {25, attention}});
+    List().grab();
+    QApplication::processEvents();
+    EXPECT_EQ(List().ColumnWidth(1), 40);
+}
+
+struct FitCase
+{
+    const char* name;
+    void (*arrange)(CMainFrame& frame, CQFrmWnd& window);
+    bool fitted;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QueueWindowFit : public QueueWindowTest, public ::testing::WithParamInterface<FitCase>
+{};
+
+TEST_P(QueueWindowFit, FitsItsFrameAfterTheMainFrameResizedOnlyWhenNeitherIsMaximisedOrMinimised)
+{
+    const FitCase& c = GetParam();
+    MakeFrame().Settings().AutoSizeQueue = 1;
+    UseColumns({7, 25});
+    OpenWindow();
+    window->setGeometry(30, 40, 300, 200);
+    c.arrange(*frame, *window);
+    QApplication::processEvents();
+    const QRect before = window->geometry();
+
+    QCoreApplication::sendEvent(&View(), new CFrameSizedEvent(CFrameSizedEvent::SIZE_RESTORED));
+
+    kwvd::Rect client;
+    frame->GetMDIClientRect(client);
+    const QRect fitted(0, 0, std::max(List().GetIdealWidth(), 485), client.Height() - 4);
+    if (c.fitted)
+        EXPECT_EQ(window->geometry(), fitted) << c.name;
+    else
+        EXPECT_EQ(window->geometry(), before) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, QueueWindowFit,
+    ::testing::Values(
+        FitCase{"BothNormal", [](CMainFrame&, CQFrmWnd&) {}, true},
+        FitCase{"MainFrameMaximised", [](CMainFrame& frame, CQFrmWnd&) { frame.showMaximized(); }, false},
+        FitCase{"QueueWindowMaximised", [](CMainFrame&, CQFrmWnd& window) { window.showMaximized(); }, false},
+        FitCase{"QueueWindowMinimised", [](CMainFrame&, CQFrmWnd& window) { window.showMinimized(); }, false}),
+    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(QueueWindowTest, ResizeNoticeFitsNothingWhileAutoSizeQueueIsOff)
+{
+    MakeFrame().Settings().AutoSizeQueue = 0;
+    OpenWindow();
+    window->setGeometry(30, 40, 300, 200);
+
+    QCoreApplication::sendEvent(&View(), new CFrameSizedEvent(CFrameSizedEvent::SIZE_RESTORED));
+
+    EXPECT_EQ(window->geometry(), QRect(30, 40, 300, 200));
+}
+
+struct RefreshCase
+{
+    const char* name;
+    const char* typed;
+    int typeIndex;
+    const char* filter;
+    int type;
+};
+
+void PrintTo(const RefreshCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QueueWindowRefresh : public QueueWindowTest, public ::testing::WithParamInterface<RefreshCase>
+{};
+
+TEST_P(QueueWindowRefresh, ChoosesTheListTheBarNames)
+{
+    const RefreshCase& c = GetParam();
+    OpenWindow();
+    Arrive({{7, "KEEP"}});
+
+    window->UserBox()->setFocus();
+    window->UserBox()->lineEdit()->clear();
+    QTest::keyClicks(window->UserBox()->lineEdit(), QString::fromLatin1(c.typed));
+    window->TypeBox()->setCurrentIndex(c.typeIndex);
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("1056")), Qt::LeftButton);
+
+    EXPECT_EQ(document.Filter(), c.filter) << c.name;
+    EXPECT_EQ(document.QueueType(), c.type) << c.name;
+    const auto& names = frame->UserNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), std::string(c.filter)), names.end()) << c.name;
+    EXPECT_NE(window->UserBox()->findText(QString::fromLatin1(c.filter), Qt::MatchExactly), -1) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, QueueWindowRefresh,
+                         ::testing::Values(RefreshCase{"TwoWordsTakeTheFirstUpperCased", "john smith", 1, "JOHN", 12},
+                                           RefreshCase{"TenCharactersWhole", "abcdefghij", 5, "ABCDEFGHIJ", 23},
+                                           RefreshCase{"LongerNameCutToTen", "abcdefghijkl", 3, "ABCDEFGHIJ", 21}),
+                         [](const ::testing::TestParamInfo<RefreshCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(QueueWindowTest, DialogBarShowsTheDocumentsChoiceAndSortedUsers)
+{
+    MakeFrame().AddUserName(QStringLiteral("ZED"));
+    frame->AddUserName(QStringLiteral("ANNE"));
+    document.SetFilterAndType("mary jones", 22);
+
+    OpenWindow();
+
+    QStringList shown;
+    for (int i = 0; i < window->UserBox()->count(); ++i)
+        shown << window->UserBox()->itemText(i);
+    EXPECT_EQ(shown, (QStringList{"ANNE", "MARY", "ZED"}));
+    EXPECT_EQ(window->UserBox()->currentText(), QStringLiteral("MARY"));
+    EXPECT_EQ(window->TypeBox()->currentIndex(), 4);
+    // No list is outstanding: the light is the complete one.
+    EXPECT_TRUE(window->LightShowsComplete());
+    EXPECT_EQ(window->Light()->pixmap().toImage(), ClientIcon(kListCompleteIcon, 20).toImage());
+
+    // F5 refreshes as the button does.
+    frame->MdiArea()->setActiveSubWindow(window.get());
+    window->UserBox()->setEditText(QStringLiteral("anne"));
+    ASSERT_TRUE(frame->ExecuteCommand(IDC_QUEUE_REFRESH));
+    EXPECT_EQ(document.Filter(), "ANNE");
+}
+
+TEST_F(QueueWindowTest, QueueToolbarCommandTogglesTheBarWithItsCheckAndIsKept)
+{
+    MakeFrame().Settings().Queue_Toolbar = 1;
+    OpenWindow();
+    frame->MdiArea()->setActiveSubWindow(window.get());
+    ASSERT_TRUE(window->DialogBar()->isVisible());
+
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_QUEUE_TOOLBAR));
+    EXPECT_FALSE(window->DialogBar()->isVisible());
+    EXPECT_EQ(frame->Router().Query(ID_VIEW_QUEUE_TOOLBAR).GetCheck(), std::optional<int>(0));
+
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_QUEUE_TOOLBAR));
+    EXPECT_EQ(frame->Router().Query(ID_VIEW_QUEUE_TOOLBAR).GetCheck(), std::optional<int>(1));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_QUEUE_TOOLBAR));
+
+    window.reset();
+    EXPECT_EQ(frame->Settings().Queue_Toolbar, 0);
+}
+
+TEST_F(QueueWindowTest, ClosingHandsWidthsSortAndAutoSizeBackToTheFrame)
+{
+    MakeFrame().Settings().AutoSizeCols = 1;
+    UseColumns({7, 18});
+    OpenWindow();
+    ClickHeading(1);
+    ClickHeading(1);
+    List().header()->resizeSection(0, 123);
+    List().SetAutoSize(false);
+
+    document.OnCloseDocument();
+
+    EXPECT_EQ(frame->ClientData().sortField, 18);
+    EXPECT_EQ(frame->ClientData().sortDirection, 0);
+    EXPECT_EQ(frame->Settings().AutoSizeCols, 0);
+    EXPECT_EQ(frame->ClientData().columns[0]->width, 123);
+    // The view holds nothing of the frame's columns any more.
+    EXPECT_EQ(List().ColumnList(), nullptr);
+}
+
+TEST_F(QueueWindowTest, QueueCommandsReachTheDocumentWithTheSelectedRecord)
+{
+    Arrive({{7, "DELETED"}, {8, "D"}});
+    OpenWindow();
+    frame->MdiArea()->setActiveSubWindow(window.get());
+
+    ASSERT_TRUE(frame->ExecuteCommand(ID_QUEUE_FAX)); // nothing selected: nothing happens
+    EXPECT_TRUE(prompts.Texts().isEmpty());
+    List().setCurrentIndex(List().model()->index(0, 0));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_QUEUE_FAX));
+    EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Cannot display deleted faxes (Status - D).")});
+
+    const QRect row = List().visualRect(List().model()->index(0, 1));
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(prompts.Texts().size(), 2);
+
+    ASSERT_TRUE(frame->ExecuteCommand(ID_QUEUE_NOTIFY));
+    EXPECT_EQ(prompts.Texts().back(), QStringLiteral("You can only Notify Received faxes"));
+}
+
+TEST_F(QueueWindowTest, ColumnsCommandRunsTheColumnsDialogOverTheCurrentColumns)
+{
+    MakeFrame().Settings().AutoSizeCols = 1;
+    UseColumns({7, 25});
+    OpenWindow();
+    frame->MdiArea()->setActiveSubWindow(window.get());
+    Arrive({{7, "ROW1"}, {18, "4"}, {25, "Sales"}});
+    std::vector<int> shown;
+    WhenModal<CColumnsDlg>([&](CColumnsDlg& dialog) {
+        for (const auto& column : dialog.Displayed())
+            shown.push_back(static_cast<int>(column->field));
+        dialog.MoveToDisplayed(18);
+        dialog.RefreshLists();
+        dialog.findChild<QCheckBox*>(QStringLiteral("1128"))->setChecked(false);
+        dialog.accept();
+    });
+
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_COLUMNS));
+
+    EXPECT_EQ(shown, (std::vector<int>{7, 25}));
+    const auto& columns = frame->ClientData().columns;
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[2]->field, 18);
+    EXPECT_EQ(List().model()->columnCount(), 3);
+    EXPECT_EQ(ColumnTexts(2), std::vector<std::string>{"0004"});
+    EXPECT_FALSE(List().AutoSize());
+}
+
+TEST_F(QueueWindowTest, FocusOnTheListSetsTheQueueToolbar)
+{
+    OpenWindow();
+    frame->SetToolbarForView(nullptr, true);
+    ASSERT_EQ(frame->CurrentToolbarLayout(), ToolbarLayout::Default);
+
+    QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(&List(), &focus);
+
+    EXPECT_EQ(frame->CurrentToolbarLayout(), ToolbarLayout::Queue);
+}
+
+TEST_F(QueueWindowTest, FontChosenIsShownAndKeptForTheNextWindow)
+{
+    OpenWindow();
+    frame->MdiArea()->setActiveSubWindow(window.get());
+    QFont chosen(QStringLiteral("DejaVu Sans"));
+    chosen.setPixelSize(17);
+    chosen.setBold(true);
+    WhenModal<QFontDialog>([&](QFontDialog& dialog) {
+        dialog.setCurrentFont(chosen);
+        dialog.accept();
+    });
+
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_FONT));
+
+    const QueueFontSettings kept = View().FontSettings();
+    EXPECT_LT(kept.height, 0);
+    EXPECT_GE(kept.weight, static_cast<int>(QFont::Bold));
+    EXPECT_TRUE(List().font().bold());
+    document.OnCloseDocument();
+    EXPECT_EQ(QueueFontSettings::Load(), kept);
+}
+
+TEST_F(QueueWindowTest, FontIsKeptInTheProfile)
+{
+    OpenWindow();
+    QFont chosen(QStringLiteral("DejaVu Sans"));
+    chosen.setPixelSize(15);
+    chosen.setItalic(true);
+    View().SetViewFont(chosen);
+    const QueueFontSettings kept = QueueFontSettings::FromFont(chosen);
+    EXPECT_EQ(kept.height, -15);
+    EXPECT_EQ(kept.italic, 1);
+
+    QueueFontSettings stored = kept;
+    stored.Save();
+    EXPECT_EQ(QueueFontSettings::Load(), stored);
+    const QFont back = stored.ToFont(QApplication::font());
+    EXPECT_EQ(back.pixelSize(), 15);
+    EXPECT_TRUE(back.italic());
+}
+
+} // namespace
