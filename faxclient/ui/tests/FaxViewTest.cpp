@@ -7,12 +7,16 @@
 #include "faxclient/ui/FaxViewBitmap.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "faxclient/ui/tests/FaxViewTestSupport.h"
+#include "faxclient/ui/ZoomDlg.h"
 #include "platform/app/CmdUI.h"
+#include "tests/support/DialogControlFinder.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
@@ -220,6 +224,29 @@ TEST_F(FaxViewTest, ZoomRotateAndFlipCommandsRedisplay)
     ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_ROTATE_270));
     EXPECT_EQ(view->Rotation(), 90);
     EXPECT_EQ(view->DisplaySize(), QSize(2160, 1728));
+}
+
+TEST_F(FaxViewTest, ScaleTakesTheZoomDialogsChoiceAndCancelKeepsTheView)
+{
+    Open();
+    Stream(Page(60));
+    WhenModal<CZoomDlg>([](CZoomDlg& zoom) {
+        EXPECT_TRUE(RequireDialogControl<QRadioButton>(&zoom, CZoomDlg::ChoiceControl(5))->isChecked());
+        RequireDialogControl<QRadioButton>(&zoom, CZoomDlg::IDC_FIRST_PERCENT)->click(); // 25%
+        RequireDialogControl<QCheckBox>(&zoom, CZoomDlg::IDC_ASPECT)->setChecked(true);
+        zoom.accept();
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_SCALE));
+    EXPECT_EQ(view->Magnification(), 25);
+    EXPECT_TRUE(view->RetainAspect());
+    EXPECT_EQ(view->DisplaySize(), QSize(432, 540));
+
+    WhenModal<CZoomDlg>([](CZoomDlg& zoom) {
+        RequireDialogControl<QRadioButton>(&zoom, CZoomDlg::IDC_FIT)->click();
+        zoom.reject();
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_SCALE));
+    EXPECT_EQ(view->Magnification(), 25);
 }
 
 TEST_F(FaxViewTest, ResizingAFittedViewFollowsTheWindow)
