@@ -27,6 +27,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
+
 namespace {
 
 bool ModalWindowOpen()
@@ -281,4 +283,28 @@ void CClientApp::RegisterCommands()
     OnUpdate(ID_QUEUE_OPEN, [this](CCmdUI& ui) { ui.Enable(m_queueTemplate->IsAvailable()); });
     OnCommand(ID_DIRECTORY, [this] { ShowDirectory(); });
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    OnCommand(ID_FILE_CLOSE, [this] { CloseActiveDocument(); });
+    OnUpdate(ID_FILE_CLOSE, [this](CCmdUI& ui) { ui.Enable(ActiveDocument().first != nullptr); });
+}
+
+std::pair<CDocument*, CClientDocTemplate*> CClientApp::ActiveDocument() const
+{
+    QMdiSubWindow* active = m_frame ? m_frame->MdiArea()->activeSubWindow() : nullptr;
+    if (active == nullptr)
+        return {};
+    for (CClientDocTemplate* docTemplate : {m_queueTemplate.get(), m_faxTemplate.get()}) {
+        for (CDocument* document : docTemplate->Documents()) {
+            const std::vector<QMdiSubWindow*> windows = docTemplate->WindowsOf(document);
+            if (std::find(windows.begin(), windows.end(), active) != windows.end())
+                return {document, docTemplate};
+        }
+    }
+    return {};
+}
+
+void CClientApp::CloseActiveDocument()
+{
+    const auto [document, docTemplate] = ActiveDocument();
+    if (document != nullptr)
+        docTemplate->CloseDocument(document);
 }

@@ -20,8 +20,10 @@
 #include <functional>
 
 #include <memory>
+#include <utility>
 
 class CClientDocTemplate;
+class CDocument;
 class CClientIdleDriver;
 class CQrecord;
 class ImagingToolkit;
@@ -99,6 +101,9 @@ public:
     void OnAppAbout();
     // The fax of a queue record (OpenFaxForRecord on the fax template).
     void OpenFax(CQrecord& record);
+    // Command 57602: the document of the active child window closes, with
+    // every window it has.
+    void CloseActiveDocument();
 
     CMainFrame* MainFrame() const { return m_frame.get(); }
     CClientDocTemplate& QueueTemplate() const { return *m_queueTemplate; }
@@ -110,6 +115,9 @@ public:
 
 private:
     void RegisterCommands();
+    // The document of the active child window and its template; none when
+    // no child window is active.
+    std::pair<CDocument*, CClientDocTemplate*> ActiveDocument() const;
 
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<ImagingToolkit> m_toolkit;

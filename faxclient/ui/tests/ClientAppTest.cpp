@@ -102,9 +102,9 @@ protected:
                                          });
     }
 
-    static bool QueueCommandEnabled(CClientApp& app)
+    static bool CommandEnabled(CClientApp& app, UINT id)
     {
-        CCmdUI ui(ID_QUEUE_OPEN);
+        CCmdUI ui(id);
         return app.OnUpdateCmdUI(ui) && ui.IsEnabled();
     }
 
@@ -167,7 +167,7 @@ TEST_F(ClientAppTest, AFreshProfileStartsWithoutABoxAtItsDefaultsAndClosingSaves
     EXPECT_EQ(app.DataFilePath(), settings.DataFilePath);
     EXPECT_TRUE(QDir(app.DataFilePath()).exists());
     // The queue template makes the queue document and its window.
-    EXPECT_TRUE(QueueCommandEnabled(app));
+    EXPECT_TRUE(CommandEnabled(app, ID_QUEUE_OPEN));
     SaveScreenshot(frame, QStringLiteral("client-main-window.png"));
 
     frame->setGeometry(QRect(40, 30, 600, 450));
@@ -300,7 +300,7 @@ TEST_F(ClientAppTest, AutoLoadQueueOpensTheQueueOnceAndItClosesWithItsWindowOrTh
     PutProfileValue("Options", "AutoLoadQueue", RegistryValue::Number(1));
     CClientApp app;
     UseStandInQueue(app);
-    EXPECT_TRUE(QueueCommandEnabled(app));
+    EXPECT_TRUE(CommandEnabled(app, ID_QUEUE_OPEN));
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.MainFrame();
     EXPECT_EQ(StandInDocument::opened, 1);
@@ -323,14 +323,27 @@ TEST_F(ClientAppTest, AutoLoadQueueOpensTheQueueOnceAndItClosesWithItsWindowOrTh
     EXPECT_EQ(StandInDocument::closed, 1);
     EXPECT_TRUE(app.QueueTemplate().Documents().empty());
 
+    // Opened again, File Close closes it; with no child window Close is off.
+    app.OpenQueue();
+    ASSERT_EQ(app.QueueTemplate().Documents().size(), 1u);
+    frame->MdiArea()->setActiveSubWindow(
+        app.QueueTemplate().WindowsOf(app.QueueTemplate().Documents().front()).front());
+    ASSERT_TRUE(CommandEnabled(app, ID_FILE_CLOSE));
+    frame->ExecuteCommand(ID_FILE_CLOSE);
+    EXPECT_EQ(StandInDocument::closed, 2);
+    EXPECT_TRUE(app.QueueTemplate().Documents().empty());
+    QApplication::processEvents();
+    delete other;
+    QApplication::processEvents();
+    EXPECT_FALSE(CommandEnabled(app, ID_FILE_CLOSE));
+
     // Opened again, it closes with the frame, before the settings are saved.
     app.OpenQueue();
-    EXPECT_EQ(StandInDocument::opened, 2);
+    EXPECT_EQ(StandInDocument::opened, 3);
     ASSERT_EQ(app.QueueTemplate().Documents().size(), 1u);
-    delete other;
     frame->close();
-    EXPECT_EQ(StandInDocument::closed, 2);
-    EXPECT_EQ(StoredProfileValue("Queue", "Filter"), RegistryValue::Text(u"CLOSED2"));
+    EXPECT_EQ(StandInDocument::closed, 3);
+    EXPECT_EQ(StoredProfileValue("Queue", "Filter"), RegistryValue::Text(u"CLOSED3"));
     app.ExitInstance();
 }
 
