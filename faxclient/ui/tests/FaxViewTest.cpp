@@ -5,9 +5,9 @@
 
 #include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/FaxViewBitmap.h"
+#include "faxclient/ui/ZoomDlg.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "faxclient/ui/tests/FaxViewTestSupport.h"
-#include "faxclient/ui/ZoomDlg.h"
 #include "platform/app/CmdUI.h"
 #include "tests/support/DialogControlFinder.h"
 

@@ -217,4 +217,23 @@ TEST_F(FaxWindowWithHost, FaxOnAQueueEntryShowsItsPagesAndSavesThem)
     StopClient();
 }
 
+TEST_F(FaxWindowWithHost, AFaxWhoseRequestCannotBeSentClosesAtOnce)
+{
+    StartClient();
+    // An application whose conversation never started (no converters): the
+    // request cannot be sent.
+    CQorClientApp silent;
+    silent.SetFrame(&frame);
+    CClientDocTemplate silentTemplate{IDR_FAXTYPE, QString()};
+    SetFaxTemplateFactories(silentTemplate, silent, [this] { return mainFrame.get(); });
+    CQrecord record;
+    record.SetField(7, "REF009");
+    OpenFaxForRecord(silentTemplate, *mainFrame, record);
+    EXPECT_TRUE(silentTemplate.Documents().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(mainFrame->MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(thumbnail->AttachedView(), nullptr);
+    StopClient();
+}
+
 } // namespace
