@@ -507,6 +507,17 @@ TEST_F(FaxViewTest, ThumbnailFollowsTheViewAndADragScrollsIt)
     ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_THUMBNAIL));
     EXPECT_TRUE(thumbnail->isVisible());
 
+    // Another window active: the frame's update pass hides it; the fax
+    // view active again shows it.
+    QMdiSubWindow* other = frame->MdiArea()->addSubWindow(new QWidget);
+    other->show();
+    frame->MdiArea()->setActiveSubWindow(other);
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(thumbnail->isVisible());
+    frame->MdiArea()->setActiveSubWindow(window);
+    EXPECT_TRUE(thumbnail->isVisible());
+    delete other;
+
     // The view gone, the thumbnail lets it go and hides.
     delete window;
     window = nullptr;
