@@ -19,8 +19,19 @@ void CFaxMember::DrawText(FaxDrawContext& context, const std::string& text)
         return;
     const QString shown = kwvd::FromCp1252(text);
     const QFontMetrics metrics = context.painter->fontMetrics();
-    context.painter->drawText(QPoint(context.position.x(), context.position.y() + metrics.ascent()), shown);
-    context.position.rx() += metrics.horizontalAdvance(shown);
+    if (context.cellWidth <= 0) {
+        context.painter->drawText(QPoint(context.position.x(), context.position.y() + metrics.ascent()), shown);
+        context.position.rx() += metrics.horizontalAdvance(shown);
+        return;
+    }
+    const bool opaque = context.painter->backgroundMode() == Qt::OpaqueMode;
+    for (const QChar character : shown) {
+        const QRect cell(context.position.x(), context.position.y(), context.cellWidth, metrics.height());
+        if (opaque)
+            context.painter->fillRect(cell, context.painter->background());
+        context.painter->drawText(cell, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, QString(character));
+        context.position.rx() += context.cellWidth;
+    }
 }
 
 CFaxMbrText::CFaxMbrText(const std::string& token, int line, WORD flags)

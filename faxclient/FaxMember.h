@@ -35,11 +35,14 @@ enum FaxFlag : WORD {
 };
 
 // Where members draw: the painter of the page and its current position,
-// which text runs move right and inline images move down.
+// which text runs move right and inline images move down. With a cell width,
+// each character takes a cell of its own that wide (a fax page's fixed
+// pitch); its background is filled when the painter's background is opaque.
 struct FaxDrawContext
 {
     QPainter* painter = nullptr;
     QPoint position;
+    int cellWidth = 0;
 };
 
 class CFaxMember : public CObject

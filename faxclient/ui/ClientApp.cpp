@@ -3,6 +3,7 @@
 #include "faxclient/ClientIdleDriver.h"
 #include "faxclient/ClientSettings.h"
 #include "faxclient/ClientStrings.h"
+#include "faxclient/FaxDoc.h"
 #include "faxclient/Qrecord.h"
 #include "faxclient/QueueDoc.h"
 #include "faxclient/QueueDocPeers.h"
@@ -12,10 +13,13 @@
 #include "faxclient/ui/ClientDocTemplate.h"
 #include "faxclient/ui/ClientProgramIcon.h"
 #include "faxclient/ui/ClientQueueWindows.h"
+#include "faxclient/ui/FaxView.h"
 #include "faxclient/ui/MainFrame.h"
 #include "faxclient/ui/QFrmWnd.h"
 #include "faxclient/ui/SingleInstance.h"
+#include "faxclient/ui/ThumbnailWnd.h"
 #include "platform/app/CmdUI.h"
+#include "platform/app/imaging/ImagingToolkit.h"
 #include "platform/framework/Document.h"
 #include "platform/ui/StringTable.h"
 
@@ -77,11 +81,43 @@ void ApplyWindowPlacement(QWidget& window, const WindowPlacement& placement)
     }
 }
 
+void SetFaxTemplateFactories(CClientDocTemplate& faxTemplate, CQorClientApp& app, std::function<CMainFrame*()> frame)
+{
+    faxTemplate.SetFactories(
+        [&faxTemplate, &app, frame]() -> std::unique_ptr<CDocument> {
+            CMainFrame* shown = frame();
+            if (shown == nullptr)
+                return nullptr;
+            auto document = std::make_unique<CFaxDoc>(app, shown, shown->Settings());
+            CFaxDoc* opened = document.get();
+            opened->SetCloseHandler([&faxTemplate, opened] { faxTemplate.CloseDocument(opened); });
+            return document;
+        },
+        &CreateFaxWindow);
+}
+
+void OpenFaxForRecord(CClientDocTemplate& faxTemplate, CMainFrame& frame, CQrecord& record)
+{
+    const QString key = QString::fromStdString(record.GetField(7));
+    for (CDocument* open : faxTemplate.Documents()) {
+        auto* fax = dynamic_cast<CFaxDoc*>(open);
+        if (fax != nullptr && fax->GetKey() == key) {
+            fax->ActivateViews();
+            return;
+        }
+    }
+    auto* fax = dynamic_cast<CFaxDoc*>(faxTemplate.OpenDocumentFile(key, frame));
+    if (fax != nullptr && !fax->RequestImage(record))
+        fax->Close();
+}
+
 CClientApp::CClientApp()
     : m_instanceName(CSingleInstance::ServerName(QString::fromLatin1(kWindowClass))),
       m_queueTemplate(std::make_unique<CClientDocTemplate>(IDR_QUEUETYPE, QStringLiteral(".dvq"))),
       m_faxTemplate(std::make_unique<CClientDocTemplate>(IDR_FAXTYPE, QString()))
 {
+    // A fax opens only once the frame is there.
+    SetFaxTemplateFactories(*m_faxTemplate, *this, [this] { return m_frame.get(); });
     // A queue opens only once the frame is there (OpenQueue needs it).
     m_queueTemplate->SetFactories(
         [this]() -> std::unique_ptr<CDocument> {
@@ -112,8 +148,8 @@ bool CClientApp::InitInstance()
     if (!CheckSingleInstance())
         return false;
     QApplication::setWindowIcon(ClientProgramIcon());
-    // 3 and 4: no 3-D controls to switch on; the imaging toolkit comes with
-    // the fax view.
+    // 3: no 3-D controls to switch on. 4.
+    m_toolkit = std::make_unique<ImagingToolkit>();
     // 5. The read buffer is the conversation's own, made with it.
     // 6. The templates are made with the application; their documents come
     // with the queue and the fax view.
@@ -124,8 +160,12 @@ bool CClientApp::InitInstance()
     m_frame->SetApplicationTarget(this);
     m_frame->SetDocumentCloser([this] { CloseAllDocuments(); });
     SetFrame(m_frame.get());
+    m_frame->SetThumbnailWindow(new CThumbnailWnd(m_frame.get()));
+    // 8.
+    m_toolkit->SetProgressCallback(&ToolkitProgressCallback);
     SetDirectoryDialog([this](CQorDir& directory) { RunAdvancedDirDlg(directory, m_frame.get()); });
     m_queueWindows = std::make_unique<CClientQueueWindows>(*m_frame, *this);
+    SetFaxOpener([this](CQrecord& record) { OpenFax(record); });
     // 9.
     ApplyWindowPlacement(*m_frame, BuildWindowPlacement(m_frame->Settings()));
     m_frame->update();
@@ -146,6 +186,8 @@ bool CClientApp::InitInstance()
 int CClientApp::ExitInstance()
 {
     CloseAllDocuments();
+    // The toolkit is shut down once no fax holds an image of it.
+    m_toolkit.reset();
     SaveFaxDirectory();
     if (m_instance)
         m_instance.reset();
@@ -215,6 +257,12 @@ void CClientApp::OpenQueue()
         return;
     }
     m_queueTemplate->OpenDocumentFile(DataFilePath() + LoadResString(IDS_QUEUE_FILE), *m_frame);
+}
+
+void CClientApp::OpenFax(CQrecord& record)
+{
+    if (m_frame)
+        ::OpenFaxForRecord(*m_faxTemplate, *m_frame, record);
 }
 
 void CClientApp::OnAppAbout()

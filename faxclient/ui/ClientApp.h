@@ -17,12 +17,16 @@
 
 #include <QPoint>
 
+#include <functional>
+
 #include <memory>
 #include <utility>
 
 class CClientDocTemplate;
 class CDocument;
 class CClientIdleDriver;
+class CQrecord;
+class ImagingToolkit;
 class CMainFrame;
 class CQueueDocWindows;
 class CSingleInstance;
@@ -53,6 +57,15 @@ WindowPlacement BuildWindowPlacement(const ClientSettings& settings);
 // placement says (minimised without activation, maximised or normal); a
 // window minimised from maximised restores to maximised.
 void ApplyWindowPlacement(QWidget& window, const WindowPlacement& placement);
+
+// The fax template's factories: a fax document of app shown in the frame
+// frame() gives when it opens, closed through the template when it must close.
+void SetFaxTemplateFactories(CClientDocTemplate& faxTemplate, CQorClientApp& app, std::function<CMainFrame*()> frame);
+// The fax of a queue record: an open one of its Ref is brought to the front,
+// otherwise a new one opens through faxTemplate (the Ref as its name) and
+// asks the host for its pages; it closes at once when the request cannot be
+// sent.
+void OpenFaxForRecord(CClientDocTemplate& faxTemplate, CMainFrame& frame, CQrecord& record);
 
 class CClientApp : public CQorClientApp, public CCmdTarget
 {
@@ -86,6 +99,8 @@ public:
     // (DataFilePath + "QUEUE.DVQ") through the queue template.
     void OpenQueue();
     void OnAppAbout();
+    // The fax of a queue record (OpenFaxForRecord on the fax template).
+    void OpenFax(CQrecord& record);
     // Command 57602: the document of the active child window closes, with
     // every window it has.
     void CloseActiveDocument();
@@ -96,6 +111,7 @@ public:
     // Every document of both templates closed: before the frame goes.
     void CloseAllDocuments();
     bool AutoLoadQueue() const { return m_autoLoadQueue; }
+    ImagingToolkit* Toolkit() const { return m_toolkit.get(); }
 
 private:
     void RegisterCommands();
@@ -104,6 +120,7 @@ private:
     std::pair<CDocument*, CClientDocTemplate*> ActiveDocument() const;
 
     std::unique_ptr<CSingleInstance> m_instance;
+    std::unique_ptr<ImagingToolkit> m_toolkit;
     QString m_instanceName;
     bool m_raisedOther = false;
     std::unique_ptr<CClientDocTemplate> m_queueTemplate;

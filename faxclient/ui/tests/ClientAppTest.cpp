@@ -11,8 +11,10 @@
 #include "faxclient/ui/ClientDocTemplate.h"
 #include "faxclient/ui/MainFrame.h"
 #include "faxclient/ui/SingleInstance.h"
+#include "faxclient/ui/ThumbnailWnd.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "platform/app/CmdUI.h"
+#include "platform/app/imaging/ImagingToolkit.h"
 #include "platform/framework/Document.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/QtApplicationEnvironment.h"
@@ -167,6 +169,24 @@ TEST_F(ClientAppTest, AFreshProfileStartsWithoutABoxAtItsDefaultsAndClosingSaves
     // The directory was never used: nothing was written for it.
     EXPECT_FALSE(QFile::exists(settings.DataFilePath + QStringLiteral("DARVEL.DAT")));
     EXPECT_TRUE(m_prompts.Texts().isEmpty());
+}
+
+TEST_F(ClientAppTest, TheImagingToolkitLivesFromStartToExitAndTheFrameHasItsThumbnail)
+{
+    CClientApp app;
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(app.Toolkit(), nullptr);
+    EXPECT_EQ(ImagingToolkit::Instance(), app.Toolkit());
+    EXPECT_EQ(app.Toolkit()->ProgressCallback(), &ToolkitProgressCallback);
+    auto* thumbnail = dynamic_cast<CThumbnailWnd*>(app.MainFrame()->ThumbnailWindow());
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail->windowTitle(), QStringLiteral("Thumbnail"));
+    EXPECT_FALSE(thumbnail->isVisible());
+    EXPECT_TRUE(app.FaxTemplate().IsAvailable());
+
+    app.MainFrame()->close();
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(ImagingToolkit::Instance(), nullptr);
 }
 
 TEST_F(ClientAppTest, ASecondStartInAnotherProcessBringsTheFirstForwardAndEnds)

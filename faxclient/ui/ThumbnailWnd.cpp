@@ -1,0 +1,170 @@
+#include "faxclient/ui/ThumbnailWnd.h"
+
+#include "faxclient/ui/FaxView.h"
+#include "faxclient/ui/FaxViewBitmap.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
+
+CThumbnailWnd::CThumbnailWnd(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("Thumbnail"));
+    setWindowTitle(QStringLiteral("Thumbnail"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setGeometry(0, 0, kLargestSide, kLargestSide);
+    hide();
+}
+
+CThumbnailWnd::~CThumbnailWnd() = default;
+
+void CThumbnailWnd::Rebuild(CFaxView* view)
+{
+    if (view == nullptr || view != m_view)
+        return;
+    m_image.reset();
+    const QImage& display = view->DisplayBitmap();
+    if (!display.isNull()) {
+        const int width = display.width();
+        const int height = display.height();
+        if (height < width) {
+            m_thumbWidth = kLargestSide;
+            m_thumbHeight = std::max(1, static_cast<int>(std::lround(double(kLargestSide) * height / width)));
+        } else {
+            m_thumbHeight = kLargestSide;
+            m_thumbWidth = std::max(1, static_cast<int>(std::lround(double(kLargestSide) * width / height)));
+        }
+        // Reduced by the view's own scaler: the text stays visible as the
+        // page's dark lines instead of falling between sampled pixels.
+        const QImage reduced = faxbitmap::StretchMono(display, QSize(m_thumbWidth, m_thumbHeight));
+        if (!reduced.isNull())
+            m_image.reset(ToolkitImage::FromBitmap(reduced));
+    }
+    resize(m_thumbWidth, m_thumbHeight);
+    update();
+}
+
+void CThumbnailWnd::Attach(CFaxView* view, bool show)
+{
+    if (view != m_view) {
+        m_view = view;
+        m_dragging = false;
+        if (view != nullptr)
+            move(view->mapToGlobal(QPoint(0, 0)));
+        update();
+    }
+    Rebuild(view);
+    if (show && m_shown && view != nullptr)
+        this->show();
+    else
+        hide();
+}
+
+void CThumbnailWnd::Toggle(CFaxView* view)
+{
+    m_shown = !m_shown;
+    if (view != nullptr)
+        Attach(view, m_shown);
+}
+
+void CThumbnailWnd::Detach(CFaxView* view)
+{
+    if (view == nullptr || view != m_view)
+        return;
+    m_image.reset();
+    m_thumbWidth = kLargestSide;
+    m_thumbHeight = kLargestSide;
+    m_view = nullptr;
+    m_dragging = false;
+    m_drawnRect = QRect();
+    hide();
+}
+
+QRect CThumbnailWnd::ViewRect() const
+{
+    if (m_view == nullptr)
+        return {};
+    const QSize display = m_view->DisplaySize();
+    if (display.width() <= 0 || display.height() <= 0)
+        return {};
+    const QRect visible(m_view->ScrollPosition(), m_view->viewport()->size());
+    const double sx = double(m_thumbWidth) / display.width();
+    const double sy = double(m_thumbHeight) / display.height();
+    const QRect mapped(
+        QPoint(static_cast<int>(std::lround(visible.left() * sx)), static_cast<int>(std::lround(visible.top() * sy))),
+        QPoint(static_cast<int>(std::lround((visible.right() + 1) * sx)) - 1,
+               static_cast<int>(std::lround((visible.bottom() + 1) * sy)) - 1));
+    return mapped.intersected(QRect(0, 0, m_thumbWidth, m_thumbHeight));
+}
+
+void CThumbnailWnd::DrawViewRect()
+{
+    const QRect now = ViewRect();
+    if (now == m_drawnRect)
+        return;
+    update(m_drawnRect.adjusted(-1, -1, 1, 1));
+    update(now.adjusted(-1, -1, 1, 1));
+    m_drawnRect = now;
+}
+
+void CThumbnailWnd::paintEvent(QPaintEvent*)
+{
+    if (m_view == nullptr)
+        return;
+    QPainter painter(this);
+    if (m_image)
+        m_image->Draw(&painter, QRect(0, 0, m_thumbWidth, m_thumbHeight));
+    m_drawnRect = ViewRect();
+    if (m_drawnRect.isEmpty())
+        return;
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(m_drawnRect.adjusted(0, 0, -1, -1));
+}
+
+QPointF CThumbnailWnd::ToView(QPointF point) const
+{
+    if (m_view == nullptr || m_thumbWidth <= 0 || m_thumbHeight <= 0)
+        return {};
+    const QSize display = m_view->DisplaySize();
+    return {point.x() * display.width() / m_thumbWidth, point.y() * display.height() / m_thumbHeight};
+}
+
+void CThumbnailWnd::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || m_view == nullptr)
+        return;
+    if (!ViewRect().contains(event->position().toPoint()))
+        return;
+    m_dragging = true;
+    m_lastDrag = event->position();
+}
+
+void CThumbnailWnd::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragging || m_view == nullptr)
+        return;
+    const QPointF moved = ToView(event->position()) - ToView(m_lastDrag);
+    m_lastDrag = event->position();
+    const QSize display = m_view->DisplaySize();
+    const QSize client = m_view->viewport()->size();
+    const int dx = client.width() >= display.width() ? 0 : static_cast<int>(std::lround(moved.x()));
+    const int dy = client.height() >= display.height() ? 0 : static_cast<int>(std::lround(moved.y()));
+    m_view->ScrollTo(m_view->ScrollPosition() + QPoint(dx, dy));
+    m_view->viewport()->update();
+    DrawViewRect();
+}
+
+void CThumbnailWnd::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
+}

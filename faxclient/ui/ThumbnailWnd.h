@@ -1,0 +1,63 @@
+#pragma once
+// CThumbnailWnd, "Thumbnail": a small window on top of the main window that
+// shows the whole display of the fax view last activated, at most 200
+// pixels on its longer side, with the part the view shows outlined in
+// inverted colours. Dragging the outline scrolls the view. The main frame
+// owns it; it is made hidden with the frame and hidden while no fax view is
+// active.
+
+#include "platform/app/imaging/ToolkitImage.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+class CFaxView;
+
+class CThumbnailWnd : public QWidget
+{
+public:
+    static constexpr int kLargestSide = 200;
+
+    explicit CThumbnailWnd(QWidget* owner);
+    ~CThumbnailWnd() override;
+
+    // For the attached view only: the thumbnail of its display, sized to it.
+    void Rebuild(CFaxView* view);
+    // view becomes the attached one (the window at its top left); shown when
+    // show and the shown flag are both set, else hidden.
+    void Attach(CFaxView* view, bool show);
+    // The shown flag inverted; with a view, attached with it.
+    void Toggle(CFaxView* view);
+    // For the attached view only: no image, no view, hidden.
+    void Detach(CFaxView* view);
+    // The outline moved to the view's visible part.
+    void DrawViewRect();
+
+    CFaxView* AttachedView() const { return m_view; }
+    bool ShownFlag() const { return m_shown; }
+    QSize ThumbnailSize() const { return {m_thumbWidth, m_thumbHeight}; }
+    const ToolkitImage* Image() const { return m_image.get(); }
+    // The view's visible part in thumbnail coordinates.
+    QRect ViewRect() const;
+    bool IsDragging() const { return m_dragging; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // A thumbnail point in the view's display coordinates.
+    QPointF ToView(QPointF point) const;
+
+    ToolkitImagePtr m_image;
+    QPointer<CFaxView> m_view;
+    int m_thumbWidth = kLargestSide;
+    int m_thumbHeight = kLargestSide;
+    QRect m_drawnRect;
+    bool m_dragging = false;
+    QPointF m_lastDrag;
+    bool m_shown = true;
+};
