@@ -7,7 +7,6 @@
 #include "faxclient/FaxClientClasses.h"
 #include "faxclient/Qrecord.h"
 #include "faxclient/QueueDoc.h"
-#include "faxclient/tests/ConversationFixture.h"
 #include "faxclient/ui/ClientApp.h"
 #include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/ClientDocTemplate.h"
@@ -18,6 +17,7 @@
 #include "faxclient/ui/QueueListCtrl.h"
 #include "faxclient/ui/QueueView.h"
 #include "faxclient/ui/ThumbnailWnd.h"
+#include "faxclient/ui/tests/ClientHostFixture.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "platform/app/CommandRouter.h"
 #include "platform/app/imaging/ImagingToolkit.h"
@@ -33,23 +33,13 @@
 
 namespace {
 
-class FaxWindowWithHost : public Conversation
+class FaxWindowWithHost : public ClientWithHost
 {
 protected:
     void SetUp() override
     {
-        Conversation::SetUp();
-        ASSERT_TRUE(m_data.isValid());
+        ClientWithHost::SetUp();
         ASSERT_TRUE(m_images.isValid());
-        m_xdg.Set(m_data.path());
-        RegisterFaxClientClasses();
-        RegisterClientStrings();
-        CQrecord::ResetShared();
-    }
-    void TearDown() override
-    {
-        CQrecord::ResetShared();
-        Conversation::TearDown();
     }
 
     // The client's objects as the program makes them: the frame with its
@@ -135,10 +125,7 @@ protected:
     CClientDocTemplate queueTemplate{IDR_QUEUETYPE, QStringLiteral(".dvq")};
     CClientDocTemplate faxTemplate{IDR_FAXTYPE, QString()};
     ImagingToolkit toolkit{24};
-    ScopedRegistryFolder m_registry;
-    QTemporaryDir m_data;
     QTemporaryDir m_images;
-    ScopedEnv m_xdg{"XDG_DATA_HOME"};
 };
 
 TEST_F(FaxWindowWithHost, FaxOnAQueueEntryShowsItsPagesAndSavesThem)

@@ -3,9 +3,9 @@
 // handshake, and a system set without its image path asked for again.
 
 #include "faxclient/HostProtocol.h"
-#include "faxclient/tests/ConversationFixture.h"
 #include "faxclient/ui/MainFrame.h"
 #include "faxclient/ui/SelectSystemDlg.h"
+#include "faxclient/ui/tests/ClientHostFixture.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "platform/framework/Clock.h"
 #include "platform/registry/RegistryStore.h"
@@ -15,20 +15,7 @@
 
 namespace {
 
-class FrameWithHost : public Conversation
-{
-protected:
-    void SetUp() override
-    {
-        Conversation::SetUp();
-        ASSERT_TRUE(m_data.isValid());
-        m_xdg.Set(m_data.path());
-    }
-
-    ScopedRegistryFolder m_registry;
-    QTemporaryDir m_data;
-    ScopedEnv m_xdg{"XDG_DATA_HOME"};
-};
+using FrameWithHost = ClientWithHost;
 
 TEST_F(FrameWithHost, BusyWhileRequestsAreOutstandingAndTheClockOnHostTime)
 {

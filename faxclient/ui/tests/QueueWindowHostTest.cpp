@@ -5,7 +5,6 @@
 #include "faxclient/FaxClientClasses.h"
 #include "faxclient/Qrecord.h"
 #include "faxclient/QueueDoc.h"
-#include "faxclient/tests/ConversationFixture.h"
 #include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/ClientDocTemplate.h"
 #include "faxclient/ui/ClientIcons.h"
@@ -13,6 +12,7 @@
 #include "faxclient/ui/QFrmWnd.h"
 #include "faxclient/ui/QueueListCtrl.h"
 #include "faxclient/ui/QueueView.h"
+#include "faxclient/ui/tests/ClientHostFixture.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "tests/support/QtApplicationEnvironment.h"
 
@@ -24,24 +24,9 @@
 
 namespace {
 
-class QueueWindowWithHost : public Conversation
+class QueueWindowWithHost : public ClientWithHost
 {
 protected:
-    void SetUp() override
-    {
-        Conversation::SetUp();
-        ASSERT_TRUE(m_data.isValid());
-        m_xdg.Set(m_data.path());
-        RegisterFaxClientClasses();
-        RegisterClientStrings();
-        CQrecord::ResetShared();
-    }
-    void TearDown() override
-    {
-        CQrecord::ResetShared();
-        Conversation::TearDown();
-    }
-
     // The queue template as the program sets it up.
     void UseQueueTemplate(CQorClientApp& app, CMainFrame& mainFrame)
     {
@@ -56,9 +41,6 @@ protected:
     }
 
     CClientDocTemplate queueTemplate{IDR_QUEUETYPE, QStringLiteral(".dvq")};
-    ScopedRegistryFolder m_registry;
-    QTemporaryDir m_data;
-    ScopedEnv m_xdg{"XDG_DATA_HOME"};
 };
 
 TEST_F(QueueWindowWithHost, LightAndStatusPaneFollowTheListAsItArrives)

@@ -5,7 +5,7 @@
 //
 //   sample-fax-image FILE [PAGES]
 
-#include <tiffio.h>
+#include "tests/support/FaxStreams.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,37 +16,31 @@ namespace {
 constexpr int kWidth = 1728;
 constexpr int kHeight = 1100;
 
-struct Page
+void Black(faxtest::Bitmap& page, int x0, int y0, int x1, int y1)
 {
-    std::vector<unsigned char> bits = std::vector<unsigned char>(kWidth / 8 * kHeight, 0);
+    for (int y = y0; y < y1; ++y)
+        page.Run(y, x0, x1 - x0);
+}
 
-    void Black(int x0, int y0, int x1, int y1)
-    {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                bits[y * (kWidth / 8) + x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
-    }
-};
-
-Page Draw(int number)
+faxtest::Bitmap Draw(int number)
 {
-    Page page;
+    faxtest::Bitmap page(kWidth, kHeight);
     // Border.
-    page.Black(40, 40, kWidth - 40, 46);
-    page.Black(40, kHeight - 46, kWidth - 40, kHeight - 40);
-    page.Black(40, 40, 46, kHeight - 40);
-    page.Black(kWidth - 46, 40, kWidth - 40, kHeight - 40);
+    Black(page, 40, 40, kWidth - 40, 46);
+    Black(page, 40, kHeight - 46, kWidth - 40, kHeight - 40);
+    Black(page, 40, 40, 46, kHeight - 40);
+    Black(page, kWidth - 46, 40, kWidth - 40, kHeight - 40);
     // Heading bar and the lines of a letter, each a little shorter.
-    page.Black(120, 100, kWidth - 120, 160);
+    Black(page, 120, 100, kWidth - 120, 160);
     for (int line = 0; line < 18; ++line) {
         const int y = 220 + line * 44;
         const int end = kWidth - 160 - (line * 53) % 600;
         for (int x = 120; x < end; x += 90)
-            page.Black(x, y, x + 70, y + 18);
+            Black(page, x, y, x + 70, y + 18);
     }
     // The page number as blocks at the foot.
     for (int block = 0; block < number; ++block)
-        page.Black(120 + block * 60, kHeight - 120, 160 + block * 60, kHeight - 80);
+        Black(page, 120 + block * 60, kHeight - 120, 160 + block * 60, kHeight - 80);
     return page;
 }
 
@@ -63,36 +57,12 @@ int main(int argc, char** argv)
         std::fputs("sample-fax-image: PAGES is 1 to 99\n", stderr);
         return 2;
     }
-    TIFF* tiff = TIFFOpen(argv[1], "w");
-    if (tiff == nullptr)
+    std::vector<faxtest::Bitmap> drawn;
+    for (int number = 1; number <= pages; ++number)
+        drawn.push_back(Draw(number));
+    if (!faxtest::WriteG4Tiff(argv[1], drawn, 204.0, 196.0)) {
+        std::fprintf(stderr, "sample-fax-image: %s could not be written\n", argv[1]);
         return 1;
-    for (int number = 1; number <= pages; ++number) {
-        const Page page = Draw(number);
-        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
-        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kHeight);
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
-        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-        TIFFSetField(tiff, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kHeight);
-        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 204.0);
-        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, 196.0);
-        TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-        TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-        TIFFSetField(tiff, TIFFTAG_PAGENUMBER, number - 1, pages);
-        for (int row = 0; row < kHeight; ++row) {
-            auto* line = const_cast<unsigned char*>(&page.bits[row * (kWidth / 8)]);
-            if (TIFFWriteScanline(tiff, line, row, 0) < 0) {
-                TIFFClose(tiff);
-                return 1;
-            }
-        }
-        if (!TIFFWriteDirectory(tiff)) {
-            TIFFClose(tiff);
-            return 1;
-        }
     }
-    TIFFClose(tiff);
     return 0;
 }

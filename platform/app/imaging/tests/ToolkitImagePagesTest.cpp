@@ -15,36 +15,10 @@ using imagetest::Pixels;
 
 namespace {
 
-// Writes the pages as one G4 TIFF with libtiff, each page its own directory.
+// Written at fax resolution, 204 by 98 dots per inch.
 bool WriteG4Tiff(const QString& path, const std::vector<faxtest::Bitmap>& pages)
 {
-    TIFF* out = TIFFOpen(path.toUtf8().constData(), "w");
-    if (!out)
-        return false;
-    bool ok = true;
-    for (std::size_t p = 0; p < pages.size() && ok; ++p) {
-        const faxtest::Bitmap& page = pages[p];
-        TIFFSetField(out, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-        TIFFSetField(out, TIFFTAG_IMAGEWIDTH, page.width);
-        TIFFSetField(out, TIFFTAG_IMAGELENGTH, page.height);
-        TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, 1);
-        TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(out, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-        TIFFSetField(out, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-        TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, page.height);
-        TIFFSetField(out, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-        TIFFSetField(out, TIFFTAG_XRESOLUTION, 204.0);
-        TIFFSetField(out, TIFFTAG_YRESOLUTION, 98.0);
-        TIFFSetField(out, TIFFTAG_PAGENUMBER, static_cast<std::uint16_t>(p), static_cast<std::uint16_t>(pages.size()));
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(page.Stride()));
-        for (int y = 0; y < page.height && ok; ++y) {
-            std::copy_n(page.bits.begin() + y * page.Stride(), row.size(), row.begin());
-            ok = TIFFWriteScanline(out, row.data(), static_cast<std::uint32_t>(y), 0) == 1;
-        }
-        ok = ok && TIFFWriteDirectory(out) == 1;
-    }
-    TIFFClose(out);
-    return ok;
+    return faxtest::WriteG4Tiff(path.toStdString(), pages, 204.0, 98.0);
 }
 
 // Three pages told apart by their sizes and by a black mark at a different place.
