@@ -11,8 +11,10 @@
 #include "platform/ui/HelpPrompt.h"
 #include "platform/ui/PromptService.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -53,6 +55,54 @@ TEST_F(GetFaxAddressTest, AnOutsideProgramGetsTheRequestInAutomationMode)
     EXPECT_EQ(caller.exitCode(), 0) << errors.toStdString();
     EXPECT_EQ(caller.readAllStandardOutput(), "result=1\n") << errors.toStdString();
     CheckAutomatedRequestWritten();
+}
+
+// A caller written in C with a process state of its own, called with and
+// without a display: nothing of its state changes, and a call that would
+// need a window it cannot have returns 0 instead of ending the caller.
+TEST_F(GetFaxAddressTest, ACallerInCKeepsItsProcessAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        const char* platform; // nullptr: no display at all
+        bool automation;
+        const char* result;
+        const char* error; // in standard error
+    };
+    const Case cases[] = {
+        {"no display, the dialog", nullptr, false, "result=0\n", "no display could be opened"},
+        {"no display, automation", nullptr, true, "result=1\n", ""},
+        {"offscreen, automation", "offscreen", true, "result=1\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.automation)
+            PrepareAutomation();
+        else
+            Registry().WriteNumber(kAutomation, kActive, 0);
+        QTemporaryDir standing;
+        QProcess caller;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        if (c.platform)
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
+        // The environment's locale differs from the "C" the caller runs in.
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        caller.setProcessEnvironment(environment);
+        caller.start(QStringLiteral(DARVEL_STATE_CALLER_PROGRAM), {QString::fromLatin1(kKey), standing.path()});
+        ASSERT_TRUE(caller.waitForFinished(60000)) << caller.errorString().toStdString();
+        const QByteArray errors = caller.readAllStandardError();
+        EXPECT_EQ(caller.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_EQ(caller.exitCode(), 0) << errors.toStdString();
+        EXPECT_EQ(caller.readAllStandardOutput(), c.result) << "nothing else changed; " << errors.toStdString();
+        EXPECT_TRUE(errors.contains(c.error)) << errors.toStdString();
+        EXPECT_EQ(QDir(standing.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{});
+        if (c.automation)
+            CheckAutomatedRequestWritten();
+    }
 }
 
 TEST_F(GetFaxAddressTest, TheCallersPromptsHelpAndNameStay)
