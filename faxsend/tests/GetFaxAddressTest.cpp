@@ -10,11 +10,17 @@
 #include "platform/ui/CallerPrompts.h"
 #include "platform/ui/HelpPrompt.h"
 #include "platform/ui/PromptService.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <clocale>
+#include <csignal>
 
 namespace {
 
@@ -103,6 +109,38 @@ TEST_F(GetFaxAddressTest, ACallerInCKeepsItsProcessAsItWas)
         if (c.automation)
             CheckAutomatedRequestWritten();
     }
+}
+
+// A caller with a Qt application of its own keeps its process state too.
+TEST_F(GetFaxAddressTest, AQtCallersProcessStaysAsItWas)
+{
+    PrepareAutomation();
+    QTemporaryDir standing;
+    const QString folder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(standing.path()));
+    const mode_t mask = ::umask(027);
+    struct sigaction usr1
+    {};
+    struct sigaction earlierUsr1
+    {};
+    usr1.sa_handler = [](int) {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &usr1, &earlierUsr1), 0);
+    const ScopedEnv mark("DARVEL_CALLER_MARK", QStringLiteral("kept"));
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
+    const QStringList environment = QProcessEnvironment::systemEnvironment().toStringList();
+
+    EXPECT_EQ(RunFaxAddressRequest(kKey), 1);
+
+    EXPECT_EQ(QDir::currentPath(), standing.path());
+    EXPECT_EQ(::umask(mask), 027u);
+    struct sigaction now
+    {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &earlierUsr1, &now), 0);
+    EXPECT_EQ(now.sa_handler, usr1.sa_handler);
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), locale);
+    EXPECT_EQ(QProcessEnvironment::systemEnvironment().toStringList(), environment);
+    QDir::setCurrent(folder);
+    CheckAutomatedRequestWritten();
 }
 
 TEST_F(GetFaxAddressTest, TheCallersPromptsHelpAndNameStay)
