@@ -111,6 +111,28 @@ TEST_F(GetFaxAddressTest, ACallerInCKeepsItsProcessAsItWas)
     }
 }
 
+// Without a display nobody can mend what stops an automated OK: the call
+// tells why on standard error and returns 0 instead of waiting for good.
+TEST_F(GetFaxAddressTest, AnAutomatedRequestThatCannotCompleteReturnsWithoutADisplay)
+{
+    PrepareAutomation();
+    const QString missing = FilePath(QStringLiteral("missing"));
+    Registry().WritePath(kSettings, kFilePath, missing + u'/');
+    QTemporaryDir standing;
+    QProcess caller;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    caller.setProcessEnvironment(environment);
+    caller.start(QStringLiteral(DARVEL_STATE_CALLER_PROGRAM), {QString::fromLatin1(kKey), standing.path()});
+    ASSERT_TRUE(caller.waitForFinished(60000)) << "the call waits";
+    const QByteArray errors = caller.readAllStandardError();
+    EXPECT_EQ(caller.readAllStandardOutput(), "result=0\n") << errors.toStdString();
+    EXPECT_TRUE(errors.contains((missing + QStringLiteral(" was not found.")).toUtf8())) << errors.toStdString();
+    EXPECT_EQ(Stored(kAutomation, kActive), kwvd::RegistryValue::Number(0)) << "cancelled";
+    EXPECT_FALSE(Stored(kSettings, kQFilePath));
+}
+
 // A caller with a Qt application of its own keeps its process state too.
 TEST_F(GetFaxAddressTest, AQtCallersProcessStaysAsItWas)
 {
