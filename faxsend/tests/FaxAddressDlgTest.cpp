@@ -460,6 +460,20 @@ TEST_F(FaxAddressDlgTest, TheFilesFolderIsTheLibrarysOwnOrTheCallersAndMustExist
     EXPECT_EQ(QDir(standing.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{})
         << "nothing in the caller's current folder";
 
+    // A relative folder is the caller's, from where it stands.
+    ASSERT_TRUE(QDir(standing.path()).mkdir(QStringLiteral("fax")));
+    ASSERT_TRUE(QDir::setCurrent(standing.path()));
+    Registry().WriteText(kSettings, kFilePath, "fax/");
+    {
+        Dlg& dialog = Open();
+        Add(QStringLiteral("0123"));
+        Click(Dlg::IDC_OK);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << m_prompts.Texts().join(u'|').toStdString();
+    }
+    QDir::setCurrent(before);
+    EXPECT_EQ(Stored(Registry(), kSettings, kQFilePath),
+              kwvd::RegistryValue::Text(standing.path() + QStringLiteral("/fax/send.txt")));
+
     const QString missing = FilePath(QStringLiteral("missing"));
     Registry().WritePath(kSettings, kFilePath, missing + u'/');
     m_prompts.Renew();
