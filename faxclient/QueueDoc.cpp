@@ -27,6 +27,7 @@ constexpr int kMessageIcon = 111;
 constexpr char kRequestingDetails[] = "Requesting Record Details";
 constexpr char kUpdatingRecord[] = "Updating Record";
 constexpr char kReceivingQueue[] = "Receiving Queue: %1 records";
+constexpr char kNotConnected[] = "Not connected to the host - Refresh tries again";
 
 // The fields a notice changes in its copy of the record.
 constexpr int kUserField = 4;
@@ -565,7 +566,7 @@ void CQueueDoc::ShowProgress(bool force)
     if (!m_progress)
         return;
     if (m_listsOutstanding == 0) {
-        m_progress(QString());
+        m_progress(m_connected ? QString() : QString::fromLatin1(kNotConnected));
         m_progressShown = QDateTime();
         return;
     }
