@@ -73,10 +73,13 @@ void ReportCancelled(const CAS400SoxClient& client, const QString& folder, bool 
     const QStringList all = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     QStringList notSent;
     for (const QString& name : all)
-        if (!client.SentFiles().contains(name))
+        if (!client.SentFiles().contains(name) && !client.UnconfirmedFiles().contains(name))
             notSent << name;
-    QString text = QStringLiteral("The upload was cancelled.\nSent: %1\nNot sent: %2")
-                       .arg(NamesOrNone(client.SentFiles()), NamesOrNone(notSent));
+    QString text = QStringLiteral("The upload was cancelled.\nSent: %1\n").arg(NamesOrNone(client.SentFiles()));
+    if (!client.UnconfirmedFiles().isEmpty())
+        text += QStringLiteral("Sent whole but not confirmed (the Server may still store them): %1\n")
+                    .arg(client.UnconfirmedFiles().join(QStringLiteral(", ")));
+    text += QStringLiteral("Not sent: %1").arg(NamesOrNone(notSent));
     if (importAsked)
         text += QStringLiteral("\nThe import was not confirmed.");
     Prompts().MessageBox(text, {}, MB_OK | MB_ICONINFORMATION);
