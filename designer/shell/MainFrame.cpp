@@ -24,6 +24,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -308,6 +310,12 @@ void CMainFrame::BuildStatusBar()
     EnsureAction(ID_VIEW_STATUS_BAR)->setCheckable(true);
 }
 
+void CMainFrame::ShowStatusMessage(const QString& text)
+{
+    if (QLabel* message = GetStatusPane(0))
+        message->setText(text);
+}
+
 QLabel* CMainFrame::GetStatusPane(int index) const
 {
     return index >= 0 && index < int(m_statusPanes.size()) ? m_statusPanes[size_t(index)] : nullptr;
@@ -377,6 +385,11 @@ void CMainFrame::InitialUpdatePanes()
         if (auto* pane = dynamic_cast<CDesignView*>(GetPaneView(column)))
             if (pane->GetDesignerDoc())
                 pane->OnInitialUpdate();
+    // The output view is the active one after a document opens, so its
+    // commands (Print, Print Preview) are there without a click; an XML
+    // document shows the input pane alone.
+    const auto [w0, w1] = GetColumnWidths();
+    SetActivePaneColumn(w1 == 0 && w0 > 0 ? 0 : 1);
 }
 
 QWidget* CMainFrame::GetPaneView(int column) const
@@ -585,7 +598,12 @@ void CMainFrame::OnFileSave()
         QDir::setCurrent(folder);
     const QString before = m_pDocument->GetPathName();
     const SaveChooserFolderScope chooser(SaveChooserFolderScope::FolderFor(before, folder));
-    if (m_pDocument->DoFileSave() && m_pDocument->GetPathName() != before)
+    // A file marked read-only is not written over: the save goes on to the
+    // Save As chooser, with the document's name proposed.
+    const bool readOnly =
+        !before.isEmpty() && QFileInfo::exists(before) && !(QFile::permissions(before) & QFileDevice::WriteUser);
+    const BOOL saved = readOnly ? m_pDocument->DoSave(QString(), TRUE) : m_pDocument->DoFileSave();
+    if (saved && m_pDocument->GetPathName() != before)
         RememberSavedDocument();
 }
 

@@ -100,15 +100,16 @@ void RegisterHostExportStrings()
     RegisterExportToAS400UsingSocketsDlgStrings();
 }
 
-void ExportUsingSockets(CDesignerDoc* doc)
+QString ExportUsingSockets(CDesignerDoc* doc)
 {
     if (!doc)
-        return;
+        return {};
     CPreferences& prefs = Preferences();
+    QString told;
     CExportToAS400UsingSocketsDlg dialog(
         doc,
-        [doc](const QString& member, int version, BOOL autoImport, BOOL overwrite, SoxUploadMonitor* monitor) {
-            return UploadUsingSockets(doc, member, version, autoImport, overwrite, monitor);
+        [doc, &told](const QString& member, int version, BOOL autoImport, BOOL overwrite, SoxUploadMonitor* monitor) {
+            return UploadUsingSockets(doc, member, version, autoImport, overwrite, monitor, &told);
         },
         QApplication::activeWindow());
     QString memberName = doc->WvdName().GetValue().trimmed();
@@ -120,10 +121,11 @@ void ExportUsingSockets(CDesignerDoc* doc)
     dialog.m_autoImport = doc->m_automaticImport ? 1 : 0;
     dialog.m_overwrite = doc->m_replaceWithoutAsking ? 1 : 0;
     dialog.exec();
+    return told;
 }
 
 int UploadUsingSockets(CDesignerDoc* doc, QString memberName, int version, BOOL autoImport, BOOL overwrite,
-                       SoxUploadMonitor* monitor)
+                       SoxUploadMonitor* monitor, QString* told)
 {
     if (!doc)
         return 0;
@@ -194,5 +196,12 @@ int UploadUsingSockets(CDesignerDoc* doc, QString memberName, int version, BOOL 
         }
     }
     doc->m_replaceWithoutAsking = overwrite ? TRUE : FALSE;
+    if (told) {
+        *told = QStringLiteral("WVD %1 (version %2) sent to %3 on %4")
+                    .arg(memberName)
+                    .arg(version)
+                    .arg(remoteFolder, system);
+        *told += autoImport ? QStringLiteral(" and imported.") : QStringLiteral(".");
+    }
     return 1;
 }
