@@ -219,8 +219,11 @@ void CMainFrame::BuildMenus()
     if (QMenu* toolbars = GetMenu(QStringLiteral("Toolbars"))) {
         connect(toolbars, &QMenu::aboutToShow, this, [this, toolbars] {
             toolbars->clear();
-            for (QToolBar* tb : findChildren<QToolBar*>())
-                toolbars->addAction(tb->toggleViewAction());
+            // The frame's own bars: a pane's inner toolbar has no name of
+            // its own and is no entry.
+            for (QToolBar* tb : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+                if (!tb->windowTitle().isEmpty())
+                    toolbars->addAction(tb->toggleViewAction());
             if (m_explorerDock)
                 toolbars->addAction(m_explorerDock->toggleViewAction());
             toolbars->addSeparator();
