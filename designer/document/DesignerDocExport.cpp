@@ -103,7 +103,11 @@ QString CDesignerDoc::OnExportWvd()
             CallImportProgram(memberName, version);
         m_replaceWithoutAsking = choice.overwrite ? TRUE : FALSE;
         m_automaticImport = choice.autoImport ? TRUE : FALSE;
-        QString told = QStringLiteral("WVD %1 (version %2) exported to %3").arg(memberName).arg(version).arg(path);
+        // The folder as remembered: a host's folder in the host's form.
+        QString told = QStringLiteral("WVD %1 (version %2) exported to %3")
+                           .arg(memberName)
+                           .arg(version)
+                           .arg(prefs.DefaultExportPath + QFileInfo(path).fileName());
         if (choice.autoImport)
             told += QStringLiteral("; its import was asked of %1").arg(prefs.DefaultSystem);
         return told + u'.';

@@ -5,6 +5,7 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/SpooledFile.h"
+#include "designer/shell/MainFrame.h"
 #include "designer/shell/host/KWVDDataDlg.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "hostaccess/export/ExportSpooledFileDialog.h"
@@ -22,6 +23,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -396,8 +398,12 @@ TEST_P(ExecuteAfterEveryRoad, SubmitsWhatTheDialogShows)
     const QStringList lines = log.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty()) << log.toStdString();
     EXPECT_TRUE(lines.back().endsWith(u' ' + submission)) << log.toStdString();
-    // The request that went is the document's now.
+    // The request that went is the document's now, and the status bar says
+    // what went where.
     EXPECT_EQ(doc->GetRunParameters().GetIdentity().GetUserName(), expected[1]);
+    EXPECT_EQ(frame->GetStatusPane(0)->text(),
+              QStringLiteral("CRTWVD submitted on KWVDSYS: WVD INVOICE/KWVD over spooled file %1 of KWVD/QPRINT.")
+                  .arg(expected[0]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ExecuteAfterEveryRoad, ::testing::ValuesIn(kExecuteRoads), NamedByRow);
