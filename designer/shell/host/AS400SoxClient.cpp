@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <linux/sockios.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -196,6 +197,12 @@ void AbortSocket(int& socket)
 // of what the peer has.
 qint64 Unacknowledged(int socket)
 {
+    // Only a TCP peer acknowledges; a local stream counts what its reader
+    // has not read, which says nothing of the host.
+    int protocol = 0;
+    socklen_t length = sizeof protocol;
+    if (getsockopt(socket, SOL_SOCKET, SO_PROTOCOL, &protocol, &length) != 0 || protocol != IPPROTO_TCP)
+        return 0;
     int queued = 0;
     return ioctl(socket, SIOCOUTQ, &queued) == 0 && queued > 0 ? queued : 0;
 }
