@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -25,11 +26,16 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+// After QAbstractItemView, which it uses whole.
+#include "tests/support/RealDialogs.h"
 
 #include <functional>
 #include <ostream>
@@ -378,13 +384,17 @@ TEST_P(ExecuteAfterEveryRoad, SubmitsWhatTheDialogShows)
     env.prompts.Renew();
 
     QString shownUser;
-    WhenDialogShows("CKWVDDataDlg", [&shownUser](QDialog& dialog) {
-        shownUser = FindDialogControl<QLineEdit>(&dialog, CKWVDDataDlg::IDC_USER)->text();
-        Type(dialog, CKWVDDataDlg::IDC_WVD_NAME, QStringLiteral("INVOICE"));
-        Click(dialog, CKWVDDataDlg::IDC_OK);
-        EXPECT_FALSE(dialog.isVisible()) << "the dialog refused what it showed";
-    });
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do([&shownUser](QWidget* dialog) {
+        shownUser = FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_USER)->text();
+        FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_WVD_NAME)->setText(QStringLiteral("INVOICE"));
+        QTest::mouseClick(FindDialogControl<QPushButton>(dialog, CKWVDDataDlg::IDC_OK), Qt::LeftButton);
+    }));
     ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_EXECUTE_WVD));
+    dialogs.Settle();
+    // The dialog, and no box after it: the end is told in the status bar.
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].kind, QStringLiteral("CKWVDDataDlg"));
 
     EXPECT_EQ(shownUser, expected[1]);
     EXPECT_TRUE(env.MessageTexts().isEmpty()) << env.MessageTexts().join(u'|').toStdString();
@@ -416,18 +426,31 @@ TEST_F(HostSpooledFileEndToEnd, AnEmptyUserIsRefusedInTheDialog)
     const QString logBefore = Emuhost({QStringLiteral("joblog"), kSystem});
     QString wvdAfter;
     bool stillOpen = false;
-    WhenDialogShows("CKWVDDataDlg", [&](QDialog& dialog) {
-        Type(dialog, CKWVDDataDlg::IDC_WVD_NAME, QStringLiteral("INVOICE"));
-        Type(dialog, CKWVDDataDlg::IDC_USER, QString());
-        Click(dialog, CKWVDDataDlg::IDC_OK);
-        stillOpen = dialog.isVisible();
-        wvdAfter = FindDialogControl<QLineEdit>(&dialog, CKWVDDataDlg::IDC_WVD_NAME)->text();
-        EXPECT_EQ(QApplication::focusWidget(), FindDialogControl<QLineEdit>(&dialog, CKWVDDataDlg::IDC_USER));
-    });
+    bool focusOnUser = false;
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do([&](QWidget* dialog) {
+        FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_WVD_NAME)->setText(QStringLiteral("INVOICE"));
+        FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_USER)->clear();
+        // Clicked once this answer has returned, so that the box it brings
+        // is answered in turn.
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            QTest::mouseClick(FindDialogControl<QPushButton>(dialog, CKWVDDataDlg::IDC_OK), Qt::LeftButton);
+            // The box has been answered by now.
+            stillOpen = dialog->isVisible();
+            wvdAfter = FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_WVD_NAME)->text();
+            focusOnUser = dialog->focusWidget() == FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_USER);
+            static_cast<QDialog*>(dialog)->reject();
+        });
+    }));
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
     ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_EXECUTE_WVD));
+    dialogs.Settle();
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(wvdAfter, QStringLiteral("INVOICE"));
-    EXPECT_EQ(env.MessageTexts(), QStringList{QStringLiteral("Enter a value for \"User\" in \"Input Spooled File\".")});
+    EXPECT_TRUE(focusOnUser);
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Shown()[1].text, QStringLiteral("Enter a value for \"User\" in \"Input Spooled File\"."));
+    EXPECT_EQ(dialogs.Shown()[1].icon, QMessageBox::Warning);
     EXPECT_EQ(Emuhost({QStringLiteral("joblog"), kSystem}), logBefore);
 }
 

@@ -114,12 +114,12 @@ TEST_F(SheetInProgram, FirstShownBesideAFrameThatLeavesRoom)
     QWidget* window = SheetWindow(frame);
     ASSERT_NE(window, nullptr);
     const QRect available = frame->screen()->availableGeometry();
-    const int room = window->sizeHint().width() + 64;
-    frame->setGeometry(QRect(available.topLeft(), QSize(std::max(available.width() - room, 200), 400)));
+    // The frame pushed off the screen's left edge, most of it: the screen
+    // has room at its right.
+    frame->move(available.left() - frame->frameGeometry().width() + 120, available.top());
     QApplication::processEvents();
     const QRect outer = frame->frameGeometry();
-    if (outer.right() + room > available.right() + 1)
-        GTEST_SKIP() << "the frame cannot be made narrow enough on this screen";
+    ASSERT_LT(outer.right(), available.left() + 200);
     frame->ShowPropertySheet();
     ASSERT_TRUE(window->isVisible());
     const QRect sheet = window->frameGeometry();
