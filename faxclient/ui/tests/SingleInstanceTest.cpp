@@ -3,6 +3,7 @@
 // the running instance reads no more than one short line from a peer.
 
 #include "faxclient/ui/SingleInstance.h"
+#include "tests/support/RowNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -165,6 +166,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"another short line", "hello\n", false, true},
                       LineCase{"a line without end, longer than any request", QByteArray(100000, 'a'), false, false},
                       LineCase{"a long line with its end", QByteArray(1000, 'a') + '\n', false, false}),
-    [](const auto& info) { return std::to_string(info.index); });
+    NamedByRow);
 
 } // namespace
