@@ -16,14 +16,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QStringDecoder>
 
 #include <malloc.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,23 +78,29 @@ double FileMegabytes()
 }
 
 // Resident high-water mark, in megabytes, of this program started afresh
-// to run the named work once (see main): nothing of this process's heap is
-// there for it to reuse.
+// to run the named work once (see main), as the new process reports it: a
+// fresh address space, with nothing of this process's heap in it.
 double ChildPeakMegabytes(const char* work)
 {
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        char* const argv[] = {const_cast<char*>("bench"), const_cast<char*>(kPeakChild), const_cast<char*>(work),
-                              nullptr};
-        execv("/proc/self/exe", argv);
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kPeakChild), QString::fromLatin1(work)});
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return -1;
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    bool ok = false;
+    const double kilobytes = child.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? kilobytes / 1024.0 : -1;
+}
+
+// This process's resident high-water mark in kilobytes; -1 when unknown.
+long PeakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
 }
 
 bool ReadSpooledFile()
@@ -281,8 +287,12 @@ int main(int argc, char** argv)
     SetPreferences(&prefs);
     if (argc == 3 && std::strcmp(argv[1], kPeakChild) == 0) {
         const Work* work = FindWork(argv[2]);
-        return work && work->run() ? 0 : 1;
+        if (!work || !work->run())
+            return 1;
+        std::printf("%ld\n", PeakKilobytes());
+        return 0;
     }
+    QCoreApplication application(argc, argv);
     if (SpoolPath().isEmpty())
         return 1;
     qputenv(kSpoolVariable, QFile::encodeName(SpoolPath()));
