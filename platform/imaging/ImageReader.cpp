@@ -9,7 +9,11 @@
 
 #include <tiffio.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cmath>
 #include <cstdlib>
@@ -49,8 +53,24 @@ bool LengthsAreSound(const std::string& path, ImageFileFormat format)
     const std::int64_t size = FileSize(path);
     if (size <= 0 || static_cast<std::uint64_t>(size) > SIZE_MAX / 2)
         return false;
-    const Bytes bytes = ReadFile(path, static_cast<std::size_t>(size));
-    return kwvd::imaging::CheckImageFile(format, bytes.data(), bytes.size()).empty();
+    // Read straight into a block that is not filled first: the file is
+    // read whole on every open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const auto length = static_cast<std::size_t>(size);
+    const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(length);
+    std::size_t got = 0;
+    while (got < length) {
+        const ssize_t read = ::read(fd, bytes.get() + got, length - got);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        got += static_cast<std::size_t>(read);
+    }
+    ::close(fd);
+    return kwvd::imaging::CheckImageFile(format, bytes.get(), got).empty();
 }
 
 std::uint32_t Be32(const std::uint8_t* p)
