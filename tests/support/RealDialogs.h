@@ -16,6 +16,7 @@
 #include "tests/support/ScopedPrompts.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QDialog>
