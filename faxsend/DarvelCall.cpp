@@ -7,6 +7,7 @@
 #include "faxsend/ui/CoverTextDlg.h"
 #include "faxsend/ui/DirControlDlg.h"
 #include "platform/framework/Exceptions.h"
+#include "platform/ui/ConsolePromptService.h"
 #include "platform/ui/PromptService.h"
 #include "platform/ui/qt/QtPromptService.h"
 
@@ -42,7 +43,12 @@ CDarvelCall::CDarvelCall()
         return;
     if (!PromptsInstalled()) {
         m_promptsInstalled = true;
-        InstallQtPrompts();
+        // Without a screen nobody could answer a box: the messages go to
+        // standard error with their default answers.
+        if (IsHeadlessPlatform())
+            SetPrompts(std::make_shared<ConsolePromptService>());
+        else
+            InstallQtPrompts();
     }
     m_previousHelp = SetHelpRequestHandler([](const HelpRequest& request) { ShowDarvelHelpTopic(request.contextId); });
     if (m_previousHelp)

@@ -11,6 +11,7 @@
 #include "platform/ui/HelpPrompt.h"
 #include "platform/ui/PromptService.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -53,6 +54,27 @@ TEST_F(GetFaxAddressTest, AnOutsideProgramGetsTheRequestInAutomationMode)
     EXPECT_EQ(caller.exitCode(), 0) << errors.toStdString();
     EXPECT_EQ(caller.readAllStandardOutput(), "result=1\n") << errors.toStdString();
     CheckAutomatedRequestWritten();
+}
+
+// Without a screen a damaged directory file is told on standard error, and
+// the automated request goes on instead of waiting on a box nobody sees.
+TEST_F(GetFaxAddressTest, WithoutAScreenADamagedDirectoryIsToldOnStandardError)
+{
+    PrepareAutomation();
+    QFile directory(FilePath(QStringLiteral("Darvel.dir")));
+    ASSERT_TRUE(directory.open(QIODevice::WriteOnly));
+    directory.write("not a directory");
+    directory.close();
+    QProcess caller;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    caller.setProcessEnvironment(environment);
+    caller.start(QStringLiteral(DARVEL_SEND_CALL_PROGRAM), {QString::fromLatin1(kKey)});
+    ASSERT_TRUE(caller.waitForFinished(60000)) << caller.errorString().toStdString();
+    const QByteArray errors = caller.readAllStandardError();
+    EXPECT_EQ(caller.exitCode(), 0) << errors.toStdString();
+    EXPECT_EQ(caller.readAllStandardOutput(), "result=1\n") << errors.toStdString();
+    EXPECT_TRUE(errors.contains("Not a Darvel Directory File")) << errors.toStdString();
 }
 
 TEST_F(GetFaxAddressTest, TheCallersPromptsHelpAndNameStay)
