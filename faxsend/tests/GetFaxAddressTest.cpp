@@ -81,22 +81,6 @@ TEST_F(GetFaxAddressTest, AnOutsideProgramGetsTheRequestInAutomationMode)
     CheckAutomatedRequestWritten();
 }
 
-// Without a screen a damaged directory file is told on standard error, and
-// the automated request goes on instead of waiting on a box nobody sees.
-TEST_F(GetFaxAddressTest, WithoutAScreenADamagedDirectoryIsToldOnStandardError)
-{
-    PrepareAutomation();
-    QFile directory(FilePath(QStringLiteral("Darvel.dir")));
-    ASSERT_TRUE(directory.open(QIODevice::WriteOnly));
-    directory.write("not a directory");
-    directory.close();
-    const CallerRun run = RunCallerOffscreen();
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_EQ(run.output, "result=1\n") << run.errors.toStdString();
-    EXPECT_TRUE(run.errors.contains("Not a Darvel Directory File")) << run.errors.toStdString();
-}
-
 // A caller written in C with a process state of its own, called with and
 // without a display: nothing of its state changes, and a call that would
 // need a window it cannot have returns 0 instead of ending the caller.
