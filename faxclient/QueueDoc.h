@@ -34,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -172,6 +173,11 @@ private:
     std::vector<CQueueDocObserver*> Observers() const;
 
     std::vector<std::unique_ptr<CQrecord>> m_records;
+    // Where the first record of each Ref stands in m_records, so that a
+    // reply finds its row at once; made again after any other change of the
+    // list (m_positionsKnown false).
+    std::unordered_map<std::string, std::size_t> m_positions;
+    bool m_positionsKnown = false;
     CQorClientApp* m_app = nullptr;
     ClientSettings* m_settings = nullptr;
     CConversationFrame* m_frame = nullptr;
