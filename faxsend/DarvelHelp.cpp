@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kHelpFileName[] = "Darvel_Send.html";
 constexpr char kHelpMissing[] = "The help page %1 could not be found beside the fax library.";
-constexpr char kHelpNotShown[] = "The help page %1 could not be shown: no program to open web pages was found.";
+constexpr char kHelpNotShown[] = "The help page %1 could not be shown.";
 
 // The folder of the module this code was loaded from: the library, or the
 // program that holds its parts.

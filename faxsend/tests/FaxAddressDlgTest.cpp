@@ -9,9 +9,9 @@
 #include "faxsend/directory/SettingsArchive.h"
 #include "faxsend/ui/FaxDialogSupport.h"
 #include "faxsend/ui/tests/Screenshot.h"
-#include "platform/help/HtmlHelp.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/HelpPrompt.h"
+#include "tests/support/HelpPagesShown.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -470,11 +470,8 @@ TEST_F(FaxAddressDlgTest, HelpAsksForTheControlsTopicAndShowsTheContents)
     std::vector<DWORD> asked;
     const HelpRequestHandler earlier =
         SetHelpRequestHandler([&asked](const HelpRequest& request) { asked.push_back(request.contextId); });
-    std::vector<QUrl> opened;
-    const kwvd::UrlOpener earlierOpener = kwvd::SetUrlOpener([&opened](const QUrl& url) {
-        opened.push_back(url);
-        return true;
-    });
+    HelpPagesShown help;
+    std::vector<QUrl>& opened = help.pages;
     Dlg& dialog = Open();
     dialog.show();
     dialog.activateWindow();
@@ -490,7 +487,6 @@ TEST_F(FaxAddressDlgTest, HelpAsksForTheControlsTopicAndShowsTheContents)
     EXPECT_TRUE(opened[0].toLocalFile().endsWith(QStringLiteral("/Darvel_Send.html")));
     EXPECT_TRUE(opened[0].fragment().isEmpty());
     dialog.hide();
-    kwvd::SetUrlOpener(earlierOpener);
     SetHelpRequestHandler(earlier);
 }
 
@@ -498,11 +494,8 @@ TEST_F(FaxAddressDlgTest, HelpAsksForTheControlsTopicAndShowsTheContents)
 // with a topic of its own; a missing page is told, not passed over.
 TEST_F(FaxAddressDlgTest, EveryControlHasItsHelpTopic)
 {
-    std::vector<QUrl> opened;
-    const kwvd::UrlOpener earlierOpener = kwvd::SetUrlOpener([&opened](const QUrl& url) {
-        opened.push_back(url);
-        return true;
-    });
+    HelpPagesShown help;
+    std::vector<QUrl>& opened = help.pages;
     Dlg& dialog = Open();
     std::vector<int> ids;
     for (const QWidget* child : dialog.findChildren<QWidget*>()) {
@@ -528,7 +521,6 @@ TEST_F(FaxAddressDlgTest, EveryControlHasItsHelpTopic)
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(m_prompts.Texts().size(), 1);
     EXPECT_TRUE(m_prompts.Texts()[0].contains(QStringLiteral("Darvel_Send.html")));
-    kwvd::SetUrlOpener(earlierOpener);
 }
 
 TEST_F(FaxAddressDlgTest, Screenshot)

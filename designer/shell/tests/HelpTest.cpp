@@ -42,7 +42,7 @@ TEST_F(HelpTest, MissingHelpFileGivesMessage367WithThePath)
     EXPECT_EQ(
         env.MessageTexts(),
         QStringList{QStringLiteral("Failed to find help file, Help cannot be displayed.\nFile: \"") + helpFile + u'"'});
-    EXPECT_TRUE(env.openedUrls.empty());
+    EXPECT_TRUE(env.help.pages.empty());
     EXPECT_EQ(env.prompts->WaitCursorShowCount(), 0);
 }
 
@@ -64,10 +64,10 @@ TEST_F(HelpTest, CommandsMapOntoTopicAndContents)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        env.openedUrls.clear();
+        env.help.pages.clear();
         app->ShowHelp(c.data, c.command);
-        ASSERT_EQ(env.openedUrls.size(), 1u);
-        EXPECT_EQ(env.openedUrls[0].fragment(), QString::fromLatin1(c.fragment));
+        ASSERT_EQ(env.help.pages.size(), 1u);
+        EXPECT_EQ(env.help.pages[0].fragment(), QString::fromLatin1(c.fragment));
     }
     EXPECT_TRUE(env.MessageTexts().isEmpty());
     EXPECT_EQ(env.prompts->WaitCursorDepth(), 0);
@@ -80,8 +80,8 @@ TEST_F(HelpTest, DebugServicesExplainAFailedTopic)
     app->ShowHelp(4242, HELP_CONTEXT);
     EXPECT_EQ(env.MessageTexts(), QStringList{QStringLiteral(
                                       "DEBUG: Failed to call help.\n File: HH_HELP_CONTEXT, dwData: 4242 ($1092) \n")});
-    ASSERT_EQ(env.openedUrls.size(), 1u);
-    EXPECT_TRUE(env.openedUrls[0].fragment().isEmpty());
+    ASSERT_EQ(env.help.pages.size(), 1u);
+    EXPECT_TRUE(env.help.pages[0].fragment().isEmpty());
 }
 
 TEST(ShippedHelp, HasTheTopicsTheProgramOpens)
