@@ -93,10 +93,28 @@ install(FILES
   "${CMAKE_SOURCE_DIR}/platform/framework/Object.h"
   "${CMAKE_SOURCE_DIR}/platform/framework/Types.h"
   DESTINATION "${kwvd_include}/platform/framework")
+# The files name the prefix from where they lie, so the installation can move.
+# They lie in the architecture's folder, as Debian's own do.
+set(kwvd_pcdir "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+if(CMAKE_LIBRARY_ARCHITECTURE AND NOT CMAKE_INSTALL_LIBDIR MATCHES "${CMAKE_LIBRARY_ARCHITECTURE}")
+  set(kwvd_pcdir "${CMAKE_INSTALL_LIBDIR}/${CMAKE_LIBRARY_ARCHITECTURE}/pkgconfig")
+endif()
+file(RELATIVE_PATH KWVD_PC_TO_PREFIX "/prefix/${kwvd_pcdir}" "/prefix")
+string(REGEX REPLACE "/$" "" KWVD_PC_TO_PREFIX "${KWVD_PC_TO_PREFIX}")
 foreach(pc IN ITEMS Darvel_Send Kelpin Merrow2)
   configure_file("${CMAKE_SOURCE_DIR}/packaging/pkgconfig/${pc}.pc.in" "${CMAKE_BINARY_DIR}/pkgconfig/${pc}.pc" @ONLY)
-  install(FILES "${CMAKE_BINARY_DIR}/pkgconfig/${pc}.pc" DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+  install(FILES "${CMAKE_BINARY_DIR}/pkgconfig/${pc}.pc" DESTINATION "${kwvd_pcdir}")
 endforeach()
+
+# What Debian asks of every package: the copyright and the changelog,
+# compressed.
+set(kwvd_changelog "${CMAKE_BINARY_DIR}/packaging/changelog.gz")
+file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/packaging")
+# gzip -n leaves the time out, so the same changelog makes the same file.
+execute_process(COMMAND gzip -9nc "${CMAKE_SOURCE_DIR}/packaging/debian/changelog"
+  OUTPUT_FILE "${kwvd_changelog}" COMMAND_ERROR_IS_FATAL ANY)
+install(FILES "${CMAKE_SOURCE_DIR}/packaging/debian/copyright" "${kwvd_changelog}"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/kwvd")
 
 # The Debian package: one package of the whole family.
 set(CPACK_GENERATOR "DEB")

@@ -14,7 +14,10 @@ scratch=$(mktemp -d)
 client_pid=
 cleanup() {
   if [ -n "$client_pid" ]; then kill "$client_pid" 2>/dev/null; wait "$client_pid" 2>/dev/null; fi
-  rm -rf "$scratch"
+  # The fake fax program this test registered ends with its queues; it is
+  # told to go now, by its id.
+  for pid in $(pgrep -f -- "--log $scratch/" 2>/dev/null); do kill "$pid" 2>/dev/null; done
+  rm -rf "$scratch" 2>/dev/null || { sleep 1; rm -rf "$scratch"; }
 }
 trap cleanup EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
