@@ -18,9 +18,9 @@ struct Palette
     QColor ink, paper, blue, green, yellow, red, grey, teal, brown, pink;
 };
 
-const Palette kHighColour{QColor(40, 40, 48),    QColor(255, 255, 255), QColor(40, 96, 192),  QColor(48, 150, 64),
-                          QColor(240, 196, 48),  QColor(204, 48, 40),   QColor(150, 150, 160), QColor(0, 140, 150),
-                          QColor(150, 100, 50),  QColor(240, 150, 170)};
+const Palette kHighColour{QColor(40, 40, 48),   QColor(255, 255, 255), QColor(40, 96, 192),   QColor(48, 150, 64),
+                          QColor(240, 196, 48), QColor(204, 48, 40),   QColor(150, 150, 160), QColor(0, 140, 150),
+                          QColor(150, 100, 50), QColor(240, 150, 170)};
 const Palette kLowColour{QColor(0, 0, 0),     QColor(255, 255, 255), QColor(0, 0, 128),     QColor(0, 128, 0),
                          QColor(255, 255, 0), QColor(128, 0, 0),     QColor(128, 128, 128), QColor(0, 128, 128),
                          QColor(128, 128, 0), QColor(255, 0, 255)};

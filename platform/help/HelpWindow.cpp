@@ -41,7 +41,8 @@ QToolButton* Button(QWidget* parent, const char* themeName, QStyle::StandardPixm
 {
     auto* button = new QToolButton(parent);
     button->setIcon(QIcon::fromTheme(QString::fromLatin1(themeName), parent->style()->standardIcon(fallback)));
-    button->setToolTip(key.isEmpty() ? tip : QStringLiteral("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
+    button->setToolTip(key.isEmpty() ? tip
+                                     : QStringLiteral("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
     button->setAutoRaise(true);
     if (!key.isEmpty())
         button->setShortcut(key);
@@ -82,8 +83,7 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(tr("Help"));
 
     m_back = Button(this, "go-previous", QStyle::SP_ArrowBack, tr("Back"), QKeySequence(QKeySequence::Back));
-    m_forward =
-        Button(this, "go-next", QStyle::SP_ArrowForward, tr("Forward"), QKeySequence(QKeySequence::Forward));
+    m_forward = Button(this, "go-next", QStyle::SP_ArrowForward, tr("Forward"), QKeySequence(QKeySequence::Forward));
     QToolButton* home = Button(this, "go-home", QStyle::SP_DirHomeIcon, tr("Contents"), QKeySequence());
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("HelpSearch"));
@@ -257,8 +257,7 @@ void CHelpWindow::Load(const QUrl& url)
 void CHelpWindow::OnLinkClicked(const QUrl& link)
 {
     const QUrl url = Source().resolved(link);
-    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).suffix().startsWith(QLatin1String("htm"))
-        && ShowPage(url))
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).suffix().startsWith(QLatin1String("htm")) && ShowPage(url))
         return;
     OpenUrl(url);
 }

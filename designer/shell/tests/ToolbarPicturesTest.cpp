@@ -2,9 +2,9 @@
 // none is a letter; the element tools can be told apart by their pictures;
 // the standard commands come from the desktop's icon theme.
 
+#include "designer/shell/ToolbarPictures.h"
 #include "designer/commands/CommandIds.h"
 #include "designer/shell/MainFrame.h"
-#include "designer/shell/ToolbarPictures.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
 #include "platform/app/CommandRouter.h"
@@ -171,9 +171,9 @@ TEST_F(ToolbarPictures, NoPictureIsALetter)
 
 TEST_F(ToolbarPictures, TheElementToolsLookDifferent)
 {
-    const UINT tools[] = {ID_TOOL_SELECT,        ID_TOOL_SPOOLED_FILE, ID_TOOL_ERASER,        ID_TOOL_LOOP,
-                          ID_TOOL_CONDITIONAL,   ID_TOOL_IMAGE,        ID_TOOL_STATIC_TEXT,   ID_TOOL_EXIT_PARAMETER,
-                          ID_TOOL_VARIABLE,      ID_TOOL_ADDRESS,      ID_TOOL_BARCODE,       ID_TOOL_XML_ELEMENT,
+    const UINT tools[] = {ID_TOOL_SELECT,        ID_TOOL_SPOOLED_FILE, ID_TOOL_ERASER,      ID_TOOL_LOOP,
+                          ID_TOOL_CONDITIONAL,   ID_TOOL_IMAGE,        ID_TOOL_STATIC_TEXT, ID_TOOL_EXIT_PARAMETER,
+                          ID_TOOL_VARIABLE,      ID_TOOL_ADDRESS,      ID_TOOL_BARCODE,     ID_TOOL_XML_ELEMENT,
                           ID_TOOL_XML_ATTRIBUTE, ID_TOOL_XML_COMMENT,  ID_TOOL_LOCK};
     for (const BOOL highColour : {TRUE, FALSE}) {
         std::map<UINT, QImage> seen;
@@ -193,7 +193,7 @@ TEST_F(ToolbarPictures, StandardCommandsComeFromTheIconTheme)
 {
     if (EnsureIconTheme().isEmpty())
         GTEST_SKIP() << "no icon theme installed (scripts/install-deps installs one)";
-    const UINT standard[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE,      ID_EDIT_CUT,       ID_EDIT_COPY,
+    const UINT standard[] = {ID_FILE_NEW,   ID_FILE_OPEN,  ID_FILE_SAVE,      ID_EDIT_CUT,       ID_EDIT_COPY,
                              ID_EDIT_PASTE, ID_FILE_PRINT, ID_VIEW_PREV_PAGE, ID_VIEW_NEXT_PAGE, ID_HELP};
     for (const UINT id : standard) {
         const QIcon icon = frame->GetAction(id)->icon();

@@ -4,8 +4,8 @@
 
 #include "faxclient/ui/AdvancedDirDlg.h"
 #include "faxclient/ui/AdvancedEntryDlg.h"
-#include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/ClientAboutDlg.h"
+#include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/ColumnsDlg.h"
 #include "faxclient/ui/MainFrame.h"
 #include "faxclient/ui/MessageMonitorDlg.h"
