@@ -49,16 +49,15 @@ QToolButton* Button(QWidget* parent, const char* themeName, QStyle::StandardPixm
     return button;
 }
 
-// The anchor a heading block carries: the first name set on any of its
-// fragments (an id on the heading, or an anchor inside it).
-QString BlockAnchor(const QTextBlock& block)
+// The anchors a heading block carries: the names set on its fragments (an
+// id on the heading, or anchors inside it), the first one leading to it.
+QStringList BlockAnchors(const QTextBlock& block)
 {
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QStringList names = it.fragment().charFormat().anchorNames();
-        if (!names.isEmpty())
-            return names.first();
-    }
-    return {};
+    QStringList anchors;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        anchors << it.fragment().charFormat().anchorNames();
+    anchors.removeDuplicates();
+    return anchors;
 }
 
 // The page view; its own keys for back and forward go through the window's
@@ -247,7 +246,7 @@ void CHelpWindow::Load(const QUrl& url)
     const QString anchor = url.fragment();
     m_contents->setCurrentItem(nullptr);
     for (QTreeWidgetItemIterator it(m_contents); *it != nullptr && !anchor.isEmpty(); ++it) {
-        if ((*it)->data(0, Qt::UserRole).toString() == anchor) {
+        if ((*it)->data(0, Qt::UserRole + 1).toStringList().contains(anchor)) {
             m_contents->setCurrentItem(*it);
             break;
         }
@@ -281,16 +280,18 @@ void CHelpWindow::RebuildContents()
         const int level = block.blockFormat().headingLevel();
         if (level <= 0)
             continue;
-        const QString anchor = BlockAnchor(block);
+        const QStringList anchors = BlockAnchors(block);
         const QString title = block.text().simplified();
-        if (anchor.isEmpty() || title.isEmpty())
+        if (anchors.isEmpty() || title.isEmpty())
             continue;
+        const QString& anchor = anchors.first();
         m_topics.push_back({title, anchor, level});
         while (!open.empty() && open.back().first >= level)
             open.pop_back();
         auto* item = open.empty() ? new QTreeWidgetItem(m_contents) : new QTreeWidgetItem(open.back().second);
         item->setText(0, title);
         item->setData(0, Qt::UserRole, anchor);
+        item->setData(0, Qt::UserRole + 1, anchors);
         item->setToolTip(0, title);
         open.emplace_back(level, item);
     }

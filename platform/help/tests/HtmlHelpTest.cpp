@@ -30,7 +30,7 @@ QByteArray LongPage()
     for (int i = 0; i < 80; ++i)
         html += "<p>Filler paragraph " + QByteArray::number(i) + ".</p>";
     html += "<h2 id=\"topic-98333\">Tutorial</h2><p>Choose the Loop tool and drag.</p>"
-            "<h3><a id=\"topic-131200\"></a>The main window</h3><p>Panes and toolbars.</p>";
+            "<h3 id=\"window\"><a id=\"topic-131200\"></a>The main window</h3><p>Panes and toolbars.</p>";
     for (int i = 0; i < 80; ++i)
         html += "<p>More filler " + QByteArray::number(i) + ".</p>";
     html += "<h2 id=\"last\">Last topic</h2><p>Loop again at the end.</p>";
@@ -113,6 +113,8 @@ TEST_F(HtmlHelpTest, AContextIdOpensTheWindowAtItsTopic)
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Sample Help"));
         EXPECT_GT(window.Browser()->verticalScrollBar()->value(), 0) << "scrolled down to the topic";
         EXPECT_EQ(TopicInView(), QString::fromLatin1(c.heading));
+        ASSERT_NE(window.Contents()->currentItem(), nullptr);
+        EXPECT_EQ(window.Contents()->currentItem()->text(0), QString::fromLatin1(c.heading)) << "the contents follow";
     }
     EXPECT_TRUE(m_opened.empty()) << "no browser was asked";
 }
@@ -125,7 +127,7 @@ TEST_F(HtmlHelpTest, TheContentsListEveryHeadingAndLeadToIt)
     std::vector<QString> anchors;
     for (const kwvd::CHelpWindow::Topic& topic : window.Topics())
         anchors.push_back(topic.anchor);
-    EXPECT_EQ(anchors, (std::vector<QString>{"contents", "topic-98333", "topic-131200", "last"}));
+    EXPECT_EQ(anchors, (std::vector<QString>{"contents", "topic-98333", "window", "last"}));
 
     // The level-3 heading sits below the level-2 one.
     QTreeWidget* contents = window.Contents();
