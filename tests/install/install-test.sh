@@ -114,13 +114,22 @@ for pc in Darvel_Send Kelpin Merrow2; do
 done
 [ -f "$(pkg-config --variable=includedir Kelpin)/InstallerVariableBlock.h" ] || fail "Kelpin's header is not installed"
 [ -f "$(pkg-config --variable=includedir Merrow2)/hostaccess/api/EntryPoints.h" ] || fail "Merrow2's headers are not installed"
-if [ ! -f "$(pkg-config --variable=includedir Darvel_Send)/Darvel_Send.h" ]; then
-  echo "install test: Darvel_Send.h is not installed yet; the C caller is not built" >&2
-  exit 0
-fi
-cc -Wall -Werror -o "$scratch/darvel-caller" "$caller" $(pkg-config --cflags --libs Darvel_Send) \
+[ -f "$(pkg-config --variable=includedir Darvel_Send)/Darvel_Send.h" ] || fail "Darvel_Send.h is not installed"
+cc -std=c11 -Wall -Wextra -Werror -o "$scratch/darvel-caller" "$caller" $(pkg-config --cflags --libs Darvel_Send) \
   || fail "the C caller did not build against the installed header"
-timeout 60 "$scratch/darvel-caller" FAXTEST </dev/null >"$scratch/caller.out" 2>&1
+# In automation mode, with no display at all: the request confirms itself
+# and the send-info file lands in the caller's folder.
+key=KWVDINSTALL
+section="Software\\Qorvane\\$key"
+mkdir -p "$scratch/fax"
+"$bin/kwvd-settings" set machine "$section\\Settings" filepath --text "$scratch/fax/" || fail "kwvd-settings"
+"$bin/kwvd-settings" set machine "$section\\Automation" active --number 1 || fail "kwvd-settings"
+"$bin/kwvd-settings" set machine "$section\\Automation" dir_code --text "0123 456" || fail "kwvd-settings"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 "$scratch/darvel-caller" "$key" </dev/null \
+  >"$scratch/caller.out" 2>&1
 status=$?
-grep -q '^result=' "$scratch/caller.out" || { cat "$scratch/caller.out" >&2; fail "the C caller failed (status $status)"; }
+if [ "$status" -ne 0 ] || ! grep -q '^result=1$' "$scratch/caller.out" || [ ! -s "$scratch/fax/send.txt" ]; then
+  cat "$scratch/caller.out" >&2
+  fail "the C caller did not get a fax request (status $status)"
+fi
 echo "install test: passed"
