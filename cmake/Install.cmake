@@ -82,9 +82,8 @@ install(FILES "${kwvd_desktop}/application-x-kwvd-wvd.svg"
 install(FILES "${kwvd_desktop}/kwvd-wvd.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages")
 
 # Headers and pkg-config files of the libraries other programs call.
-file(GLOB KWVD_DARVEL_SEND_HEADERS "${CMAKE_SOURCE_DIR}/faxsend/Darvel_Send*.h")
 set(kwvd_include "${CMAKE_INSTALL_INCLUDEDIR}/kwvd")
-install(FILES ${KWVD_DARVEL_SEND_HEADERS} DESTINATION "${kwvd_include}")
+install(FILES "${CMAKE_SOURCE_DIR}/faxsend/api/Darvel_Send.h" DESTINATION "${kwvd_include}")
 install(FILES "${CMAKE_SOURCE_DIR}/installer/InstallerVariableBlock.h" DESTINATION "${kwvd_include}")
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/hostaccess/api/" DESTINATION "${kwvd_include}/hostaccess/api"
   FILES_MATCHING PATTERN "*.h")
