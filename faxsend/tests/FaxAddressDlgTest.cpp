@@ -9,9 +9,9 @@
 #include "faxsend/directory/SettingsArchive.h"
 #include "faxsend/ui/FaxDialogSupport.h"
 #include "faxsend/ui/tests/Screenshot.h"
+#include "platform/help/HtmlHelp.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/HelpPrompt.h"
-#include "platform/help/HtmlHelp.h"
 #include "tests/support/HelpPagesShown.h"
 #include "tests/support/RealDialogs.h"
 
