@@ -14,9 +14,9 @@
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "platform/app/CommandRouter.h"
 #include "platform/framework/Clock.h"
-#include "platform/help/HtmlHelp.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/HelpPagesShown.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -79,12 +79,7 @@ protected:
     {
         ASSERT_TRUE(m_data.isValid());
         m_xdg.Set(m_data.path());
-        m_previousOpener = kwvd::SetUrlOpener([this](const QUrl& url) {
-            opened.push_back(url);
-            return true;
-        });
     }
-    void TearDown() override { kwvd::SetUrlOpener(m_previousOpener); }
 
     // A frame made as the application makes it, placed from its settings.
     std::unique_ptr<CMainFrame> MakeFrame(CQorClientApp* app = nullptr)
@@ -133,8 +128,8 @@ protected:
     QTemporaryDir m_data;
     ScopedEnv m_xdg{"XDG_DATA_HOME"};
     ScopedPromptAnswers prompts;
-    std::vector<QUrl> opened;
-    kwvd::UrlOpener m_previousOpener;
+    HelpPagesShown m_help;
+    std::vector<QUrl>& opened = m_help.pages;
 };
 
 TEST_F(MainFrameTest, AFreshProfileOpensWithTheDefaultsAndNoBox)
