@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -43,6 +44,15 @@
 #include <memory>
 
 namespace {
+
+// The window's normal rectangle with the frame's corner, as Rect keeps it
+// (a window that restores to maximised was never shown with its frame).
+QRect FrameNormalRect(const QWidget& window)
+{
+    if (window.windowState() & Qt::WindowMaximized)
+        return window.normalGeometry();
+    return window.normalGeometry().translated(window.frameGeometry().topLeft() - window.geometry().topLeft());
+}
 
 using kwvd::RegistryStore;
 using kwvd::RegistryValue;
@@ -144,7 +154,7 @@ TEST_F(ClientAppTest, AFreshProfileStartsWithoutABoxAtItsDefaultsAndClosingSaves
     EXPECT_TRUE(m_prompts.Texts().isEmpty()) << m_prompts.Texts().join(u'|').toStdString();
     EXPECT_TRUE(frame->isVisible());
     EXPECT_FALSE(frame->isMaximized());
-    EXPECT_EQ(frame->geometry(), QRect(10, 10, 490, 390));
+    EXPECT_EQ(FrameNormalRect(*frame), QRect(10, 10, 490, 390));
     EXPECT_TRUE(frame->ToolBar()->isVisible());
     EXPECT_TRUE(frame->statusBar()->isVisible());
     const ClientSettings& settings = frame->Settings();
@@ -162,7 +172,8 @@ TEST_F(ClientAppTest, AFreshProfileStartsWithoutABoxAtItsDefaultsAndClosingSaves
     EXPECT_TRUE(CommandEnabled(app, ID_QUEUE_OPEN));
     SaveScreenshot(frame, QStringLiteral("client-main-window.png"));
 
-    frame->setGeometry(QRect(40, 30, 600, 450));
+    frame->resize(600, 450);
+    frame->move(40, 30);
     frame->close();
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(StoredProfileValue("WindowSize", "Rect"), RegistryValue::Text(u"0040 0030 0640 0480"));
@@ -273,7 +284,7 @@ TEST_P(WindowPlacementTest, IconicAndMaximisedChooseHowTheWindowIsShown)
     QApplication::processEvents();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.isMinimized(), c.iconic != 0);
-    EXPECT_EQ(window.normalGeometry(), QRect(20, 30, 400, 300));
+    EXPECT_EQ(FrameNormalRect(window), QRect(20, 30, 400, 300));
     // Restored, the window is maximised exactly when it was maximised.
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     QApplication::processEvents();
@@ -302,7 +313,22 @@ TEST(WindowPlacement, ARectangleWithoutAreaPlacesTheWindowAtTheDefault)
     placement.normalPosition = kwvd::Rect(50, 50, 50, 10);
     QWidget window;
     ApplyWindowPlacement(window, placement);
-    EXPECT_EQ(window.normalGeometry(), ClientSettings().Rect.ToQRect());
+    QApplication::processEvents();
+    EXPECT_EQ(FrameNormalRect(window), ClientSettings().Rect.ToQRect());
+}
+
+// The first window's title bar lies on the screen: the default rectangle is
+// the frame's, not the client area's with the frame above it.
+TEST(WindowPlacement, TheFirstWindowLiesWhollyOnTheScreenFrameIncluded)
+{
+    QWidget window;
+    ApplyWindowPlacement(window, BuildWindowPlacement(ClientSettings()));
+    QApplication::processEvents();
+    ASSERT_NE(window.screen(), nullptr);
+    const QRect room = window.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(10, 10));
 }
 
 TEST_F(ClientAppTest, AutoLoadQueueOpensTheQueueOnceAndItClosesWithItsWindowOrTheFrame)

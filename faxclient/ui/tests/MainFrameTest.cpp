@@ -90,7 +90,10 @@ protected:
     {
         auto frame = std::make_unique<CMainFrame>(app);
         EXPECT_TRUE(frame->OnCreate());
-        frame->setGeometry(frame->Settings().Rect.ToQRect());
+        // As the program places it: the rectangle's corner is the frame's.
+        const QRect rect = frame->Settings().Rect.ToQRect();
+        frame->resize(rect.size());
+        frame->move(rect.topLeft());
         return frame;
     }
 
