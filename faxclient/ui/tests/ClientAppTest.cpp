@@ -15,6 +15,7 @@
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "platform/app/CmdUI.h"
 #include "platform/app/imaging/ImagingToolkit.h"
+#include "platform/clientaccess/HostSetup.h"
 #include "platform/framework/Document.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/QtApplicationEnvironment.h"
@@ -420,6 +421,101 @@ TEST_F(ClientAppTest, AnExitWithoutTheDirectoryUsedLeavesDarvelDatAsItWas)
     ASSERT_TRUE(darvel.open(QIODevice::ReadOnly));
     EXPECT_EQ(darvel.readAll(), bytes);
     EXPECT_TRUE(m_prompts.Texts().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+using kwvd::clientaccess::HostSystem;
+
+struct SavedSystemCase
+{
+    const char* name;
+    QString savedSystem;   // empty: none saved
+    bool reachable;        // of FAXSYS
+    bool sharedFolderMade; // \\FAXSYS\QDLS\DARVEL\ on the host
+    const char* problem;   // empty: none
+};
+
+void PrintTo(const SavedSystemCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SavedSystemTest : public ::testing::TestWithParam<SavedSystemCase>
+{
+protected:
+    ScopedRegistryFolder m_registry;
+    ScopedEmuhostStore m_host;
+};
+
+TEST_P(SavedSystemTest, TheReasonTheSavedSystemCannotBeUsed)
+{
+    const SavedSystemCase& c = GetParam();
+    QString error;
+    HostSystem system;
+    system.name = QStringLiteral("FAXSYS");
+    ASSERT_TRUE(kwvd::clientaccess::AddSystem(system, true, &error)) << error.toStdString();
+    if (c.sharedFolderMade) {
+        ASSERT_TRUE(kwvd::clientaccess::AddHostFolder(QStringLiteral("FAXSYS"), QStringLiteral("QDLS/DARVEL"), &error));
+    }
+    ASSERT_TRUE(kwvd::clientaccess::SetSystemFaults(QStringLiteral("FAXSYS"), c.reachable, false, &error));
+
+    ClientSettings settings;
+    if (!c.savedSystem.isEmpty()) {
+        settings.SystemName = c.savedSystem;
+        settings.SharedFolder = QStringLiteral("\\\\%1\\QDLS\\DARVEL\\").arg(c.savedSystem);
+    }
+    EXPECT_EQ(SavedSystemProblem(settings), QString::fromUtf8(c.problem)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Systems, SavedSystemTest,
+    ::testing::Values(
+        SavedSystemCase{"NoneSaved", {}, false, false, ""},
+        SavedSystemCase{"Usable", QStringLiteral("FAXSYS"), true, true, ""},
+        SavedSystemCase{"NotConfigured", QStringLiteral("GONE"), true, true,
+                        "The system GONE is not configured on this computer."},
+        SavedSystemCase{"Unreachable", QStringLiteral("FAXSYS"), false, true, "The system FAXSYS cannot be reached."},
+        SavedSystemCase{"NoSharedFolder", QStringLiteral("FAXSYS"), true, false,
+                        "The shared folder \\\\FAXSYS\\QDLS\\DARVEL\\ of the system FAXSYS cannot be read."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClientAppTest, NewWindowShowsTheActiveDocumentAgainAndTheWindowMenuListsBoth)
+{
+    CClientApp app;
+    UseStandInQueue(app);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    EXPECT_FALSE(CommandEnabled(app, ID_WINDOW_NEW));
+    app.OpenQueue();
+    ASSERT_EQ(app.QueueTemplate().Documents().size(), 1u);
+    CDocument* queue = app.QueueTemplate().Documents().front();
+    EXPECT_TRUE(CommandEnabled(app, ID_WINDOW_NEW));
+
+    ASSERT_TRUE(frame->ExecuteCommand(ID_WINDOW_NEW));
+    const std::vector<QMdiSubWindow*> windows = app.QueueTemplate().WindowsOf(queue);
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), windows[1]);
+    frame->SetMenuResource(IDR_QUEUETYPE);
+    const QList<QAction*> listed = frame->WindowListActions();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_TRUE(listed[0]->text().startsWith(QStringLiteral("&1 ")));
+    EXPECT_TRUE(listed[1]->text().startsWith(QStringLiteral("&2 ")));
+    EXPECT_FALSE(listed[0]->isChecked());
+    EXPECT_TRUE(listed[1]->isChecked());
+
+    // One window closed: the document stays with the other; the last closes it.
+    windows[1]->close();
+    EXPECT_EQ(StandInDocument::closed, 0);
+    frame->SetMenuResource(IDR_MAINFRAME);
+    frame->SetMenuResource(IDR_QUEUETYPE);
+    EXPECT_EQ(frame->WindowListActions().size(), 1);
+    windows[0]->close();
+    EXPECT_EQ(StandInDocument::closed, 1);
+    frame->close();
+    app.ExitInstance();
 }
 
 } // namespace

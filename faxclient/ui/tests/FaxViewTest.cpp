@@ -14,6 +14,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
+#include <QDir>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
@@ -428,6 +431,48 @@ TEST_F(FaxViewSaveTest, TiffHoldsEveryPageAndPngTheCurrentOne)
         EXPECT_NE(prompt.kind, PromptKind::MessageBox) << prompt.text.toStdString();
 }
 
+TEST_F(FaxViewSaveTest, SaveOffersTheRefAndPageInTheFolderSavedToLastAndAddsTheTypesExtension)
+{
+    OpenTwoPages();
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_NEXT_PAGE));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString firstFolder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+
+    // A name without an extension gets the one of the type chosen.
+    prompts->AnswerSaveFile(folder.filePath(QStringLiteral("second")), FilterEntry("*.png"));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
+    ASSERT_FALSE(prompts->Recorded().empty());
+    const RecordedPrompt first = prompts->Recorded().back();
+    ASSERT_EQ(first.kind, PromptKind::SaveFile);
+    EXPECT_EQ(first.file.fileName, QStringLiteral("ABC123-2"));
+    EXPECT_EQ(first.file.initialFolder, firstFolder);
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("second.png"))));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("second"))));
+
+    // The next save starts where the last one went.
+    prompts->AnswerSaveFile(folder.filePath(QStringLiteral("again.tif")), FilterEntry("*.tif"));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_EQ(prompts->Recorded().back().file.initialFolder, folder.path());
+}
+
+// The toolkit's bar in pane 0 goes when the save is done, though the page's
+// rows end short of the filter's last report.
+TEST_F(FaxViewSaveTest, APngSaveLeavesNoBarInPaneZero)
+{
+    toolkit.SetProgressCallback(&ToolkitProgressCallback);
+    OpenTwoPages();
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_NEXT_PAGE));
+    QLabel* pane = frame->StatusPane(0);
+    ASSERT_GT(pane->width(), 20);
+    prompts->AnswerSaveFile(folder.filePath(QStringLiteral("page.png")), FilterEntry("*.png"));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
+    ASSERT_TRUE(QFile::exists(folder.filePath(QStringLiteral("page.png"))));
+    const QImage shot = pane->grab().toImage();
+    const int middle = shot.height() / 2;
+    for (int x = 1; x < shot.width() - 1; x += 4)
+        ASSERT_NE(shot.pixel(x, middle) & 0xFFFFFF, 0u) << "black at " << x;
+}
+
 TEST_F(FaxViewSaveTest, AFailedSaveSaysSoAndKeepsTheOldFile)
 {
     OpenTwoPages();
@@ -465,6 +510,23 @@ TEST_F(FaxViewSaveTest, TwoPagesPrintToAPdfFileAndTheShownPageStays)
     EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 2);
     EXPECT_EQ(view->CurrentPage(), 0);
     EXPECT_EQ(view->PageBitmap().height(), 300);
+}
+
+// With the queue window filling the area, a new fax window still lies wholly
+// inside it, one cascade step from the corner.
+TEST_F(FaxViewTest, AFaxOpenedWhileTheQueueFillsTheAreaLiesInsideIt)
+{
+    QMdiSubWindow* queue = frame->MdiArea()->addSubWindow(new QWidget);
+    queue->show();
+    const QRect area = frame->MdiArea()->viewport()->rect();
+    queue->setGeometry(area);
+    Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(area.contains(window->geometry())) << window->geometry().x() << "," << window->geometry().y();
+    EXPECT_GT(window->x(), 0);
+    EXPECT_EQ(window->x(), window->y());
+    EXPECT_EQ(window->size(), area.size() * 3 / 4);
+    delete queue;
 }
 
 TEST_F(FaxViewTest, ThumbnailFollowsTheViewAndADragScrollsIt)

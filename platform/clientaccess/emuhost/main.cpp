@@ -107,20 +107,13 @@ int AddSystemCommand(const QStringList& args)
 int SetReachable(const QString& name, bool reachable)
 {
     QString error;
-    bool found = false;
-    const bool changed = ChangeStore(
-        [&](StoreState& state) {
-            HostSystem* system = FindSystem(state, name);
-            found = system != nullptr;
-            if (!found)
-                return false;
-            system->reachable = reachable;
-            return true;
-        },
-        &error);
-    if (!found && error.isEmpty())
-        error = QStringLiteral("no system %1 in the store").arg(name);
-    return changed && found ? 0 : Fail(error);
+    const std::optional<StoreState> state = ReadStore(&error);
+    if (!state)
+        return Fail(error);
+    const HostSystem* system = FindSystem(*state, name);
+    if (system == nullptr)
+        return Fail(QStringLiteral("no system %1 in the store").arg(name));
+    return SetSystemFaults(system->name, reachable, system->refusesSignon, &error) ? 0 : Fail(error);
 }
 
 int ListSystems()
