@@ -13,15 +13,15 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
-#include <QStandardPaths>
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <tiffio.h>
@@ -460,8 +460,12 @@ TEST_F(FaxViewSaveTest, SaveOffersTheRefAndPageInTheFolderSavedToLastAndAddsTheT
 TEST_F(FaxViewSaveTest, APngSaveLeavesNoBarInPaneZero)
 {
     toolkit.SetProgressCallback(&ToolkitProgressCallback);
+    // Lines 43 pixels apart: the page's rows are no multiple of what the
+    // filter reports after.
+    frame->Settings().LinesPerInch = 5;
     OpenTwoPages();
     ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_NEXT_PAGE));
+    ASSERT_NE(view->PageBitmap().height() % 12, 0) << view->PageBitmap().height();
     QLabel* pane = frame->StatusPane(0);
     ASSERT_GT(pane->width(), 20);
     prompts->AnswerSaveFile(folder.filePath(QStringLiteral("page.png")), FilterEntry("*.png"));
@@ -516,10 +520,11 @@ TEST_F(FaxViewSaveTest, TwoPagesPrintToAPdfFileAndTheShownPageStays)
 // inside it, one cascade step from the corner.
 TEST_F(FaxViewTest, AFaxOpenedWhileTheQueueFillsTheAreaLiesInsideIt)
 {
+    // As the queue fits itself: the area's height, as wide as its columns.
     QMdiSubWindow* queue = frame->MdiArea()->addSubWindow(new QWidget);
     queue->show();
     const QRect area = frame->MdiArea()->viewport()->rect();
-    queue->setGeometry(area);
+    queue->setGeometry(0, 0, 485, area.height() - 4);
     Open();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(area.contains(window->geometry())) << window->geometry().x() << "," << window->geometry().y();
