@@ -24,3 +24,11 @@ inline constexpr char kQueueDescription[] = "Qorvane Client DataQueue";
 
 // The status line's icon while the client waits on the host.
 inline constexpr int kStatusIconHost = 111;
+
+// The conversation's own texts: a program that cannot be started, a host
+// that went silent on a request, a reply that cannot be read.
+inline constexpr char kMsgProgramNotStarted[] = "The host fax program %1 could not be started: %2";
+inline constexpr char kMsgProgramSilent[] = "The host fax program %1 did not answer the request for %2.";
+inline constexpr char kMsgReplyRefused[] =
+    "The host fax program %1 sent a reply to the request for %2 that cannot be read (%3 bytes, %4 expected); "
+    "it was refused.";

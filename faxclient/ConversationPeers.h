@@ -22,6 +22,11 @@ public:
     virtual int OnHostMessage(int code, const QByteArray& header, const QByteArray& body) = 0;
     // Closes the document; the conversation has already forgotten it.
     virtual void CloseFromConversation() = 0;
+    // A request of the document came to grief: a reply to it could not be
+    // read (the conversation has said so; more replies may follow), or it
+    // was dropped unanswered (dropped: no more replies will come to it).
+    // 0 asks the conversation to close the document.
+    virtual int OnRequestFault(int /*requestCode*/, const QByteArray& /*key*/, bool /*dropped*/) { return 1; }
     // The document's idle pass: whether it wants more idle time.
     virtual bool OnIdlePass(long idleCount) = 0;
 };

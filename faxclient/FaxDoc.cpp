@@ -126,7 +126,7 @@ bool CFaxDoc::RequestImage(CQrecord& record)
         return false;
     const std::string host = record.ToHostText();
     const QByteArray payload(host.data(), static_cast<qsizetype>(host.size()));
-    if (!m_app->SendHostRequest(kHostFaxPages, std::nullopt, HostReplyKey(), 'N', payload))
+    if (!m_app->SendHostRequest(kHostFaxPages, std::nullopt, HostReplyKey(), 'N', payload, this))
         return false;
     m_requestOutstanding = true;
     ShowMessage(QString::fromLatin1(kMsgRequestingImage), kMessageIcon);
@@ -172,6 +172,17 @@ int CFaxDoc::OnHostMessage(int code, const QByteArray&, const QByteArray& body)
         Prompts().MessageBox(LoadResString(IDS_HOST_ERROR_CLOSING), {}, MB_OK);
         return 0;
     }
+}
+
+int CFaxDoc::OnRequestFault(int /*requestCode*/, const QByteArray& /*key*/, bool dropped)
+{
+    if (!dropped)
+        return 1;
+    // The pages will not come (the conversation has said why): the fax
+    // closes as one whose request could not be sent.
+    m_requestOutstanding = false;
+    ShowMessage({}, 0);
+    return 0;
 }
 
 void CFaxDoc::EndOfImage()

@@ -114,6 +114,7 @@ public:
     // CHostReplyDocument
     QByteArray HostReplyKey() const override;
     int OnHostMessage(int code, const QByteArray& header, const QByteArray& body) override;
+    int OnRequestFault(int requestCode, const QByteArray& key, bool dropped) override;
     void CloseFromConversation() override { Close(); }
     bool OnIdlePass(long idleCount) override { return OnIdle(idleCount); }
     // The document needs no idle time.

@@ -43,6 +43,44 @@ QByteArray HostKey(const QByteArray& key)
     return Padded(key, kDqKeyLength);
 }
 
+bool IsHostListCode(int code)
+{
+    switch (code) {
+    case kHostListSend:
+    case kHostListReceive:
+    case kHostListSendReceive:
+    case kHostListSendLog:
+    case kHostListReceiveLog:
+    case kHostListSendReceiveLog:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString HostRequestDescription(int code, const QByteArray& key)
+{
+    if (IsHostListCode(code))
+        return QStringLiteral("the queue list");
+    const QString entry = QString::fromLatin1(key.trimmed());
+    switch (code) {
+    case kHostOpen:
+        return QStringLiteral("the opening of the conversation");
+    case kHostUpdateRecord:
+        return QStringLiteral("the update of entry %1").arg(entry);
+    case kHostFaxPages:
+        return QStringLiteral("the pages of fax %1").arg(entry);
+    case kHostNotifyUser:
+        return QStringLiteral("the notice of entry %1").arg(entry);
+    case kHostRecordDetails:
+        return QStringLiteral("the details of entry %1").arg(entry);
+    case kHostMonitorPoll:
+        return QStringLiteral("the message monitor");
+    default:
+        return QStringLiteral("request %1").arg(code, 2, 10, QLatin1Char('0'));
+    }
+}
+
 DqReplyHeader ParseReplyHeader(const QByteArray& text)
 {
     const QByteArray padded = Padded(text, kDqReplyHeaderLength);

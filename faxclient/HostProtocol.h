@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QString>
 
 #include <optional>
 
@@ -37,6 +38,13 @@ constexpr int kDqKeyLength = 6;
 constexpr int kHandshakeTextLength = 19;
 constexpr int kRecordLengthBefore310 = 469;
 constexpr int kRecordLengthFrom310 = 473;
+
+// One of the six queue list codes.
+bool IsHostListCode(int code);
+
+// What a request asks for, as the user is told it: "the queue list", "the
+// details of entry ABC123".
+QString HostRequestDescription(int code, const QByteArray& key);
 
 // The 19 characters of DqRequestHeader: code, field padded to 10, key padded
 // to 6, flag. Field and key are never cut (callers give at most 10 and 6).

@@ -15,9 +15,14 @@
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/PromptService.h"
 
+#include <QLoggingCategory>
+#include <QThread>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
+
+Q_LOGGING_CATEGORY(lcHostConversation, "kwvd.faxclient.host")
 
 namespace {
 
@@ -134,6 +139,26 @@ void CQorClientApp::AddFaxDocument(CHostReplyDocument* document)
 void CQorClientApp::RemoveFaxDocument(CHostReplyDocument* document)
 {
     m_faxDocuments.erase(std::remove(m_faxDocuments.begin(), m_faxDocuments.end(), document), m_faxDocuments.end());
+    ForgetOwner(document);
+}
+
+void CQorClientApp::ClearQueueDocument()
+{
+    ForgetOwner(m_queueDocument);
+    m_queueDocument = nullptr;
+}
+
+void CQorClientApp::ForgetOwner(CHostReplyDocument* document)
+{
+    if (document == nullptr)
+        return;
+    // Its requests stay until their end, so their replies are not strays.
+    for (HostRequest& request : m_outstanding) {
+        if (request.owner == document) {
+            request.owner = nullptr;
+            request.orphaned = true;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -305,7 +330,7 @@ int CQorClientApp::TranslateFromHost(const char* source, char* target, int lengt
 
 bool CQorClientApp::SendHostRequest(int code, const std::optional<QByteArray>& field,
                                     const std::optional<QByteArray>& key, char flag,
-                                    const std::optional<QByteArray>& payload)
+                                    const std::optional<QByteArray>& payload, CHostReplyDocument* owner)
 {
     if (!m_systemChosen) {
         if (m_systemName.isEmpty() && !SelectHostSystem()) {
@@ -323,24 +348,33 @@ bool CQorClientApp::SendHostRequest(int code, const std::optional<QByteArray>& f
         }
         m_queuesOpen = true;
     }
-    if (!m_hostRunning) {
-        if (m_frame)
-            m_frame->ShowMessage(QString::fromLatin1(kMsgStartingProgram), kStatusIconHost);
-        if (!StartHostProgram()) {
-            ClearStatus();
-            return false;
-        }
-        m_hostRunning = true;
+    if (!m_hostRunning && !EnsureHostProgram()) {
+        ClearStatus();
+        return false;
     }
     if (!WriteHostRequest(code, field.value_or(QByteArray()), key.value_or(QByteArray()), flag, payload)) {
         ClearStatus();
         return false;
     }
     ClearStatus();
-    ++m_pending;
+    KeepRequest(code, key.value_or(QByteArray()), owner);
+    // An answer is due: the next idle pass reads.
+    m_idleInterval = 1;
+    m_idleCountdown = 0;
     if (m_requestListener)
         m_requestListener();
     return true;
+}
+
+void CQorClientApp::KeepRequest(int code, const QByteArray& key, CHostReplyDocument* owner)
+{
+    HostRequest request;
+    request.code = code;
+    request.key = HostKey(key);
+    request.owner = owner;
+    request.deadline = std::chrono::steady_clock::now() + m_requestBound;
+    m_outstanding.push_back(request);
+    m_readFailed = false;
 }
 
 bool CQorClientApp::SelectHostSystem()
@@ -454,41 +488,106 @@ bool CQorClientApp::OpenDataQueues()
         };
     };
 
-    if (Repeating(create(sendQueue)) == StepOutcome::Failed)
+    // A failure shown ends the opening: the steps after it would only meet
+    // it again (a host that cannot be reached says so once).
+    if (Repeating(create(sendQueue), true) == StepOutcome::Failed)
         return false;
     if (existed && Prompts().MessageBox(QString::fromLatin1(kMsgQueuesActive), {}, MB_OKCANCEL) != IDOK)
         return false;
-    if (Repeating(open(sendQueue, &m_sendHandle)) == StepOutcome::Failed)
+    if (Repeating(open(sendQueue, &m_sendHandle), true) == StepOutcome::Failed)
         return false;
-    if (Repeating(create(receiveQueue)) == StepOutcome::Failed)
+    if (Repeating(create(receiveQueue), true) == StepOutcome::Failed)
         return false;
-    if (Repeating(open(receiveQueue, &m_receiveHandle)) == StepOutcome::Failed)
+    if (Repeating(open(receiveQueue, &m_receiveHandle), true) == StepOutcome::Failed)
         return false;
 
-    if (existed) {
-        const auto clear = [this](cwbDQ_QueueHandle handle) {
-            return [this, handle]() -> unsigned { return cwbDQ_Clear(handle, m_errorHandle); };
-        };
-        if (Repeating(clear(m_receiveHandle)) == StepOutcome::Failed
-            || Repeating(clear(m_sendHandle)) == StepOutcome::Failed)
-            return false;
-        // Whether a program from an earlier run still serves these queues.
-        WriteHostRequest(kHostOpen, {}, {}, 'N', std::nullopt);
-        unsigned long length = 0;
-        const unsigned read = ReadEntry(m_probeWaitSeconds, &length);
-        if (read == kCwbOk || read == kCwbTargetTooSmall) {
-            m_hostRunning = length > 0;
-        } else if (read != kCwbNoData && Once(read) == StepOutcome::Failed) {
-            return false;
-        }
-        // Nobody took the probe: gone, so the program started next answers
-        // one opening request, not two.
-        if (!m_hostRunning && Repeating(clear(m_sendHandle)) == StepOutcome::Failed)
-            return false;
+    // A program from an earlier run may still serve these queues.
+    m_probeFirst = existed;
+    return true;
+}
+
+void CQorClientApp::ClearQueue(cwbDQ_QueueHandle handle)
+{
+    Repeating([this, handle]() -> unsigned { return cwbDQ_Clear(handle, m_errorHandle); });
+}
+
+bool CQorClientApp::EnsureHostProgram()
+{
+    if (m_probeFirst) {
+        m_probeFirst = false;
+        ClearQueue(m_receiveHandle);
+        ClearQueue(m_sendHandle);
+        m_hostRunning = ProbeHostProgram();
     }
     if (!WriteHostRequest(kHostOpen, {}, {}, 'N', std::nullopt))
         return false;
-    ++m_pending;
+    KeepRequest(kHostOpen, {}, nullptr);
+    if (m_hostRunning)
+        return true;
+    if (m_frame)
+        m_frame->ShowMessage(QString::fromLatin1(kMsgStartingProgram), kStatusIconHost);
+    if (!StartHostProgram()) {
+        // Nobody will read the opening request: it goes, and the next
+        // request starts afresh.
+        m_outstanding.erase(std::remove_if(m_outstanding.begin(), m_outstanding.end(),
+                                           [](const HostRequest& request) { return request.code == kHostOpen; }),
+                            m_outstanding.end());
+        ClearQueue(m_sendHandle);
+        return false;
+    }
+    m_hostRunning = true;
+    return true;
+}
+
+bool CQorClientApp::ProbeHostProgram()
+{
+    if (!WriteHostRequest(kHostOpen, {}, {}, 'N', std::nullopt))
+        return false;
+    m_probing = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_probeWaitSeconds);
+    bool answered = false;
+    while (!answered) {
+        unsigned long length = 0;
+        const unsigned read = ReadEntry(0, &length);
+        if (read == kCwbOk && static_cast<long>(length) > kDqReplyHeaderLength) {
+            const char* bytes = reinterpret_cast<const char*>(m_readBuffer.data());
+            QByteArray header(kDqReplyHeaderLength, '\0');
+            const int converted = TranslateFromHost(bytes, header.data(), kDqReplyHeaderLength);
+            header.truncate(std::max(converted, 0));
+            if (ParseReplyHeader(header).code == kHostOpen) {
+                if (m_recordLength == 0)
+                    m_recordLength = static_cast<int>(length) - kDqReplyHeaderLength;
+                ParseHostHandshake(
+                    QByteArray(bytes + kDqReplyHeaderLength, static_cast<qsizetype>(length) - kDqReplyHeaderLength));
+                answered = true;
+            } else {
+                DropReply("no request before the probe", header);
+            }
+            continue;
+        }
+        if (read != kCwbOk && read != kCwbNoData && read != kCwbTargetTooSmall)
+            break;
+        if (read == kCwbOk || read == kCwbTargetTooSmall)
+            continue;
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        if (m_waitPump)
+            m_waitPump(kProbeSliceMs);
+        else
+            QThread::msleep(kProbeSliceMs);
+    }
+    m_probing = false;
+    if (answered)
+        return true;
+    // The probe still in the send queue: nobody reads it. Taken: a program
+    // took it and answers late; its answer is that program's handshake.
+    const unsigned result = cwbDQ_Read(m_sendHandle, m_readData, 0, m_errorHandle);
+    RenewErrorHandle();
+    if (result == kCwbOk || result == kCwbTargetTooSmall) {
+        ClearQueue(m_sendHandle);
+        return false;
+    }
+    KeepRequest(kHostOpen, {}, nullptr);
     return true;
 }
 
@@ -522,11 +621,31 @@ bool CQorClientApp::StartHostProgram()
         return false;
     }
     const unsigned ran = cwbRC_RunCmd(connection, Narrow(command).c_str(), m_errorHandle);
-    const bool ranOk = ran == kCwbOk || Once(ran) != StepOutcome::Failed;
+    // A program that did not start serves nothing: said once, with the
+    // host's reason, and the request fails.
+    const QString reason = ran == kCwbOk ? QString() : TakeHostErrorText();
     const unsigned stopped = cwbRC_StopSys(connection);
-    if (stopped != kCwbOk && Once(stopped) == StepOutcome::Failed)
+    if (ran != kCwbOk) {
+        Prompts().MessageBox(QString::fromLatin1(kMsgProgramNotStarted).arg(m_remoteProgram, reason), {},
+                             MB_OK | MB_ICONEXCLAMATION);
         return false;
-    return ranOk;
+    }
+    return stopped == kCwbOk || Once(stopped) != StepOutcome::Failed;
+}
+
+QString CQorClientApp::TakeHostErrorText()
+{
+    char probe[1] = {0};
+    unsigned long needed = 0;
+    QString text;
+    if (cwbSV_GetErrText(m_errorHandle, probe, sizeof probe, &needed) == kCwbTargetTooSmall) {
+        std::vector<char> buffer(needed + 1, '\0');
+        unsigned long again = 0;
+        if (cwbSV_GetErrText(m_errorHandle, buffer.data(), static_cast<unsigned long>(buffer.size()), &again) == kCwbOk)
+            text = kwvd::FromCp1252(std::string_view(buffer.data(), std::strlen(buffer.data())));
+    }
+    RenewErrorHandle();
+    return text;
 }
 
 bool CQorClientApp::WriteHostRequest(int code, const QByteArray& field, const QByteArray& key, char flag,
@@ -589,44 +708,118 @@ unsigned CQorClientApp::ReadEntry(long waitSeconds, unsigned long* length)
     return kCwbTargetTooSmall;
 }
 
-void CQorClientApp::DropPending(int count)
-{
-    m_pending = std::max(0, m_pending - count);
-}
-
-bool CQorClientApp::ReceiveHostMessage()
+bool CQorClientApp::ReceiveHostMessage(long waitSeconds)
 {
     unsigned long length = 0;
-    const unsigned result = ReadEntry(m_dqWaitTime, &length);
+    const unsigned result = ReadEntry(waitSeconds, &length);
     if (result == kCwbNoData)
         return false;
     if (result == kCwbTargetTooSmall)
         return true;
     if (result != kCwbOk) {
-        // Shown once; polling ends instead of meeting the same fault on
-        // every idle call.
+        // Shown once; the requests are dropped, and the queue is not read
+        // again until the next request, instead of meeting the same fault
+        // on every idle call.
         ShowHostError(result);
-        m_pending = 0;
-        return true;
+        m_readFailed = true;
+        DropAllRequests();
+        return false;
     }
     if (m_recordLength == 0 && length > kDqReplyHeaderLength)
         m_recordLength = static_cast<int>(length) - kDqReplyHeaderLength;
-    if (static_cast<long>(length) != m_recordLength + kDqReplyHeaderLength)
-        return true;
     const char* bytes = reinterpret_cast<const char*>(m_readBuffer.data());
     QByteArray header(kDqReplyHeaderLength, '\0');
-    const int converted = TranslateFromHost(bytes, header.data(), kDqReplyHeaderLength);
-    if (converted <= 0)
+    const int converted = length >= static_cast<unsigned long>(kDqReplyHeaderLength)
+                              ? TranslateFromHost(bytes, header.data(), kDqReplyHeaderLength)
+                              : 0;
+    if (converted <= 0) {
+        DropReply("no header", QByteArray());
         return true;
+    }
     header.truncate(converted);
+    if (static_cast<long>(length) != m_recordLength + kDqReplyHeaderLength) {
+        RefuseReply(header, length);
+        return true;
+    }
     DispatchHostMessage(header, QByteArray(bytes + kDqReplyHeaderLength, m_recordLength));
     return true;
+}
+
+void CQorClientApp::DropReply(const char* why, const QByteArray& header)
+{
+    ++m_droppedReplies;
+    qCInfo(lcHostConversation, "reply dropped (%s): \"%s\"", why, header.constData());
+}
+
+std::deque<CQorClientApp::HostRequest>::iterator CQorClientApp::MatchReply(int code, const QByteArray& key)
+{
+    return std::find_if(m_outstanding.begin(), m_outstanding.end(), [&](const HostRequest& request) {
+        switch (code) {
+        case kHostOpen:
+            return request.code == kHostOpen;
+        case kHostEndOfReplies:
+        case kHostError:
+        case kHostNotAuthorised:
+        case kHostUserNotRegistered:
+            return request.code != kHostOpen && request.key == key;
+        default:
+            return request.code == code && request.key == key;
+        }
+    });
+}
+
+CHostReplyDocument* CQorClientApp::OwnerOf(const HostRequest& request) const
+{
+    if (request.owner != nullptr || request.orphaned)
+        return request.owner;
+    // A request sent without its document: the open document of its key.
+    if (m_queueDocument && HostKey(m_queueDocument->HostReplyKey()) == request.key)
+        return m_queueDocument;
+    for (CHostReplyDocument* document : m_faxDocuments) {
+        if (HostKey(document->HostReplyKey()) == request.key)
+            return document;
+    }
+    return nullptr;
+}
+
+void CQorClientApp::CloseDocument(CHostReplyDocument* document)
+{
+    if (document == m_queueDocument) {
+        CloseQueueDocument();
+        return;
+    }
+    RemoveFaxDocument(document);
+    document->CloseFromConversation();
+}
+
+void CQorClientApp::RefuseReply(const QByteArray& header, unsigned long length)
+{
+    const DqReplyHeader reply = ParseReplyHeader(header);
+    const auto found = reply.code < 0 ? m_outstanding.end() : MatchReply(reply.code, HostKey(reply.key));
+    if (found == m_outstanding.end()) {
+        DropReply("wrong length, answers no request", header);
+        return;
+    }
+    found->deadline = std::chrono::steady_clock::now() + m_requestBound;
+    if (found->refused)
+        return;
+    found->refused = true;
+    const HostRequest request = *found;
+    Prompts().MessageBox(QString::fromLatin1(kMsgReplyRefused)
+                             .arg(m_remoteProgram, HostRequestDescription(request.code, request.key))
+                             .arg(length)
+                             .arg(m_recordLength + kDqReplyHeaderLength),
+                         {}, MB_OK | MB_ICONEXCLAMATION);
+    if (CHostReplyDocument* owner = OwnerOf(request)) {
+        if (owner->OnRequestFault(request.code, request.key, false) == 0)
+            CloseDocument(owner);
+    }
 }
 
 void CQorClientApp::CloseQueueDocument()
 {
     CHostReplyDocument* document = m_queueDocument;
-    m_queueDocument = nullptr;
+    ClearQueueDocument();
     if (document)
         document->CloseFromConversation();
 }
@@ -634,35 +827,70 @@ void CQorClientApp::CloseQueueDocument()
 void CQorClientApp::DispatchHostMessage(const QByteArray& header, const QByteArray& body)
 {
     const DqReplyHeader reply = ParseReplyHeader(header);
-    if (reply.code < 0)
+    if (reply.code < 0) {
+        DropReply("no code", header);
         return;
+    }
+    const QByteArray key = HostKey(reply.key);
+    const auto found = MatchReply(reply.code, key);
+    if (found == m_outstanding.end()) {
+        if (reply.code == kHostUserNotRegistered) {
+            // The host refuses this user whatever was asked: everything
+            // stops, and the program is looked at before it is asked again.
+            Prompts().MessageBox(QString::fromLatin1(kMsgUserNotRegistered), {}, MB_OK);
+            m_outstanding.clear();
+            m_hostRunning = false;
+            m_probeFirst = true;
+            CloseQueueDocument();
+            return;
+        }
+        DropReply("answers no request", header);
+        return;
+    }
+    found->deadline = std::chrono::steady_clock::now() + m_requestBound;
+    const HostRequest request = *found;
+    // A request ends before its document hears of it, so the document may
+    // ask again at once.
+    if (reply.code == kHostOpen || reply.code == kHostEndOfReplies)
+        m_outstanding.erase(found);
     if (reply.code == kHostOpen) {
         ParseHostHandshake(body);
-        DropPending(1);
         return;
     }
-    if (reply.code == kHostEndOfReplies)
-        DropPending(1);
-    const QByteArray key = HostKey(reply.key);
-    if (m_queueDocument && HostKey(m_queueDocument->HostReplyKey()) == key) {
-        if (m_queueDocument->OnHostMessage(reply.code, header, body) == 0)
-            CloseQueueDocument();
+    CHostReplyDocument* owner = OwnerOf(request);
+    if (owner == nullptr)
         return;
-    }
-    for (CHostReplyDocument* document : m_faxDocuments) {
-        if (HostKey(document->HostReplyKey()) != key)
-            continue;
-        if (document->OnHostMessage(reply.code, header, body) == 0) {
-            RemoveFaxDocument(document);
-            document->CloseFromConversation();
-        }
+    if (owner->OnHostMessage(reply.code, header, body) == 0)
+        CloseDocument(owner);
+}
+
+void CQorClientApp::CheckRequestBounds()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const auto silent = std::find_if(m_outstanding.begin(), m_outstanding.end(),
+                                     [&](const HostRequest& request) { return request.deadline <= now; });
+    if (silent == m_outstanding.end())
         return;
-    }
-    if (reply.code == kHostUserNotRegistered) {
-        Prompts().MessageBox(QString::fromLatin1(kMsgUserNotRegistered), {}, MB_OK);
-        m_pending = 0;
+    const QString what = HostRequestDescription(silent->code, silent->key);
+    DropAllRequests();
+    Prompts().MessageBox(QString::fromLatin1(kMsgProgramSilent).arg(m_remoteProgram, what), {},
+                         MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CQorClientApp::DropAllRequests()
+{
+    const std::deque<HostRequest> dropped = std::move(m_outstanding);
+    m_outstanding.clear();
+    // Whatever comes late is dropped as answering nothing; the program is
+    // looked at (and started when gone) before the next request.
+    if (m_hostRunning) {
         m_hostRunning = false;
-        CloseQueueDocument();
+        m_probeFirst = true;
+    }
+    for (const HostRequest& request : dropped) {
+        CHostReplyDocument* owner = OwnerOf(request);
+        if (owner != nullptr && owner->OnRequestFault(request.code, request.key, true) == 0)
+            CloseDocument(owner);
     }
 }
 
@@ -730,13 +958,25 @@ bool CQorClientApp::OnIdle(long idleCount)
         if (document->OnIdlePass(idleCount))
             more = true;
     }
-    if (m_pending <= 0)
+    // The opening probe reads for itself.
+    if (m_probing)
+        return true;
+    CheckRequestBounds();
+    if (!m_receiveHandle || m_readFailed)
         return more;
+    if (m_outstanding.empty()) {
+        // Nothing asked: whatever stands in the queue answers nothing and is
+        // taken off now, without waiting.
+        const bool tookMessage = ReceiveHostMessage(0);
+        ++m_idleReads;
+        m_lastReadTookMessage = tookMessage;
+        return more || tookMessage || !m_outstanding.empty();
+    }
     if (m_idleCountdown > 0) {
         --m_idleCountdown;
         return true;
     }
-    const bool tookMessage = ReceiveHostMessage();
+    const bool tookMessage = ReceiveHostMessage(0);
     ++m_idleReads;
     m_lastReadTookMessage = tookMessage;
     if (tookMessage)

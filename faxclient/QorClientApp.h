@@ -9,6 +9,16 @@
 // Every failing Client Access call goes through ShowHostError, whose answer
 // decides between going on, repeating the step and giving up.
 //
+// Replies are matched to the requests they answer, never counted: each
+// request sent is kept (code, key, the document that asked) until its end
+// (the handshake for 00, a 98 for the others); a reply goes to the oldest
+// kept request of its code and key (98, 80, 81 and 82: of its key), and a
+// reply that answers none is dropped. Every request has a bound of silence;
+// when it passes the user is told once, every kept request is dropped and
+// the host program is looked at again before the next request, so that at
+// most one program serves the queues. Reads never wait in the window
+// thread: the idle handler takes what is there.
+//
 // The application also owns the fax directory for the run: made and loaded
 // on first use, saved with the settings archive DARVEL.DAT at exit. Its
 // dialog is a window, which this library does not link: the program hands
@@ -25,6 +35,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,6 +73,10 @@ public:
     // A step the error display asks to repeat is tried at most this often.
     static constexpr int kMostTries = 5;
     static constexpr int kReadBufferLength = 512;
+    // The longest the host may stay silent on a request it was sent.
+    static constexpr std::chrono::milliseconds kRequestBound{30000};
+    // The slices in which the opening probe waits.
+    static constexpr int kProbeSliceMs = 50;
 
     CQorClientApp();
     ~CQorClientApp() override;
@@ -72,9 +88,13 @@ public:
 
     // The conversation's operations.
     bool CreateConverters();
+    // owner takes the replies; none: the open document of the key at the
+    // time a reply comes.
     bool SendHostRequest(int code, const std::optional<QByteArray>& field, const std::optional<QByteArray>& key,
-                         char flag, const std::optional<QByteArray>& payload);
-    bool ReceiveHostMessage();
+                         char flag, const std::optional<QByteArray>& payload, CHostReplyDocument* owner = nullptr);
+    // One reply off the receive queue, waiting at most waitSeconds: false
+    // only when none came.
+    bool ReceiveHostMessage(long waitSeconds = 0);
     void StopHostConversation();
     int ShowHostError(unsigned result);
 
@@ -122,7 +142,7 @@ public:
 
     // The documents that take replies.
     void SetQueueDocument(CHostReplyDocument* document) { m_queueDocument = document; }
-    void ClearQueueDocument() { m_queueDocument = nullptr; }
+    void ClearQueueDocument();
     CHostReplyDocument* QueueDocument() const { return m_queueDocument; }
     void AddFaxDocument(CHostReplyDocument* document);
     void RemoveFaxDocument(CHostReplyDocument* document);
@@ -135,7 +155,10 @@ public:
     const QString& SystemName() const { return m_systemName; }
     const QString& SendQueueName() const { return m_sendQueue; }
     const QString& ReceiveQueueName() const { return m_receiveQueue; }
-    int PendingRequests() const { return m_pending; }
+    // The requests sent and not yet ended.
+    int PendingRequests() const { return static_cast<int>(m_outstanding.size()); }
+    // Replies that answered no request, dropped since the start.
+    long DroppedReplies() const { return m_droppedReplies; }
     bool SystemChosen() const { return m_systemChosen; }
     bool QueuesOpen() const { return m_queuesOpen; }
     bool HostProgramRunning() const { return m_hostRunning; }
@@ -145,8 +168,12 @@ public:
     long IdleReads() const { return m_idleReads; }
     bool LastIdleReadTookMessage() const { return m_lastReadTookMessage; }
 
-    // Tests shorten the opening probe.
+    // Tests shorten the opening probe and the bound of silence.
     void SetOpeningProbeWait(long seconds) { m_probeWaitSeconds = seconds; }
+    void SetRequestBound(std::chrono::milliseconds bound) { m_requestBound = bound; }
+    // While the opening probe waits, the program keeps its windows painted
+    // (no user input) for up to the milliseconds given; none: a plain pause.
+    void SetWaitPump(std::function<void(int)> pump) { m_waitPump = std::move(pump); }
 
 private:
     enum class StepOutcome {
@@ -154,9 +181,42 @@ private:
         Failed,
     };
 
+    struct HostRequest
+    {
+        int code = 0;
+        QByteArray key; // as replies carry it
+        CHostReplyDocument* owner = nullptr;
+        bool orphaned = false; // its document went: replies are taken quietly
+        bool refused = false;  // an unreadable reply to it was reported
+        std::chrono::steady_clock::time_point deadline;
+    };
+
     bool SelectHostSystem();
     bool OpenDataQueues();
+    // The host program serves the queues: one that already does is found
+    // by the probe, otherwise the opening request goes and one is started.
+    bool EnsureHostProgram();
+    // The opening request written and waited for: true when a program took
+    // it (its answer may come later); an untaken probe is taken back.
+    bool ProbeHostProgram();
     bool StartHostProgram();
+    // The text the error handle holds, taken without a box.
+    QString TakeHostErrorText();
+    void KeepRequest(int code, const QByteArray& key, CHostReplyDocument* owner);
+    // The oldest kept request a reply of this code and key answers.
+    std::deque<HostRequest>::iterator MatchReply(int code, const QByteArray& key);
+    CHostReplyDocument* OwnerOf(const HostRequest& request) const;
+    void DropReply(const char* why, const QByteArray& header);
+    // A reply of the wrong length: refused, and said once per request.
+    void RefuseReply(const QByteArray& header, unsigned long length);
+    // Requests silent past their bound: one message, all dropped.
+    void CheckRequestBounds();
+    // Every kept request dropped, their documents told; the program is
+    // looked at again before the next request.
+    void DropAllRequests();
+    void ForgetOwner(CHostReplyDocument* document);
+    void CloseDocument(CHostReplyDocument* document);
+    void ClearQueue(cwbDQ_QueueHandle handle);
     bool WriteHostRequest(int code, const QByteArray& field, const QByteArray& key, char flag,
                           const std::optional<QByteArray>& payload);
     void DispatchHostMessage(const QByteArray& header, const QByteArray& body);
@@ -174,7 +234,6 @@ private:
     // long for it is taken off and dropped (result 8003). *length is the
     // entry's length.
     unsigned ReadEntry(long waitSeconds, unsigned long* length);
-    void DropPending(int count);
     // A fresh error handle in place of the current one, so the layer's
     // messages already shown or dropped are never shown again.
     void RenewErrorHandle();
@@ -212,6 +271,13 @@ private:
     std::vector<unsigned char> m_writeBuffer;
     long m_dqWaitTime = 1;
     long m_probeWaitSeconds = kOpeningProbeWaitSeconds;
+    std::chrono::milliseconds m_requestBound = kRequestBound;
+    std::function<void(int)> m_waitPump;
+    bool m_probing = false;
+    // A read failed: no read until the next request.
+    bool m_readFailed = false;
+    // The queues existed, or the program went silent: look before starting.
+    bool m_probeFirst = false;
 
     bool m_systemChosen = false;
     bool m_queuesOpen = false;
@@ -221,7 +287,8 @@ private:
     qint64 m_hostTimeOffset = 0;
     char m_memberMarker = ' ';
 
-    int m_pending = 0;
+    std::deque<HostRequest> m_outstanding;
+    long m_droppedReplies = 0;
     long m_idleCountdown = 0;
     long m_idleInterval = 1;
     long m_maxIdle = 500;

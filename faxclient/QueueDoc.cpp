@@ -77,17 +77,7 @@ std::optional<int> CQueueDoc::NextBlockStart(int received)
 
 int CQueueDoc::ListCode(int type)
 {
-    switch (type) {
-    case kHostListSend:
-    case kHostListReceive:
-    case kHostListSendReceive:
-    case kHostListSendLog:
-    case kHostListReceiveLog:
-    case kHostListSendReceiveLog:
-        return type;
-    default:
-        return kHostListSend;
-    }
+    return IsHostListCode(type) ? type : kHostListSend;
 }
 
 // ---- opening and closing
@@ -109,14 +99,15 @@ BOOL CQueueDoc::OnOpenDocument(const QString& path)
     // and a new cache replaces it at close.
     if (!loaded)
         OnNewDocument();
+    m_rowsWhole = loaded;
     SetPathName(path);
 
     TakeListChoice(kwvd::ToCp1252(m_settings->Filter), m_settings->Type);
     StartList();
-    if (!RequestList()) {
-        m_app->ClearQueueDocument();
-        return FALSE;
-    }
+    // A host that cannot be reached, or a program that cannot be started,
+    // has been reported: the rows of QUEUE.DVQ show, marked as not
+    // connected, and Refresh tries again.
+    RequestList();
     return TRUE;
 }
 
@@ -154,6 +145,9 @@ void CQueueDoc::CloseFromConversation()
 
 void CQueueDoc::SaveCache()
 {
+    // Rows of a list cut short would stand in QUEUE.DVQ as the whole queue.
+    if (!m_rowsWhole)
+        return;
     const QString path = GetPathName();
     try {
         kwvd::SaveFileReplacing(path, [this, &path](CFile& file) {
@@ -223,6 +217,7 @@ void CQueueDoc::TakeListChoice(const std::string& filter, int type)
     m_filter = newFilter;
     m_type = newType;
     DeleteContents();
+    m_rowsWhole = false;
     UpdateAllViews(nullptr);
 }
 
@@ -258,7 +253,7 @@ bool CQueueDoc::SendRequest(int code, const std::string& field, const QByteArray
     std::optional<QByteArray> fieldText;
     if (!field.empty())
         fieldText = QByteArray::fromStdString(CutFilter(field));
-    if (!m_app->SendHostRequest(code, fieldText, key, flag, payload))
+    if (!m_app->SendHostRequest(code, fieldText, key, flag, payload, this))
         return false;
     m_awaiting.push_back(HostKey(key));
     return true;
@@ -275,8 +270,18 @@ bool CQueueDoc::RequestList()
     if (converted <= 0)
         return false;
     payload.truncate(converted);
-    if (!SendRequest(m_type, m_filter, kListKey, 'N', payload))
+    if (m_firstRecord == 1) {
+        m_listedRefs.clear();
+        m_listWhole = true;
+    }
+    m_connected = SendRequest(m_type, m_filter, kListKey, 'N', payload);
+    if (!m_connected) {
+        m_listWhole = false;
+        ShowProgress(true);
+        for (CQueueDocObserver* observer : Observers())
+            observer->OnListStateChanged();
         return false;
+    }
     ++m_listsOutstanding;
     for (CQueueDocObserver* observer : Observers())
         observer->OnListStateChanged();
@@ -395,7 +400,8 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
     case kHostListSendReceiveLog:
         if (m_listsOutstanding > 1)
             break;
-        AddOrReplace(std::make_unique<CQrecord>(body.toStdString()));
+        m_listedRefs.insert(
+            AddOrReplace(std::make_unique<CQrecord>(body.toStdString()))->GetField(QueueRecord::kRefField));
         --m_expected;
         ++m_received;
         ShowProgress(false);
@@ -417,23 +423,33 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
         ShowBox(LoadResString(IDS_NOT_AUTHORISED));
         break;
     case kHostEndOfReplies: {
-        if (m_awaiting.empty())
+        const QByteArray ended = HostKey(reply.key);
+        const auto awaited = std::find(m_awaiting.begin(), m_awaiting.end(), ended);
+        if (awaited == m_awaiting.end())
             break;
-        const QByteArray ended = m_awaiting.front();
-        m_awaiting.pop_front();
-        if (ended != HostKey(kListKey))
+        m_awaiting.erase(awaited);
+        if (ended != HostKey(kListKey)) {
+            // Whatever a reply of another code left in the status line goes
+            // with the request's end.
+            if (ended != HostKey(kMonitorKey))
+                ClearStatus();
             break;
+        }
         --m_listsOutstanding;
-        if (m_listsOutstanding == 0 && m_expected <= 0) {
+        if (m_listsOutstanding == 0) {
             // A full block: the next one, unless its first record number
             // would not fit the payload's four digits.
-            if (const std::optional<int> next = NextBlockStart(m_received)) {
+            const std::optional<int> next = m_expected <= 0 ? NextBlockStart(m_received) : std::nullopt;
+            if (next) {
                 m_firstRecord = *next;
                 m_expected = BlockSize(m_settings ? m_settings->MaxQRecords : 0);
-                RequestList();
+                if (!RequestList())
+                    EndList(false);
+            } else {
+                EndList(m_listWhole);
             }
         }
-        if (IsListComplete()) {
+        if (m_listsOutstanding == 0) {
             ShowProgress(true);
             for (CQueueDocObserver* observer : Observers())
                 observer->OnListStateChanged();
@@ -463,6 +479,57 @@ CQrecord* CQueueDoc::AddOrReplace(std::unique_ptr<CQrecord> record)
     for (CQueueDocObserver* observer : Observers())
         observer->OnRecordAdded(added);
     return added;
+}
+
+int CQueueDoc::OnRequestFault(int /*requestCode*/, const QByteArray& key, bool dropped)
+{
+    const QByteArray faulted = HostKey(key);
+    const bool list = faulted == HostKey(kListKey);
+    if (list)
+        m_listWhole = false;
+    if (!dropped)
+        return 1;
+    const auto awaited = std::find(m_awaiting.begin(), m_awaiting.end(), faulted);
+    if (awaited != m_awaiting.end())
+        m_awaiting.erase(awaited);
+    if (faulted != HostKey(kMonitorKey))
+        ClearStatus();
+    if (list && m_listsOutstanding > 0) {
+        --m_listsOutstanding;
+        m_connected = false;
+        if (m_listsOutstanding == 0) {
+            ShowProgress(true);
+            for (CQueueDocObserver* observer : Observers())
+                observer->OnListStateChanged();
+        }
+    }
+    return 1;
+}
+
+void CQueueDoc::EndList(bool whole)
+{
+    m_listWhole = whole;
+    if (!whole)
+        return;
+    KeepOnlyListed();
+    m_rowsWhole = true;
+}
+
+void CQueueDoc::KeepOnlyListed()
+{
+    std::vector<std::unique_ptr<CQrecord>> gone;
+    std::vector<std::unique_ptr<CQrecord>> kept;
+    kept.reserve(m_records.size());
+    for (auto& record : m_records) {
+        if (m_listedRefs.count(record->GetField(QueueRecord::kRefField)) != 0)
+            kept.push_back(std::move(record));
+        else
+            gone.push_back(std::move(record));
+    }
+    m_records = std::move(kept);
+    // The views let go of the rows before the records go.
+    if (!gone.empty())
+        UpdateAllViews(nullptr);
 }
 
 std::vector<CQueueDocObserver*> CQueueDoc::Observers() const
@@ -514,7 +581,7 @@ void CQueueDoc::ShowProgress(bool force)
 {
     if (!m_progress)
         return;
-    if (IsListComplete()) {
+    if (m_listsOutstanding == 0) {
         m_progress(QString());
         m_progressShown = QDateTime();
         return;

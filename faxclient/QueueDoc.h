@@ -7,9 +7,11 @@
 // asks for an entry's details before the user edits it and sends it back,
 // notifies users of a received fax and polls the host's message monitor.
 //
-// The host answers requests in the order they were sent: the document's key
-// is that of its oldest request not yet ended by a code 98, and the
-// conversation hands it every reply with that key.
+// The conversation hands the document the replies to its own requests; a
+// code 98 ends the oldest request of its key. A list that arrives whole
+// replaces the rows: entries the host no longer lists leave. A list cut
+// short (a reply that could not be read, a host gone silent) is never
+// shown complete and never replaces QUEUE.DVQ.
 //
 // The windows are reached through CQueueDocWindows (the entry, notify and
 // monitor windows), the frame through CConversationFrame and the settings
@@ -32,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CArchive;
@@ -121,6 +124,7 @@ public:
 
     QByteArray HostReplyKey() const override { return GetKey(); }
     void CloseFromConversation() override;
+    int OnRequestFault(int requestCode, const QByteArray& key, bool dropped) override;
     bool OnIdlePass(long idleCount) override { return PollMonitor(idleCount); }
 
     // ---- the list
@@ -135,8 +139,11 @@ public:
     const std::string& Filter() const { return m_filter; }
     int QueueType() const { return m_type; }
     int ListsOutstanding() const { return m_listsOutstanding; }
-    // No list request is outstanding.
-    bool IsListComplete() const { return m_listsOutstanding == 0; }
+    // No list request is outstanding and the last list arrived whole.
+    bool IsListComplete() const { return m_listsOutstanding == 0 && m_listWhole; }
+    // The last list request reached the host program (false: the rows are
+    // those of QUEUE.DVQ, or of a list cut short, and Refresh tries again).
+    bool IsConnected() const { return m_connected; }
     int RecordsReceived() const { return m_received; }
     const std::deque<QByteArray>& AwaitingKeys() const { return m_awaiting; }
     bool MonitorWindowMade() const { return m_monitor != nullptr; }
@@ -152,6 +159,9 @@ public:
 
 private:
     CQrecord* AddOrReplace(std::unique_ptr<CQrecord> record);
+    // A list arrived whole: the rows it did not name leave.
+    void KeepOnlyListed();
+    void EndList(bool whole);
     // A new filter or type empties the list.
     void TakeListChoice(const std::string& filter, int type);
     void StartList();
@@ -180,6 +190,13 @@ private:
     QDateTime m_nextPoll;
     long m_monitorInterval = 0;
     std::deque<QByteArray> m_awaiting;
+    // The Refs of the list arriving, and whether it is still whole.
+    std::unordered_set<std::string> m_listedRefs;
+    bool m_listWhole = false;
+    bool m_connected = false;
+    // The rows are a whole list (read from QUEUE.DVQ or from the host):
+    // only then are they written back.
+    bool m_rowsWhole = false;
 
     std::function<void()> m_closeHandler;
     std::function<void(const QString&)> m_progress;

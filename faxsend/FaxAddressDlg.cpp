@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -73,6 +75,23 @@ void SetComboText(QComboBox* box, const QString& text)
     box->setCurrentIndex(exact);
     if (exact < 0)
         box->setEditText(text);
+}
+
+// The folder of the library's files for the caller's filepath. Unset, it is
+// the library's own data folder, made when missing: a library must not
+// scatter files wherever its caller stands. A relative one is taken from the
+// caller's current folder now, so the path handed back is absolute.
+QString FileFolder(const QString& filePath)
+{
+    if (filePath.isEmpty()) {
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Darvel_Send/");
+        QDir().mkpath(folder);
+        return folder;
+    }
+    if (QDir::isRelativePath(filePath))
+        return QDir::currentPath() + u'/' + filePath;
+    return filePath;
 }
 
 // The logo length text as tenths of a centimetre, fraction dropped.
@@ -134,7 +153,8 @@ void CFaxAddressDlg::BuildControls()
 
     // Recipients: To, Add and Remove, the recipients and their details.
     m_to = combo(IDC_TO, true, kToLimit);
-    grid->addWidget(label("&To:", m_to), 0, 0);
+    // "Cover &Text" and "&OK" have the letters of "To".
+    grid->addWidget(label("&Send to:", m_to), 0, 0);
     grid->addWidget(m_to, 0, 1);
     auto* moves = new QVBoxLayout;
     auto* add = button(IDC_ADD, "&Add >>");
@@ -289,7 +309,7 @@ void CFaxAddressDlg::ReadSettings()
     m_signature = m_registry.ReadText(kSettings, kSignature);
     m_user = m_registry.ReadText(kSettings, kUser);
 
-    const QString filePath = m_registry.ReadPath(kSettings, kFilePath);
+    const QString filePath = FileFolder(m_registry.ReadPath(kSettings, kFilePath));
     m_dir.SetValidFaxChars(m_registry.ReadText(kSettings, kValidFaxChars));
     m_dir.SetCurrentPath(filePath + QStringLiteral("Darvel.dir"));
     m_dir.SetHostFolder(QStringLiteral("\\\\") + m_registry.ReadPath(kPcs, kSystem) + m_registry.ReadPath(kPcs, kPath)
@@ -691,13 +711,14 @@ void CFaxAddressDlg::OnOK()
         ReportError(error);
         return;
     }
-    CloseDirectory();
     if (!WriteBack(logo)) {
         // The caller would not find the file, or would find an older one.
+        // The directory stays open, so the user's later edits are saved.
         Box(QString::fromLatin1(kSettingsNotWritten).arg(m_registry.SectionPath(faxreg::kSettings)),
             MB_OK | MB_ICONERROR);
         return;
     }
+    CloseDirectory();
     accept();
 }
 

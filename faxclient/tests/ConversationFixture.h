@@ -127,6 +127,7 @@ protected:
         app->SetFrame(&frame);
         app->CopySettings(settings);
         app->SetOpeningProbeWait(2);
+        app->SetRequestBound(requestBound);
         EXPECT_TRUE(app->CreateConverters());
         return app;
     }
@@ -202,6 +203,20 @@ protected:
         long count = 0;
         while (app.PendingRequests() > 0 && !deadline.hasExpired())
             app.OnIdle(count++);
+        return app.PendingRequests() == 0;
+    }
+    // Then on, as the program's idle driver goes on, while passes still take
+    // replies off the receive queue.
+    static bool IdleUntilDrained(CQorClientApp& app, int seconds = 20)
+    {
+        if (!IdleUntilSettled(app, seconds))
+            return false;
+        const QDeadlineTimer deadline(seconds * 1000);
+        long count = 0;
+        while (app.OnIdle(count++)) {
+            if (deadline.hasExpired())
+                return false;
+        }
         return app.PendingRequests() == 0;
     }
 
@@ -295,5 +310,7 @@ protected:
     ScopedEnv m_computer{"KWVD_COMPUTER_NAME", QStringLiteral("PC1")};
     ScopedPromptAnswers prompts;
     RecordingFrame frame;
+    // Tests of a silent host shorten it.
+    std::chrono::milliseconds requestBound = CQorClientApp::kRequestBound;
     QTemporaryDir m_work;
 };

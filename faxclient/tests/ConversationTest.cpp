@@ -74,7 +74,7 @@ TEST_F(Requests, HeadersReachTheHostInItsCcsidAndEntriesStayWithin512Bytes)
     EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
 }
 
-TEST_F(Requests, TheFirstReplySetsTheRecordLengthAndRepliesOfAnotherLengthAreDropped)
+TEST_F(Requests, TheFirstReplySetsTheRecordLengthAndRepliesOfAnotherLengthAreRefused)
 {
     RegisterIdleProgram();
     auto app = StartApp();
@@ -90,25 +90,34 @@ TEST_F(Requests, TheFirstReplySetsTheRecordLengthAndRepliesOfAnotherLengthAreDro
     ASSERT_EQ(monitor.replies.size(), 1u);
     EXPECT_EQ(monitor.replies[0].body.size(), 469);
 
+    // Refused, and said once for the request they answer.
     for (const int bodyLength : {468, 470}) {
         ASSERT_EQ(Put("AAAAAAO", ReplyEntry("98Q1MONRNN", "", bodyLength)), kCwbOk);
         EXPECT_TRUE(app->ReceiveHostMessage()) << bodyLength;
-        EXPECT_EQ(monitor.replies.size(), 1u) << bodyLength << ": dropped";
+        EXPECT_EQ(monitor.replies.size(), 1u) << bodyLength << ": refused";
         EXPECT_EQ(app->PendingRequests(), 2) << bodyLength;
         EXPECT_EQ(app->RecordLength(), 469) << bodyLength;
     }
+    EXPECT_EQ(prompts.Texts(),
+              QStringList{QString::fromLatin1(kMsgReplyRefused)
+                              .arg(QStringLiteral("KWVD/FAXPGM"), QStringLiteral("the message monitor"))
+                              .arg(478)
+                              .arg(479)});
     ASSERT_EQ(Put("AAAAAAO", ReplyEntry("98Q1MONRNN", "", 469)), kCwbOk);
     EXPECT_TRUE(app->ReceiveHostMessage());
     EXPECT_EQ(monitor.replies.size(), 2u);
-    EXPECT_EQ(app->PendingRequests(), 1);
+    EXPECT_EQ(app->PendingRequests(), 1) << "the opening request waits for its handshake";
 
-    // 98 replies beyond the requests never take the count below 0.
+    // 98 replies beyond the requests answer nothing: dropped, never counted.
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(Put("AAAAAAO", ReplyEntry("98Q1MONRNN", "", 469)), kCwbOk);
         EXPECT_TRUE(app->ReceiveHostMessage());
     }
-    EXPECT_EQ(app->PendingRequests(), 0);
+    EXPECT_EQ(monitor.replies.size(), 2u);
+    EXPECT_EQ(app->DroppedReplies(), 3);
+    EXPECT_EQ(app->PendingRequests(), 1);
     EXPECT_FALSE(app->ReceiveHostMessage()) << "nothing left: 6017";
+    EXPECT_EQ(prompts.Texts().size(), 1);
 }
 
 TEST_F(Requests, AnEntryTooLongForTheBufferIsTakenOffAndDropped)
@@ -252,8 +261,8 @@ TEST_F(Requests, TheErrorDisplayDecidesAndNoMessageIsShownTwice)
         ASSERT_TRUE(ClearInjectedFaults());
     }
 
-    // A read failing other than with "nothing arrived" is shown once and
-    // ends polling.
+    // A read failing other than with "nothing arrived" is shown once, drops
+    // the requests and ends polling until the next request.
     prompts.Renew();
     ASSERT_TRUE(SetInjectedFault("cwbDQ_Read", kCwbStoreError, "KWV4002", "Read refused.", false));
     long count = 0;

@@ -97,7 +97,7 @@ TEST_F(WithFakeHost, QueuesLeftWithoutAProgramGetOneCallAndOneHandshake)
     EXPECT_EQ(app->HostVersion(), 310);
 }
 
-TEST_F(WithFakeHost, AnUnmatched82ResetsAndTheNextRequestCallsAgain)
+TEST_F(WithFakeHost, AnUnmatched82ResetsAndTheNextRequestFindsTheProgramStillServing)
 {
     RegisterFake(R"({"version": "3.09", "faults": [{"request": 60, "reply": 82, "key": "NOBODY", "times": 1}],
                      "idleSeconds": 60})");
@@ -112,8 +112,14 @@ TEST_F(WithFakeHost, AnUnmatched82ResetsAndTheNextRequestCallsAgain)
     EXPECT_FALSE(app->HostProgramRunning());
     EXPECT_EQ(app->RecordLength(), 469);
 
+    // The program that answered 82 still serves the queues: it takes the
+    // probe, and no second program is called beside it. The 98 left from
+    // before the reset answers nothing.
     ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
-    EXPECT_EQ(Calls(), (QStringList{kCall, kCall}));
+    EXPECT_TRUE(app->HostProgramRunning());
+    EXPECT_TRUE(IdleUntilSettled(*app));
+    EXPECT_EQ(Calls(), QStringList{kCall});
+    EXPECT_EQ(FakePids().size(), 1u);
     EXPECT_EQ(prompts.Texts().size(), 1) << "shown once";
 }
 

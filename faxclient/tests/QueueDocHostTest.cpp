@@ -107,7 +107,7 @@ TEST_F(QueueDocTest, ChoosingAnotherTypeEmptiesTheListAndAsksForIt)
     EXPECT_EQ(document->Records().size(), 2u);
 }
 
-TEST_F(QueueDocTest, CachedListIsReplacedByRefInPlaceAndKeepsWhatTheHostNoLongerLists)
+TEST_F(QueueDocTest, CachedListIsReplacedByRefInPlaceAndLosesWhatTheHostNoLongerLists)
 {
     // The cache of an earlier run: A, B and C.
     RegisterEntries(QJsonArray{Entry("AAAAAA"), Entry("BBBBBB"), Entry("CCCCCC")});
@@ -135,10 +135,17 @@ TEST_F(QueueDocTest, CachedListIsReplacedByRefInPlaceAndKeepsWhatTheHostNoLonger
     EXPECT_EQ(ListedRefs(), (std::vector<std::string>{"AAAAAA", "BBBBBB", "CCCCCC"}));
     ASSERT_TRUE(Settle());
 
-    EXPECT_EQ(ListedRefs(), (std::vector<std::string>{"AAAAAA", "BBBBBB", "CCCCCC", "DDDDDD"}));
+    // C, gone from the host, leaves with the whole list; A and B kept their
+    // rows while it arrived.
+    EXPECT_EQ(ListedRefs(), (std::vector<std::string>{"AAAAAA", "BBBBBB", "DDDDDD"}));
     EXPECT_EQ(document->Records()[1]->GetField(QueueRecord::kStatusField), "H");
     EXPECT_EQ(view.replaced, (std::vector<std::string>{"BBBBBB", "AAAAAA"}));
     EXPECT_EQ(view.added, (std::vector<std::string>{"DDDDDD"}));
+    document->OnCloseDocument();
+    document.reset();
+    CQueueDoc reread;
+    ASSERT_TRUE(reread.CDocument::OnOpenDocument(CachePath()));
+    EXPECT_EQ(reread.Records().size(), 3u) << "QUEUE.DVQ holds the host's list";
 }
 
 TEST_F(QueueDocTest, WithoutCacheQueueNothingIsWrittenAtClose)
@@ -286,8 +293,10 @@ TEST_F(QueueDocTest, NotifyTwoUsersSendsOneCopyPerUser)
         EXPECT_EQ(copy.GetField(25), entry.attention);
         EXPECT_EQ(copy.GetField(26), entry.from);
     }
-    // The listed record itself is not changed.
-    EXPECT_EQ(document->Records()[0]->GetField(4), "OWNER");
+    // The host took both: no box, and the row is the host's answer.
+    EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
+    ASSERT_EQ(document->Records().size(), 1u);
+    EXPECT_EQ(document->Records()[0]->GetField(4), "BOB");
 }
 
 TEST_F(QueueDocTest, NotifyOnlyReceivedFaxes)

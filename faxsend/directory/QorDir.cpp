@@ -93,7 +93,9 @@ DirAddressKind CQorDir::ClassifyAddress(const std::string& text)
     }
     if (!isLogo) {
         if (IsValidFaxNumber(text)) {
-            // The code stays: the caller may still be on the entry it names.
+            // A number names no entry: a code left from an earlier text
+            // (a logo's) would make a recipient of the number a logo.
+            m_code.clear();
             m_faxNumber = text;
             m_company.clear();
             m_attention.clear();

@@ -51,8 +51,14 @@ public:
         const QFileInfo info(path);
         const QString lockPath = info.absolutePath() + u'/' + info.fileName().toLower() + QStringLiteral(".lock");
         m_fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd < 0)
-            AfxThrowFileException(CFileException::accessDenied, errno, path);
+        if (m_fd < 0) {
+            const int error = errno;
+            // The folder the archive belongs in is missing: name the folder,
+            // so the user looks for it and not at permissions.
+            if (error == ENOENT || error == ENOTDIR)
+                AfxThrowFileException(CFileException::fileNotFound, error, info.absolutePath());
+            AfxThrowFileException(CFileException::OsErrorToException(error), error, path);
+        }
         while (::flock(m_fd, LOCK_EX) != 0) {
             if (errno != EINTR) {
                 const int error = errno;

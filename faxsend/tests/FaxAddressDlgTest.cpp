@@ -21,6 +21,7 @@
 #include <QUrl>
 
 #include <cstring>
+#include <map>
 #include <optional>
 
 namespace {
@@ -358,6 +359,116 @@ TEST_F(FaxAddressDlgTest, ALogoFaxTellsItsHeightAndSize)
     EXPECT_EQ(Records(SendInfo())[0].mid(14, 1), "0") << "a logo fax has priority 0";
     EXPECT_EQ(Stored(Registry(), kLogoMaker, kLogoHeight), kwvd::RegistryValue::Number(125));
     EXPECT_EQ(Stored(Registry(), kLogoMaker, kResize), kwvd::RegistryValue::Number(1));
+}
+
+// A refused logo leaves its code in the directory's current texts; the
+// number added next must not take it along and turn the fax into a logo.
+TEST_F(FaxAddressDlgTest, ANumberAfterARefusedLogoIsNoLogo)
+{
+    Dlg& dialog = Open();
+    Add(QStringLiteral("0123"));
+    Add(QStringLiteral("LOGO2"));
+    ASSERT_EQ(m_prompts.Texts().size(), 1) << "the logo is refused beside a number";
+    Add(QStringLiteral("0456"));
+    ASSERT_EQ(dialog.Recipients().size(), 2u);
+    EXPECT_EQ(dialog.Recipients()[0].code, "");
+    EXPECT_FALSE(dialog.MakesLogo());
+    EXPECT_EQ(Control<QLabel>(Dlg::IDC_FAX_LABEL)->text(), QStringLiteral("Fax Number:"));
+    Click(Dlg::IDC_OK);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Records(SendInfo())[0].mid(14, 1), "2") << "the priority of a fax, not a logo's 0";
+    EXPECT_EQ(Stored(Registry(), kLogoMaker, kLogoHeight), kwvd::RegistryValue::Number(0));
+    EXPECT_EQ(Stored(Registry(), kLogoMaker, kResize), kwvd::RegistryValue::Number(0));
+}
+
+// Every letter that moves the focus with Alt leads to one control only.
+TEST_F(FaxAddressDlgTest, EveryAccessKeyIsUnique)
+{
+    Dlg& dialog = Open();
+    std::map<QChar, QStringList> keys;
+    const auto note = [&keys](const QString& text) {
+        const qsizetype amp = text.indexOf(u'&');
+        if (amp >= 0 && amp + 1 < text.size() && text[amp + 1] != u'&')
+            keys[text[amp + 1].toLower()] << text;
+    };
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        note(button->text());
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        note(label->text());
+    EXPECT_GE(keys.size(), 10u);
+    for (const auto& [key, texts] : keys)
+        EXPECT_EQ(texts.size(), 1) << "Alt+" << QString(key).toStdString() << ": " << texts.join(u'|').toStdString();
+}
+
+// A write-back that fails leaves the dialog open over its directory: edits
+// made afterwards are saved by the OK that succeeds.
+TEST_F(FaxAddressDlgTest, TheDirectoryStaysOpenUntilTheSettingsAreWritten)
+{
+    int added = 0;
+    directoryAnswer = [&added](CQorDir& dir, std::string& name) {
+        name = added++ == 0 ? "ACME" : "BETA";
+        dir.AddEntry(name, "Company", "0123", "");
+        return true;
+    };
+    Dlg& dialog = Open();
+    Click(Dlg::IDC_DIRECTORY);
+    Add(QStringLiteral("ACME"));
+    const QString inTheWay = m_registryFolder.FilePath(QStringLiteral("machine.reg.tmp"));
+    ASSERT_TRUE(QDir().mkdir(inTheWay));
+    Click(Dlg::IDC_OK);
+    ASSERT_EQ(m_prompts.Texts().size(), 1);
+    EXPECT_TRUE(m_prompts.Texts()[0].contains(QStringLiteral("could not be written")))
+        << m_prompts.Texts()[0].toStdString();
+    EXPECT_EQ(dialog.result(), 0) << "still open";
+    EXPECT_TRUE(dialog.Directory().GetFirstEntryPosition()) << "the directory is not emptied";
+
+    ASSERT_TRUE(QDir().rmdir(inTheWay));
+    Click(Dlg::IDC_DIRECTORY);
+    Click(Dlg::IDC_OK);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    CQorDir dir(DirVariant::Library);
+    dir.SetCurrentPath(FilePath(QStringLiteral("Darvel.dir")));
+    ASSERT_TRUE(dir.LoadDirectory());
+    EXPECT_TRUE(dir.FindEntry("ACME"));
+    EXPECT_TRUE(dir.FindEntry("BETA")) << "the edit after the failed OK was saved";
+}
+
+// Without a folder from the caller the files go to the library's data
+// folder, never where the caller stands; a folder that does not exist is
+// told as missing.
+TEST_F(FaxAddressDlgTest, TheFilesFolderIsTheLibrarysOwnOrTheCallersAndMustExist)
+{
+    QTemporaryDir data;
+    QTemporaryDir standing;
+    const ScopedEnv dataHome("XDG_DATA_HOME", data.path());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(standing.path()));
+    Registry().WriteText(kSettings, kFilePath, "");
+    {
+        Dlg& dialog = Open();
+        Add(QStringLiteral("0123"));
+        Click(Dlg::IDC_OK);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << m_prompts.Texts().join(u'|').toStdString();
+    }
+    QDir::setCurrent(before);
+    const QString folder = data.path() + QStringLiteral("/Darvel_Send/");
+    EXPECT_EQ(Stored(Registry(), kSettings, kQFilePath),
+              kwvd::RegistryValue::Text(folder + QStringLiteral("send.txt")));
+    for (const char* name : {"send.txt", "Darvel.dat", "Darvel.dir"})
+        EXPECT_TRUE(QFile::exists(folder + QString::fromLatin1(name))) << name;
+    EXPECT_EQ(QDir(standing.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{})
+        << "nothing in the caller's current folder";
+
+    const QString missing = FilePath(QStringLiteral("missing"));
+    Registry().WritePath(kSettings, kFilePath, missing + u'/');
+    m_prompts.Renew();
+    Dlg& dialog = Open();
+    Add(QStringLiteral("0123"));
+    Click(Dlg::IDC_OK);
+    EXPECT_EQ(dialog.result(), 0);
+    ASSERT_FALSE(m_prompts.Texts().isEmpty());
+    EXPECT_EQ(m_prompts.Texts().back(), missing + QStringLiteral(" was not found."));
+    EXPECT_FALSE(QFileInfo::exists(missing)) << "the caller's folder is not made up";
 }
 
 TEST_F(FaxAddressDlgTest, CancelSavesTheDirectoryAndEndsAutomation)

@@ -4,9 +4,12 @@
 // the emulated host, the spooler, the settings store (WIN.INI with it), the
 // home and XDG folders, and the computer's name.
 
+#include "platform/registry/RegistryStore.h"
+#include "platform/spooler/Spooler.h"
 #include "tests/support/ScopedEmuhostStore.h"
 #include "tests/support/ScopedEnvironment.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -66,6 +69,25 @@ protected:
     void SetComputerName(const QString& name) { m_computer.Set(name); }
     void SetEnv(const char* name, const QString& value) { m_extra.emplace_front(name).Set(value); }
     void UnsetEnv(const char* name) { m_extra.emplace_front(name).Unset(); }
+
+    // A file copied into the spooler's driver directory, as an installer
+    // copies a driver's or a monitor's files before it calls the library.
+    void PutInDriverDirectory(const char* name)
+    {
+        std::string folder;
+        ASSERT_TRUE(kwvd::spooler::GetPrinterDriverDirectory(nullptr, 1, &folder));
+        QFile file(QFile::decodeName(QByteArray::fromStdString(folder)) + u'/' + QLatin1StringView(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("installed by the test\n");
+    }
+    // A port made known where the spooler looks for ports, as the monitor
+    // that serves it would.
+    static void RegisterPort(const char* name)
+    {
+        ASSERT_TRUE(kwvd::RegistryStore::Instance().CreateKey(
+            HKEY_LOCAL_MACHINE,
+            QStringLiteral("System\\CurrentControlSet\\Control\\Print\\Ports\\") + QLatin1StringView(name)));
+    }
 
     // The export called with NAME=VALUE variables and kelpin-call options;
     // a failure to run it fails the test.

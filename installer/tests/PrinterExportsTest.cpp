@@ -103,6 +103,7 @@ TEST_F(PrinterExports, AddPDriverWithoutItsDriverFileFails)
 TEST_F(PrinterExports, AddPDriver2LeavesALevel3RasterDriverAndAPrinterOnThePortGiven)
 {
     PrepareDriverDirectory();
+    RegisterPort("KWVDMON:");
     const KelpinCallResult call =
         Call("AddPDriver2", {QStringLiteral("DRIVER_SRCFILE=KWVD.DRV"), QStringLiteral("DRIVER_NAME=KWVD Raster"),
                              QStringLiteral("PRINT_PORT=KWVDMON:")});
@@ -148,6 +149,7 @@ TEST_F(PrinterExports, DeletePDriver3FailsWhileAnotherPrinterUsesTheDriver)
 {
     PrepareDriverDirectory();
     ASSERT_EQ(AddKwvdDriver().result, 0);
+    RegisterPort("LPT1:");
     ASSERT_TRUE(ClosePrinter(AddPrinter(2, {"Second", "LPT1:", "KWVD Printer", "WinPrint", "RAW"})));
     const KelpinCallResult call = Call(
         "DeletePDriver3", {QStringLiteral("DRIVER_NAME=KWVD Printer"), QStringLiteral("PRINTER_NAME=KWVD Printer")});
@@ -159,6 +161,7 @@ TEST_F(PrinterExports, DeletePDriver3FailsWhileAnotherPrinterUsesTheDriver)
 
 TEST_F(PrinterExports, AddPMonitorTwiceAndDeletePMonitorOfAnUnknownMonitorSucceed)
 {
+    PutInDriverDirectory("KWVDMON.DLL");
     const QStringList monitor{QStringLiteral("MON_NAME=KWVD Monitor"), QStringLiteral("MON_SRCFILE=KWVDMON.DLL")};
     for (int run = 1; run <= 2; ++run) {
         const KelpinCallResult call = Call("AddPMonitor", monitor);
@@ -173,6 +176,61 @@ TEST_F(PrinterExports, AddPMonitorTwiceAndDeletePMonitorOfAnUnknownMonitorSuccee
     EXPECT_EQ(known.result, 0);
     EXPECT_EQ(InstalledMonitors(), std::vector<MonitorInfo>{});
 }
+
+namespace {
+
+// What the spooler itself refuses, met through the export as an installer
+// meets it: no fault injected.
+struct RefusalCase
+{
+    const char* name;
+    const char* exportName;
+    const char* variable; // the one input that is refused
+    const char* error;
+};
+
+const RefusalCase kRefusals[] = {
+    {"PrinterOnAPortNobodyRegistered", "AddPDriver2",
+     "PRINT_PORT=NOPORT:", "AddPrinterDriver: Failed to Connect Printer Driver to port monitor"},
+    {"MonitorWhoseLibraryIsNotInstalled", "AddPMonitor", "MON_SRCFILE=NOSUCH.DLL",
+     "AddPMonitor: Failed to Add Print Monitor"},
+    {"MonitorWhoseLibraryPathIsAbsent", "AddPMonitor", "MON_SRCFILE=/nowhere/KWVDMON.DLL",
+     "AddPMonitor: Failed to Add Print Monitor"},
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SpoolerRefusal : public PrinterExports, public ::testing::WithParamInterface<RefusalCase>
+{};
+
+} // namespace
+
+TEST_P(SpoolerRefusal, GivesTheExportsText)
+{
+    const RefusalCase& c = GetParam();
+    PrepareDriverDirectory();
+    PutInDriverDirectory("KWVDMON.DLL");
+    RegisterPort("KWVDMON:");
+    // Inputs that pass, but for the row's.
+    QStringList variables{QStringLiteral("DRIVER_SRCFILE=KWVD.DRV"), QStringLiteral("DRIVER_NAME=KWVD Raster"),
+                          QStringLiteral("PRINT_PORT=KWVDMON:"), QStringLiteral("MON_NAME=KWVD Monitor"),
+                          QStringLiteral("MON_SRCFILE=KWVDMON.DLL")};
+    const QString refused = QString::fromLatin1(c.variable);
+    for (QString& variable : variables) {
+        if (variable.section(u'=', 0, 0) == refused.section(u'=', 0, 0))
+            variable = refused;
+    }
+    const KelpinCallResult call = Call(c.exportName, variables);
+    EXPECT_EQ(call.result, 1) << c.name;
+    EXPECT_EQ(call.Value("DLLERROR"), c.error) << c.name;
+    EXPECT_EQ(InstalledPrinters(), std::vector<PrinterInfo>{}) << c.name;
+    EXPECT_EQ(InstalledMonitors(), std::vector<MonitorInfo>{}) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpoolerRefusal, ::testing::ValuesIn(kRefusals), NamedByRow);
 
 namespace {
 

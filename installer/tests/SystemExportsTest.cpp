@@ -144,6 +144,7 @@ TEST_F(SystemExports, OsVersionIsTheKernelsRelease)
 
 TEST_F(SystemExports, FullTableStillInstallsTheMonitor)
 {
+    PutInDriverDirectory("KWVDMON.DLL");
     const KelpinCallResult call =
         Call("AddPMonitor", {QStringLiteral("MON_NAME=KWVD Monitor"), QStringLiteral("MON_SRCFILE=KWVDMON.DLL")},
              {QStringLiteral("--capacity"), QStringLiteral("2")});

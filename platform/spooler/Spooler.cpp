@@ -58,6 +58,14 @@ bool InDriverDirectory(const std::string& file)
     return QFileInfo(DriverDirectory() + u'/' + QFile::decodeName(QByteArray::fromStdString(name))).isFile();
 }
 
+// A monitor's library: a path as it is, a bare name in the driver directory.
+bool MonitorLibraryPresent(const std::string& library)
+{
+    if (library.find('/') != std::string::npos)
+        return QFileInfo(QFile::decodeName(QByteArray::fromStdString(library))).isFile();
+    return InDriverDirectory(library);
+}
+
 // The handles of this process's open printers, by number, with their access.
 struct OpenPrinters
 {
@@ -110,6 +118,27 @@ void AddSectionKeys(const QByteArray& bytes, const QByteArray& section, std::vec
         if (inside && equals > 0 && !line.startsWith(';'))
             keys->push_back(line.left(equals).trimmed().toStdString());
     }
+}
+
+// The ports where an installer registers them: WIN.INI's [Ports] section,
+// then the machine's print port keys, each name once.
+std::vector<std::string> KnownPorts()
+{
+    std::vector<std::string> found;
+    QFile winIni(WinIniPath());
+    if (winIni.open(QIODevice::ReadOnly))
+        AddSectionKeys(winIni.readAll(), "Ports", &found);
+    RegistryStore& registry = RegistryStore::Instance();
+    if (const auto key = registry.OpenKey(HKEY_LOCAL_MACHINE, u"System\\CurrentControlSet\\Control\\Print\\Ports")) {
+        for (const QString& name : registry.EnumSubKeys(*key))
+            found.push_back(name.toStdString());
+    }
+    std::vector<std::string> ports;
+    for (const std::string& port : found) {
+        if (std::none_of(ports.begin(), ports.end(), [&](const std::string& p) { return SameName(p, port); }))
+            ports.push_back(port);
+    }
+    return ports;
 }
 
 } // namespace
@@ -215,6 +244,10 @@ PrinterHandle AddPrinter(unsigned level, const PrinterInfo& printer)
             return error;
         if (Find(*drivers, printer.driverName) == drivers->end())
             return unsigned(kErrorUnknownPrinterDriver);
+        const std::vector<std::string> ports = KnownPorts();
+        if (std::none_of(ports.begin(), ports.end(),
+                         [&](const std::string& p) { return SameName(p, printer.portName); }))
+            return unsigned(kErrorUnknownPort);
         printers->push_back(RecordOfPrinter(printer));
         return session.Save(RecordKind::Printer, *printers);
     });
@@ -296,6 +329,8 @@ bool AddMonitor(unsigned level, const MonitorInfo& given)
             return error;
         if (Find(*monitors, monitor.name) != monitors->end())
             return unsigned(kErrorPrintMonitorAlreadyInstalled);
+        if (!MonitorLibraryPresent(monitor.dllName))
+            return unsigned(kErrorModuleNotFound);
         monitors->push_back(RecordOfMonitor(monitor));
         return session.Save(RecordKind::Monitor, *monitors);
     });
@@ -327,21 +362,7 @@ bool EnumPorts(unsigned level, std::vector<std::string>* ports)
     if (!ports)
         return Fail(kErrorInvalidParameter);
     return Call("EnumPorts", [&](StoreSession&) {
-        std::vector<std::string> found;
-        QFile winIni(WinIniPath());
-        if (winIni.open(QIODevice::ReadOnly))
-            AddSectionKeys(winIni.readAll(), "Ports", &found);
-        RegistryStore& registry = RegistryStore::Instance();
-        if (const auto key =
-                registry.OpenKey(HKEY_LOCAL_MACHINE, u"System\\CurrentControlSet\\Control\\Print\\Ports")) {
-            for (const QString& name : registry.EnumSubKeys(*key))
-                found.push_back(name.toStdString());
-        }
-        ports->clear();
-        for (const std::string& port : found) {
-            if (std::none_of(ports->begin(), ports->end(), [&](const std::string& p) { return SameName(p, port); }))
-                ports->push_back(port);
-        }
+        *ports = KnownPorts();
         return 0u;
     });
 }

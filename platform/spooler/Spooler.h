@@ -25,9 +25,11 @@ enum : unsigned {
     kErrorWriteFault = 29,
     kErrorReadFault = 30,
     kErrorInvalidParameter = 87,
+    kErrorModuleNotFound = 126,
     kErrorInvalidLevel = 124,
     kErrorFileCorrupt = 1392,
     kErrorPrinterDriverAlreadyInstalled = 1795,
+    kErrorUnknownPort = 1796,
     kErrorUnknownPrinterDriver = 1797,
     kErrorInvalidPrinterName = 1801,
     kErrorPrinterAlreadyExists = 1802,
@@ -97,7 +99,8 @@ bool AddPrinterDriver(unsigned level, const DriverInfo& driver);
 bool DeletePrinterDriver(const char* environment, const char* driverName);
 
 // A handle with full access on the new printer, 0 on failure: 1802 when a
-// printer of that name exists, 1797 for a driver not installed.
+// printer of that name exists, 1797 for a driver not installed, 1796 for a
+// port EnumPorts does not list.
 PrinterHandle AddPrinter(unsigned level, const PrinterInfo& printer);
 // 1801 for an unknown printer.
 bool OpenPrinter(const char* printerName, PrinterHandle* printer, unsigned desiredAccess);
@@ -105,7 +108,9 @@ bool ClosePrinter(PrinterHandle printer);
 // Deletes the printer; the handle stays open until closed.
 bool DeletePrinter(PrinterHandle printer);
 
-// 3006 when a monitor of that name is installed.
+// 3006 when a monitor of that name is installed; 126 when its library is
+// not there: a path is taken as it is, a file name looked up in the driver
+// directory, where an installer copies the files it brings.
 bool AddMonitor(unsigned level, const MonitorInfo& monitor);
 // 3000 for an unknown monitor.
 bool DeleteMonitor(const char* environment, const char* monitorName);

@@ -144,11 +144,35 @@ const CallCase kCalls[] = {
     {"UnknownHandleClosed", [] {}, [] { return ClosePrinter(12345); }, kErrorInvalidHandle},
     {"MonitorAdded", [] {},
      [] {
+         PutMonitorLibrary("KWVDMON.DLL");
          return AddMonitor(2, {"KWVD Monitor", "", "KWVDMON.DLL"});
      },
      0},
+    {"MonitorLibraryMissing", [] {},
+     [] {
+         return AddMonitor(2, {"KWVD Monitor", "", "KWVDMON.DLL"});
+     },
+     kErrorModuleNotFound},
+    {"MonitorLibraryByPathMissing", [] { PutMonitorLibrary("KWVDMON.DLL"); },
+     [] {
+         return AddMonitor(2, {"KWVD Monitor", "", "/nowhere/KWVDMON.DLL"});
+     },
+     kErrorModuleNotFound},
+    {"MonitorLibraryByPath", [] {},
+     [] {
+         PutMonitorLibrary("KWVDMON.DLL");
+         const std::string path = QFile::encodeName(DriverDirectory()).toStdString() + "/KWVDMON.DLL";
+         return AddMonitor(2, {"KWVD Monitor", "", path});
+     },
+     0},
+    {"PrinterOnUnknownPort", [] { Must(AddPrinterDriver(2, Level2("KWVD"))); },
+     [] {
+         return AddPrinter(2, {"P1", "NOPORT:", "KWVD", "WinPrint", "RAW"}) != 0;
+     },
+     kErrorUnknownPort},
     {"MonitorAddedTwice",
      [] {
+         PutMonitorLibrary("KWVDMON.DLL");
          Must(AddMonitor(2, {"KWVD Monitor", "", "KWVDMON.DLL"}));
      },
      [] {
@@ -157,6 +181,7 @@ const CallCase kCalls[] = {
      kErrorPrintMonitorAlreadyInstalled},
     {"MonitorDeleted",
      [] {
+         PutMonitorLibrary("KWVDMON.DLL");
          Must(AddMonitor(2, {"KWVD Monitor", "", "KWVDMON.DLL"}));
      },
      [] { return DeleteMonitor(nullptr, "KWVD Monitor"); }, 0},
@@ -177,6 +202,7 @@ class SpoolerCalls : public SpoolerStoreTest, public ::testing::WithParamInterfa
 TEST_P(SpoolerCalls, AnswerWithTheSystemsCode)
 {
     const CallCase& c = GetParam();
+    RegisterHostPort();
     c.before();
     ASSERT_FALSE(HasFatalFailure());
     const bool done = c.call();
@@ -202,6 +228,7 @@ TEST_F(SpoolerStore, NewStoreHoldsThePlatformDriverFilesInTheDefaultDriverDirect
 
 TEST_F(SpoolerStore, KeepsWhatWasAddedInReadableFiles)
 {
+    RegisterHostPort();
     DriverInfo driver = Driver("KWVD Printer");
     driver.version = 2;
     driver.configFile = "RASDDUI.DLL";
@@ -256,6 +283,7 @@ TEST_F(SpoolerStore, DamagedFileIsReportedAndNeverWrittenOver)
 
 TEST_F(SpoolerStore, NamedCallFailsOnceWithTheCodeSet)
 {
+    RegisterHostPort();
     ASSERT_TRUE(AddPrinterDriver(2, Driver("KWVD")));
     ASSERT_TRUE(SetFailOnce("AddPrinter", 1234));
     EXPECT_EQ(AddPrinter(2, Printer("P1", "KWVD")), 0u);
@@ -283,6 +311,7 @@ TEST_F(SpoolerStore, FaultSetInAnotherProcessMeetsThisOne)
 
 TEST_F(SpoolerStore, TwoProcessesAddingPrintersAtOnceLoseNone)
 {
+    RegisterHostPort();
     ASSERT_TRUE(AddPrinterDriver(2, Driver("KWVD")));
     constexpr int kEach = 25;
     const auto addAll = [](char prefix) {

@@ -145,8 +145,13 @@ bool ParseFakeFaxFixture(const QByteArray& json, FakeFaxFixture* fixture, QStrin
         made.reply = fault.value(u"reply").toInt(-1);
         made.key = fault.value(u"key").toString().toLatin1();
         made.lengthDelta = fault.value(u"lengthDelta").toInt(0);
+        made.at = fault.value(u"at").toInt(-1);
         made.delayMs = fault.value(u"delayMs").toInt(0);
         made.unanswered = fault.value(u"unanswered").toBool(false);
+        made.extra98 = fault.value(u"extra98").toBool(false);
+        made.stray00 = fault.value(u"stray00").toBool(false);
+        made.doubled = fault.value(u"doubled").toBool(false);
+        made.exitAfter = fault.value(u"exitAfter").toInt(-1);
         if (made.request < 0 || made.request > 99) {
             *error = QStringLiteral("a fault names no request code");
             return false;
@@ -312,7 +317,9 @@ private:
                 break;
             }
         }
-        m_lengthDelta = 0;
+        m_fault = fault ? *fault : FakeFaxFault();
+        m_repliesSent = 0;
+        m_recordsSent = 0;
         if (fault) {
             if (fault->delayMs > 0)
                 QThread::msleep(static_cast<unsigned long>(fault->delayMs));
@@ -320,14 +327,27 @@ private:
                 Log("fault unanswered");
                 return true;
             }
-            m_lengthDelta = fault->lengthDelta;
+            if (fault->stray00)
+                Reply(0, QByteArray(6, ' '), 'N', 'N', Handshake());
             if (fault->reply >= 0) {
                 Reply(fault->reply, fault->key.isEmpty() ? key : Padded(fault->key, 6), 'N', 'N', Blanks());
                 EndOfReplies(key);
-                return true;
+                return !Exited();
             }
         }
-        Answer(code, key, flag, payload);
+        for (int round = m_fault.doubled ? 2 : 1; round > 0; --round)
+            Answer(code, key, flag, payload);
+        if (m_fault.extra98)
+            EndOfReplies(key);
+        return !Exited();
+    }
+
+    // The program ended part-way through an answer, as a fault asked.
+    bool Exited()
+    {
+        if (m_fault.exitAfter < 0 || m_repliesSent < m_fault.exitAfter)
+            return false;
+        Log("end fault exit");
         return true;
     }
 
@@ -370,7 +390,8 @@ private:
             }
             break;
         case 9:
-            Reply(9, key, 'N', 'N', Padded(payload, m_fixture.recordLength, '\x40'));
+            // The host took the notice: second flag "Y", the record echoed.
+            Reply(9, key, 'N', 'Y', Padded(payload, m_fixture.recordLength, '\x40'));
             break;
         case 5:
             SendPages(key);
@@ -437,17 +458,22 @@ private:
         return body;
     }
 
-    void EndOfReplies(const QByteArray& key)
-    {
-        m_lengthDelta = 0;
-        Reply(98, key, 'N', 'N', Blanks());
-    }
+    void EndOfReplies(const QByteArray& key) { Reply(98, key, 'N', 'N', Blanks()); }
 
     void Reply(int code, const QByteArray& key, char first, char second, const QByteArray& body)
     {
+        if (m_fault.exitAfter >= 0 && m_repliesSent >= m_fault.exitAfter)
+            return;
+        ++m_repliesSent;
+        int delta = 0;
+        if (code != 98) {
+            if (m_fault.at < 0 || m_fault.at == m_recordsSent)
+                delta = m_fault.lengthDelta;
+            ++m_recordsSent;
+        }
         const QByteArray header = QByteArray::number(code).rightJustified(2, '0') + Padded(key, 6) + first + second;
         QByteArray entry = m_toHost(header) + body;
-        entry = Padded(entry, kReplyHeaderLength + m_fixture.recordLength + m_lengthDelta, '\x40');
+        entry = Padded(entry, kReplyHeaderLength + m_fixture.recordLength + delta, '\x40');
         std::vector<unsigned char> bytes(entry.begin(), entry.end());
         cwbDQ_Data data = 0;
         cwbDQ_CreateData(&data);
@@ -468,7 +494,9 @@ private:
     cwbDQ_QueueHandle m_receive = 0;
     cwbDQ_Data m_data = 0;
     std::size_t m_monitorNext = 0;
-    int m_lengthDelta = 0;
+    FakeFaxFault m_fault; // of the request being answered
+    int m_repliesSent = 0;
+    int m_recordsSent = 0;
 };
 
 } // namespace

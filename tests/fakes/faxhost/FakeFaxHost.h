@@ -34,8 +34,13 @@ struct FakeFaxFault
     int reply = -1;      // answer with this code (80, 81, 82) and then 98
     QByteArray key;      // the reply's key (default: the request's)
     int lengthDelta = 0; // replies other than 98 this much longer or shorter
+    int at = -1;         // only the reply (other than 98) of this index, from 0
     int delayMs = 0;     // wait before answering
     bool unanswered = false;
+    bool extra98 = false; // one more 98 after the answer
+    bool stray00 = false; // a handshake nobody asked for before the answer
+    bool doubled = false; // the whole answer sent twice
+    int exitAfter = -1;   // the program ends after this many replies
 };
 
 struct FakeFaxPages
