@@ -8,6 +8,7 @@
 #include "faxclient/tests/ConversationFixture.h"
 #include "faxclient/ui/ClientApp.h"
 #include "faxclient/ui/ClientCommandIds.h"
+#include "faxclient/ui/ClientOptionsSheet.h"
 #include "faxclient/ui/ClientDocTemplate.h"
 #include "faxclient/ui/MainFrame.h"
 #include "faxclient/ui/QFrmWnd.h"
@@ -18,7 +19,9 @@
 #include "platform/ui/PromptService.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -130,6 +133,56 @@ TEST_F(ClientProgramWithHost, TheQueueOpensAtStartAnEntryIsEditedAndTheNextStart
     again.MainFrame()->close();
     again.ExitInstance();
     EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
+}
+
+// Options while the queue is open: monitoring switched on polls the host at
+// once, the user name becomes the queue's filter, and the exit keeps them.
+TEST_F(ClientProgramWithHost, OptionsReachTheOpenQueueAndTheExitKeepsThem)
+{
+    CClientApp app;
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(QueueWindow(app), nullptr);
+    ASSERT_TRUE(IdleUntilSettled(app));
+    ASSERT_TRUE(LogLines(QStringLiteral("request code=60")).isEmpty());
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Do(
+                           [](QWidget* dialog) {
+                               auto* sheet = dynamic_cast<CClientOptionsSheet*>(dialog);
+                               ASSERT_NE(sheet, nullptr);
+                               QWidget* page = sheet->GetPageView(0);
+                               auto* monitor = RequireDialogControl<QCheckBox>(page, 1085);
+                               monitor->setFocus();
+                               QTest::keyClick(monitor, Qt::Key_Space);
+                               EXPECT_TRUE(monitor->isChecked());
+                               EXPECT_TRUE(RequireDialogControl<QLineEdit>(page, 1087)->isEnabled());
+                               for (const auto& [id, text] : {std::pair{1087, "30"}, std::pair{1050, "brian"}}) {
+                                   auto* edit = RequireDialogControl<QLineEdit>(page, id);
+                                   edit->setFocus();
+                                   edit->selectAll();
+                                   QTest::keyClicks(edit, QString::fromLatin1(text));
+                               }
+                           },
+                           QStringLiteral("monitoring on every 30 seconds, user brian"))
+                           .ThenButton(QStringLiteral("OK")));
+        app.MainFrame()->ExecuteCommand(ID_VIEW_OPTIONS);
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Shown().size(), 1u);
+    }
+    EXPECT_TRUE(WaitFor([this] { return LogLines(QStringLiteral("request code=60")).size() == 1; }));
+    EXPECT_TRUE(WaitFor([this] { return LogLines(QStringLiteral("field=\"BRIAN")).size() == 1; }))
+        << LogLines(QStringLiteral("request code=11")).join(u'\n').toStdString();
+    ASSERT_TRUE(IdleUntilSettled(app));
+    auto* queue = dynamic_cast<CQueueDoc*>(app.QueueTemplate().Documents().front());
+    ASSERT_NE(queue, nullptr);
+    EXPECT_EQ(queue->Filter(), "BRIAN");
+    EXPECT_EQ(queue->MonitorInterval(), 30);
+
+    app.MainFrame()->close();
+    app.ExitInstance();
+    EXPECT_EQ(StoredProfileValue("Options", "MsgMonitoring"), RegistryValue::Number(1));
+    EXPECT_EQ(StoredProfileValue("Options", "MsgMonSecs"), RegistryValue::Number(30));
+    EXPECT_EQ(StoredProfileValue("Queue", "Filter"), RegistryValue::Text(u"BRIAN"));
 }
 
 } // namespace
