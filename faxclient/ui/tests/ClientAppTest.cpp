@@ -10,6 +10,7 @@
 #include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/ClientDocTemplate.h"
 #include "faxclient/ui/MainFrame.h"
+#include "faxclient/ui/SelectSystemDlg.h"
 #include "faxclient/ui/SingleInstance.h"
 #include "faxclient/ui/ThumbnailWnd.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
@@ -18,7 +19,9 @@
 #include "platform/clientaccess/HostSetup.h"
 #include "platform/framework/Document.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/ScopedEmuhostStore.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
@@ -27,12 +30,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -516,6 +522,60 @@ TEST_F(ClientAppTest, NewWindowShowsTheActiveDocumentAgainAndTheWindowMenuListsB
     EXPECT_EQ(StandInDocument::closed, 1);
     frame->close();
     app.ExitInstance();
+}
+
+// A saved system that cannot be reached: the start says why and offers the
+// selection again, the saved system picked at first; the user picks another.
+TEST_F(ClientAppTest, AnUnreachableSavedSystemIsToldAndTheSelectionOfferedAgain)
+{
+    QString error;
+    for (const char* name : {"FAXSYS", "OTHER"}) {
+        HostSystem system;
+        system.name = QString::fromLatin1(name);
+        system.ccsid = 285;
+        ASSERT_TRUE(kwvd::clientaccess::AddSystem(system, false, &error)) << error.toStdString();
+        ASSERT_TRUE(kwvd::clientaccess::AddHostFolder(system.name, QStringLiteral("QDLS/DARVEL"), &error));
+    }
+    ASSERT_TRUE(kwvd::clientaccess::SetSystemFaults(QStringLiteral("FAXSYS"), false, false, &error));
+    PutProfileValue("ClientAccess", "Folder", RegistryValue::Text(u"DARVEL"));
+    PutProfileValue("ClientAccess", "ImageFolder", RegistryValue::Text(u"IMAGES"));
+    PutProfileValue("ClientAccess", "SystemName", RegistryValue::Text(u"FAXSYS"));
+    PutProfileValue("ClientAccess", "SharedFolder", RegistryValue::Text(u"\\\\FAXSYS\\QDLS\\DARVEL\\"));
+    PutProfileValue("ClientAccess", "ImageFilePath", RegistryValue::Text(u"\\\\FAXSYS\\QDLS\\DARVEL\\\\IMAGES\\"));
+
+    CClientApp app;
+    QString preselected;
+    bool okEnabled = false;
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("Yes")).ForText(QStringLiteral("cannot be reached")));
+        dialogs.Answer(DialogAnswer::Do(
+                           [&](QWidget* dialog) {
+                               auto* list =
+                                   RequireDialogControl<QListWidget>(dialog, CSelectSystemDlg::IDC_SYSTEM_LIST);
+                               preselected = list->currentItem() != nullptr ? list->currentItem()->text() : QString();
+                               okEnabled = RequireDialogControl<QPushButton>(dialog, IDOK)->isEnabled();
+                               const QList<QListWidgetItem*> other = list->findItems(u"OTHER"_qs, Qt::MatchExactly);
+                               ASSERT_EQ(other.size(), 1);
+                               QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                                 list->visualItemRect(other.front()).center());
+                           },
+                           QStringLiteral("pick OTHER"))
+                           .ThenButton(QStringLiteral("OK")));
+        ASSERT_TRUE(app.InitInstance());
+        dialogs.Settle();
+        ASSERT_EQ(dialogs.Shown().size(), 2u);
+        EXPECT_EQ(dialogs.Shown()[0].text,
+                  QStringLiteral("The system FAXSYS cannot be reached.\n\nSelect the AS/400 system to connect to?"));
+        EXPECT_EQ(dialogs.Shown()[1].title, QStringLiteral("Select AS/400"));
+    }
+    EXPECT_EQ(preselected, QStringLiteral("FAXSYS"));
+    EXPECT_TRUE(okEnabled);
+    EXPECT_EQ(app.MainFrame()->Settings().SystemName, QStringLiteral("OTHER"));
+    EXPECT_EQ(app.MainFrame()->Settings().SharedFolder, QStringLiteral("\\\\OTHER\\QDLS\\DARVEL\\"));
+    app.MainFrame()->close();
+    app.ExitInstance();
+    EXPECT_EQ(StoredProfileValue("ClientAccess", "SystemName"), RegistryValue::Text(u"OTHER"));
 }
 
 } // namespace

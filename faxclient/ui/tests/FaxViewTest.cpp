@@ -10,6 +10,7 @@
 #include "faxclient/ui/tests/FaxViewTestSupport.h"
 #include "platform/app/CmdUI.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/RealDialogs.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -532,6 +533,36 @@ TEST_F(FaxViewTest, AFaxOpenedWhileTheQueueFillsTheAreaLiesInsideIt)
     EXPECT_EQ(window->x(), window->y());
     EXPECT_EQ(window->size(), area.size() * 3 / 4);
     delete queue;
+}
+
+// The thumbnail belongs to its fax window: it opens beside the page's text,
+// not over its top left, and it goes while a modal dialog is open and comes
+// back once the dialog is closed.
+TEST_F(FaxViewTest, TheThumbnailOpensBesideThePageAndHidesUnderAModalDialog)
+{
+    Open();
+    Stream(Page(40, "THE TEXT OF THE PAGE STARTS AT ITS LEFT MARGIN"));
+    ASSERT_EQ(thumbnail->AttachedView(), view);
+    ASSERT_TRUE(thumbnail->isVisible());
+    const QRect page(view->mapToGlobal(QPoint(0, 0)), view->size());
+    const QRect beside = thumbnail->frameGeometry();
+    EXPECT_GE(beside.left(), page.left() + page.width() - beside.width())
+        << "thumbnail at " << beside.x() << "," << beside.y() << ", page at " << page.x() << "," << page.y();
+    EXPECT_FALSE(page.adjusted(0, 0, -page.width() / 2, 0).intersects(beside));
+
+    bool hiddenUnderTheDialog = false;
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Do([&](QWidget*) { hiddenUnderTheDialog = !thumbnail->isVisible(); },
+                                        QStringLiteral("look at the thumbnail"))
+                           .ThenButton(QStringLiteral("Cancel")));
+        ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_SCALE));
+        dialogs.Settle();
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        EXPECT_EQ(dialogs.Shown().front().title, QStringLiteral("Zoom"));
+    }
+    EXPECT_TRUE(hiddenUnderTheDialog);
+    EXPECT_TRUE(thumbnail->isVisible());
 }
 
 TEST_F(FaxViewTest, ThumbnailFollowsTheViewAndADragScrollsIt)
