@@ -26,14 +26,17 @@
 #include "platform/clientaccess/hostfolders/HostFolders.h"
 #include "platform/framework/Cp1252.h"
 #include "platform/framework/Document.h"
+#include "platform/ui/DocumentPrompts.h"
 #include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -185,6 +188,8 @@ bool CClientApp::InitInstance()
     if (!CheckSingleInstance())
         return false;
     QApplication::setWindowIcon(ClientProgramIcon());
+    // A QUEUE.DVQ that cannot be read or written is told in a box.
+    InstallDocumentPrompts();
     // 3: no 3-D controls to switch on. 4.
     m_toolkit = std::make_unique<ImagingToolkit>();
     // 5. The read buffer is the conversation's own, made with it.
@@ -210,6 +215,13 @@ bool CClientApp::InitInstance()
     CheckSavedSystem();
     CopySettings();
     m_idle = std::make_unique<CClientIdleDriver>(*this, &ModalWindowOpen);
+    // While the opening probe waits the windows are kept painted; what the
+    // user does waits for its end.
+    SetWaitPump([](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    });
     // 11.
     if (!CreateConverters())
         return false;

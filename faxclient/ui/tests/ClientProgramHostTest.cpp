@@ -21,6 +21,10 @@
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RealDialogs.h"
 
+#include "faxclient/ClientMessages.h"
+#include "faxclient/ui/ClientIcons.h"
+#include "platform/clientaccess/HostSetup.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,6 +187,51 @@ TEST_F(ClientProgramWithHost, OptionsReachTheOpenQueueAndTheExitKeepsThem)
     EXPECT_EQ(StoredProfileValue("Options", "MsgMonitoring"), RegistryValue::Number(1));
     EXPECT_EQ(StoredProfileValue("Options", "MsgMonSecs"), RegistryValue::Number(30));
     EXPECT_EQ(StoredProfileValue("Queue", "Filter"), RegistryValue::Text(u"BRIAN"));
+}
+
+TEST_F(ClientProgramWithHost, AHostThatCannotBeReachedAtStartLeavesTheCachedRowsAndRefreshReconnects)
+{
+    {
+        CClientApp app;
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_TRUE(IdleUntilSettled(app));
+        app.MainFrame()->close();
+        app.ExitInstance();
+        ASSERT_TRUE(WaitFor([this] { return LogLines(QStringLiteral("request code=99")).size() == 1; }));
+    }
+    QString error;
+    ASSERT_TRUE(kwvd::clientaccess::SetSystemFaults(QString::fromLatin1(kSystem), false, false, &error));
+
+    RealDialogs dialogs;
+    // The start first offers to choose another system; the user keeps this one.
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("No")).ForText(QStringLiteral("Select the AS/400")));
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
+    CClientApp app;
+    ASSERT_TRUE(app.InitInstance());
+    dialogs.Settle();
+    EXPECT_EQ(
+        dialogs.Texts(),
+        (QStringList{QStringLiteral("The system KWVDSYS cannot be reached.\n\nSelect the AS/400 system to connect to?"),
+                     QStringLiteral("KWV1003: System KWVDSYS cannot be reached.")}));
+    CQFrmWnd* window = QueueWindow(app);
+    ASSERT_NE(window, nullptr) << "the queue window opens on QUEUE.DVQ";
+    EXPECT_EQ(Destinations(*window), (QStringList{u"0171 555 0101"_qs, u"0161 555 0177"_qs, u"0121 555 0199"_qs}));
+    EXPECT_EQ(window->LightShown(), kListOfflineIcon);
+    app.MainFrame()->UpdateStatusPanes();
+    EXPECT_TRUE(app.MainFrame()->StatusPane(0)->text().startsWith(QStringLiteral("Not connected")));
+    EXPECT_TRUE(app.MainFrame()->StatusPane(2)->text().isEmpty()) << "not BUSY";
+    SaveScreenshot(app.MainFrame(), QStringLiteral("client-program-not-connected.png"));
+
+    ASSERT_TRUE(kwvd::clientaccess::SetSystemFaults(QString::fromLatin1(kSystem), true, false, &error));
+    window->OnRefresh();
+    ASSERT_TRUE(IdleUntilSettled(app));
+    window->SyncLight();
+    EXPECT_EQ(window->LightShown(), kListCompleteIcon);
+    EXPECT_TRUE(app.MainFrame()->StatusPane(0)->text().isEmpty());
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Shown().size(), 2u) << "the question at start and one box in all";
+    app.MainFrame()->close();
+    app.ExitInstance();
 }
 
 } // namespace
