@@ -239,6 +239,23 @@ void CQueueDoc::SetFilterAndType(const std::string& filter, int type)
     RequestList();
 }
 
+void CQueueDoc::TakeOptions()
+{
+    if (m_settings == nullptr)
+        return;
+    const bool wasMonitoring = m_monitoring;
+    const long oldInterval = m_monitorInterval;
+    m_monitoring = m_settings->MsgMonitoring != 0;
+    m_monitorInterval = static_cast<long>(m_settings->MsgMonMins) * 60 + m_settings->MsgMonSecs;
+    if (m_monitoring && (!wasMonitoring || m_monitorInterval != oldInterval)) {
+        m_nextPoll = kwvd::Clock::Now();
+        PollMonitor(0);
+    }
+    const std::string filter = CutFilter(kwvd::ToCp1252(m_settings->Filter));
+    if (filter != m_filter || ListCode(m_settings->Type) != m_type)
+        SetFilterAndType(filter, m_settings->Type);
+}
+
 bool CQueueDoc::SendRequest(int code, const std::string& field, const QByteArray& key, char flag,
                             const std::optional<QByteArray>& payload)
 {
