@@ -18,6 +18,7 @@
 #include "tests/support/ScopedPrompts.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QDialog>
