@@ -3,8 +3,12 @@
 // a spooled file does, in lines of 132 host bytes and in blocks of 1 MB.
 // Beside each its floor: one iconv descriptor kept for the same conversion
 // of the same text (the plain form of it: iconv knows no column mode), one
-// call per line or block. Each round converts about 1 MB either way;
-// "ratio" is the layer's time over iconv's (bench/PairedRuns.h).
+// call per line or block, by the fastest of the names iconv gives the same
+// conversion that convert alike. Each round converts about 1 MB either way;
+// "ratio" is the layer's time over iconv's (bench/PairedRuns.h). Before
+// timing, the layer's bytes are checked against iconv's: the same bytes,
+// or in column mode the same once the blanks and shift controls that keep
+// a line's columns are left out of both.
 
 #include "bench/IconvFloor.h"
 #include "bench/PairedRuns.h"
@@ -13,7 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +73,50 @@ std::string ToUtf16(unsigned long from, unsigned long options, const std::string
     return target;
 }
 
+// The layer's text as one string.
+std::string LayerConvert(cwbNL_Converter converter, const std::string& source)
+{
+    std::string target(source.size() * 4 + 16, '\0');
+    unsigned long converted = 0;
+    if (cwbNL_Convert(converter, source.size(), target.size(), source.data(), target.data(), &converted, nullptr, 0)
+        != kCwbOk)
+        return {};
+    target.resize(converted);
+    return target;
+}
+
+// Text without its blanks and shift controls (UTF-16 when wide, else
+// EBCDIC): what column mode adds to keep a line's columns.
+std::string WithoutBlanks(const std::string& text, bool wide)
+{
+    const auto padding = [](char c) { return c == '\x0E' || c == '\x0F'; };
+    std::string kept;
+    if (!wide) {
+        for (char c : text)
+            if (c != '\x40' && !padding(c))
+                kept += c;
+        return kept;
+    }
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+        if (text[i + 1] != '\0' || (text[i] != ' ' && !padding(text[i])))
+            kept.append(text, i, 2);
+    return kept;
+}
+
+// Seconds one conversion of source takes through cd, the least of a few.
+double FastestSeconds(KeptIconv& cd, const std::string& source)
+{
+    std::string target(source.size() * 4 + 16, '\0');
+    double least = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        bool ok = true;
+        least = std::min(
+            least,
+            Seconds([&] { return cd.Convert(source.data(), source.size(), target.data(), target.size()) > 0; }, &ok));
+    }
+    return least;
+}
+
 struct Direction
 {
     const char* name;
@@ -84,6 +135,15 @@ const Direction kDirections[] = {
     {"UTF-16 in columns to 930", 1202, 930, kCwbNlColumnMode, "UTF-16LE", "IBM930", true},
 };
 
+// The other names iconv has for a side of the conversion.
+std::vector<std::string> Names(const char* name)
+{
+    if (std::string(name) == "UTF-16LE")
+        return {"UTF-16LE", "UCS-2LE", "UNICODELITTLE"};
+    const std::string number = std::string(name).substr(3);
+    return {name, "CP" + number, "IBM-" + number};
+}
+
 // Converts text in pieces of piece bytes, as many rounds as make about 1 MB,
 // through the layer and through iconv; range(0) the direction, range(1) 0 for
 // lines and 1 for blocks.
@@ -97,13 +157,37 @@ void BM_ConvertAgainstIconv(benchmark::State& state)
     const std::string hostText = blocks ? Block(hostLine) : hostLine;
     // The PC side: the layer's form for the layer, iconv's own for iconv.
     const std::string source = direction.toHost ? ToUtf16(mixed ? 930 : 285, direction.options, hostText) : hostText;
-    KeptIconv floor(direction.iconvTo, direction.iconvFrom);
     const std::string floorSource =
         direction.toHost ? KeptIconv("UTF-16LE", direction.iconvTo).Convert(hostText) : hostText;
+    const std::string expected = KeptIconv(direction.iconvTo, direction.iconvFrom).Convert(floorSource);
+    // The fastest of iconv's names for this conversion that give its bytes.
+    std::unique_ptr<KeptIconv> floorCd;
+    double fastest = 0;
+    for (const std::string& to : Names(direction.iconvTo)) {
+        for (const std::string& from : Names(direction.iconvFrom)) {
+            auto cd = std::make_unique<KeptIconv>(to.c_str(), from.c_str());
+            if (!cd->Ok() || cd->Convert(floorSource) != expected)
+                continue;
+            const double seconds = FastestSeconds(*cd, floorSource);
+            if (!floorCd || seconds < fastest) {
+                floorCd = std::move(cd);
+                fastest = seconds;
+            }
+        }
+    }
     cwbNL_Converter converter = 0;
-    if (!floor.Ok() || floorSource.empty() || source.empty()
+    if (!floorCd || expected.empty() || floorSource.empty() || source.empty()
         || cwbNL_CreateConverterEx(direction.from, direction.to, direction.options, &converter, 0) != kCwbOk) {
         state.SkipWithError("no converter");
+        return;
+    }
+    KeptIconv& floor = *floorCd;
+    const std::string layer = LayerConvert(converter, source);
+    const bool columns = direction.options == kCwbNlColumnMode;
+    const bool wide = !direction.toHost;
+    if (columns ? WithoutBlanks(layer, wide) != WithoutBlanks(expected, wide) : layer != expected) {
+        state.SkipWithError("the layer's bytes differ from iconv's");
+        cwbNL_DeleteConverter(converter, 0);
         return;
     }
     const std::size_t rounds = blocks ? 1 : kBlockLength / hostLine.size();

@@ -1,9 +1,12 @@
 // How the document operations grow with the document: JVX import, WVD open,
-// one undo step and closing, each at 10,000 and 100,000 generated elements,
-// with the designer's default undo buffer. Every case times the two sizes
-// back to back and prints "ratio", the median of the pairs' 100k/10k ratios:
-// about 10 is linear, 100 quadratic. A last case prints the WVD open of
-// 10,000 elements over the JVX import of the same document.
+// one undo step and closing, from 1,000 to 10,000 and from 10,000 to 100,000
+// generated elements, with the designer's default undo buffer. Every case
+// times the two sizes back to back, the larger first in one pair and second
+// in the next, with one document alive at a time as in the designer (each is
+// made, timed and gone before the other is made), and prints "ratio", the
+// median of the pairs' larger/smaller ratios: about 10 is linear, 100
+// quadratic. A last case prints the WVD open of 10,000 elements over the JVX
+// import of the same document.
 
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/Page.h"
@@ -15,14 +18,18 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "bench/GeneratedDocument.h"
+#include "bench/PairedRuns.h"
 
 namespace {
 
-constexpr std::array<int, 2> kSizes = {10000, 100000};
+constexpr std::array<int, 3> kSizes = {1000, 10000, 100000};
 // The designer's default undo buffer, which keeps one step of a document
 // this large.
 int DefaultUndoMegabytes()
@@ -106,8 +113,10 @@ bool Import(CDesignerDoc& doc, const QString& path)
     return doc.ImportJVXFile(path) == TRUE;
 }
 
-// Runs the case's operation on both sizes, pair by pair: prepare makes what
-// one run needs (untimed), run is timed on it. The manual time is the 10k run.
+// Runs the case's operation on two sizes, the case's argument and the next,
+// pair by pair: prepare makes what one run needs (untimed), run is timed on
+// it, and what prepare made is gone before the other size is prepared. The
+// manual time is the larger size's run.
 template <class Prepare, class Run>
 void TimeBothSizes(benchmark::State& state, Prepare prepare, Run run)
 {
@@ -116,24 +125,44 @@ void TimeBothSizes(benchmark::State& state, Prepare prepare, Run run)
         state.SkipWithError("the generated files could not be written");
         return;
     }
-    // A document that stays open throughout, as the designer keeps one: the
-    // shared lists live on, so no timed close is the last to let them go.
-    const std::unique_ptr<CDesignerDoc> keeper = NewDocument();
-    PairedTimes times;
+    const auto index = static_cast<std::size_t>(state.range(0));
+    const SizedFiles& smaller = bench.files[index];
+    const SizedFiles& larger = bench.files[index + 1];
     bool failed = false;
-    for (auto _ : state) {
-        auto large = prepare(bench.files[1]);
-        auto small = prepare(bench.files[0]);
-        if (!large || !small) {
+    const auto once = [&](const SizedFiles& files) {
+        auto made = prepare(files);
+        if (!made) {
             failed = true;
-            break;
+            return 0.0;
         }
-        times.Time([&] { failed |= !run(*large, bench.files[1]); }, [&] { failed |= !run(*small, bench.files[0]); });
-        state.SetIterationTime(times.LastFirst());
+        const auto start = std::chrono::steady_clock::now();
+        failed |= !run(*made, files);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        double large = 0;
+        double small = 0;
+        if (ratios.size() % 2 == 0) {
+            large = once(larger);
+            small = once(smaller);
+        } else {
+            small = once(smaller);
+            large = once(larger);
+        }
+        if (failed)
+            break;
+        state.SetIterationTime(large);
+        ratios.push_back(small > 0 ? large / small : 0);
     }
-    if (failed)
+    if (failed) {
         state.SkipWithError("an operation failed");
-    state.counters["ratio"] = times.MedianRatio();
+        return;
+    }
+    state.SetLabel(QStringLiteral("%1 -> %2").arg(smaller.elements).arg(larger.elements).toStdString());
+    state.counters["ratio"] = bench::Median(ratios);
+    state.counters["ratio_low"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_high"] = *std::max_element(ratios.begin(), ratios.end());
 }
 
 void BM_GrowthJvxImport(benchmark::State& state)
@@ -194,7 +223,7 @@ void BM_GrowthClose(benchmark::State& state)
         });
 }
 
-// The WVD open of 1,000 elements over the JVX import of the same document.
+// The WVD open of 10,000 elements over the JVX import of the same document.
 void BM_WvdOpenAgainstJvxImport(benchmark::State& state)
 {
     GrowthBench& bench = Bench();
@@ -202,8 +231,7 @@ void BM_WvdOpenAgainstJvxImport(benchmark::State& state)
         state.SkipWithError("the generated files could not be written");
         return;
     }
-    const SizedFiles& files = bench.files[0];
-    const std::unique_ptr<CDesignerDoc> keeper = NewDocument();
+    const SizedFiles& files = bench.files[1];
     PairedTimes times;
     bool failed = false;
     for (auto _ : state) {
@@ -221,9 +249,15 @@ void BM_WvdOpenAgainstJvxImport(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_GrowthJvxImport)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrowthWvdOpen)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrowthUndoStep)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GrowthClose)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each growth case from 1,000 (argument 0) and from 10,000 (argument 1).
+void GrowthSteps(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("from")->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_GrowthJvxImport)->Apply(GrowthSteps);
+BENCHMARK(BM_GrowthWvdOpen)->Apply(GrowthSteps);
+BENCHMARK(BM_GrowthUndoStep)->Apply(GrowthSteps);
+BENCHMARK(BM_GrowthClose)->Apply(GrowthSteps);
 BENCHMARK(BM_WvdOpenAgainstJvxImport)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QTreeWidget>
 
-#include <map>
 #include <memory>
 
 #include "bench/GeneratedDocument.h"
@@ -25,38 +24,52 @@ namespace {
 
 struct FlatDocument
 {
-    explicit FlatDocument(int elements)
+    explicit FlatDocument(int count) : elements(count)
     {
         SetUpBenchModel(folder, preferences, 64);
         doc.OnNewDocument();
         doc.SetTitle(QStringLiteral("Flat"));
-        AddGeneratedElements(doc, elements, 0, {FormElementType::Text});
+        AddGeneratedElements(doc, count, 0, {FormElementType::Text});
         // The caret lands half way down during the fill.
-        int middle = elements / 2;
+        int middle = count / 2;
         for (CObject* object : doc.GetElementList())
             if (middle-- == 0)
                 dynamic_cast<CFormElement*>(object)->Select(TRUE);
     }
 
+    int elements;
     QTemporaryDir folder;
     CPreferences preferences;
     CDesignerDoc doc;
 };
 
-// Gone before the application is.
-std::map<int, std::unique_ptr<FlatDocument>>& Documents()
+// One document at a time, each with its preferences the model's while it
+// lives and goes; gone before the application is.
+std::unique_ptr<FlatDocument>& Kept()
 {
-    static std::map<int, std::unique_ptr<FlatDocument>> documents;
-    return documents;
+    static std::unique_ptr<FlatDocument> kept;
+    return kept;
+}
+
+void Drop()
+{
+    std::unique_ptr<FlatDocument>& kept = Kept();
+    if (!kept)
+        return;
+    SetPreferences(&kept->preferences);
+    kept.reset();
+    SetPreferences(nullptr);
 }
 
 FlatDocument& Document(int elements)
 {
-    auto& made = Documents()[elements];
-    if (!made)
-        made = std::make_unique<FlatDocument>(elements);
-    SetPreferences(&made->preferences);
-    return *made;
+    std::unique_ptr<FlatDocument>& kept = Kept();
+    if (!kept || kept->elements != elements) {
+        Drop();
+        kept = std::make_unique<FlatDocument>(elements);
+    }
+    SetPreferences(&kept->preferences);
+    return *kept;
 }
 
 void BM_ExplorerFillAgainstPlainTree(benchmark::State& state)
@@ -125,5 +138,5 @@ BENCHMARK(BM_ExplorerFillAgainstPlainTree)
 
 int main(int argc, char** argv)
 {
-    return bench::RunWithQApplication(argc, argv, [] { Documents().clear(); });
+    return bench::RunWithQApplication(argc, argv, [] { Drop(); });
 }

@@ -76,18 +76,36 @@ bool PagesAsMade(const SpooledPageList& pages, QString* digest)
     return same;
 }
 
-// The floor: the stored file read whole and converted by one iconv call.
+// The floor: the stored file read in blocks, each converted by one iconv
+// call into a text reserved once for the whole file (not filled first).
 bool ReadAndConvert(const QString& path, KeptIconv& toPc)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
-    std::vector<char16_t> text(static_cast<std::size_t>(bytes.size()));
-    const std::ptrdiff_t written = toPc.Convert(bytes.constData(), static_cast<std::size_t>(bytes.size()), text.data(),
-                                                text.size() * sizeof(char16_t));
-    benchmark::DoNotOptimize(text.data());
-    return written == bytes.size() * 2;
+    const auto size = static_cast<std::size_t>(file.size());
+    // CCSID 285 is one byte a character, so a block ends on a character.
+    constexpr std::size_t kBlock = 1 << 20;
+    const std::unique_ptr<char16_t[]> text(new char16_t[size]);
+    const std::unique_ptr<char[]> block(new char[kBlock]);
+    std::size_t done = 0;
+    for (;;) {
+        const qint64 got = file.read(block.get(), static_cast<qint64>(kBlock));
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        const auto length = static_cast<std::size_t>(got);
+        if (done + length > size)
+            return false;
+        const std::ptrdiff_t written =
+            toPc.Convert(block.get(), length, text.get() + done, (size - done) * sizeof(char16_t));
+        if (written != static_cast<std::ptrdiff_t>(length * 2))
+            return false;
+        done += length;
+    }
+    benchmark::DoNotOptimize(text.get());
+    return done == size;
 }
 
 void BM_ImportAgainstReadAndIconv(benchmark::State& state)

@@ -5,9 +5,9 @@
 // does. Each benchmark prints its throughput as a share of that reference,
 // timed within the same iterations
 // ("throughput_ratio"; BM_ReadAndDecode against itself shows the noise), and
-// its memory: the resident high-water mark of a child process that does one
-// read, less that of a child that does nothing ("peak_MB": low when the
-// child reuses heap its parent freed), and the heap the pages hold as a
+// its memory: the resident high-water mark of a fresh process (this program
+// started again) that does one read, less that of one that does nothing
+// ("peak_MB", "peak_per_file"), and the heap the pages hold as a
 // share of the file, once read and once every page has been shown
 // ("held_per_file", "held_per_file_all_shown").
 
@@ -16,19 +16,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QStringDecoder>
 
 #include <malloc.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -40,9 +41,15 @@ constexpr int kLinesPerPage = 60;
 constexpr int kLineLength = 80;
 
 // Each page opens with a skip to line 1; every further line spaces one down.
+// A fresh process measuring its peak reads the file its parent wrote.
+constexpr char kSpoolVariable[] = "KWVD_BENCH_SPOOL";
+constexpr char kPeakChild[] = "--peak-child";
+
 const QString& SpoolPath()
 {
     static const QString path = [] {
+        if (qEnvironmentVariableIsSet(kSpoolVariable))
+            return qEnvironmentVariable(kSpoolVariable);
         const QString file = QDir::temp().filePath(QStringLiteral("kwvd-bench-spool-%1.txt").arg(getpid()));
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly))
@@ -70,18 +77,30 @@ double FileMegabytes()
     return static_cast<double>(QFile(SpoolPath()).size()) / (1024.0 * 1024.0);
 }
 
-// Resident high-water mark, in megabytes, of a child that runs work once.
-double ChildPeakMegabytes(const std::function<bool()>& work)
+// Resident high-water mark, in megabytes, of this program started afresh
+// to run the named work once (see main), as the new process reports it: a
+// fresh address space, with nothing of this process's heap in it.
+double ChildPeakMegabytes(const char* work)
 {
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(work() ? 0 : 1);
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kPeakChild), QString::fromLatin1(work)});
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return -1;
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    bool ok = false;
+    const double kilobytes = child.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? kilobytes / 1024.0 : -1;
+}
+
+// This process's resident high-water mark in kilobytes; -1 when unknown.
+long PeakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
 }
 
 bool ReadSpooledFile()
@@ -126,6 +145,27 @@ bool ReadAndDecode()
     return total == in.size() && decoded == total / 2;
 }
 
+struct Work
+{
+    const char* name;
+    bool (*run)();
+};
+
+constexpr Work kWorks[] = {
+    {"nothing", [] { return true; }},
+    {"read", ReadSpooledFile},
+    {"read-showing-every-page", ReadSpooledFileShowingEveryPage},
+    {"read-and-decode", ReadAndDecode},
+};
+
+const Work* FindWork(const char* name)
+{
+    for (const Work& work : kWorks)
+        if (std::strcmp(work.name, name) == 0)
+            return &work;
+    return nullptr;
+}
+
 double Seconds(const std::function<bool()>& work, bool& ok)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -156,13 +196,14 @@ double HeldMegabytes(const std::function<bool(std::unique_ptr<CSpooledFile>& hel
     return bytes / (1024.0 * 1024.0);
 }
 
-void SetMemoryCounters(benchmark::State& state, const std::function<bool()>& work)
+void SetMemoryCounters(benchmark::State& state, const Work& work)
 {
-    const double idle = ChildPeakMegabytes([] { return true; });
-    const double busy = ChildPeakMegabytes(work);
+    const double idle = ChildPeakMegabytes("nothing");
+    const double busy = ChildPeakMegabytes(work.name);
     const double file = FileMegabytes();
     state.counters["file_MB"] = file;
     state.counters["peak_MB"] = busy < 0 || idle < 0 ? -1 : busy - idle;
+    state.counters["peak_per_file"] = busy < 0 || idle < 0 ? -1 : (busy - idle) / file;
     // What the pages hold once read, and once every page has been shown.
     const double read = HeldMegabytes([](std::unique_ptr<CSpooledFile>& held) {
         held = std::make_unique<CSpooledFile>();
@@ -184,8 +225,10 @@ void SetMemoryCounters(benchmark::State& state, const std::function<bool()>& wor
 // to back, in turns, so that both see the same machine; the iteration's time
 // is the work's. "throughput_ratio" is the median over the iterations of the
 // work's throughput as a share of read + decode (1 = as fast).
-void RunBeside(benchmark::State& state, const std::function<bool()>& work)
+void RunBeside(benchmark::State& state, const char* name)
 {
+    const Work& named = *FindWork(name);
+    const std::function<bool()> work = named.run;
     if (SpoolPath().isEmpty()) {
         state.SkipWithError("cannot write the spooled file");
         return;
@@ -213,22 +256,22 @@ void RunBeside(benchmark::State& state, const std::function<bool()>& work)
     }
     state.SetBytesProcessed(state.iterations() * QFile(SpoolPath()).size());
     state.counters["throughput_ratio"] = Median(ratios);
-    SetMemoryCounters(state, work);
+    SetMemoryCounters(state, named);
 }
 
 void BM_ReadTextFile(benchmark::State& state)
 {
-    RunBeside(state, ReadSpooledFile);
+    RunBeside(state, "read");
 }
 
 void BM_ReadTextFileShowingEveryPage(benchmark::State& state)
 {
-    RunBeside(state, ReadSpooledFileShowingEveryPage);
+    RunBeside(state, "read-showing-every-page");
 }
 
 void BM_ReadAndDecode(benchmark::State& state)
 {
-    RunBeside(state, ReadAndDecode);
+    RunBeside(state, "read-and-decode");
 }
 
 BENCHMARK(BM_ReadTextFile)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -242,14 +285,24 @@ int main(int argc, char** argv)
     CPreferences prefs;
     prefs.MaxSpooledFilePages = kPages;
     SetPreferences(&prefs);
+    if (argc == 3 && std::strcmp(argv[1], kPeakChild) == 0) {
+        const Work* work = FindWork(argv[2]);
+        if (!work || !work->run())
+            return 1;
+        std::printf("%ld\n", PeakKilobytes());
+        return 0;
+    }
+    QCoreApplication application(argc, argv);
+    if (SpoolPath().isEmpty())
+        return 1;
+    qputenv(kSpoolVariable, QFile::encodeName(SpoolPath()));
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!SpoolPath().isEmpty())
-        QFile::remove(SpoolPath());
+    QFile::remove(SpoolPath());
     SetPreferences(nullptr);
     return 0;
 }

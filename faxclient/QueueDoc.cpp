@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <unordered_set>
 
 KWVD_IMPLEMENT_SERIAL(CQueueDoc, CDocument, 1)
 
@@ -27,6 +28,7 @@ constexpr int kMessageIcon = 111;
 constexpr char kRequestingDetails[] = "Requesting Record Details";
 constexpr char kUpdatingRecord[] = "Updating Record";
 constexpr char kReceivingQueue[] = "Receiving Queue: %1 records";
+constexpr char kNotConnected[] = "Not connected to the host";
 
 // The fields a notice changes in its copy of the record.
 constexpr int kUserField = 4;
@@ -165,6 +167,7 @@ void CQueueDoc::SaveCache()
 void CQueueDoc::DeleteContents()
 {
     m_records.clear();
+    m_positionsKnown = false;
 }
 
 void CQueueDoc::Serialize(CArchive& ar)
@@ -181,12 +184,12 @@ void CQueueDoc::Serialize(CArchive& ar)
     ar >> filter >> type;
     const DWORD count = ar.ReadCount();
     std::vector<std::unique_ptr<CQrecord>> records;
+    std::unordered_set<const CQrecord*> read;
     for (DWORD i = 0; i < count; ++i) {
         std::unique_ptr<CQrecord> record(ar.ReadObject<CQrecord>());
         // A null entry or a second reference to a record read before would
         // leave the list with a hole or two owners of one record.
-        const bool seen = std::any_of(records.begin(), records.end(),
-                                      [&](const auto& listed) { return listed.get() == record.get(); });
+        const bool seen = record && !read.insert(record.get()).second;
         if (!record || seen) {
             if (seen)
                 (void)record.release();
@@ -197,6 +200,7 @@ void CQueueDoc::Serialize(CArchive& ar)
     m_filter = CutFilter(filter);
     m_type = type;
     m_records = std::move(records);
+    m_positionsKnown = false;
 }
 
 // ---- requests
@@ -242,10 +246,20 @@ bool CQueueDoc::SendRequest(int code, const std::string& field, const QByteArray
     return true;
 }
 
+void CQueueDoc::SetProgressDisplay(std::function<void(const QString&)> display)
+{
+    m_progress = std::move(display);
+    if (m_listsOutstanding == 0 && !m_connected)
+        ShowProgress(true);
+}
+
 bool CQueueDoc::RequestList()
 {
-    if (m_app == nullptr)
+    if (m_app == nullptr) {
+        m_connected = false;
+        m_listWhole = false;
         return false;
+    }
     const QByteArray text = QByteArray::number(m_firstRecord).rightJustified(4, '0')
                             + QByteArray::number(m_expected).rightJustified(4, '0');
     QByteArray payload(text.size(), '\0');
@@ -448,10 +462,15 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
 CQrecord* CQueueDoc::AddOrReplace(std::unique_ptr<CQrecord> record)
 {
     CQrecord* added = record.get();
-    const std::string ref = record->GetField(QueueRecord::kRefField);
-    for (auto& listed : m_records) {
-        if (listed->GetField(QueueRecord::kRefField) != ref)
-            continue;
+    if (!m_positionsKnown) {
+        m_positions.clear();
+        for (std::size_t i = 0; i < m_records.size(); ++i)
+            m_positions.emplace(m_records[i]->GetField(QueueRecord::kRefField), i);
+        m_positionsKnown = true;
+    }
+    const auto [position, isNew] = m_positions.emplace(record->GetField(QueueRecord::kRefField), m_records.size());
+    if (!isNew) {
+        std::unique_ptr<CQrecord>& listed = m_records[position->second];
         std::unique_ptr<CQrecord> old = std::move(listed);
         listed = std::move(record);
         for (CQueueDocObserver* observer : Observers())
@@ -510,6 +529,7 @@ void CQueueDoc::KeepOnlyListed()
             gone.push_back(std::move(record));
     }
     m_records = std::move(kept);
+    m_positionsKnown = false;
     // The views let go of the rows before the records go.
     if (!gone.empty())
         UpdateAllViews(nullptr);
@@ -565,7 +585,7 @@ void CQueueDoc::ShowProgress(bool force)
     if (!m_progress)
         return;
     if (m_listsOutstanding == 0) {
-        m_progress(QString());
+        m_progress(m_connected ? QString() : QString::fromLatin1(kNotConnected));
         m_progressShown = QDateTime();
         return;
     }

@@ -34,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -81,7 +82,8 @@ public:
     // conversation closing it); OnCloseDocument when none is set.
     void SetCloseHandler(std::function<void()> handler) { m_closeHandler = std::move(handler); }
     // Pane 0 of the status bar, for the list's progress.
-    void SetProgressDisplay(std::function<void(const QString&)> display) { m_progress = std::move(display); }
+    // A document not connected says so there at once.
+    void SetProgressDisplay(std::function<void(const QString&)> display);
 
     // ---- the framework's document
     // Loads QUEUE.DVQ when CacheQueue is set and the file exists (a file that
@@ -171,6 +173,11 @@ private:
     std::vector<CQueueDocObserver*> Observers() const;
 
     std::vector<std::unique_ptr<CQrecord>> m_records;
+    // Where the first record of each Ref stands in m_records, so that a
+    // reply finds its row at once; made again after any other change of the
+    // list (m_positionsKnown false).
+    std::unordered_map<std::string, std::size_t> m_positions;
+    bool m_positionsKnown = false;
     CQorClientApp* m_app = nullptr;
     ClientSettings* m_settings = nullptr;
     CConversationFrame* m_frame = nullptr;
@@ -189,7 +196,7 @@ private:
     // The Refs of the list arriving, and whether it is still whole.
     std::unordered_set<std::string> m_listedRefs;
     bool m_listWhole = false;
-    bool m_connected = false;
+    bool m_connected = true; // until a list request fails
     // The rows are a whole list (read from QUEUE.DVQ or from the host):
     // only then are they written back.
     bool m_rowsWhole = false;

@@ -16,7 +16,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace kwvd::clientaccess {
@@ -25,6 +28,8 @@ namespace {
 
 const QString kAttributesFile = QStringLiteral("queue.json");
 const QString kEntrySuffix = QStringLiteral(".entry");
+constexpr char kCursorFileName[] = "entries.cursor";
+const QString kCursorFile = QString::fromLatin1(kCursorFileName);
 constexpr int kFormat = 1;
 // Entry numbers are written with this many digits, so names sort as numbers.
 constexpr int kEntryDigits = 20;
@@ -89,6 +94,99 @@ QStringList EntryFiles(const QString& folder)
 quint64 EntryNumber(const QString& fileName)
 {
     return fileName.left(fileName.size() - kEntrySuffix.size()).toULongLong();
+}
+
+QString EntryPath(const QString& folder, quint64 number)
+{
+    return folder + u'/' + QStringLiteral("%1").arg(number, kEntryDigits, 10, QLatin1Char('0')) + kEntrySuffix;
+}
+
+// Writes bytes to a new file beside path and renames it into place, so that
+// no other process ever sees the file half written, without waiting for the
+// disk: what a crash of the system may lose is only what was not meant to
+// be forced to it.
+bool ReplaceFileUnforced(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QString temporary = path + QStringLiteral(".new");
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        file.remove();
+        return false;
+    }
+    file.close();
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+// This boot of the system: a cursor written in it has seen every change
+// since, while one from before may have lost its last changes in the crash
+// that ended that boot.
+const QByteArray& BootId()
+{
+    static const QByteArray id = [] {
+        QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    }();
+    return id;
+}
+
+// Where a queue's entries are, kept beside them so that a write or a take
+// finds its place without listing the folder: no entry is numbered below
+// first, and none above last. Read and written only under the store's lock.
+// A cursor that is missing, damaged or from another boot is made again from
+// the folder's list.
+struct EntryCursor
+{
+    quint64 first = 1;
+    quint64 last = 0;
+};
+
+QString CursorPath(const QString& folder)
+{
+    return folder + u'/' + kCursorFile;
+}
+
+EntryCursor CursorFromList(const QString& folder)
+{
+    const QStringList files = EntryFiles(folder);
+    if (files.isEmpty())
+        return {};
+    return {EntryNumber(files.first()), EntryNumber(files.last())};
+}
+
+EntryCursor ReadCursor(const QString& folder)
+{
+    std::optional<EntryCursor> cursor;
+    QFile file(CursorPath(folder));
+    if (!BootId().isEmpty() && file.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> fields = file.read(128).trimmed().split(' ');
+        bool firstOk = false;
+        bool lastOk = false;
+        if (fields.size() == 3 && fields[2] == BootId()) {
+            const EntryCursor read{fields[0].toULongLong(&firstOk), fields[1].toULongLong(&lastOk)};
+            if (firstOk && lastOk && read.first >= 1 && read.first <= read.last + 1)
+                cursor = read;
+        }
+    }
+    if (!cursor)
+        return CursorFromList(folder);
+    // An entry just above was written by a writer that stopped before moving
+    // the cursor: it is in the queue all the same.
+    while (QFileInfo::exists(EntryPath(folder, cursor->last + 1)))
+        ++cursor->last;
+    return *cursor;
+}
+
+bool WriteCursor(const QString& folder, const EntryCursor& cursor, QString* error)
+{
+    return ReplaceFileUnforced(
+        CursorPath(folder), QByteArray::number(cursor.first) + ' ' + QByteArray::number(cursor.last) + ' ' + BootId(),
+        error);
 }
 
 // Runs work under the store's lock; store.json is left as it is.
@@ -160,7 +258,8 @@ public:
     FolderWatch(const FolderWatch&) = delete;
     FolderWatch& operator=(const FolderWatch&) = delete;
 
-    // Waits until something changed in the folder or the time is up.
+    // Waits until something other than the cursor changed in the folder, or
+    // the time is up.
     void Wait(std::chrono::milliseconds limit)
     {
         constexpr std::chrono::milliseconds kFallbackInterval{50};
@@ -168,16 +267,36 @@ public:
             ::usleep(static_cast<useconds_t>(std::min(limit, kFallbackInterval).count() * 1000));
             return;
         }
-        pollfd watched{m_fd, POLLIN, 0};
-        const int ready = ::poll(&watched, 1, static_cast<int>(std::min<long long>(limit.count(), 1 << 30)));
-        if (ready > 0) {
-            alignas(inotify_event) char events[4096];
-            while (::read(m_fd, events, sizeof events) > 0) {
-            }
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd watched{m_fd, POLLIN, 0};
+            if (left.count() <= 0
+                || ::poll(&watched, 1, static_cast<int>(std::min<long long>(left.count(), 1 << 30))) <= 0)
+                return;
+            if (DrainEvents())
+                return;
         }
     }
 
 private:
+    // Reads the events waiting; true when one is about more than the cursor.
+    bool DrainEvents()
+    {
+        bool more = false;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = ::read(m_fd, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                const QByteArray name(event->len ? event->name : "");
+                if (!name.startsWith(kCursorFileName))
+                    more = true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return more;
+    }
+
     int m_fd = -1;
 };
 
@@ -277,11 +396,15 @@ unsigned WriteDataQueueEntry(const DataQueueInfo& queue, const QByteArray& entry
                 Say(message, "KWV7003", QStringLiteral("Data queue %1 not found.").arg(what));
                 return kCwbNotFound;
             }
-            const QStringList files = EntryFiles(queue.folder);
-            const quint64 number = files.isEmpty() ? 1 : EntryNumber(files.last()) + 1;
-            const QString name = QStringLiteral("%1").arg(number, kEntryDigits, 10, QLatin1Char('0')) + kEntrySuffix;
+            EntryCursor cursor = ReadCursor(queue.folder);
+            const quint64 number = cursor.last + 1;
             QString error;
-            if (!ReplaceStoreFile(queue.folder + u'/' + name, entry, &error))
+            const QString path = EntryPath(queue.folder, number);
+            if (!(queue.attributes.forceToDisk ? ReplaceStoreFile(path, entry, &error)
+                                               : ReplaceFileUnforced(path, entry, &error)))
+                return StoreProblem(message, what, error);
+            cursor.last = number;
+            if (!WriteCursor(queue.folder, cursor, &error))
                 return StoreProblem(message, what, error);
             return kCwbOk;
         },
@@ -312,11 +435,15 @@ unsigned TakeDataQueueEntry(const DataQueueInfo& queue, long waitSeconds,
                     Say(message, "KWV7003", QStringLiteral("Data queue %1 not found.").arg(what));
                     return kCwbNotFound;
                 }
-                const QStringList files = EntryFiles(queue.folder);
-                if (files.isEmpty())
+                EntryCursor cursor = ReadCursor(queue.folder);
+                // Entries go from the first; one missing there was taken by
+                // a reader that stopped before moving the cursor.
+                while (cursor.first <= cursor.last && !QFileInfo::exists(EntryPath(queue.folder, cursor.first)))
+                    ++cursor.first;
+                if (cursor.first > cursor.last)
                     return kCwbOk;
                 found = true;
-                QFile file(queue.folder + u'/' + files.first());
+                QFile file(EntryPath(queue.folder, cursor.first));
                 if (!file.open(QIODevice::ReadOnly))
                     return StoreProblem(message, what, file.errorString());
                 const QByteArray entry = file.readAll();
@@ -328,6 +455,10 @@ unsigned TakeDataQueueEntry(const DataQueueInfo& queue, long waitSeconds,
                 if (!QFile::remove(file.fileName()))
                     return StoreProblem(message, what, QStringLiteral("cannot remove %1").arg(file.fileName()));
                 *taken = true;
+                ++cursor.first;
+                QString error;
+                if (!WriteCursor(queue.folder, cursor, &error))
+                    return StoreProblem(message, what, error);
                 return kCwbOk;
             },
             what, message);
@@ -354,10 +485,17 @@ unsigned ClearDataQueue(const DataQueueInfo& queue, HostMessage* message)
                 Say(message, "KWV7003", QStringLiteral("Data queue %1 not found.").arg(what));
                 return kCwbNotFound;
             }
+            EntryCursor cursor = ReadCursor(queue.folder);
             for (const QString& name : EntryFiles(queue.folder)) {
+                cursor.last = std::max(cursor.last, EntryNumber(name));
                 if (!QFile::remove(queue.folder + u'/' + name))
                     return StoreProblem(message, what, QStringLiteral("cannot remove %1").arg(name));
             }
+            // Numbers go on from where they were, never back.
+            cursor.first = cursor.last + 1;
+            QString error;
+            if (!WriteCursor(queue.folder, cursor, &error))
+                return StoreProblem(message, what, error);
             return kCwbOk;
         },
         what, message);

@@ -2,7 +2,9 @@
 // The data queues of the emulated host's store. A queue is a folder of its
 // library, QSYS.LIB/<LIB>.LIB/<QUEUE>.DTAQ, holding its attributes
 // (queue.json) and one file per entry, named by a number that grows with
-// every write, so the oldest entry is the lowest. Every change (create,
+// every write, so the oldest entry is the lowest, and a cursor
+// (entries.cursor) naming the first and the last, so that a write or a take
+// costs the same however deep the queue is. Every change (create,
 // write, take, clear) is made under the store's lock, so two processes
 // never take the same entry and never lose one. A waiting reader watches
 // the queue's folder and tries again as soon as a file arrives in it.

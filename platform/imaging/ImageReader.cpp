@@ -9,12 +9,19 @@
 
 #include <tiffio.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -46,8 +53,24 @@ bool LengthsAreSound(const std::string& path, ImageFileFormat format)
     const std::int64_t size = FileSize(path);
     if (size <= 0 || static_cast<std::uint64_t>(size) > SIZE_MAX / 2)
         return false;
-    const Bytes bytes = ReadFile(path, static_cast<std::size_t>(size));
-    return kwvd::imaging::CheckImageFile(format, bytes.data(), bytes.size()).empty();
+    // Read straight into a block that is not filled first: the file is
+    // read whole on every open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const auto length = static_cast<std::size_t>(size);
+    const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(length);
+    std::size_t got = 0;
+    while (got < length) {
+        const ssize_t read = ::read(fd, bytes.get() + got, length - got);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        got += static_cast<std::size_t>(read);
+    }
+    ::close(fd);
+    return kwvd::imaging::CheckImageFile(format, bytes.get(), got).empty();
 }
 
 std::uint32_t Be32(const std::uint8_t* p)
@@ -223,22 +246,83 @@ void SilenceLibtiff()
     (void)done;
 }
 
+} // namespace
+
+// What tells one state of a file from another: a file replaced or written
+// again since it was checked is not the one that was.
+struct ImageFileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    static std::optional<ImageFileIdentity> Of(const std::string& path)
+    {
+        struct stat status
+        {};
+        if (::stat(path.c_str(), &status) != 0)
+            return std::nullopt;
+        return ImageFileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+    }
+
+    bool operator==(const ImageFileIdentity& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+               && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+// A TIFF file kept open from its read, checked whole once, so that turning
+// to another of its pages decodes that page alone.
+struct ImageSource
+{
+    std::unique_ptr<TIFF, void (*)(TIFF*)> tif{nullptr, TIFFClose};
+    int pages = 0;
+    ImageFileIdentity identity;
+};
+
+namespace {
+
+bool DecodeTiffDirectory(TIFF* tif, int pages, int page, PictraImage* image);
+
+// Decodes page of the open file into image.
+bool DecodeTiffPage(ImageSource& source, int page, PictraImage* image)
+{
+    TIFF* const tif = source.tif.get();
+    const int pages = source.pages;
+    if (page < 0 || page >= pages || !TIFFSetDirectory(tif, static_cast<tdir_t>(page)))
+        return false;
+    return DecodeTiffDirectory(tif, pages, page, image);
+}
+
 bool ReadTiff(const std::string& path, int page, PictraImage* image)
 {
     SilenceLibtiff();
-    std::unique_ptr<TIFF, void (*)(TIFF*)> tif(TIFFOpen(path.c_str(), "r"), TIFFClose);
-    if (!tif)
+    const std::optional<ImageFileIdentity> identity = ImageFileIdentity::Of(path);
+    auto source = std::make_shared<ImageSource>();
+    source->tif.reset(TIFFOpen(path.c_str(), "r"));
+    if (!identity || !source->tif)
         return false;
-    const int pages = TIFFNumberOfDirectories(tif.get());
-    if (page < 0 || page >= pages || !TIFFSetDirectory(tif.get(), static_cast<tdir_t>(page)))
+    source->identity = *identity;
+    source->pages = TIFFNumberOfDirectories(source->tif.get());
+    if (!DecodeTiffPage(*source, page, image))
         return false;
+    // Only a file with pages to turn is kept open.
+    if (source->pages > 1)
+        image->source = std::move(source);
+    return true;
+}
+
+bool DecodeTiffDirectory(TIFF* tif, int pages, int page, PictraImage* image)
+{
     std::uint32_t width = 0, height = 0;
     std::uint16_t bps = 1, spp = 1, photometric = PHOTOMETRIC_MINISWHITE;
-    TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bps);
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &spp);
-    TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
     if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX
         || std::int64_t{width} * height > kwvd::imaging::kMaxImagePixels)
         return false;
@@ -252,15 +336,15 @@ bool ReadTiff(const std::string& path, int page, PictraImage* image)
         const bool whiteIsZero = photometric == PHOTOMETRIC_MINISWHITE;
         decoded.setColorTable(whiteIsZero ? QList<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)}
                                           : QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)});
-        if (TIFFScanlineSize(tif.get()) > decoded.bytesPerLine())
+        if (TIFFScanlineSize(tif) > decoded.bytesPerLine())
             return false;
         for (std::uint32_t y = 0; y < height; ++y)
-            if (TIFFReadScanline(tif.get(), decoded.scanLine(static_cast<int>(y)), y, 0) != 1)
+            if (TIFFReadScanline(tif, decoded.scanLine(static_cast<int>(y)), y, 0) != 1)
                 return false;
         bits = 1;
     } else {
         std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
-        if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 0))
+        if (!TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0))
             return false;
         decoded = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32);
         if (decoded.isNull())
@@ -285,9 +369,9 @@ bool ReadTiff(const std::string& path, int page, PictraImage* image)
 
     float xres = 0, yres = 0;
     std::uint16_t unit = RESUNIT_INCH;
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_RESOLUTIONUNIT, &unit);
-    const bool hasX = TIFFGetField(tif.get(), TIFFTAG_XRESOLUTION, &xres) == 1;
-    const bool hasY = TIFFGetField(tif.get(), TIFFTAG_YRESOLUTION, &yres) == 1;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    const bool hasX = TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres) == 1;
+    const bool hasY = TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres) == 1;
     auto perMetre = [unit](bool has, float value) {
         if (!has || !(value > 0) || value > 1e6f)
             return 0;
@@ -403,6 +487,23 @@ ImageFileFormat ImageReader::Detect(const std::string& path)
         mmr && mmr->verify(head.data(), static_cast<std::int64_t>(head.size()), 0) == 1)
         return ImageFileFormat::Mmr;
     return ImageFileFormat::None;
+}
+
+bool ImageReader::Turn(const PictraImage& image, int page, PictraImage* next)
+{
+    if (image.path.empty())
+        return false;
+    const std::shared_ptr<ImageSource>& source = image.source;
+    if (!source || ImageFileIdentity::Of(image.path) != source->identity)
+        return Read(image.path, page, next);
+    if (!DecodeTiffPage(*source, page, next))
+        return false;
+    next->source = source;
+    next->path = image.path;
+    next->format = image.format;
+    next->page = page;
+    next->RebuildInfo();
+    return true;
 }
 
 bool ImageReader::Read(const std::string& path, int page, PictraImage* image)

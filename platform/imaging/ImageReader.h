@@ -12,5 +12,9 @@ class ImageReader
 public:
     // Fills image with the page of the file; false when it cannot be read.
     static bool Read(const std::string& path, int page, PictraImage* image);
+    // Fills next with another page of the file image was read from. A TIFF
+    // file that is as it was when read is not checked again: only the page
+    // is decoded.
+    static bool Turn(const PictraImage& image, int page, PictraImage* next);
     static ImageFileFormat Detect(const std::string& path);
 };

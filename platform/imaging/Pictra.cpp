@@ -252,7 +252,7 @@ KWVD_PICTRA_EXPORT int PtSetPage(PtImage image, std::int32_t page)
     if (image->path.empty())
         return 0;
     PictraImage next;
-    if (!ImageReader::Read(image->path, page, &next))
+    if (!ImageReader::Turn(*image, page, &next))
         return 0;
     *image = std::move(next);
     return 1;

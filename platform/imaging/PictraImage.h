@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ enum class ImageFileFormat {
     Tiff,
     Mmr
 };
+
+// The file an image was read from, kept open for turning its pages.
+struct ImageSource;
 
 struct PictraImage
 {
@@ -33,6 +37,7 @@ struct PictraImage
     ImageFileFormat format = ImageFileFormat::None;
     int pageCount = 1;
     int page = 0;
+    std::shared_ptr<ImageSource> source; // null for images made in memory
 
     // Header and palette as PtImageInfo hands them out.
     std::vector<std::uint8_t> info;

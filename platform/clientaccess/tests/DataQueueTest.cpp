@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -53,12 +54,12 @@ protected:
 
     // Created as the fax client creates its queues: 512, flags on and off.
     static unsigned Create(const char* queue, const char* library = "KWVD", const char* system = "KWVDSYS",
-                           cwbSV_ErrHandle errorHandle = 0)
+                           cwbSV_ErrHandle errorHandle = 0, bool forceToDisk = true)
     {
         cwbDQ_Attr attributes = 0;
         EXPECT_EQ(cwbDQ_CreateAttr(&attributes), kCwbOk);
         EXPECT_EQ(cwbDQ_SetMaxRecLen(attributes, 512), kCwbOk);
-        EXPECT_EQ(cwbDQ_SetForceToDisk(attributes, true), kCwbOk);
+        EXPECT_EQ(cwbDQ_SetForceToDisk(attributes, forceToDisk), kCwbOk);
         EXPECT_EQ(cwbDQ_SetRecordSender(attributes, false), kCwbOk);
         EXPECT_EQ(cwbDQ_SetDescription(attributes, "Qorvane Client DataQueue"), kCwbOk);
         const unsigned result = cwbDQ_Create(queue, library, system, attributes, errorHandle);
@@ -410,59 +411,158 @@ TEST_F(DataQueues, AHundredEntriesFromAnotherProcessArriveInOrderEachOnce)
     EXPECT_EQ(Read(queue, 0, &entry), kCwbNoData);
 }
 
-TEST_F(DataQueues, TwoReadersAtOnceNeverGetTheSameEntry)
+TEST_F(DataQueues, TwoWritersAndTwoReadersAtOnceLoseNothingAndRepeatNothing)
 {
-    ASSERT_EQ(Create("ABCDEFI"), kCwbOk);
-    constexpr int kEntries = 120;
+    // Not forced to disk, so that the disk's pace does not set the test's.
+    ASSERT_EQ(Create("ABCDEFI", "KWVD", "KWVDSYS", 0, false), kCwbOk);
+    constexpr int kEntriesPerWriter = 10000;
     const QString folder = m_store.Path();
-    // Each reader takes what it can until the queue stays empty for a
-    // second, and writes what it got to a file of its own, one per line.
-    const auto reader = [&folder](const char* name) {
-        return [&folder, name] {
-            cwbDQ_QueueHandle queue = 0;
-            if (cwbDQ_Open("ABCDEFI", "KWVD", "KWVDSYS", &queue, 0) != kCwbOk)
+    const auto open = [] {
+        cwbDQ_QueueHandle queue = 0;
+        return cwbDQ_Open("ABCDEFI", "KWVD", "KWVDSYS", &queue, 0) == kCwbOk ? queue : 0;
+    };
+    const auto writer = [&open](char name) {
+        return [&open, name] {
+            const cwbDQ_QueueHandle queue = open();
+            if (!queue)
+                return 10;
+            for (int i = 0; i < kEntriesPerWriter; ++i) {
+                char text[16];
+                std::snprintf(text, sizeof text, "%c %05d", name, i);
+                if (Write(queue, ToBytes(text)) != kCwbOk)
+                    return 11;
+            }
+            return cwbDQ_Close(queue) == kCwbOk ? 0 : 12;
+        };
+    };
+    // Each reader takes entries until it takes an end mark, and writes what
+    // it got to a file of its own, one per line.
+    const auto reader = [&folder, &open](const char* name) {
+        return [&folder, &open, name] {
+            const cwbDQ_QueueHandle queue = open();
+            if (!queue)
                 return 10;
             std::ofstream out((folder + u'/' + QString::fromLatin1(name)).toStdString());
             for (;;) {
-                unsigned char buffer[64];
-                cwbDQ_Data data = 0;
-                cwbDQ_CreateData(&data);
-                cwbDQ_SetConvert(data, false);
-                cwbDQ_SetData(data, buffer, sizeof buffer);
-                const unsigned result = cwbDQ_Read(queue, data, 1, 0);
-                unsigned long length = 0;
-                cwbDQ_GetDataLen(data, &length);
-                cwbDQ_DeleteData(data);
-                if (result == kCwbNoData)
-                    break;
-                if (result != kCwbOk)
+                Bytes entry;
+                if (Read(queue, 60, &entry) != kCwbOk)
                     return 11;
-                out << std::string(reinterpret_cast<char*>(buffer), length) << '\n';
+                if (Text(entry) == "end")
+                    break;
+                out << Text(entry) << '\n';
             }
-            return out.good() ? 0 : 12;
+            return out.good() && cwbDQ_Close(queue) == kCwbOk ? 0 : 12;
         };
     };
-    const pid_t first = Child(reader("first.txt"));
-    const pid_t second = Child(reader("second.txt"));
+    const pid_t readers[] = {Child(reader("first.txt")), Child(reader("second.txt"))};
+    const pid_t writers[] = {Child(writer('a')), Child(writer('b'))};
+    for (pid_t pid : writers)
+        ASSERT_EQ(ExitStatus(pid), 0);
     const cwbDQ_QueueHandle queue = Open("ABCDEFI");
-    for (int i = 0; i < kEntries; ++i)
-        ASSERT_EQ(Write(queue, ToBytes(EntryText(i))), kCwbOk);
-    ASSERT_EQ(ExitStatus(first), 0);
-    ASSERT_EQ(ExitStatus(second), 0);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(Write(queue, ToBytes("end")), kCwbOk);
+    for (pid_t pid : readers)
+        ASSERT_EQ(ExitStatus(pid), 0);
 
     std::multiset<std::string> all;
     for (const char* name : {"first.txt", "second.txt"}) {
         std::ifstream in((folder + u'/' + QString::fromLatin1(name)).toStdString());
-        std::vector<std::string> got;
-        for (std::string line; std::getline(in, line);)
-            got.push_back(line);
-        EXPECT_TRUE(std::is_sorted(got.begin(), got.end())) << name << " read them oldest first";
-        all.insert(got.begin(), got.end());
+        std::vector<std::string> fromA;
+        std::vector<std::string> fromB;
+        for (std::string line; std::getline(in, line);) {
+            (line[0] == 'a' ? fromA : fromB).push_back(line);
+            all.insert(line);
+        }
+        EXPECT_TRUE(std::is_sorted(fromA.begin(), fromA.end())) << name << " read a's entries oldest first";
+        EXPECT_TRUE(std::is_sorted(fromB.begin(), fromB.end())) << name << " read b's entries oldest first";
     }
     std::multiset<std::string> written;
-    for (int i = 0; i < kEntries; ++i)
-        written.insert(EntryText(i));
-    EXPECT_EQ(all, written) << "every entry read exactly once";
+    for (char name : {'a', 'b'}) {
+        for (int i = 0; i < kEntriesPerWriter; ++i) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%c %05d", name, i);
+            written.insert(text);
+        }
+    }
+    EXPECT_EQ(all.size(), written.size());
+    EXPECT_TRUE(all == written) << "every entry read exactly once";
+    Bytes entry;
+    EXPECT_EQ(Read(queue, 0, &entry), kCwbNoData);
+}
+
+// The queue keeps a cursor beside its entries; a process that stopped
+// half-way through a change, or a cursor lost or spoilt, costs no entry and
+// repeats none.
+TEST_F(DataQueues, EntriesStayInOrderWhateverBecameOfTheCursor)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const QString& folder)> spoil;
+    };
+    QFile bootFile(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    ASSERT_TRUE(bootFile.open(QIODevice::ReadOnly));
+    const QByteArray boot = bootFile.readAll().trimmed();
+    // The cursor's first and last entries, and the boot it was written in.
+    const auto writeCursor = [](const QString& folder, const QByteArray& text) {
+        QFile file(folder + QStringLiteral("/entries.cursor"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    const Case cases[] = {
+        {"kept", [](const QString&) {}},
+        {"missing", [](const QString& folder) { QFile::remove(folder + QStringLiteral("/entries.cursor")); }},
+        {"damaged", [&](const QString& folder) { writeCursor(folder, "x 7"); }},
+        {"first past last", [&](const QString& folder) { writeCursor(folder, "9 2 " + boot); }},
+        // Written before a crash of the system, which may have lost its last
+        // moves: entry 1 looks taken.
+        {"from another boot", [&](const QString& folder) { writeCursor(folder, "2 3 not-this-boot"); }},
+        // A writer stopped after its entry, before the cursor: entries 2 and 3
+        // are above it.
+        {"behind the last entry", [&](const QString& folder) { writeCursor(folder, "1 1 " + boot); }},
+        // A reader stopped after removing entry 1, before the cursor.
+        {"at a taken entry",
+         [&](const QString& folder) {
+             writeCursor(folder, "1 3 " + boot);
+             QFile::remove(folder + QStringLiteral("/00000000000000000001.entry"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Create("ABCDEFI"), kCwbOk);
+        DataQueueInfo info;
+        ASSERT_EQ(
+            FindDataQueue(QStringLiteral("KWVDSYS"), QStringLiteral("KWVD"), QStringLiteral("ABCDEFI"), &info, nullptr),
+            kCwbOk);
+        for (const char* text : {"one", "two", "three"})
+            ASSERT_EQ(WriteDataQueueEntry(info, text, nullptr), kCwbOk);
+        c.spoil(info.folder);
+        ASSERT_EQ(WriteDataQueueEntry(info, "four", nullptr), kCwbOk);
+        std::vector<std::string> got;
+        for (;;) {
+            bool taken = false;
+            QByteArray entry;
+            const unsigned result = TakeDataQueueEntry(
+                info, 0,
+                [&entry](const QByteArray& bytes) {
+                    entry = bytes;
+                    return true;
+                },
+                &taken, nullptr);
+            if (result == kCwbNoData)
+                break;
+            ASSERT_EQ(result, kCwbOk);
+            ASSERT_TRUE(taken);
+            got.push_back(entry.toStdString());
+        }
+        if (std::string(c.what) == "at a taken entry")
+            EXPECT_EQ(got, (std::vector<std::string>{"two", "three", "four"}));
+        else
+            EXPECT_EQ(got, (std::vector<std::string>{"one", "two", "three", "four"}));
+        ASSERT_EQ(
+            DeleteDataQueue(QStringLiteral("KWVDSYS"), QStringLiteral("KWVD"), QStringLiteral("ABCDEFI"), nullptr),
+            kCwbOk);
+    }
 }
 
 TEST_F(DataQueues, DeletingAQueueTakesItsEntriesAndWakesAWaitingReader)

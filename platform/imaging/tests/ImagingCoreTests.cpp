@@ -16,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using faxtest::Bytes;
@@ -495,6 +496,58 @@ TEST_F(ImagingCore, MultiPageTiffG4)
     PtPageCount(back.get(), &pages);
     EXPECT_EQ(pages, 2);
     EXPECT_EQ(PtImageInfo(back.get(), nullptr)->biXPelsPerMeter, 8031); // 204 dpi
+}
+
+// A page turn decodes the page from the file kept open since it was read
+// and checked; a file replaced or spoilt since is read and checked again.
+TEST_F(ImagingCore, TurningAPageReadsAFileChangedSinceAgain)
+{
+    const auto pages = [](unsigned seed) {
+        std::vector<faxtest::Bitmap> made;
+        for (unsigned p = 0; p < 3; ++p)
+            made.push_back(faxtest::TextPage(1728, 80 + 10 * static_cast<int>(p), seed + p));
+        return made;
+    };
+    const auto shows = [](PtImage image, const faxtest::Bitmap& bitmap) {
+        const BitmapInfoHeader* info = PtImageInfo(image, nullptr);
+        if (info->biWidth != bitmap.width || info->biHeight != bitmap.height)
+            return false;
+        QImage canvas(bitmap.width, bitmap.height, QImage::Format_RGB32);
+        QPainter painter(&canvas);
+        const PtRect whole{0, 0, bitmap.width - 1, bitmap.height - 1};
+        PtDrawImage(image, &painter, &whole, nullptr);
+        painter.end();
+        for (int y = 0; y < bitmap.height; ++y)
+            for (int x = 0; x < bitmap.width; ++x)
+                if ((qGray(canvas.pixel(x, y)) < 128) != bitmap.Get(x, y))
+                    return false;
+        return true;
+    };
+    const std::string path = Path("Turn.TIF");
+    const std::vector<faxtest::Bitmap> before = pages(51);
+    ASSERT_TRUE(faxtest::WriteG4Tiff(path, before, 200.0, 200.0));
+    Image image(PtOpenImage(path.c_str()));
+    ASSERT_TRUE(image);
+    for (int page : {2, 1, 0, 2}) {
+        ASSERT_EQ(PtSetPage(image.get(), page), 1);
+        EXPECT_TRUE(shows(image.get(), before[static_cast<std::size_t>(page)])) << "page " << page;
+    }
+
+    // Replaced by another fax of as many pages: its pages are shown.
+    const std::vector<faxtest::Bitmap> after = pages(61);
+    const std::string replacement = Path("New.TIF");
+    ASSERT_TRUE(faxtest::WriteG4Tiff(replacement, after, 200.0, 200.0));
+    std::filesystem::rename(replacement, path);
+    ASSERT_EQ(PtSetPage(image.get(), 1), 1);
+    EXPECT_TRUE(shows(image.get(), after[1]));
+
+    // Cut short in place: the check refuses it and the page stays.
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    EXPECT_EQ(PtSetPage(image.get(), 0), 0);
+    std::int32_t page = -1;
+    PtGetPage(image.get(), &page);
+    EXPECT_EQ(page, 1);
+    EXPECT_TRUE(shows(image.get(), after[1]));
 }
 
 TEST_F(ImagingCore, SavingKeepsTheNameAndNeverLosesTheOldFile)
