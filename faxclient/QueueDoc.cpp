@@ -63,7 +63,14 @@ CQueueDoc::CQueueDoc(CQorClientApp& app, ClientSettings& settings, CConversation
     m_nextPoll = kwvd::Clock::Now();
 }
 
-CQueueDoc::~CQueueDoc() = default;
+CQueueDoc::~CQueueDoc()
+{
+    if (m_app == nullptr)
+        return;
+    if (m_app->QueueDocument() == this)
+        m_app->ClearQueueDocument();
+    m_app->ForgetOwner(this);
+}
 
 int CQueueDoc::BlockSize(int maxQRecords)
 {

@@ -15,6 +15,8 @@
 #include "platform/app/CommandRouter.h"
 #include "platform/framework/Clock.h"
 #include "platform/framework/Cp1252.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/ui/PromptHelpers.h"
 #include "platform/ui/StringTable.h"
 
 #include <QAction>
@@ -253,7 +255,14 @@ void CMainFrame::LoadSettings()
 
 void CMainFrame::SaveSettings()
 {
-    m_settings.Save();
+    // A profile that cannot be written (a read-only or full settings folder)
+    // would come back as it was at the next start: the user is told once.
+    if (!m_settings.Save()) {
+        const QString where = QStringLiteral("HKEY_CURRENT_USER\\") + ClientProfileKeyPath();
+        AfxMessageBox(QStringLiteral("The settings could not be saved under %1 (%2).")
+                          .arg(where, kwvd::RegistryStore::Instance().FilePath(kwvd::RegistryRoot::CurrentUser)),
+                      MB_ICONEXCLAMATION);
+    }
     SerializeClientData("store");
 }
 

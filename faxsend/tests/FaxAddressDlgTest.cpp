@@ -615,6 +615,36 @@ TEST_F(FaxAddressDlgTest, OkFileErrorsAreReportedAndTheDialogStays)
     EXPECT_EQ(Records(SendInfo()).size(), 2);
 }
 
+// A directory that cannot be saved on OK is reported and the dialog stays
+// open with the change; the OK that succeeds saves it.
+TEST_F(FaxAddressDlgTest, ADirectorySaveThatFailsKeepsTheDialogOpen)
+{
+    directoryAnswer = [](CQorDir& dir, std::string& name) {
+        name = "ACME";
+        dir.AddEntry(name, "Company", "0123", "");
+        return true;
+    };
+    Dlg& dialog = Open();
+    Click(Dlg::IDC_DIRECTORY);
+    Add(QStringLiteral("ACME"));
+    const QString file = FilePath(QStringLiteral("Darvel.dir"));
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));
+    Click(Dlg::IDC_OK);
+    ASSERT_EQ(m_prompts.Texts().size(), 1);
+    EXPECT_TRUE(m_prompts.Texts()[0].contains(QStringLiteral("Darvel.dir"))) << m_prompts.Texts()[0].toStdString();
+    EXPECT_EQ(dialog.result(), 0) << "still open";
+    EXPECT_TRUE(dialog.Directory().FindEntry("ACME")) << "the change is kept";
+
+    ASSERT_TRUE(QDir().rmdir(file));
+    Click(Dlg::IDC_OK);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    CQorDir dir(DirVariant::Library);
+    dir.SetCurrentPath(file);
+    ASSERT_TRUE(dir.LoadDirectory());
+    EXPECT_TRUE(dir.FindEntry("ACME"));
+}
+
 TEST_F(FaxAddressDlgTest, ADamagedSettingsArchiveIsReportedAndTheDialogOpens)
 {
     QFile archive(FilePath(QStringLiteral("Darvel.dat")));

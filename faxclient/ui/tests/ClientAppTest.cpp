@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -39,6 +40,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <memory>
 
@@ -235,6 +237,37 @@ TEST_F(ClientAppTest, TheSocketOfARunThatCrashedIsTakenOver)
     EXPECT_FALSE(app.MainFrame()->isMinimized());
     app.MainFrame()->close();
     app.ExitInstance();
+}
+
+TEST_F(ClientAppTest, ASignalToEndRunsTheExitStepsOfTheProgram)
+{
+    for (const auto& [name, signal] : {std::pair{"SIGTERM", SIGTERM}, std::pair{"SIGHUP", SIGHUP}}) {
+        SCOPED_TRACE(name);
+        QFile::remove(m_registry.FilePath(QStringLiteral("user.reg")));
+        QProcess client;
+        client.start(QStringLiteral(KWVD_CLIENT_PROGRAM), {});
+        ASSERT_TRUE(client.waitForStarted(10000));
+        // Running once it answers on its instance's name.
+        const QString instance = CSingleInstance::ServerName(QString::fromLatin1(CClientApp::kWindowClass));
+        QElapsedTimer waited;
+        waited.start();
+        bool running = false;
+        while (!running && client.state() == QProcess::Running && waited.elapsed() < 20000) {
+            QLocalSocket probe;
+            probe.connectToServer(instance);
+            running = probe.waitForConnected(100);
+            client.waitForFinished(20);
+        }
+        ASSERT_TRUE(running) << client.readAllStandardError().toStdString();
+
+        ::kill(static_cast<pid_t>(client.processId()), signal);
+        EXPECT_TRUE(client.waitForFinished(20000));
+        EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(client.exitCode(), 0);
+        // The frame saved the profile and CLIENT.DAT on its way out.
+        EXPECT_EQ(StoredProfileValue("WindowSize", "Rect"), RegistryValue::Text(u"0010 0010 0500 0400"));
+        EXPECT_TRUE(QFile::exists(m_place.DataPath() + QStringLiteral("/Qorvane/Darvel Client/CLIENT.DAT")));
+    }
 }
 
 struct PlacementCase

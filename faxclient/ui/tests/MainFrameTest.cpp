@@ -231,6 +231,27 @@ TEST_F(MainFrameTest, ADataFolderThatIsNotThereGivesMessage24690AndTheClientStil
     EXPECT_EQ(StoredProfileValue("WindowSize", "Rect"), RegistryValue::Text(u"0010 0010 0500 0400"));
 }
 
+TEST_F(MainFrameTest, AProfileThatCannotBeWrittenAtExitGivesOneBoxNamingTheSettingsKey)
+{
+    auto frame = MakeFrame();
+    frame->show();
+    // A folder where the profile's file would go: nothing can be written.
+    const QString profile = m_registry.FilePath(QStringLiteral("user.reg"));
+    ASSERT_TRUE(QDir().mkpath(profile));
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
+    EXPECT_TRUE(frame->close());
+    dialogs.Settle();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].text,
+              QStringLiteral("The settings could not be saved under HKEY_CURRENT_USER\\Software\\Qorvane\\Darvel "
+                             "Client (%1).")
+                  .arg(profile));
+    EXPECT_EQ(dialogs.Shown()[0].icon, QMessageBox::Warning);
+    // CLIENT.DAT is written all the same.
+    EXPECT_TRUE(QFile::exists(m_data.filePath(QStringLiteral("Qorvane/Darvel Client/CLIENT.DAT"))));
+}
+
 TEST_F(MainFrameTest, TheMessageWindowItemChoosesWhereProgressTextsGo)
 {
     auto frame = MakeFrame();
