@@ -4,6 +4,7 @@
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "platform/ui/PromptHelpers.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,8 @@ struct CloseCase
 {
     const char* name;
     CloseWay way;
-    int answer; // to "Save changes to ...?"
+    int answer;         // to "Save changes to ...?"
+    const char* button; // the answer's button in the box
     bool windowStays;
     const char* inFile; // the description the file holds afterwards
 };
@@ -94,13 +96,16 @@ TEST_P(CloseQuestion, AsksBeforeAModifiedDocumentGoes)
     const QString path = SavedAndEdited(QStringLiteral("Saved"), QStringLiteral("Edited"));
     const QByteArray before = Digest(path);
 
-    env.prompts->AnswerMessageBox(c.answer);
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Button(QString::fromLatin1(c.button)));
     if (c.way == CloseWay::CloseBox)
         frame->close();
     else
         EXPECT_TRUE(frame->ExecuteCommand(ID_APP_EXIT));
+    dialogs.Settle();
 
-    ASSERT_EQ(env.MessageTexts(), QStringList{QStringLiteral("Save changes to invoice.wvd?")}) << c.name;
+    ASSERT_EQ(dialogs.Texts(), QStringList{QStringLiteral("Save changes to invoice.wvd?")}) << c.name;
+    EXPECT_EQ(dialogs.Shown().front().buttons, (QStringList{"Yes", "No", "Cancel"})) << c.name;
     EXPECT_EQ(frame->isVisible(), c.windowStays) << c.name;
     if (c.windowStays) {
         EXPECT_TRUE(Doc()->IsModified()) << c.name;
@@ -114,12 +119,12 @@ TEST_P(CloseQuestion, AsksBeforeAModifiedDocumentGoes)
 }
 
 const CloseCase kCloseCases[] = {
-    {"CloseBoxCancelKeepsWindowAndDocument", CloseWay::CloseBox, IDCANCEL, true, "Saved"},
-    {"CloseBoxNoClosesWithoutWriting", CloseWay::CloseBox, IDNO, false, "Saved"},
-    {"CloseBoxYesWritesTheEdit", CloseWay::CloseBox, IDYES, false, "Edited"},
-    {"ExitCancelKeepsWindowAndDocument", CloseWay::ExitCommand, IDCANCEL, true, "Saved"},
-    {"ExitNoClosesWithoutWriting", CloseWay::ExitCommand, IDNO, false, "Saved"},
-    {"ExitYesWritesTheEdit", CloseWay::ExitCommand, IDYES, false, "Edited"},
+    {"CloseBoxCancelKeepsWindowAndDocument", CloseWay::CloseBox, IDCANCEL, "Cancel", true, "Saved"},
+    {"CloseBoxNoClosesWithoutWriting", CloseWay::CloseBox, IDNO, "No", false, "Saved"},
+    {"CloseBoxYesWritesTheEdit", CloseWay::CloseBox, IDYES, "Yes", false, "Edited"},
+    {"ExitCancelKeepsWindowAndDocument", CloseWay::ExitCommand, IDCANCEL, "Cancel", true, "Saved"},
+    {"ExitNoClosesWithoutWriting", CloseWay::ExitCommand, IDNO, "No", false, "Saved"},
+    {"ExitYesWritesTheEdit", CloseWay::ExitCommand, IDYES, "Yes", false, "Edited"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, CloseQuestion, ::testing::ValuesIn(kCloseCases), NamedByRow);
@@ -166,16 +171,20 @@ TEST_F(SaveAndCloseTest, SaveAsProposesThePlainTitleAndTakesTheNewPath)
 {
     const QString first = SavedAndEdited(QStringLiteral("Saved"), QStringLiteral("Edited"));
     const QString second = PathIn(QStringLiteral("copy.wvd"));
-    env.prompts->AnswerFile(second);
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::ChooseFile(second));
     EXPECT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE_AS));
+    dialogs.Settle();
 
-    ASSERT_EQ(env.prompts->Recorded().size(), 1u);
-    const RecordedPrompt& chooser = env.prompts->Recorded().front();
-    EXPECT_EQ(chooser.kind, PromptKind::SaveFile);
+    ASSERT_EQ(dialogs.Count(), 1);
+    const ShownDialog chooser = dialogs.Shown().front();
+    EXPECT_EQ(chooser.kind, QStringLiteral("QFileDialog"));
     // No modified mark in the proposed name, in the document's own folder;
     // the template's filter.
-    EXPECT_EQ(QFileInfo(chooser.file.fileName), QFileInfo(first));
-    EXPECT_TRUE(chooser.file.filter.contains(QStringLiteral("*.WVD"))) << chooser.file.filter.toStdString();
+    EXPECT_EQ(QDir(chooser.folder), QFileInfo(first).dir());
+    EXPECT_EQ(chooser.fileName, QFileInfo(first).fileName());
+    EXPECT_TRUE(chooser.nameFilters.join(QLatin1Char(' ')).contains(QStringLiteral("*.WVD")))
+        << chooser.nameFilters.join(QLatin1Char(' ')).toStdString();
 
     EXPECT_EQ(QFileInfo(Doc()->GetPathName()), QFileInfo(second));
     EXPECT_EQ(Doc()->GetTitle(), QStringLiteral("copy.wvd"));

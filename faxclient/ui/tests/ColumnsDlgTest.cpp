@@ -296,11 +296,20 @@ TEST_F(ColumnsDialog, OkGivesColumnsAsWideAsTheirTitlesPlusTwelve)
     EXPECT_EQ(columns[0]->format, CQCol::kLeftAligned);
 }
 
-TEST_F(ColumnsDialog, Screenshot)
+TEST_F(ColumnsDialog, PictureShowsTheChosenColumnAndAutoSize)
 {
     dialog.SetAutoSize(true);
     Open(DefaultFields());
     Displayed()->setCurrentRow(2);
+    Focus(Displayed());
+    EXPECT_EQ(Displayed()->currentItem()->text(), QStringLiteral("Retry Date"));
+    EXPECT_TRUE(Displayed()->currentItem()->isSelected());
+    EXPECT_TRUE(RequireDialogControl<QCheckBox>(&dialog, CColumnsDlg::IDC_AUTO_SIZE)->isChecked());
+    EXPECT_FALSE(Button(CColumnsDlg::IDC_ADD)->isEnabled());
+    for (const int id : {CColumnsDlg::IDC_REMOVE, CColumnsDlg::IDC_MOVE_UP, CColumnsDlg::IDC_MOVE_DOWN})
+        EXPECT_TRUE(Button(id)->isEnabled()) << id;
+    EXPECT_GT(Available()->height(), 4 * Available()->sizeHintForRow(0)) << "a few fields show at once";
+    ExpectControlsWhole(&dialog);
     SaveScreenshot(&dialog, QStringLiteral("client-columns-157.png"));
 }
 

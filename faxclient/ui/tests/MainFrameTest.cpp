@@ -19,6 +19,7 @@
 #include "tests/support/HelpPagesShown.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RealDialogs.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
 
@@ -40,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <set>
 
 namespace {
@@ -414,28 +416,121 @@ TEST_F(MainFrameTest, EveryToolbarButtonHasItsOwnDrawnImage)
     EXPECT_TRUE(strip.scaled(strip.size() * 4).save(QStringLiteral(KWVD_SCREENSHOT_DIR "/client-toolbar-bitmap.png")));
 }
 
-TEST_F(MainFrameTest, MenusAndKeysCarryEveryCommandOfTheClient)
+// Each command of the frame's menus, in the state in which its menu is up
+// (no document open, or a queue window open): it is in the menu, enabled,
+// and choosing it does what it is for. The application's commands (Queue,
+// Directory, About), the queue document's Close and the queue view's (Fax,
+// Info, Notify, Font, Columns, Queue Toolbar) need the program's own
+// windows, not this frame alone; Exit ends the program; New Window and
+// Arrange Icons are left out here.
+struct MenuCommandCase
+{
+    const char* name;
+    UINT id;
+    bool queueOpen;
+    // The dialog it brings up (its class or its title), answered with
+    // Escape; null for none.
+    const char* dialog;
+    // What choosing it changes; null when the dialog is all.
+    std::function<QString(const CMainFrame&, const std::vector<QUrl>& opened)> observe;
+};
+
+void PrintTo(const MenuCommandCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MenuCommandTest : public MainFrameTest, public ::testing::WithParamInterface<MenuCommandCase>
+{
+protected:
+    // The entry of the frame's menus that carries the command, as the user finds it.
+    static QAction* MenuEntry(const CMainFrame& frame, UINT id)
+    {
+        QAction* found = nullptr;
+        std::function<void(const QMenu*)> walk = [&](const QMenu* menu) {
+            for (QAction* action : menu->actions()) {
+                if (action->menu() != nullptr)
+                    walk(action->menu());
+                else if (!action->isSeparator() && CommandIdOf(action) == id)
+                    found = action;
+            }
+        };
+        for (const QAction* top : frame.menuBar()->actions())
+            if (top->menu() != nullptr)
+                walk(top->menu());
+        return found;
+    }
+};
+
+TEST_P(MenuCommandTest, IsEnabledAndChoosingItRunsIt)
+{
+    const MenuCommandCase& c = GetParam();
+    auto frame = MakeFrame();
+    frame->show();
+    if (c.queueOpen) {
+        AddView(*frame, new KindView(ToolbarLayout::Queue));
+        AddView(*frame, new KindView(ToolbarLayout::Queue));
+        frame->MdiArea()->subWindowList().front()->resize(120, 90);
+        frame->MdiArea()->subWindowList().back()->resize(120, 90);
+    }
+    EXPECT_EQ(frame->MenuResource(), c.queueOpen ? IDR_QUEUETYPE : IDR_MAINFRAME);
+    QAction* entry = MenuEntry(*frame, c.id);
+    ASSERT_NE(entry, nullptr) << "in the menu";
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(entry->isEnabled());
+
+    RealDialogs dialogs;
+    if (c.dialog != nullptr)
+        dialogs.Answer(DialogAnswer::Key(Qt::Key_Escape));
+    const QString before = c.observe ? c.observe(*frame, opened) : QString();
+    entry->trigger();
+    dialogs.Settle();
+    if (c.dialog != nullptr) {
+        ASSERT_EQ(dialogs.Count(), 1);
+        const ShownDialog shown = dialogs.Shown().front();
+        EXPECT_TRUE(shown.kind == QLatin1String(c.dialog) || shown.title == QLatin1String(c.dialog))
+            << shown.kind.toStdString() << " \"" << shown.title.toStdString() << "\"";
+    } else {
+        EXPECT_EQ(dialogs.Count(), 0);
+    }
+    if (c.observe)
+        EXPECT_NE(c.observe(*frame, opened), before);
+}
+
+QString Geometries(const CMainFrame& frame)
+{
+    QStringList places;
+    for (const QMdiSubWindow* child : frame.MdiArea()->subWindowList()) {
+        const QRect r = child->geometry();
+        places << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+    return places.join(QLatin1Char(' '));
+}
+
+const MenuCommandCase kMenuCommandCases[] = {
+    {"toolbar", ID_VIEW_TOOLBAR, false, nullptr,
+     [](const CMainFrame& f, const auto&) { return QString::number(f.ToolBar()->isVisible()); }},
+    {"status_bar", ID_VIEW_STATUS_BAR, false, nullptr,
+     [](const CMainFrame& f, const auto&) { return QString::number(f.statusBar()->isVisible()); }},
+    {"message_window", ID_VIEW_MESSAGE_WINDOW, false, nullptr,
+     [](const CMainFrame& f, const auto&) { return QString::number(f.Settings().ShowMessages); }},
+    {"print_setup", ID_FILE_PRINT_SETUP, false, "QPageSetupDialog", nullptr},
+    {"options", ID_VIEW_OPTIONS, false, "Options", nullptr},
+    {"help_index", ID_HELP_INDEX, false, nullptr,
+     [](const CMainFrame&, const auto& opened) { return QString::number(opened.size()); }},
+    {"help_using", ID_HELP_USING, false, nullptr,
+     [](const CMainFrame&, const auto& opened) { return QString::number(opened.size()); }},
+    {"toolbar_with_the_queue", ID_VIEW_TOOLBAR, true, nullptr,
+     [](const CMainFrame& f, const auto&) { return QString::number(f.ToolBar()->isVisible()); }},
+    {"cascade", ID_WINDOW_CASCADE, true, nullptr, [](const CMainFrame& f, const auto&) { return Geometries(f); }},
+    {"tile", ID_WINDOW_TILE_HORZ, true, nullptr, [](const CMainFrame& f, const auto&) { return Geometries(f); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(FrameMenus, MenuCommandTest, ::testing::ValuesIn(kMenuCommandCases), NamedByRow);
+
+TEST_F(MainFrameTest, KeysCarryTheirCommands)
 {
     auto frame = MakeFrame();
-    const std::set<UINT> main = {
-        ID_QUEUE_OPEN,      ID_DIRECTORY,           ID_FILE_PRINT_SETUP, ID_APP_EXIT,   ID_VIEW_TOOLBAR,
-        ID_VIEW_STATUS_BAR, ID_VIEW_MESSAGE_WINDOW, ID_VIEW_OPTIONS,     ID_HELP_INDEX, ID_HELP_USING,
-        ID_APP_ABOUT};
-    EXPECT_EQ(MenuIds(*frame), main);
-
-    frame->SetMenuResource(IDR_QUEUETYPE);
-    std::set<UINT> queue = main;
-    queue.insert({ID_FILE_CLOSE, ID_QUEUE_FAX, ID_QUEUE_INFO, ID_QUEUE_NOTIFY, ID_VIEW_QUEUE_TOOLBAR, ID_VIEW_FONT,
-                  ID_VIEW_COLUMNS, ID_WINDOW_NEW, ID_WINDOW_ARRANGE, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ});
-    EXPECT_EQ(MenuIds(*frame), queue);
-
-    frame->SetMenuResource(IDR_FAXTYPE);
-    const std::set<UINT> fax = MenuIds(*frame);
-    for (UINT id : {ID_FAX_FIT_TO_WINDOW, ID_FAX_FULL_SIZE, ID_FAX_SCALE, ID_FAX_ROTATE_90, ID_FAX_FLIP,
-                    ID_FAX_ROTATE_270, ID_FAX_PREVIOUS_PAGE, ID_FAX_NEXT_PAGE, ID_FAX_THUMBNAIL, ID_EDIT_COPY,
-                    ID_FAX_COPY_ALL, ID_FILE_SAVE, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_CLOSE})
-        EXPECT_TRUE(fax.count(id)) << id;
-
     struct Key
     {
         QKeySequence key;

@@ -4,6 +4,7 @@
 #include "faxclient/ui/MessageWnd.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RowNames.h"
 
@@ -167,9 +168,14 @@ const FollowCase kFollowCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Frame, MessageWindowFollows, ::testing::ValuesIn(kFollowCases), NamedByRow);
 
-TEST_F(MessageWindow, Screenshot)
+TEST_F(MessageWindow, PictureShowsTheIconAndTheWholeText)
 {
     window.ShowText(QStringLiteral("Creating DataQueues"), 111);
+    const auto* icon = RequireDialogControl<QLabel>(&window, CMessageWnd::IDC_ICON);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_FALSE(icon->pixmap().isNull());
+    EXPECT_EQ(ShownText(), QStringLiteral("Creating DataQueues"));
+    ExpectControlsWhole(&window);
     SaveScreenshot(&window, QStringLiteral("client-message-window-101.png"));
 }
 

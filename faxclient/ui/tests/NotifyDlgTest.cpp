@@ -199,11 +199,16 @@ TEST_F(NotifyDlgTest, TextsAreLimitedAsTheHostKeepsThem)
     EXPECT_EQ(Attention()->text().size(), 30);
 }
 
-TEST_F(NotifyDlgTest, Screenshot)
+TEST_F(NotifyDlgTest, PictureShowsTheUsersAddedAndTheTexts)
 {
     Open();
     Add("bob");
     Add("alice");
+    EXPECT_EQ(Items(Notify()), (QStringList{"ALICE", "BOB"})) << "sorted";
+    EXPECT_EQ(Attention()->text(), QStringLiteral("Mr Smith"));
+    EXPECT_EQ(From()->text(), QStringLiteral("Sales"));
+    EXPECT_TRUE(Control<QPushButton>(CNotifyDlg::IDC_REMOVE)->isEnabled());
+    ExpectControlsWhole(dialog.get());
     SaveScreenshot(dialog.get(), QStringLiteral("client-notify-108.png"));
 }
 

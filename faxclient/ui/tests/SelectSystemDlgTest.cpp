@@ -5,6 +5,7 @@
 #include "faxclient/ui/SystemListBox.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "platform/clientaccess/HostSetup.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedEmuhostStore.h"
@@ -140,11 +141,16 @@ TEST(SelectSystemWithoutSystems, AnEmptyListKeepsOkDisabled)
     EXPECT_FALSE(dialog.OkButton()->isEnabled());
 }
 
-TEST_F(SelectSystem, Screenshot)
+TEST_F(SelectSystem, PictureShowsThePickedSystemAndOkOn)
 {
     CSelectSystemDlg dialog;
     dialog.show();
     ClickRow(dialog.SystemList(), 1);
+    ASSERT_NE(dialog.SystemList()->currentItem(), nullptr);
+    EXPECT_EQ(dialog.SystemList()->currentItem()->text(), QStringLiteral("HOSTB"));
+    EXPECT_TRUE(dialog.SystemList()->currentItem()->isSelected());
+    EXPECT_TRUE(dialog.OkButton()->isEnabled());
+    ExpectControlsWhole(&dialog);
     SaveScreenshot(&dialog, QStringLiteral("client-select-system-154.png"));
 }
 

@@ -473,11 +473,18 @@ TEST_F(SendQueueEntryDlgTest, WithoutARecordNothingIsFilled)
     EXPECT_EQ(advanced.windowTitle(), QStringLiteral("Advanced "));
 }
 
-TEST_F(SendQueueEntryDlgTest, Screenshot)
+TEST_F(SendQueueEntryDlgTest, PicturesShowAnEntryOpenAndASentOneLocked)
 {
     Open(With(kQueued, 9, "F"));
+    EXPECT_EQ(Text(EntryDlg::IDC_TO), QStringLiteral("Acme Ltd"));
+    EXPECT_TRUE(Control(EntryDlg::IDC_TO)->isEnabled());
+    ExpectControlsWhole(m_dialog.get());
     SaveScreenshot(m_dialog.get(), QStringLiteral("client-send-queue-entry-105.png"));
     Open(With(kQueued, 8, "S"));
+    EXPECT_EQ(Text(EntryDlg::IDC_STATUS), QStringLiteral("Sent"));
+    EXPECT_FALSE(Control(EntryDlg::IDC_TO)->isEnabled());
+    EXPECT_TRUE(Control(IDOK)->isEnabled());
+    ExpectControlsWhole(m_dialog.get());
     SaveScreenshot(m_dialog.get(), QStringLiteral("client-send-queue-entry-105-sent.png"));
 }
 

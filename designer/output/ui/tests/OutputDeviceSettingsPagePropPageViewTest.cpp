@@ -11,6 +11,7 @@
 #include "platform/ui/qt/UpDownControl.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QCheckBox>
@@ -161,18 +162,26 @@ protected:
 
 TEST_F(PagePropPageSheetTest, AFailedValueKeepsTheFocusUntilCorrected)
 {
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
+    dialogs.Answer(DialogAnswer::Key(Qt::Key_Return));
     QLineEdit* column = EditOf(View(0), Page::IDC_COLUMN);
-    column->setText(QStringLiteral("1000"));
+    QTest::mouseClick(column, Qt::LeftButton);
+    column->selectAll();
+    QTest::keyClick(column, Qt::Key_Delete);
     sheet.NavigationList()->setCurrentRow(1);
+    dialogs.Settle();
     EXPECT_EQ(sheet.GetActiveIndex(), 0);
     EXPECT_EQ(QApplication::focusWidget(), column);
-    EXPECT_EQ(column->selectedText(), QStringLiteral("1000"));
     ClickOk();
+    dialogs.Settle();
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(device.GetFirstPageColumn(), 12);
-    EXPECT_EQ(prompts.Texts(), QStringList(2, QStringLiteral("Enter an integer between 0 and 999.")));
+    EXPECT_EQ(dialogs.Texts(), QStringList(2, QStringLiteral("Enter an integer.")))
+        << "one box for each of the two tries";
+    EXPECT_EQ(QApplication::focusWidget(), column);
 
-    column->setText(QStringLiteral("30"));
+    QTest::keyClicks(column, QStringLiteral("30"));
     ClickOk();
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_EQ(device.GetFirstPageColumn(), 30);

@@ -12,6 +12,8 @@
 #include "platform/app/NavigationSheet.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -103,19 +106,63 @@ TEST_F(PrintGenPropPageViewTest, ChoosingAQueueFromTheListStoresIt)
     EXPECT_FALSE(RequireDialogControl<QLineEdit>(view.get(), Page::IDC_LIBRARY)->isEnabled());
 }
 
-TEST_F(PrintGenPropPageViewTest, CopiesOutOfRangeAreToldOnceAndShowOne)
+// Copies out of range are told in one box, however the user closes it and
+// leaves the field; the field then shows one copy, and what is typed over it
+// next brings no box.
+struct CopiesCase
 {
+    const char* name;
+    DialogAnswer answer;
+    bool leaveByClick; // into the output queue, which checks its own value on losing the focus
+};
+
+void PrintTo(const CopiesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CopiesOutOfRangeTest : public PrintGenPropPageViewTest, public ::testing::WithParamInterface<CopiesCase>
+{};
+
+TEST_P(CopiesOutOfRangeTest, AreToldInOneBoxAndShowOne)
+{
+    const CopiesCase& c = GetParam();
     scsPage.SetDevice(&scsDevice);
     ShowScsPage();
     auto* copies = RequireDialogControl<QLineEdit>(view.get(), Page::IDC_COPIES);
-    copies->setFocus(Qt::TabFocusReason);
+    auto* queue = RequireDialogControl<QComboBox>(view.get(), Page::IDC_OUTPUT_QUEUE);
+    RealDialogs dialogs;
+    dialogs.Answer(c.answer);
+    QTest::mouseClick(copies, Qt::LeftButton);
     copies->selectAll();
     QTest::keyClicks(copies, QStringLiteral("300"));
-    QTest::keyClick(copies, Qt::Key_Tab);
-    EXPECT_EQ(prompts.Texts(), QStringList(QStringLiteral("Please enter an integer between 1 and 255.")));
+    if (c.leaveByClick)
+        QTest::mouseClick(queue, Qt::LeftButton);
+    else
+        QTest::keyClick(copies, Qt::Key_Tab);
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Texts(), QStringList(QStringLiteral("Please enter an integer between 1 and 255.")));
+    EXPECT_EQ(dialogs.Shown().front().icon, QMessageBox::Information);
     EXPECT_EQ(copies->text(), QStringLiteral("1"));
     EXPECT_NE(QApplication::focusWidget(), copies);
+    EXPECT_EQ(QApplication::activeWindow(), view.get()) << "the page has the activation back";
+
+    QTest::mouseClick(copies, Qt::LeftButton);
+    copies->selectAll();
+    QTest::keyClicks(copies, QStringLiteral("3"));
+    QTest::keyClick(copies, Qt::Key_Tab);
+    dialogs.Settle();
+    EXPECT_EQ(copies->text(), QStringLiteral("3"));
+    EXPECT_EQ(dialogs.Count(), 1) << "no box for copies in range";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ScsPage, CopiesOutOfRangeTest,
+    ::testing::Values(CopiesCase{"ok_after_tab", DialogAnswer::Button(QStringLiteral("OK")), false},
+                      CopiesCase{"enter_after_tab", DialogAnswer::Key(Qt::Key_Return), false},
+                      CopiesCase{"escape_after_tab", DialogAnswer::Key(Qt::Key_Escape), false},
+                      CopiesCase{"ok_after_a_click_into_the_queue", DialogAnswer::Button(QStringLiteral("OK")), true}),
+    NamedByRow);
 
 TEST_F(PrintGenPropPageViewTest, OffsetsChangeTheSheetsCopyWhichCancelDiscards)
 {
