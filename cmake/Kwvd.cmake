@@ -219,3 +219,42 @@ if(KWVD_MOLD)
     add_link_options(-fuse-ld=mold)
   endif()
 endif()
+
+# kwvd_add_readme_example(<target> <README.md>): the first ```c block of a
+# README, a complete C program, written to the build tree and built as
+# <target>, so the example a README shows is the one the tests run.
+function(kwvd_add_readme_example target readme)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${readme}")
+  file(READ "${readme}" text)
+  string(FIND "${text}" "```c\n" start)
+  if(start EQUAL -1)
+    message(FATAL_ERROR "${readme}: no ```c block")
+  endif()
+  math(EXPR start "${start} + 5")
+  string(SUBSTRING "${text}" ${start} -1 text)
+  string(FIND "${text}" "\n```" end)
+  if(end EQUAL -1)
+    message(FATAL_ERROR "${readme}: the ```c block does not end")
+  endif()
+  math(EXPR end "${end} + 1")
+  string(SUBSTRING "${text}" 0 ${end} code)
+  set(source "${CMAKE_CURRENT_BINARY_DIR}/${target}.c")
+  set(old "")
+  if(EXISTS "${source}")
+    file(READ "${source}" old)
+  endif()
+  if(NOT old STREQUAL code)
+    file(WRITE "${source}" "${code}")
+  endif()
+  add_executable(${target} "${source}")
+endfunction()
+
+# kwvd_public_c_caller(<target>): a C program as a caller outside the system
+# writes it: the public headers only, compiled as C with every warning an
+# error, the library loaded by name.
+function(kwvd_public_c_caller target)
+  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  set_target_properties(${target} PROPERTIES C_STANDARD 11 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF UNITY_BUILD OFF AUTOMOC OFF)
+  target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
+endfunction()

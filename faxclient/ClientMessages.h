@@ -15,6 +15,11 @@ inline constexpr char kMsgUniqueError1[] =
 inline constexpr char kMsgUniqueError2[] =
     "Unique file name generation error 2, Please call Qorvane Communications Immediately";
 inline constexpr char kMsgUniqueClose[] = "Failed to close File of Unique names";
+// The damaged record and the file it is in, behind error 1 or on its own.
+inline constexpr char kMsgUniqueRecordAt[] = "File: %1\nRecord: %2";
+inline constexpr char kMsgUniqueDamaged[] =
+    "A record of the File of Unique names is damaged. It may be this computer's or hold the letters it would get, so "
+    "no letters were given to this computer. Please call Qorvane Communications Immediately";
 inline constexpr char kMsgCreatingQueues[] = "Creating DataQueues";
 inline constexpr char kMsgStartingProgram[] = "Starting Remote Program";
 inline constexpr char kMsgDefaultCodePage[] = "Warning, Using Default Code Page";

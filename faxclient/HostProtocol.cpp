@@ -1,5 +1,9 @@
 #include "faxclient/HostProtocol.h"
 
+#include "faxclient/HostConversation.h"
+#include "platform/framework/Cp1252.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -41,6 +45,31 @@ QByteArray BuildRequestHeader(int code, const QByteArray& field, const QByteArra
 QByteArray HostKey(const QByteArray& key)
 {
     return Padded(key, kDqKeyLength);
+}
+
+QString HostFieldRefusal(const QString& fieldName, const std::string& text, int width, CHostConversation* host)
+{
+    if (static_cast<int>(text.size()) > width)
+        return QStringLiteral("The field \"%1\" holds %2 characters; the host takes at most %3.")
+            .arg(fieldName)
+            .arg(text.size())
+            .arg(width);
+    if (host == nullptr || text.empty())
+        return {};
+    const int length = static_cast<int>(text.size());
+    std::string there(text.size() * 2, '\0');
+    std::string back(text.size() * 2, '\0');
+    const int sent = host->TranslateToHost(text.data(), there.data(), length);
+    const int returned = sent > 0 ? host->TranslateFromHost(there.data(), back.data(), sent) : 0;
+    back.resize(static_cast<std::size_t>(std::max(returned, 0)));
+    if (back == text)
+        return {};
+    std::size_t at = 0;
+    while (at < back.size() && at < text.size() && back[at] == text[at])
+        ++at;
+    const QString character = at < text.size() ? kwvd::FromCp1252(text.substr(at, 1)) : QString();
+    return QStringLiteral("The field \"%1\" holds \"%2\", which the host's code page does not have.")
+        .arg(fieldName, character);
 }
 
 bool IsHostListCode(int code)

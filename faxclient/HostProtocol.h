@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 // Two decimal digits in every header.
 enum HostMessageCode : int {
@@ -38,6 +39,14 @@ constexpr int kDqKeyLength = 6;
 constexpr int kHandshakeTextLength = 19;
 constexpr int kRecordLengthBefore310 = 469;
 constexpr int kRecordLengthFrom310 = 473;
+
+class CHostConversation;
+
+// Why a text cannot go to the host in a field of width characters: too
+// long, or holding a character the host's code page lacks (a conversion
+// there and back does not give it back); empty when it can. fieldName names
+// the field in the message.
+QString HostFieldRefusal(const QString& fieldName, const std::string& text, int width, CHostConversation* host);
 
 // One of the six queue list codes.
 bool IsHostListCode(int code);

@@ -28,6 +28,7 @@ constexpr int kMessageIcon = 111;
 constexpr char kRequestingDetails[] = "Requesting Record Details";
 constexpr char kUpdatingRecord[] = "Updating Record";
 constexpr char kReceivingQueue[] = "Receiving Queue: %1 records";
+constexpr char kNotConnected[] = "Not connected to the host";
 
 // The fields a notice changes in its copy of the record.
 constexpr int kUserField = 4;
@@ -245,10 +246,20 @@ bool CQueueDoc::SendRequest(int code, const std::string& field, const QByteArray
     return true;
 }
 
+void CQueueDoc::SetProgressDisplay(std::function<void(const QString&)> display)
+{
+    m_progress = std::move(display);
+    if (m_listsOutstanding == 0 && !m_connected)
+        ShowProgress(true);
+}
+
 bool CQueueDoc::RequestList()
 {
-    if (m_app == nullptr)
+    if (m_app == nullptr) {
+        m_connected = false;
+        m_listWhole = false;
         return false;
+    }
     const QByteArray text = QByteArray::number(m_firstRecord).rightJustified(4, '0')
                             + QByteArray::number(m_expected).rightJustified(4, '0');
     QByteArray payload(text.size(), '\0');
@@ -574,7 +585,7 @@ void CQueueDoc::ShowProgress(bool force)
     if (!m_progress)
         return;
     if (m_listsOutstanding == 0) {
-        m_progress(QString());
+        m_progress(m_connected ? QString() : QString::fromLatin1(kNotConnected));
         m_progressShown = QDateTime();
         return;
     }

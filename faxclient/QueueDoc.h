@@ -82,7 +82,8 @@ public:
     // conversation closing it); OnCloseDocument when none is set.
     void SetCloseHandler(std::function<void()> handler) { m_closeHandler = std::move(handler); }
     // Pane 0 of the status bar, for the list's progress.
-    void SetProgressDisplay(std::function<void(const QString&)> display) { m_progress = std::move(display); }
+    // A document not connected says so there at once.
+    void SetProgressDisplay(std::function<void(const QString&)> display);
 
     // ---- the framework's document
     // Loads QUEUE.DVQ when CacheQueue is set and the file exists (a file that
@@ -195,7 +196,7 @@ private:
     // The Refs of the list arriving, and whether it is still whole.
     std::unordered_set<std::string> m_listedRefs;
     bool m_listWhole = false;
-    bool m_connected = false;
+    bool m_connected = true; // until a list request fails
     // The rows are a whole list (read from QUEUE.DVQ or from the host):
     // only then are they written back.
     bool m_rowsWhole = false;

@@ -38,8 +38,14 @@ QByteArray GetUniqueDqName(const QString& hostPath)
     case UniqueNameStatus::ReadFailed:
         return cannotOpen();
     case UniqueNameStatus::NoComma:
-        Prompts().MessageBox(QString::fromLatin1(kMsgUniqueError1), QStringLiteral("Error"), MB_ICONINFORMATION);
+    case UniqueNameStatus::DamagedRecord: {
+        const char* text = outcome.status == UniqueNameStatus::NoComma ? kMsgUniqueError1 : kMsgUniqueDamaged;
+        const QString where =
+            QString::fromLatin1(kMsgUniqueRecordAt).arg(hostPath, QString::fromLatin1(outcome.record));
+        Prompts().MessageBox(QString::fromLatin1(text) + QStringLiteral("\n\n") + where, QStringLiteral("Error"),
+                             MB_ICONINFORMATION);
         return {};
+    }
     case UniqueNameStatus::LettersExhausted:
         Prompts().MessageBox(QString::fromLatin1(kMsgUniqueError2), QStringLiteral("Error"), MB_ICONINFORMATION);
         return {};

@@ -1,12 +1,15 @@
 #include "faxsend/DarvelCall.h"
 
+#include "faxsend/CallerState.h"
 #include "faxsend/DarvelHelp.h"
 #include "faxsend/FaxAddressDlg.h"
+#include "faxsend/FaxRegistry.h"
 #include "faxsend/directory/DirectoryClasses.h"
 #include "faxsend/ui/ConfirmEntryDlg.h"
 #include "faxsend/ui/CoverTextDlg.h"
 #include "faxsend/ui/DirControlDlg.h"
 #include "platform/framework/Exceptions.h"
+#include "platform/ui/ConsolePromptService.h"
 #include "platform/ui/PromptService.h"
 #include "platform/ui/qt/QtPromptService.h"
 
@@ -15,34 +18,75 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 namespace {
 
 constexpr char kCaption[] = "Darvel Fax";
 
-// The application object a caller without Qt gets; it lives as long as the
-// process, as Qt allows only one.
-bool EnsureApplication()
+// The platforms Qt would try for the caller: its QT_QPA_PLATFORM, else the
+// session's.
+QByteArray WantedPlatforms()
 {
-    if (QCoreApplication* existing = QCoreApplication::instance())
-        return qobject_cast<QApplication*>(existing) != nullptr && QThread::currentThread() == existing->thread();
-    static int argc = 1;
+    if (const QByteArray named = qgetenv("QT_QPA_PLATFORM"); !named.isEmpty())
+        return named;
+    return qgetenv("XDG_SESSION_TYPE") == "wayland" ? QByteArray("wayland;xcb") : QByteArray("xcb");
+}
+
+bool IsScreenless(const QByteArray& platform)
+{
+    return platform == "offscreen" || platform == "minimal";
+}
+
+// The application object a caller without Qt gets; it lives as long as the
+// process, as Qt allows only one. Without a display Qt would end the
+// process: the offscreen platform is its last choice, and the call is told
+// there is no screen.
+struct CallerApplication
+{
+    bool usable = false;
+    bool screen = false;
+};
+
+CallerApplication EnsureApplication()
+{
+    static bool made = false;
+    static bool madeWithScreen = false;
+    if (QCoreApplication* existing = QCoreApplication::instance()) {
+        const bool usable =
+            qobject_cast<QApplication*>(existing) != nullptr && QThread::currentThread() == existing->thread();
+        // A program of the caller's own that runs offscreen chose to.
+        return {usable, made ? madeWithScreen : true};
+    }
+    const QByteArray wanted = WantedPlatforms();
+    const bool screenlessWanted = wanted.split(';').contains("offscreen") || IsScreenless(wanted);
+    static QByteArray platforms = screenlessWanted ? wanted : wanted + ";offscreen";
+    static int argc = 3;
     static char name[] = "Darvel_Send";
-    static char* argv[] = {name, nullptr};
+    static char option[] = "-platform";
+    static char* argv[] = {name, option, platforms.data(), nullptr};
     new QApplication(argc, argv);
-    return true;
+    made = true;
+    madeWithScreen = screenlessWanted || !IsScreenless(QGuiApplication::platformName().toLatin1());
+    return {true, madeWithScreen};
 }
 
 } // namespace
 
 CDarvelCall::CDarvelCall()
 {
-    m_canShow = EnsureApplication();
+    const CallerApplication application = EnsureApplication();
+    m_canShow = application.usable;
+    m_hasScreen = application.screen;
     if (!m_canShow)
         return;
     if (!PromptsInstalled()) {
         m_promptsInstalled = true;
-        InstallQtPrompts();
+        // Without a screen a box would wait for a click that cannot come.
+        if (m_hasScreen)
+            InstallQtPrompts();
+        else
+            SetPrompts(std::make_shared<ConsolePromptService>());
     }
     m_previousHelp = SetHelpRequestHandler([](const HelpRequest& request) { ShowDarvelHelpTopic(request.contextId); });
     if (m_previousHelp)
@@ -63,10 +107,17 @@ CDarvelCall::~CDarvelCall()
 
 int RunFaxAddressRequest(const std::string& keyName)
 {
+    const CallerProcessState callersState;
     try {
         const CDarvelCall call;
         if (!call.CanShowDialogs()) {
             std::fprintf(stderr, "GetFaxAddress: the calling program's Qt application shows no windows\n");
+            return 0;
+        }
+        const bool automation = CFaxRegistry(keyName).ReadNumber(faxreg::kAutomation, faxreg::kActive, 0) != 0;
+        if (!call.HasScreen() && !automation) {
+            std::fprintf(stderr, "GetFaxAddress: no display could be opened, so the fax address dialog cannot be "
+                                 "shown (only automation mode works without one)\n");
             return 0;
         }
         faxdir::RegisterDirectoryClasses();
@@ -74,6 +125,8 @@ int RunFaxAddressRequest(const std::string& keyName)
         RegisterDirControlDlgStrings(DirVariant::Library);
         RegisterConfirmEntryDlgStrings();
         CFaxAddressDlg dialog(keyName);
+        // Nobody could mend what stops an automated OK without a screen.
+        dialog.SetUnattended(!call.HasScreen());
         return dialog.exec() == QDialog::Accepted ? 1 : 0;
     } catch (const CException& error) {
         std::fprintf(stderr, "GetFaxAddress: %s\n", error.GetErrorMessage().toLocal8Bit().constData());

@@ -3,8 +3,8 @@
 // back when it returns: the Qt application object (made when the caller
 // has none, and kept, since Qt allows one per process), the Qt prompt
 // service and the library's help handler where the process has none of its
-// own, and "Darvel Fax" as the caption of the boxes. The caller's
-// application name is never changed.
+// own (console prompts when there is no display), and "Darvel Fax" as the
+// caption of the boxes. The caller's application name is never changed.
 
 #include "platform/ui/CallerPrompts.h"
 #include "platform/ui/HelpPrompt.h"
@@ -25,9 +25,13 @@ public:
     // False when no dialog can be shown: the caller runs a Qt application
     // without widgets, or calls from another thread than Qt's.
     bool CanShowDialogs() const { return m_canShow; }
+    // False when the library made the application and no display could be
+    // opened: boxes go to standard error, and only automation can run.
+    bool HasScreen() const { return m_hasScreen; }
 
 private:
     bool m_canShow = false;
+    bool m_hasScreen = false;
     bool m_promptsInstalled = false;
     bool m_helpInstalled = false;
     HelpRequestHandler m_previousHelp;
@@ -35,5 +39,6 @@ private:
 };
 
 // The whole call: the dialog for the key, run modally; 1 after OK, 0
-// otherwise. Nothing is thrown.
+// otherwise. Nothing is thrown, and the caller's process is left as it was
+// (CallerProcessState); without a display only automation mode runs.
 int RunFaxAddressRequest(const std::string& keyName);

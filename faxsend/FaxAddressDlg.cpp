@@ -275,7 +275,14 @@ void CFaxAddressDlg::Prepare()
     }
     if (m_automation) {
         ApplyAutomation();
-        QMetaObject::invokeMethod(this, &CFaxAddressDlg::OnOK, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                OnOK();
+                if (m_unattended && result() != QDialog::Accepted)
+                    OnCancel();
+            },
+            Qt::QueuedConnection);
     } else {
         adjustSize();
         CenterOnDesktop(this);

@@ -101,6 +101,9 @@ public:
     ~CFaxAddressDlg() override;
 
     void SetSubDialogs(SubDialogs dialogs) { m_subDialogs = std::move(dialogs); }
+    // No user is there to mend what stops an automated OK: the request is
+    // then cancelled instead of waiting.
+    void SetUnattended(bool unattended) { m_unattended = unattended; }
 
     // The opening steps: settings, settings archive, directory, controls; in
     // automation mode the automation values and a posted OK. Runs once.
@@ -171,6 +174,7 @@ private:
     CDialogModel m_model{IDD};
     bool m_prepared = false;
     bool m_automation = false;
+    bool m_unattended = false;
     bool m_dirClosed = false;
 
     // Values of the controls.

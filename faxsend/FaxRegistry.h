@@ -8,6 +8,7 @@
 // NUL as a string value ends there; numbers are 32-bit. Texts the dialog
 // holds are 8-bit (Windows-1252); paths stay as the store keeps them.
 
+#include "faxsend/api/Darvel_Send.h"
 #include "platform/framework/Types.h"
 
 #include <QString>
@@ -18,49 +19,49 @@
 namespace faxreg {
 
 // Sections.
-inline constexpr char kDialogSettings[] = "DialogSettings";
-inline constexpr char kSettings[] = "Settings";
-inline constexpr char kPcs[] = "pcs";
-inline constexpr char kAutomation[] = "Automation";
-inline constexpr char kLogoMaker[] = "LogoMaker";
+inline constexpr char kDialogSettings[] = DARVEL_DIALOG_SETTINGS;
+inline constexpr char kSettings[] = DARVEL_SETTINGS;
+inline constexpr char kPcs[] = DARVEL_PCS;
+inline constexpr char kAutomation[] = DARVEL_AUTOMATION;
+inline constexpr char kLogoMaker[] = DARVEL_LOGO_MAKER;
 
 // DialogSettings
-inline constexpr char kCoverPage[] = "CoverPage";
-inline constexpr char kCPformat[] = "CPformat";
-inline constexpr char kTo[] = "To";
-inline constexpr char kFrom[] = "From";
-inline constexpr char kConfirmations[] = "Confirmations";
+inline constexpr char kCoverPage[] = DARVEL_COVER_PAGE;
+inline constexpr char kCPformat[] = DARVEL_CP_FORMAT;
+inline constexpr char kTo[] = DARVEL_TO;
+inline constexpr char kFrom[] = DARVEL_FROM;
+inline constexpr char kConfirmations[] = DARVEL_CONFIRMATIONS;
 // Settings
-inline constexpr char kValidFaxChars[] = "ValidFaxChars";
-inline constexpr char kFilePath[] = "filepath";
-inline constexpr char kLogo[] = "logo";
-inline constexpr char kSignature[] = "signature";
-inline constexpr char kUser[] = "user";
-inline constexpr char kQFilePath[] = "QFilePath";
+inline constexpr char kValidFaxChars[] = DARVEL_VALID_FAX_CHARS;
+inline constexpr char kFilePath[] = DARVEL_FILEPATH;
+inline constexpr char kLogo[] = DARVEL_LOGO;
+inline constexpr char kSignature[] = DARVEL_SIGNATURE;
+inline constexpr char kUser[] = DARVEL_USER;
+inline constexpr char kQFilePath[] = DARVEL_QFILEPATH;
 // pcs
-inline constexpr char kSendInfoFile[] = "sendinfofile";
-inline constexpr char kSystem[] = "system";
-inline constexpr char kPath[] = "path";
+inline constexpr char kSendInfoFile[] = DARVEL_SENDINFOFILE;
+inline constexpr char kSystem[] = DARVEL_SYSTEM;
+inline constexpr char kPath[] = DARVEL_PATH;
 // Automation
-inline constexpr char kActive[] = "active";
-inline constexpr char kUseDefaults[] = "use_defaults";
-inline constexpr char kDirCode[] = "dir_code";
-inline constexpr char kAutoTo[] = "to";
-inline constexpr char kAttention[] = "attention";
-inline constexpr char kFaxNumber[] = "fax_number";
-inline constexpr char kAutoFrom[] = "from";
-inline constexpr char kReference[] = "reference";
-inline constexpr char kPriority[] = "priority";
-inline constexpr char kAuthority[] = "authority";
-inline constexpr char kCpText[] = "cp_text";
-inline constexpr char kDeliveryYear[] = "delivery_year";
-inline constexpr char kDeliveryMonth[] = "delivery_month";
-inline constexpr char kDeliveryDay[] = "delivery_day";
-inline constexpr char kDeliveryHour[] = "delivery_hour";
-inline constexpr char kDeliveryMinute[] = "delivery_minute";
+inline constexpr char kActive[] = DARVEL_ACTIVE;
+inline constexpr char kUseDefaults[] = DARVEL_USE_DEFAULTS;
+inline constexpr char kDirCode[] = DARVEL_DIR_CODE;
+inline constexpr char kAutoTo[] = DARVEL_AUTO_TO;
+inline constexpr char kAttention[] = DARVEL_ATTENTION;
+inline constexpr char kFaxNumber[] = DARVEL_FAX_NUMBER;
+inline constexpr char kAutoFrom[] = DARVEL_AUTO_FROM;
+inline constexpr char kReference[] = DARVEL_REFERENCE;
+inline constexpr char kPriority[] = DARVEL_PRIORITY;
+inline constexpr char kAuthority[] = DARVEL_AUTHORITY;
+inline constexpr char kCpText[] = DARVEL_CP_TEXT;
+inline constexpr char kDeliveryYear[] = DARVEL_DELIVERY_YEAR;
+inline constexpr char kDeliveryMonth[] = DARVEL_DELIVERY_MONTH;
+inline constexpr char kDeliveryDay[] = DARVEL_DELIVERY_DAY;
+inline constexpr char kDeliveryHour[] = DARVEL_DELIVERY_HOUR;
+inline constexpr char kDeliveryMinute[] = DARVEL_DELIVERY_MINUTE;
 // LogoMaker
-inline constexpr char kLogoHeight[] = "logo_height";
-inline constexpr char kResize[] = "Resize";
+inline constexpr char kLogoHeight[] = DARVEL_LOGO_HEIGHT;
+inline constexpr char kResize[] = DARVEL_RESIZE;
 
 // The Automation texts that an automated OK empties, in the table's order.
 inline constexpr const char* kAutomationTexts[] = {kDirCode,   kAutoTo,    kAttention, kFaxNumber, kAutoFrom, kLogo,

@@ -1,4 +1,7 @@
-// The library's one entry point, exported by name as a plain C function.
+// The library's one entry point, exported by name as a plain C function, as
+// the public header declares it.
+
+#include "faxsend/api/Darvel_Send.h"
 
 #include "faxsend/DarvelCall.h"
 

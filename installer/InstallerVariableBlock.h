@@ -29,7 +29,40 @@ typedef struct InstallerVariableBlock
     char* parameter; /* the call's parameter text */
 } InstallerVariableBlock;
 
-/* Every export: 0 for success, 1 for failure; GetSpecialFolder 1 and 0. */
+/* The library's file, for dlopen; each export is looked up by its name. */
+#define KELPIN_LIBRARY "libKelpin.so"
+
+/* Every export: 0 for success, 1 for failure; GetSpecialFolder 1 and 0. A
+   failure's text is in DLLERROR (empty after a success); the library shows
+   no window. Variables each export reads (<-) and writes (->):
+
+   GetPDriverDirectory   -> PRINTER_PATH, the spooler's driver directory
+   AddPDriver            <- DRIVER_SRCFILE (a file of PRINTER_PATH),
+                            PRINTER_PATH, DRIVER_NAME: the driver and a
+                            printer of that name on the port "IBM_AS400:",
+                            which it registers; both may exist already
+   AddPDriver2           <- DRIVER_SRCFILE, DRIVER_NAME, PRINT_PORT: a
+                            raster driver and its printer on that port,
+                            which must be registered
+   DeletePDriver2        <- DRIVER_NAME: the printer and the driver of that
+                            name; none installed is success
+   DeletePDriver3        <- DRIVER_NAME, PRINTER_NAME: the printer, then
+                            the driver also when there was no printer
+   AddPMonitor           <- MON_NAME, MON_SRCFILE (its library: a file of
+                            the driver directory, or a path); one installed
+                            is success
+   DeletePMonitor        <- MON_NAME; none installed is success
+   GetAS400Info          <- the parameter text, a shared-folder name;
+                         -> USER_ID, UNIQUE_NAME (the computer's six
+                            letters in REGPCUSR.LOG), SHARED_FOLDER
+                            ("\\SYS\QDLS\<folder>\"), SYSTEM_NAME
+   GetPrimarySystemName  -> SYSTEM_NAME, the default host system
+   CheckLibrary          <- SYSTEM_NAME, LIBRARY; writes nothing
+   SplitPath             <- SPLIT_PATH; -> SPLIT_DRIVE (its first two
+                            characters), SPLIT_PATH (the rest)
+   GetOSVersion          -> OS_VER_MAJ, OS_VER_MIN
+   GetSpecialFolder      <- SPECIALFLR: "MyDocuments", "ProgramFiles" or
+                            "AppData"; -> SPECIALFLR, that folder's path */
 typedef int (*KelpinExport)(InstallerVariableBlock* block);
 
 int GetPDriverDirectory(InstallerVariableBlock* block);

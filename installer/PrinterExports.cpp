@@ -7,8 +7,11 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/spooler/Spooler.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include <strings.h>
 
 using namespace kwvd::installer;
 namespace spooler = kwvd::spooler;
@@ -22,15 +25,23 @@ constexpr char kDriverFilesNotDeleted[] = "Failed to Delete Old Printer Driver F
 // The port through which printed output reaches the host.
 constexpr char kHostPort[] = "IBM_AS400:";
 
-// Makes the host port known where the spooler looks for ports; a port that
-// cannot be registered shows up as the printer's failure, if at all.
-void RegisterHostPort()
+// Makes the host port known where the spooler looks for ports. A printer
+// on a port the spooler does not list would print nowhere: false when a
+// step fails or the spooler does not list the port afterwards.
+bool RegisterHostPort()
 {
-    kwvd::WriteWinIniValue("Ports", kHostPort, "");
-    kwvd::RegistryStore::Instance().CreateKey(HKEY_LOCAL_MACHINE,
-                                              u"System\\CurrentControlSet\\Control\\Print\\Ports\\IBM_AS400:");
+    const bool inWinIni = kwvd::WriteWinIniValue("Ports", kHostPort, "");
+    const bool inRegistry =
+        kwvd::RegistryStore::Instance()
+            .CreateKey(HKEY_LOCAL_MACHINE, u"System\\CurrentControlSet\\Control\\Print\\Ports\\IBM_AS400:")
+            .has_value();
     std::vector<std::string> ports;
-    spooler::EnumPorts(1, &ports);
+    // The spooler lists a port once, in the spelling it met first.
+    const bool listed =
+        spooler::EnumPorts(1, &ports) && std::any_of(ports.begin(), ports.end(), [](const std::string& port) {
+            return ::strcasecmp(port.c_str(), kHostPort) == 0;
+        });
+    return inWinIni && inRegistry && listed;
 }
 
 // A printer on the driver of the same name, its handle closed again.
@@ -95,8 +106,7 @@ KELPIN_EXPORT int AddPDriver(InstallerVariableBlock* block)
     driver.driverPath = driver.dataFile = driver.configFile = driverFile;
     if (!spooler::AddPrinterDriver(2, driver) && spooler::LastError() != spooler::kErrorPrinterDriverAlreadyInstalled)
         return Finish(block, "AddPrinterDriver: Failed to Add Printer Driver");
-    RegisterHostPort();
-    if (!AddPrinterOn(driverName, kHostPort))
+    if (!RegisterHostPort() || !AddPrinterOn(driverName, kHostPort))
         return Finish(block, "AddPrinterDriver: Failed to Connect Printer Driver to port IBM_AS400:");
     return Finish(block, "");
 }

@@ -5,8 +5,9 @@
 
 namespace kwvd::installer {
 
-std::string UniqueNameError(UniqueNameStatus status, const std::string& path)
+std::string UniqueNameError(UniqueNameStatus status, const std::string& path, const std::string& record)
 {
+    const std::string where = " (" + path + ", record \"" + record + "\")";
     switch (status) {
     case UniqueNameStatus::Ok:
         return {};
@@ -18,7 +19,12 @@ std::string UniqueNameError(UniqueNameStatus status, const std::string& path)
         return "GetUniqueDQName:- Failed to read file: " + path;
     case UniqueNameStatus::NoComma:
         return "GetUniqueDQName:- Unique file name generation error 1, Please call Qorvane Communications "
-               "Immediately";
+               "Immediately"
+               + where;
+    case UniqueNameStatus::DamagedRecord:
+        return "GetUniqueDQName:- A record of the unique file names is damaged, Please call Qorvane Communications "
+               "Immediately"
+               + where;
     case UniqueNameStatus::LettersExhausted:
         return "GetUniqueDQName:- Unique file name generation error 2, Please call Qorvane Communications "
                "Immediately";
@@ -44,7 +50,7 @@ bool GetUniqueDqName(const std::string& sharedFolder, std::string* letters, std:
     }
     const UniqueNameOutcome outcome = FindOrAddUniqueName(local, computer);
     if (outcome.status != UniqueNameStatus::Ok) {
-        *error = UniqueNameError(outcome.status, path);
+        *error = UniqueNameError(outcome.status, path, outcome.record.toStdString());
         return false;
     }
     *letters = outcome.letters.toStdString();

@@ -10,7 +10,8 @@ namespace kwvd::installer {
 
 // The installer's text for what went wrong; path is the file as the host
 // names it. Empty for UniqueNameStatus::Ok.
-std::string UniqueNameError(UniqueNameStatus status, const std::string& path);
+// record: the record at fault, named by the texts of a damaged record.
+std::string UniqueNameError(UniqueNameStatus status, const std::string& path, const std::string& record = {});
 
 // sharedFolder is "\\SYSTEM\QDLS\FOLDER\"; false with *error set on failure.
 bool GetUniqueDqName(const std::string& sharedFolder, std::string* letters, std::string* error);

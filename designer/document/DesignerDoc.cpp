@@ -14,6 +14,7 @@
 #include "designer/resources/images/ResourceManager.h"
 #include "platform/ui/PromptService.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -297,7 +298,25 @@ BOOL CDesignerDoc::SaveModified()
 BOOL CDesignerDoc::DoSave(const QString& path, BOOL replace)
 {
     UpdateTitleMark(FALSE, FALSE);
-    const BOOL result = CDocument::DoSave(path, replace);
+    QString target = path;
+    // A document never saved is titled after the template ("WVD"): the
+    // chooser proposes its WVD name, a title of its own, else "Untitled",
+    // rather than "WVD.WVD".
+    if (target.isEmpty() && GetPathName().isEmpty()) {
+        QString name = m_wvdName.GetValue().trimmed();
+        if (name.isEmpty() && GetTitle().compare(GetDefaultExtension(), Qt::CaseInsensitive) != 0)
+            name = QFileInfo(GetTitle()).completeBaseName();
+        if (name.isEmpty())
+            name = QStringLiteral("Untitled");
+        const QString extension = GetDefaultExtension().toLower();
+        target = DocumentPrompts().ChooseSavePath(extension.isEmpty() ? name : name + u'.' + extension, GetFileFilter(),
+                                                  GetDefaultExtension());
+        if (target.isEmpty()) {
+            UpdateTitleMark(IsModified(), TRUE);
+            return FALSE;
+        }
+    }
+    const BOOL result = CDocument::DoSave(target, replace);
     UpdateTitleMark(IsModified(), TRUE);
     return result;
 }

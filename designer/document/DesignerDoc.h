@@ -353,8 +353,9 @@ public:
     // ---- import and export commands (DesignerDocExport.cpp)
     // Export WVD by the file road: the export dialog until the user cancels
     // or a path is confirmed, then the JVX file. The folder becomes the
-    // preference DefaultExportPath even when the writing failed.
-    void OnExportWvd();
+    // preference DefaultExportPath even when the writing failed. Returns what
+    // went where, for the status bar; empty when nothing was written.
+    QString OnExportWvd();
     // After an export by the file road: the host's import program PCWVDCL
     // for the member (and, from version 8, the library) through the host
     // access library, under the wait cursor. Nothing without the library.

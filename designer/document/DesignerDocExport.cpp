@@ -64,7 +64,7 @@ bool ConfirmExportPath(QString& path, QString& memberName, bool overwrite)
 
 } // namespace
 
-void CDesignerDoc::OnExportWvd()
+QString CDesignerDoc::OnExportWvd()
 {
     CPreferences& prefs = Preferences();
     ExportChoice choice;
@@ -86,7 +86,7 @@ void CDesignerDoc::OnExportWvd()
 
     for (;;) {
         if (!RunExportDialog(choice))
-            return;
+            return {};
         QString path = choice.path;
         memberName = FileTitleOf(path);
         const int version = ExportVersionForFilterIndex(choice.filterIndex);
@@ -97,13 +97,20 @@ void CDesignerDoc::OnExportWvd()
 
         const BOOL exported = ExportJVXFile(path, memberName, version);
         prefs.SetDefaultExportPath(ExportFolderToRemember(QFileInfo(path).absolutePath()));
-        if (exported) {
-            if (choice.autoImport)
-                CallImportProgram(memberName, version);
-            m_replaceWithoutAsking = choice.overwrite ? TRUE : FALSE;
-            m_automaticImport = choice.autoImport ? TRUE : FALSE;
-        }
-        return;
+        if (!exported)
+            return {};
+        if (choice.autoImport)
+            CallImportProgram(memberName, version);
+        m_replaceWithoutAsking = choice.overwrite ? TRUE : FALSE;
+        m_automaticImport = choice.autoImport ? TRUE : FALSE;
+        // The folder as remembered: a host's folder in the host's form.
+        QString told = QStringLiteral("WVD %1 (version %2) exported to %3")
+                           .arg(memberName)
+                           .arg(version)
+                           .arg(prefs.DefaultExportPath + QFileInfo(path).fileName());
+        if (choice.autoImport)
+            told += QStringLiteral("; its import was asked of %1").arg(prefs.DefaultSystem);
+        return told + u'.';
     }
 }
 

@@ -24,6 +24,15 @@ int CDesignerDoc::OnExecuteWvd(const std::function<int(CrtWvdRequest* request)>&
             identity.CopyFrom(m_pSpooledFile->GetLoadedIdentity());
         request.SetWvdName(m_wvdName.GetValue());
     }
+    // The host takes no empty file or user: left empty (by a request of an
+    // older document, or one filled from a file of this computer) they mean
+    // what a new request means, every one.
+    SpooledFileIdentity& identity = request.GetIdentity();
+    const CrtWvdRequest defaults;
+    if (identity.GetFileName().isEmpty())
+        identity.SetFileName(defaults.GetIdentity().GetFileName());
+    if (identity.GetUserName().isEmpty())
+        identity.SetUserName(defaults.GetIdentity().GetUserName());
 
     const int result = execute ? execute(&request) : 0;
     if (result != 1)

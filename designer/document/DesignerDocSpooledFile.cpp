@@ -20,8 +20,11 @@ BOOL CDesignerDoc::LoadLocalSpooledFile()
         return FALSE;
     OnSpooledFileChanged();
     // Run parameters the user has filled in keep the spooled file they name.
-    if (!m_runParameters.IsComplete())
-        m_runParameters.GetIdentity() = m_pSpooledFile->GetLoadedIdentity();
+    // A file of this computer names no spooled file of the host: its empty
+    // identity would only wipe the request's "*ALL" defaults.
+    const SpooledFileIdentity& loaded = m_pSpooledFile->GetLoadedIdentity();
+    if (!m_runParameters.IsComplete() && !loaded.GetFileName().isEmpty())
+        m_runParameters.GetIdentity() = loaded;
     return TRUE;
 }
 

@@ -17,6 +17,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -799,8 +800,13 @@ BOOL CSpooledFile::OpenLocalFile()
 {
     FileDialogRequest request;
     request.title = LoadResString(IDS_SPOOLED_FILE_OPEN_TITLE);
-    if (m_pDocument != nullptr)
+    if (m_pDocument != nullptr) {
         request.initialFolder = Preferences().DefaultSpooledFileDirectory;
+        // A chooser given a folder that is not there takes its last name for
+        // the file name: the user's spooled-file folder is made on first use.
+        if (!request.initialFolder.isEmpty())
+            QDir().mkpath(request.initialFolder);
+    }
     for (;;) {
         const QString path = Prompts().GetOpenFileName(request);
         if (path.isEmpty())

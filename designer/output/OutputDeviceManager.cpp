@@ -283,6 +283,9 @@ COutputDevice* COutputDeviceManager::CreateMasterDevice(const COutputDevice* mod
             device->RemoveUser(user);
         device->SetName(name);
         device->SetType(type);
+        // The model's description names the model ("Default Output
+        // Device"): kept, every element on the new device would show it.
+        device->SetDescription(name);
     } else {
         device = CreateNamedDevice(name, type, QString());
     }

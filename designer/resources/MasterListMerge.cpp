@@ -4,17 +4,13 @@
 #include "platform/framework/Collections.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/File.h"
+#include "platform/framework/FolderLock.h"
 #include "platform/framework/MemFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <set>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace kwvd {
 
@@ -98,26 +94,7 @@ std::vector<const CObject*> MasterListBaseline::Merge(const CObList& memory, con
 
 void WithMasterFileLock(const QString& path, const std::function<void()>& work)
 {
-    // The file itself is replaced by a rename, so its folder carries the
-    // lock: no lock file is left behind.
-    const QString folder = QFileInfo(path).absolutePath();
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        AfxThrowFileException(CFileException::OsErrorToException(errno), errno, path);
-    struct Unlock
-    {
-        int fd;
-        ~Unlock()
-        {
-            ::flock(fd, LOCK_UN);
-            ::close(fd);
-        }
-    } unlock{fd};
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR)
-            AfxThrowFileException(CFileException::OsErrorToException(errno), errno, path);
-    }
-    work();
+    WithFolderLock(path, work);
 }
 
 OwnedObList ReadListFileForMerge(const QString& path, const std::function<void(CArchive&, CObList&)>& read)

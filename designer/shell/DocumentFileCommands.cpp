@@ -3,6 +3,7 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/Page.h"
 #include "designer/shell/DocumentCommands.h"
+#include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/host/HostExport.h"
 
@@ -27,10 +28,11 @@ void CDocumentCommands::AddFileCommands()
     OnUpdate(ID_FILE_IMPORT_WVD, [](CCmdUI& ui) { ui.Enable(TRUE); });
 
     OnCommand(ID_FILE_EXPORT_WVD, [this] {
-        if (CWVDDesignerApp* app = CWVDDesignerApp::Instance(); app && app->GetPreferences().ExportUsingSockets == 1)
-            ExportUsingSockets(m_doc);
-        else
-            m_doc->OnExportWvd();
+        CWVDDesignerApp* app = CWVDDesignerApp::Instance();
+        const QString told =
+            app && app->GetPreferences().ExportUsingSockets == 1 ? ExportUsingSockets(m_doc) : m_doc->OnExportWvd();
+        if (!told.isEmpty())
+            m_frame->ShowStatusMessage(told);
     });
     OnUpdate(ID_FILE_EXPORT_WVD, [](CCmdUI& ui) { ui.Enable(TRUE); });
 

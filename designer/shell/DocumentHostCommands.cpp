@@ -1,7 +1,9 @@
 // Execute a WVD and the spooled file from and to the host.
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
+#include "designer/preferences/Preferences.h"
 #include "designer/shell/DocumentCommands.h"
+#include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
 
 namespace {
@@ -12,6 +14,15 @@ BOOL ServerAccessLoaded()
     return app != nullptr && app->GetServerAccess().IsLoaded() ? TRUE : FALSE;
 }
 
+// What the host was asked to do, for the status bar.
+QString SubmittedText(const CrtWvdRequest& request)
+{
+    const SpooledFileIdentity& identity = request.GetIdentity();
+    return QStringLiteral("CRTWVD submitted on %1: WVD %2/%3 over spooled file %4 of %5/%6.")
+        .arg(request.GetSystem(), request.GetWvdName(), request.GetLibrary(), identity.GetFileName(),
+             identity.GetOutputQueueLibrary(), identity.GetOutputQueue());
+}
+
 } // namespace
 
 void CDocumentCommands::AddHostCommands()
@@ -19,10 +30,16 @@ void CDocumentCommands::AddHostCommands()
     OnCommand(ID_FILE_EXECUTE_WVD, [this] {
         if (CWVDDesignerApp::Instance() == nullptr)
             return;
-        m_doc->OnExecuteWvd([](CrtWvdRequest* request) {
+        QString told;
+        m_doc->OnExecuteWvd([&told](CrtWvdRequest* request) {
             CWVDDesignerApp* app = CWVDDesignerApp::Instance();
-            return app != nullptr ? app->ExecuteWvdOnServer(request) : 0;
+            const int result = app != nullptr ? app->ExecuteWvdOnServer(request) : 0;
+            if (result == 1)
+                told = SubmittedText(*request);
+            return result;
         });
+        if (!told.isEmpty())
+            m_frame->ShowStatusMessage(told);
     });
     OnUpdate(ID_FILE_EXECUTE_WVD, [](CCmdUI& ui) {
         const CWVDDesignerApp* app = CWVDDesignerApp::Instance();
@@ -44,10 +61,15 @@ void CDocumentCommands::AddHostCommands()
     };
     for (const SpooledFileCommand& command : kCommands) {
         OnCommand(command.id, [this, command] {
-            if (command.import)
+            if (command.import) {
                 m_doc->ImportSpooledFileFromServer(command.mode);
-            else
-                m_doc->ExportSpooledFileToServer(command.mode);
+                return;
+            }
+            // The host access library has told of any failure itself; the
+            // user chose the queue in its dialog.
+            if (m_doc->ExportSpooledFileToServer(command.mode))
+                m_frame->ShowStatusMessage(
+                    QStringLiteral("Export Spooled File to the Server %1 ended.").arg(Preferences().DefaultSystem));
         });
         OnUpdate(command.id, [this, command](CCmdUI& ui) {
             ui.Enable(ServerAccessLoaded() && (!command.needsPages || m_doc->HasSpooledPages()) ? TRUE : FALSE);

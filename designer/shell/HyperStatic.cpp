@@ -166,7 +166,9 @@ BOOL CHyperStatic::OpenLink()
         return TRUE;
     }
     Prompts().MessageBeep(MB_ICONEXCLAMATION);
-    Prompts().MessageBox(OpenErrorText(kDesktopOpenFailed), {}, MB_OK | MB_ICONEXCLAMATION);
+    // The page is named: the box may come long after the click.
+    Prompts().MessageBox(OpenErrorText(kDesktopOpenFailed) + QStringLiteral("\n\n") + m_link, {},
+                         MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
 }
 

@@ -24,6 +24,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -217,8 +219,11 @@ void CMainFrame::BuildMenus()
     if (QMenu* toolbars = GetMenu(QStringLiteral("Toolbars"))) {
         connect(toolbars, &QMenu::aboutToShow, this, [this, toolbars] {
             toolbars->clear();
-            for (QToolBar* tb : findChildren<QToolBar*>())
-                toolbars->addAction(tb->toggleViewAction());
+            // The frame's own bars: a pane's inner toolbar has no name of
+            // its own and is no entry.
+            for (QToolBar* tb : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+                if (!tb->windowTitle().isEmpty())
+                    toolbars->addAction(tb->toggleViewAction());
             if (m_explorerDock)
                 toolbars->addAction(m_explorerDock->toggleViewAction());
             toolbars->addSeparator();
@@ -308,6 +313,12 @@ void CMainFrame::BuildStatusBar()
     EnsureAction(ID_VIEW_STATUS_BAR)->setCheckable(true);
 }
 
+void CMainFrame::ShowStatusMessage(const QString& text)
+{
+    if (QLabel* message = GetStatusPane(0))
+        message->setText(text);
+}
+
 QLabel* CMainFrame::GetStatusPane(int index) const
 {
     return index >= 0 && index < int(m_statusPanes.size()) ? m_statusPanes[size_t(index)] : nullptr;
@@ -377,6 +388,11 @@ void CMainFrame::InitialUpdatePanes()
         if (auto* pane = dynamic_cast<CDesignView*>(GetPaneView(column)))
             if (pane->GetDesignerDoc())
                 pane->OnInitialUpdate();
+    // The output view is the active one after a document opens, so its
+    // commands (Print, Print Preview) are there without a click; an XML
+    // document shows the input pane alone.
+    const auto [w0, w1] = GetColumnWidths();
+    SetActivePaneColumn(w1 == 0 && w0 > 0 ? 0 : 1);
 }
 
 QWidget* CMainFrame::GetPaneView(int column) const
@@ -585,7 +601,15 @@ void CMainFrame::OnFileSave()
         QDir::setCurrent(folder);
     const QString before = m_pDocument->GetPathName();
     const SaveChooserFolderScope chooser(SaveChooserFolderScope::FolderFor(before, folder));
-    if (m_pDocument->DoFileSave() && m_pDocument->GetPathName() != before)
+    // A file marked read-only is not written over: the save goes on to the
+    // Save As chooser, with the document's name proposed.
+    const QFileDevice::Permissions permissions = QFile::permissions(before);
+    const bool readOnly =
+        !before.isEmpty() && QFileInfo::exists(before)
+        && (!(permissions & QFileDevice::WriteUser)
+            || !(permissions & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+    const BOOL saved = readOnly ? m_pDocument->DoSave(QString(), TRUE) : m_pDocument->DoFileSave();
+    if (saved && m_pDocument->GetPathName() != before)
         RememberSavedDocument();
 }
 

@@ -145,6 +145,8 @@ public:
     QToolBar* GetStandardBar() const { return m_standardBar; }
     QMenu* GetMenu(const QString& objectName) const;
     QLabel* GetStatusPane(int index) const;
+    // The end of a long operation, told in the message pane: what went where.
+    void ShowStatusMessage(const QString& text);
     CUserToolBars& UserToolBars() const { return *m_userToolBars; }
     // The caption: the document's title (with its modified mark) and the
     // program's name, as "sample.wvd - KWVD Designer".

@@ -25,8 +25,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
+
+// Drops Qt's warning of a painter that could not start while it is alive;
+// every other message goes on to the handler installed before.
+class QuietPainterStart
+{
+public:
+    QuietPainterStart() { s_previous = qInstallMessageHandler(&Filter); }
+    ~QuietPainterStart() { qInstallMessageHandler(s_previous); }
+    QuietPainterStart(const QuietPainterStart&) = delete;
+    QuietPainterStart& operator=(const QuietPainterStart&) = delete;
+
+private:
+    static void Filter(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtWarningMsg && message.startsWith(QLatin1String("QPainter::begin")))
+            return;
+        if (s_previous)
+            s_previous(type, context, message);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 // A printed page is drawn into an image first; beyond this many dots per
 // inch of the page the image only grows, the print gets no sharper.
@@ -368,8 +392,13 @@ BOOL CDDestView::PrintTo(QPrinter& printer)
         return FALSE;
 
     QPainter painter;
-    if (!painter.begin(&printer))
-        return FALSE;
+    {
+        // A printer that cannot start is reported by the caller in its own
+        // words; Qt's own line on stderr would only say it twice.
+        const QuietPainterStart quiet;
+        if (!painter.begin(&printer))
+            return FALSE;
+    }
     // The painter starts at the printable area; the page starts at the
     // sheet's corner, so the unprintable margin is taken off.
     const QPoint origin = printer.fullPage() ? QPoint() : sheet.topLeft() - printable.topLeft();

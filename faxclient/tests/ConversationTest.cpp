@@ -351,6 +351,42 @@ TEST_F(Requests, WithoutAnySystemTheFirstRequestSaysSo)
     EXPECT_TRUE(frame.messages.back().text.isEmpty()) << "the status line is cleared";
 }
 
+TEST_F(Requests, ADamagedRecordOfTheUniqueNamesIsNamedInOneBoxAndNothingIsWritten)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray file;
+        const char* message;
+        const char* record;
+    };
+    const Case cases[] = {
+        {"this computer's record cut", "OTHER1,AAAAAA;\r\nPC1,A", kMsgUniqueError1, "PC1,A"},
+        {"another computer's record cut", "OTHER1,AAAA", kMsgUniqueDamaged, "OTHER1,AAAA"},
+    };
+    RegisterIdleProgram();
+    const QString path = m_store.FilePath(QStringLiteral("KWVDSYS/ifs/QDLS/DARVEL/REGPCUSR.LOG"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.Renew();
+        {
+            QFile names(path);
+            ASSERT_TRUE(names.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            names.write(c.file);
+        }
+        auto app = StartApp();
+        EXPECT_FALSE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+        EXPECT_EQ(prompts.Texts(),
+                  QStringList{QString::fromLatin1(c.message)
+                              + QStringLiteral("\n\nFile: \\\\KWVDSYS\\QDLS\\DARVEL\\REGPCUSR.LOG\nRecord: ")
+                              + QLatin1String(c.record)});
+        QFile names(path);
+        ASSERT_TRUE(names.open(QIODevice::ReadOnly));
+        EXPECT_EQ(names.readAll(), c.file);
+        EXPECT_FALSE(QueueExists("AAAAAAI"));
+    }
+}
+
 TEST_F(Requests, AFolderThatMapsToNothingCannotGiveTheQueueNames)
 {
     RegisterIdleProgram();

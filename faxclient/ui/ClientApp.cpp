@@ -21,11 +21,14 @@
 #include "platform/app/CmdUI.h"
 #include "platform/app/imaging/ImagingToolkit.h"
 #include "platform/framework/Document.h"
+#include "platform/ui/DocumentPrompts.h"
 #include "platform/ui/StringTable.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -148,6 +151,8 @@ bool CClientApp::InitInstance()
     if (!CheckSingleInstance())
         return false;
     QApplication::setWindowIcon(ClientProgramIcon());
+    // A QUEUE.DVQ that cannot be read or written is told in a box.
+    InstallDocumentPrompts();
     // 3: no 3-D controls to switch on. 4.
     m_toolkit = std::make_unique<ImagingToolkit>();
     // 5. The read buffer is the conversation's own, made with it.
@@ -172,6 +177,13 @@ bool CClientApp::InitInstance()
     // 10.
     CopySettings();
     m_idle = std::make_unique<CClientIdleDriver>(*this, &ModalWindowOpen);
+    // While the opening probe waits the windows are kept painted; what the
+    // user does waits for its end.
+    SetWaitPump([](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    });
     // 11.
     if (!CreateConverters())
         return false;

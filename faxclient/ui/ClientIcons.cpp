@@ -51,14 +51,16 @@ void DrawLogoIcon(QPainter& p, qreal s, int frame)
 }
 
 // The queue's list light: a lamp in its housing, amber while the list
-// arrives, green once it is complete.
-void DrawListLight(QPainter& painter, int size, bool complete)
+// arrives, green once it is complete, dark grey while not connected.
+void DrawListLight(QPainter& painter, int size, int id)
 {
     const double unit = size / 32.0;
     painter.setPen(QPen(QColor(60, 60, 60), 1.5 * unit));
     painter.setBrush(QColor(40, 40, 40));
     painter.drawRoundedRect(QRectF(4 * unit, 4 * unit, 24 * unit, 24 * unit), 5 * unit, 5 * unit);
-    const QColor lamp = complete ? QColor(40, 200, 60) : QColor(240, 170, 20);
+    const QColor lamp = id == kListCompleteIcon  ? QColor(40, 200, 60)
+                        : id == kListOfflineIcon ? QColor(90, 90, 90)
+                                                 : QColor(240, 170, 20);
     QRadialGradient glow(QPointF(13 * unit, 13 * unit), 11 * unit);
     glow.setColorAt(0, lamp.lighter(170));
     glow.setColorAt(1, lamp.darker(130));
@@ -92,7 +94,7 @@ void DrawMonitorIcon(QPainter& p, qreal s, int frame)
 QPixmap ClientIcon(int id, int size)
 {
     const bool logo = id >= kFirstLogoIcon && id < kFirstLogoIcon + kLogoFrames;
-    const bool light = id == kListArrivingIcon || id == kListCompleteIcon;
+    const bool light = id == kListArrivingIcon || id == kListCompleteIcon || id == kListOfflineIcon;
     const bool monitor = id >= kFirstMonitorIcon && id < kFirstMonitorIcon + kMonitorFrames;
     if (id != kMessageIcon && !logo && !light && !monitor)
         return {};
@@ -101,7 +103,7 @@ QPixmap ClientIcon(int id, int size)
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     if (light)
-        DrawListLight(painter, size, id == kListCompleteIcon);
+        DrawListLight(painter, size, id);
     else if (logo)
         DrawLogoIcon(painter, size, id - kFirstLogoIcon);
     else if (monitor)

@@ -10,9 +10,11 @@
 inline constexpr int kMessageIcon = 111;
 inline constexpr int kFirstLogoIcon = 116;
 inline constexpr int kLogoFrames = 12;
-// The queue window's light: the list still arriving, and complete.
+// The queue window's light: the list still arriving, complete, and the
+// host not connected (the rows are the cached ones).
 inline constexpr int kListArrivingIcon = 129;
 inline constexpr int kListCompleteIcon = 130;
+inline constexpr int kListOfflineIcon = 131;
 inline constexpr int kFirstMonitorIcon = 138;
 inline constexpr int kMonitorFrames = 9;
 

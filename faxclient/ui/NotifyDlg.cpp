@@ -1,11 +1,15 @@
 #include "faxclient/ui/NotifyDlg.h"
 
+#include "faxclient/HostProtocol.h"
+#include "faxclient/Qrecord.h"
+#include "faxclient/QueueRecord.h"
 #include "faxclient/ui/ClientDialogSupport.h"
 #include "faxclient/ui/MainFrame.h"
 #include "faxclient/ui/QueueOptionsPage.h"
 #include "platform/app/DialogControls.h"
 #include "platform/framework/Cp1252.h"
 #include "platform/ui/PromptService.h"
+#include "platform/ui/StringTable.h"
 #include "platform/ui/qt/DialogBinder.h"
 
 #include <QComboBox>
@@ -18,6 +22,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace {
+
+// The record's fields a notice carries.
+constexpr int kAttentionRecordField = 25;
+constexpr int kFromRecordField = 26;
+
+} // namespace
 
 CNotifyDlg::CNotifyDlg(CMainFrame& frame, QWidget* parent) : QDialog(parent), CDialogModel(IDD), m_frame(frame)
 {
@@ -145,6 +157,20 @@ void CNotifyDlg::accept()
 {
     StoreText(m_attention);
     StoreText(m_from);
+    // A text the host cannot hold is refused, never sent changed.
+    for (const auto& entry : m_entries) {
+        for (const auto& [field, text] : {std::pair<int, const std::string*>{kAttentionRecordField, &entry->attention},
+                                          std::pair<int, const std::string*>{kFromRecordField, &entry->from}}) {
+            const QString refusal = HostFieldRefusal(
+                LoadResString(QueueRecord::kFieldNameBase + static_cast<unsigned>(field)), *text,
+                QueueRecord::Width(field, QueueRecord::kCenturyVersion), CQrecord::Shared().conversation);
+            if (refusal.isEmpty())
+                continue;
+            Prompts().MessageBox(QString::fromStdString(entry->user) + QStringLiteral(": ") + refusal, {},
+                                 MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+    }
     QDialog::accept();
 }
 

@@ -63,7 +63,7 @@ CQFrmWnd::CQFrmWnd(CMainFrame& frame) : m_frame(&frame)
     setWidget(client);
     setWindowTitle(QStringLiteral("Queue"));
 
-    ShowLight(false);
+    ShowLight(kListArrivingIcon);
     m_barVisible = frame.Settings().Queue_Toolbar != 0;
     m_bar->setVisible(m_barVisible);
     connect(m_refresh, &QPushButton::clicked, this, [this] { OnRefresh(); });
@@ -134,19 +134,30 @@ void CQFrmWnd::UpdateDialogBar()
     if (match >= 0)
         m_user->setCurrentIndex(match);
     m_type->setCurrentIndex(CQueueOptionsPage::TypeIndexOf(m_document->QueueType()));
-    ShowLight(m_document->IsListComplete());
+    ShowLight(LightIcon());
+}
+
+int CQFrmWnd::LightIcon() const
+{
+    if (m_document == nullptr)
+        return kListArrivingIcon;
+    if (m_document->IsListComplete())
+        return kListCompleteIcon;
+    return m_document->IsConnected() ? kListArrivingIcon : kListOfflineIcon;
 }
 
 void CQFrmWnd::SyncLight()
 {
-    if (m_document != nullptr && m_document->IsListComplete() != m_lightComplete)
-        ShowLight(m_document->IsListComplete());
+    if (m_document != nullptr && LightIcon() != m_lightIcon)
+        ShowLight(LightIcon());
 }
 
-void CQFrmWnd::ShowLight(bool complete)
+void CQFrmWnd::ShowLight(int icon)
 {
-    m_lightComplete = complete;
-    m_light->setPixmap(ClientIcon(complete ? kListCompleteIcon : kListArrivingIcon, kLightSize));
+    m_lightIcon = icon;
+    m_lightComplete = icon == kListCompleteIcon;
+    m_light->setPixmap(ClientIcon(icon, kLightSize));
+    m_light->setToolTip(icon == kListOfflineIcon ? QStringLiteral("Not connected to the host") : QString());
 }
 
 void CQFrmWnd::OnRefresh()

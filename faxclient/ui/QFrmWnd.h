@@ -60,13 +60,16 @@ public:
     QComboBox* TypeBox() const { return m_type; }
     QLabel* Light() const { return m_light; }
     bool LightShowsComplete() const { return m_lightComplete; }
+    int LightShown() const { return m_lightIcon; }
 
     // A user name as the bar takes it: upper-cased, cut before its first
     // blank.
     static std::string FilterUser(const QString& text);
 
 private:
-    void ShowLight(bool complete);
+    // The light's icon for the document's state, and showing it.
+    int LightIcon() const;
+    void ShowLight(int icon);
     void AddUserToBox(const QString& name);
 
     QPointer<CMainFrame> m_frame;
@@ -79,6 +82,7 @@ private:
     QLabel* m_light = nullptr;
     bool m_barVisible = true;
     bool m_lightComplete = false;
+    int m_lightIcon = 0;
     bool m_saved = false;
 };
 

@@ -1,5 +1,6 @@
 #include "faxclient/ui/SendQueueEntryDlg.h"
 
+#include "faxclient/HostProtocol.h"
 #include "faxclient/Qrecord.h"
 #include "faxclient/ui/AdvancedEntryDlg.h"
 #include "faxclient/ui/ClientDialogSupport.h"
@@ -358,6 +359,24 @@ bool CSendQueueEntryDlg::OnOK()
         return false;
     if (m_record == nullptr)
         return true;
+    // Nothing goes to the host changed without a word: a text too long for
+    // its field, or with a character the host cannot hold, is refused here.
+    if (m_modified) {
+        for (const TextRow& row : kTextRows) {
+            if (!row.editable)
+                continue;
+            const QString refusal =
+                HostFieldRefusal(LoadResString(QueueRecord::kFieldNameBase + static_cast<unsigned>(row.field)),
+                                 ToRecord(this->*row.member), QueueRecord::Width(row.field, m_record->HostVersion()),
+                                 CQrecord::Shared().conversation);
+            if (refusal.isEmpty())
+                continue;
+            Prompts().MessageBox(refusal, {}, MB_OK | MB_ICONEXCLAMATION);
+            if (QWidget* control = FindDialogControl<QWidget>(this, row.id))
+                control->setFocus();
+            return false;
+        }
+    }
     if (m_modified) {
         for (const TextRow& row : kTextRows)
             if (row.editable || row.field == kSendDateField || row.field == kSendTimeField)

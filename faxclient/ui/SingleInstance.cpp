@@ -1,8 +1,15 @@
 #include "faxclient/ui/SingleInstance.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTimer>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -11,6 +18,46 @@ namespace {
 // it has come to the front.
 constexpr char kRequest[] = "activate\n";
 constexpr char kAnswer[] = "ok\n";
+// A peer that sends more than this without a line end is no start of ours.
+constexpr qint64 kLongestLine = 64;
+
+// Held while a start asks for a running instance and, finding none, takes
+// the name: two starts at once then never both listen. Released when the
+// claim is made, so it never outlives a bounded wait.
+class ClaimLock
+{
+public:
+    explicit ClaimLock(const QString& serverName)
+    {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (folder.isEmpty())
+            folder = QDir::tempPath();
+        const QByteArray path = QFile::encodeName(folder + u'/' + serverName + QLatin1String(".lock"));
+        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            return;
+        int rc;
+        do {
+            rc = ::flock(m_fd, LOCK_EX);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~ClaimLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ClaimLock(const ClaimLock&) = delete;
+    ClaimLock& operator=(const ClaimLock&) = delete;
+
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
 
 QString DisplayName()
 {
@@ -44,19 +91,16 @@ CSingleInstance::~CSingleInstance()
 
 CSingleInstance::Claim CSingleInstance::ClaimInstance()
 {
-    // Two tries: a start racing with another may lose the name between
-    // finding nobody and listening, and then finds the winner.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (AskRunningInstance())
-            return Claim::Raised;
-        // Nobody answers: the file, if any, is a dead run's.
-        QLocalServer::removeServer(m_name);
-        if (m_server.listen(m_name))
-            return Claim::First;
-        if (m_server.serverError() != QAbstractSocket::AddressInUseError)
-            break;
-    }
-    return Claim::Failed;
+    // Without the lock nobody can tell a dead run's socket from one a
+    // concurrent start has just made: nothing is removed then.
+    const ClaimLock lock(m_name);
+    if (AskRunningInstance())
+        return Claim::Raised;
+    if (!lock.Held())
+        return Claim::Failed;
+    // Nobody answers: the file, if any, is a dead run's.
+    QLocalServer::removeServer(m_name);
+    return m_server.listen(m_name) ? Claim::First : Claim::Failed;
 }
 
 bool CSingleInstance::AskRunningInstance()
@@ -82,10 +126,17 @@ void CSingleInstance::OnNewConnection()
 {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        socket->setReadBufferSize(kLongestLine + 1);
+        // A peer that never finishes its line is dropped in the time a start
+        // waits for its answer.
+        QTimer::singleShot(kAnswerWaitMs, socket, [socket] { socket->abort(); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine())
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > kLongestLine)
+                    socket->abort();
                 return;
-            const QByteArray line = socket->readLine(64);
+            }
+            const QByteArray line = socket->readLine(kLongestLine + 1);
             if (line == kRequest && m_activate)
                 m_activate();
             socket->write(kAnswer);

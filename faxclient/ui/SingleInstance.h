@@ -3,6 +3,10 @@
 // local socket named after the program's window class; a later start finds
 // it, asks it to come to the front and ends. A socket file left behind by a
 // run that crashed answers nobody, so the next start takes the name over.
+// The asking and the taking over happen under a lock file in the user's
+// runtime folder, so that of several starts at once exactly one listens.
+// The running instance reads one short line per connection: a longer one,
+// or none within the wait of a start, drops the connection.
 
 #include <QLocalServer>
 #include <QObject>

@@ -32,6 +32,24 @@ bool AreLetters(const QByteArray& letters)
     return true;
 }
 
+constexpr qsizetype kShownRecordBytes = 64;
+
+// A record as a message shows it.
+QByteArray Shown(const QByteArray& record, bool cut)
+{
+    QByteArray shown;
+    for (qsizetype i = 0; i < record.size() && i < kShownRecordBytes; ++i) {
+        const auto c = static_cast<unsigned char>(record[i]);
+        if (c < 0x20 || c >= 0x7F)
+            shown += "\\x" + QByteArray::number(c, 16).rightJustified(2, '0').toUpper();
+        else
+            shown += static_cast<char>(c);
+    }
+    if (cut || record.size() > kShownRecordBytes)
+        shown += "...";
+    return shown;
+}
+
 // A name the file can hold: anything else would split or merge records.
 bool IsRecordableName(const QByteArray& name)
 {
@@ -64,6 +82,7 @@ public:
                 m_record.append(c);
                 if (m_record.size() > kMaxRecordText) {
                     m_overlong = true;
+                    m_overlongHead = m_record.trimmed().left(kShownRecordBytes);
                     m_record.clear();
                 }
             }
@@ -73,9 +92,14 @@ public:
     // The text after the last ";" is a record too, if one without its end.
     void Finish() { EndRecord(); }
 
+    // The first record that was never written so; empty when none is.
+    const QByteArray& damagedRecord() const { return m_damaged; }
+
     bool found() const { return m_found; }
     // Letters of this computer's record; empty when it is not well-formed.
     const QByteArray& ownLetters() const { return m_ownLetters; }
+    // This computer's record when it is not well-formed, as shown.
+    const QByteArray& ownRecord() const { return m_ownRecord; }
     // Letters of the last well-formed record; empty when there is none.
     const QByteArray& lastLetters() const { return m_lastLetters; }
     // The file holds something and its last byte that is not blank is no
@@ -87,6 +111,8 @@ private:
     {
         if (!m_overlong)
             Take(m_record.trimmed());
+        else if (m_damaged.isEmpty())
+            m_damaged = Shown(m_overlongHead, true);
         m_record.clear();
         m_overlong = false;
     }
@@ -99,12 +125,16 @@ private:
         const bool wellFormed = comma >= 0 && !name.isEmpty() && AreLetters(letters);
         if (wellFormed)
             m_lastLetters = letters;
+        else if (!record.isEmpty() && m_damaged.isEmpty())
+            m_damaged = Shown(record, false);
         // The first record of the name counts, as the search from the start
         // of the file always found it.
         if (!m_found && name == m_name) {
             m_found = true;
             if (wellFormed)
                 m_ownLetters = letters;
+            else
+                m_ownRecord = Shown(record, false);
         }
     }
 
@@ -116,7 +146,10 @@ private:
     char m_lastNonBlank = 0;
     bool m_found = false;
     QByteArray m_ownLetters;
+    QByteArray m_ownRecord; // when it is not well-formed
     QByteArray m_lastLetters;
+    QByteArray m_damaged;
+    QByteArray m_overlongHead;
 };
 
 // The letters after these, counting from the right in base 26; empty after
@@ -237,9 +270,14 @@ UniqueNameOutcome FindOrAddUniqueName(const QString& localPath, const QByteArray
     if (scan.found()) {
         if (scan.ownLetters().isEmpty()) {
             outcome.status = UniqueNameStatus::NoComma;
+            outcome.record = scan.ownRecord();
             return outcome;
         }
         outcome.letters = scan.ownLetters();
+    } else if (!scan.damagedRecord().isEmpty()) {
+        outcome.status = UniqueNameStatus::DamagedRecord;
+        outcome.record = scan.damagedRecord();
+        return outcome;
     } else {
         outcome.letters = NextLetters(scan.lastLetters());
         if (outcome.letters.isEmpty()) {

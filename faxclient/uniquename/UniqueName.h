@@ -14,6 +14,9 @@ enum class UniqueNameStatus {
     OpenFailed,     // also a folder or other non-file in the file's place
     ReadFailed,
     NoComma,          // the computer's record lacks "," and six letters (error 1)
+    DamagedRecord,    // the computer has no record and another record is
+                      // damaged: it may have been this computer's, or hold
+                      // the letters it would get; nothing written
     LettersExhausted, // the last record holds ZZZZZZ (error 2); nothing written
     CloseFailed,      // the new record could not be written out (none is left
                       // half-written) or the file not closed
@@ -24,6 +27,9 @@ struct UniqueNameOutcome
     UniqueNameStatus status = UniqueNameStatus::OpenFailed;
     QByteArray letters; // six letters when status is Ok
     bool added = false; // a record was appended
+    // NoComma and DamagedRecord: the record at fault, as a person can read
+    // it (other bytes as \xNN, a long one cut after 64 bytes).
+    QByteArray record;
 };
 
 // The letters of computerName in the file at localPath (callers map a host
@@ -32,11 +38,14 @@ struct UniqueNameOutcome
 // Records are the texts between ";", blanks around them ignored. A
 // computer's record is the first whose text before its "," is exactly the
 // name (so PC1 never takes the letters of PC10). A new computer gets the
-// letters after those of the last well-formed record ("AAAAAA" when there
-// is none), written behind a ";" (one is added first when the file holds
-// something that does not end in one). The file is locked (flock) from the
-// search to the append, so two processes never take the same letters; the
-// file is created when absent.
+// letters after those of the last record ("AAAAAA" when there is none),
+// written behind a ";" (one is added first when the last record lacks its
+// own). A record other than a name, "," and six capital letters was never
+// written so: while the file holds one, no computer without a record of
+// its own is given letters (DamagedRecord), as the damaged record may be
+// its own or hold the letters it would get. The file is locked (flock) from
+// the search to the append, so two processes never take the same letters;
+// the file is created when absent.
 UniqueNameOutcome FindOrAddUniqueName(const QString& localPath, const QByteArray& computerName);
 
 // The computer name as the file records it: the host name before its first

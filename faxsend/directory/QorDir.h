@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -86,11 +87,15 @@ public:
     // without a message when it is missing, with "Cannot open Directory:"
     // when it cannot be read. Never throws.
     BOOL ImportHostDirectory();
-    // Writes the entries to the current path when dirty and not imported;
-    // dirty is cleared after a successful save. A file the last load could
-    // not read is kept beside it first, and the user told. FALSE (the
-    // failure reported to the user) when the file could not be written.
-    // Never throws.
+    // Writes this directory's changes to the current path when dirty and
+    // not imported; dirty is cleared after a successful save. The file is
+    // shared by both programs: under the lock of its folder it is read
+    // again, and the entries added, changed and deleted here since the load
+    // (or the last save) are applied to what it holds now, so nothing
+    // another program saved meanwhile is lost. A file that cannot be read
+    // (at the load or now) is kept beside it first, and the user told.
+    // FALSE (the failure reported to the user) when the file could not be
+    // written. Never throws.
     BOOL Save();
     // Saves (library and client alike), then deletes the entries and
     // empties the current texts. Returns 1. Never throws.
@@ -145,7 +150,13 @@ private:
     OpenOutcome ReadDirectoryFile(const QString& path, EntryList& entries);
     OpenOutcome ReadHostDirectory(EntryList& entries);
     QString HostDirectoryFilePath() const;
-    void WriteDirectoryFile(const QString& path) const;
+    using EntryTexts = std::array<std::string, 4>; // code, company, fax number, attention
+    static std::vector<EntryTexts> TextsOf(const EntryList& entries);
+    void SaveMerged();
+    void WriteDirectoryFile(const QString& path, const std::vector<EntryTexts>& entries) const;
+    // What the current file held as far as this directory knows: the load's
+    // entries, then each save's.
+    void RememberSaved();
     void AddHostDirectoryAtTail();
     void PutCurrentPathAtHead();
     void DeleteEntries();
@@ -174,4 +185,8 @@ private:
     // next save instead of being overwritten.
     kwvd::DamagedFileKeeper m_damaged;
     QString m_damagedPath; // the file m_damaged speaks of
+    // The entries as last read from or written to m_savedPath: a save
+    // applies what changed since to the file as it is then.
+    std::vector<EntryTexts> m_savedEntries;
+    QString m_savedPath;
 };

@@ -1,5 +1,6 @@
-// The directory's files: *.dir read and written whole through the archive,
-// and the host's read-only directory ADIRFAX. No file or archive exception
+// The directory's files: *.dir read whole through the archive and saved by
+// merging this directory's changes into the file as it is at the save, and
+// the host's read-only directory ADIRFAX. No file or archive exception
 // leaves here: the dialogs that drive the directory must never meet one.
 
 #include "faxsend/directory/DirectoryClasses.h"
@@ -8,6 +9,7 @@
 #include "platform/clientaccess/hostfolders/HostFolders.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
+#include "platform/framework/FolderLock.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/SafeFileSave.h"
 #include "platform/ui/MessageFormat.h"
@@ -16,7 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <unordered_set>
 #include <vector>
 
@@ -48,6 +52,98 @@ void ReadDirectoryEntries(CArchive& ar, std::deque<std::unique_ptr<CDirEntry>>& 
             AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
         entries.emplace_back(entry);
     }
+}
+
+// The entries of an existing directory file, head first; an empty file has
+// none. Throws the archive's and the file's exceptions.
+void ReadDirectoryFileEntries(const QString& path, std::deque<std::unique_ptr<CDirEntry>>& entries)
+{
+    CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
+    if (file.GetLength() == 0)
+        return;
+    CArchive ar(&file, CArchive::load, kDirectoryArchiveBuffer);
+    // Bytes after the list (an older writer's longer list) are not read.
+    ReadDirectoryEntries(ar, entries);
+    ar.Abort();
+}
+
+using EntryTexts = std::array<std::string, 4>;
+
+// The file's entries as another program may have left them (disk), with
+// what this one did since it last read or wrote the file applied: the
+// entries of before missing from now are deleted, those of now missing
+// from before added. A change keeps the entry's code, so the two sides of
+// a change pair up by code and the new texts take the old entry's place.
+// New entries go to the head, in this program's order, as AddEntry puts
+// them. Where the other program changed or deleted an entry this one
+// changed too, this one's change stands; nothing either added is lost.
+std::vector<EntryTexts> MergeDirectoryChanges(const std::vector<EntryTexts>& disk,
+                                              const std::vector<EntryTexts>& before, const std::vector<EntryTexts>& now)
+{
+    std::map<EntryTexts, int> unmatched;
+    for (const EntryTexts& entry : before)
+        ++unmatched[entry];
+    std::vector<EntryTexts> added;
+    for (const EntryTexts& entry : now) {
+        const auto found = unmatched.find(entry);
+        if (found != unmatched.end() && found->second > 0)
+            --found->second;
+        else
+            added.push_back(entry);
+    }
+    std::multimap<std::string, size_t> addedByCode;
+    for (size_t i = 0; i < added.size(); ++i)
+        addedByCode.emplace(added[i][0], i);
+    std::vector<bool> placed(added.size(), false);
+    // For each entry gone here: what takes its place, if anything.
+    std::map<EntryTexts, std::deque<std::optional<size_t>>> replacements;
+    for (const EntryTexts& entry : before) {
+        int& left = unmatched[entry];
+        if (left == 0)
+            continue;
+        --left;
+        std::optional<size_t> by;
+        if (const auto change = addedByCode.find(entry[0]); change != addedByCode.end()) {
+            by = change->second;
+            placed[*by] = true;
+            addedByCode.erase(change);
+        }
+        replacements[entry].push_back(by);
+    }
+
+    std::vector<EntryTexts> merged;
+    merged.reserve(disk.size() + added.size());
+    for (const EntryTexts& entry : disk) {
+        const auto replaced = replacements.find(entry);
+        if (replaced == replacements.end() || replaced->second.empty()) {
+            merged.push_back(entry);
+            continue;
+        }
+        const std::optional<size_t> by = replaced->second.front();
+        replaced->second.pop_front();
+        if (by)
+            merged.push_back(added[*by]);
+    }
+    // Changes of entries the other program changed or deleted meanwhile.
+    for (const auto& [entry, left] : replacements) {
+        for (const std::optional<size_t>& by : left) {
+            if (!by)
+                continue;
+            const auto same = std::find_if(merged.begin(), merged.end(),
+                                           [&](const EntryTexts& other) { return other[0] == added[*by][0]; });
+            if (same != merged.end())
+                *same = added[*by];
+            else
+                placed[*by] = false;
+        }
+    }
+    std::vector<EntryTexts> head;
+    for (size_t i = 0; i < added.size(); ++i) {
+        if (!placed[i])
+            head.push_back(added[i]);
+    }
+    merged.insert(merged.begin(), head.begin(), head.end());
+    return merged;
 }
 
 } // namespace
@@ -96,6 +192,7 @@ CQorDir::OpenOutcome CQorDir::OpenCurrentPath()
     m_dirty = false;
     // The host directory stays read-only even when it could not be read.
     m_imported = host;
+    RememberSaved();
     return outcome;
 }
 
@@ -110,13 +207,7 @@ CQorDir::OpenOutcome CQorDir::ReadDirectoryFile(const QString& path, EntryList& 
             created.Close();
             return OpenOutcome::Opened;
         }
-        CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
-        if (file.GetLength() == 0)
-            return OpenOutcome::Opened;
-        CArchive ar(&file, CArchive::load, kDirectoryArchiveBuffer);
-        // Bytes after the list (an older writer's longer list) are not read.
-        ReadDirectoryEntries(ar, entries);
-        ar.Abort();
+        ReadDirectoryFileEntries(path, entries);
         return OpenOutcome::Opened;
     } catch (const CArchiveException& error) {
         // A file cut short inside its list counts as damaged too: what it
@@ -194,14 +285,75 @@ CQorDir::OpenOutcome CQorDir::ReadHostDirectory(EntryList& entries)
     }
 }
 
-void CQorDir::WriteDirectoryFile(const QString& path) const
+std::vector<CQorDir::EntryTexts> CQorDir::TextsOf(const EntryList& entries)
 {
-    kwvd::SaveFileReplacing(path, [this](CFile& file) {
+    std::vector<EntryTexts> texts;
+    texts.reserve(entries.size());
+    for (const auto& entry : entries)
+        texts.push_back({entry->m_code, entry->m_company, entry->m_faxNumber, entry->m_attention});
+    return texts;
+}
+
+void CQorDir::RememberSaved()
+{
+    m_savedEntries = TextsOf(m_entries);
+    m_savedPath = m_currentPath;
+}
+
+void CQorDir::WriteDirectoryFile(const QString& path, const std::vector<EntryTexts>& entries) const
+{
+    // Every entry an object of its own while the archive runs: it tells
+    // objects apart by their address.
+    EntryList objects;
+    for (const EntryTexts& texts : entries)
+        objects.push_back(std::make_unique<CDirEntry>(texts[0], texts[1], texts[2], texts[3]));
+    kwvd::SaveFileReplacing(path, [&](CFile& file) {
         CArchive ar(&file, CArchive::store, kDirectoryArchiveBuffer);
-        ar.WriteCount(static_cast<DWORD>(m_entries.size()));
-        for (const auto& entry : m_entries)
+        ar.WriteCount(static_cast<DWORD>(objects.size()));
+        for (const auto& entry : objects)
             ar << entry.get();
         ar.Close();
+    });
+}
+
+void CQorDir::SaveMerged()
+{
+    kwvd::WithFolderLock(m_currentPath, [&] {
+        EntryList disk;
+        bool readable = true;
+        try {
+            if (QFileInfo::exists(m_currentPath))
+                ReadDirectoryFileEntries(m_currentPath, disk);
+        } catch (const CArchiveException&) {
+            // Spoilt since the load: kept aside like a file the load could
+            // not read, and this directory's list written in its place.
+            readable = false;
+            if (m_damagedPath != m_currentPath) {
+                m_damaged.ReadStarting();
+                m_damagedPath = m_currentPath;
+            }
+            m_damaged.ReadFailed();
+        }
+        // What this directory saw of the file counts only for that file.
+        const std::vector<EntryTexts> before =
+            m_savedPath == m_currentPath ? m_savedEntries : std::vector<EntryTexts>{};
+        const std::vector<EntryTexts> merged =
+            readable ? MergeDirectoryChanges(TextsOf(disk), before, TextsOf(m_entries)) : TextsOf(m_entries);
+
+        QString keptAs;
+        if (m_damagedPath == m_currentPath)
+            m_damaged.KeepBeforeWrite(m_currentPath, [&keptAs](const QString&, const QString& kept) { keptAs = kept; });
+        try {
+            WriteDirectoryFile(m_currentPath, merged);
+        } catch (...) {
+            // Nothing new stands in its place: the old file goes back.
+            if (!keptAs.isEmpty())
+                QFile::rename(keptAs, m_currentPath);
+            throw;
+        }
+        m_damaged.WriteSucceeded();
+        if (!keptAs.isEmpty())
+            AfxMessageBox(FormatMessageText(LoadDirText(m_variant, DirText::DamagedFileKept), m_currentPath, keptAs));
     });
 }
 
@@ -210,23 +362,14 @@ BOOL CQorDir::Save()
     // The host directory is read-only, whatever was done to the list.
     if (!m_dirty || m_imported || m_currentPath.isEmpty() || m_currentPath == m_hostDirectoryName)
         return TRUE;
-    QString keptAs;
     try {
-        // Only the file that failed to load is kept, not one named since.
-        if (m_damagedPath == m_currentPath)
-            m_damaged.KeepBeforeWrite(m_currentPath, [&keptAs](const QString&, const QString& kept) { keptAs = kept; });
-        WriteDirectoryFile(m_currentPath);
+        SaveMerged();
     } catch (const CException& error) {
-        // Nothing new stands in its place: the old file goes back.
-        if (!keptAs.isEmpty())
-            QFile::rename(keptAs, m_currentPath);
         ReportError(error);
         return FALSE;
     }
-    m_damaged.WriteSucceeded();
+    RememberSaved();
     m_dirty = false;
-    if (!keptAs.isEmpty())
-        AfxMessageBox(FormatMessageText(LoadDirText(m_variant, DirText::DamagedFileKept), m_currentPath, keptAs));
     return TRUE;
 }
 
@@ -236,8 +379,10 @@ BOOL CQorDir::Close()
     DeleteEntries();
     EmptyCurrentTexts();
     // Changes a failed save could not write are gone with the entries: a
-    // later save must not put an empty list over the file.
+    // later save must neither put an empty list over the file nor take the
+    // entries gone from the list for deletions.
     m_dirty = false;
+    RememberSaved();
     return TRUE;
 }
 

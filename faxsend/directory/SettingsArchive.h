@@ -32,7 +32,8 @@ bool LoadSettingsArchive(const QString& path, std::vector<std::string>& senders,
 // directory's part. Never wipes names another program stored: a file whose
 // names cannot be read is kept as "<name>.damaged" first, and the user told
 // once. Returns the sender names written. File errors are raised as the
-// framework's exceptions.
+// framework's exceptions; a folder that does not exist as "not found" of
+// the folder itself, never made.
 std::vector<std::string> StoreSettingsArchive(const QString& path, CQorDir& dir, const std::string& newSender = {});
 
 } // namespace faxdir

@@ -12,6 +12,7 @@
 #include "platform/help/HtmlHelp.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/HelpPrompt.h"
+#include "tests/support/RealDialogs.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -459,6 +460,20 @@ TEST_F(FaxAddressDlgTest, TheFilesFolderIsTheLibrarysOwnOrTheCallersAndMustExist
     EXPECT_EQ(QDir(standing.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{})
         << "nothing in the caller's current folder";
 
+    // A relative folder is the caller's, from where it stands.
+    ASSERT_TRUE(QDir(standing.path()).mkdir(QStringLiteral("fax")));
+    ASSERT_TRUE(QDir::setCurrent(standing.path()));
+    Registry().WriteText(kSettings, kFilePath, "fax/");
+    {
+        Dlg& dialog = Open();
+        Add(QStringLiteral("0123"));
+        Click(Dlg::IDC_OK);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << m_prompts.Texts().join(u'|').toStdString();
+    }
+    QDir::setCurrent(before);
+    EXPECT_EQ(Stored(Registry(), kSettings, kQFilePath),
+              kwvd::RegistryValue::Text(standing.path() + QStringLiteral("/fax/send.txt")));
+
     const QString missing = FilePath(QStringLiteral("missing"));
     Registry().WritePath(kSettings, kFilePath, missing + u'/');
     m_prompts.Renew();
@@ -469,6 +484,74 @@ TEST_F(FaxAddressDlgTest, TheFilesFolderIsTheLibrarysOwnOrTheCallersAndMustExist
     ASSERT_FALSE(m_prompts.Texts().isEmpty());
     EXPECT_EQ(m_prompts.Texts().back(), missing + QStringLiteral(" was not found."));
     EXPECT_FALSE(QFileInfo::exists(missing)) << "the caller's folder is not made up";
+}
+
+// What a user meets through the real boxes: the folder that is missing,
+// and settings that cannot be written, each told once while the dialog
+// stays open; the next OK after mending it goes through.
+TEST_F(FaxAddressDlgTest, OkFailuresAreToldInRealBoxesAndTheDialogStays)
+{
+    const QString missing = FilePath(QStringLiteral("missing"));
+    Registry().WritePath(kSettings, kFilePath, missing + u'/');
+    Dlg& dialog = Open();
+    Add(QStringLiteral("0123"));
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
+    Click(Dlg::IDC_OK);
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Texts(), QStringList{missing + QStringLiteral(" was not found.")});
+    EXPECT_EQ(dialog.result(), 0);
+
+    ASSERT_TRUE(QDir().mkdir(missing));
+    const QString inTheWay = m_registryFolder.FilePath(QStringLiteral("machine.reg.tmp"));
+    ASSERT_TRUE(QDir().mkdir(inTheWay));
+    dialogs.Forget();
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
+    Click(Dlg::IDC_OK);
+    dialogs.Settle();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_TRUE(dialogs.Shown()[0].text.contains(QStringLiteral("could not be written")));
+    EXPECT_EQ(dialogs.Shown()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(dialog.result(), 0);
+
+    ASSERT_TRUE(QDir().rmdir(inTheWay));
+    dialogs.Forget();
+    Click(Dlg::IDC_OK);
+    dialogs.Settle();
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Stored(Registry(), kSettings, kQFilePath),
+              kwvd::RegistryValue::Text(missing + QStringLiteral("/send.txt")));
+}
+
+// Without a web browser Help still says something: where the page is. The
+// desktop's opener is there, as on most systems, and fails unseen.
+TEST_F(FaxAddressDlgTest, HelpWithoutABrowserTellsWhereThePageIs)
+{
+    QTemporaryDir noBrowser;
+    QFile opener(noBrowser.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\nexit 3\n");
+    opener.close();
+    ASSERT_TRUE(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const ScopedEnv path("PATH", noBrowser.path());
+    ScopedEnv browser("BROWSER");
+    browser.Unset();
+    const kwvd::UrlOpener earlier = kwvd::SetUrlOpener({});
+    Dlg& dialog = Open();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Key(Qt::Key_Return));
+    Click(Dlg::IDC_HELP);
+    dialogs.Settle();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_TRUE(dialogs.Shown()[0].text.contains(DarvelHelpFilePath())) << dialogs.Shown()[0].text.toStdString();
+    EXPECT_TRUE(dialogs.Shown()[0].text.contains(QStringLiteral("No web browser")))
+        << dialogs.Shown()[0].text.toStdString();
+    EXPECT_EQ(dialogs.Shown()[0].icon, QMessageBox::Information);
+    dialog.hide();
+    kwvd::SetUrlOpener(earlier);
 }
 
 TEST_F(FaxAddressDlgTest, CancelSavesTheDirectoryAndEndsAutomation)

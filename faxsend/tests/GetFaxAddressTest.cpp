@@ -10,9 +10,17 @@
 #include "platform/ui/CallerPrompts.h"
 #include "platform/ui/HelpPrompt.h"
 #include "platform/ui/PromptService.h"
+#include "tests/support/ScopedEnvironment.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <clocale>
+#include <csignal>
 
 namespace {
 
@@ -52,6 +60,108 @@ TEST_F(GetFaxAddressTest, AnOutsideProgramGetsTheRequestInAutomationMode)
     EXPECT_EQ(caller.exitStatus(), QProcess::NormalExit) << errors.toStdString();
     EXPECT_EQ(caller.exitCode(), 0) << errors.toStdString();
     EXPECT_EQ(caller.readAllStandardOutput(), "result=1\n") << errors.toStdString();
+    CheckAutomatedRequestWritten();
+}
+
+// A caller written in C with a process state of its own, called with and
+// without a display: nothing of its state changes, and a call that would
+// need a window it cannot have returns 0 instead of ending the caller.
+TEST_F(GetFaxAddressTest, ACallerInCKeepsItsProcessAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        const char* platform; // nullptr: no display at all
+        bool automation;
+        const char* result;
+        const char* error; // in standard error
+    };
+    const Case cases[] = {
+        {"no display, the dialog", nullptr, false, "result=0\n", "no display could be opened"},
+        {"no display, automation", nullptr, true, "result=1\n", ""},
+        {"offscreen, automation", "offscreen", true, "result=1\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.automation)
+            PrepareAutomation();
+        else
+            Registry().WriteNumber(kAutomation, kActive, 0);
+        QTemporaryDir standing;
+        QProcess caller;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        if (c.platform)
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
+        // The environment's locale differs from the "C" the caller runs in.
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        caller.setProcessEnvironment(environment);
+        caller.start(QStringLiteral(DARVEL_STATE_CALLER_PROGRAM), {QString::fromLatin1(kKey), standing.path()});
+        ASSERT_TRUE(caller.waitForFinished(60000)) << caller.errorString().toStdString();
+        const QByteArray errors = caller.readAllStandardError();
+        EXPECT_EQ(caller.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_EQ(caller.exitCode(), 0) << errors.toStdString();
+        EXPECT_EQ(caller.readAllStandardOutput(), c.result) << "nothing else changed; " << errors.toStdString();
+        EXPECT_TRUE(errors.contains(c.error)) << errors.toStdString();
+        EXPECT_EQ(QDir(standing.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{});
+        if (c.automation)
+            CheckAutomatedRequestWritten();
+    }
+}
+
+// Without a display nobody can mend what stops an automated OK: the call
+// tells why on standard error and returns 0 instead of waiting for good.
+TEST_F(GetFaxAddressTest, AnAutomatedRequestThatCannotCompleteReturnsWithoutADisplay)
+{
+    PrepareAutomation();
+    const QString missing = FilePath(QStringLiteral("missing"));
+    Registry().WritePath(kSettings, kFilePath, missing + u'/');
+    QTemporaryDir standing;
+    QProcess caller;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    caller.setProcessEnvironment(environment);
+    caller.start(QStringLiteral(DARVEL_STATE_CALLER_PROGRAM), {QString::fromLatin1(kKey), standing.path()});
+    ASSERT_TRUE(caller.waitForFinished(60000)) << "the call waits";
+    const QByteArray errors = caller.readAllStandardError();
+    EXPECT_EQ(caller.readAllStandardOutput(), "result=0\n") << errors.toStdString();
+    EXPECT_TRUE(errors.contains((missing + QStringLiteral(" was not found.")).toUtf8())) << errors.toStdString();
+    EXPECT_EQ(Stored(kAutomation, kActive), kwvd::RegistryValue::Number(0)) << "cancelled";
+    EXPECT_FALSE(Stored(kSettings, kQFilePath));
+}
+
+// A caller with a Qt application of its own keeps its process state too.
+TEST_F(GetFaxAddressTest, AQtCallersProcessStaysAsItWas)
+{
+    PrepareAutomation();
+    QTemporaryDir standing;
+    const QString folder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(standing.path()));
+    const mode_t mask = ::umask(027);
+    struct sigaction usr1
+    {};
+    struct sigaction earlierUsr1
+    {};
+    usr1.sa_handler = [](int) {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &usr1, &earlierUsr1), 0);
+    const ScopedEnv mark("DARVEL_CALLER_MARK", QStringLiteral("kept"));
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
+    const QStringList environment = QProcessEnvironment::systemEnvironment().toStringList();
+
+    EXPECT_EQ(RunFaxAddressRequest(kKey), 1);
+
+    EXPECT_EQ(QDir::currentPath(), standing.path());
+    EXPECT_EQ(::umask(mask), 027u);
+    struct sigaction now
+    {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &earlierUsr1, &now), 0);
+    EXPECT_EQ(now.sa_handler, usr1.sa_handler);
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), locale);
+    EXPECT_EQ(QProcessEnvironment::systemEnvironment().toStringList(), environment);
+    QDir::setCurrent(folder);
     CheckAutomatedRequestWritten();
 }
 

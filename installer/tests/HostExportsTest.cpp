@@ -114,7 +114,19 @@ TEST_F(HostExports, RecordWithoutCommaFails)
     EXPECT_EQ(call.result, 1);
     EXPECT_EQ(ReadLog(), "PC2,AAAAAA;PC1;");
     EXPECT_EQ(call.Value("DLLERROR"),
-              "GetUniqueDQName:- Unique file name generation error 1, Please call Qorvane Communications Immediately");
+              "GetUniqueDQName:- Unique file name generation error 1, Please call Qorvane Communications Immediately ("
+                  + std::string(kSharedFolder) + "REGPCUSR.LOG, record \"PC1\")");
+}
+
+TEST_F(HostExports, ADamagedRecordOfAnotherComputerGivesNoLetters)
+{
+    WriteLog("PC2,AAAAAA;PC3,AA");
+    const KelpinCallResult call = GetInfo();
+    EXPECT_EQ(call.result, 1);
+    EXPECT_EQ(ReadLog(), "PC2,AAAAAA;PC3,AA");
+    EXPECT_EQ(call.Value("DLLERROR"), "GetUniqueDQName:- A record of the unique file names is damaged, Please call "
+                                      "Qorvane Communications Immediately ("
+                                          + std::string(kSharedFolder) + "REGPCUSR.LOG, record \"PC3,AA\")");
 }
 
 TEST_F(HostExports, MissingSharedFolderCannotBeOpened)

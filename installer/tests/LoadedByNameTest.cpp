@@ -56,12 +56,16 @@ TEST(KelpinUniqueNameTexts, EachOutcomeHasTheLibrarysOwnText)
         {UniqueNameStatus::NoComputerName, "GetUniqueDQName:- Failed to get computer name"},
         {UniqueNameStatus::OpenFailed, "GetUniqueDQName:- Failed to open unique file name: " + path},
         {UniqueNameStatus::ReadFailed, "GetUniqueDQName:- Failed to read file: " + path},
-        {UniqueNameStatus::NoComma,
-         "GetUniqueDQName:- Unique file name generation error 1, Please call Qorvane Communications Immediately"},
+        {UniqueNameStatus::NoComma, "GetUniqueDQName:- Unique file name generation error 1, Please call Qorvane "
+                                    "Communications Immediately ("
+                                        + path + ", record \"PC1,AB\")"},
+        {UniqueNameStatus::DamagedRecord, "GetUniqueDQName:- A record of the unique file names is damaged, Please "
+                                          "call Qorvane Communications Immediately ("
+                                              + path + ", record \"PC1,AB\")"},
         {UniqueNameStatus::LettersExhausted,
          "GetUniqueDQName:- Unique file name generation error 2, Please call Qorvane Communications Immediately"},
         {UniqueNameStatus::CloseFailed, "Failed to close File of Unique names"},
     };
     for (const auto& [status, text] : cases)
-        EXPECT_EQ(kwvd::installer::UniqueNameError(status, path), text) << static_cast<int>(status);
+        EXPECT_EQ(kwvd::installer::UniqueNameError(status, path, "PC1,AB"), text) << static_cast<int>(status);
 }

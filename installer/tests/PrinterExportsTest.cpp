@@ -254,6 +254,8 @@ const InjectedCase kInjected[] = {
      "AddPrinterDriver: Failed to Add Printer Driver"},
     {"AddPDriverPrinter", false, "AddPrinter", 5, "AddPDriver", 1,
      "AddPrinterDriver: Failed to Connect Printer Driver to port IBM_AS400:"},
+    {"AddPDriverPort", false, "EnumPorts", 5, "AddPDriver", 1,
+     "AddPrinterDriver: Failed to Connect Printer Driver to port IBM_AS400:"},
     {"AddPDriver2Driver", false, "AddPrinterDriver", 5, "AddPDriver2", 1,
      "AddPrinterDriver: Failed to Add Printer Driver"},
     {"AddPDriver2Printer", false, "AddPrinter", 5, "AddPDriver2", 1,

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,14 +31,19 @@ QString absolutePathOf(const QString& path)
 
 // The first free name of candidate(0), candidate(1)... made a new empty
 // file with the folder's rules (umask), never one that already exists.
-// Failures name shownPath.
-QString createFileBeside(int attempts, const std::function<QString(int)>& candidate, const QString& shownPath)
+// Failures name shownPath. The file is left open for reading in *opened
+// when asked for, else closed.
+QString createFileBeside(int attempts, const std::function<QString(int)>& candidate, const QString& shownPath,
+                         int* opened = nullptr)
 {
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const QString path = candidate(attempt);
-        const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            ::close(fd);
+            if (opened)
+                *opened = fd;
+            else
+                ::close(fd);
             return path;
         }
         const int osError = errno;
@@ -47,20 +53,90 @@ QString createFileBeside(int attempts, const std::function<QString(int)>& candid
     AfxThrowFileException(CFileException::accessDenied, EEXIST, shownPath);
 }
 
-// The temporary file of a save, hidden beside the target.
-QString createTemporaryBeside(const QString& target, const QString& shownPath)
+// The temporary files of saves of target are named ".<name>.<base 36>.tmp".
+bool isTemporaryOf(const QString& entry, const QString& fileName)
+{
+    const QString prefix = QLatin1Char('.') + fileName + QLatin1Char('.');
+    const QLatin1String suffix(".tmp");
+    if (!entry.startsWith(prefix) || !entry.endsWith(suffix) || entry.size() <= prefix.size() + suffix.size())
+        return false;
+    for (qsizetype i = prefix.size(); i < entry.size() - suffix.size(); ++i) {
+        const QChar c = entry.at(i);
+        if (!(c >= u'0' && c <= u'9') && !(c >= u'a' && c <= u'z'))
+            return false;
+    }
+    return true;
+}
+
+bool sameFile(int fd, const QString& path)
+{
+    struct stat opened
+    {};
+    struct stat named
+    {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(nativePath(path).constData(), &named) == 0
+           && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// A save holds its temporary file locked from creation to rename, so a
+// temporary nobody holds was left by a save that was killed: it goes.
+void removeAbandonedTemporaries(const QString& target)
+{
+    const QFileInfo info(target);
+    const QDir folder = info.absoluteDir();
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        if (!isTemporaryOf(entry, info.fileName()))
+            continue;
+        const QString path = folder.filePath(entry);
+        const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path))
+            ::unlink(nativePath(path).constData());
+        ::close(fd);
+    }
+}
+
+// The temporary file of a save, hidden beside the target, created locked.
+// Returns the descriptor holding the lock.
+int createTemporaryBeside(const QString& target, const QString& shownPath, QString* temporary)
 {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
     if (!QFileInfo(folder).isDir())
         AfxThrowFileException(CFileException::badPath, ENOENT, shownPath);
-    return createFileBeside(
-        100,
-        [&](int) {
-            return folder + QLatin1String("/.") + info.fileName() + QLatin1Char('.')
-                   + QString::number(QRandomGenerator::global()->generate(), 36) + QLatin1String(".tmp");
-        },
-        shownPath);
+    const auto candidate = [&](int) {
+        return folder + QLatin1String("/.") + info.fileName() + QLatin1Char('.')
+               + QString::number(QRandomGenerator::global()->generate(), 36) + QLatin1String(".tmp");
+    };
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        int fd = -1;
+        const QString path = createFileBeside(100, candidate, shownPath, &fd);
+        // Another save's clean-up may have removed the file between its
+        // creation and the lock: then it is no longer ours. A file system
+        // without locks leaves the file unlocked.
+        if (::flock(fd, LOCK_EX) != 0 || sameFile(fd, path)) {
+            *temporary = path;
+            return fd;
+        }
+        ::close(fd);
+    }
+    AfxThrowFileException(CFileException::accessDenied, EEXIST, shownPath);
+}
+
+// Makes the rename itself survive a power cut: the folder's entry is on disk.
+void syncFolderOf(const QString& target, const QString& shownPath)
+{
+    const int fd = ::open(nativePath(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const int rc = ::fsync(fd);
+    const int osError = errno;
+    ::close(fd);
+    // Some file systems have no folder to force out.
+    if (rc != 0 && osError != EINVAL && osError != EROFS)
+        AfxThrowFileException(CFileException::OsErrorToException(osError), osError, shownPath);
 }
 
 // The file a save replaces: a link is followed, so the link stays a link.
@@ -118,12 +194,13 @@ ReplacingFile::ReplacingFile(const QString& path)
     m_target = saveTargetOf(path);
 
     const bool inPlace = isCharacterDevice(m_target);
-    if (!inPlace)
-        m_temporary = createTemporaryBeside(m_target, m_path);
+    if (!inPlace) {
+        removeAbandonedTemporaries(m_target);
+        m_temporaryLock = createTemporaryBeside(m_target, m_path, &m_temporary);
+    }
     CFileException openError;
     if (!m_file.Open(inPlace ? m_target : m_temporary, CFile::modeWrite, &openError)) {
-        if (!m_temporary.isEmpty())
-            ::unlink(nativePath(m_temporary).constData());
+        dropTemporary();
         openError.m_strFileName = m_path;
         throw openError;
     }
@@ -135,8 +212,21 @@ ReplacingFile::~ReplacingFile()
     if (m_done)
         return;
     m_file.Abort();
+    dropTemporary();
+}
+
+void ReplacingFile::dropTemporary()
+{
     if (!m_temporary.isEmpty())
         ::unlink(nativePath(m_temporary).constData());
+    releaseTemporaryLock();
+}
+
+void ReplacingFile::releaseTemporaryLock()
+{
+    if (m_temporaryLock >= 0)
+        ::close(m_temporaryLock);
+    m_temporaryLock = -1;
 }
 
 void ReplacingFile::Commit()
@@ -159,6 +249,8 @@ void ReplacingFile::Commit()
         AfxThrowFileException(CFileException::OsErrorToException(osError), osError, m_path);
     }
     m_done = true;
+    releaseTemporaryLock();
+    syncFolderOf(m_target, m_path);
 }
 
 void SaveFileReplacing(const QString& path, const std::function<void(CFile&)>& write)

@@ -1,7 +1,10 @@
 #pragma once
 // Writing a file so that a failure never damages the one it replaces: the
 // bytes go to a new temporary file beside the target, which is renamed over
-// it only when everything was written. A link is followed, so it stays a
+// it only when everything was written, forced to disk before the rename and
+// the folder after it, so a power cut leaves the old file or the new one,
+// whole. The temporary file is locked while it is written: the next save of
+// the same file removes one that a killed save left behind. A link is followed, so it stays a
 // link, and the new file keeps the access rights of the old one.
 //
 // A target that must not be replaced is refused before anything is written:
@@ -57,9 +60,13 @@ public:
     void Commit();
 
 private:
-    QString m_path;      // as the caller named it, made absolute
-    QString m_target;    // the file replaced: a link's destination
-    QString m_temporary; // empty when a device is written in place
+    void dropTemporary();
+    void releaseTemporaryLock();
+
+    QString m_path;           // as the caller named it, made absolute
+    QString m_target;         // the file replaced: a link's destination
+    QString m_temporary;      // empty when a device is written in place
+    int m_temporaryLock = -1; // holds the temporary file's lock
     CFile m_file;
     bool m_done = false;
 };

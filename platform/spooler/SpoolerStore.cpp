@@ -73,10 +73,35 @@ bool AllDigits(const std::string& text)
            && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Every key is written, an empty value too: a record missing one was cut.
 void Put(Record& record, const char* key, const std::string& value)
 {
-    if (!value.empty())
-        record.values.emplace_back(key, value);
+    record.values.emplace_back(key, value);
+}
+
+template <typename Keys>
+const char* MissingKey(const Keys& keys, const Record& record)
+{
+    for (const char* key : keys) {
+        if (std::none_of(record.values.begin(), record.values.end(), [&](const auto& kv) { return kv.first == key; }))
+            return key;
+    }
+    return nullptr;
+}
+
+const char* MissingKey(RecordKind kind, const Record& record)
+{
+    switch (kind) {
+    case RecordKind::Driver:
+        return MissingKey(kDriverKeys, record);
+    case RecordKind::Printer:
+        return MissingKey(kPrinterKeys, record);
+    case RecordKind::Monitor:
+        return MissingKey(kMonitorKeys, record);
+    case RecordKind::Fault:
+        return MissingKey(kFaultKeys, record);
+    }
+    return nullptr;
 }
 
 template <typename Info>
@@ -136,19 +161,38 @@ bool StorableName(const std::string& name)
 std::optional<std::vector<Record>> ParseRecords(const QByteArray& bytes, RecordKind kind, QString* error)
 {
     std::vector<Record> records;
+    // The writer never leaves an empty file (it removes one without
+    // records) and ends every line: anything else was cut short.
+    if (bytes.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("line 1: an empty file");
+        return std::nullopt;
+    }
     const QList<QByteArray> lines = bytes.split('\n');
+    qsizetype recordLine = 0; // where the last record started
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QByteArray line = lines[i];
         if (line.endsWith('\r'))
             line.chop(1);
-        const auto damaged = [&](const char* why) {
+        const auto damagedAt = [&](qsizetype at, const QString& why) {
             if (error)
-                *error = QStringLiteral("line %1: %2").arg(i + 1).arg(QLatin1StringView(why));
+                *error = QStringLiteral("line %1: %2").arg(at + 1).arg(why);
             return std::nullopt;
         };
+        const auto damaged = [&](const char* why) { return damagedAt(i, QLatin1StringView(why)); };
+        const bool last = i == lines.size() - 1;
+        if (last && !lines[i].isEmpty())
+            return damaged("cut short inside the line");
+        const bool recordEnds = last || (line.startsWith('[') && line.endsWith(']') && line.size() > 2);
+        if (recordEnds && !records.empty()) {
+            if (const char* key = MissingKey(kind, records.back()))
+                return damagedAt(recordLine,
+                                 QStringLiteral("a record without its key \"%1\"").arg(QLatin1StringView(key)));
+        }
         if (line.isEmpty() || line.startsWith('#'))
             continue;
         if (line.startsWith('[') && line.endsWith(']') && line.size() > 2) {
+            recordLine = i;
             const std::string name = line.mid(1, line.size() - 2).toStdString();
             if (!StorableName(name))
                 return damaged("a name with control characters");
@@ -361,19 +405,36 @@ std::optional<std::vector<Record>> StoreSession::Load(RecordKind kind, unsigned*
     }
     QString why;
     auto records = ParseRecords(bytes, kind, &why);
-    if (!records) {
-        qWarning("Spooler: %s is damaged (%s); it is left as it is", FileName(kind), qPrintable(why));
-        *error = kErrorFileCorrupt;
+    if (records)
+        return records;
+    const QString path = file.fileName();
+    file.close();
+    // Failures set for tests must not stop every call: the file is kept
+    // aside for a look and no failure is set.
+    if (kind == RecordKind::Fault) {
+        const QString kept = path + QStringLiteral(".damaged");
+        QFile::remove(kept);
+        QFile::rename(path, kept);
+        qWarning("Spooler: %s is damaged at %s; it was kept as %s and no failure is set", qPrintable(path),
+                 qPrintable(why), qPrintable(kept));
+        return std::vector<Record>{};
     }
-    return records;
+    // What the file held past the damage is unknown, so no call may write
+    // it or act as if it were not there: each is refused until it is mended.
+    qWarning("Spooler: %s is damaged at %s; it is left as it is", qPrintable(path), qPrintable(why));
+    *error = kErrorFileCorrupt;
+    return std::nullopt;
 }
 
 unsigned StoreSession::Save(RecordKind kind, const std::vector<Record>& records)
 {
     const QByteArray bytes = FormatRecords(records);
+    const QString path = SpoolerRoot() + u'/' + QLatin1StringView(FileName(kind));
+    // No file holds no records; an empty file is one cut short.
+    if (records.empty())
+        return QFile::remove(path) || !QFile::exists(path) ? 0 : kErrorWriteFault;
     try {
-        SaveFileReplacing(SpoolerRoot() + u'/' + QLatin1StringView(FileName(kind)),
-                          [&](CFile& file) { file.Write(bytes.constData(), static_cast<UINT>(bytes.size())); });
+        SaveFileReplacing(path, [&](CFile& file) { file.Write(bytes.constData(), static_cast<UINT>(bytes.size())); });
     } catch (const CException&) {
         return kErrorWriteFault;
     }

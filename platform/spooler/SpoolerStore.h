@@ -14,10 +14,15 @@
 //   spooler.lock     the advisory lock (flock) every call takes
 //
 // Each .txt file is a list of records, each "[name]" on a line of its own
-// followed by "key=value" lines of that kind's keys; blank lines and lines
-// starting with "#" are skipped. Anything else, a key that kind does not
-// have, a key given twice or two records of one name (without regard to
-// ASCII case) make the file damaged: it is reported and never written over.
+// followed by "key=value" lines of every key of that kind (an empty value
+// as "key="), each line ended; blank lines and lines starting with "#" are
+// skipped. A file without records is removed rather than left empty.
+// Anything else (a key that kind does not have or a record without one of
+// its keys, a key given twice, two records of one name without regard to
+// ASCII case, an empty file or a last line without its end) makes the file
+// damaged: it is reported with its line and never written over, every call
+// that needs it refused. A damaged faults.txt is kept as
+// "faults.txt.damaged" and no failure is set.
 
 #include "platform/spooler/Spooler.h"
 

@@ -292,3 +292,13 @@ bool CDialogModel::Pull()
     }
     return true;
 }
+
+bool CDialogModel::PullQuietly()
+{
+    bool all = true;
+    for (const Binding& binding : m_bindings) {
+        if (binding.pull(m_controls[binding.id]))
+            all = false;
+    }
+    return all;
+}

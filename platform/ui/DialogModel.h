@@ -95,6 +95,11 @@ public:
     // Controls into the members; false after the first failure, which has
     // been reported.
     bool Pull();
+    // Controls into the members without a message, for a refresh that is not
+    // the user leaving a control: each value that fails its check is left
+    // out (its member and its control's text stay as they are, for the user
+    // to correct); false when one failed.
+    bool PullQuietly();
 
     // The control of the last failed pull, or 0.
     int FailedControl() const { return m_failedControl; }

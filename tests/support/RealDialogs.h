@@ -5,7 +5,9 @@
 // every modal window the process shows, the program's own dialogs too. Each
 // one is recorded (its kind, title, text, buttons, icon, the widget with the
 // focus) and answered from the queue of DialogAnswer the test gave, with
-// real key and mouse events once the window is shown and active. A modal
+// real key and mouse events once the window is shown and active; once it
+// closes, the window under it is active again, as a window manager makes it
+// (the offscreen platform leaves no window active). A modal
 // window with no answer queued is closed as a user who backs out would
 // (Escape) and fails the test; so does one that stays open after its answer,
 // and a chain of boxes that does not end is cut off after a bound. A test
@@ -16,6 +18,7 @@
 #include "tests/support/ScopedPrompts.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QDialog>
@@ -336,6 +339,8 @@ protected:
             if (widget->isWindow() && widget->windowModality() != Qt::NonModal && widget->windowType() != Qt::ToolTip
                 && widget->windowType() != Qt::Popup)
                 Seen(widget);
+        } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+            Closed(static_cast<QWidget*>(watched));
         }
         return false;
     }
@@ -344,6 +349,7 @@ private:
     struct Entry
     {
         QPointer<QWidget> dialog;
+        QPointer<QWidget> returnTo; // the window active under it
         ShownDialog shown;
         QElapsedTimer since; // from the show, then from the answer
         bool answered = false;
@@ -358,8 +364,33 @@ private:
         }
         Entry entry;
         entry.dialog = dialog;
+        QWidget* active = QApplication::activeWindow();
+        if (active != nullptr && active != dialog)
+            entry.returnTo = active;
+        else if (dialog->parentWidget() != nullptr)
+            entry.returnTo = dialog->parentWidget()->window();
         entry.since.start();
         m_entries.push_back(entry);
+    }
+
+    // A window manager gives the activation back to the window under a
+    // dialog that closes; the offscreen platform leaves none active, which no
+    // user meets. As with a window manager, it comes back after the events
+    // already posted.
+    void Closed(QWidget* dialog)
+    {
+        for (const Entry& entry : m_entries) {
+            if (entry.dialog != dialog || !entry.returnTo)
+                continue;
+            QTimer::singleShot(0, this, [returnTo = entry.returnTo] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!returnTo || !returnTo->isVisible() || (modal != nullptr && modal != returnTo->window()))
+                    return;
+                if (QApplication::activeWindow() == nullptr)
+                    returnTo->activateWindow();
+            });
+            return;
+        }
     }
 
     bool HasUnansweredShown() const

@@ -113,7 +113,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // A list or menu that pops up keeps the focus where it was.
-        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        if (event->type() == QEvent::FocusOut
+            && LeavesControl(*static_cast<QFocusEvent*>(event), static_cast<QWidget*>(watched))) {
             if (auto scope = m_guard.TryEnter())
                 m_handler();
         }

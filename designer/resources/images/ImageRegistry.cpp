@@ -11,6 +11,8 @@
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptHelpers.h"
 
+#include <QDir>
+
 #include <memory>
 #include <unordered_set>
 
@@ -140,10 +142,15 @@ int ImageRegistry::BrowseAndAdd(QWidget*, QString& path)
     QString folder;
     QString fileName;
     SplitPathFolderFile(path, folder, fileName);
-    if (!IsDirectory(folder))
+    if (!IsDirectory(folder)) {
         folder = Preferences().DefaultImageDirectory;
+        // A chooser given a folder that is not there takes its last name for
+        // the file name: the user's image folder is made on first use.
+        QDir().mkpath(folder);
+    }
 
     FileDialogRequest request;
+    request.title = QStringLiteral("Open Image");
     if (const ImagingToolkit* toolkit = ImagingToolkit::Instance())
         request.filter = toolkit->DialogFilter();
     request.initialFolder = folder;

@@ -95,8 +95,19 @@ CAS400FontDialogView::CAS400FontDialogView(QWidget* parent) : QDialog(parent)
     lower->addWidget(displayGroup);
     lower->addLayout(counts);
 
+    // A first start knows no host fonts: the user is told where they come
+    // from rather than left with empty lists.
+    m_noFonts = new QLabel(QStringLiteral("No host fonts are defined yet. Choose \"Add...\" to define one, or "
+                                          "double-click the dialog's background with the right mouse button and "
+                                          "choose \"Import...\" to read a font exchange file."),
+                           this);
+    m_noFonts->setObjectName(QStringLiteral("NoFontsHint"));
+    m_noFonts->setWordWrap(true);
+    m_noFonts->hide();
+
     auto* left = new QVBoxLayout;
     left->addLayout(lists, 1);
+    left->addWidget(m_noFonts);
     left->addLayout(lower);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
@@ -170,5 +181,7 @@ void CAS400FontDialogView::ShowModel()
         dbcs->setVisible(m_model.IsDbcsButtonShown());
     m_sample->setText(m_model.sampleText);
     m_sample->setFont(m_model.SampleFont().value_or(font()));
+    if (const DialogControlState* faces = m_model.FindControl(Dialog::IDC_TYPEFACE))
+        m_noFonts->setVisible(faces->items.isEmpty());
     m_showing = false;
 }

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 
 class CAS400FontDialogView : public QDialog
@@ -28,6 +29,8 @@ private:
 
     CAS400FontDialog m_model;
     QPushButton* m_sample = nullptr;
+    // Shown while no host font is listed: how to get one.
+    QLabel* m_noFonts = nullptr;
     bool m_initialised = false;
     // Set while the model's state is being shown, so the lists' own
     // selection signals do not feed back into it.

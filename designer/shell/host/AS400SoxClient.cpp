@@ -13,14 +13,18 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,8 +94,10 @@ void SleepUntilReady(int socket, short events, Clock::time_point deadline, QEven
         return;
     }
     // Waking on a clock instead (every 20 ms) cost the upload more CPU than
-    // its data.
-    QSocketNotifier ready(socket, (events & POLLOUT) ? QSocketNotifier::Write : QSocketNotifier::Read);
+    // its data. No events: the deadline alone.
+    std::optional<QSocketNotifier> ready;
+    if (events != 0)
+        ready.emplace(socket, (events & POLLOUT) ? QSocketNotifier::Write : QSocketNotifier::Read);
     QTimer deadlineTimer;
     deadlineTimer.setTimerType(Qt::PreciseTimer);
     deadlineTimer.setSingleShot(true);
@@ -173,6 +179,32 @@ void CloseSocket(int& socket)
     if (socket >= 0)
         ::close(socket);
     socket = -1;
+}
+
+// Closes with a reset: the peer sees a broken transfer rather than its end,
+// and what the connection still held is dropped, never delivered.
+void AbortSocket(int& socket)
+{
+    if (socket < 0)
+        return;
+    const linger reset{1, 0};
+    setsockopt(socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    CloseSocket(socket);
+}
+
+// Bytes handed to the connection that the peer has not acknowledged yet:
+// the kernel takes megabytes at once, so what was handed over says nothing
+// of what the peer has.
+qint64 Unacknowledged(int socket)
+{
+    // Only a TCP peer acknowledges; a local stream counts what its reader
+    // has not read, which says nothing of the host.
+    int protocol = 0;
+    socklen_t length = sizeof protocol;
+    if (getsockopt(socket, SOL_SOCKET, SO_PROTOCOL, &protocol, &length) != 0 || protocol != IPPROTO_TCP)
+        return 0;
+    int queued = 0;
+    return ioctl(socket, SIOCOUTQ, &queued) == 0 && queued > 0 ? queued : 0;
 }
 
 // The leading decimal number of the text, as atoi reads it: blanks, a sign,
@@ -559,11 +591,13 @@ BOOL CAS400SoxClient::SendFile(const QString& localPath, const QString& remoteFo
     }
     const BOOL sent = SendFileData(file, dataSocket, name);
     file.Abort();
-    CloseSocket(dataSocket);
     if (!sent) {
+        // A reset and no 0004: the server keeps nothing of the file.
+        AbortSocket(dataSocket);
         EndConversation(m_errorText, false);
         return FALSE;
     }
+    CloseSocket(dataSocket);
 
     if (!SendCommand(4, QString())) {
         EndConversation(QStringLiteral("Failed to send File transfer complete message."), false);
@@ -571,6 +605,8 @@ BOOL CAS400SoxClient::SendFile(const QString& localPath, const QString& remoteFo
     }
     code = 0;
     if (!ReceiveReply(&code, text, m_timeouts.replyMs)) {
+        // The server has the whole file and its 0004: it may store it yet.
+        m_unconfirmedFiles << name;
         EndConversation(QStringLiteral("Failed to receive File transfer complete confirmation."), false);
         return FALSE;
     }
@@ -602,11 +638,8 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
                 held = file.Read(buffer.data(), static_cast<UINT>(buffer.size()));
                 start = 0;
             }
-            if (held == 0) {
-                if (m_monitor)
-                    m_monitor->FileProgress(name, sent, size);
-                return TRUE;
-            }
+            if (held == 0)
+                return WaitAcknowledged(dataSocket, name, sent, size);
             ssize_t taken = -1;
             for (;;) {
                 taken = m_dataSend(dataSocket, buffer.data() + start, held);
@@ -636,7 +669,7 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
             if (Clock::now() - lastPump >= std::chrono::milliseconds(kPumpSliceMs)) {
                 lastPump = Clock::now();
                 if (m_monitor)
-                    m_monitor->FileProgress(name, sent, size);
+                    m_monitor->FileProgress(name, sent - Unacknowledged(dataSocket), size);
                 if (!Pump()) {
                     Fail(CancelledText());
                     return FALSE;
@@ -647,6 +680,37 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
         Fail(QStringLiteral("Socket Error Sending File.\n"));
         return FALSE;
     }
+}
+
+BOOL CAS400SoxClient::WaitAcknowledged(int dataSocket, const QString& name, qint64 sent, qint64 size)
+{
+    // Until the peer has acknowledged the last byte a stop still resets the
+    // connection, and the server keeps nothing. The bound is for a peer that
+    // takes nothing more, however long a slow one takes in all.
+    qint64 pending = Unacknowledged(dataSocket);
+    Clock::time_point deadline = DeadlineIn(m_timeouts.replyMs);
+    while (pending > 0) {
+        if (m_monitor)
+            m_monitor->FileProgress(name, sent - pending, size);
+        if (Clock::now() >= deadline) {
+            m_lastError = ETIMEDOUT;
+            Fail(QStringLiteral("Socket Error Sending File. Error Message:\n") + GetSocketErrorText());
+            return FALSE;
+        }
+        // No event tells of an acknowledgement: a short sleep with the
+        // window alive, then a look.
+        if (!PumpWhileWaiting(dataSocket, 0, std::min(deadline, DeadlineIn(kPumpSliceMs)))) {
+            Fail(CancelledText());
+            return FALSE;
+        }
+        const qint64 now = Unacknowledged(dataSocket);
+        if (now < pending)
+            deadline = DeadlineIn(m_timeouts.replyMs);
+        pending = now;
+    }
+    if (m_monitor)
+        m_monitor->FileProgress(name, sent, size);
+    return TRUE;
 }
 
 BOOL CAS400SoxClient::RunRemoteProgram(const QString& library, const QString& parameters, const QString& program,

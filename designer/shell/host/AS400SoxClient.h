@@ -17,7 +17,10 @@
 // middle of a step, ends the conversation: nothing more is sent on it (not
 // even the end of the conversation), since a later reply could be taken
 // for the answer to another request. Only a refusal the server answered in
-// step lets a folder go on with its next file.
+// step lets a folder go on with its next file. A file's data connection
+// that fails or is stopped closes with a reset and without 0004, so the
+// server keeps none of it; a file counts as sent only once the server has
+// confirmed it.
 //
 // Text on the wire is Windows-1252; a character without a byte goes as "?".
 
@@ -53,8 +56,8 @@ class SoxUploadMonitor
 {
 public:
     virtual ~SoxUploadMonitor() = default;
-    // The file being sent: sent of size bytes (0 as it begins, size at its
-    // end, often in between).
+    // The file being sent: sent of size bytes the server has acknowledged
+    // (0 as it begins, size at its end, often in between).
     virtual void FileProgress(const QString& name, qint64 sent, qint64 size) = 0;
     // Lets the window live for a moment; false once the user wants the
     // upload to stop.
@@ -138,6 +141,9 @@ public:
     bool ConversationEnded() const { return m_ended; }
     // The names of the files the server confirmed, in order.
     const QStringList& SentFiles() const { return m_sentFiles; }
+    // The files the server had whole, with their 0004, when the wait for its
+    // confirmation ended: it may have stored them.
+    const QStringList& UnconfirmedFiles() const { return m_unconfirmedFiles; }
 
     // One reply line from the archive (pieces of up to 128 bytes). FALSE
     // when the last piece could not be read; line holds what was read, also
@@ -196,6 +202,9 @@ private:
     // One file's bytes over the data connection; FALSE with the error text
     // set.
     BOOL SendFileData(CFile& file, int dataSocket, const QString& name);
+    // Until the peer has acknowledged every byte sent, with progress; FALSE
+    // with the error text set.
+    BOOL WaitAcknowledged(int dataSocket, const QString& name, qint64 sent, qint64 size);
 
     int m_socket = -1;
     std::unique_ptr<CSoxSocketFile> m_socketFile;
@@ -210,6 +219,7 @@ private:
     bool m_cancelled = false;
     bool m_ended = false;
     QStringList m_sentFiles;
+    QStringList m_unconfirmedFiles;
     SoxUploadMonitor* m_monitor = nullptr;
     SoxTimeouts m_timeouts;
     DataSend m_dataSend;

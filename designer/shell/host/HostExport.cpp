@@ -73,10 +73,13 @@ void ReportCancelled(const CAS400SoxClient& client, const QString& folder, bool 
     const QStringList all = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     QStringList notSent;
     for (const QString& name : all)
-        if (!client.SentFiles().contains(name))
+        if (!client.SentFiles().contains(name) && !client.UnconfirmedFiles().contains(name))
             notSent << name;
-    QString text = QStringLiteral("The upload was cancelled.\nSent: %1\nNot sent: %2")
-                       .arg(NamesOrNone(client.SentFiles()), NamesOrNone(notSent));
+    QString text = QStringLiteral("The upload was cancelled.\nSent: %1\n").arg(NamesOrNone(client.SentFiles()));
+    if (!client.UnconfirmedFiles().isEmpty())
+        text += QStringLiteral("Sent whole but not confirmed (the Server may still store them): %1\n")
+                    .arg(client.UnconfirmedFiles().join(QStringLiteral(", ")));
+    text += QStringLiteral("Not sent: %1").arg(NamesOrNone(notSent));
     if (importAsked)
         text += QStringLiteral("\nThe import was not confirmed.");
     Prompts().MessageBox(text, {}, MB_OK | MB_ICONINFORMATION);
@@ -97,15 +100,16 @@ void RegisterHostExportStrings()
     RegisterExportToAS400UsingSocketsDlgStrings();
 }
 
-void ExportUsingSockets(CDesignerDoc* doc)
+QString ExportUsingSockets(CDesignerDoc* doc)
 {
     if (!doc)
-        return;
+        return {};
     CPreferences& prefs = Preferences();
+    QString told;
     CExportToAS400UsingSocketsDlg dialog(
         doc,
-        [doc](const QString& member, int version, BOOL autoImport, BOOL overwrite, SoxUploadMonitor* monitor) {
-            return UploadUsingSockets(doc, member, version, autoImport, overwrite, monitor);
+        [doc, &told](const QString& member, int version, BOOL autoImport, BOOL overwrite, SoxUploadMonitor* monitor) {
+            return UploadUsingSockets(doc, member, version, autoImport, overwrite, monitor, &told);
         },
         QApplication::activeWindow());
     QString memberName = doc->WvdName().GetValue().trimmed();
@@ -117,10 +121,11 @@ void ExportUsingSockets(CDesignerDoc* doc)
     dialog.m_autoImport = doc->m_automaticImport ? 1 : 0;
     dialog.m_overwrite = doc->m_replaceWithoutAsking ? 1 : 0;
     dialog.exec();
+    return told;
 }
 
 int UploadUsingSockets(CDesignerDoc* doc, QString memberName, int version, BOOL autoImport, BOOL overwrite,
-                       SoxUploadMonitor* monitor)
+                       SoxUploadMonitor* monitor, QString* told)
 {
     if (!doc)
         return 0;
@@ -191,5 +196,12 @@ int UploadUsingSockets(CDesignerDoc* doc, QString memberName, int version, BOOL 
         }
     }
     doc->m_replaceWithoutAsking = overwrite ? TRUE : FALSE;
+    if (told) {
+        *told = QStringLiteral("WVD %1 (version %2) sent to %3 on %4")
+                    .arg(memberName)
+                    .arg(version)
+                    .arg(remoteFolder, system);
+        *told += autoImport ? QStringLiteral(" and imported.") : QStringLiteral(".");
+    }
     return 1;
 }

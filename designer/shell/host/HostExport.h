@@ -23,13 +23,14 @@ inline constexpr int kImportWarningsReply = 1200;
 void RegisterHostExportStrings();
 
 // Export WVD when ExportUsingSockets is 1: the dialog, with the upload as
-// its Export.
-void ExportUsingSockets(CDesignerDoc* doc);
+// its Export. Returns what went where once an upload is done, else empty.
+QString ExportUsingSockets(CDesignerDoc* doc);
 
 // The upload of one export: the JVX file written into a folder of its own,
 // sent with everything beside it, imported on request. Non-zero when it is
 // done (also when the host's import gave warnings); the user has been told
 // why when it is not, or what went and what did not when the monitor
 // stopped it. The folder is gone afterwards, whatever happened.
+// *told, when given, says what went where after a done upload.
 int UploadUsingSockets(CDesignerDoc* doc, QString memberName, int version, BOOL autoImport, BOOL overwrite,
-                       SoxUploadMonitor* monitor = nullptr);
+                       SoxUploadMonitor* monitor = nullptr, QString* told = nullptr);

@@ -3,6 +3,8 @@
 #include "designer/document/WvdCrtRequest.h"
 #include "platform/app/DialogControls.h"
 #include "platform/ui/DialogTextId.h"
+#include "platform/ui/MessageFormat.h"
+#include "platform/ui/PromptHelpers.h"
 #include "platform/ui/StringTable.h"
 
 #include <QApplication>
@@ -36,7 +38,14 @@ constexpr StringTable::Entry kTexts[] = {
     {DialogTextId(Dlg::IDD, Dlg::IDC_WVD_LIBRARY), "Library:"},
     {DialogTextId(Dlg::IDD, Dlg::IDC_OK), "OK"},
     {DialogTextId(Dlg::IDD, Dlg::IDC_CANCEL), "Cancel"},
+    {DialogTextId(Dlg::IDD, Dlg::IDC_EMPTY_FIELD), "Enter a value for \"%1\" in \"%2\"."},
 };
+
+// The fields the host cannot take empty, in the order they are shown; form
+// type and user data may be.
+constexpr int kRequired[] = {
+    Dlg::IDC_SYSTEM,   Dlg::IDC_FILE_NAME,  Dlg::IDC_USER, Dlg::IDC_OUTPUT_QUEUE, Dlg::IDC_OUTPUT_QUEUE_LIBRARY,
+    Dlg::IDC_WVD_NAME, Dlg::IDC_WVD_LIBRARY};
 
 struct FieldRow
 {
@@ -145,6 +154,22 @@ void CKWVDDataDlg::OnOK()
     }
     if (!UpdateData(m_model, this, true))
         return;
+    // Refused here, before the dialog closes, so what was typed stays.
+    for (const int id : kRequired) {
+        QLineEdit* field = Field(id);
+        if (field == nullptr || !field->text().trimmed().isEmpty())
+            continue;
+        const CDialogControls controls(this, IDD);
+        QString label = controls.Text(id);
+        label.remove(u'&');
+        if (label.endsWith(u':'))
+            label.chop(1);
+        const QString group =
+            controls.Text(id == IDC_WVD_NAME || id == IDC_WVD_LIBRARY ? IDC_WVD_GROUP : IDC_INPUT_GROUP);
+        AfxMessageBox(FormatMessageText(controls.Text(IDC_EMPTY_FIELD), label, group), MB_OK | MB_ICONEXCLAMATION);
+        field->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     m_request->SetSystem(m_system);
     m_request->SetLibrary(m_library);
     m_request->SetWvdName(m_wvdName);

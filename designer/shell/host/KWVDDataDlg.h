@@ -36,6 +36,7 @@ public:
         IDC_USER_DATA = 1073,
         IDC_INPUT_GROUP = 0xFF01,
         IDC_WVD_GROUP = 0xFF02,
+        IDC_EMPTY_FIELD = 0xFF03,
     };
 
     static constexpr int kSystemLimit = 255;

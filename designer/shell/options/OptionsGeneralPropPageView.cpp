@@ -41,8 +41,12 @@ public:
         painter->save();
         QColor text = palette.color(QPalette::WindowText);
         if (selected) {
-            painter->fillRect(item, palette.color(QPalette::Highlight));
-            text = QColor(255 - text.red(), 255 - text.green(), 255 - text.blue());
+            // Black or white, whichever stands out on the highlight: the
+            // inverse of the text colour is white on a pale highlight too.
+            const QColor highlight = palette.color(QPalette::Highlight);
+            painter->fillRect(item, highlight);
+            const int lightness = (highlight.red() * 299 + highlight.green() * 587 + highlight.blue() * 114) / 1000;
+            text = lightness >= 140 ? QColor(Qt::black) : QColor(Qt::white);
         } else {
             painter->fillRect(item, palette.color(QPalette::Base));
         }

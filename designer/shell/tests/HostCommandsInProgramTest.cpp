@@ -115,7 +115,10 @@ TEST_F(HostCommandsInProgram, WithTheLibraryTheyAreOnAndExportWantsPages)
 TEST_F(HostCommandsInProgram, TheApplicationsExecuteSubmitsEveryFileOfTheDefaultQueue)
 {
     ASSERT_NO_FATAL_FAILURE(Start(kStubFolder));
-    AnswerExecuteDialog(true);
+    // The host runs no WVD without a name: the user gives one.
+    AnswerExecuteDialog(true, [](CKWVDDataDlg& dialog) {
+        dialog.Field(CKWVDDataDlg::IDC_WVD_NAME)->setText(QStringLiteral("INVOICE"));
+    });
     ASSERT_TRUE(app->OnCmdMsg(ID_FILE_EXECUTE_WVD));
     ASSERT_EQ(stub->crtwvdCalls, 1);
     const CrtWvdRequest& sent = stub->lastRequest;

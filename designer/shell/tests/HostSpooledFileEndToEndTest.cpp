@@ -5,27 +5,40 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/SpooledFile.h"
+#include "designer/shell/MainFrame.h"
 #include "designer/shell/host/KWVDDataDlg.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "hostaccess/export/ExportSpooledFileDialog.h"
 #include "hostaccess/import/SelSpooledFileDialog.h"
 #include "platform/clientaccess/OutputQueues.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScopedEmuhostStore.h"
 #include "tests/support/SpooledPages.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+// After QAbstractItemView, which it uses whole.
+#include "tests/support/RealDialogs.h"
+
 #include <functional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -264,34 +277,181 @@ TEST_F(HostSpooledFileEndToEnd, TheOlderLibraryStoresTheQueueChosenInItsDialog)
 
 // The import gives the file's identity without a form type; the submission
 // reaches the host and runs there without a message.
-TEST_F(HostSpooledFileEndToEnd, ExecuteAfterAnImportSubmitsTheImportedFile)
+// Execute a WVD after each road by which a document gets its spooled file:
+// OK on what the dialog shows (the WVD name typed where the document has
+// none) submits CRTWVD, and the host's job log shows it.
+enum class Road {
+    NewDocument,
+    LoadFromPc,
+    HostImport,
+    // Saved by an earlier build after a file of this computer was loaded:
+    // its run parameters name no file and no user.
+    OpenedWvdWithoutFileOrUser,
+};
+
+struct ExecuteRoad
 {
+    const char* name;
+    Road road;
+    // FILE, USRPRF, FORMTYPE and USRDTA as submitted; empty: the imported
+    // file's own.
+    QStringList expected;
+};
+
+void PrintTo(const ExecuteRoad& road, std::ostream* os)
+{
+    *os << road.name;
+}
+
+const ExecuteRoad kExecuteRoads[] = {
+    {"NewDocument", Road::NewDocument, {"*ALL", "*ALL", "*ALL", "*ALL"}},
+    {"LoadFromPc", Road::LoadFromPc, {"*ALL", "*ALL", "*ALL", "*ALL"}},
+    {"HostImport", Road::HostImport, {}},
+    {"OpenedWvdWithoutFileOrUser", Road::OpenedWvdWithoutFileOrUser, {"*ALL", "*ALL", "", "''"}},
+};
+
+class ExecuteAfterEveryRoad : public HostSpooledFileEndToEnd, public ::testing::WithParamInterface<ExecuteRoad>
+{
+protected:
+    // A spooled file of this computer: UTF-16 lines, each after its four
+    // print-control characters.
+    QString LocalSpooledFile()
+    {
+        const QString path = QDir(tempFolder.path()).filePath(QStringLiteral("invoice.txt"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const char* line : {"   1INVOICE 1001\n", "   2TOTAL 42.50\n"}) {
+            const QString text = QString::fromLatin1(line);
+            file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        }
+        return path;
+    }
+
+    void LoadFromPc()
+    {
+        env.prompts->AnswerFile(LocalSpooledFile());
+        ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_OPEN_LOCAL_SPOOLED_FILE));
+        ASSERT_EQ(doc->GetSpooledFile()->GetPageCount(), 1);
+    }
+
+    // The document given its spooled file by the road; what the submission
+    // should name.
+    QStringList Take(const ExecuteRoad& c)
+    {
+        switch (c.road) {
+        case Road::NewDocument:
+            break;
+        case Road::LoadFromPc:
+            LoadFromPc();
+            break;
+        case Road::HostImport: {
+            doc->SetCodePageId(kHostCcsid);
+            ChooseSpooledFile(QStringLiteral("QSYSPRT"));
+            EXPECT_TRUE(frame->ExecuteCommand(ID_EDIT_IMPORT_SPOOLED_FILE));
+            const SpooledFileIdentity imported = doc->GetSpooledFile()->GetLoadedIdentity();
+            EXPECT_EQ(imported.GetFileName(), QStringLiteral("QSYSPRT"));
+            return {imported.GetFileName(), imported.GetUserName(), imported.GetFormType(), imported.GetUserData()};
+        }
+        case Road::OpenedWvdWithoutFileOrUser: {
+            LoadFromPc();
+            {
+                CDocChangeGuard change(doc);
+                doc->GetRunParameters().GetIdentity().Clear();
+                doc->SetModifiedFlag(TRUE);
+            }
+            const QString path = QDir(tempFolder.path()).filePath(QStringLiteral("invoice.wvd"));
+            EXPECT_TRUE(doc->DoSave(path));
+            EXPECT_TRUE(frame->ExecuteCommand(ID_FILE_NEW));
+            EXPECT_NE(app->OpenDocumentFile(path), nullptr);
+            doc = app->GetDocument();
+            EXPECT_TRUE(doc->GetRunParameters().GetIdentity().GetUserName().isEmpty());
+            break;
+        }
+        }
+        return c.expected;
+    }
+
+    QTemporaryDir tempFolder;
+};
+
+TEST_P(ExecuteAfterEveryRoad, SubmitsWhatTheDialogShows)
+{
+    const ExecuteRoad& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Start(kMerrowFolder));
-    doc->SetCodePageId(kHostCcsid);
-    ChooseSpooledFile(QStringLiteral("QSYSPRT"));
-    ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_IMPORT_SPOOLED_FILE));
-    const SpooledFileIdentity imported = doc->GetSpooledFile()->GetLoadedIdentity();
-    ASSERT_EQ(imported.GetFileName(), QStringLiteral("QSYSPRT"));
-    ASSERT_TRUE(imported.GetFormType().isEmpty());
+    ASSERT_TRUE(tempFolder.isValid());
+    const QStringList expected = Take(c);
+    ASSERT_EQ(expected.size(), 4);
     env.prompts.Renew();
 
-    WhenDialogShows("CKWVDDataDlg", [](QDialog& dialog) {
-        Type(dialog, CKWVDDataDlg::IDC_WVD_NAME, QStringLiteral("INVOICE"));
-        Click(dialog, CKWVDDataDlg::IDC_OK);
-    });
+    QString shownUser;
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do([&shownUser](QWidget* dialog) {
+        shownUser = FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_USER)->text();
+        FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_WVD_NAME)->setText(QStringLiteral("INVOICE"));
+        QTest::mouseClick(FindDialogControl<QPushButton>(dialog, CKWVDDataDlg::IDC_OK), Qt::LeftButton);
+    }));
     ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_EXECUTE_WVD));
+    dialogs.Settle();
+    // The dialog, and no box after it: the end is told in the status bar.
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].kind, QStringLiteral("CKWVDDataDlg"));
 
+    EXPECT_EQ(shownUser, expected[1]);
     EXPECT_TRUE(env.MessageTexts().isEmpty()) << env.MessageTexts().join(u'|').toStdString();
-    const QString submission = QStringLiteral("SBMJOB CMD(CRTWVD SFILE(*SLTSPL) FILE(QSYSPRT) USRPRF(%1) "
-                                              "OUTQ(KWVD/QPRINT) FORMTYPE() USRDTA(SAMPLE) SPLSTS(*HLD) MOUTQ() "
+    const QString submission = QStringLiteral("SBMJOB CMD(CRTWVD SFILE(*SLTSPL) FILE(%1) USRPRF(%2) "
+                                              "OUTQ(KWVD/QPRINT) FORMTYPE(%3) USRDTA(%4) SPLSTS(*HLD) MOUTQ() "
                                               "WVDNAM(INVOICE/KWVD/APRTPDM))")
-                                   .arg(imported.GetUserName());
+                                   .arg(expected[0], expected[1], expected[2], expected[3]);
     // The log's entry is the time, the job and the command; the host's
     // messages for it would follow on indented lines.
     const QString log = Emuhost({QStringLiteral("joblog"), kSystem});
     const QStringList lines = log.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty()) << log.toStdString();
     EXPECT_TRUE(lines.back().endsWith(u' ' + submission)) << log.toStdString();
+    // The request that went is the document's now, and the status bar says
+    // what went where.
+    EXPECT_EQ(doc->GetRunParameters().GetIdentity().GetUserName(), expected[1]);
+    EXPECT_EQ(frame->GetStatusPane(0)->text(),
+              QStringLiteral("CRTWVD submitted on KWVDSYS: WVD INVOICE/KWVD over spooled file %1 of KWVD/QPRINT.")
+                  .arg(expected[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ExecuteAfterEveryRoad, ::testing::ValuesIn(kExecuteRoads), NamedByRow);
+
+// An empty field the host needs is refused in the dialog itself: it stays
+// open with everything typed, and nothing is submitted.
+TEST_F(HostSpooledFileEndToEnd, AnEmptyUserIsRefusedInTheDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(kMerrowFolder));
+    const QString logBefore = Emuhost({QStringLiteral("joblog"), kSystem});
+    QString wvdAfter;
+    bool stillOpen = false;
+    bool focusOnUser = false;
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do([&](QWidget* dialog) {
+        FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_WVD_NAME)->setText(QStringLiteral("INVOICE"));
+        FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_USER)->clear();
+        // Clicked once this answer has returned, so that the box it brings
+        // is answered in turn.
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            QTest::mouseClick(FindDialogControl<QPushButton>(dialog, CKWVDDataDlg::IDC_OK), Qt::LeftButton);
+            // The box has been answered by now.
+            stillOpen = dialog->isVisible();
+            wvdAfter = FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_WVD_NAME)->text();
+            focusOnUser = dialog->focusWidget() == FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_USER);
+            static_cast<QDialog*>(dialog)->reject();
+        });
+    }));
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_EXECUTE_WVD));
+    dialogs.Settle();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(wvdAfter, QStringLiteral("INVOICE"));
+    EXPECT_TRUE(focusOnUser);
+    ASSERT_EQ(dialogs.Shown().size(), 2u);
+    EXPECT_EQ(dialogs.Shown()[1].text, QStringLiteral("Enter a value for \"User\" in \"Input Spooled File\"."));
+    EXPECT_EQ(dialogs.Shown()[1].icon, QMessageBox::Warning);
+    EXPECT_EQ(Emuhost({QStringLiteral("joblog"), kSystem}), logBefore);
 }
 
 } // namespace

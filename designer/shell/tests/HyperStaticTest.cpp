@@ -96,7 +96,7 @@ TEST(HyperStatic, LinkTheDesktopCannotOpenIsReported)
     EXPECT_FALSE(link.IsVisited());
     ASSERT_EQ(env.prompts->Recorded().size(), 1u);
     const RecordedPrompt& box = env.prompts->Recorded()[0];
-    EXPECT_EQ(box.text, CHyperStatic::OpenErrorText(31));
+    EXPECT_EQ(box.text, CHyperStatic::OpenErrorText(31) + QStringLiteral("\n\nhttps://www.example.com/"));
     EXPECT_EQ(box.Icon(), MB_ICONEXCLAMATION);
     EXPECT_EQ(env.prompts->Beeps(), std::vector<UINT>{MB_ICONEXCLAMATION});
 }

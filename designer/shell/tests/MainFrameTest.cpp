@@ -168,6 +168,23 @@ TEST_F(FrameTest, BarsContextMenuListsTheBarsThenCustomize)
     EXPECT_EQ(texts.back(), QStringLiteral("Customize..."));
 }
 
+// "Toolbars and Docking Windows": every entry names its bar or pane.
+TEST_F(FrameTest, ToolbarsMenuNamesEveryEntry)
+{
+    MakeFrame();
+    QMenu* toolbars = frame->GetMenu(QStringLiteral("Toolbars"));
+    ASSERT_NE(toolbars, nullptr);
+    emit toolbars->aboutToShow();
+    QStringList texts;
+    for (QAction* action : toolbars->actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    EXPECT_FALSE(texts.contains(QString())) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Tools")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Standard")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Explorer")));
+}
+
 TEST_F(FrameTest, PaneCommandsSetColumnWidthsAndActivePane)
 {
     MakeFrame();

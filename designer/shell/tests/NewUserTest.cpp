@@ -262,6 +262,28 @@ TEST(PrintFromCommandLine, AMissingPrinterIsNamedAndTheProgramFails)
     EXPECT_EQ(env.MessageTexts(), QStringList{QStringLiteral("The printer \"NoSuchPrinter\" was not found.")});
 }
 
+// A printer that cannot start (its file cannot be made) is told once, in
+// the program's words: nothing of Qt's on stderr beside them.
+TEST(PrintFromCommandLine, APrinterThatCannotStartIsToldOnlyByTheProgram)
+{
+    AppTestEnvironment env;
+    const QString document = SaveSmallDocument(env);
+    CWVDDesignerApp app(WithStubLibrary());
+    app.GetPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    app.GetPrinter()->setOutputFileName(env.folder.filePath(QStringLiteral("no/such/folder/page.pdf")));
+    env.prompts->ClearRecorded();
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) { logged << message; });
+    EXPECT_FALSE(app.InitInstance({QStringLiteral("/NoSplash"), QStringLiteral("/p"), document}));
+    qInstallMessageHandler(previous);
+    EXPECT_NE(app.ExitInstance(), 0);
+    EXPECT_EQ(env.MessageTexts().size(), 1) << env.MessageTexts().join(u'\n').toStdString();
+    for (const QString& line : logged)
+        EXPECT_FALSE(line.contains(QStringLiteral("QPainter::begin"))) << line.toStdString();
+}
+
 TEST(PrintFromCommandLine, ADocumentThatDoesNotOpenFails)
 {
     AppTestEnvironment env;

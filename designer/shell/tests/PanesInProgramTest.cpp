@@ -120,6 +120,18 @@ TEST_F(PanesInProgram, BothPanesShowTheOpenedDocumentAtItsStoredZoom)
     EXPECT_EQ(output->GetZoomX(), doc->m_destZoom[0]);
     // Print Setup's printer is the one the output pane prints on.
     EXPECT_EQ(&output->GetPrinter(), app->GetPrinter());
+    // The output view is the active one from the start: Print is there
+    // before any click, and stays after a new document.
+    frame->activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->GetActivePaneColumn(), 1);
+    EXPECT_TRUE(frame->Router().Query(ID_FILE_PRINT).IsEnabled());
+    EXPECT_TRUE(frame->Router().Query(ID_FILE_PRINT_PREVIEW).IsEnabled());
+    input->setFocus();
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_NEW));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->GetActivePaneColumn(), 1);
+    EXPECT_TRUE(frame->Router().Query(ID_FILE_PRINT).IsEnabled());
     // The pane with the focus gets the commands first.
     frame->activateWindow();
     input->setFocus();

@@ -200,7 +200,28 @@ TEST_F(SaveAndCloseTest, SaveAsOfANewDocumentStartsInTheDocumentsFolder)
     const QFileInfo proposed(env.prompts->Recorded().front().file.fileName);
     EXPECT_TRUE(proposed.isAbsolute()) << proposed.filePath().toStdString();
     EXPECT_EQ(QFileInfo(proposed.absolutePath()), QFileInfo(documents));
+    // Not the template's name twice ("WVD.WVD").
+    EXPECT_EQ(proposed.fileName(), QStringLiteral("Untitled.wvd"));
     EXPECT_EQ(QFileInfo(app->RecentFiles()[0]), QFileInfo(path));
+}
+
+// A file marked read-only is not written over: Save goes on to Save As with
+// the document's name proposed, and the copy is the document's file then.
+TEST_F(SaveAndCloseTest, SaveOfAReadOnlyFileGoesOnToSaveAs)
+{
+    const QString first = SavedAndEdited(QStringLiteral("Saved"), QStringLiteral("Edited"));
+    ASSERT_TRUE(QFile::setPermissions(first, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString second = PathIn(QStringLiteral("writable.wvd"));
+    env.prompts->AnswerFile(second);
+    EXPECT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
+
+    ASSERT_EQ(env.prompts->Recorded().size(), 1u) << env.MessageTexts().join(u'|').toStdString();
+    EXPECT_EQ(env.prompts->Recorded().front().kind, PromptKind::SaveFile);
+    EXPECT_EQ(QFileInfo(env.prompts->Recorded().front().file.fileName).fileName(), QStringLiteral("invoice.wvd"));
+    EXPECT_EQ(QFileInfo(Doc()->GetPathName()), QFileInfo(second));
+    EXPECT_EQ(DescriptionInFile(second), QStringLiteral("Edited"));
+    EXPECT_EQ(DescriptionInFile(first), QStringLiteral("Saved"));
+    EXPECT_FALSE(Doc()->IsModified());
 }
 
 TEST_F(SaveAndCloseTest, CaptionShowsTheTitleAndTheModifiedMark)

@@ -16,7 +16,10 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,22 +79,25 @@ QWidget* SheetWindow(CMainFrame* frame)
     return frame->ElementPropertySheet() ? frame->ElementPropertySheet()->GetWidget() : nullptr;
 }
 
-// Shown first over the right of the frame: the menus, the bars and the
-// explorer at its top and left stay free.
-TEST_F(SheetInProgram, FirstShownBesideTheMenusAndTheExplorerNotOverThem)
+// Shown first where it covers neither pane's work: beside the frame when
+// the screen has room there, else over the explorer, never over the menus.
+TEST_F(SheetInProgram, FirstShownBesideTheFrameOrOverTheExplorer)
 {
     QWidget* window = SheetWindow(frame);
     ASSERT_NE(window, nullptr);
+    QDockWidget* explorer = frame->GetExplorerDock();
+    ASSERT_NE(explorer, nullptr);
+    const QRect available = frame->screen()->availableGeometry();
+    ASSERT_GT(frame->frameGeometry().width(), available.width() / 2) << "the frame leaves room at its side";
+
+    // A frame as wide as the screen leaves no room beside it.
     frame->ShowPropertySheet();
     ASSERT_TRUE(window->isVisible());
     const QRect sheet = window->frameGeometry();
     const QRect menus(frame->menuBar()->mapToGlobal(QPoint(0, 0)), frame->menuBar()->size());
-    QDockWidget* explorer = frame->GetExplorerDock();
-    ASSERT_NE(explorer, nullptr);
     const QRect explorerRect(explorer->mapToGlobal(QPoint(0, 0)), explorer->size());
     EXPECT_FALSE(sheet.intersects(menus)) << "over the menus";
-    EXPECT_FALSE(sheet.intersects(explorerRect)) << "over the explorer";
-    EXPECT_TRUE(frame->frameGeometry().contains(sheet)) << "over the frame";
+    EXPECT_EQ(sheet.topLeft(), explorerRect.topLeft()) << "not over the explorer";
 
     QApplication::processEvents();
     QImage shot = frame->grab().toImage();
@@ -101,6 +107,24 @@ TEST_F(SheetInProgram, FirstShownBesideTheMenusAndTheExplorerNotOverThem)
     }
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
     EXPECT_TRUE(shot.save(QStringLiteral(KWVD_SCREENSHOT_DIR "/property-sheet-first-shown.png")));
+}
+
+TEST_F(SheetInProgram, FirstShownBesideAFrameThatLeavesRoom)
+{
+    QWidget* window = SheetWindow(frame);
+    ASSERT_NE(window, nullptr);
+    const QRect available = frame->screen()->availableGeometry();
+    // The frame pushed off the screen's left edge, most of it: the screen
+    // has room at its right.
+    frame->move(available.left() - frame->frameGeometry().width() + 120, available.top());
+    QApplication::processEvents();
+    const QRect outer = frame->frameGeometry();
+    ASSERT_LT(outer.right(), available.left() + 200);
+    frame->ShowPropertySheet();
+    ASSERT_TRUE(window->isVisible());
+    const QRect sheet = window->frameGeometry();
+    EXPECT_GT(sheet.left(), outer.right()) << "over the frame";
+    EXPECT_TRUE(available.contains(sheet)) << "off the screen";
 }
 
 // The user's place comes back when the sheet is shown again, in this run

@@ -118,9 +118,12 @@ void CElementPropPage::RefreshPage()
     CFormElement* element = GetElement();
     if (element == nullptr)
         return;
-    // A number edit the user emptied is an entry not made yet, not an error.
+    // A number edit the user emptied is an entry not made yet, not an error;
+    // a value refused when the user left its field was reported then, and a
+    // refresh (the element selected again, another page shown) reports it
+    // no more.
     RestoreEmptyNumbers();
-    Pull();
+    PullQuietly();
     if (element->UpdatePage(*m_record))
         Push();
     UpdateControls();
@@ -142,13 +145,14 @@ void CElementPropPage::OnControlNotify(int id, PageNotification notification)
     }
     if (IsEmptyNumber(*control))
         return;
+    // Every kind's handler may show a message (a refused value, an element
+    // that refuses a change): the sheet stays open meanwhile.
+    CSheetBusyScope busy(m_sheet);
     RunHandler(*control);
 }
 
 void CElementPropPage::RunHandler(const PageControl& control)
 {
-    // The element's setters may show messages: the sheet stays open meanwhile.
-    CSheetBusyScope busy(m_sheet);
     if (PullsBeforeApply(control) && !PullControls(control))
         return;
     BeforeApply(control);

@@ -18,6 +18,11 @@
 #include "platform/ui/PromptService.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
+
+#include "faxclient/ClientMessages.h"
+#include "faxclient/ui/ClientIcons.h"
+#include "platform/clientaccess/HostSetup.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,6 +135,46 @@ TEST_F(ClientProgramWithHost, TheQueueOpensAtStartAnEntryIsEditedAndTheNextStart
     again.MainFrame()->close();
     again.ExitInstance();
     EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
+}
+
+TEST_F(ClientProgramWithHost, AHostThatCannotBeReachedAtStartLeavesTheCachedRowsAndRefreshReconnects)
+{
+    {
+        CClientApp app;
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_TRUE(IdleUntilSettled(app));
+        app.MainFrame()->close();
+        app.ExitInstance();
+        ASSERT_TRUE(WaitFor([this] { return LogLines(QStringLiteral("request code=99")).size() == 1; }));
+    }
+    QString error;
+    ASSERT_TRUE(kwvd::clientaccess::SetSystemFaults(QString::fromLatin1(kSystem), false, false, &error));
+
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
+    CClientApp app;
+    ASSERT_TRUE(app.InitInstance());
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("KWV1003: System KWVDSYS cannot be reached.")});
+    CQFrmWnd* window = QueueWindow(app);
+    ASSERT_NE(window, nullptr) << "the queue window opens on QUEUE.DVQ";
+    EXPECT_EQ(Destinations(*window), (QStringList{u"0171 555 0101"_qs, u"0161 555 0177"_qs, u"0121 555 0199"_qs}));
+    EXPECT_EQ(window->LightShown(), kListOfflineIcon);
+    app.MainFrame()->UpdateStatusPanes();
+    EXPECT_TRUE(app.MainFrame()->StatusPane(0)->text().startsWith(QStringLiteral("Not connected")));
+    EXPECT_TRUE(app.MainFrame()->StatusPane(2)->text().isEmpty()) << "not BUSY";
+    SaveScreenshot(app.MainFrame(), QStringLiteral("client-program-not-connected.png"));
+
+    ASSERT_TRUE(kwvd::clientaccess::SetSystemFaults(QString::fromLatin1(kSystem), true, false, &error));
+    window->OnRefresh();
+    ASSERT_TRUE(IdleUntilSettled(app));
+    window->SyncLight();
+    EXPECT_EQ(window->LightShown(), kListCompleteIcon);
+    EXPECT_TRUE(app.MainFrame()->StatusPane(0)->text().isEmpty());
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Shown().size(), 1u) << "one box in all";
+    app.MainFrame()->close();
+    app.ExitInstance();
 }
 
 } // namespace

@@ -271,9 +271,10 @@ TEST_F(QueueWindowTest, DialogBarShowsTheDocumentsChoiceAndSortedUsers)
     EXPECT_EQ(shown, (QStringList{"ANNE", "MARY", "ZED"}));
     EXPECT_EQ(window->UserBox()->currentText(), QStringLiteral("MARY"));
     EXPECT_EQ(window->TypeBox()->currentIndex(), 4);
-    // No list is outstanding: the light is the complete one.
-    EXPECT_TRUE(window->LightShowsComplete());
-    EXPECT_EQ(window->Light()->pixmap().toImage(), ClientIcon(kListCompleteIcon, 20).toImage());
+    // The document reaches no host: the light says so.
+    EXPECT_FALSE(window->LightShowsComplete());
+    EXPECT_EQ(window->LightShown(), kListOfflineIcon);
+    EXPECT_EQ(window->Light()->pixmap().toImage(), ClientIcon(kListOfflineIcon, 20).toImage());
 
     // F5 refreshes as the button does.
     frame->MdiArea()->setActiveSubWindow(window.get());

@@ -12,6 +12,7 @@
 #include "platform/framework/Clock.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedPrompts.h"
 
@@ -188,6 +189,40 @@ TEST_F(SendQueueEntryDlgTest, TypingIsAChangeAndOkWritesEveryText)
     };
     for (const auto& [field, text] : written)
         EXPECT_EQ(m_record->GetField(field), text) << field;
+}
+
+TEST_F(SendQueueEntryDlgTest, ATextTheHostCannotHoldIsRefusedNamingItsField)
+{
+    struct Case
+    {
+        int id;
+        QString typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {EntryDlg::IDC_ATTENTION, QStringLiteral("Caf\u20ac"),
+         QStringLiteral("The field \"Attention\" holds \"\u20ac\", which the host's code page does not have.")},
+        {EntryDlg::IDC_REFERENCE, QString(31, u'x'),
+         QStringLiteral("The field \"Concerns\" holds 31 characters; the host takes at most 30.")},
+    };
+    for (const Case& c : cases) {
+        Open(kQueued);
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
+        QLineEdit* box = Control<QLineEdit>(c.id);
+        box->selectAll();
+        // A key that no ASCII key gives ("\u20ac") comes as its text.
+        for (const QChar typed : c.typed)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(typed), Qt::NoModifier);
+        Ok();
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Texts(), QStringList{c.message});
+        EXPECT_TRUE(m_dialog->isVisible()) << "the dialog stays for the user to mend the text";
+        EXPECT_NE(m_dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(m_record->GetField(25), "Mr Smith") << "nothing written";
+        EXPECT_EQ(m_dialog->focusWidget(), box) << "the field refused has the focus";
+        m_dialog->reject();
+    }
 }
 
 TEST_F(SendQueueEntryDlgTest, ChoosingInAListIsAChange)

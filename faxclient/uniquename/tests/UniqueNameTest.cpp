@@ -69,7 +69,8 @@ struct Case
     QByteArray before; // the file; "<missing>" for none
     UniqueNameStatus status;
     const char* letters;
-    QByteArray after; // the file afterwards
+    QByteArray after;  // the file afterwards
+    QByteArray record; // the record at fault, as shown
 };
 
 const QByteArray kMissing = "<missing>";
@@ -81,10 +82,17 @@ std::vector<Case> Cases()
     return {
         {"empty file gets AAAAAA and holds exactly its record", "", UniqueNameStatus::Ok, "AAAAAA", "PC1,AAAAAA;"},
         {"missing file is made", kMissing, UniqueNameStatus::Ok, "AAAAAA", "PC1,AAAAAA;"},
-        {"1-byte file gets AAAAAA behind a ;", "X", UniqueNameStatus::Ok, "AAAAAA", "X;PC1,AAAAAA;"},
+        {"1-byte record is damage and gives no letters", "X", UniqueNameStatus::DamagedRecord, "", "X", "X"},
         {"1-byte ; gets AAAAAA", ";", UniqueNameStatus::Ok, "AAAAAA", ";PC1,AAAAAA;"},
-        {"6-byte file gets AAAAAA", "AAAAA;", UniqueNameStatus::Ok, "AAAAAA", "AAAAA;PC1,AAAAAA;"},
-        {"6-byte file without ; gets AAAAAA", "PC9,AB", UniqueNameStatus::Ok, "AAAAAA", "PC9,AB;PC1,AAAAAA;"},
+        {"6-byte record is damage", "AAAAA;", UniqueNameStatus::DamagedRecord, "", "AAAAA;", "AAAAA"},
+        {"another record cut in its letters is damage", "PC9,AB", UniqueNameStatus::DamagedRecord, "", "PC9,AB",
+         "PC9,AB"},
+        {"another record cut in its name is damage", "PC0,AAAAAA;\r\nOTH", UniqueNameStatus::DamagedRecord, "",
+         "PC0,AAAAAA;\r\nOTH", "OTH"},
+        {"own record found beside a damaged one", "PC1,AAAAAB;PC9,AB", UniqueNameStatus::Ok, "AAAAAB",
+         "PC1,AAAAAB;PC9,AB"},
+        {"own record cut in its letters is error 1", "PC0,AAAAAA;\r\nPC1,A", UniqueNameStatus::NoComma, "",
+         "PC0,AAAAAA;\r\nPC1,A", "PC1,A"},
         {"AAAAAZ is followed by AAAABA", "PC0,AAAAAZ;", UniqueNameStatus::Ok, "AAAABA", "PC0,AAAAAZ;PC1,AAAABA;"},
         {"AZZZZZ is followed by BAAAAA", "PC0,AZZZZZ;", UniqueNameStatus::Ok, "BAAAAA", "PC0,AZZZZZ;PC1,BAAAAA;"},
         {"ZZZZZZ ends the letters and changes nothing", "PC0,AAAAAA;PC2,ZZZZZZ;", UniqueNameStatus::LettersExhausted,
@@ -99,26 +107,27 @@ std::vector<Case> Cases()
          "AAAAAB", " PC0 , AAAAAA ;\r\n PC1 ,AAAAAB;\n"},
         {"a last record without ; gets one before the new record", "PC0,AAAAAA", UniqueNameStatus::Ok, "AAAAAB",
          "PC0,AAAAAA;PC1,AAAAAB;"},
-        {"a file ending in NUL bytes gets a ;", QByteArray("CP\v\0\0\0", 6), UniqueNameStatus::Ok, "AAAAAA",
-         QByteArray("CP\v\0\0\0;PC1,AAAAAA;", 18)},
+        {"a file ending in NUL bytes is damage", QByteArray("CP\v\0\0\0", 6), UniqueNameStatus::DamagedRecord, "",
+         QByteArray("CP\v\0\0\0", 6), "CP\\x0B\\x00\\x00\\x00"},
         {"a line break after the last ; needs no other", "PC0,AAAAAA;\n", UniqueNameStatus::Ok, "AAAAAB",
          "PC0,AAAAAA;\nPC1,AAAAAB;"},
         {"own record without ; at the end is found", "PC0,AAAAAA;PC1,AAAAAB", UniqueNameStatus::Ok, "AAAAAB",
          "PC0,AAAAAA;PC1,AAAAAB"},
-        {"next letters follow the last well-formed record", "PC0,AAAAAC;junk;PC3,AB;;", UniqueNameStatus::Ok, "AAAAAD",
-         "PC0,AAAAAC;junk;PC3,AB;;PC1,AAAAAD;"},
-        {"lower-case letters are no record", "PC0,AAAAAC;PC3,aaaaaz;", UniqueNameStatus::Ok, "AAAAAD",
-         "PC0,AAAAAC;PC3,aaaaaz;PC1,AAAAAD;"},
-        {"own record without , is error 1", "PC0,AAAAAA;PC1;", UniqueNameStatus::NoComma, "", "PC0,AAAAAA;PC1;"},
+        {"the first damaged record is named", "PC0,AAAAAC;junk;PC3,AB;;", UniqueNameStatus::DamagedRecord, "",
+         "PC0,AAAAAC;junk;PC3,AB;;", "junk"},
+        {"lower-case letters are damage", "PC0,AAAAAC;PC3,aaaaaz;", UniqueNameStatus::DamagedRecord, "",
+         "PC0,AAAAAC;PC3,aaaaaz;", "PC3,aaaaaz"},
+        {"own record without , is error 1", "PC0,AAAAAA;PC1;", UniqueNameStatus::NoComma, "", "PC0,AAAAAA;PC1;", "PC1"},
         {"own record with short letters is error 1", "PC1,ABC;PC0,AAAAAA;", UniqueNameStatus::NoComma, "",
-         "PC1,ABC;PC0,AAAAAA;"},
+         "PC1,ABC;PC0,AAAAAA;", "PC1,ABC"},
         {"the first of two own records counts", "PC1,AAAAAB;PC1,AAAAAC;", UniqueNameStatus::Ok, "AAAAAB",
          "PC1,AAAAAB;PC1,AAAAAC;"},
         {"record across the 2048-byte boundary is found", across, UniqueNameStatus::Ok, "QQQQQQ", across},
         {"record at the end of a large file is found", large + "PC1,QQQQQQ;", UniqueNameStatus::Ok, "QQQQQQ",
          large + "PC1,QQQQQQ;"},
-        {"an overlong record is no record", "PC0,AAAAAC;" + QByteArray(5000, 'x') + ",AAAAAZ;", UniqueNameStatus::Ok,
-         "AAAAAD", "PC0,AAAAAC;" + QByteArray(5000, 'x') + ",AAAAAZ;PC1,AAAAAD;"},
+        {"an overlong record is damage, named by its start", "PC0,AAAAAC;" + QByteArray(5000, 'x') + ",AAAAAZ;",
+         UniqueNameStatus::DamagedRecord, "", "PC0,AAAAAC;" + QByteArray(5000, 'x') + ",AAAAAZ;",
+         QByteArray(64, 'x') + "..."},
     };
 }
 
@@ -142,6 +151,7 @@ TEST_F(UniqueNameFile, FixturesGiveTheirLettersAndLeaveTheFileAsExpected)
         EXPECT_EQ(outcome.letters, QByteArray(c.letters)) << c.name;
         EXPECT_EQ(outcome.added, c.after != c.before) << c.name;
         EXPECT_EQ(ReadAll(Path()), c.after) << c.name;
+        EXPECT_EQ(outcome.record, c.record) << c.name;
     }
 }
 

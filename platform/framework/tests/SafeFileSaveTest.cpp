@@ -1,5 +1,7 @@
 // The names the safe file save makes beside a target: a new empty file under
-// the first free name of a pattern, never one that is there already.
+// the first free name of a pattern, never one that is there already; and the
+// temporary files of a replacing save: one a killed save left goes with the
+// next save of that file, one a running save writes stays.
 
 #include "platform/framework/SafeFileSave.h"
 #include "platform/framework/Exceptions.h"
@@ -12,8 +14,109 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void saveText(const QString& path, const char* text)
+{
+    kwvd::SaveFileReplacing(path, [&](CFile& file) { file.Write(text, static_cast<UINT>(strlen(text))); });
+}
+
+// A save of path in a child process killed in the middle of its writing.
+void saveKilledBeforeRename(const QString& path)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        kwvd::SaveFileReplacing(path, [](CFile& file) {
+            file.Write("half", 4);
+            ::kill(::getpid(), SIGKILL);
+        });
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+QStringList folderEntries(const QTemporaryDir& folder)
+{
+    return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+TEST(SaveFileReplacing, TemporaryLeftByAKilledSaveGoesWithTheNextSave)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("QUEUE.DVQ"));
+    writeFile(path, "old");
+    // Files beside it that only look alike stay.
+    writeFile(folder.filePath(QStringLiteral(".CLIENT.DAT.k3x9.tmp")), "other file's");
+    writeFile(folder.filePath(QStringLiteral(".QUEUE.DVQ.notes.txt")), "user's");
+    writeFile(folder.filePath(QStringLiteral(".QUEUE.DVQ.My Copy.tmp")), "user's");
+
+    saveKilledBeforeRename(path);
+    ASSERT_EQ(folderEntries(folder).size(), 5) << folderEntries(folder).join(u' ').toStdString();
+    EXPECT_EQ(contentOf(path), QByteArray("old"));
+
+    saveText(path, "new");
+
+    EXPECT_EQ(contentOf(path), QByteArray("new"));
+    EXPECT_EQ(folderEntries(folder),
+              QStringList({QStringLiteral(".CLIENT.DAT.k3x9.tmp"), QStringLiteral(".QUEUE.DVQ.My Copy.tmp"),
+                           QStringLiteral(".QUEUE.DVQ.notes.txt"), QStringLiteral("QUEUE.DVQ")}));
+}
+
+TEST(SaveFileReplacing, TemporaryOfASaveStillWritingStays)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Darvel.dir"));
+
+    kwvd::ReplacingFile running(path);
+    running.File().Write("first", 5);
+    saveText(path, "second");
+    EXPECT_EQ(contentOf(path), QByteArray("second"));
+    running.Commit();
+
+    EXPECT_EQ(contentOf(path), QByteArray("first"));
+    EXPECT_EQ(folderEntries(folder), QStringList({QStringLiteral("Darvel.dir")}));
+}
+
+TEST(SaveFileReplacing, FailedWriteLeavesNoTemporary)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("CLIENT.DAT"));
+    writeFile(path, "old");
+
+    EXPECT_THROW(kwvd::SaveFileReplacing(path,
+                                         [](CFile& file) {
+                                             file.Write("part", 4);
+                                             AfxThrowFileException(CFileException::diskFull, ENOSPC,
+                                                                   file.GetFilePath());
+                                         }),
+                 CFileException);
+
+    EXPECT_EQ(contentOf(path), QByteArray("old"));
+    EXPECT_EQ(folderEntries(folder), QStringList({QStringLiteral("CLIENT.DAT")}));
+}
 
 TEST(CreateUnusedFileBeside, TakesTheFirstFreeNameOfThePattern)
 {

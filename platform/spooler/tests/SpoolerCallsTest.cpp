@@ -281,6 +281,72 @@ TEST_F(SpoolerStore, DamagedFileIsReportedAndNeverWrittenOver)
     EXPECT_EQ(file.readAll(), damaged);
 }
 
+// A file cut anywhere is refused and left as it is, never written again
+// without what followed the cut; only a cut right after a record's last
+// line leaves a file the writer could have written.
+TEST_F(SpoolerStore, EveryCutOfThePrintersFileIsRefusedAndLeftAsItIs)
+{
+    QFile whole(QStringLiteral(KWVD_TEST_DATA_DIR "/printers-two.txt"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    ASSERT_TRUE(AddPrinterDriver(2, Driver("KWVD")));
+    int accepted = 0;
+    for (qsizetype length = 0; length < bytes.size(); ++length) {
+        const QByteArray cut = bytes.left(length);
+        SCOPED_TRACE(cut.toStdString());
+        {
+            QFile file(StorePath("printers.txt"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(cut);
+        }
+        const QByteArray rest = bytes.mid(length);
+        const bool recordBoundary = cut.endsWith('\n') && (rest.startsWith('[') || rest.startsWith("\n["));
+        const PrinterHandle printer = AddPrinter(2, Printer("P3", "KWVD"));
+        if (recordBoundary) {
+            ++accepted;
+            EXPECT_NE(printer, 0u);
+            EXPECT_TRUE(ClosePrinter(printer));
+            continue;
+        }
+        EXPECT_EQ(printer, 0u);
+        EXPECT_EQ(LastError(), kErrorFileCorrupt);
+        QFile file(StorePath("printers.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), cut);
+    }
+    EXPECT_EQ(accepted, 2);
+}
+
+TEST_F(SpoolerStore, AStoreWithoutRecordsHasNoFileAndADamagedFaultFileIsKeptAsideAndIgnored)
+{
+    ASSERT_TRUE(AddPrinterDriver(2, Driver("KWVD")));
+    ASSERT_TRUE(ClosePrinter(AddPrinter(2, Printer("P1", "KWVD"))));
+    PrinterHandle printer = 0;
+    ASSERT_TRUE(OpenPrinter("P1", &printer, kPrinterAllAccess));
+    ASSERT_TRUE(DeletePrinter(printer));
+    ClosePrinter(printer);
+    EXPECT_FALSE(QFile::exists(StorePath("printers.txt")));
+    EXPECT_EQ(InstalledPrinters(), std::vector<PrinterInfo>{});
+
+    const QByteArray damaged = "[AddPrinter]\ncode=12";
+    {
+        QFile file(StorePath("faults.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    printer = AddPrinter(2, Printer("P2", "KWVD"));
+    EXPECT_NE(printer, 0u);
+    ClosePrinter(printer);
+    EXPECT_FALSE(QFile::exists(StorePath("faults.txt")));
+    QFile kept(StorePath("faults.txt.damaged"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    // Failures can be set again.
+    ASSERT_TRUE(SetFailOnce("AddPrinter", 1234));
+    EXPECT_EQ(AddPrinter(2, Printer("P3", "KWVD")), 0u);
+    EXPECT_EQ(LastError(), 1234u);
+}
+
 TEST_F(SpoolerStore, NamedCallFailsOnceWithTheCodeSet)
 {
     RegisterHostPort();

@@ -25,6 +25,17 @@ const DamagedCase kDamaged[] = {
     {"EmptyRecordName", RecordKind::Printer, "[]\n"},
     {"LineOfNothing", RecordKind::Printer, "[P1]\njust words\n"},
     {"ControlCharacterInValue", RecordKind::Printer, "[P1]\nport=LP\tT1:\n"},
+    {"EmptyFile", RecordKind::Printer, ""},
+    {"CutAfterTheFirstName", RecordKind::Printer, "[P1]\n"},
+    {"CutInsideTheName", RecordKind::Printer, "[P1]\nport=a\ndriver=b\nprocessor=c\ndatatype=d\n\n[P"},
+    {"CutInsideAValue", RecordKind::Printer, "[P1]\nport=a\ndriver=b\nprocessor=c\ndatatype=RA"},
+    {"CutAfterAValueCarriageReturn", RecordKind::Printer, "[P1]\nport=a\ndriver=b\nprocessor=c\ndatatype=d\r"},
+    {"FirstRecordWithoutAKey", RecordKind::Printer,
+     "[P1]\nport=a\n\n[P2]\nport=a\ndriver=b\nprocessor=c\ndatatype=d\n"},
+    {"DriverWithoutItsVersion", RecordKind::Driver,
+     "[KWVD]\nenvironment=Windows 4.0\ndriver=a\ndata=a\nconfig=a\nhelp=\ndependent=\nmonitor=\ndatatype=\n"},
+    {"MonitorWithoutItsLibrary", RecordKind::Monitor, "[M1]\nenvironment=Windows 4.0\n"},
+    {"FaultWithoutItsCode", RecordKind::Fault, "[AddPrinter]\n"},
 };
 
 void PrintTo(const DamagedCase& c, std::ostream* os)
@@ -48,11 +59,15 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedStoreFile, ::testing::ValuesIn(kDamaged),
 
 TEST(StoreFormat, ReadsRecordsWithCommentsBlankLinesAndCarriageReturns)
 {
-    const auto records = ParseRecords("# printers\r\n\r\n[P=1]\r\nport=a=b\r\n[P2]\n", RecordKind::Printer, nullptr);
+    const auto records = ParseRecords("# printers\r\n\r\n[P=1]\r\nport=a=b\r\ndriver=\r\nprocessor=\r\n"
+                                      "datatype=\r\n[P2]\ndatatype=RAW\nprocessor=\ndriver=\nport=\n",
+                                      RecordKind::Printer, nullptr);
     ASSERT_TRUE(records.has_value());
-    const std::vector<Record> expected{{"P=1", {{"port", "a=b"}}}, {"P2", {}}};
+    const std::vector<Record> expected{{"P=1", {{"port", "a=b"}, {"driver", ""}, {"processor", ""}, {"datatype", ""}}},
+                                       {"P2", {{"datatype", "RAW"}, {"processor", ""}, {"driver", ""}, {"port", ""}}}};
     EXPECT_EQ(*records, expected);
-    EXPECT_EQ(FormatRecords(expected), "[P=1]\nport=a=b\n\n[P2]\n");
+    EXPECT_EQ(FormatRecords(expected), "[P=1]\nport=a=b\ndriver=\nprocessor=\ndatatype=\n\n"
+                                       "[P2]\ndatatype=RAW\nprocessor=\ndriver=\nport=\n");
 }
 
 TEST(StoreFormat, DriverFieldsSurviveTheirRecord)

@@ -3,9 +3,11 @@
 #include "platform/ui/PromptService.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,6 +179,18 @@ void FocusDialogControl(QWidget* dialog, int id)
         edit->selectAll();
     else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
         combo->lineEdit()->selectAll();
+}
+
+bool LeavesControl(const QFocusEvent& event, const QWidget* control)
+{
+    if (event.reason() == Qt::PopupFocusReason)
+        return false;
+    if (event.reason() == Qt::ActiveWindowFocusReason) {
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal != control->window())
+            return false;
+    }
+    return true;
 }
 
 void SetDigitsOnly(QLineEdit* edit)

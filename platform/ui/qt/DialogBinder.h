@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 
+class QFocusEvent;
 class QLineEdit;
 
 // The control of the id as the type asked for, or null when the dialog has
@@ -43,6 +44,13 @@ bool UpdateData(CDialogModel& model, QWidget* dialog, bool saveAndValidate);
 // The focus on the control of the id, its text selected; nothing for an id
 // no control has.
 void FocusDialogControl(QWidget* dialog, int id);
+
+// Whether a focus-out of the control is the user leaving it, when its value
+// is checked and applied: not a list or menu popping up over it, nor a box
+// of the program taking the activation (the box reports the value of
+// another control, or this one's, and closing it brings the focus back: a
+// second check would bring a second box).
+bool LeavesControl(const QFocusEvent& event, const QWidget* control);
 // After a failed pull: the focus on the control named, its text selected.
 void FocusFailedControl(const CDialogModel& model, QWidget* dialog);
 

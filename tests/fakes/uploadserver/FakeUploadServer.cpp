@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace kwvd::fakes {
@@ -32,6 +33,8 @@ using Clock = std::chrono::steady_clock;
 // Waits are cut into slices so that Stop is noticed soon.
 constexpr int kSliceMs = 50;
 constexpr size_t kDataBuffer = 256 * 1024;
+// The receive window of a server that reads slowly.
+constexpr int kSlowWindow = 32 * 1024;
 
 // The requests that take no argument are these five bytes and no more; any
 // other request has no end of its own, so the line going quiet ends it.
@@ -40,13 +43,17 @@ bool IsWholeRequest(const QByteArray& bytes)
     return bytes == "0001 " || bytes == "0004 " || bytes == "0005 ";
 }
 
-int ListenOnLoopback(quint16 port, quint16* bound)
+// A receive buffer of the listener, taken over by what it accepts; 0 for the
+// system's own.
+int ListenOnLoopback(quint16 port, quint16* bound, int receiveBuffer = 0)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
     const int yes = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    if (receiveBuffer > 0)
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -161,6 +168,7 @@ void FakeUploadServer::Run()
         ++m_connections;
         Serve(connection);
         ::close(connection);
+        ++m_served;
     }
 }
 
@@ -252,16 +260,29 @@ std::unique_ptr<FakeUploadServer::ReceivedFile> FakeUploadServer::ReceiveFile(co
     QCryptographicHash hash(QCryptographicHash::Sha256);
     // Large reads: a file of megabytes in 8 KB steps was mostly system calls.
     std::vector<char> buffer(kDataBuffer);
-    Clock::time_point lastProgress = Clock::now();
+    const Clock::time_point begun = Clock::now();
+    Clock::time_point lastProgress = begun;
     for (;;) {
         if (Stopping() || Clock::now() - lastProgress > std::chrono::milliseconds(m_options.waitMs)) {
             ::close(data);
             return fail("The data did not end.");
         }
+        size_t wanted = buffer.size();
+        if (m_options.readBytesPerSecond > 0) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begun).count();
+            const qint64 allowed = qint64(m_options.readBytesPerSecond) * ms / 1000 - received->size;
+            if (allowed <= 0) {
+                // Holding back is the server's doing, not a silent client.
+                std::this_thread::sleep_for(std::chrono::milliseconds(kSliceMs / 5));
+                lastProgress = Clock::now();
+                continue;
+            }
+            wanted = std::min<size_t>(wanted, size_t(allowed));
+        }
         pollfd entry{data, POLLIN, 0};
         if (poll(&entry, 1, kSliceMs) <= 0)
             continue;
-        const ssize_t got = recv(data, buffer.data(), buffer.size(), 0);
+        const ssize_t got = recv(data, buffer.data(), wanted, 0);
         if (got < 0) {
             ::close(data);
             return fail("The data connection failed.");
@@ -414,7 +435,7 @@ void FakeUploadServer::Serve(int connection)
                 break;
             }
             quint16 port = 0;
-            const int listener = ListenOnLoopback(0, &port);
+            const int listener = ListenOnLoopback(0, &port, m_options.readBytesPerSecond > 0 ? kSlowWindow : 0);
             if (listener < 0) {
                 reply = RefusalReply(QStringLiteral("No listener for the data."));
                 break;

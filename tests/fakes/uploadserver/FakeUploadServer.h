@@ -33,7 +33,9 @@
 // end with LF (CR LF when asked). Every wait is bounded. Scripted faults
 // replace the answer to one code: another reply line (for 0003 no listener
 // is opened; for 0006 the program still runs), a close instead of a reply,
-// or a stall (no reply until the server stops).
+// or a stall (no reply until the server stops). A data connection that
+// ends with a reset rather than its end is a broken transfer: nothing of it
+// is kept.
 
 #include "tests/fakes/uploadserver/UploadConversation.h"
 
@@ -69,6 +71,9 @@ public:
         int waitMs = 10000;  // for the data connection and a request's end
         int idleMs = 300000; // for the next request on the control connection
         bool crlf = false;
+        // Reads a file's data no faster than this, with a small receive
+        // window, as a busy host does; 0: as fast as it comes.
+        int readBytesPerSecond = 0;
     };
 
     enum class Action {
@@ -104,6 +109,8 @@ public:
     // The requests' raw bytes in order, for checks of the exact wire form.
     std::vector<QByteArray> RawRequests() const;
     int Connections() const { return m_connections; }
+    // Control connections served to their end.
+    int Served() const { return m_served; }
 
     // Called on the server's thread after every request and stored file,
     // with one transcript line ("REQUEST 0003 /QDLS/...", "FILE <path>
@@ -130,6 +137,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_connections{0};
+    std::atomic<int> m_served{0};
 
     mutable std::mutex m_lock;
     std::map<int, Scripted> m_script;

@@ -23,10 +23,12 @@ using kwvd::fakes::FakeUploadServer;
 namespace {
 
 const char kUsage[] = "usage: fake-upload-server --store DIR --system NAME [--port N] [--idle SECONDS] [--crlf]\n"
+                      "                          [--read-rate BYTES]\n"
                       "                          [--reply CODE=TEXT]... [--close CODE]... [--stall CODE]...\n"
                       "  --port N          the port to listen on (0, the default: any free port)\n"
                       "  --idle SECONDS    how long a connection may wait for its next request (300)\n"
                       "  --crlf            replies end with CR LF\n"
+                      "  --read-rate BYTES read a file's data at most BYTES a second (0, the default: at once)\n"
                       "  --reply CODE=TEXT answer requests of CODE with the line TEXT (\"6=1200 warnings\")\n"
                       "  --close CODE      close the connection instead of answering CODE\n"
                       "  --stall CODE      never answer CODE\n";
@@ -84,6 +86,12 @@ int main(int argc, char** argv)
             if (!ok || seconds < 1 || seconds > 24 * 3600)
                 return Usage();
             options.idleMs = int(seconds * 1000);
+        } else if (arg == QStringLiteral("--read-rate")) {
+            bool ok = false;
+            const uint rate = args[++i].toUInt(&ok);
+            if (!ok || rate > 0x7FFFFFFF)
+                return Usage();
+            options.readBytesPerSecond = int(rate);
         } else if (arg == QStringLiteral("--reply")) {
             const QString value = args[++i];
             const qsizetype equals = value.indexOf(u'=');

@@ -186,7 +186,10 @@ TEST_F(OutputDeviceDialogTest, TypeChosenOverANewNameGoesToTheNewDevice)
     EXPECT_NE(made, printer);
     EXPECT_EQ(made->GetName(), QStringLiteral("PRT02"));
     EXPECT_EQ(made->GetType(), 1);
-    EXPECT_EQ(made->GetDescription(), QStringLiteral("Main printer"));
+    // The model's description names the model: the copy is described by
+    // its own name until the user types another.
+    EXPECT_EQ(made->GetDescription(), QStringLiteral("PRT02"));
+    EXPECT_EQ(printer->GetDescription(), QStringLiteral("Main printer"));
     EXPECT_EQ(printer->GetName(), QStringLiteral("PRT01"));
     EXPECT_EQ(printer->GetType(), 0);
 }

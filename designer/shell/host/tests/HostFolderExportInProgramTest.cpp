@@ -7,6 +7,7 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/ExportChoice.h"
+#include "designer/shell/MainFrame.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "platform/clientaccess/HostSetup.h"
 #include "platform/clientaccess/HostStore.h"
@@ -15,6 +16,8 @@
 #include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
+
+#include <QLabel>
 
 #include <QDir>
 #include <QFile>
@@ -158,6 +161,11 @@ TEST_F(HostFolderExportTest, FolderKeptInTheHostsFormAndImportedThroughTheLibrar
         kwvd::clientaccess::WvdMemberExists(QStringLiteral("SYS"), QStringLiteral("KWVD"), QStringLiteral("REPORT7")));
     EXPECT_TRUE(doc->m_automaticImport);
     EXPECT_TRUE(env.MessageTexts().isEmpty()) << env.MessageTexts().join(u'|').toStdString();
+    // The end is told in the status bar, not by a box.
+    EXPECT_EQ(frame->GetStatusPane(0)->text(),
+              QStringLiteral("WVD REPORT7 (version %1) exported to \\\\SYS\\QDLS\\KWVD\\PCIN\\REPORT7.jvx; its import "
+                             "was asked of SYS.")
+                  .arg(prefs.DefaultJVXVersion));
 
     // The next export opens the folder the host's form names.
     EXPECT_TRUE(frame->ExecuteCommand(ID_FILE_EXPORT_WVD));

@@ -7,6 +7,7 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/elements/FormImageElement.h"
 #include "designer/resources/images/Image.h"
+#include "designer/shell/MainFrame.h"
 #include "designer/shell/host/AS400SoxClient.h"
 #include "designer/shell/host/ExportToAS400UsingSocketsDlg.h"
 #include "designer/shell/host/HostExport.h"
@@ -210,6 +211,9 @@ TEST_F(SocketExportInProgramTest, UploadPutsTheFilesOnTheHostAndImportsThem)
     EXPECT_TRUE(transcript.contains(QStringLiteral("REQUEST 0006 KWVD      INVOICE KWVD")));
     EXPECT_TRUE(LeftInTemp().isEmpty()) << LeftInTemp().join(u' ').toStdString();
     EXPECT_EQ(app->GetPreferences().DefaultJVXVersion, 28);
+    // The end is told in the status bar, not by a box.
+    EXPECT_EQ(frame->GetStatusPane(0)->text(),
+              QStringLiteral("WVD INVOICE (version 28) sent to /QDLS/KWVD/PCIN/ on localhost and imported."));
 }
 
 TEST_F(SocketExportInProgramTest, SecondExportAsksBeforeReplacingAndNoSendsNothing)
@@ -448,6 +452,8 @@ TEST_F(SocketExportInProgramTest, CancelInTheMiddleOfALargeFolder)
     ASSERT_EQ(env.MessageTexts().size(), 1) << env.MessageTexts().join(u'|').toStdString();
     EXPECT_EQ(env.MessageTexts()[0],
               QStringLiteral("The upload was cancelled.\nSent: INVOICE.jvx\nNot sent: ZBIG.MMR"));
+    // Nothing of the stopped file reached the host.
+    EXPECT_FALSE(QFileInfo::exists(HostFile(QStringLiteral("QDLS/KWVD/PCIN/ZBIG.MMR"))));
     EXPECT_EQ(env.prompts->Recorded()[0].Icon(), UINT(MB_ICONINFORMATION));
     EXPECT_TRUE(LeftInTemp().isEmpty()) << LeftInTemp().join(u' ').toStdString();
 

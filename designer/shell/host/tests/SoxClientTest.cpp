@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -31,6 +32,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -535,6 +537,7 @@ struct CancelCase
     std::vector<std::pair<int, Scripted>> script{};
     std::vector<QByteArray> requests{};
     QStringList sent{};
+    QStringList unconfirmed{};
 };
 
 void PrintTo(const CancelCase& c, std::ostream* os)
@@ -552,7 +555,9 @@ const CancelCase kCancelCases[] = {
     {"WaitingForAConfirmation",
      [](const QString& name, qint64 sent, qint64 size) { return name == "A.JVX" && sent == size; },
      {{4, {Action::Stall, {}}}},
-     {kHandshake, "0003 /QDLS/KWVD/PCIN/A.JVX", kSent}},
+     {kHandshake, "0003 /QDLS/KWVD/PCIN/A.JVX", kSent},
+     {},
+     {QStringLiteral("A.JVX")}},
 };
 
 class SoxCancelTable : public SoxClientTest, public ::testing::WithParamInterface<CancelCase>
@@ -590,6 +595,7 @@ TEST_P(SoxCancelTable, StopsAndKnowsWhatWent)
     QElapsedTimer elapsed;
     QString error;
     QStringList sent;
+    QStringList unconfirmed;
     bool cancelled = false;
     {
         CAS400SoxClient client;
@@ -604,6 +610,7 @@ TEST_P(SoxCancelTable, StopsAndKnowsWhatWent)
         EXPECT_FALSE(client.SendFiles(folder, QStringLiteral("/QDLS/KWVD/PCIN/")));
         error = client.GetErrorText();
         sent = client.SentFiles();
+        unconfirmed = client.UnconfirmedFiles();
         cancelled = client.WasCancelled();
         EXPECT_TRUE(client.ConversationEnded()) << c.name;
     }
@@ -617,10 +624,73 @@ TEST_P(SoxCancelTable, StopsAndKnowsWhatWent)
     EXPECT_TRUE(cancelled) << c.name;
     EXPECT_EQ(error, QStringLiteral("The upload was cancelled.")) << c.name;
     EXPECT_EQ(sent, c.sent) << c.name;
+    EXPECT_EQ(unconfirmed, c.unconfirmed) << c.name;
     EXPECT_EQ(server->RawRequests(), c.requests) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cancel, SoxCancelTable, ::testing::ValuesIn(kCancelCases), NamedByRow);
+
+// A server that reads slowly, stopped in the middle of a large file as a
+// user would after watching it for a while: the progress moved with what
+// the server took, the file is reported not sent, and it never reaches the
+// host, however long the server goes on reading.
+TEST_F(SoxClientTest, SlowServerStoppedMidFileKeepsNothing)
+{
+    CAS400SoxClient::SetDefaultTimeouts({1000, 5000, 5000});
+    FakeUploadServer::Options options;
+    options.system = kSystem;
+    options.quietMs = 60;
+    options.waitMs = 5000;
+    options.readBytesPerSecond = 512 * 1024;
+    FakeUploadServer server(options);
+    ASSERT_TRUE(server.Start());
+    constexpr qint64 kSize = 2 * 1024 * 1024;
+    const QString folder = FolderWith(QStringLiteral("BIG.MMR"), QByteArray(kSize, 'b'));
+
+    // Stops once the figure has moved three times, or after a while in any
+    // case, as the user does.
+    struct Monitor : SoxUploadMonitor
+    {
+        QElapsedTimer watching;
+        std::vector<qint64> between; // each new figure strictly between 0 and the size
+        void FileProgress(const QString&, qint64 sent, qint64 size) override
+        {
+            if (sent > 0 && sent < size && (between.empty() || between.back() != sent))
+                between.push_back(sent);
+        }
+        bool KeepGoing() override { return between.size() < 3 && watching.elapsed() < 1500; }
+    } monitor;
+    monitor.watching.start();
+
+    QStringList sent;
+    QStringList unconfirmed;
+    {
+        CAS400SoxClient client;
+        ASSERT_TRUE(client.Connect(QStringLiteral("127.0.0.1"), server.Port()));
+        client.SetMonitor(&monitor);
+        EXPECT_FALSE(client.SendFiles(folder, QStringLiteral("/QDLS/KWVD/PCIN/")));
+        EXPECT_TRUE(client.WasCancelled());
+        sent = client.SentFiles();
+        unconfirmed = client.UnconfirmedFiles();
+    }
+    // The server reads on at its pace, then ends the conversation.
+    QElapsedTimer waited;
+    waited.start();
+    while (server.Served() < 1 && waited.elapsed() < 15000)
+        QThread::msleep(10);
+    EXPECT_EQ(server.Served(), 1);
+    server.Stop();
+
+    EXPECT_GE(monitor.between.size(), 3u) << "the progress figure did not move";
+    EXPECT_TRUE(std::is_sorted(monitor.between.begin(), monitor.between.end()));
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(unconfirmed.isEmpty());
+    EXPECT_TRUE(server.Files().empty());
+    for (const QByteArray& request : server.RawRequests())
+        EXPECT_NE(request, kSent);
+    EXPECT_FALSE(QFileInfo::exists(
+        QDir(kwvd::clientaccess::IfsFolder(kSystem)).filePath(QStringLiteral("QDLS/KWVD/PCIN/BIG.MMR"))));
+}
 
 // A server that reads a request and never answers: every wait of the client
 // ends, with the text of the step that waited.

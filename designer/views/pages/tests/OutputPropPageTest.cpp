@@ -8,10 +8,13 @@
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/views/pages/ElementPropertySheet.h"
 #include "designer/views/pages/OutputPropPage.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScriptedDesignerServices.h"
 #include "tests/support/ScriptedSettingsWindow.h"
+#include "tests/support/WvdDocumentFixture.h"
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -235,5 +238,94 @@ TEST_F(OutputPropPageTest, SettingsCancelledChangeNothing)
     EXPECT_EQ(Devices()->GetDefaultDevice()->GetType(), 0);
     EXPECT_FALSE(Doc().IsModified());
 }
+
+} // namespace
+
+namespace {
+
+// The description an Output element takes from its device after "S&elect":
+// a device added under a new name from an element on the default device,
+// an existing device with a description of its own, and a description the
+// user typed into the new device's settings. The explorer shows the same
+// text as the General page; both survive the WVD file.
+struct DeviceNameCase
+{
+    const char* name;
+    // The dialog's result: a master device (made or found) for the element.
+    std::function<COutputDevice*(COutputDeviceManager&, COutputDevice* current)> choose;
+    // Typed into the settings of the chosen device afterwards; empty: none.
+    const char* typedDescription;
+    const char* expected;
+};
+
+void PrintTo(const DeviceNameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// S&elect, a new name, &Add, OK: the dialog makes the device from the one
+// the element is on.
+COutputDevice* AddedThroughSelect(COutputDeviceManager& manager, COutputDevice* current)
+{
+    return manager.CreateMasterDevice(current, QStringLiteral("prt9"), 0);
+}
+
+const DeviceNameCase kDeviceNameCases[] = {
+    {"AddedThroughSelectTakesItsName", AddedThroughSelect, "", "PRT9"},
+    {"ExistingDeviceKeepsItsDescription",
+     [](COutputDeviceManager& manager, COutputDevice*) {
+         COutputDevice* fax = manager.CreateMasterDevice(nullptr, QStringLiteral("FAX01"), 3);
+         if (fax != nullptr)
+             fax->SetDescription(QStringLiteral("Head office fax"));
+         return fax;
+     },
+     "", "Head office fax"},
+    {"TypedDescriptionWins", AddedThroughSelect, "Invoice printer", "Invoice printer"},
+};
+
+class OutputDeviceNameTest : public OutputPropPageTest, public ::testing::WithParamInterface<DeviceNameCase>
+{};
+
+TEST_P(OutputDeviceNameTest, ElementDescriptionFollowsTheDevice)
+{
+    const DeviceNameCase& c = GetParam();
+    ASSERT_EQ(output->GetOutputDevice(), 0);
+    Page* page = ShowPages();
+    ASSERT_NE(page, nullptr);
+    script = [&c](COutputDeviceManager& manager, COutputDevice* current, COutputDevice*& chosen) {
+        chosen = c.choose(manager, current);
+        return TRUE;
+    };
+    page->OnSelect(nullptr);
+    ASSERT_NE(output->GetOutputDevice(), 0);
+    if (*c.typedDescription != '\0') {
+        ScopedSettingsWindowScript window([&c](COutputDevice& copy) {
+            copy.SetDescription(QString::fromLatin1(c.typedDescription));
+            return TRUE;
+        });
+        page->OnSettings(nullptr);
+    }
+    const QString expected = QString::fromLatin1(c.expected);
+    QString shown;
+    Devices()->GetDevice(output->GetOutputDevice())->GetDisplayName(shown);
+    EXPECT_EQ(shown, expected);
+    // The explorer's row is the element's description.
+    EXPECT_EQ(output->GetDescription(), expected);
+    const std::unique_ptr<CGeneralPropPage> general = GeneralPage(output);
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(general->Control(CGeneralPropPage::IDC_DESCRIPTION).text, expected);
+
+    // Saved and opened again.
+    const Bytes stored = StoreDocument(Doc());
+    CDesignerDoc reopened;
+    ASSERT_NO_THROW(LoadDocument(reopened, stored));
+    QStringList descriptions;
+    for (CObject* object : reopened.GetElementList())
+        if (auto* element = dynamic_cast<CFormOutputElement*>(object); element && element->GetOutputDevice() != 0)
+            descriptions << element->GetDescription();
+    EXPECT_EQ(descriptions, QStringList{expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputDeviceNameTest, ::testing::ValuesIn(kDeviceNameCases), NamedByRow);
 
 } // namespace

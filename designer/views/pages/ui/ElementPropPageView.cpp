@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -66,7 +67,8 @@ bool CElementPropPageView::eventFilter(QObject* watched, QEvent* event)
 {
     // The control that takes the focus back from a refused field applies
     // nothing: the refused value would only be reported twice.
-    if (event->type() == QEvent::FocusOut && !m_refocusing) {
+    if (event->type() == QEvent::FocusOut && !m_refocusing
+        && LeavesControl(*static_cast<QFocusEvent*>(event), static_cast<QWidget*>(watched))) {
         bool ok = false;
         const int id = watched->objectName().toInt(&ok);
         if (ok)

@@ -165,23 +165,33 @@ void CElementPropertySheetWnd::OnCurrentChanged(int index)
 
 QPoint CElementPropertySheetWnd::DefaultPlace() const
 {
-    // Over the right of the output pane, below the bars: never over the
-    // menus or the explorer, which lie at the frame's top and left.
+    // Where it covers neither pane's work: beside the frame when the screen
+    // has room there, else over the explorer at the frame's left.
     const QWidget* frame = parentWidget();
     if (frame == nullptr)
         return pos();
-    const QRect client = frame->geometry();
+    const QRect outer = frame->frameGeometry();
     const QSize size = frameGeometry().size();
-    QPoint place(client.right() - size.width() - kDefaultMargin, client.top() + client.height() / 6);
-    place.setX(std::max(place.x(), client.left() + client.width() / 2));
-    if (const QScreen* where = frame->screen()) {
-        const QRect available = where->availableGeometry();
+    const QScreen* where = frame->screen();
+    const QRect available = where != nullptr ? where->availableGeometry() : outer;
+    const auto fitted = [&](QPoint place) {
         place.setX(
-            std::clamp(place.x(), available.left(), std::max(available.left(), available.right() - size.width())));
+            std::clamp(place.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
         place.setY(
-            std::clamp(place.y(), available.top(), std::max(available.top(), available.bottom() - size.height())));
+            std::clamp(place.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
+        return place;
+    };
+    const int top = outer.top() + outer.height() / 6;
+    if (outer.right() + kDefaultMargin + size.width() <= available.right() + 1)
+        return fitted({outer.right() + 1 + kDefaultMargin, top});
+    if (outer.left() - kDefaultMargin - size.width() >= available.left())
+        return fitted({outer.left() - kDefaultMargin - size.width(), top});
+    const auto* explorer = frame->findChild<const QWidget*>(QStringLiteral("Explorer"));
+    if (explorer != nullptr && explorer->isVisible()) {
+        const QPoint corner = explorer->mapToGlobal(QPoint(0, 0));
+        return fitted({corner.x(), corner.y()});
     }
-    return place;
+    return fitted({frame->mapToGlobal(QPoint(0, 0)).x(), top});
 }
 
 void CElementPropertySheetWnd::ShowWindow()

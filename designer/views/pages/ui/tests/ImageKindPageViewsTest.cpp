@@ -12,16 +12,19 @@
 #include "designer/resources/images/Resource.h"
 #include "designer/resources/images/ResourceManager.h"
 #include "designer/views/pages/BarcodePropPage.h"
+#include "designer/views/pages/GeneralPropPage.h"
 #include "designer/views/pages/ImagePropPage.h"
 #include "designer/views/pages/ResourcePropPage.h"
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "platform/ui/qt/UpDownControl.h"
 #include "tests/support/ComboChoices.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -42,6 +45,7 @@ namespace {
 using Image = CImagePropPage;
 using Barcode = CBarcodePropPage;
 using Resource = CResourcePropPage;
+using General = CGeneralPropPage;
 
 class ImageKindSheetTest : public OwnPageSheetTest
 {
@@ -66,6 +70,16 @@ public:
         return element;
     }
     int secondCode = -1;
+
+    // The element's column (1-based) and its offset in the line, on the General page's terms.
+    int ColumnOf(CFormElement* element) { return GeneralData(element).column; }
+    int LineOffsetOf(CFormElement* element) { return GeneralData(element).lineOffset; }
+    static GeneralPageData GeneralData(CFormElement* element)
+    {
+        CGeneralPageRecord record(element);
+        element->UpdatePage(record);
+        return record.data;
+    }
 
     CFormElement* ResourceOn(const QString& file)
     {
@@ -151,16 +165,33 @@ TEST_F(ImageKindSheetTest, ResourceQualityLeavingTheEditReachesTheResource)
 
 // ---------------------------------------------------------------- refused values
 
-// A value the page refuses focuses its field once with the text selected;
+// A value the page refuses brings up one box, whichever way the user closes
+// it, and no other after it: not when the box took the activation from a
+// field that checks its value on losing the focus, nor when the element is
+// selected again (as the explorer does when the main window has the
+// activation back). The field then has the focus with its text selected, so
 // what the user types next replaces it and is what the element gets.
+
+// How the user puts the refused value in and leaves it.
+enum class Entry {
+    TypedThenTab,
+    TypedThenClick, // into another field that checks its value on losing the focus
+    Pasted, // a page that checks as the text changes; too long to type (the field takes its largest value first)
+};
+
 struct RefusedValueCase
 {
     const char* name;
     std::function<CFormElement*(ImageKindSheetTest&)> make;
-    int jpegList;  // the format list to set to JPEG, which turns the quality on
-    int field;     // the edit applied on leaving it
-    int elsewhere; // a control to leave it for
-    std::function<unsigned(CFormElement*)> stored;
+    int page;     // 0 the General page, 1 the element's own
+    int jpegList; // the format list set to JPEG, which turns the field on; 0 for none
+    int field;
+    QString refused;
+    Entry entry;
+    int clicked; // for TypedThenClick
+    QString message;
+    QString corrected; // typed over the selection after the box
+    std::function<int(ImageKindSheetTest&, CFormElement*)> stored;
 };
 
 void PrintTo(const RefusedValueCase& c, std::ostream* os)
@@ -168,55 +199,113 @@ void PrintTo(const RefusedValueCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class RefusedValueTest : public ImageKindSheetTest, public ::testing::WithParamInterface<RefusedValueCase>
+// How the user closes the box.
+struct BoxAnswer
+{
+    const char* name;
+    std::function<DialogAnswer()> answer;
+};
+
+void PrintTo(const BoxAnswer& a, std::ostream* os)
+{
+    *os << a.name;
+}
+
+class RefusedValueTest : public ImageKindSheetTest,
+                         public ::testing::WithParamInterface<std::tuple<RefusedValueCase, BoxAnswer>>
 {};
 
-TEST_P(RefusedValueTest, TypingAfterTheRefusalReplacesTheValueAndIsApplied)
+TEST_P(RefusedValueTest, OneBoxThenTypingReplacesTheValueAndIsApplied)
 {
-    const RefusedValueCase& c = GetParam();
+    const auto& [c, boxAnswer] = GetParam();
     CFormElement* element = c.make(*this);
-    QWidget* view = ShowOwnPage(element);
+    QWidget* view = ShowPage(element, c.page);
     Window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    auto* format = RequireDialogControl<QComboBox>(view, c.jpegList);
-    format->setCurrentIndex(2);
-    emit format->activated(2);
+    if (c.jpegList != 0) {
+        auto* list = RequireDialogControl<QComboBox>(view, c.jpegList);
+        ChooseInList(list, list->itemText(2), ComboRoad::ArrowKeys);
+    }
     auto* field = RequireDialogControl<QLineEdit>(view, c.field);
-    QWidget* elsewhere = RequireDialogControl<QWidget>(view, c.elsewhere);
     ASSERT_TRUE(field->isEnabled());
-    const unsigned before = c.stored(element);
+    const int before = c.stored(*this, element);
 
-    field->setFocus();
+    RealDialogs dialogs;
+    dialogs.Answer(boxAnswer.answer());
+    QTest::mouseClick(field, Qt::LeftButton);
     field->selectAll();
-    QTest::keyClicks(field, QStringLiteral("101"));
-    env.env.prompts->ClearRecorded();
-    elsewhere->setFocus();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(env.env.prompts.Texts(), QStringList{DialogCheckText(DialogCheckMessage::IntegerRange,
-                                                                   QStringLiteral("0"), QStringLiteral("100"))});
-    EXPECT_EQ(c.stored(element), before) << "a refused value is not stored";
-    EXPECT_TRUE(field->hasFocus()) << "the refused field has the focus again";
+    switch (c.entry) {
+    case Entry::TypedThenTab:
+        QTest::keyClicks(field, c.refused);
+        QTest::keyClick(field, Qt::Key_Tab);
+        break;
+    case Entry::TypedThenClick:
+        QTest::keyClicks(field, c.refused);
+        QTest::mouseClick(RequireDialogControl<QWidget>(view, c.clicked), Qt::LeftButton);
+        break;
+    case Entry::Pasted:
+        QApplication::clipboard()->setText(c.refused);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        break;
+    }
+    dialogs.Settle();
+    shown->SetElement(element);
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Texts().join(QLatin1Char('\n')).toStdString(), c.message.toStdString());
+    EXPECT_EQ(c.stored(*this, element), before) << "a refused value is not stored";
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the refused field has the focus again";
     EXPECT_FALSE(field->text().isEmpty());
     EXPECT_EQ(field->selectedText(), field->text()) << "the whole field is selected";
 
-    QTest::keyClicks(field, QStringLiteral("75"));
-    EXPECT_EQ(field->text(), QStringLiteral("75")) << "each key adds to what was typed";
-    elsewhere->setFocus();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(c.stored(element), 75u);
-    EXPECT_EQ(field->text(), QStringLiteral("75"));
-    EXPECT_FALSE(field->hasFocus()) << "a taken value does not call the focus back";
+    QTest::keyClicks(field, c.corrected);
+    EXPECT_EQ(field->text(), c.corrected) << "each key adds to what was typed";
+    QTest::keyClick(field, Qt::Key_Tab);
+    dialogs.Settle();
+    EXPECT_EQ(c.stored(*this, element), c.corrected.toInt());
+    EXPECT_EQ(field->text(), c.corrected);
+    EXPECT_NE(QApplication::focusWidget(), field) << "a taken value does not call the focus back";
+    EXPECT_EQ(dialogs.Count(), 1) << "no box for the value taken";
+}
+
+const QString kQualityRange =
+    DialogCheckText(DialogCheckMessage::IntegerRange, QStringLiteral("0"), QStringLiteral("100"));
+const QString kNotAnInteger = DialogCheckText(DialogCheckMessage::Integer);
+
+int ImageQuality(ImageKindSheetTest&, CFormElement* e)
+{
+    return int(static_cast<CFormImageElement*>(e)->GetImageQuality());
 }
 
 const RefusedValueCase kRefusedValueCases[] = {
-    {"image_quality", [](ImageKindSheetTest& t) { return t.FixedImage(); }, Image::IDC_FORMAT, Image::IDC_QUALITY,
-     Image::IDC_FILE_NAME, [](CFormElement* e) { return static_cast<CFormImageElement*>(e)->GetImageQuality(); }},
-    {"resource_quality", [](ImageKindSheetTest& t) { return t.ResourceOnNewFile("form.bmp"); }, Resource::IDC_FORMAT,
-     Resource::IDC_QUALITY, Resource::IDC_RESOURCE_LIST,
-     [](CFormElement* e) { return unsigned(static_cast<CFormResourceElement*>(e)->GetResource()->GetQuality()); }},
+    {"image_quality", [](ImageKindSheetTest& t) { return t.FixedImage(); }, 1, Image::IDC_FORMAT, Image::IDC_QUALITY,
+     QStringLiteral("101"), Entry::TypedThenTab, 0, kQualityRange, QStringLiteral("75"), ImageQuality},
+    {"image_quality_then_file_name", [](ImageKindSheetTest& t) { return t.FixedImage(); }, 1, Image::IDC_FORMAT,
+     Image::IDC_QUALITY, QStringLiteral("101"), Entry::TypedThenClick, Image::IDC_FILE_NAME, kQualityRange,
+     QStringLiteral("75"), ImageQuality},
+    {"resource_quality", [](ImageKindSheetTest& t) { return t.ResourceOnNewFile("form.bmp"); }, 1, Resource::IDC_FORMAT,
+     Resource::IDC_QUALITY, QStringLiteral("101"), Entry::TypedThenTab, 0, kQualityRange, QStringLiteral("75"),
+     [](ImageKindSheetTest&, CFormElement* e) {
+         return static_cast<CFormResourceElement*>(e)->GetResource()->GetQuality();
+     }},
+    {"general_column", [](ImageKindSheetTest& t) { return t.FixedImage(); }, 0, 0, General::IDC_COLUMN,
+     QStringLiteral("99999999999"), Entry::Pasted, 0, kNotAnInteger, QStringLiteral("12"),
+     [](ImageKindSheetTest& t, CFormElement* e) { return t.ColumnOf(e); }},
+    {"general_line_offset", [](ImageKindSheetTest& t) { return t.FixedImage(); }, 0, 0, General::IDC_LINE_OFFSET,
+     QStringLiteral("99999999999"), Entry::Pasted, 0, kNotAnInteger, QStringLiteral("5"),
+     [](ImageKindSheetTest& t, CFormElement* e) { return t.LineOffsetOf(e); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(InTheSheet, RefusedValueTest, ::testing::ValuesIn(kRefusedValueCases), NamedByRow);
+const BoxAnswer kBoxAnswers[] = {
+    {"ok", [] { return DialogAnswer::Button(QStringLiteral("OK")); }},
+    {"enter", [] { return DialogAnswer::Key(Qt::Key_Return); }},
+    {"escape", [] { return DialogAnswer::Key(Qt::Key_Escape); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(InTheSheet, RefusedValueTest,
+                         ::testing::Combine(::testing::ValuesIn(kRefusedValueCases), ::testing::ValuesIn(kBoxAnswers)),
+                         NamedBy([](const auto& row) {
+                             return std::string(std::get<0>(row).name) + "_" + std::get<1>(row).name;
+                         }));
 
 // ---------------------------------------------------------------- lists
 

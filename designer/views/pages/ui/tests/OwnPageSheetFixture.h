@@ -19,15 +19,18 @@ protected:
     CElementPropertySheetWnd& Window() const { return static_cast<CElementPropertySheetWnd&>(*shown->GetWindow()); }
 
     // The sheet shown on the element's own page.
-    QWidget* ShowOwnPage(CFormElement* element)
+    QWidget* ShowOwnPage(CFormElement* element) { return ShowPage(element, 1); }
+
+    // The sheet shown on its page of the index (0 the General page).
+    QWidget* ShowPage(CFormElement* element, int index)
     {
         shown->SetElement(element);
         shown->ShowSheet();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window()));
-        shown->SetActivePageIndex(1);
+        shown->SetActivePageIndex(index);
         // A view made for a shown window appears once its show is delivered.
         QCoreApplication::processEvents();
-        return Window().PageView(1);
+        return Window().PageView(index);
     }
 
     void SavePicture(const char* name) { SaveSheetPicture(Window(), name); }

@@ -1,0 +1,220 @@
+// The queue document and the host program's life: a program that is not
+// there, a host that cannot be reached, a program that answers its probe
+// late, lists that replace the rows, and two documents asking about one
+// entry at once.
+
+#include "faxclient/ClientMessages.h"
+#include "faxclient/tests/QueueDocTestSupport.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace {
+
+class QueueConnection : public QueueDocTest
+{
+protected:
+    void TearDown() override
+    {
+        if (m_handStarted.state() != QProcess::NotRunning) {
+            m_handStarted.kill();
+            m_handStarted.waitForFinished(5000);
+        }
+        QueueDocTest::TearDown();
+    }
+
+    // A run that leaves QUEUE.DVQ with the host's list and ends its
+    // conversation.
+    void LeaveCache(const QJsonArray& entries)
+    {
+        RegisterEntries(entries);
+        ASSERT_TRUE(Open());
+        ASSERT_TRUE(IdleUntilSettled(*app, 120));
+        ASSERT_TRUE(document->IsListComplete());
+        document->OnCloseDocument();
+        document.reset();
+        const QByteArray sendQueue = app->SendQueueName().toLatin1();
+        app->StopHostConversation();
+        ASSERT_TRUE(WaitFor([&] { return !QueueExists(sendQueue.constData()); }));
+        app.reset();
+    }
+
+    // The document opened by an application of these settings.
+    bool OpenWith(const ConversationSettings& conversation)
+    {
+        app = StartApp(conversation);
+        CQrecord::Shared().conversation = app.get();
+        document = std::make_unique<CQueueDoc>(*app, settings, frame, &windows);
+        document->AddView(&view);
+        return document->OnOpenDocument(CachePath()) != FALSE;
+    }
+
+    void Refresh() { document->SetFilterAndType(std::string(), 11); }
+
+    static QJsonArray Refs(const char* prefix, int count)
+    {
+        QJsonArray entries;
+        for (int i = 1; i <= count; ++i)
+            entries.append(Entry(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i, 5, 10, QLatin1Char('0'))));
+        return entries;
+    }
+
+    QProcess m_handStarted;
+};
+
+} // namespace
+
+TEST_F(QueueConnection, AProgramThatIsNotThereIsSaidOnceAndTheCachedRowsShowUntilRefreshFindsIt)
+{
+    LeaveCache(Refs("C", 3));
+    prompts.Renew();
+    ConversationSettings missing = Settings();
+    missing.remoteProgram = QStringLiteral("KWVD/NOPGM");
+
+    ASSERT_TRUE(OpenWith(missing));
+    EXPECT_EQ(document->Records().size(), 3u);
+    EXPECT_FALSE(document->IsConnected());
+    EXPECT_FALSE(document->IsListComplete());
+    EXPECT_EQ(app->PendingRequests(), 0) << "BUSY is off";
+    EXPECT_TRUE(IdleUntilDrained(*app));
+    const QString notStarted =
+        QString::fromLatin1(kMsgProgramNotStarted)
+            .arg(QStringLiteral("KWVD/NOPGM"), QStringLiteral("KWV2201: Program NOPGM in library KWVD not found."));
+    EXPECT_EQ(prompts.Texts(), QStringList{notStarted});
+
+    // Refresh tries again, and once the program is there finds the list.
+    QString error;
+    ASSERT_TRUE(kwvd::clientaccess::AddProgram(
+        QString::fromLatin1(kSystem),
+        {QStringLiteral("KWVD"),
+         QStringLiteral("NOPGM"),
+         QStringLiteral(KWVD_FAKE_FAX_HOST),
+         {QStringLiteral("--library"), QStringLiteral("KWVD"), QStringLiteral("--fixture"), FixturePath(),
+          QStringLiteral("--log"), LogPath()}},
+        &error))
+        << error.toStdString();
+    RegisterEntries(Refs("C", 2));
+    Refresh();
+    ASSERT_TRUE(IdleUntilDrained(*app));
+    EXPECT_TRUE(document->IsConnected());
+    EXPECT_TRUE(document->IsListComplete());
+    EXPECT_EQ(ListedRefs(), (std::vector<std::string>{"C00001", "C00002"}));
+    EXPECT_EQ(prompts.Texts(), QStringList{notStarted});
+}
+
+TEST_F(QueueConnection, AHostThatCannotBeReachedIsSaidOnceAndTheCachedRowsShow)
+{
+    LeaveCache(Refs("C", 3));
+    prompts.Renew();
+    QString error;
+    ASSERT_TRUE(kwvd::clientaccess::SetSystemFaults(QString::fromLatin1(kSystem), false, false, &error));
+
+    ASSERT_TRUE(OpenWith(Settings()));
+    EXPECT_EQ(document->Records().size(), 3u);
+    EXPECT_FALSE(document->IsConnected());
+    EXPECT_FALSE(document->IsListComplete());
+    EXPECT_EQ(app->PendingRequests(), 0);
+    EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("KWV1003: System KWVDSYS cannot be reached.")});
+
+    ASSERT_TRUE(kwvd::clientaccess::SetSystemFaults(QString::fromLatin1(kSystem), true, false, &error));
+    Refresh();
+    ASSERT_TRUE(IdleUntilDrained(*app));
+    EXPECT_TRUE(document->IsConnected());
+    EXPECT_TRUE(document->IsListComplete());
+    EXPECT_EQ(document->Records().size(), 3u);
+    EXPECT_EQ(prompts.Texts().size(), 1);
+}
+
+TEST_F(QueueConnection, AProgramThatAnswersTheProbeLateIsTheOneThatServes)
+{
+    CreateQueue("AAAAAAI");
+    CreateQueue("AAAAAAO");
+    RegisterEntries(Refs("P", 2),
+                    QJsonObject{{QStringLiteral("faults"), QJsonArray{QJsonObject{{QStringLiteral("request"), 0},
+                                                                                  {QStringLiteral("delayMs"), 3000},
+                                                                                  {QStringLiteral("times"), 1}}}},
+                                {QStringLiteral("idleSeconds"), 30}});
+    // A program of an earlier run, slow to answer.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KWVD_EMUHOST_SYSTEM"), QString::fromLatin1(kSystem));
+    m_handStarted.setProcessEnvironment(environment);
+    m_handStarted.start(QStringLiteral(KWVD_FAKE_FAX_HOST),
+                        {QStringLiteral("--library"), QStringLiteral("KWVD"), QStringLiteral("--fixture"),
+                         FixturePath(), QStringLiteral("--log"), LogPath(), QStringLiteral("AAAAAAI"),
+                         QStringLiteral("AAAAAAO")});
+    ASSERT_TRUE(m_handStarted.waitForStarted(5000));
+    ASSERT_TRUE(WaitFor([this] { return FakePids().size() == 1; }));
+
+    prompts->AnswerMessageBox(IDOK);
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(app->HostProgramRunning());
+    ASSERT_TRUE(IdleUntilDrained(*app));
+
+    EXPECT_TRUE(Calls().isEmpty()) << "no second program on the queues";
+    EXPECT_EQ(FakePids().size(), 1u);
+    EXPECT_TRUE(document->IsListComplete());
+    EXPECT_EQ(document->Records().size(), 2u);
+    EXPECT_EQ(app->HostVersion(), 310);
+    EXPECT_EQ(prompts.Texts(), QStringList{QString::fromLatin1(kMsgQueuesActive)});
+}
+
+TEST_F(QueueConnection, AWholeListReplacesTheRowsBothWays)
+{
+    settings.MaxQRecords = 9999;
+    LeaveCache(Refs("L", 500));
+    struct Step
+    {
+        const char* prefix;
+        int count;
+    };
+    for (const Step& step : {Step{"S", 6}, Step{"L", 500}}) {
+        RegisterEntries(Refs(step.prefix, step.count));
+        ASSERT_TRUE(Open());
+        ASSERT_TRUE(IdleUntilSettled(*app, 120));
+        EXPECT_TRUE(document->IsListComplete()) << step.prefix;
+        const std::vector<std::string> refs = ListedRefs();
+        ASSERT_EQ(refs.size(), static_cast<size_t>(step.count)) << step.prefix;
+        EXPECT_TRUE(
+            std::all_of(refs.begin(), refs.end(), [&](const std::string& ref) { return ref[0] == *step.prefix; }))
+            << step.prefix << ": the lists are not mixed";
+        document->OnCloseDocument();
+        document.reset();
+        CQueueDoc cached;
+        ASSERT_TRUE(cached.CDocument::OnOpenDocument(CachePath()));
+        EXPECT_EQ(cached.Records().size(), static_cast<size_t>(step.count)) << step.prefix << ": QUEUE.DVQ";
+        const QByteArray sendQueue = app->SendQueueName().toLatin1();
+        app->StopHostConversation();
+        ASSERT_TRUE(WaitFor([&] { return !QueueExists(sendQueue.constData()); }));
+        app.reset();
+    }
+    EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
+}
+
+TEST_F(QueueConnection, FaxAndInfoOnOneEntryEachGetTheirOwnAnswers)
+{
+    RegisterEntries(
+        QJsonArray{Entry(QStringLiteral("ABC123"))},
+        QJsonObject{{QStringLiteral("pages"),
+                     QJsonObject{{QStringLiteral("ABC123"),
+                                  QJsonObject{{QStringLiteral("stream"), QStringLiteral("page one\f")}}}}}});
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Settle());
+    RecordingDocument fax("ABC123");
+    app->AddFaxDocument(&fax);
+
+    ASSERT_TRUE(app->SendHostRequest(kHostFaxPages, std::nullopt, QByteArray("ABC123"), 'N', std::nullopt, &fax));
+    document->RequestDetails(document->Records()[0].get());
+    ASSERT_TRUE(IdleUntilDrained(*app));
+
+    std::vector<int> faxCodes;
+    for (const RecordingDocument::Reply& reply : fax.replies)
+        faxCodes.push_back(reply.code);
+    EXPECT_EQ(faxCodes, (std::vector<int>{5, 98}));
+    EXPECT_TRUE(fax.replies[0].body.startsWith("page one\f"));
+    EXPECT_FALSE(fax.closed);
+    EXPECT_EQ(windows.edits, 1) << "the entry dialog opened on the details";
+    EXPECT_EQ(Requests("01").size(), 1);
+    EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(document->AwaitingKeys().empty());
+    app->RemoveFaxDocument(&fax);
+}

@@ -1,0 +1,231 @@
+// One directory file edited by two programs at once: each save applies what
+// its own directory added, changed and deleted to the file as the other left
+// it, so neither loses the other's work; and two processes adding entries
+// in turn keep every entry.
+
+#include "faxsend/directory/tests/DirectoryFixture.h"
+#include "tests/support/RowNames.h"
+
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Edit = std::function<void(CQorDir&)>;
+
+struct MergeCase
+{
+    const char* name;
+    Edit first;  // saved first
+    Edit second; // loaded before the first saved, saved after it
+    // The file afterwards, head first: "code company".
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const MergeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+Edit Add(const char* code, const char* company)
+{
+    return [=](CQorDir& dir) { dir.AddEntry(code, company, "1", ""); };
+}
+
+Edit Change(const char* code, const char* company)
+{
+    return [=](CQorDir& dir) { ASSERT_TRUE(dir.UpdateEntry(code, company, "1", "")); };
+}
+
+Edit Delete(const char* code)
+{
+    return [=](CQorDir& dir) { ASSERT_TRUE(dir.DeleteEntry(code)); };
+}
+
+Edit Both(Edit a, Edit b)
+{
+    return [=](CQorDir& dir) {
+        a(dir);
+        b(dir);
+    };
+}
+
+const MergeCase kMergeCases[] = {
+    {"both add", Add("NEWA", "A"), Add("NEWB", "B"), {"NEWB B", "NEWA A", "ACME Acme", "SMITH Smith"}},
+    {"several added keep their order",
+     Both(Add("A1", "A"), Add("A2", "A")),
+     Both(Add("B1", "B"), Add("B2", "B")),
+     {"B2 B", "B1 B", "A2 A", "A1 A", "ACME Acme", "SMITH Smith"}},
+    {"one deletes, the other adds", Delete("SMITH"), Add("NEWB", "B"), {"NEWB B", "ACME Acme"}},
+    {"each deletes another", Delete("SMITH"), Delete("ACME"), {}},
+    {"each changes another, in place",
+     Change("SMITH", "Smith & Co"),
+     Change("ACME", "Acme Ltd"),
+     {"ACME Acme Ltd", "SMITH Smith & Co"}},
+    {"both change one: the later save stands",
+     Change("ACME", "by A"),
+     Change("ACME", "by B"),
+     {"ACME by B", "SMITH Smith"}},
+    {"deleted there, changed here: the change stands",
+     Delete("ACME"),
+     Change("ACME", "by B"),
+     {"ACME by B", "SMITH Smith"}},
+    {"changed there, deleted here: the change stands",
+     Change("ACME", "by A"),
+     Delete("ACME"),
+     {"ACME by A", "SMITH Smith"}},
+    {"added and deleted before the save changes nothing",
+     Add("NEWA", "A"),
+     Both(Add("TEMP", "B"), Delete("TEMP")),
+     {"NEWA A", "ACME Acme", "SMITH Smith"}},
+};
+
+class DirectoryMerge : public DirectoryFixture, public ::testing::WithParamInterface<MergeCase>
+{
+protected:
+    std::vector<std::string> Rows(const QString& path)
+    {
+        CQorDir dir(DirVariant::Client);
+        dir.SetCurrentPath(path);
+        EXPECT_EQ(dir.LoadDirectory(), TRUE);
+        std::vector<std::string> rows;
+        for (DirPosition position = dir.GetFirstEntryPosition(); position;) {
+            dir.GetNextEntry(position);
+            rows.push_back(dir.Code() + " " + dir.Company());
+        }
+        return rows;
+    }
+};
+
+TEST_P(DirectoryMerge, TheSecondSaveKeepsWhatTheFirstDid)
+{
+    const MergeCase& c = GetParam();
+    for (const DirVariant variant : {DirVariant::Library, DirVariant::Client}) {
+        SCOPED_TRACE(variant == DirVariant::Library ? "library" : "client");
+        const QString path = Path(QStringLiteral("shared.dir"));
+        WriteFile(path, Word(2) + FirstEntry("ACME", "Acme", "1", "") + LaterEntry("SMITH", "Smith", "1", ""));
+        CQorDir first(variant);
+        CQorDir second(variant);
+        for (CQorDir* dir : {&first, &second}) {
+            dir->SetCurrentPath(path);
+            ASSERT_EQ(dir->LoadDirectory(), TRUE);
+        }
+        c.first(first);
+        c.second(second);
+        EXPECT_EQ(first.Close(), TRUE);
+        EXPECT_EQ(second.Close(), TRUE);
+
+        EXPECT_EQ(Rows(path), c.expected);
+        EXPECT_TRUE(m_prompts.Texts().isEmpty()) << m_prompts.Texts().join(u'|').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DirectoryMerge, ::testing::ValuesIn(kMergeCases), NamedByRow);
+
+TEST_F(DirectoryFixture, EachSaveAppliesOnlyWhatChangedSinceTheLastOne)
+{
+    const QString path = Path(QStringLiteral("client.dir"));
+    CQorDir mine(DirVariant::Client);
+    mine.SetCurrentPath(path);
+    ASSERT_EQ(mine.LoadDirectory(), TRUE);
+    mine.AddEntry("MINE1", "", "1", "");
+    ASSERT_EQ(mine.Save(), TRUE);
+
+    // The other program deletes the entry this one saved.
+    CQorDir other(DirVariant::Library);
+    other.SetCurrentPath(path);
+    ASSERT_EQ(other.LoadDirectory(), TRUE);
+    other.DeleteEntry("MINE1");
+    other.AddEntry("OTHER", "", "1", "");
+    other.Close();
+
+    // Saved once, the entry is no change of this program's any more.
+    mine.AddEntry("MINE2", "", "1", "");
+    ASSERT_EQ(mine.Save(), TRUE);
+    mine.Close();
+    CQorDir reread(DirVariant::Client);
+    reread.SetCurrentPath(path);
+    ASSERT_EQ(reread.LoadDirectory(), TRUE);
+    EXPECT_EQ(Codes(reread), (std::vector<std::string>{"MINE2", "OTHER"}));
+}
+
+TEST_F(DirectoryFixture, AFileSpoiltSinceTheLoadIsKeptAsideAndNotMergedInto)
+{
+    const QString path = Path(QStringLiteral("spoilt.dir"));
+    WriteFile(path, Word(1) + FirstEntry("ACME", "Acme", "1", ""));
+    CQorDir dir(DirVariant::Library);
+    dir.SetCurrentPath(path);
+    ASSERT_EQ(dir.LoadDirectory(), TRUE);
+    WriteFile(path, Ascii("spoilt"));
+    dir.AddEntry("NEW", "", "1", "");
+    dir.Close();
+
+    EXPECT_EQ(ReadFile(path + ".damaged"), Ascii("spoilt"));
+    EXPECT_EQ(ReadFile(path), Word(2) + FirstEntry("NEW", "", "1", "") + LaterEntry("ACME", "Acme", "1", ""));
+    EXPECT_EQ(
+        m_prompts.Texts(),
+        QStringList{QStringLiteral("The directory file %1 could not be read. It was kept as %1.damaged.").arg(path)});
+}
+
+// Two processes take turns as two users would: both open the directory,
+// then both add an entry and close, every round. A barrier of pipes puts
+// both loads before both saves, however the processes are scheduled.
+TEST_F(DirectoryFixture, TwoProcessesAddingInTurnKeepEveryEntry)
+{
+    constexpr int kRounds = 50;
+    const QString path = Path(QStringLiteral("two programs.dir"));
+    int toFirst[2];
+    int toSecond[2];
+    ASSERT_EQ(::pipe(toFirst), 0);
+    ASSERT_EQ(::pipe(toSecond), 0);
+
+    const auto run = [&](const std::string& tag, int tell, int hear) -> int {
+        const auto barrier = [&] {
+            char byte = 0;
+            return ::write(tell, &byte, 1) == 1 && ::read(hear, &byte, 1) == 1;
+        };
+        int failed = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            CQorDir dir(tag == "A" ? DirVariant::Library : DirVariant::Client);
+            dir.SetCurrentPath(path);
+            failed += dir.LoadDirectory() != TRUE;
+            if (!barrier())
+                return 100;
+            dir.AddEntry(tag + std::to_string(round), "Company", "1", "");
+            failed += dir.Save() != TRUE;
+            dir.Close();
+            if (!barrier())
+                return 100;
+        }
+        return failed;
+    };
+    std::vector<pid_t> children;
+    for (const auto& [tag, tell, hear] : {std::tuple{"A", toSecond[1], toFirst[0]}, {"B", toFirst[1], toSecond[0]}}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            ::_exit(run(tag, tell, hear));
+        children.push_back(child);
+    }
+    for (const int fd : {toFirst[0], toFirst[1], toSecond[0], toSecond[1]})
+        ::close(fd);
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+
+    CQorDir dir(DirVariant::Client);
+    dir.SetCurrentPath(path);
+    ASSERT_EQ(dir.LoadDirectory(), TRUE);
+    EXPECT_EQ(dir.EntryCount(), 2u * kRounds);
+    for (int round = 0; round < kRounds; ++round) {
+        EXPECT_TRUE(dir.FindEntry("A" + std::to_string(round))) << round;
+        EXPECT_TRUE(dir.FindEntry("B" + std::to_string(round))) << round;
+    }
+}
+
+} // namespace
