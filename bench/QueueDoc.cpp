@@ -7,6 +7,7 @@
 //   in blocks and cut into one string per record.
 // - Write: QUEUE.DVQ of 10,000 entries written as the document saves it
 //   beside the same bytes written, forced to disk and renamed over it.
+// - SafeSave: the same bytes through the safe save alone, beside the same.
 // - Memory: the heap a document of 10,000 entries holds once every field of
 //   every record has been asked for, over the records' bytes ("ratio").
 // Every field of the records holds text, digits or a date as the host sends.
@@ -144,7 +145,7 @@ struct Fixture
     {
         try {
             kwvd::SaveFileReplacing(path, [&](CFile& file) {
-                CArchive ar(&file, CArchive::store);
+                CArchive ar(&file, CArchive::store, CQueueDoc::kCacheWriteBlock);
                 ar.SetFilePath(path);
                 ar.m_pDocument = &doc;
                 doc.Serialize(ar);
@@ -286,6 +287,30 @@ void BM_Write(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(bench.largeBytes.size());
 }
 
+// The document's safe save of the same bytes beside the same floor: the
+// part of Write's ratio that is file handling (a hidden locked temporary,
+// the folder forced to disk after the rename), not the archive.
+void BM_SafeSave(benchmark::State& state)
+{
+    Fixture& bench = Bench();
+    const QString saved = bench.folder.filePath(QStringLiteral("SAFE.DVQ"));
+    const QByteArray temporary = bench.folder.filePath(QStringLiteral(".PLAIN.DVQ.tmp")).toUtf8();
+    const QByteArray target = bench.folder.filePath(QStringLiteral("PLAIN.DVQ")).toUtf8();
+    bench::RunPaired(
+        state,
+        [&] {
+            try {
+                kwvd::SaveFileReplacing(saved, [&](CFile& file) {
+                    file.Write(bench.largeBytes.data(), static_cast<UINT>(bench.largeBytes.size()));
+                });
+            } catch (const CException&) {
+                return false;
+            }
+            return true;
+        },
+        [&] { return WriteSyncRename(bench.largeBytes, temporary, target); });
+}
+
 void BM_Memory(benchmark::State& state)
 {
     Fixture& bench = Bench();
@@ -310,6 +335,7 @@ BENCHMARK(BM_Replies)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteration
 BENCHMARK(BM_ReadGrowth)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 BENCHMARK(BM_ReadPlain)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
+BENCHMARK(BM_SafeSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 BENCHMARK(BM_Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
