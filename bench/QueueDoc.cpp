@@ -157,19 +157,12 @@ struct Fixture
         return true;
     }
 
+    // As the document opens its cache.
     static std::unique_ptr<CQueueDoc> Load(const QString& path)
     {
         auto doc = std::make_unique<CQueueDoc>();
-        try {
-            CFile file(path, CFile::modeRead);
-            CArchive ar(&file, CArchive::load);
-            ar.SetFilePath(path);
-            ar.m_pDocument = doc.get();
-            doc->Serialize(ar);
-            ar.Close();
-        } catch (const CException&) {
+        if (!doc->CDocument::OnOpenDocument(path))
             return nullptr;
-        }
         return doc;
     }
 
