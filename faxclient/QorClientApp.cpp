@@ -961,7 +961,6 @@ bool CQorClientApp::OnIdle(long idleCount)
     // The opening probe reads for itself.
     if (m_probing)
         return true;
-    CheckRequestBounds();
     if (!m_receiveHandle || m_readFailed)
         return more;
     if (m_outstanding.empty()) {
@@ -979,6 +978,10 @@ bool CQorClientApp::OnIdle(long idleCount)
     const bool tookMessage = ReceiveHostMessage(0);
     ++m_idleReads;
     m_lastReadTookMessage = tookMessage;
+    // Silence is a passed bound with nothing in the queue: replies that
+    // waited there (while a modal window was open) are read first.
+    if (!tookMessage)
+        CheckRequestBounds();
     if (tookMessage)
         m_idleInterval = 1;
     else if (m_idleInterval < m_maxIdle)

@@ -145,6 +145,9 @@ public:
     void ClearQueueDocument();
     CHostReplyDocument* QueueDocument() const { return m_queueDocument; }
     void AddFaxDocument(CHostReplyDocument* document);
+    // The document goes: its requests stay until their end, their replies
+    // taken quietly.
+    void ForgetOwner(CHostReplyDocument* document);
     void RemoveFaxDocument(CHostReplyDocument* document);
 
     // Called after each request that went out, so an idle driver that had
@@ -214,7 +217,6 @@ private:
     // Every kept request dropped, their documents told; the program is
     // looked at again before the next request.
     void DropAllRequests();
-    void ForgetOwner(CHostReplyDocument* document);
     void CloseDocument(CHostReplyDocument* document);
     void ClearQueue(cwbDQ_QueueHandle handle);
     bool WriteHostRequest(int code, const QByteArray& field, const QByteArray& key, char flag,

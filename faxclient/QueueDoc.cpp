@@ -63,7 +63,14 @@ CQueueDoc::CQueueDoc(CQorClientApp& app, ClientSettings& settings, CConversation
     m_nextPoll = kwvd::Clock::Now();
 }
 
-CQueueDoc::~CQueueDoc() = default;
+CQueueDoc::~CQueueDoc()
+{
+    if (m_app == nullptr)
+        return;
+    if (m_app->QueueDocument() == this)
+        m_app->ClearQueueDocument();
+    m_app->ForgetOwner(this);
+}
 
 int CQueueDoc::BlockSize(int maxQRecords)
 {
@@ -230,6 +237,23 @@ void CQueueDoc::SetFilterAndType(const std::string& filter, int type)
     TakeListChoice(filter, type);
     StartList();
     RequestList();
+}
+
+void CQueueDoc::TakeOptions()
+{
+    if (m_settings == nullptr)
+        return;
+    const bool wasMonitoring = m_monitoring;
+    const long oldInterval = m_monitorInterval;
+    m_monitoring = m_settings->MsgMonitoring != 0;
+    m_monitorInterval = static_cast<long>(m_settings->MsgMonMins) * 60 + m_settings->MsgMonSecs;
+    if (m_monitoring && (!wasMonitoring || m_monitorInterval != oldInterval)) {
+        m_nextPoll = kwvd::Clock::Now();
+        PollMonitor(0);
+    }
+    const std::string filter = CutFilter(kwvd::ToCp1252(m_settings->Filter));
+    if (filter != m_filter || ListCode(m_settings->Type) != m_type)
+        SetFilterAndType(filter, m_settings->Type);
 }
 
 bool CQueueDoc::SendRequest(int code, const std::string& field, const QByteArray& key, char flag,

@@ -106,6 +106,10 @@ public:
     // A new filter or type empties the list; the list is asked for again in
     // every case.
     void SetFilterAndType(const std::string& filter, int type);
+    // After Options: the user name, type and monitoring are the settings'
+    // from now on (a changed filter or type asks for the list again);
+    // monitoring switched on, or at a new interval, polls at once.
+    void TakeOptions();
     bool RequestList();
     void RequestDetails(CQrecord* record);
     void ViewFax(CQrecord* record);

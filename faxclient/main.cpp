@@ -1,6 +1,8 @@
 // The fax client program.
 
 #include "faxclient/ui/ClientApp.h"
+#include "faxclient/ui/MainFrame.h"
+#include "platform/app/TerminationRequests.h"
 #include "platform/ui/ConsolePromptService.h"
 #include "platform/ui/qt/QtPromptService.h"
 
@@ -19,6 +21,19 @@ int main(int argc, char* argv[])
         InstallQtPrompts();
 
     CClientApp client;
+    // A logout or a kill ends the client as closing its window does: the
+    // open dialogs go, the queue writes its cache, the frame its settings.
+    // A request during the start waits in its pipe for the event loop.
+    RouteTerminationRequests([&client] {
+        while (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+            if (QApplication::activeModalWidget() == modal)
+                break;
+        }
+        if (CMainFrame* frame = client.MainFrame())
+            frame->close();
+        QApplication::quit();
+    });
     if (!client.InitInstance()) {
         client.ExitInstance();
         // A start that brought the running client forward has done its job.

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <dlfcn.h>
 
@@ -14,9 +13,7 @@ namespace {
 
 constexpr char kHelpFileName[] = "Darvel_Send.html";
 constexpr char kHelpMissing[] = "The help page %1 could not be found beside the fax library.";
-constexpr char kNoBrowser[] =
-    "The help for the fax address dialog is the page %1.\nNo web browser was found to show it: open that page in one.";
-constexpr char kHelpNotShown[] = "The help page %1 could not be shown: no program to open web pages was found.";
+constexpr char kHelpNotShown[] = "The help page %1 could not be shown.";
 
 // The folder of the module this code was loaded from: the library, or the
 // program that holds its parts.
@@ -28,33 +25,11 @@ QString ModuleFolder()
     return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
 }
 
-// Whether the desktop's opener can show a web page at all: without a web
-// browser it starts, fails and shows nothing. A program that installed an
-// opener of its own shows the page itself.
-bool WebPagesCanBeShown()
-{
-    const kwvd::UrlOpener installed = kwvd::SetUrlOpener({});
-    const bool own = static_cast<bool>(installed);
-    kwvd::SetUrlOpener(installed);
-    if (own || !qEnvironmentVariableIsEmpty("BROWSER"))
-        return true;
-    for (const char* browser : {"x-www-browser", "gnome-www-browser", "firefox", "firefox-esr", "chromium",
-                                "chromium-browser", "google-chrome", "epiphany", "konqueror", "falkon"}) {
-        if (!QStandardPaths::findExecutable(QString::fromLatin1(browser)).isEmpty())
-            return true;
-    }
-    return false;
-}
-
 void Show(UINT command, DWORD data)
 {
     const QString file = DarvelHelpFilePath();
     if (file.isEmpty()) {
         AfxMessageBox(QString::fromLatin1(kHelpMissing).arg(QString::fromLatin1(kHelpFileName)), MB_OK | MB_ICONERROR);
-        return;
-    }
-    if (!WebPagesCanBeShown()) {
-        AfxMessageBox(QString::fromLatin1(kNoBrowser).arg(QDir::toNativeSeparators(file)), MB_OK | MB_ICONINFORMATION);
         return;
     }
     // A control without a topic of its own gets the contents.

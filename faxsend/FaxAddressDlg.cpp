@@ -688,6 +688,11 @@ void CFaxAddressDlg::OnOK()
 {
     if (!TakeValues())
         return;
+    // A directory that cannot be saved keeps the dialog open, its changes
+    // with it, as a send-info file that cannot be written does (Save has
+    // told the user why).
+    if (!m_dir.Save())
+        return;
     const std::string from = Narrow(m_fromText);
     if (!from.empty() && std::find(m_senders.begin(), m_senders.end(), from) == m_senders.end())
         m_senders.insert(m_senders.begin(), from);

@@ -305,12 +305,14 @@ BOOL CDesignerDoc::DoSave(const QString& path, BOOL replace)
     if (target.isEmpty() && GetPathName().isEmpty()) {
         QString name = m_wvdName.GetValue().trimmed();
         if (name.isEmpty() && GetTitle().compare(GetDefaultExtension(), Qt::CaseInsensitive) != 0)
-            name = QFileInfo(GetTitle()).completeBaseName();
+            name = GetTitle();
         if (name.isEmpty())
             name = QStringLiteral("Untitled");
+        name.replace(u'/', u'_');
         const QString extension = GetDefaultExtension().toLower();
-        target = DocumentPrompts().ChooseSavePath(extension.isEmpty() ? name : name + u'.' + extension, GetFileFilter(),
-                                                  GetDefaultExtension());
+        if (!extension.isEmpty() && !name.contains(u'.'))
+            name += u'.' + extension;
+        target = DocumentPrompts().ChooseSavePath(name, GetFileFilter(), GetDefaultExtension());
         if (target.isEmpty()) {
             UpdateTitleMark(IsModified(), TRUE);
             return FALSE;

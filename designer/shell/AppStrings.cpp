@@ -14,8 +14,7 @@ constexpr StringTable::Entry kEntries[] = {
     {ServerLibraryMissing, "A required component (libMerrow2.so) was not found or could not be loaded.  It is looked "
                            "for beside the program, in the lib folder next to the program's folder and in the "
                            "folder named by KWVD_LIBRARY_PATH.  Server access functions will be disabled."},
-    {HelpNoViewer, "The help could not be shown: no program to open web pages was found.\nThe help page is "
-                   "\"%1\"."},
+    {HelpNoViewer, "The help window could not be opened.\nThe help page is \"%1\"."},
     {ServerContactFailed, "Failed to establish contact with Server."},
     {DownloadAddress, "https://www.example.com/kwvd/designer/setup.exe"},
     {VersionFormat, "Version %1!d!  (build %2!d!)"},

@@ -5,44 +5,12 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <QAction>
-#include <QLinearGradient>
 #include <QMainWindow>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QToolBar>
 
 namespace {
-
-constexpr int kImageSize = 16;
-
-struct Glyph
-{
-    UINT id;
-    const char* text; // short mark drawn on the button
-    QRgb colour;
-};
-
-// Our own pictures: a coloured tile with a short mark. The colours group the
-// commands (tools blue, files green, edit orange, panes grey).
-constexpr Glyph kGlyphs[] = {
-    {ID_TOOL_SELECT, ">", 0x2060c0},        {ID_TOOL_SPOOLED_FILE, "S", 0x2060c0},
-    {ID_TOOL_ERASER, "E", 0x2060c0},        {ID_TOOL_LOOP, "L", 0x2060c0},
-    {ID_TOOL_CONDITIONAL, "?", 0x2060c0},   {ID_TOOL_IMAGE, "I", 0x2060c0},
-    {ID_TOOL_STATIC_TEXT, "T", 0x2060c0},   {ID_TOOL_EXIT_PARAMETER, "P", 0x2060c0},
-    {ID_TOOL_VARIABLE, "V", 0x2060c0},      {ID_TOOL_ADDRESS, "@", 0x2060c0},
-    {ID_TOOL_BARCODE, "|", 0x2060c0},       {ID_TOOL_XML_ELEMENT, "<>", 0x806020},
-    {ID_TOOL_XML_ATTRIBUTE, "=", 0x806020}, {ID_TOOL_XML_COMMENT, "!", 0x806020},
-    {ID_TOOL_LOCK, "#", 0x804080},          {ID_FILE_NEW, "N", 0x308030},
-    {ID_FILE_OPEN, "O", 0x308030},          {ID_FILE_SAVE, "S", 0x308030},
-    {ID_FILE_EXPORT_WVD, "X", 0x308030},    {ID_EDIT_CUT, "C", 0xc06010},
-    {ID_EDIT_COPY, "2", 0xc06010},          {ID_EDIT_PASTE, "V", 0xc06010},
-    {ID_VIEW_PREV_PAGE, "<", 0x606060},     {ID_VIEW_NEXT_PAGE, ">", 0x606060},
-    {ID_FILE_PRINT, "P", 0x308030},         {ID_HELP, "?", 0x6040a0},
-    {ID_CONTEXT_HELP, "?>", 0x6040a0},      {ID_VIEW_INPUT_PANE, "[ ", 0x606060},
-    {ID_VIEW_BOTH_PANES, "[]", 0x606060},   {ID_VIEW_OUTPUT_PANE, " ]", 0x606060},
-    {ID_VIEW_EXPLORER, "T", 0x606060},
-};
 
 QString BarKeyName(UINT barId)
 {
@@ -50,45 +18,6 @@ QString BarKeyName(UINT barId)
 }
 
 } // namespace
-
-QIcon CommandIcon(UINT command, BOOL highColour)
-{
-    const Glyph* glyph = nullptr;
-    for (const Glyph& g : kGlyphs)
-        if (g.id == command)
-            glyph = &g;
-    if (!glyph)
-        return {};
-
-    QPixmap pixmap(kImageSize, kImageSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    const QColor colour = QColor::fromRgb(glyph->colour);
-    const QRectF tile(0.5, 0.5, kImageSize - 1, kImageSize - 1);
-    if (highColour) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient gradient(0, 0, 0, kImageSize);
-        gradient.setColorAt(0, colour.lighter(160));
-        gradient.setColorAt(1, colour);
-        QPainterPath path;
-        path.addRoundedRect(tile, 3, 3);
-        painter.fillPath(path, gradient);
-        painter.setPen(colour.darker(140));
-        painter.drawPath(path);
-    } else {
-        painter.fillRect(tile, colour);
-        painter.setPen(Qt::black);
-        painter.drawRect(tile);
-    }
-    QFont font = painter.font();
-    font.setPixelSize(10);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, kImageSize, kImageSize), Qt::AlignCenter, QString::fromLatin1(glyph->text));
-    painter.end();
-    return QIcon(pixmap);
-}
 
 CUserToolBars::CUserToolBars(QMainWindow& frame, std::function<QAction*(UINT)> actionFor,
                              std::function<void(QAction*, UINT)> bind)
@@ -231,7 +160,7 @@ std::vector<UserToolBarButton> CUserToolBars::Buttons(UINT barId) const
 BOOL CUserToolBars::LoadUserImages(const QString& path)
 {
     QImage image(path);
-    if (image.isNull() || image.height() < kImageSize || image.width() < kImageSize)
+    if (image.isNull() || image.height() < kToolbarPictureSize || image.width() < kToolbarPictureSize)
         return FALSE;
     m_images = image;
     return TRUE;
@@ -239,14 +168,15 @@ BOOL CUserToolBars::LoadUserImages(const QString& path)
 
 int CUserToolBars::UserImageCount() const
 {
-    return m_images.isNull() ? 0 : m_images.width() / kImageSize;
+    return m_images.isNull() ? 0 : m_images.width() / kToolbarPictureSize;
 }
 
 QIcon CUserToolBars::UserImage(int index) const
 {
     if (index < 0 || index >= UserImageCount())
         return {};
-    return QIcon(QPixmap::fromImage(m_images.copy(index * kImageSize, 0, kImageSize, kImageSize)));
+    return QIcon(
+        QPixmap::fromImage(m_images.copy(index * kToolbarPictureSize, 0, kToolbarPictureSize, kToolbarPictureSize)));
 }
 
 void CUserToolBars::Save(const kwvd::RegistryKey& key) const

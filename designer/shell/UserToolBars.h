@@ -1,8 +1,9 @@
 #pragma once
-// The toolbar pictures, drawn here, and the user's own toolbars: up to ten
+// The user's own toolbars: up to ten
 // bars (ids 59432 to 59441) of commands the user picked in the Customize
 // dialog, optionally with pictures cut from "UserImages.bmp".
 
+#include "designer/shell/ToolbarPictures.h"
 #include "platform/framework/Types.h"
 
 #include <QIcon>
@@ -19,10 +20,6 @@ class QToolBar;
 namespace kwvd {
 class RegistryKey;
 }
-
-// The picture of a command; the high-colour set is shaded, the other flat.
-// A null icon for a command that has no picture.
-QIcon CommandIcon(UINT command, BOOL highColour);
 
 struct UserToolBarButton
 {

@@ -677,7 +677,12 @@ QString CWVDDesignerApp::GetHelpFilePath() const
 {
     if (!m_env.helpFile.isEmpty())
         return m_env.helpFile;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/index.html"));
+    // Beside the program in the build tree; in the data folder when installed.
+    const QDir program(QCoreApplication::applicationDirPath());
+    const QString beside = program.filePath(QStringLiteral("help/index.html"));
+    const QString installed =
+        QDir::cleanPath(program.filePath(QStringLiteral("../share/kwvd/help/designer/index.html")));
+    return !QFileInfo(beside).isFile() && QFileInfo(installed).isFile() ? installed : beside;
 }
 
 void CWVDDesignerApp::OnHelp()
@@ -719,7 +724,8 @@ void CWVDDesignerApp::ShowHelp(DWORD data, UINT command)
         shown = kwvd::HtmlHelp(helpFile, HH_DISPLAY_TOC, 0);
     }
     Prompts().EndWaitCursor();
-    // Without a program for web pages the user can still open the page.
+    // Without a window to show it in (a console run) the user can still open
+    // the page.
     if (!shown)
         AfxMessageBox(
             FormatResMessage(AppString::HelpNoViewer, QDir::toNativeSeparators(QFileInfo(helpFile).absoluteFilePath())),

@@ -230,6 +230,11 @@ TEST_F(ClientDirectoryTest, AnUnreadableSettingsFileIsReportedAndTheDirectorySti
 
     ASSERT_EQ(m_prompts->Recorded().size(), 1u);
     EXPECT_EQ(m_prompts->Recorded()[0].Icon(), MB_ICONEXCLAMATION);
+    // One box names the file and where it was kept; the next save of the
+    // directory's settings neither tells again nor writes over it.
+    const QString archive = Path("DARVEL.DAT");
+    EXPECT_EQ(m_prompts->Recorded()[0].text,
+              QStringLiteral("The directory file %1 could not be read. It was kept as %1.damaged.").arg(archive));
     EXPECT_EQ(directory.CurrentPath(), Path("default.dir"));
     EXPECT_TRUE(QFile::exists(Path("default.dir")));
 }

@@ -140,11 +140,16 @@ protected:
         ASSERT_TRUE(fixture.open(QIODevice::WriteOnly));
         fixture.write(fixtureJson);
         fixture.close();
+        RegisterFakeAs("FAXPGM");
+    }
+    // The fake, on the fixture written last, as another program of KWVD.
+    void RegisterFakeAs(const char* program)
+    {
         QString error;
         ASSERT_TRUE(kwvd::clientaccess::AddProgram(
             QString::fromLatin1(kSystem),
             {QStringLiteral("KWVD"),
-             QStringLiteral("FAXPGM"),
+             QString::fromLatin1(program),
              QStringLiteral(KWVD_FAKE_FAX_HOST),
              {QStringLiteral("--library"), QStringLiteral("KWVD"), QStringLiteral("--fixture"), FixturePath(),
               QStringLiteral("--log"), LogPath()}},

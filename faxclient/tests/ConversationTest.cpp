@@ -205,6 +205,30 @@ TEST_F(Requests, TheIdleHandlerBacksOffWhileTheHostIsSilent)
     EXPECT_EQ(app->IdleReads(), reads + 1);
 }
 
+TEST_F(Requests, RepliesWaitingInTheQueueAreReadBeforeTheBoundCountsAsSilence)
+{
+    RegisterIdleProgram();
+    // Every bound has passed by the first idle pass.
+    requestBound = std::chrono::milliseconds(0);
+    auto app = StartApp();
+    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    ASSERT_EQ(Put("AAAAAAO", Handshake310()), kCwbOk);
+    ASSERT_EQ(Put("AAAAAAO", ReplyEntry("98Q1MONRNN", "", 473)), kCwbOk);
+    EXPECT_TRUE(IdleUntilSettled(*app));
+    EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
+    EXPECT_EQ(app->HostVersion(), 310);
+    EXPECT_TRUE(app->HostProgramRunning());
+
+    // Past the bound with nothing in the queue: told once, all dropped, and
+    // the program is looked at again before the next request.
+    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    EXPECT_TRUE(IdleUntilSettled(*app));
+    EXPECT_EQ(prompts.Texts(),
+              QStringList{QString::fromLatin1(kMsgProgramSilent)
+                              .arg(QStringLiteral("KWVD/FAXPGM"), QStringLiteral("the message monitor"))});
+    EXPECT_FALSE(app->HostProgramRunning());
+}
+
 TEST_F(Requests, NothingPendingNeverReads)
 {
     auto app = StartApp();

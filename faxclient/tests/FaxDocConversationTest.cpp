@@ -112,4 +112,36 @@ TEST_F(FaxDocOverTheHost, NotAuthorisedClosesTheDocumentThroughItsOwner)
     CQrecord::ResetShared();
 }
 
+TEST_F(FaxDocOverTheHost, PagesTheHostNeverSendsCloseTheFaxWithOneMessage)
+{
+    RegisterClientStrings();
+    RegisterFake(R"({"version": "3.10", "idleSeconds": 60,
+                     "entries": [{"fields": {"Ref": "ABC123", "Status": "S"}}],
+                     "faults": [{"request": 5, "unanswered": true}]})");
+    requestBound = std::chrono::milliseconds(1000);
+    auto app = StartApp();
+    ScopedRegistryFolder registry;
+    CQrecord::ResetShared();
+    CQrecord::Shared().conversation = app.get();
+
+    ClientSettings settings;
+    auto document = std::make_unique<CFaxDoc>(*app, &frame, settings);
+    document->SetCloseHandler([&document] {
+        document->OnCloseDocument();
+        document.reset();
+    });
+    ASSERT_TRUE(document->OnOpenDocument(QStringLiteral("ABC123")));
+    CQrecord record;
+    record.SetField(7, "ABC123");
+    ASSERT_TRUE(document->RequestImage(record));
+    ASSERT_TRUE(IdleUntilSettled(*app));
+
+    EXPECT_EQ(document, nullptr) << "no blank fax is left open";
+    EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("The host fax program KWVD/FAXPGM did not answer the "
+                                                          "request for the pages of fax ABC123.")});
+    ASSERT_FALSE(frame.messages.empty());
+    EXPECT_EQ(frame.messages.back().text, QString()) << "\"Requesting Image\" goes";
+    CQrecord::ResetShared();
+}
+
 } // namespace

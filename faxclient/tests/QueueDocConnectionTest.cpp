@@ -83,16 +83,7 @@ TEST_F(QueueConnection, AProgramThatIsNotThereIsSaidOnceAndTheCachedRowsShowUnti
     EXPECT_EQ(prompts.Texts(), QStringList{notStarted});
 
     // Refresh tries again, and once the program is there finds the list.
-    QString error;
-    ASSERT_TRUE(kwvd::clientaccess::AddProgram(
-        QString::fromLatin1(kSystem),
-        {QStringLiteral("KWVD"),
-         QStringLiteral("NOPGM"),
-         QStringLiteral(KWVD_FAKE_FAX_HOST),
-         {QStringLiteral("--library"), QStringLiteral("KWVD"), QStringLiteral("--fixture"), FixturePath(),
-          QStringLiteral("--log"), LogPath()}},
-        &error))
-        << error.toStdString();
+    RegisterFakeAs("NOPGM");
     RegisterEntries(Refs("C", 2));
     Refresh();
     ASSERT_TRUE(IdleUntilDrained(*app));
@@ -217,4 +208,22 @@ TEST_F(QueueConnection, FaxAndInfoOnOneEntryEachGetTheirOwnAnswers)
     EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
     EXPECT_TRUE(document->AwaitingKeys().empty());
     app->RemoveFaxDocument(&fax);
+}
+
+TEST_F(QueueConnection, AReplyOfAnUnknownCodeLeavesNoStatusBehind)
+{
+    RegisterEntries(QJsonArray{Entry(QStringLiteral("ABC123"))},
+                    QJsonObject{{QStringLiteral("faults"), QJsonArray{QJsonObject{{QStringLiteral("request"), 10},
+                                                                                  {QStringLiteral("reply"), 77},
+                                                                                  {QStringLiteral("times"), 1}}}}});
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Settle());
+    document->RequestDetails(document->Records()[0].get());
+    ASSERT_FALSE(frame.messages.empty());
+    EXPECT_EQ(frame.messages.back().text, QStringLiteral("Requesting Record Details"));
+    ASSERT_TRUE(IdleUntilDrained(*app));
+
+    EXPECT_EQ(frame.messages.back().text, QString()) << "the request's end clears it";
+    EXPECT_EQ(windows.edits, 0);
+    EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
 }

@@ -427,6 +427,8 @@ void CAdvancedDirDlg::OnBrowse()
     request.filter = QStringLiteral("Directory Files (*.dir) | *.dir | All Files (*.*) | *.* ||");
     request.fileName = QStringLiteral("*.dir");
     request.defaultExtension = QStringLiteral("dir");
+    // A name that is not there yet is a new, empty directory.
+    request.fileMustExist = false;
     // Names on this system keep their case: the file chosen is the file
     // opened.
     const QString path = Prompts().GetOpenFileName(request);

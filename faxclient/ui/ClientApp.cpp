@@ -16,18 +16,26 @@
 #include "faxclient/ui/FaxView.h"
 #include "faxclient/ui/MainFrame.h"
 #include "faxclient/ui/QFrmWnd.h"
+#include "faxclient/ui/SelectSystemDlg.h"
 #include "faxclient/ui/SingleInstance.h"
 #include "faxclient/ui/ThumbnailWnd.h"
 #include "platform/app/CmdUI.h"
 #include "platform/app/imaging/ImagingToolkit.h"
+#include "platform/clientaccess/ResultCodes.h"
+#include "platform/clientaccess/Systems.h"
+#include "platform/clientaccess/hostfolders/HostFolders.h"
+#include "platform/framework/Cp1252.h"
 #include "platform/framework/Document.h"
 #include "platform/ui/DocumentPrompts.h"
+#include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -40,6 +48,27 @@ bool ModalWindowOpen()
 }
 
 } // namespace
+
+QString SavedSystemProblem(const ClientSettings& settings)
+{
+    if (settings.SystemName.isEmpty())
+        return {};
+    const std::string name = kwvd::ToCp1252(settings.SystemName);
+    cwbCO_SysHandle system = 0;
+    const unsigned created = cwbCO_CreateSystem(name.c_str(), &system);
+    if (created == kCwbOk)
+        cwbCO_DeleteSystem(system);
+    if (created == kCwbUnknownSystem)
+        return QStringLiteral("The system %1 is not configured on this computer.").arg(settings.SystemName);
+    if (created != kCwbOk)
+        return QStringLiteral("The system %1 cannot be reached.").arg(settings.SystemName);
+    const QString local = kwvd::hostfolders::LocalPathOfHostPath(settings.SharedFolder);
+    const QFileInfo folder(local);
+    if (local.isEmpty() || !folder.isDir() || !folder.isReadable())
+        return QStringLiteral("The shared folder %1 of the system %2 cannot be read.")
+            .arg(settings.SharedFolder, settings.SystemName);
+    return {};
+}
 
 WindowPlacement BuildWindowPlacement(const ClientSettings& settings)
 {
@@ -63,7 +92,15 @@ void ApplyWindowPlacement(QWidget& window, const WindowPlacement& placement)
     // A rectangle with no area would make a window nobody can see or grab.
     if (normal.Width() <= 0 || normal.Height() <= 0)
         normal = ClientSettings().Rect;
-    window.setGeometry(normal.ToQRect());
+    // The corner is the frame's, so the title bar lies where the rectangle
+    // says, never above the screen's top.
+    QRect rect = normal.ToQRect();
+    if (const QScreen* screen = window.screen()) {
+        const QRect room = screen->availableGeometry();
+        rect.moveTopLeft(QPoint(std::max(rect.left(), room.left()), std::max(rect.top(), room.top())));
+    }
+    window.resize(rect.size());
+    window.move(rect.topLeft());
     switch (placement.showCmd) {
     case WindowPlacement::SW_SHOWMINNOACTIVE: {
         Qt::WindowStates state = Qt::WindowMinimized;
@@ -175,6 +212,7 @@ bool CClientApp::InitInstance()
     ApplyWindowPlacement(*m_frame, BuildWindowPlacement(m_frame->Settings()));
     m_frame->update();
     // 10.
+    CheckSavedSystem();
     CopySettings();
     m_idle = std::make_unique<CClientIdleDriver>(*this, &ModalWindowOpen);
     // While the opening probe waits the windows are kept painted; what the
@@ -258,6 +296,20 @@ void CClientApp::CopySettings()
     m_autoLoadQueue = settings.AutoLoadQueue != 0;
 }
 
+void CClientApp::CheckSavedSystem()
+{
+    ClientSettings& settings = m_frame->Settings();
+    const QString problem = SavedSystemProblem(settings);
+    if (problem.isEmpty())
+        return;
+    const QString question = problem + QStringLiteral("\n\nSelect the AS/400 system to connect to?");
+    if (Prompts().MessageBox(question, {}, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return;
+    const std::optional<QString> chosen = CSelectSystemDlg::ChooseSystem(m_frame.get(), settings.SystemName);
+    if (chosen && !chosen->isEmpty())
+        m_frame->SetSystemName(chosen->toUpper());
+}
+
 void CClientApp::OpenQueue()
 {
     if (!m_frame)
@@ -297,6 +349,12 @@ void CClientApp::RegisterCommands()
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(ID_FILE_CLOSE, [this] { CloseActiveDocument(); });
     OnUpdate(ID_FILE_CLOSE, [this](CCmdUI& ui) { ui.Enable(ActiveDocument().first != nullptr); });
+    OnCommand(ID_WINDOW_NEW, [this] {
+        const auto [document, docTemplate] = ActiveDocument();
+        if (document != nullptr && m_frame)
+            docTemplate->OpenNewWindow(document, *m_frame);
+    });
+    OnUpdate(ID_WINDOW_NEW, [this](CCmdUI& ui) { ui.Enable(ActiveDocument().first != nullptr); });
 }
 
 std::pair<CDocument*, CClientDocTemplate*> CClientApp::ActiveDocument() const

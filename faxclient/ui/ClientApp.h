@@ -51,6 +51,11 @@ struct WindowPlacement
     friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
 };
 
+// Why the saved system of settings cannot be used (it is not configured,
+// cannot be reached, or its shared folder cannot be read); empty when it
+// can, or when no system is saved.
+QString SavedSystemProblem(const ClientSettings& settings);
+
 // Rect, Iconic and Maximised as the placement of the main window.
 WindowPlacement BuildWindowPlacement(const ClientSettings& settings);
 // Puts window at the placement's normal rectangle and shows it as the
@@ -94,6 +99,10 @@ public:
 
     // The values the conversation needs, read from the frame's settings.
     void CopySettings();
+    // At start-up: a saved system that cannot be reached, or whose shared
+    // folder cannot be read, is told with the reason, and the user may pick
+    // the system again ("Select AS/400", the saved one picked at first).
+    void CheckSavedSystem();
 
     // Command 32773: activates the open queue's windows, or opens the queue
     // (DataFilePath + "QUEUE.DVQ") through the queue template.

@@ -23,7 +23,7 @@ struct DialogText
 // 0xFFxx are the labels and group titles the templates give no id.
 const DialogText kDialogTexts[] = {
     {100, 0, "About Client"},
-    {100, 1077, "Client Application Version %s for Windows 95/98/NT"},
+    {100, 1077, "Client Application Version %s for Linux"},
     {100, 1078, "Darvel Client"},
     {100, 1, "OK"},
     {101, 1002, "Connecting to host system."},

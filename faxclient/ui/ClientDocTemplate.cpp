@@ -3,6 +3,7 @@
 #include "platform/framework/Document.h"
 
 #include <QEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <algorithm>
@@ -63,11 +64,30 @@ CDocument* CClientDocTemplate::OpenDocumentFile(const QString& name, CMainFrame&
         CloseDocument(opened);
         return nullptr;
     }
-    entry->windows.emplace_back(window);
+    ShowWindow(window, entry->windows);
+    return opened;
+}
+
+QMdiSubWindow* CClientDocTemplate::OpenNewWindow(CDocument* document, CMainFrame& frame)
+{
+    const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [document](const Entry& e) { return e.document.get() == document; });
+    if (entry == m_entries.end() || document == nullptr || !IsAvailable())
+        return nullptr;
+    QMdiSubWindow* window = m_makeWindow(*document, frame);
+    if (window != nullptr)
+        ShowWindow(window, entry->windows);
+    return window;
+}
+
+void CClientDocTemplate::ShowWindow(QMdiSubWindow* window, std::vector<QPointer<QMdiSubWindow>>& windows)
+{
+    windows.emplace_back(window);
     window->installEventFilter(this);
     connect(window, &QObject::destroyed, this, [this, window] { OnWindowGone(window); });
     window->show();
-    return opened;
+    if (QMdiArea* area = window->mdiArea())
+        area->setActiveSubWindow(window);
 }
 
 bool CClientDocTemplate::eventFilter(QObject* watched, QEvent* event)

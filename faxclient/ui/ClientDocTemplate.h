@@ -49,6 +49,10 @@ public:
     // the document did not open (nothing is left of it) or its window could
     // not be made (the document is closed again).
     CDocument* OpenDocumentFile(const QString& name, CMainFrame& frame);
+    // Another child window on an open document of this template, shown and
+    // active; null when the document is not this template's or no window
+    // could be made.
+    QMdiSubWindow* OpenNewWindow(CDocument* document, CMainFrame& frame);
     // Closes document now and deletes it later; a document this template
     // does not hold (or holds no longer) is left alone.
     void CloseDocument(CDocument* document);
@@ -70,6 +74,8 @@ private:
     };
 
     void OnWindowGone(QMdiSubWindow* window);
+    // The window joins the document's entry and is shown, active.
+    void ShowWindow(QMdiSubWindow* window, std::vector<QPointer<QMdiSubWindow>>& windows);
 
     UINT m_resourceId;
     QString m_extension;

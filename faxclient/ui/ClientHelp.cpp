@@ -6,10 +6,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 QString ClientHelpFilePath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("client-help/index.html"));
+    // Beside the program in the build tree; in the data folder when installed.
+    const QDir program(QCoreApplication::applicationDirPath());
+    const QString beside = program.filePath(QStringLiteral("client-help/index.html"));
+    const QString installed = QDir::cleanPath(program.filePath(QStringLiteral("../share/kwvd/help/client/index.html")));
+    return !QFileInfo(beside).isFile() && QFileInfo(installed).isFile() ? installed : beside;
 }
 
 bool ShowClientHelp(DWORD context)

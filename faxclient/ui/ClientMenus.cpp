@@ -1,6 +1,7 @@
 #include "faxclient/ui/ClientMenus.h"
 
 #include "faxclient/ui/ClientCommandIds.h"
+#include "platform/ui/StringTable.h"
 
 namespace {
 
@@ -165,6 +166,51 @@ const std::vector<ClientAccelerator>& ClientAccelerators()
         {QKeySequence(Qt::SHIFT | Qt::Key_F6), ID_PREV_PANE},
     };
     return table;
+}
+
+void RegisterCommandPrompts()
+{
+    static constexpr StringTable::Entry kEntries[] = {
+        {ID_QUEUE_OPEN, "Open the fax queue\nQueue"},
+        {ID_QUEUE_FAX, "Show the pages of the selected fax\nView Fax"},
+        {ID_QUEUE_INFO, "Show and change the details of the selected queue entry\nEntry Details"},
+        {ID_QUEUE_NOTIFY, "Tell users of the selected received fax\nNotify"},
+        {ID_DIRECTORY, "Edit the fax directory\nDirectory"},
+        {ID_VIEW_FONT, "Choose the font of the queue list\nFont"},
+        {ID_VIEW_COLUMNS, "Choose the columns of the queue list\nColumns"},
+        {ID_VIEW_QUEUE_TOOLBAR, "Show or hide the queue window's toolbar\nQueue Toolbar"},
+        {ID_VIEW_MESSAGE_WINDOW, "Show progress messages in a window instead of the status bar\nMessage Window"},
+        {ID_VIEW_OPTIONS, "Change the client's options\nOptions"},
+        {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
+        {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
+        {ID_FAX_ROTATE_90, "Rotate the fax through 90 degrees Clockwise\nRotate 90"},
+        {ID_FAX_FLIP, "Turn the fax upside down\nFlip"},
+        {ID_FAX_ROTATE_270, "Rotate the fax through 90 degrees Anticlockwise\nRotate 270"},
+        {ID_FAX_THUMBNAIL, "Show or hide the thumbnail of the whole page\nShow Thumbnail"},
+        {ID_FAX_PREVIOUS_PAGE, "Show the previous page of the fax\nPrevious Page"},
+        {ID_FAX_NEXT_PAGE, "Show the next page of the fax\nNext Page"},
+        {ID_FAX_SCALE, "Choose the magnification of the fax\nScale"},
+        {ID_FAX_FIT_TO_WINDOW, "Fit the fax to the width of the window\nFit To Window"},
+        {ID_FAX_FULL_SIZE, "Show the fax at its full size\nView Full Size"},
+        {ID_FAX_COPY_ALL, "Copy the whole page and put it on the Clipboard\nCopy All"},
+        {ID_EDIT_COPY, "Copy the marked part of the page and put it on the Clipboard\nCopy"},
+        {ID_FILE_CLOSE, "Close the active window\nClose"},
+        {ID_FILE_SAVE, "Save the fax as an image file\nSave"},
+        {ID_FILE_PRINT, "Print the fax\nPrint"},
+        {ID_FILE_PRINT_PREVIEW, "Display full pages as they will be printed\nPrint Preview"},
+        {ID_FILE_PRINT_SETUP, "Change the printer and printing options\nPrint Setup"},
+        {ID_APP_EXIT, "Quit the application\nExit"},
+        {ID_WINDOW_NEW, "Open another window for the active document\nNew Window"},
+        {ID_WINDOW_ARRANGE, "Arrange the minimised windows along the bottom of the window\nArrange Icons"},
+        {ID_WINDOW_CASCADE, "Arrange the windows so they overlap\nCascade Windows"},
+        {ID_WINDOW_TILE_HORZ, "Arrange the windows as tiles that do not overlap\nTile Windows"},
+        {ID_HELP_INDEX, "List the help topics\nHelp Index"},
+        {ID_HELP_USING, "Display instructions about how to use help\nHelp"},
+        {ID_APP_ABOUT, "Display program information and version number\nAbout"},
+        {ID_HELP, "Display help for the current task or command\nHelp"},
+        {ID_CONTEXT_HELP, "Display help for clicked buttons, menus and windows\nHelp"},
+    };
+    StringTable::Add(kEntries);
 }
 
 std::span<const ToolbarButton> ToolbarButtons(ToolbarLayout layout)

@@ -33,6 +33,10 @@ struct ClientAccelerator
 };
 const std::vector<ClientAccelerator>& ClientAccelerators();
 
+// The commands' texts in the string table under their ids, each as the
+// prompt shown in status pane 0, a line break, and the tooltip.
+void RegisterCommandPrompts();
+
 enum class ToolbarLayout {
     Default, // no view, or a view of another kind
     Queue,

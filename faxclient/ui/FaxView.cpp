@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QMdiArea>
@@ -23,6 +25,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -542,13 +545,40 @@ void CFaxView::OnCopyAll()
     OnEditCopy();
 }
 
+QString& CFaxView::LastSaveFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString CFaxView::SaveFolder()
+{
+    if (!LastSaveFolder().isEmpty() && QFileInfo(LastSaveFolder()).isDir())
+        return LastSaveFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString CFaxView::SuggestedSaveName() const
+{
+    QString reference = Document() != nullptr ? Document()->GetKey().trimmed() : QString();
+    // A host text may hold what a file name cannot.
+    for (QChar& c : reference)
+        if (!c.isLetterOrNumber() && c != u'-' && c != u'_')
+            c = u'_';
+    if (reference.isEmpty())
+        reference = QStringLiteral("fax");
+    return QStringLiteral("%1-%2").arg(reference).arg(m_currentPage + 1);
+}
+
 void CFaxView::OnFileSave()
 {
     if (!HasPage())
         return;
     ToolkitSaveChoice choice;
-    if (!ToolkitImage::ChooseSaveFile(choice))
+    if (!ToolkitImage::ChooseSaveFile(choice, SaveFolder(), SuggestedSaveName()))
         return;
+    LastSaveFolder() = QFileInfo(choice.path).absolutePath();
     bool saved = false;
     {
         CWaitCursor wait;
@@ -661,8 +691,7 @@ QMdiSubWindow* CreateFaxWindow(CDocument& document, CMainFrame& frame)
     window->setWidget(view);
     window->setWindowTitle(fax->GetKey());
     fax->AddView(view);
-    frame.MdiArea()->addSubWindow(window);
-    window->resize(frame.MdiArea()->size() * 3 / 4);
+    frame.AddChildWindow(window);
     view->OnInitialUpdate();
     return window;
 }

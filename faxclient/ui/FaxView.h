@@ -88,6 +88,10 @@ public:
     void OnEditCopy();
     void OnCopyAll();
     void OnFileSave();
+    // The chooser of Save starts in the folder saved to last in this run,
+    // else the user's documents folder, and offers the Ref and page shown.
+    static QString SaveFolder();
+    QString SuggestedSaveName() const;
     void OnFilePrint();
     void OnFilePrintPreview();
     // The printer's page range (all pages when it names none), as printing
@@ -127,6 +131,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    static QString& LastSaveFolder();
     void RegisterCommands();
     void BuildFonts(int linesPerInch);
     void SetScrollSizes();

@@ -3,6 +3,7 @@
 #include "faxclient/ClientStrings.h"
 #include "faxclient/FaxClientClasses.h"
 #include "faxclient/QorClientApp.h"
+#include "faxclient/QueueDoc.h"
 #include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/ClientDialogSupport.h"
 #include "faxclient/ui/ClientHelp.h"
@@ -15,6 +16,8 @@
 #include "platform/app/CommandRouter.h"
 #include "platform/framework/Clock.h"
 #include "platform/framework/Cp1252.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/ui/PromptHelpers.h"
 #include "platform/ui/StringTable.h"
 
 #include <QAction>
@@ -31,6 +34,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -143,6 +148,7 @@ CMainFrame::CMainFrame(CQorClientApp* app) : m_app(app)
     RegisterFaxClientClasses();
     RegisterClientStrings();
     RegisterClientDataClasses();
+    RegisterCommandPrompts();
     g_mainFrame = this;
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Client"));
@@ -214,7 +220,11 @@ void CMainFrame::OnDestroy()
         m_settings.Iconic = 0;
         m_settings.Maximised = (state & Qt::WindowMaximized) ? 1 : 0;
     }
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    // Kept with the frame's corner, as the placement puts it back (a window
+    // that restores to maximised keeps the rectangle it was given).
+    if (!(state & Qt::WindowMaximized))
+        normal.translate(frameGeometry().topLeft() - geometry().topLeft());
     m_settings.Rect = kwvd::Rect::FromQRect(normal);
     m_settings.Toolbar = IsToggled(m_toolBar) ? 1 : 0;
     m_settings.Statusbar = IsToggled(statusBar()) ? 1 : 0;
@@ -253,7 +263,14 @@ void CMainFrame::LoadSettings()
 
 void CMainFrame::SaveSettings()
 {
-    m_settings.Save();
+    // A profile that cannot be written (a read-only or full settings folder)
+    // would come back as it was at the next start: the user is told once.
+    if (!m_settings.Save()) {
+        const QString where = QStringLiteral("HKEY_CURRENT_USER\\") + ClientProfileKeyPath();
+        AfxMessageBox(QStringLiteral("The settings could not be saved under %1 (%2).")
+                          .arg(where, kwvd::RegistryStore::Instance().FilePath(kwvd::RegistryRoot::CurrentUser)),
+                      MB_ICONEXCLAMATION);
+    }
     SerializeClientData("store");
 }
 
@@ -297,8 +314,29 @@ void CMainFrame::ShowMessage(const QString& text, int icon)
     }
     if (MessagePane* pane = PaneZero(m_statusPanes)) {
         pane->setTextClearingBar(text);
+        m_prompting = false;
         statusBar()->repaint();
     }
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    if (event->type() != QEvent::StatusTip)
+        return QMainWindow::event(event);
+    MessagePane* pane = PaneZero(m_statusPanes);
+    if (pane == nullptr)
+        return true;
+    const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+    if (!tip.isEmpty()) {
+        if (!m_prompting)
+            m_textBeforePrompt = pane->text();
+        m_prompting = true;
+        pane->setText(tip);
+    } else if (m_prompting) {
+        m_prompting = false;
+        pane->setText(m_textBeforePrompt);
+    }
+    return true;
 }
 
 void CMainFrame::ToggleMessageWindow()
@@ -401,6 +439,7 @@ void CMainFrame::OnSize(int sizeType)
 
 void CMainFrame::OnSubWindowActivated()
 {
+    UpdateWindowList();
     QMdiSubWindow* current = m_mdiArea->currentSubWindow();
     if (QMdiSubWindow* active = m_mdiArea->activeSubWindow())
         SetToolbarForView(ViewOf(active), true);
@@ -429,6 +468,14 @@ QAction* CMainFrame::EnsureAction(UINT id)
     addAction(action);
     m_router->Bind(action, id);
     m_actions.insert(id, action);
+    // The prompt goes to pane 0 while the item is under the pointer, the
+    // text after the line break is the button's tooltip.
+    if (const std::optional<QString> text = StringTable::Find(id)) {
+        const QStringList parts = text->split(u'\n');
+        action->setStatusTip(parts.front());
+        if (parts.size() > 1)
+            action->setToolTip(parts[1]);
+    }
     return action;
 }
 
@@ -476,12 +523,94 @@ void CMainFrame::SetMenuResource(UINT resourceId)
                 }
             }
         };
+    m_windowList.clear();
+    m_windowMenu = nullptr;
     for (const ClientMenuNode& top : ClientMenu(resourceId)) {
         auto* menu = new QMenu(QString::fromUtf8(top.text), bar);
         menu->setObjectName(QString::fromUtf8(top.text).remove(u'&'));
         bar->addMenu(menu);
         fill(menu, top.children);
         connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });
+        if (menu->objectName() == u"Window") {
+            m_windowMenu = menu;
+            connect(menu, &QMenu::aboutToShow, this, [this] { UpdateWindowList(); });
+        }
+    }
+    UpdateWindowList();
+}
+
+void CMainFrame::UpdateWindowList()
+{
+    for (QAction* action : std::as_const(m_windowList)) {
+        if (m_windowMenu != nullptr)
+            m_windowMenu->removeAction(action);
+        action->deleteLater();
+    }
+    m_windowList.clear();
+    if (m_windowMenu == nullptr)
+        return;
+    // As the framework's list: the first nine windows in the order they were
+    // made, numbered, the active one checked.
+    constexpr int kListed = 9;
+    const QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+    int number = 0;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        if (window->isHidden() || number == kListed)
+            continue;
+        if (number++ == 0)
+            m_windowList.append(m_windowMenu->addSeparator());
+        auto* item = new QAction(QStringLiteral("&%1 %2").arg(number).arg(window->windowTitle()), m_windowMenu);
+        item->setObjectName(QStringLiteral("WindowListItem"));
+        item->setCheckable(true);
+        item->setChecked(window == active);
+        connect(item, &QAction::triggered, this, [this, child = QPointer<QMdiSubWindow>(window)] {
+            if (child == nullptr)
+                return;
+            if (child->isMinimized())
+                child->showNormal();
+            m_mdiArea->setActiveSubWindow(child);
+        });
+        m_windowMenu->addAction(item);
+        m_windowList.append(item);
+    }
+}
+
+QList<QAction*> CMainFrame::WindowListActions() const
+{
+    QList<QAction*> items;
+    for (QAction* action : m_windowList)
+        if (!action->isSeparator())
+            items.append(action);
+    return items;
+}
+
+void CMainFrame::AddChildWindow(QMdiSubWindow* window)
+{
+    int others = 0;
+    for (const QMdiSubWindow* child : m_mdiArea->subWindowList())
+        if (!child->isHidden() && !child->isMinimized())
+            ++others;
+    m_mdiArea->addSubWindow(window);
+    const QSize area = m_mdiArea->viewport()->size();
+    const QSize size = (area * 3 / 4).expandedTo(QSize(1, 1)).boundedTo(area);
+    // Each new window one title bar further down and right; back to the
+    // corner once the next step would leave the area.
+    const int step = std::max(1, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    const int steps =
+        std::max(1, std::min((area.width() - size.width()) / step, (area.height() - size.height()) / step) + 1);
+    const int offset = (others % steps) * step;
+    window->setGeometry(QRect(QPoint(offset, offset), size));
+}
+
+void CMainFrame::ArrangeIcons()
+{
+    const int bottom = m_mdiArea->viewport()->height();
+    int left = 0;
+    for (QMdiSubWindow* child : m_mdiArea->subWindowList()) {
+        if (child->isHidden() || !child->isMinimized())
+            continue;
+        child->move(left, bottom - child->height());
+        left += child->width();
     }
 }
 
@@ -664,7 +793,8 @@ void CMainFrame::RegisterHandlers()
 
     OnCommand(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); });
     OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_mdiArea->tileSubWindows(); });
-    for (UINT id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ})
+    OnCommand(ID_WINDOW_ARRANGE, [this] { ArrangeIcons(); });
+    for (UINT id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
         OnUpdate(id, [this](CCmdUI& ui) { ui.Enable(!m_mdiArea->subWindowList().isEmpty()); });
     OnCommand(ID_NEXT_PANE, [this] { m_mdiArea->activateNextSubWindow(); });
     OnCommand(ID_PREV_PANE, [this] { m_mdiArea->activatePreviousSubWindow(); });
@@ -727,6 +857,10 @@ void CMainFrame::OnOptions()
     s.Margin = static_cast<WORD>(image.Margin);
     s.DefaultMagnification = image.FitToWindow != 0 ? 0 : image.DefaultMagnification;
     SaveSettings();
+    // The open queue works with these values from now on; its close then
+    // writes back what the user set here.
+    if (auto* queue = m_app != nullptr ? dynamic_cast<CQueueDoc*>(m_app->QueueDocument()) : nullptr)
+        queue->TakeOptions();
 }
 
 // ---------------------------------------------------------------- help

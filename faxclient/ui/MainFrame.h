@@ -33,6 +33,7 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
+class QMdiSubWindow;
 class QPrinter;
 class QToolBar;
 
@@ -112,6 +113,14 @@ public:
     void GetMDIClientRect(kwvd::Rect& rect) const;
     // Shown as it is when maximised, else restored.
     void ShowMainWindow();
+    // A new child window added to the MDI area at the next cascade position,
+    // three quarters of the area in size and wholly inside it.
+    void AddChildWindow(QMdiSubWindow* window);
+    // The minimised child windows in a row along the bottom of the area.
+    void ArrangeIcons();
+    // The Window menu's list of the open windows ("&1 title" ..., the active
+    // one checked), as the menu shows it now.
+    QList<QAction*> WindowListActions() const;
     CMessageWnd* MessageWindow() const { return m_messageWnd; }
     // The fax view's thumbnail window, made by the fax view's code.
     void SetThumbnailWindow(QWidget* thumbnail) { m_thumbnail = thumbnail; }
@@ -166,6 +175,9 @@ public:
     void OnFilePrintSetup();
 
 protected:
+    // A command's prompt (its status tip) goes to pane 0 while it is pointed
+    // at; the pane's text before it comes back after.
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -182,6 +194,7 @@ private:
     // Tells every window inside the frame of the new size, as a resize message.
     void OnSize(int sizeType);
     void OnSubWindowActivated();
+    void UpdateWindowList();
     void ToggleMessageWindow();
 
     CQorClientApp* m_app = nullptr;
@@ -208,6 +221,10 @@ private:
     // The view the layout was last set for; the frame itself at first.
     const QObject* m_toolbarView = nullptr;
     UINT m_menuResource = 0;
+    QPointer<QMenu> m_windowMenu;
+    bool m_prompting = false;
+    QString m_textBeforePrompt;
+    QList<QAction*> m_windowList;
 
     void EndContextHelpMode();
 

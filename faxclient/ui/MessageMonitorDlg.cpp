@@ -83,8 +83,10 @@ void CMessageMonitorDlg::PlaceNearOwner()
     if (screen == nullptr)
         return;
     const kwvd::Rect screenRect = kwvd::Rect::FromQRect(screen->geometry());
+    // The owner's client area: the monitor's own title bar then lies inside
+    // the owner's frame, never above it.
     const kwvd::Rect reference =
-        top != nullptr && !top->isMinimized() ? kwvd::Rect::FromQRect(top->frameGeometry()) : screenRect;
+        top != nullptr && !top->isMinimized() ? kwvd::Rect::FromQRect(top->geometry()) : screenRect;
     move(MonitorPlace(reference, screenRect, frameGeometry().size()));
 }
 

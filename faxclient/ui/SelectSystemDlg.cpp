@@ -33,12 +33,25 @@ CSelectSystemDlg::CSelectSystemDlg(QWidget* parent) : QDialog(parent)
     InstallControlHelp(this);
 }
 
-std::optional<QString> CSelectSystemDlg::ChooseSystem(QWidget* parent)
+std::optional<QString> CSelectSystemDlg::ChooseSystem(QWidget* parent, const QString& preselected)
 {
     CSelectSystemDlg dialog(parent);
+    dialog.Preselect(preselected);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.GetSystemName();
+}
+
+void CSelectSystemDlg::Preselect(const QString& systemName)
+{
+    if (systemName.isEmpty())
+        return;
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (m_list->item(row)->text().compare(systemName, Qt::CaseInsensitive) == 0) {
+            m_list->setCurrentRow(row);
+            return;
+        }
+    }
 }
 
 void CSelectSystemDlg::OnClickList()

@@ -29,7 +29,10 @@ public:
     explicit CSelectSystemDlg(QWidget* parent = nullptr);
 
     // Runs the dialog modally: the system picked, or nothing on Cancel.
-    static std::optional<QString> ChooseSystem(QWidget* parent);
+    // preselected, when the list holds it (without regard to case), is picked
+    // at the start, so OK takes it as it is.
+    static std::optional<QString> ChooseSystem(QWidget* parent, const QString& preselected = {});
+    void Preselect(const QString& systemName);
 
     // The chosen system after OK; empty before it and after Cancel.
     const QString& GetSystemName() const { return m_systemName; }

@@ -18,8 +18,6 @@ namespace {
 // it has come to the front.
 constexpr char kRequest[] = "activate\n";
 constexpr char kAnswer[] = "ok\n";
-// A peer that sends more than this without a line end is no start of ours.
-constexpr qint64 kLongestLine = 64;
 
 // Held while a start asks for a running instance and, finding none, takes
 // the name: two starts at once then never both listen. Released when the
@@ -122,6 +120,16 @@ bool CSingleInstance::AskRunningInstance()
     return true;
 }
 
+CSingleInstance::PeerLine CSingleInstance::ReadPeerLine(const QByteArray& received)
+{
+    const qsizetype end = received.indexOf('\n');
+    if (end < 0)
+        return received.size() >= kLongestLine ? PeerLine::TooLong : PeerLine::Incomplete;
+    if (end >= kLongestLine)
+        return PeerLine::TooLong;
+    return received.left(end + 1) == kRequest ? PeerLine::Activate : PeerLine::Other;
+}
+
 void CSingleInstance::OnNewConnection()
 {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
@@ -131,16 +139,22 @@ void CSingleInstance::OnNewConnection()
         // waits for its answer.
         QTimer::singleShot(kAnswerWaitMs, socket, [socket] { socket->abort(); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > kLongestLine)
-                    socket->abort();
+            const PeerLine line = ReadPeerLine(socket->peek(kLongestLine + 1));
+            switch (line) {
+            case PeerLine::Incomplete:
+                return;
+            case PeerLine::TooLong:
+                socket->abort();
+                return;
+            case PeerLine::Activate:
+            case PeerLine::Other:
+                socket->readLine(kLongestLine + 1);
+                if (line == PeerLine::Activate && m_activate)
+                    m_activate();
+                socket->write(kAnswer);
+                socket->flush();
                 return;
             }
-            const QByteArray line = socket->readLine(kLongestLine + 1);
-            if (line == kRequest && m_activate)
-                m_activate();
-            socket->write(kAnswer);
-            socket->flush();
         });
     }
 }

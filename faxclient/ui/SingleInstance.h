@@ -31,6 +31,17 @@ public:
     CSingleInstance(const CSingleInstance&) = delete;
     CSingleInstance& operator=(const CSingleInstance&) = delete;
 
+    // What the running instance makes of the bytes a peer has sent so far.
+    enum class PeerLine {
+        Incomplete, // no line end yet, and room for one
+        Activate,   // a later start's request
+        Other,      // another short line: answered, nothing done
+        TooLong,    // more than a line of ours: the peer is dropped
+    };
+    static PeerLine ReadPeerLine(const QByteArray& received);
+    // The longest line the instance reads, its end included.
+    static constexpr qsizetype kLongestLine = 64;
+
     // Run once at start-up: raises a running instance or becomes the one.
     Claim ClaimInstance();
     // What the instance does when a later start asks it to come forward.

@@ -3,15 +3,20 @@
 #include "faxclient/ui/FaxView.h"
 #include "faxclient/ui/FaxViewBitmap.h"
 
+#include <QApplication>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 
-CThumbnailWnd::CThumbnailWnd(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
+CThumbnailWnd::CThumbnailWnd(QWidget* owner) : QWidget(owner, Qt::Tool)
 {
+    qApp->installEventFilter(this);
     setObjectName(QStringLiteral("Thumbnail"));
     setWindowTitle(QStringLiteral("Thumbnail"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -23,7 +28,60 @@ CThumbnailWnd::CThumbnailWnd(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::Win
     hide();
 }
 
-CThumbnailWnd::~CThumbnailWnd() = default;
+CThumbnailWnd::~CThumbnailWnd()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool CThumbnailWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched != this
+        && watched->isWidgetType()) {
+        const auto* widget = static_cast<const QWidget*>(watched);
+        // Looked at once the dialog is up or fully gone.
+        if (widget->isWindow() && widget->windowModality() != Qt::NonModal)
+            QTimer::singleShot(0, this, [this] { FollowModalWindows(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CThumbnailWnd::FollowModalWindows()
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != this) {
+        if (isVisible()) {
+            m_hiddenForModal = true;
+            hide();
+        }
+        return;
+    }
+    if (!m_hiddenForModal)
+        return;
+    m_hiddenForModal = false;
+    if (m_view != nullptr && m_shown)
+        show();
+}
+
+void CThumbnailWnd::PlaceBeside(CFaxView* view)
+{
+    // The fax window: the child window the view sits in.
+    QWidget* fax = view;
+    for (QWidget* up = view->parentWidget(); up != nullptr && !up->isWindow(); up = up->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow*>(up) != nullptr) {
+            fax = up;
+            break;
+        }
+    }
+    const QRect page(view->mapToGlobal(QPoint(0, 0)), view->size());
+    const QRect window(fax->mapToGlobal(QPoint(0, 0)), fax->size());
+    const QScreen* screen = view->screen() != nullptr ? view->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+    const int outside = window.left() + window.width();
+    int left = page.left() + page.width() - width();
+    if (room.isValid() && outside + width() <= room.left() + room.width())
+        left = outside;
+    move(left, page.top());
+}
 
 void CThumbnailWnd::Rebuild(CFaxView* view)
 {
@@ -53,15 +111,18 @@ void CThumbnailWnd::Rebuild(CFaxView* view)
 
 void CThumbnailWnd::Attach(CFaxView* view, bool show)
 {
-    if (view != m_view) {
+    const bool newView = view != m_view;
+    if (newView) {
         m_view = view;
         m_dragging = false;
-        if (view != nullptr)
-            move(view->mapToGlobal(QPoint(0, 0)));
-        update();
     }
     Rebuild(view);
-    if (show && m_shown && view != nullptr)
+    if (newView && view != nullptr)
+        PlaceBeside(view);
+    update();
+    const bool wanted = show && m_shown && view != nullptr;
+    m_hiddenForModal = wanted && QApplication::activeModalWidget() != nullptr;
+    if (wanted && !m_hiddenForModal)
         this->show();
     else
         hide();

@@ -1,10 +1,12 @@
 #pragma once
-// CThumbnailWnd, "Thumbnail": a small window on top of the main window that
+// CThumbnailWnd, "Thumbnail": a small tool window of the main window that
 // shows the whole display of the fax view last activated, at most 200
 // pixels on its longer side, with the part the view shows outlined in
 // inverted colours. Dragging the outline scrolls the view. The main frame
-// owns it; it is made hidden with the frame and hidden while no fax view is
-// active.
+// owns it; it is made hidden with the frame, hidden while no fax view is
+// active and while a modal dialog is open (it comes back when that closes),
+// and it opens beside its view's page, right of the fax window where the
+// screen has room, else inside the window's right edge.
 
 #include "platform/app/imaging/ToolkitImage.h"
 
@@ -51,6 +53,11 @@ protected:
 private:
     // A thumbnail point in the view's display coordinates.
     QPointF ToView(QPointF point) const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Hidden while a modal window other than itself is open, shown again
+    // after when it should be.
+    void FollowModalWindows();
+    void PlaceBeside(CFaxView* view);
 
     ToolkitImagePtr m_image;
     QPointer<CFaxView> m_view;
@@ -60,4 +67,5 @@ private:
     bool m_dragging = false;
     QPointF m_lastDrag;
     bool m_shown = true;
+    bool m_hiddenForModal = false;
 };

@@ -89,24 +89,59 @@ QString SettingsArchivePath(const QString& folder, const QString& fileName)
     return folder + u'/' + fileName;
 }
 
+namespace {
+
+// The whole archive: the names, then the directory's part. A file that ends
+// right after the names is whole; any other end is a cut.
+void ReadSettingsArchive(CFile& file, std::vector<std::string>& senders, CQorDir& dir)
+{
+    CArchive ar(&file, CArchive::load, kSettingsArchiveBuffer);
+    ReadSenderNames(ar, senders);
+    bool directoryPart = true;
+    try {
+        ar.EnsureAvailable(1);
+    } catch (const CArchiveException& error) {
+        if (error.m_cause != CArchiveException::endOfFile)
+            throw;
+        directoryPart = false;
+    }
+    if (directoryPart)
+        dir.Serialize(ar);
+    ar.Abort();
+}
+
+} // namespace
+
 bool LoadSettingsArchive(const QString& path, std::vector<std::string>& senders, CQorDir& dir)
 {
     if (!QFileInfo::exists(path))
         return false;
+    // The lock keeps the other program from writing while a damaged file
+    // is moved aside.
+    const SettingsArchiveLock lock(path);
     CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
     // An empty file holds nothing yet.
     if (file.GetLength() == 0)
         return true;
-    CArchive ar(&file, CArchive::load, kSettingsArchiveBuffer);
-    ReadSenderNames(ar, senders);
+    // Read once into copies, so that a damaged file changes nothing.
+    std::vector<std::string> names;
+    CQorDir scratch(dir);
     try {
-        dir.Serialize(ar);
-    } catch (const CArchiveException& error) {
-        // A file that holds only the sender names is a whole one.
-        if (error.m_cause != CArchiveException::endOfFile)
-            throw;
+        ReadSettingsArchive(file, names, scratch);
+    } catch (const CArchiveException&) {
+        file.Close();
+        kwvd::DamagedFileKeeper damaged;
+        damaged.ReadFailed();
+        QString keptAs;
+        damaged.KeepBeforeWrite(path, [&keptAs](const QString&, const QString& kept) { keptAs = kept; });
+        if (!keptAs.isEmpty())
+            AfxMessageBox(FormatMessageText(LoadDirText(dir.Variant(), DirText::DamagedFileKept), path, keptAs),
+                          MB_ICONEXCLAMATION);
+        return true;
     }
-    ar.Abort();
+    senders = std::move(names);
+    file.SeekToBegin();
+    ReadSettingsArchive(file, names, dir);
     return true;
 }
 

@@ -20,10 +20,11 @@ QString SettingsArchivePath(const QString& folder, const QString& fileName);
 
 // Reads the sender names into senders and the directory's part into dir.
 // A missing file changes nothing and gives false; an empty one changes
-// nothing and gives true. An end of file inside the directory's part is
-// accepted; other archive errors (and file errors) are raised as the
-// framework's exceptions (senders untouched when the names themselves
-// cannot be read).
+// nothing and gives true. A file that ends right after the names is whole;
+// one that cannot be read whole (cut anywhere else, or not an archive of
+// this kind) changes nothing: it is kept as "<name>.damaged" at once, the
+// user told in one box naming it, and the result is true. File errors are
+// raised as the framework's exceptions.
 bool LoadSettingsArchive(const QString& path, std::vector<std::string>& senders, CQorDir& dir);
 
 // Writes the archive anew (no stale tail): the sender names the file holds

@@ -12,6 +12,7 @@
 #include "platform/help/HtmlHelp.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/HelpPrompt.h"
+#include "tests/support/HelpPagesShown.h"
 #include "tests/support/RealDialogs.h"
 
 #include <QCheckBox>
@@ -524,9 +525,9 @@ TEST_F(FaxAddressDlgTest, OkFailuresAreToldInRealBoxesAndTheDialogStays)
               kwvd::RegistryValue::Text(missing + QStringLiteral("/send.txt")));
 }
 
-// Without a web browser Help still says something: where the page is. The
-// desktop's opener is there, as on most systems, and fails unseen.
-TEST_F(FaxAddressDlgTest, HelpWithoutABrowserTellsWhereThePageIs)
+// Without a web browser Help still shows the page: in the help window, with
+// no box and nothing handed to the desktop's opener.
+TEST_F(FaxAddressDlgTest, HelpWithoutABrowserShowsThePageInTheHelpWindow)
 {
     QTemporaryDir noBrowser;
     QFile opener(noBrowser.filePath(QStringLiteral("xdg-open")));
@@ -537,19 +538,24 @@ TEST_F(FaxAddressDlgTest, HelpWithoutABrowserTellsWhereThePageIs)
     const ScopedEnv path("PATH", noBrowser.path());
     ScopedEnv browser("BROWSER");
     browser.Unset();
-    const kwvd::UrlOpener earlier = kwvd::SetUrlOpener({});
+    std::vector<QUrl> handedOver;
+    const kwvd::UrlOpener earlier = kwvd::SetUrlOpener([&handedOver](const QUrl& url) {
+        handedOver.push_back(url);
+        return false;
+    });
+    HelpPagesShown help;
     Dlg& dialog = Open();
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     RealDialogs dialogs;
-    dialogs.Answer(DialogAnswer::Key(Qt::Key_Return));
     Click(Dlg::IDC_HELP);
     dialogs.Settle();
-    ASSERT_EQ(dialogs.Shown().size(), 1u);
-    EXPECT_TRUE(dialogs.Shown()[0].text.contains(DarvelHelpFilePath())) << dialogs.Shown()[0].text.toStdString();
-    EXPECT_TRUE(dialogs.Shown()[0].text.contains(QStringLiteral("No web browser")))
-        << dialogs.Shown()[0].text.toStdString();
-    EXPECT_EQ(dialogs.Shown()[0].icon, QMessageBox::Information);
+    EXPECT_TRUE(dialogs.Shown().empty());
+    ASSERT_EQ(help.pages.size(), 1u);
+    EXPECT_EQ(QFileInfo(help.pages[0].toLocalFile()), QFileInfo(DarvelHelpFilePath()));
+    ASSERT_NE(kwvd::ShownHelpWindow(), nullptr);
+    EXPECT_TRUE(kwvd::ShownHelpWindow()->isVisible());
+    EXPECT_TRUE(handedOver.empty());
     dialog.hide();
     kwvd::SetUrlOpener(earlier);
 }
@@ -615,6 +621,36 @@ TEST_F(FaxAddressDlgTest, OkFileErrorsAreReportedAndTheDialogStays)
     EXPECT_EQ(Records(SendInfo()).size(), 2);
 }
 
+// A directory that cannot be saved on OK is reported and the dialog stays
+// open with the change; the OK that succeeds saves it.
+TEST_F(FaxAddressDlgTest, ADirectorySaveThatFailsKeepsTheDialogOpen)
+{
+    directoryAnswer = [](CQorDir& dir, std::string& name) {
+        name = "ACME";
+        dir.AddEntry(name, "Company", "0123", "");
+        return true;
+    };
+    Dlg& dialog = Open();
+    Click(Dlg::IDC_DIRECTORY);
+    Add(QStringLiteral("ACME"));
+    const QString file = FilePath(QStringLiteral("Darvel.dir"));
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));
+    Click(Dlg::IDC_OK);
+    ASSERT_EQ(m_prompts.Texts().size(), 1);
+    EXPECT_TRUE(m_prompts.Texts()[0].contains(QStringLiteral("Darvel.dir"))) << m_prompts.Texts()[0].toStdString();
+    EXPECT_EQ(dialog.result(), 0) << "still open";
+    EXPECT_TRUE(dialog.Directory().FindEntry("ACME")) << "the change is kept";
+
+    ASSERT_TRUE(QDir().rmdir(file));
+    Click(Dlg::IDC_OK);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    CQorDir dir(DirVariant::Library);
+    dir.SetCurrentPath(file);
+    ASSERT_TRUE(dir.LoadDirectory());
+    EXPECT_TRUE(dir.FindEntry("ACME"));
+}
+
 TEST_F(FaxAddressDlgTest, ADamagedSettingsArchiveIsReportedAndTheDialogOpens)
 {
     QFile archive(FilePath(QStringLiteral("Darvel.dat")));
@@ -664,11 +700,8 @@ TEST_F(FaxAddressDlgTest, HelpAsksForTheControlsTopicAndShowsTheContents)
     std::vector<DWORD> asked;
     const HelpRequestHandler earlier =
         SetHelpRequestHandler([&asked](const HelpRequest& request) { asked.push_back(request.contextId); });
-    std::vector<QUrl> opened;
-    const kwvd::UrlOpener earlierOpener = kwvd::SetUrlOpener([&opened](const QUrl& url) {
-        opened.push_back(url);
-        return true;
-    });
+    HelpPagesShown help;
+    std::vector<QUrl>& opened = help.pages;
     Dlg& dialog = Open();
     dialog.show();
     dialog.activateWindow();
@@ -684,7 +717,6 @@ TEST_F(FaxAddressDlgTest, HelpAsksForTheControlsTopicAndShowsTheContents)
     EXPECT_TRUE(opened[0].toLocalFile().endsWith(QStringLiteral("/Darvel_Send.html")));
     EXPECT_TRUE(opened[0].fragment().isEmpty());
     dialog.hide();
-    kwvd::SetUrlOpener(earlierOpener);
     SetHelpRequestHandler(earlier);
 }
 
@@ -692,11 +724,8 @@ TEST_F(FaxAddressDlgTest, HelpAsksForTheControlsTopicAndShowsTheContents)
 // with a topic of its own; a missing page is told, not passed over.
 TEST_F(FaxAddressDlgTest, EveryControlHasItsHelpTopic)
 {
-    std::vector<QUrl> opened;
-    const kwvd::UrlOpener earlierOpener = kwvd::SetUrlOpener([&opened](const QUrl& url) {
-        opened.push_back(url);
-        return true;
-    });
+    HelpPagesShown help;
+    std::vector<QUrl>& opened = help.pages;
     Dlg& dialog = Open();
     std::vector<int> ids;
     for (const QWidget* child : dialog.findChildren<QWidget*>()) {
@@ -722,7 +751,6 @@ TEST_F(FaxAddressDlgTest, EveryControlHasItsHelpTopic)
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(m_prompts.Texts().size(), 1);
     EXPECT_TRUE(m_prompts.Texts()[0].contains(QStringLiteral("Darvel_Send.html")));
-    kwvd::SetUrlOpener(earlierOpener);
 }
 
 TEST_F(FaxAddressDlgTest, Screenshot)

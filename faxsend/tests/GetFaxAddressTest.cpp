@@ -13,6 +13,7 @@
 #include "tests/support/ScopedEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -43,6 +44,29 @@ protected:
             EXPECT_EQ(Stored(kAutomation, name), kwvd::RegistryValue::Text(u"")) << name;
         EXPECT_EQ(Stored(kAutomation, kActive), kwvd::RegistryValue::Number(1));
     }
+
+    // The caller program run offscreen, as a process of its own.
+    struct CallerRun
+    {
+        bool finished = false;
+        int exitCode = -1;
+        QByteArray output;
+        QByteArray errors;
+    };
+    static CallerRun RunCallerOffscreen()
+    {
+        QProcess caller;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        caller.setProcessEnvironment(environment);
+        caller.start(QStringLiteral(DARVEL_SEND_CALL_PROGRAM), {QString::fromLatin1(kKey)});
+        CallerRun run;
+        run.finished = caller.waitForFinished(60000);
+        run.exitCode = caller.exitStatus() == QProcess::NormalExit ? caller.exitCode() : -1;
+        run.output = caller.readAllStandardOutput();
+        run.errors = caller.readAllStandardError();
+        return run;
+    }
 };
 
 // The caller program runs as a process of its own, as the program outside
@@ -50,16 +74,10 @@ protected:
 TEST_F(GetFaxAddressTest, AnOutsideProgramGetsTheRequestInAutomationMode)
 {
     PrepareAutomation();
-    QProcess caller;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    caller.setProcessEnvironment(environment);
-    caller.start(QStringLiteral(DARVEL_SEND_CALL_PROGRAM), {QString::fromLatin1(kKey)});
-    ASSERT_TRUE(caller.waitForFinished(60000)) << caller.errorString().toStdString();
-    const QByteArray errors = caller.readAllStandardError();
-    EXPECT_EQ(caller.exitStatus(), QProcess::NormalExit) << errors.toStdString();
-    EXPECT_EQ(caller.exitCode(), 0) << errors.toStdString();
-    EXPECT_EQ(caller.readAllStandardOutput(), "result=1\n") << errors.toStdString();
+    const CallerRun run = RunCallerOffscreen();
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.output, "result=1\n") << run.errors.toStdString();
     CheckAutomatedRequestWritten();
 }
 

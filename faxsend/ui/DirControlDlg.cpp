@@ -296,6 +296,8 @@ void CDirControlDlg::OnBrowse()
     request.filter = QString::fromLatin1(kDirectoryFilter);
     request.fileName = QStringLiteral("*.dir");
     request.defaultExtension = QStringLiteral("dir");
+    // A name that is not there yet is a new, empty directory.
+    request.fileMustExist = false;
     request.confirmOverwrite = true;
     const QString path = Prompts().GetOpenFileName(request);
     if (path.isEmpty())

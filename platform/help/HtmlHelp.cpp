@@ -1,5 +1,7 @@
 #include "platform/help/HtmlHelp.h"
 
+#include "platform/help/HelpWindow.h"
+
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -66,7 +68,7 @@ bool HtmlHelp(const QString& helpFile, UINT command, DWORD data)
     default:
         return false;
     }
-    return OpenUrl(url);
+    return ShowHelpPage(url);
 }
 
 } // namespace kwvd

@@ -1,7 +1,8 @@
 #pragma once
 // The help display: the program's help is a folder of HTML pages of our own,
-// shown in the desktop's browser through its URL opener. A context id is a
-// topic: an element of the help file with the id "topic-<number>".
+// shown in the help window of this library (HelpWindow.h), never a web
+// browser. A context id is a topic: an element of the help file with the id
+// "topic-<number>". Web links of the pages go to the desktop's URL opener.
 
 #include "platform/framework/Types.h"
 
@@ -36,8 +37,8 @@ QString HelpTopicAnchor(DWORD contextId);
 
 // Shows the help file: its contents page (HH_DISPLAY_TOC, and HH_DISPLAY_TOPIC
 // without a topic), or the topic of a context id (HH_HELP_CONTEXT). False
-// when the file or the topic does not exist, for an unknown command, or when
-// the desktop could not open it.
+// when the file or the topic does not exist, for an unknown command, or in a
+// program without widgets.
 bool HtmlHelp(const QString& helpFile, UINT command, DWORD data);
 
 } // namespace kwvd

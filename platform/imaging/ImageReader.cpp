@@ -436,12 +436,12 @@ bool ReadMmr(const std::string& path, int page, PictraImage* image)
     QImage decoded(info.width, info.height, QImage::Format_Mono);
     if (decoded.isNull() || decoded.bytesPerLine() != rowBytes)
         return false;
-    const CoreProgress& registered = CoreProgress::Current();
+    CoreProgressScope reports;
     ImportProgressBlock progress{};
-    progress.callback = registered.callback;
-    progress.step = registered.step;
+    progress.callback = reports.Callback();
+    progress.step = reports.Step();
     progress.total = rowBytes * info.height;
-    progress.userData = registered.userData;
+    progress.userData = reports.UserData();
     std::uint8_t* const bits = decoded.bits();
     if (filter->setRow(state, 0) != 1 || filter->readRows(state, bits, info.height, rowBytes, 0, &progress) != 1)
         return false;

@@ -234,12 +234,12 @@ bool WriteWithFilter(const ExportFilter& filter, const PictraImage& image, Optio
     const int blockRows = RowsPerBlock(filter, rowBytes, height);
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(rowBytes * blockRows));
 
-    const CoreProgress& registered = CoreProgress::Current();
+    CoreProgressScope reports;
     ExportProgressBlock progress{};
     progress.total = rowBytes * height;
-    progress.step = registered.step;
-    progress.userData = registered.userData;
-    progress.callback = registered.callback;
+    progress.step = reports.Step();
+    progress.userData = reports.UserData();
+    progress.callback = reports.Callback();
 
     std::int32_t flags = 0;
     FilterStateHandle state =

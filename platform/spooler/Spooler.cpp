@@ -101,25 +101,6 @@ bool Call(const char* name, Body body)
     return code == 0 ? Succeed() : Fail(code);
 }
 
-// The keys of a section of a profile file, read as the profile functions
-// read it.
-void AddSectionKeys(const QByteArray& bytes, const QByteArray& section, std::vector<std::string>* keys)
-{
-    bool inside = false;
-    for (QByteArray line : bytes.split('\n')) {
-        line = line.trimmed();
-        if (line.startsWith('[')) {
-            const qsizetype close = line.indexOf(']');
-            const QByteArray name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
-            inside = name.compare(section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        const qsizetype equals = line.indexOf('=');
-        if (inside && equals > 0 && !line.startsWith(';'))
-            keys->push_back(line.left(equals).trimmed().toStdString());
-    }
-}
-
 // The ports where an installer registers them: WIN.INI's [Ports] section,
 // then the machine's print port keys, each name once.
 std::vector<std::string> KnownPorts()
@@ -127,7 +108,7 @@ std::vector<std::string> KnownPorts()
     std::vector<std::string> found;
     QFile winIni(WinIniPath());
     if (winIni.open(QIODevice::ReadOnly))
-        AddSectionKeys(winIni.readAll(), "Ports", &found);
+        AppendIniSectionKeys(winIni.readAll(), "Ports", &found);
     RegistryStore& registry = RegistryStore::Instance();
     if (const auto key = registry.OpenKey(HKEY_LOCAL_MACHINE, u"System\\CurrentControlSet\\Control\\Print\\Ports")) {
         for (const QString& name : registry.EnumSubKeys(*key))

@@ -138,6 +138,25 @@ QString DriverDirectory()
     return SpoolerRoot() + QStringLiteral("/drivers/WIN40");
 }
 
+// The keys of a section of a profile file, read as the profile functions
+// read it.
+void AppendIniSectionKeys(const QByteArray& bytes, const QByteArray& section, std::vector<std::string>* keys)
+{
+    bool inside = false;
+    for (QByteArray line : bytes.split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('[')) {
+            const qsizetype close = line.indexOf(']');
+            const QByteArray name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            inside = name.compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (inside && equals > 0 && !line.startsWith(';'))
+            keys->push_back(line.left(equals).trimmed().toStdString());
+    }
+}
+
 std::string Record::Value(const char* key) const
 {
     for (const auto& [k, v] : values) {

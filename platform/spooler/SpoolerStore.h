@@ -37,6 +37,11 @@
 namespace kwvd::spooler {
 
 QString SpoolerRoot();
+
+// Appends the keys of a section of a profile file (WIN.INI's [Ports]) as
+// the profile functions read them: the section named without regard to
+// case, comment lines skipped, each key trimmed.
+void AppendIniSectionKeys(const QByteArray& bytes, const QByteArray& section, std::vector<std::string>* keys);
 // The driver directory of the default environment.
 QString DriverDirectory();
 

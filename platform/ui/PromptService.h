@@ -100,6 +100,9 @@ struct FileDialogRequest
     // The filter entry chosen at first, counted from 1; 0, or a number past
     // the entries, chooses the first.
     int filterIndex = 0;
+    // An open chooser takes only files that exist; cleared, it also takes a
+    // new name (a file the caller will make), without asking anything.
+    bool fileMustExist = true;
 };
 
 // What a chooser gave: the paths (none when cancelled) and the filter entry

@@ -352,6 +352,7 @@ private:
         QPointer<QWidget> returnTo; // the window active under it
         ShownDialog shown;
         QElapsedTimer since; // from the show, then from the answer
+        bool scheduled = false;
         bool answered = false;
         bool failedOpen = false;
     };
@@ -396,7 +397,7 @@ private:
     bool HasUnansweredShown() const
     {
         for (const Entry& entry : m_entries) {
-            if (entry.dialog && !entry.answered)
+            if (entry.dialog && entry.dialog->isVisible() && !entry.answered)
                 return true;
         }
         return false;
@@ -457,11 +458,20 @@ private:
             QPointer<QWidget> dialog = m_entries[i].dialog;
             if (!dialog || !dialog->isVisible())
                 continue;
+            if (m_entries[i].scheduled && !m_entries[i].answered)
+                continue;
             if (!m_entries[i].answered) {
                 const bool active = QApplication::activeWindow() == dialog;
                 if (!active && m_entries[i].since.elapsed() < m_bounds.answerAfterMs)
                     continue;
-                AnswerEntry(i);
+                // Answered from a timer of its own: this one does not fire
+                // again while its handler runs, and an answer may open the
+                // next dialog in a nested event loop.
+                m_entries[i].scheduled = true;
+                QTimer::singleShot(0, this, [this, i, dialog] {
+                    if (i < m_entries.size() && m_entries[i].dialog == dialog && dialog && dialog->isVisible())
+                        AnswerEntry(i);
+                });
             } else if (m_entries[i].since.elapsed() > m_bounds.openAfterAnswerMs && !m_entries[i].failedOpen) {
                 m_entries[i].failedOpen = true;
                 ADD_FAILURE() << "the dialog \"" << m_entries[i].shown.title.toStdString() << "\" (\""

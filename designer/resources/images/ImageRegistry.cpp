@@ -146,7 +146,8 @@ int ImageRegistry::BrowseAndAdd(QWidget*, QString& path)
         folder = Preferences().DefaultImageDirectory;
         // A chooser given a folder that is not there takes its last name for
         // the file name: the user's image folder is made on first use.
-        QDir().mkpath(folder);
+        if (!folder.isEmpty())
+            QDir().mkpath(folder);
     }
 
     FileDialogRequest request;

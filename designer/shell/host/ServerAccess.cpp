@@ -15,6 +15,16 @@ namespace {
 
 constexpr UINT IDS_SERVER_CONTACT_FAILED = 278;
 
+// The folder of the library this code was loaded from: where an installed
+// program's libraries lie, whatever the distribution calls that folder.
+QString OwnLibraryFolder()
+{
+    Dl_info where{};
+    if (::dladdr(reinterpret_cast<const void*>(&OwnLibraryFolder), &where) == 0 || where.dli_fname == nullptr)
+        return {};
+    return QFileInfo(QFile::decodeName(where.dli_fname)).absolutePath();
+}
+
 } // namespace
 
 const char* const ServerAccess::kLibraryFileName = "libMerrow2.so";
@@ -26,7 +36,11 @@ ServerAccess::~ServerAccess()
 
 QStringList ServerAccess::DefaultSearchFolders()
 {
-    return SearchFoldersFor(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
+    QStringList folders =
+        SearchFoldersFor(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
+    if (const QString own = OwnLibraryFolder(); !own.isEmpty() && !folders.contains(own))
+        folders.insert(folders.size() - (qEnvironmentVariableIsEmpty("KWVD_LIBRARY_PATH") ? 0 : 1), own);
+    return folders;
 }
 
 QStringList ServerAccess::SearchFoldersFor(const QString& programFolder)

@@ -27,7 +27,9 @@ public:
     ServerAccess(const ServerAccess&) = delete;
     ServerAccess& operator=(const ServerAccess&) = delete;
 
-    // SearchFoldersFor the running program's folder.
+    // SearchFoldersFor the running program's folder, with the folder of the
+    // program's own libraries (where an installation puts libMerrow2.so)
+    // before $KWVD_LIBRARY_PATH.
     static QStringList DefaultSearchFolders();
     // The program's folder, its ../lib, then $KWVD_LIBRARY_PATH.
     static QStringList SearchFoldersFor(const QString& programFolder);

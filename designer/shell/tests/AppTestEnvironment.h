@@ -5,6 +5,7 @@
 
 #include "designer/shell/AppStrings.h"
 #include "platform/help/HtmlHelp.h"
+#include "tests/support/HelpPagesShown.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
@@ -58,6 +59,8 @@ public:
     ScopedEnv cacheHome{"XDG_CACHE_HOME", folder.filePath(QStringLiteral("cache"))};
     ScopedEnv home{"HOME", folder.filePath(QStringLiteral("home"))};
     ScopedPromptAnswers prompts;
+    HelpPagesShown help;
+    // Web pages handed to the desktop.
     std::vector<QUrl> openedUrls;
     bool urlOpenerWorks = true;
 };

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextBrowser>
 
 namespace {
 
@@ -42,7 +44,7 @@ TEST_F(HelpTest, MissingHelpFileGivesMessage367WithThePath)
     EXPECT_EQ(
         env.MessageTexts(),
         QStringList{QStringLiteral("Failed to find help file, Help cannot be displayed.\nFile: \"") + helpFile + u'"'});
-    EXPECT_TRUE(env.openedUrls.empty());
+    EXPECT_TRUE(env.help.pages.empty());
     EXPECT_EQ(env.prompts->WaitCursorShowCount(), 0);
 }
 
@@ -64,10 +66,10 @@ TEST_F(HelpTest, CommandsMapOntoTopicAndContents)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        env.openedUrls.clear();
+        env.help.pages.clear();
         app->ShowHelp(c.data, c.command);
-        ASSERT_EQ(env.openedUrls.size(), 1u);
-        EXPECT_EQ(env.openedUrls[0].fragment(), QString::fromLatin1(c.fragment));
+        ASSERT_EQ(env.help.pages.size(), 1u);
+        EXPECT_EQ(env.help.pages[0].fragment(), QString::fromLatin1(c.fragment));
     }
     EXPECT_TRUE(env.MessageTexts().isEmpty());
     EXPECT_EQ(env.prompts->WaitCursorDepth(), 0);
@@ -80,8 +82,8 @@ TEST_F(HelpTest, DebugServicesExplainAFailedTopic)
     app->ShowHelp(4242, HELP_CONTEXT);
     EXPECT_EQ(env.MessageTexts(), QStringList{QStringLiteral(
                                       "DEBUG: Failed to call help.\n File: HH_HELP_CONTEXT, dwData: 4242 ($1092) \n")});
-    ASSERT_EQ(env.openedUrls.size(), 1u);
-    EXPECT_TRUE(env.openedUrls[0].fragment().isEmpty());
+    ASSERT_EQ(env.help.pages.size(), 1u);
+    EXPECT_TRUE(env.help.pages[0].fragment().isEmpty());
 }
 
 TEST(ShippedHelp, HasTheTopicsTheProgramOpens)
@@ -91,6 +93,45 @@ TEST(ShippedHelp, HasTheTopicsTheProgramOpens)
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.contains("id=\"topic-98333\""));
     EXPECT_TRUE(text.contains("id=\"contents\""));
+}
+
+// The shipped help in the help window, at three topics the program asks
+// for: each heading at the top of the view, with a picture of each kept in
+// the screenshots folder.
+TEST(ShippedHelp, OpensAtTheTopicsAskedForInItsWindow)
+{
+    AppTestEnvironment env;
+    CWVDDesignerApp::Environment e;
+    e.helpFile = QStringLiteral(KWVD_HELP_SOURCE_DIR "/index.html");
+    e.serverLibraryFolders = QStringList{};
+    CWVDDesignerApp app(e);
+    RegisterAppStrings();
+    struct Case
+    {
+        const char* name;
+        DWORD context;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"tutorial", CWVDDesignerApp::kTutorialContext, "Tutorial: your first design"},
+        {"main-window", 131200, "The main window"},
+        {"display-device", 131209, "Output device settings: display (*DSP)"},
+    };
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.ShowHelp(c.context, HELP_CONTEXT);
+        kwvd::CHelpWindow* window = kwvd::ShownHelpWindow();
+        ASSERT_NE(window, nullptr);
+        window->resize(900, 600);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->CurrentAnchor(), QStringLiteral("topic-%1").arg(c.context));
+        const QTextCursor top = window->Browser()->cursorForPosition(QPoint(4, 4));
+        EXPECT_EQ(top.block().text().simplified(), QString::fromLatin1(c.heading));
+        EXPECT_TRUE(window->grab().save(QStringLiteral(KWVD_SCREENSHOT_DIR "/help-%1.png").arg(c.name)));
+    }
+    EXPECT_TRUE(env.MessageTexts().isEmpty());
+    EXPECT_TRUE(env.openedUrls.empty()) << "no browser was asked";
 }
 
 // A menu text as the help writes it: no "&", no "...", no shortcut.

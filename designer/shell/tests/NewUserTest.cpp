@@ -174,7 +174,7 @@ TEST(RecentFiles, TheMenuShowsOnlyItsEntries)
     app.ExitInstance();
 }
 
-TEST(Help, WithoutAWebViewerSaysWhereThePageIs)
+TEST(Help, ShowsWithoutAWebBrowser)
 {
     AppTestEnvironment env;
     env.urlOpenerWorks = false;
@@ -182,7 +182,8 @@ TEST(Help, WithoutAWebViewerSaysWhereThePageIs)
     QDir().mkpath(QFileInfo(page).path());
     QFile file(page);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<html><body><h2 id=\"topic-98333\">Tutorial</h2></body></html>");
+    file.write(
+        "<html><head><title>Designer Help</title></head><body><h2 id=\"topic-98333\">Tutorial</h2></body></html>");
     file.close();
 
     CWVDDesignerApp::Environment e = WithStubLibrary();
@@ -191,11 +192,13 @@ TEST(Help, WithoutAWebViewerSaysWhereThePageIs)
     ASSERT_TRUE(app.InitInstance({QStringLiteral("/NoSplash")}));
     env.prompts->ClearRecorded();
     app.ShowHelp(CWVDDesignerApp::kTutorialContext, HELP_CONTEXT);
-    const QStringList texts = env.MessageTexts();
-    ASSERT_EQ(texts.size(), 1);
-    EXPECT_EQ(texts.front(), QStringLiteral("The help could not be shown: no program to open web pages was found.\n"
-                                            "The help page is \"%1\".")
-                                 .arg(page));
+    EXPECT_TRUE(env.MessageTexts().isEmpty());
+    EXPECT_TRUE(env.openedUrls.empty());
+    const kwvd::CHelpWindow* window = kwvd::ShownHelpWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Designer Help"));
+    EXPECT_EQ(window->CurrentAnchor(), QStringLiteral("topic-98333"));
     app.ExitInstance();
 }
 

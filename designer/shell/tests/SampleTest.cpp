@@ -1,6 +1,18 @@
 #include "designer/document/DesignerDoc.h"
+#include "designer/document/Page.h"
 #include "designer/document/SpooledFile.h"
+#include "designer/elements/FormBarcodeElement.h"
+#include "designer/elements/FormConditionalElement.h"
+#include "designer/elements/FormContainerElement.h"
 #include "designer/elements/FormElement.h"
+#include "designer/elements/FormImageElement.h"
+#include "designer/elements/FormLoopElement.h"
+#include "designer/elements/FormTextElement.h"
+#include "designer/elements/FormVariableElement.h"
+#include "designer/output/OutputDeviceManager.h"
+#include "designer/resources/barcodes/Barcode.h"
+#include "designer/resources/barcodes/BarcodeManager.h"
+#include "designer/resources/fonts/FontManager.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
 #include "platform/framework/Collections.h"
@@ -9,11 +21,18 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <functional>
+#include <set>
 
 namespace {
 
 const QString kSampleDocument = QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.wvd");
 const QString kSampleSpool = QStringLiteral(KWVD_SOURCE_DIR "/samples/sample-spool.txt");
+const QString kSampleLogo = QStringLiteral(KWVD_SOURCE_DIR "/samples/acmelogo.png");
 
 // A spooled file is opened exclusively, and tests run side by side: each
 // reads its own copy of the sample.
@@ -40,6 +59,134 @@ QStringList PageLines(const CSpooledFile& file, int page)
             lines << array->GetAt(i);
     }
     return lines;
+}
+
+// The company's logo the sample form prints: a cog and a spanner of our
+// own drawing, black on white as a host printer takes it.
+QImage SampleLogo()
+{
+    QImage logo(240, 120, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    QPainter painter(&logo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath cog;
+    const QPointF centre(60, 60);
+    for (int i = 0; i < 24; ++i) {
+        const qreal radius = (i / 2) % 2 == 0 ? 50 : 38;
+        const qreal angle = i * M_PI / 12;
+        const QPointF point = centre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
+        if (i == 0)
+            cog.moveTo(point);
+        else
+            cog.lineTo(point);
+    }
+    cog.closeSubpath();
+    cog.addEllipse(centre, 16, 16);
+    painter.fillPath(cog, Qt::black);
+    painter.setPen(QPen(Qt::black, 16, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(130, 95), QPointF(205, 25));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPointF(210, 20), 22, 22);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(205, -5, 12, 26));
+    return logo;
+}
+
+// The sample form over the sample spooled file: the company's name and
+// logo, the invoice's head lines, the item lines repeated by a loop (drawn
+// first, then moved into it), the total under a condition, the invoice
+// number as a variable and as a barcode, and the printer it goes to.
+void BuildSampleInvoice(CDesignerDoc& doc, const QString& spool, const QString& logo)
+{
+    using T = FormElementType;
+    CDocChangeGuard change(&doc);
+    ASSERT_TRUE(doc.GetSpooledFile()->ReadTextFile(spool));
+    ASSERT_TRUE(doc.GetSpooledFile()->SetCurrentPage(1));
+    doc.WvdName().SetValue(QStringLiteral("INVOICE"));
+    doc.Description().SetValue(QStringLiteral("Invoice of Acme Parts"));
+    // The host keeps the form's fonts as a group of this name.
+    doc.FontGroupName().SetValue(QStringLiteral("ACMEFONT"));
+    doc.GetOutputPage()->GetFontManager()->SetFontGroupName(QStringLiteral("ACMEFONT"));
+    doc.GetOutputPage()->GetFontManager()->SetFontGroupDescription(QStringLiteral("Acme invoice fonts"));
+
+    const CPage& in = *doc.GetSourcePage();
+    const CPage& out = *doc.GetOutputPage();
+    // Cells of the spooled page: columns and lines counted from 1.
+    auto source = [&](int column, int line, int columns, int lines) {
+        const int w = in.GetCellWidth();
+        const int h = in.GetCellHeight();
+        return kwvd::Rect((column - 1) * w, (line - 1) * h, (column - 1 + columns) * w, (line - 1 + lines) * h);
+    };
+    auto place = [&](int column, int line, int columns, int lines) {
+        const int w = out.GetCellWidth();
+        const int h = out.GetCellHeight();
+        return kwvd::Rect((column - 1) * w, (line - 1) * h, (column - 1 + columns) * w, (line - 1 + lines) * h);
+    };
+    auto make = [&](int type, int side, const kwvd::Rect& rect, CFormElement* anchor, const char* description) {
+        CFormElement* element = doc.CreateNewElement(type, side, rect, anchor);
+        EXPECT_NE(element, nullptr) << description;
+        if (element != nullptr) {
+            element->SetAutoDescription(FALSE);
+            CFormElement::SetDescription(QString::fromLatin1(description), element);
+            element->Select(FALSE);
+        }
+        return element;
+    };
+
+    // The head: name and address from the report, the logo beside them.
+    auto* name =
+        static_cast<CFormTextElement*>(make(T::Text, PaneSide::Output, place(3, 2, 30, 2), nullptr, "Company name"));
+    ASSERT_NE(name, nullptr);
+    name->SetText(QStringLiteral("ACME PARTS LTD"));
+    auto* image =
+        static_cast<CFormImageElement*>(make(T::Image, PaneSide::Output, place(40, 1, 11, 4), nullptr, "Logo"));
+    ASSERT_NE(image, nullptr);
+    image->SetFixed(TRUE);
+    image->SetImageName(logo);
+    EXPECT_NE(image->GetImageIndex(), -1) << "the logo was loaded";
+    make(T::Source, PaneSide::Input, source(2, 3, 36, 1), nullptr, "Company address");
+    make(T::Source, PaneSide::Input, source(2, 6, 36, 2), nullptr, "Bill to");
+    make(T::Source, PaneSide::Input, source(52, 2, 30, 2), nullptr, "Invoice and number");
+    make(T::Source, PaneSide::Input, source(52, 6, 30, 1), nullptr, "Date");
+
+    // The invoice number, named for the host and printed as a barcode.
+    auto* number = static_cast<CFormVariableElement*>(
+        make(T::Variable, PaneSide::Input, source(56, 3, 10, 1), nullptr, "Invoice number"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_TRUE(number->SetName(QStringLiteral("INVNO")));
+    ASSERT_EQ(doc.GetBarcodeManager()->Add(CBarcode(QStringLiteral("CODE39"))), 0);
+    auto* barcode = static_cast<CFormBarcodeElement*>(
+        make(T::Barcode, PaneSide::Input, source(56, 3, 10, 1), nullptr, "Invoice number barcode"));
+    ASSERT_NE(barcode, nullptr);
+    EXPECT_TRUE(barcode->SetBarcodeIndex(0) || barcode->GetBarcodeIndex() == 0);
+    // Printed under the date, clear of the number it encodes.
+    const kwvd::Rect under = place(58, 8, 1, 1);
+    barcode->MoveDest(under.left, under.top, ElementMoveFlags::Left | ElementMoveFlags::Top, TRUE);
+    EXPECT_EQ(barcode->GetDestRect().TopLeft(), under.TopLeft());
+
+    // The item lines, drawn first and then moved into the loop that repeats
+    // them down the page.
+    make(T::Source, PaneSide::Input, source(2, 10, 80, 2), nullptr, "Column heads");
+    CFormElement* items = make(T::Source, PaneSide::Input, source(2, 12, 80, 1), nullptr, "Item line");
+    auto* loop = static_cast<CFormLoopElement*>(make(T::Loop, PaneSide::Input, source(1, 12, 82, 4), nullptr, "Items"));
+    ASSERT_NE(items, nullptr);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_TRUE(loop->SetLoopMode(LoopMode::FixedHeight) || loop->GetLoopMode() == LoopMode::FixedHeight);
+    EXPECT_TRUE(doc.MoveElement(loop, items, 1));
+
+    // The totals, printed where the report has its TOTAL line.
+    auto* total = static_cast<CFormConditionalElement*>(
+        make(T::Conditional, PaneSide::Input, source(52, 20, 10, 1), nullptr, "Has a total"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_TRUE(total->SetOperator(ConditionalOperator::Equal) || total->GetOperator() == ConditionalOperator::Equal);
+    make(T::Source, PaneSide::Input, source(52, 18, 30, 3), total, "Totals");
+    auto* thanks =
+        static_cast<CFormTextElement*>(make(T::Text, PaneSide::Output, place(3, 24, 40, 1), total, "Thanks"));
+    ASSERT_NE(thanks, nullptr);
+    thanks->SetText(QStringLiteral("Thank you for your order."));
+
+    doc.GetOutputDeviceManager()->AddDeviceByName(QStringLiteral("PRT01"), QStringLiteral("*SCS"));
 }
 
 // The README starts the designer on the sample document: it must open with
@@ -137,17 +284,14 @@ TEST(SampleDocument, IsWhatOurCodeBuildsFromTheSpooledFile)
     const bool writeSample = !qEnvironmentVariableIsEmpty("KWVD_WRITE_SAMPLE");
     const QString rebuilt = writeSample ? kSampleDocument : env.folder.filePath(QStringLiteral("sample.wvd"));
     const QString spool = writeSample ? kSampleSpool : CopyOfSampleSpool(env);
+    const QString logo = writeSample ? kSampleLogo : env.folder.filePath(QStringLiteral("acmelogo.png"));
+    ASSERT_TRUE(SampleLogo().save(logo));
     {
         CWVDDesignerApp app(QuietEnvironment(env));
         ASSERT_TRUE(app.InitInstance({QStringLiteral("/NoSplash")}));
         CDesignerDoc* doc = app.GetDocument();
         ASSERT_NE(doc, nullptr);
-        {
-            CDocChangeGuard change(doc);
-            ASSERT_TRUE(doc->GetSpooledFile()->ReadTextFile(spool));
-            ASSERT_TRUE(doc->GetSpooledFile()->SetCurrentPage(1));
-            ASSERT_NE(doc->CreateNewElement(FormElementType::Text, 1, kwvd::Rect(40, 40, 240, 60), nullptr), nullptr);
-        }
+        BuildSampleInvoice(*doc, spool, logo);
         ASSERT_TRUE(doc->OnSaveDocument(rebuilt));
         app.ExitInstance();
     }
@@ -174,6 +318,55 @@ TEST(SampleDocument, IsWhatOurCodeBuildsFromTheSpooledFile)
     EXPECT_FALSE(committed.page1.isEmpty());
     EXPECT_EQ(committed.page1, fresh.page1);
     EXPECT_EQ(committed.kinds, fresh.kinds);
+}
+
+// The first start shows a finished form: every kind the sample is there to
+// show, the logo found beside the document, a printer, and a JVX export.
+TEST(SampleDocument, IsAFinishedInvoiceForm)
+{
+    AppTestEnvironment env;
+    // The export translates its texts through the host library.
+    CWVDDesignerApp::Environment withHost;
+    withHost.serverLibraryFolders = QStringList{QStringLiteral(KWVD_MERROW2_DIR)};
+    CWVDDesignerApp app(withHost);
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("/NoSplash"), kSampleDocument}));
+    CDesignerDoc* doc = app.GetDocument();
+    ASSERT_NE(doc, nullptr);
+
+    std::multiset<int> kinds;
+    std::function<void(const CObList&)> walk = [&](const CObList& list) {
+        for (CObject* object : list) {
+            auto* element = static_cast<CFormElement*>(object);
+            kinds.insert(element->GetType());
+            if (auto* container = dynamic_cast<CFormContainerElement*>(element))
+                walk(container->GetChildList());
+        }
+    };
+    walk(doc->GetElementList());
+    using T = FormElementType;
+    for (const int kind : {T::Text, T::Source, T::Loop, T::Conditional, T::Variable, T::Barcode, T::Image, T::Output})
+        EXPECT_GE(kinds.count(kind), 1u) << FormElementType::DisplayName(kind).toStdString();
+
+    const CFormLoopElement* loop = nullptr;
+    const CFormImageElement* image = nullptr;
+    for (CObject* object : doc->GetElementList()) {
+        if (auto* found = dynamic_cast<CFormLoopElement*>(object))
+            loop = found;
+        if (auto* found = dynamic_cast<CFormImageElement*>(object))
+            image = found;
+    }
+    ASSERT_NE(loop, nullptr);
+    ASSERT_EQ(loop->GetChildList().GetCount(), 1);
+    EXPECT_EQ(static_cast<CFormElement*>(loop->GetChildList().GetHead())->GetType(), int(T::Source));
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(image->GetImageIndex(), -1) << "the logo beside the document";
+    EXPECT_GE(doc->GetOutputDeviceManager()->GetSlotCount(), 1);
+
+    QString member;
+    EXPECT_TRUE(doc->ExportJVXFile(env.folder.filePath(QStringLiteral("INVOICE.JVX")), member, 18));
+    EXPECT_TRUE(QFileInfo(env.folder.filePath(QStringLiteral("INVOICE.JVX"))).size() > 0);
+    EXPECT_TRUE(env.MessageTexts().isEmpty()) << env.MessageTexts().join(u'|').toStdString();
+    app.ExitInstance();
 }
 
 } // namespace

@@ -219,8 +219,8 @@ TEST_F(StartupTest, TutorialOpensItsHelpTopicAfterTheMainWindow)
     ASSERT_GE(app.Steps().size(), 2u);
     EXPECT_EQ(app.Steps()[app.Steps().size() - 2], QStringLiteral("MainWindow"));
     EXPECT_EQ(app.Steps().back(), QStringLiteral("Tutorial"));
-    ASSERT_EQ(env.openedUrls.size(), 1u);
-    EXPECT_EQ(env.openedUrls[0].fragment(), QStringLiteral("topic-98333"));
+    ASSERT_EQ(env.help.pages.size(), 1u);
+    EXPECT_EQ(env.help.pages[0].fragment(), QStringLiteral("topic-98333"));
 }
 
 TEST_F(StartupTest, EmbeddingAndAutomationEndAtOnceWithSuccess)

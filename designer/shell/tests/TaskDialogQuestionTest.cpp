@@ -120,11 +120,11 @@ TEST(TaskDialogQuestion, F1OpensTheTopicOfTheHelpContext)
         {"a dialog's context: its topic", 0x30005, "topic-196613"},
     };
     for (const Case& c : cases) {
-        env.openedUrls.clear();
+        env.help.pages.clear();
         const HelpPromptContextScope context(c.context);
         app.OnCmdMsg(ID_HELP);
-        ASSERT_EQ(env.openedUrls.size(), 1u) << c.name;
-        EXPECT_EQ(env.openedUrls[0].fragment(), QString::fromLatin1(c.fragment)) << c.name;
+        ASSERT_EQ(env.help.pages.size(), 1u) << c.name;
+        EXPECT_EQ(env.help.pages[0].fragment(), QString::fromLatin1(c.fragment)) << c.name;
     }
 }
 

@@ -51,7 +51,7 @@ protected:
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
         frame->activateWindow();
-        env.openedUrls.clear();
+        env.help.pages.clear();
         env.prompts->ClearRecorded();
     }
 
@@ -67,9 +67,9 @@ protected:
     // The fragment of the only page opened since the last call.
     QString OpenedTopic()
     {
-        EXPECT_EQ(env.openedUrls.size(), 1u);
-        const QString fragment = env.openedUrls.empty() ? QString() : env.openedUrls.back().fragment();
-        env.openedUrls.clear();
+        EXPECT_EQ(env.help.pages.size(), 1u);
+        const QString fragment = env.help.pages.empty() ? QString() : env.help.pages.back().fragment();
+        env.help.pages.clear();
         return fragment;
     }
 
@@ -213,7 +213,7 @@ TEST_F(WindowAndContextHelp, EscapeOrTheRightButtonLeaveWithoutHelp)
     ASSERT_TRUE(frame->ExecuteCommand(ID_CONTEXT_HELP));
     QTest::mouseClick(frame->GetPaneView(1), Qt::RightButton);
     EXPECT_FALSE(frame->IsInContextHelpMode());
-    EXPECT_TRUE(env.openedUrls.empty());
+    EXPECT_TRUE(env.help.pages.empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

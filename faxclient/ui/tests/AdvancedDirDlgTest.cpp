@@ -14,6 +14,7 @@
 #include "tests/support/ComboChoices.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedPrompts.h"
 
@@ -649,6 +650,33 @@ TEST_F(AdvancedDirDlgTest, RendersTheDialogIntoAPicture)
     const QString path = QStringLiteral(KWVD_SCREENSHOT_DIR "/advanced-directory.png");
     ASSERT_TRUE(shot.save(path, "PNG"));
     EXPECT_FALSE(QImage(path).isNull());
+}
+
+// Browse through the real chooser to a file that is not there yet: the side
+// gets a new, empty directory, entries are copied into it, and OK writes it.
+TEST_F(AdvancedDirDlgTest, BrowseToANewNameThroughTheRealChooserThenCopy)
+{
+    WriteDirectory(QStringLiteral("a.dir"), {kAcme, kBeta});
+    Open(Path("a.dir"));
+    const QString fresh = Path("other.dir");
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::ChooseFile(fresh));
+        Focus(DirectoryList(Dlg::Right));
+        m_dialog->OnBrowse();
+        dialogs.Settle();
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        EXPECT_EQ(dialogs.Shown().front().kind, QStringLiteral("QFileDialog"));
+    }
+    EXPECT_EQ(DirectoryList(Dlg::Right)->currentText(), fresh);
+    EXPECT_TRUE(ListCodes(Dlg::Right).isEmpty());
+
+    Select(Dlg::Left, {"ACME", "BETA"});
+    m_dialog->OnCopy();
+    EXPECT_EQ(ListCodes(Dlg::Right), (QStringList{"ACME", "BETA"}));
+    RequireDialogControl<QPushButton>(m_dialog.get(), IDOK)->click();
+    EXPECT_EQ(FileEntries(fresh), (std::vector<Entry>{kAcme, kBeta}));
+    EXPECT_EQ(FileEntries(Path("a.dir")), (std::vector<Entry>{kAcme, kBeta}));
 }
 
 } // namespace

@@ -42,11 +42,10 @@ TEST_P(AboutVersion, TheVersionTakesThePlaceOfPercentS)
 }
 
 const VersionCase kVersionCases[] = {
-    {"Version2503", ClientProductVersion{2, 5, 0, 3}, "Client Application Version 2.5.0.3 for Windows 95/98/NT"},
-    {"LargestParts", ClientProductVersion{65535, 0, 65535, 1},
-     "Client Application Version 65535.0.65535.1 for Windows 95/98/NT"},
-    {"ThisBuild", kClientProductVersion, "Client Application Version 1.5.0.0 for Windows 95/98/NT"},
-    {"NoVersionKeepsTheTemplate", std::nullopt, "Client Application Version %s for Windows 95/98/NT"},
+    {"Version2503", ClientProductVersion{2, 5, 0, 3}, "Client Application Version 2.5.0.3 for Linux"},
+    {"LargestParts", ClientProductVersion{65535, 0, 65535, 1}, "Client Application Version 65535.0.65535.1 for Linux"},
+    {"ThisBuild", kClientProductVersion, "Client Application Version 1.5.0.0 for Linux"},
+    {"NoVersionKeepsTheTemplate", std::nullopt, "Client Application Version %s for Linux"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Versions, AboutVersion, ::testing::ValuesIn(kVersionCases), NamedByRow);

@@ -10,14 +10,18 @@
 #include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/ClientDocTemplate.h"
 #include "faxclient/ui/MainFrame.h"
+#include "faxclient/ui/SelectSystemDlg.h"
 #include "faxclient/ui/SingleInstance.h"
 #include "faxclient/ui/ThumbnailWnd.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "platform/app/CmdUI.h"
 #include "platform/app/imaging/ImagingToolkit.h"
+#include "platform/clientaccess/HostSetup.h"
 #include "platform/framework/Document.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/ScopedEmuhostStore.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
@@ -26,11 +30,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
+#include <QLocalSocket>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -39,10 +48,20 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <memory>
 
 namespace {
+
+// The window's normal rectangle with the frame's corner, as Rect keeps it
+// (a window that restores to maximised was never shown with its frame).
+QRect FrameNormalRect(const QWidget& window)
+{
+    if (window.windowState() & Qt::WindowMaximized)
+        return window.normalGeometry();
+    return window.normalGeometry().translated(window.frameGeometry().topLeft() - window.geometry().topLeft());
+}
 
 using kwvd::RegistryStore;
 using kwvd::RegistryValue;
@@ -144,7 +163,7 @@ TEST_F(ClientAppTest, AFreshProfileStartsWithoutABoxAtItsDefaultsAndClosingSaves
     EXPECT_TRUE(m_prompts.Texts().isEmpty()) << m_prompts.Texts().join(u'|').toStdString();
     EXPECT_TRUE(frame->isVisible());
     EXPECT_FALSE(frame->isMaximized());
-    EXPECT_EQ(frame->geometry(), QRect(10, 10, 490, 390));
+    EXPECT_EQ(FrameNormalRect(*frame), QRect(10, 10, 490, 390));
     EXPECT_TRUE(frame->ToolBar()->isVisible());
     EXPECT_TRUE(frame->statusBar()->isVisible());
     const ClientSettings& settings = frame->Settings();
@@ -162,7 +181,8 @@ TEST_F(ClientAppTest, AFreshProfileStartsWithoutABoxAtItsDefaultsAndClosingSaves
     EXPECT_TRUE(CommandEnabled(app, ID_QUEUE_OPEN));
     SaveScreenshot(frame, QStringLiteral("client-main-window.png"));
 
-    frame->setGeometry(QRect(40, 30, 600, 450));
+    frame->resize(600, 450);
+    frame->move(40, 30);
     frame->close();
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(StoredProfileValue("WindowSize", "Rect"), RegistryValue::Text(u"0040 0030 0640 0480"));
@@ -237,6 +257,37 @@ TEST_F(ClientAppTest, TheSocketOfARunThatCrashedIsTakenOver)
     app.ExitInstance();
 }
 
+TEST_F(ClientAppTest, ASignalToEndRunsTheExitStepsOfTheProgram)
+{
+    for (const auto& [name, signal] : {std::pair{"SIGTERM", SIGTERM}, std::pair{"SIGHUP", SIGHUP}}) {
+        SCOPED_TRACE(name);
+        QFile::remove(m_registry.FilePath(QStringLiteral("user.reg")));
+        QProcess client;
+        client.start(QStringLiteral(KWVD_CLIENT_PROGRAM), {});
+        ASSERT_TRUE(client.waitForStarted(10000));
+        // Running once it answers on its instance's name.
+        const QString instance = CSingleInstance::ServerName(QString::fromLatin1(CClientApp::kWindowClass));
+        QElapsedTimer waited;
+        waited.start();
+        bool running = false;
+        while (!running && client.state() == QProcess::Running && waited.elapsed() < 20000) {
+            QLocalSocket probe;
+            probe.connectToServer(instance);
+            running = probe.waitForConnected(100);
+            client.waitForFinished(20);
+        }
+        ASSERT_TRUE(running) << client.readAllStandardError().toStdString();
+
+        ::kill(static_cast<pid_t>(client.processId()), signal);
+        EXPECT_TRUE(client.waitForFinished(20000));
+        EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(client.exitCode(), 0);
+        // The frame saved the profile and CLIENT.DAT on its way out.
+        EXPECT_EQ(StoredProfileValue("WindowSize", "Rect"), RegistryValue::Text(u"0010 0010 0500 0400"));
+        EXPECT_TRUE(QFile::exists(m_place.DataPath() + QStringLiteral("/Qorvane/Darvel Client/CLIENT.DAT")));
+    }
+}
+
 struct PlacementCase
 {
     const char* name;
@@ -273,7 +324,7 @@ TEST_P(WindowPlacementTest, IconicAndMaximisedChooseHowTheWindowIsShown)
     QApplication::processEvents();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.isMinimized(), c.iconic != 0);
-    EXPECT_EQ(window.normalGeometry(), QRect(20, 30, 400, 300));
+    EXPECT_EQ(FrameNormalRect(window), QRect(20, 30, 400, 300));
     // Restored, the window is maximised exactly when it was maximised.
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     QApplication::processEvents();
@@ -302,7 +353,22 @@ TEST(WindowPlacement, ARectangleWithoutAreaPlacesTheWindowAtTheDefault)
     placement.normalPosition = kwvd::Rect(50, 50, 50, 10);
     QWidget window;
     ApplyWindowPlacement(window, placement);
-    EXPECT_EQ(window.normalGeometry(), ClientSettings().Rect.ToQRect());
+    QApplication::processEvents();
+    EXPECT_EQ(FrameNormalRect(window), ClientSettings().Rect.ToQRect());
+}
+
+// The first window's title bar lies on the screen: the default rectangle is
+// the frame's, not the client area's with the frame above it.
+TEST(WindowPlacement, TheFirstWindowLiesWhollyOnTheScreenFrameIncluded)
+{
+    QWidget window;
+    ApplyWindowPlacement(window, BuildWindowPlacement(ClientSettings()));
+    QApplication::processEvents();
+    ASSERT_NE(window.screen(), nullptr);
+    const QRect room = window.screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(10, 10));
 }
 
 TEST_F(ClientAppTest, AutoLoadQueueOpensTheQueueOnceAndItClosesWithItsWindowOrTheFrame)
@@ -394,6 +460,155 @@ TEST_F(ClientAppTest, AnExitWithoutTheDirectoryUsedLeavesDarvelDatAsItWas)
     ASSERT_TRUE(darvel.open(QIODevice::ReadOnly));
     EXPECT_EQ(darvel.readAll(), bytes);
     EXPECT_TRUE(m_prompts.Texts().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+using kwvd::clientaccess::HostSystem;
+
+struct SavedSystemCase
+{
+    const char* name;
+    QString savedSystem;   // empty: none saved
+    bool reachable;        // of FAXSYS
+    bool sharedFolderMade; // \\FAXSYS\QDLS\DARVEL\ on the host
+    const char* problem;   // empty: none
+};
+
+void PrintTo(const SavedSystemCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SavedSystemTest : public ::testing::TestWithParam<SavedSystemCase>
+{
+protected:
+    ScopedRegistryFolder m_registry;
+    ScopedEmuhostStore m_host;
+};
+
+TEST_P(SavedSystemTest, TheReasonTheSavedSystemCannotBeUsed)
+{
+    const SavedSystemCase& c = GetParam();
+    QString error;
+    HostSystem system;
+    system.name = QStringLiteral("FAXSYS");
+    ASSERT_TRUE(kwvd::clientaccess::AddSystem(system, true, &error)) << error.toStdString();
+    if (c.sharedFolderMade) {
+        ASSERT_TRUE(kwvd::clientaccess::AddHostFolder(QStringLiteral("FAXSYS"), QStringLiteral("QDLS/DARVEL"), &error));
+    }
+    ASSERT_TRUE(kwvd::clientaccess::SetSystemFaults(QStringLiteral("FAXSYS"), c.reachable, false, &error));
+
+    ClientSettings settings;
+    if (!c.savedSystem.isEmpty()) {
+        settings.SystemName = c.savedSystem;
+        settings.SharedFolder = QStringLiteral("\\\\%1\\QDLS\\DARVEL\\").arg(c.savedSystem);
+    }
+    EXPECT_EQ(SavedSystemProblem(settings), QString::fromUtf8(c.problem)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Systems, SavedSystemTest,
+    ::testing::Values(
+        SavedSystemCase{"NoneSaved", {}, false, false, ""},
+        SavedSystemCase{"Usable", QStringLiteral("FAXSYS"), true, true, ""},
+        SavedSystemCase{"NotConfigured", QStringLiteral("GONE"), true, true,
+                        "The system GONE is not configured on this computer."},
+        SavedSystemCase{"Unreachable", QStringLiteral("FAXSYS"), false, true, "The system FAXSYS cannot be reached."},
+        SavedSystemCase{"NoSharedFolder", QStringLiteral("FAXSYS"), true, false,
+                        "The shared folder \\\\FAXSYS\\QDLS\\DARVEL\\ of the system FAXSYS cannot be read."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClientAppTest, NewWindowShowsTheActiveDocumentAgainAndTheWindowMenuListsBoth)
+{
+    CClientApp app;
+    UseStandInQueue(app);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    EXPECT_FALSE(CommandEnabled(app, ID_WINDOW_NEW));
+    app.OpenQueue();
+    ASSERT_EQ(app.QueueTemplate().Documents().size(), 1u);
+    CDocument* queue = app.QueueTemplate().Documents().front();
+    EXPECT_TRUE(CommandEnabled(app, ID_WINDOW_NEW));
+
+    ASSERT_TRUE(frame->ExecuteCommand(ID_WINDOW_NEW));
+    const std::vector<QMdiSubWindow*> windows = app.QueueTemplate().WindowsOf(queue);
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), windows[1]);
+    frame->SetMenuResource(IDR_QUEUETYPE);
+    const QList<QAction*> listed = frame->WindowListActions();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_TRUE(listed[0]->text().startsWith(QStringLiteral("&1 ")));
+    EXPECT_TRUE(listed[1]->text().startsWith(QStringLiteral("&2 ")));
+    EXPECT_FALSE(listed[0]->isChecked());
+    EXPECT_TRUE(listed[1]->isChecked());
+
+    // One window closed: the document stays with the other; the last closes it.
+    windows[1]->close();
+    EXPECT_EQ(StandInDocument::closed, 0);
+    frame->SetMenuResource(IDR_MAINFRAME);
+    frame->SetMenuResource(IDR_QUEUETYPE);
+    EXPECT_EQ(frame->WindowListActions().size(), 1);
+    windows[0]->close();
+    EXPECT_EQ(StandInDocument::closed, 1);
+    frame->close();
+    app.ExitInstance();
+}
+
+// A saved system that cannot be reached: the start says why and offers the
+// selection again, the saved system picked at first; the user picks another.
+TEST_F(ClientAppTest, AnUnreachableSavedSystemIsToldAndTheSelectionOfferedAgain)
+{
+    QString error;
+    for (const char* name : {"FAXSYS", "OTHER"}) {
+        HostSystem system;
+        system.name = QString::fromLatin1(name);
+        system.ccsid = 285;
+        ASSERT_TRUE(kwvd::clientaccess::AddSystem(system, false, &error)) << error.toStdString();
+        ASSERT_TRUE(kwvd::clientaccess::AddHostFolder(system.name, QStringLiteral("QDLS/DARVEL"), &error));
+    }
+    ASSERT_TRUE(kwvd::clientaccess::SetSystemFaults(QStringLiteral("FAXSYS"), false, false, &error));
+    PutProfileValue("ClientAccess", "Folder", RegistryValue::Text(u"DARVEL"));
+    PutProfileValue("ClientAccess", "ImageFolder", RegistryValue::Text(u"IMAGES"));
+    PutProfileValue("ClientAccess", "SystemName", RegistryValue::Text(u"FAXSYS"));
+    PutProfileValue("ClientAccess", "SharedFolder", RegistryValue::Text(u"\\\\FAXSYS\\QDLS\\DARVEL\\"));
+    PutProfileValue("ClientAccess", "ImageFilePath", RegistryValue::Text(u"\\\\FAXSYS\\QDLS\\DARVEL\\\\IMAGES\\"));
+
+    CClientApp app;
+    QString preselected;
+    bool okEnabled = false;
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("Yes")).ForText(QStringLiteral("cannot be reached")));
+        dialogs.Answer(DialogAnswer::Do(
+                           [&](QWidget* dialog) {
+                               auto* list =
+                                   RequireDialogControl<QListWidget>(dialog, CSelectSystemDlg::IDC_SYSTEM_LIST);
+                               preselected = list->currentItem() != nullptr ? list->currentItem()->text() : QString();
+                               okEnabled = RequireDialogControl<QPushButton>(dialog, IDOK)->isEnabled();
+                               const QList<QListWidgetItem*> other = list->findItems(u"OTHER"_qs, Qt::MatchExactly);
+                               ASSERT_EQ(other.size(), 1);
+                               QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                                 list->visualItemRect(other.front()).center());
+                           },
+                           QStringLiteral("pick OTHER"))
+                           .ThenButton(QStringLiteral("OK")));
+        ASSERT_TRUE(app.InitInstance());
+        dialogs.Settle();
+        ASSERT_EQ(dialogs.Shown().size(), 2u);
+        EXPECT_EQ(dialogs.Shown()[0].text,
+                  QStringLiteral("The system FAXSYS cannot be reached.\n\nSelect the AS/400 system to connect to?"));
+        EXPECT_EQ(dialogs.Shown()[1].title, QStringLiteral("Select AS/400"));
+    }
+    EXPECT_EQ(preselected, QStringLiteral("FAXSYS"));
+    EXPECT_TRUE(okEnabled);
+    EXPECT_EQ(app.MainFrame()->Settings().SystemName, QStringLiteral("OTHER"));
+    EXPECT_EQ(app.MainFrame()->Settings().SharedFolder, QStringLiteral("\\\\OTHER\\QDLS\\DARVEL\\"));
+    app.MainFrame()->close();
+    app.ExitInstance();
+    EXPECT_EQ(StoredProfileValue("ClientAccess", "SystemName"), RegistryValue::Text(u"OTHER"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "faxclient/ui/ClientApp.h"
 #include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/ClientDocTemplate.h"
+#include "faxclient/ui/ClientOptionsSheet.h"
 #include "faxclient/ui/MainFrame.h"
 #include "faxclient/ui/QFrmWnd.h"
 #include "faxclient/ui/QueueListCtrl.h"
@@ -24,6 +25,7 @@
 #include "faxclient/ui/ClientIcons.h"
 #include "platform/clientaccess/HostSetup.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -137,6 +139,56 @@ TEST_F(ClientProgramWithHost, TheQueueOpensAtStartAnEntryIsEditedAndTheNextStart
     EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
 }
 
+// Options while the queue is open: monitoring switched on polls the host at
+// once, the user name becomes the queue's filter, and the exit keeps them.
+TEST_F(ClientProgramWithHost, OptionsReachTheOpenQueueAndTheExitKeepsThem)
+{
+    CClientApp app;
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(QueueWindow(app), nullptr);
+    ASSERT_TRUE(IdleUntilSettled(app));
+    ASSERT_TRUE(LogLines(QStringLiteral("request code=60")).isEmpty());
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Do(
+                           [](QWidget* dialog) {
+                               auto* sheet = dynamic_cast<CClientOptionsSheet*>(dialog);
+                               ASSERT_NE(sheet, nullptr);
+                               QWidget* page = sheet->GetPageView(0);
+                               auto* monitor = RequireDialogControl<QCheckBox>(page, 1085);
+                               monitor->setFocus();
+                               QTest::keyClick(monitor, Qt::Key_Space);
+                               EXPECT_TRUE(monitor->isChecked());
+                               EXPECT_TRUE(RequireDialogControl<QLineEdit>(page, 1087)->isEnabled());
+                               for (const auto& [id, text] : {std::pair{1087, "30"}, std::pair{1050, "brian"}}) {
+                                   auto* edit = RequireDialogControl<QLineEdit>(page, id);
+                                   edit->setFocus();
+                                   edit->selectAll();
+                                   QTest::keyClicks(edit, QString::fromLatin1(text));
+                               }
+                           },
+                           QStringLiteral("monitoring on every 30 seconds, user brian"))
+                           .ThenButton(QStringLiteral("OK")));
+        app.MainFrame()->ExecuteCommand(ID_VIEW_OPTIONS);
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Shown().size(), 1u);
+    }
+    EXPECT_TRUE(WaitFor([this] { return LogLines(QStringLiteral("request code=60")).size() == 1; }));
+    EXPECT_TRUE(WaitFor([this] { return LogLines(QStringLiteral("field=\"BRIAN")).size() == 1; }))
+        << LogLines(QStringLiteral("request code=11")).join(u'\n').toStdString();
+    ASSERT_TRUE(IdleUntilSettled(app));
+    auto* queue = dynamic_cast<CQueueDoc*>(app.QueueTemplate().Documents().front());
+    ASSERT_NE(queue, nullptr);
+    EXPECT_EQ(queue->Filter(), "BRIAN");
+    EXPECT_EQ(queue->MonitorInterval(), 30);
+
+    app.MainFrame()->close();
+    app.ExitInstance();
+    EXPECT_EQ(StoredProfileValue("Options", "MsgMonitoring"), RegistryValue::Number(1));
+    EXPECT_EQ(StoredProfileValue("Options", "MsgMonSecs"), RegistryValue::Number(30));
+    EXPECT_EQ(StoredProfileValue("Queue", "Filter"), RegistryValue::Text(u"BRIAN"));
+}
+
 TEST_F(ClientProgramWithHost, AHostThatCannotBeReachedAtStartLeavesTheCachedRowsAndRefreshReconnects)
 {
     {
@@ -151,11 +203,16 @@ TEST_F(ClientProgramWithHost, AHostThatCannotBeReachedAtStartLeavesTheCachedRows
     ASSERT_TRUE(kwvd::clientaccess::SetSystemFaults(QString::fromLatin1(kSystem), false, false, &error));
 
     RealDialogs dialogs;
+    // The start first offers to choose another system; the user keeps this one.
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("No")).ForText(QStringLiteral("Select the AS/400")));
     dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
     CClientApp app;
     ASSERT_TRUE(app.InitInstance());
     dialogs.Settle();
-    EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("KWV1003: System KWVDSYS cannot be reached.")});
+    EXPECT_EQ(
+        dialogs.Texts(),
+        (QStringList{QStringLiteral("The system KWVDSYS cannot be reached.\n\nSelect the AS/400 system to connect to?"),
+                     QStringLiteral("KWV1003: System KWVDSYS cannot be reached.")}));
     CQFrmWnd* window = QueueWindow(app);
     ASSERT_NE(window, nullptr) << "the queue window opens on QUEUE.DVQ";
     EXPECT_EQ(Destinations(*window), (QStringList{u"0171 555 0101"_qs, u"0161 555 0177"_qs, u"0121 555 0199"_qs}));
@@ -172,7 +229,7 @@ TEST_F(ClientProgramWithHost, AHostThatCannotBeReachedAtStartLeavesTheCachedRows
     EXPECT_EQ(window->LightShown(), kListCompleteIcon);
     EXPECT_TRUE(app.MainFrame()->StatusPane(0)->text().isEmpty());
     dialogs.Settle();
-    EXPECT_EQ(dialogs.Shown().size(), 1u) << "one box in all";
+    EXPECT_EQ(dialogs.Shown().size(), 2u) << "the question at start and one box in all";
     app.MainFrame()->close();
     app.ExitInstance();
 }

@@ -10,15 +10,19 @@
 #include "faxclient/ui/tests/FaxViewTestSupport.h"
 #include "platform/app/CmdUI.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/RealDialogs.h"
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <tiffio.h>
@@ -428,6 +432,52 @@ TEST_F(FaxViewSaveTest, TiffHoldsEveryPageAndPngTheCurrentOne)
         EXPECT_NE(prompt.kind, PromptKind::MessageBox) << prompt.text.toStdString();
 }
 
+TEST_F(FaxViewSaveTest, SaveOffersTheRefAndPageInTheFolderSavedToLastAndAddsTheTypesExtension)
+{
+    OpenTwoPages();
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_NEXT_PAGE));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString firstFolder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+
+    // A name without an extension gets the one of the type chosen.
+    prompts->AnswerSaveFile(folder.filePath(QStringLiteral("second")), FilterEntry("*.png"));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
+    ASSERT_FALSE(prompts->Recorded().empty());
+    const RecordedPrompt first = prompts->Recorded().back();
+    ASSERT_EQ(first.kind, PromptKind::SaveFile);
+    EXPECT_EQ(first.file.fileName, QStringLiteral("ABC123-2"));
+    EXPECT_EQ(first.file.initialFolder, firstFolder);
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("second.png"))));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("second"))));
+
+    // The next save starts where the last one went.
+    prompts->AnswerSaveFile(folder.filePath(QStringLiteral("again.tif")), FilterEntry("*.tif"));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_EQ(prompts->Recorded().back().file.initialFolder, folder.path());
+}
+
+// The toolkit's bar in pane 0 goes when the save is done, though the page's
+// rows end short of the filter's last report.
+TEST_F(FaxViewSaveTest, APngSaveLeavesNoBarInPaneZero)
+{
+    toolkit.SetProgressCallback(&ToolkitProgressCallback);
+    // Lines 43 pixels apart: the page's rows are no multiple of what the
+    // filter reports after.
+    frame->Settings().LinesPerInch = 5;
+    OpenTwoPages();
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_NEXT_PAGE));
+    ASSERT_NE(view->PageBitmap().height() % 12, 0) << view->PageBitmap().height();
+    QLabel* pane = frame->StatusPane(0);
+    ASSERT_GT(pane->width(), 20);
+    prompts->AnswerSaveFile(folder.filePath(QStringLiteral("page.png")), FilterEntry("*.png"));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
+    ASSERT_TRUE(QFile::exists(folder.filePath(QStringLiteral("page.png"))));
+    const QImage shot = pane->grab().toImage();
+    const int middle = shot.height() / 2;
+    for (int x = 1; x < shot.width() - 1; x += 4)
+        ASSERT_NE(shot.pixel(x, middle) & 0xFFFFFF, 0u) << "black at " << x;
+}
+
 TEST_F(FaxViewSaveTest, AFailedSaveSaysSoAndKeepsTheOldFile)
 {
     OpenTwoPages();
@@ -465,6 +515,54 @@ TEST_F(FaxViewSaveTest, TwoPagesPrintToAPdfFileAndTheShownPageStays)
     EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 2);
     EXPECT_EQ(view->CurrentPage(), 0);
     EXPECT_EQ(view->PageBitmap().height(), 300);
+}
+
+// With the queue window filling the area, a new fax window still lies wholly
+// inside it, one cascade step from the corner.
+TEST_F(FaxViewTest, AFaxOpenedWhileTheQueueFillsTheAreaLiesInsideIt)
+{
+    // As the queue fits itself: the area's height, as wide as its columns.
+    QMdiSubWindow* queue = frame->MdiArea()->addSubWindow(new QWidget);
+    queue->show();
+    const QRect area = frame->MdiArea()->viewport()->rect();
+    queue->setGeometry(0, 0, 485, area.height() - 4);
+    Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(area.contains(window->geometry())) << window->geometry().x() << "," << window->geometry().y();
+    EXPECT_GT(window->x(), 0);
+    EXPECT_EQ(window->x(), window->y());
+    EXPECT_EQ(window->size(), area.size() * 3 / 4);
+    delete queue;
+}
+
+// The thumbnail belongs to its fax window: it opens beside the page's text,
+// not over its top left, and it goes while a modal dialog is open and comes
+// back once the dialog is closed.
+TEST_F(FaxViewTest, TheThumbnailOpensBesideThePageAndHidesUnderAModalDialog)
+{
+    Open();
+    Stream(Page(40, "THE TEXT OF THE PAGE STARTS AT ITS LEFT MARGIN"));
+    ASSERT_EQ(thumbnail->AttachedView(), view);
+    ASSERT_TRUE(thumbnail->isVisible());
+    const QRect page(view->mapToGlobal(QPoint(0, 0)), view->size());
+    const QRect beside = thumbnail->frameGeometry();
+    EXPECT_GE(beside.left(), page.left() + page.width() - beside.width())
+        << "thumbnail at " << beside.x() << "," << beside.y() << ", page at " << page.x() << "," << page.y();
+    EXPECT_FALSE(page.adjusted(0, 0, -page.width() / 2, 0).intersects(beside));
+
+    bool hiddenUnderTheDialog = false;
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Do([&](QWidget*) { hiddenUnderTheDialog = !thumbnail->isVisible(); },
+                                        QStringLiteral("look at the thumbnail"))
+                           .ThenButton(QStringLiteral("Cancel")));
+        ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_SCALE));
+        dialogs.Settle();
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        EXPECT_EQ(dialogs.Shown().front().title, QStringLiteral("Zoom"));
+    }
+    EXPECT_TRUE(hiddenUnderTheDialog);
+    EXPECT_TRUE(thumbnail->isVisible());
 }
 
 TEST_F(FaxViewTest, ThumbnailFollowsTheViewAndADragScrollsIt)

@@ -14,10 +14,11 @@
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "platform/app/CommandRouter.h"
 #include "platform/framework/Clock.h"
-#include "platform/help/HtmlHelp.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/HelpPagesShown.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
 
@@ -30,6 +31,7 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -78,19 +80,17 @@ protected:
     {
         ASSERT_TRUE(m_data.isValid());
         m_xdg.Set(m_data.path());
-        m_previousOpener = kwvd::SetUrlOpener([this](const QUrl& url) {
-            opened.push_back(url);
-            return true;
-        });
     }
-    void TearDown() override { kwvd::SetUrlOpener(m_previousOpener); }
 
     // A frame made as the application makes it, placed from its settings.
     std::unique_ptr<CMainFrame> MakeFrame(CQorClientApp* app = nullptr)
     {
         auto frame = std::make_unique<CMainFrame>(app);
         EXPECT_TRUE(frame->OnCreate());
-        frame->setGeometry(frame->Settings().Rect.ToQRect());
+        // As the program places it: the rectangle's corner is the frame's.
+        const QRect rect = frame->Settings().Rect.ToQRect();
+        frame->resize(rect.size());
+        frame->move(rect.topLeft());
         return frame;
     }
 
@@ -132,8 +132,8 @@ protected:
     QTemporaryDir m_data;
     ScopedEnv m_xdg{"XDG_DATA_HOME"};
     ScopedPromptAnswers prompts;
-    std::vector<QUrl> opened;
-    kwvd::UrlOpener m_previousOpener;
+    HelpPagesShown m_help;
+    std::vector<QUrl>& opened = m_help.pages;
 };
 
 TEST_F(MainFrameTest, AFreshProfileOpensWithTheDefaultsAndNoBox)
@@ -226,6 +226,27 @@ TEST_F(MainFrameTest, ADataFolderThatIsNotThereGivesMessage24690AndTheClientStil
     ASSERT_EQ(prompts->Recorded().size(), 1u);
     EXPECT_EQ(prompts->Recorded()[0].text, QStringLiteral("Cannot create or read Data File"));
     EXPECT_EQ(StoredProfileValue("WindowSize", "Rect"), RegistryValue::Text(u"0010 0010 0500 0400"));
+}
+
+TEST_F(MainFrameTest, AProfileThatCannotBeWrittenAtExitGivesOneBoxNamingTheSettingsKey)
+{
+    auto frame = MakeFrame();
+    frame->show();
+    // A folder where the profile's file would go: nothing can be written.
+    const QString profile = m_registry.FilePath(QStringLiteral("user.reg"));
+    ASSERT_TRUE(QDir().mkpath(profile));
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
+    EXPECT_TRUE(frame->close());
+    dialogs.Settle();
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].text,
+              QStringLiteral("The settings could not be saved under HKEY_CURRENT_USER\\Software\\Qorvane\\Darvel "
+                             "Client (%1).")
+                  .arg(profile));
+    EXPECT_EQ(dialogs.Shown()[0].icon, QMessageBox::Warning);
+    // CLIENT.DAT is written all the same.
+    EXPECT_TRUE(QFile::exists(m_data.filePath(QStringLiteral("Qorvane/Darvel Client/CLIENT.DAT"))));
 }
 
 TEST_F(MainFrameTest, TheMessageWindowItemChoosesWhereProgressTextsGo)
@@ -654,6 +675,93 @@ TEST_F(MainFrameTest, TheToolkitProgressDrawsABlackBarInPaneZero)
     EXPECT_EQ(ToolkitProgressCallback(0, 100, nullptr), 1);
     const QImage after = pane->grab().toImage();
     EXPECT_NE(after.pixel(1, middle) & 0xFFFFFF, black & 0xFFFFFF);
+}
+
+TEST_F(MainFrameTest, TheWindowMenuListsTheOpenWindowsAndArrangeIconsLinesUpTheMinimisedOnes)
+{
+    auto frame = MakeFrame();
+    frame->show();
+    std::vector<QMdiSubWindow*> children;
+    for (const char* title : {"Queue", "ABC123", "DEF456"}) {
+        auto* view = new KindView(children.empty() ? ToolbarLayout::Queue : ToolbarLayout::Fax);
+        view->setWindowTitle(QString::fromLatin1(title));
+        children.push_back(AddView(*frame, view));
+    }
+    const auto listed = [&frame] {
+        QStringList texts;
+        for (const QAction* action : frame->WindowListActions())
+            texts << action->text() + (action->isChecked() ? QStringLiteral(" *") : QString());
+        return texts;
+    };
+    EXPECT_EQ(listed(), (QStringList{"&1 Queue", "&2 ABC123", "&3 DEF456 *"}));
+
+    // Choosing an entry activates its window, which the list then checks.
+    frame->WindowListActions().front()->trigger();
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), children[0]);
+    EXPECT_EQ(listed(), (QStringList{"&1 Queue *", "&2 ABC123", "&3 DEF456"}));
+
+    // The queue's menu lists them too.
+    EXPECT_EQ(frame->MenuResource(), IDR_QUEUETYPE);
+    EXPECT_EQ(listed().size(), 3);
+
+    EXPECT_TRUE(frame->Router().Query(ID_WINDOW_ARRANGE).IsEnabled());
+    children[1]->showMinimized();
+    children[2]->showMinimized();
+    children[1]->move(40, 40);
+    children[2]->move(80, 10);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_WINDOW_ARRANGE));
+    const int bottom = frame->MdiArea()->viewport()->height();
+    EXPECT_EQ(children[1]->geometry().bottom() + 1, bottom);
+    EXPECT_EQ(children[2]->geometry().bottom() + 1, bottom);
+    EXPECT_EQ(children[1]->x(), 0);
+    EXPECT_EQ(children[2]->x(), children[1]->width());
+}
+
+TEST_F(MainFrameTest, EveryMenuCommandHasAPromptForPaneZeroAndATooltip)
+{
+    auto frame = MakeFrame();
+    frame->show();
+    frame->ExecuteCommand(ID_VIEW_MESSAGE_WINDOW);
+    frame->ShowMessage(QStringLiteral("Requesting Image"), 111);
+    QLabel* pane = frame->StatusPane(0);
+    ASSERT_EQ(pane->text(), QStringLiteral("Requesting Image"));
+
+    std::function<void(const std::vector<ClientMenuNode>&)> walk = [&](const std::vector<ClientMenuNode>& nodes) {
+        for (const ClientMenuNode& node : nodes) {
+            if (node.kind == ClientMenuNode::Kind::Popup) {
+                walk(node.children);
+                continue;
+            }
+            if (node.kind != ClientMenuNode::Kind::Item)
+                continue;
+            QAction* action = frame->GetAction(node.id);
+            ASSERT_NE(action, nullptr) << node.text;
+            EXPECT_FALSE(action->statusTip().isEmpty()) << node.text;
+            EXPECT_FALSE(action->toolTip().isEmpty()) << node.text;
+        }
+    };
+    for (UINT menu : {IDR_MAINFRAME, IDR_QUEUETYPE, IDR_FAXTYPE}) {
+        frame->SetMenuResource(menu);
+        walk(ClientMenu(menu));
+    }
+    for (ToolbarLayout layout : {ToolbarLayout::Default, ToolbarLayout::Queue, ToolbarLayout::Fax})
+        for (const ToolbarButton& button : ToolbarButtons(layout))
+            if (button.id != 0) {
+                EXPECT_FALSE(frame->GetAction(button.id)->toolTip().isEmpty()) << button.id;
+            }
+
+    QAction* rotate = frame->GetAction(ID_FAX_ROTATE_90);
+    EXPECT_EQ(rotate->statusTip(), QStringLiteral("Rotate the fax through 90 degrees Clockwise"));
+    EXPECT_EQ(rotate->toolTip(), QStringLiteral("Rotate 90"));
+
+    // Pointed at from a menu, the prompt shows in pane 0; leaving the item
+    // brings back what the pane said.
+    frame->SetMenuResource(IDR_FAXTYPE);
+    ASSERT_TRUE(rotate->showStatusText(frame->menuBar()));
+    EXPECT_EQ(pane->text(), QStringLiteral("Rotate the fax through 90 degrees Clockwise"));
+    QStatusTipEvent leave{QString()};
+    QApplication::sendEvent(frame->menuBar(), &leave);
+    EXPECT_EQ(pane->text(), QStringLiteral("Requesting Image"));
 }
 
 } // namespace

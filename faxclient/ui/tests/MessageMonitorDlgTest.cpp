@@ -182,11 +182,15 @@ TEST_F(MessageMonitorTest, ShownAtTheTopOfTheOwnersWindowOrTheScreenWhenThatIsMi
     QWidget child(&owner);
     MonitorDlg overChild(&child, {});
     overChild.AddMessage("HI@x");
-    const QRect frame = owner.frameGeometry();
+    // Inside the owner: the monitor's frame starts where the owner's client
+    // area does, below the owner's title bar.
+    const QRect client = owner.geometry();
     const kwvd::Rect screen = kwvd::Rect::FromQRect(owner.screen()->geometry());
     EXPECT_EQ(overChild.pos(),
-              MonitorDlg::MonitorPlace(kwvd::Rect::FromQRect(frame), screen, overChild.frameGeometry().size()));
-    EXPECT_EQ(overChild.pos().y(), frame.y());
+              MonitorDlg::MonitorPlace(kwvd::Rect::FromQRect(client), screen, overChild.frameGeometry().size()));
+    EXPECT_EQ(overChild.pos().y(), client.y());
+    EXPECT_GT(overChild.frameGeometry().top(), owner.frameGeometry().top());
+    EXPECT_TRUE(owner.frameGeometry().contains(overChild.frameGeometry().topLeft()));
 
     owner.showMinimized();
     overChild.AddMessage("AGAIN@x");

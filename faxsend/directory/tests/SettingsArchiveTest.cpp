@@ -77,7 +77,7 @@ TEST_F(SettingsArchive, AMissingArchiveIsCreatedAsTheCallerSpellsIt)
     EXPECT_EQ(ReadFile(path), Word(0) + Text8("/given.dir") + Word(2) + Text8("/given.dir") + Text8("AS400 DIRECTORY"));
 }
 
-TEST_F(SettingsArchive, AnEndOfFileInsideTheDirectorysPartIsAccepted)
+TEST_F(SettingsArchive, OnlyAnEndRightAfterTheSenderNamesIsWhole)
 {
     struct Case
     {
@@ -89,8 +89,6 @@ TEST_F(SettingsArchive, AnEndOfFileInsideTheDirectorysPartIsAccepted)
     const Case cases[] = {
         {"an empty file", {}, {}, "/given.dir"},
         {"sender names only", Word(1) + Text8("Jane"), {"Jane"}, "/given.dir"},
-        {"no recent files", Word(1) + Text8("Jane") + Text8("/stored.dir"), {"Jane"}, "/stored.dir"},
-        {"recent files cut short", Word(0) + Text8("/stored.dir") + Word(3) + Text8("/a.dir"), {}, "/stored.dir"},
         {"whole",
          Word(2) + Text8("Jane") + Text8("Bob") + Text8("/stored.dir") + Word(0),
          {"Jane", "Bob"},
@@ -106,41 +104,75 @@ TEST_F(SettingsArchive, AnEndOfFileInsideTheDirectorysPartIsAccepted)
         EXPECT_TRUE(LoadSettingsArchive(path, senders, dir));
         EXPECT_EQ(senders, c.senders);
         EXPECT_EQ(dir.CurrentPath(), c.currentPath);
+        EXPECT_FALSE(QFileInfo::exists(path + ".damaged"));
     }
+    EXPECT_TRUE(m_prompts.Texts().isEmpty()) << m_prompts.Texts().join(u'|').toStdString();
 }
 
-TEST_F(SettingsArchive, DamagedSenderNamesAreRaisedOnLoadAndKeptAsideAtTheNextStore)
+// Every cut but the two whole ends, and the files damaged by hand that
+// broke the reader: kept aside at the load with one box, nothing taken from
+// them, and the next store neither tells again nor writes over them.
+TEST_F(SettingsArchive, ADamagedArchiveIsKeptAsideAtTheLoadWithOneBox)
 {
+    const Bytes names = Word(2) + Text8("Jane") + Text8("Bob");
+    const Bytes whole = names + Text8("/stored.dir") + Word(2) + Text8("/stored.dir") + Text8("AS400 DIRECTORY");
     struct Case
     {
-        const char* name;
+        std::string name;
         Bytes bytes;
     };
-    const Case cases[] = {
-        {"names cut short", Word(3) + Text8("Jane") + Text8("Bob")},
-        {"a name running past the end", Word(1) + Hex("40") + Ascii("Jane")},
-        {"a count past the data", Hex("FF FF FF FF FF 7F")},
-    };
+    std::vector<Case> cases;
+    for (size_t length = 1; length < whole.size(); ++length) {
+        if (length != names.size())
+            cases.push_back(
+                {"cut after " + std::to_string(length) + " bytes", Bytes(whole.begin(), whole.begin() + length)});
+    }
+    for (const char* file : {"darvel-dat-cut-in-current-path.dat", "darvel-dat-cut-in-sender-names.dat"}) {
+        QFile fixture(QStringLiteral(KWVD_TEST_DATA_DIR "/") + QLatin1String(file));
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+        cases.push_back({file, ToBytes(fixture.readAll())});
+    }
+    cases.push_back({"a name running past the end", Word(1) + Hex("40") + Ascii("Jane")});
+    cases.push_back({"a count past the data", Hex("FF FF FF FF FF 7F")});
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_prompts.Renew();
         const QString path = Path(QStringLiteral("Darvel.dat"));
         QFile::remove(path + ".damaged");
         WriteFile(path, c.bytes);
-        Names senders;
-        CQorDir dir;
-        EXPECT_THROW(LoadSettingsArchive(path, senders, dir), CArchiveException);
-
-        EXPECT_EQ(StoreAsLibrary("Accounts"), Names{"Accounts"});
+        Names senders{"before"};
+        CQorDir dir(DirVariant::Library);
+        dir.SetCurrentPath(QStringLiteral("/given.dir"));
+        EXPECT_TRUE(LoadSettingsArchive(path, senders, dir));
+        EXPECT_EQ(senders, Names{"before"});
+        EXPECT_EQ(dir.CurrentPath(), "/given.dir");
+        EXPECT_EQ(dir.RecentFiles(), std::vector<QString>{});
         EXPECT_EQ(ReadFile(path + ".damaged"), c.bytes);
+        EXPECT_FALSE(QFileInfo::exists(path));
         EXPECT_EQ(m_prompts.Texts(),
                   QStringList{
                       QStringLiteral("The directory file %1 could not be read. It was kept as %1.damaged.").arg(path)});
-        // The new file is whole: the next store keeps its names.
-        EXPECT_EQ(StoreAsLibrary("Jane"), (Names{"Jane", "Accounts"}));
+
+        EXPECT_EQ(StoreAsLibrary("Accounts"), Names{"Accounts"});
         EXPECT_EQ(ReadFile(path + ".damaged"), c.bytes);
         EXPECT_EQ(m_prompts.Texts().size(), 1);
     }
+}
+
+TEST_F(SettingsArchive, NamesDamagedAfterTheLoadAreKeptAsideAtTheStore)
+{
+    const QString path = Path(QStringLiteral("Darvel.dat"));
+    const Bytes damaged = Word(3) + Text8("Jane") + Text8("Bob");
+    WriteFile(path, damaged);
+    EXPECT_EQ(StoreAsLibrary("Accounts"), Names{"Accounts"});
+    EXPECT_EQ(ReadFile(path + ".damaged"), damaged);
+    EXPECT_EQ(
+        m_prompts.Texts(),
+        QStringList{QStringLiteral("The directory file %1 could not be read. It was kept as %1.damaged.").arg(path)});
+    // The new file is whole: the next store keeps its names.
+    EXPECT_EQ(StoreAsLibrary("Jane"), (Names{"Jane", "Accounts"}));
+    EXPECT_EQ(m_prompts.Texts().size(), 1);
 }
 
 TEST_F(SettingsArchive, AStoreReadsTheNamesOnlyOnceTheOtherProgramHasLetGo)

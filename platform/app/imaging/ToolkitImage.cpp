@@ -4,6 +4,7 @@
 #include "platform/ui/FileFilter.h"
 #include "platform/ui/PromptService.h"
 
+#include <QFileInfo>
 #include <QPainter>
 
 #include <algorithm>
@@ -344,18 +345,24 @@ BOOL ToolkitImage::BuildOptionText(const QString& path, const QString& extension
     return paged ? FALSE : TRUE;
 }
 
-BOOL ToolkitImage::ChooseSaveFile(ToolkitSaveChoice& choice)
+BOOL ToolkitImage::ChooseSaveFile(ToolkitSaveChoice& choice, const QString& initialFolder, const QString& fileName)
 {
     FileDialogRequest request;
     request.title = QStringLiteral("Save As");
     request.filter = BuildSaveFilter();
     request.confirmOverwrite = true;
     request.folderMustExist = true;
+    request.initialFolder = initialFolder;
+    request.fileName = fileName;
+    // The chooser adds the extension of the format chosen.
+    request.defaultExtension = FilterExtension(request.filter, 1).toLower();
     const SaveFileChoice chosen = Prompts().ChooseSaveFile(request);
     if (chosen.path.isEmpty())
         return FALSE;
     choice.path = chosen.path;
     choice.extension = FilterExtension(request.filter, chosen.filterIndex);
+    if (QFileInfo(choice.path).suffix().isEmpty() && !choice.extension.isEmpty())
+        choice.path += u'.' + choice.extension.toLower();
     choice.singlePage = BuildOptionText(choice.path, choice.extension, choice.optionText);
     return TRUE;
 }

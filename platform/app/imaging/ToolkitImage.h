@@ -90,7 +90,10 @@ public:
     // chooser (it asks before replacing a file and refuses a missing
     // folder). FALSE when the user cancelled. An existing file is left as it
     // is: the save puts its new file in place.
-    static BOOL ChooseSaveFile(ToolkitSaveChoice& choice);
+    // The chooser starts in initialFolder with fileName offered; a name
+    // chosen without an extension gets the one of the format chosen.
+    static BOOL ChooseSaveFile(ToolkitSaveChoice& choice, const QString& initialFolder = {},
+                               const QString& fileName = {});
 
     // Writes a file as the option text prescribes (FILENAME names it; UTF-8).
     // TRUE when the core reports it written.

@@ -33,6 +33,8 @@ const char kUsage[] =
     "                  [--unreachable] [--refuse-signon] [--default]\n"
     "  system list\n"
     "  system remove NAME                 the system's files stay in the store\n"
+    "  system unreachable NAME            every call that reaches the system fails, as a host that is down\n"
+    "  system reachable NAME              the system answers again\n"
     "  library add SYSTEM LIB\n"
     "  program add SYSTEM LIB/PGM EXECUTABLE [ARG...]\n"
     "  joblog SYSTEM\n"
@@ -100,6 +102,18 @@ int AddSystemCommand(const QStringList& args)
     }
     QString error;
     return AddSystem(system, makeDefault, &error) ? 0 : Fail(error);
+}
+
+int SetReachable(const QString& name, bool reachable)
+{
+    QString error;
+    const std::optional<StoreState> state = ReadStore(&error);
+    if (!state)
+        return Fail(error);
+    const HostSystem* system = FindSystem(*state, name);
+    if (system == nullptr)
+        return Fail(QStringLiteral("no system %1 in the store").arg(name));
+    return SetSystemFaults(system->name, reachable, system->refusesSignon, &error) ? 0 : Fail(error);
 }
 
 int ListSystems()
@@ -208,6 +222,8 @@ int Dispatch(const QStringList& args)
             return ListSystems();
         if (args[1] == u"remove" && count == 3)
             return RemoveSystem(args[2], &error) ? 0 : Fail(error);
+        if ((args[1] == u"unreachable" || args[1] == u"reachable") && count == 3)
+            return SetReachable(args[2], args[1] == u"reachable");
     }
     if (command == u"library" && count == 4 && args[1] == u"add")
         return AddLibrary(args[2], args[3], &error) ? 0 : Fail(error);

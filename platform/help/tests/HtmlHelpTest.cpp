@@ -1,56 +1,214 @@
 #include "platform/help/HtmlHelp.h"
+#include "platform/help/HelpWindow.h"
+#include "tests/support/QtApplication.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTreeWidget>
 
 #include <vector>
 
 namespace {
+
+// A page long enough that a topic far down scrolls the view.
+QByteArray LongPage()
+{
+    QByteArray html = "<html><head><title>Sample Help</title></head><body>"
+                      "<h1 id=\"contents\">Sample Help</h1>"
+                      "<p><a href=\"#topic-98333\">Tutorial</a> <a href=\"https://www.example.com/\">web</a> "
+                      "<a href=\"second.html#topic-7\">second page</a></p>";
+    for (int i = 0; i < 80; ++i)
+        html += "<p>Filler paragraph " + QByteArray::number(i) + ".</p>";
+    html += "<h2 id=\"topic-98333\">Tutorial</h2><p>Choose the Loop tool and drag.</p>"
+            "<h3 id=\"window\"><a id=\"topic-131200\"></a>The main window</h3><p>Panes and toolbars.</p>";
+    for (int i = 0; i < 80; ++i)
+        html += "<p>More filler " + QByteArray::number(i) + ".</p>";
+    html += "<h2 id=\"last\">Last topic</h2><p>Loop again at the end.</p>";
+    for (int i = 0; i < 80; ++i)
+        html += "<p>Closing filler " + QByteArray::number(i) + ".</p>";
+    html += "</body></html>";
+    return html;
+}
 
 class HtmlHelpTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        EnsureQtApplication<QApplication>();
         ASSERT_TRUE(m_dir.isValid());
-        m_file = m_dir.filePath(QStringLiteral("index.html"));
-        QFile file(m_file);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("<html><body><h1 id=\"contents\">Contents</h1>"
-                   "<h2 id=\"topic-98333\">Tutorial</h2></body></html>");
-        kwvd::SetUrlOpener([this](const QUrl& url) {
+        m_file = Write(QStringLiteral("index.html"), LongPage());
+        Write(QStringLiteral("second.html"),
+              "<html><body><h1 id=\"top\">Second</h1><h2 id=\"topic-7\">Seven</h2></body></html>");
+        m_previousOpener = kwvd::SetUrlOpener([this](const QUrl& url) {
             m_opened.push_back(url);
-            return m_openerWorks;
+            return true;
         });
     }
-    void TearDown() override { kwvd::SetUrlOpener({}); }
+    void TearDown() override
+    {
+        kwvd::SetUrlOpener(m_previousOpener);
+        delete kwvd::ShownHelpWindow();
+    }
+
+    QString Write(const QString& name, const QByteArray& text)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+
+    static kwvd::CHelpWindow& Window()
+    {
+        kwvd::CHelpWindow* window = kwvd::ShownHelpWindow();
+        EXPECT_NE(window, nullptr);
+        return *window;
+    }
+
+    // The topic whose heading is at the top of the page view.
+    static QString TopicInView()
+    {
+        QTextBrowser* browser = Window().Browser();
+        const QTextCursor cursor = browser->cursorForPosition(QPoint(4, 4));
+        return cursor.block().text().simplified();
+    }
 
     QTemporaryDir m_dir;
     QString m_file;
     std::vector<QUrl> m_opened;
-    bool m_openerWorks = true;
+    kwvd::UrlOpener m_previousOpener;
 };
 
-TEST_F(HtmlHelpTest, OpensTheTopicOfAContextIdAsAnAnchor)
+TEST_F(HtmlHelpTest, AContextIdOpensTheWindowAtItsTopic)
 {
-    ASSERT_TRUE(kwvd::HtmlHelp(m_file, HH_HELP_CONTEXT, 98333));
-    ASSERT_EQ(m_opened.size(), 1u);
-    EXPECT_TRUE(m_opened[0].isLocalFile());
-    EXPECT_EQ(QDir::cleanPath(m_opened[0].toLocalFile()), QDir::cleanPath(m_file));
-    EXPECT_EQ(m_opened[0].fragment(), QStringLiteral("topic-98333"));
+    struct Case
+    {
+        const char* name;
+        DWORD contextId;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"id on the heading", 98333, "Tutorial"},
+        {"anchor inside the heading", 131200, "The main window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(kwvd::HtmlHelp(m_file, HH_HELP_CONTEXT, c.contextId));
+        kwvd::CHelpWindow& window = Window();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(QDir::cleanPath(window.Source().toLocalFile()), QDir::cleanPath(m_file));
+        EXPECT_EQ(window.CurrentAnchor(), kwvd::HelpTopicAnchor(c.contextId));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Sample Help"));
+        EXPECT_GT(window.Browser()->verticalScrollBar()->value(), 0) << "scrolled down to the topic";
+        EXPECT_EQ(TopicInView(), QString::fromLatin1(c.heading));
+        ASSERT_NE(window.Contents()->currentItem(), nullptr);
+        EXPECT_EQ(window.Contents()->currentItem()->text(0), QString::fromLatin1(c.heading)) << "the contents follow";
+    }
+    EXPECT_TRUE(m_opened.empty()) << "no browser was asked";
 }
 
-TEST_F(HtmlHelpTest, TableOfContentsOpensThePageItself)
+TEST_F(HtmlHelpTest, TheContentsListEveryHeadingAndLeadToIt)
 {
     ASSERT_TRUE(kwvd::HtmlHelp(m_file, HH_DISPLAY_TOC, 0));
-    ASSERT_EQ(m_opened.size(), 1u);
-    EXPECT_TRUE(m_opened[0].fragment().isEmpty());
+    kwvd::CHelpWindow& window = Window();
+    EXPECT_EQ(window.Browser()->verticalScrollBar()->value(), 0);
+    std::vector<QString> anchors;
+    for (const kwvd::CHelpWindow::Topic& topic : window.Topics())
+        anchors.push_back(topic.anchor);
+    EXPECT_EQ(anchors, (std::vector<QString>{"contents", "topic-98333", "window", "last"}));
+
+    // The level-3 heading sits below the level-2 one.
+    QTreeWidget* contents = window.Contents();
+    ASSERT_EQ(contents->topLevelItemCount(), 1);
+    QTreeWidgetItem* top = contents->topLevelItem(0);
+    ASSERT_EQ(top->childCount(), 2);
+    ASSERT_EQ(top->child(0)->childCount(), 1);
+    EXPECT_EQ(top->child(0)->child(0)->text(0), QStringLiteral("The main window"));
+
+    contents->setCurrentItem(top->child(1));
+    emit contents->itemActivated(top->child(1), 0);
+    EXPECT_EQ(window.CurrentAnchor(), QStringLiteral("last"));
+    EXPECT_EQ(TopicInView(), QStringLiteral("Last topic"));
 }
 
-TEST_F(HtmlHelpTest, FailuresOpenNothing)
+TEST_F(HtmlHelpTest, BackAndForwardRetraceTheTopicsShown)
+{
+    ASSERT_TRUE(kwvd::HtmlHelp(m_file, HH_DISPLAY_TOC, 0));
+    kwvd::CHelpWindow& window = Window();
+    EXPECT_FALSE(window.CanGoBack());
+    ASSERT_TRUE(kwvd::HtmlHelp(m_file, HH_HELP_CONTEXT, 98333));
+    ASSERT_TRUE(kwvd::HtmlHelp(m_file, HH_HELP_CONTEXT, 131200));
+    EXPECT_EQ(kwvd::ShownHelpWindow(), &window) << "one window for every request";
+
+    window.Back();
+    EXPECT_EQ(window.CurrentAnchor(), QStringLiteral("topic-98333"));
+    window.Back();
+    EXPECT_EQ(window.CurrentAnchor(), QString());
+    EXPECT_FALSE(window.CanGoBack());
+    window.Forward();
+    EXPECT_EQ(window.CurrentAnchor(), QStringLiteral("topic-98333"));
+    EXPECT_TRUE(window.CanGoForward());
+
+    // The keys a reader uses do the same.
+    QTest::keyClick(window.Browser(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(window.CurrentAnchor(), QString());
+}
+
+TEST_F(HtmlHelpTest, FindSearchesThePageAndWrapsRound)
+{
+    ASSERT_TRUE(kwvd::HtmlHelp(m_file, HH_DISPLAY_TOC, 0));
+    kwvd::CHelpWindow& window = Window();
+    QLineEdit* field = window.SearchField();
+    QTest::keyClicks(field, QStringLiteral("loop"));
+    QTest::keyClick(field, Qt::Key_Return);
+    const int first = window.Browser()->textCursor().position();
+    EXPECT_TRUE(window.Browser()->textCursor().hasSelection());
+    EXPECT_EQ(window.Browser()->textCursor().selectedText().toLower(), QStringLiteral("loop"));
+    QTest::keyClick(field, Qt::Key_Return);
+    const int second = window.Browser()->textCursor().position();
+    EXPECT_GT(second, first);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(window.Browser()->textCursor().position(), first) << "wrapped round to the first";
+
+    EXPECT_FALSE(window.Find(QStringLiteral("no such words")));
+    EXPECT_EQ(window.Browser()->textCursor().position(), first) << "a failed search leaves the place";
+    EXPECT_TRUE(window.Find(QStringLiteral("loop"), true));
+    EXPECT_EQ(window.Browser()->textCursor().position(), second);
+}
+
+TEST_F(HtmlHelpTest, LinksOfThePageAreFollowedInTheWindowOrHandedToTheDesktop)
+{
+    ASSERT_TRUE(kwvd::HtmlHelp(m_file, HH_DISPLAY_TOC, 0));
+    kwvd::CHelpWindow& window = Window();
+    QTextBrowser* browser = window.Browser();
+
+    emit browser->anchorClicked(QUrl(QStringLiteral("#topic-98333")));
+    EXPECT_EQ(window.CurrentAnchor(), QStringLiteral("topic-98333"));
+
+    emit browser->anchorClicked(QUrl(QStringLiteral("second.html#topic-7")));
+    EXPECT_EQ(window.Source().fileName(), QStringLiteral("second.html"));
+    EXPECT_EQ(window.CurrentAnchor(), QStringLiteral("topic-7"));
+    EXPECT_EQ(window.Topics().size(), 2u) << "the contents are the new page's";
+
+    emit browser->anchorClicked(QUrl(QStringLiteral("https://www.example.com/")));
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened[0], QUrl(QStringLiteral("https://www.example.com/")));
+    EXPECT_EQ(window.Source().fileName(), QStringLiteral("second.html")) << "the page stays";
+}
+
+TEST_F(HtmlHelpTest, FailuresShowNothing)
 {
     struct Case
     {
@@ -68,17 +226,19 @@ TEST_F(HtmlHelpTest, FailuresOpenNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_opened.clear();
         EXPECT_FALSE(kwvd::HtmlHelp(c.file, c.command, c.data));
-        EXPECT_TRUE(m_opened.empty());
+        EXPECT_EQ(kwvd::ShownHelpWindow(), nullptr);
     }
 }
 
-TEST_F(HtmlHelpTest, AnOpenerThatFailsIsReported)
+TEST_F(HtmlHelpTest, AWindowTheUserClosedIsMadeAgain)
 {
-    m_openerWorks = false;
-    EXPECT_FALSE(kwvd::HtmlHelp(m_file, HH_DISPLAY_TOC, 0));
-    EXPECT_EQ(m_opened.size(), 1u);
+    ASSERT_TRUE(kwvd::HtmlHelp(m_file, HH_DISPLAY_TOC, 0));
+    Window().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(kwvd::ShownHelpWindow(), nullptr);
+    ASSERT_TRUE(kwvd::HtmlHelp(m_file, HH_HELP_CONTEXT, 98333));
+    EXPECT_EQ(Window().CurrentAnchor(), QStringLiteral("topic-98333"));
 }
 
 } // namespace

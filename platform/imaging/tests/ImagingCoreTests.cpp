@@ -784,4 +784,38 @@ TEST_F(ImagingCore, OptionLookupOfTheCore)
     EXPECT_NE(ImgXOptBlkGet(nullptr, "KEY", value, sizeof value), 0);
 }
 
+// Every operation that reported a figure ends with 100, whatever the filter's
+// last step was: a page whose size is no multiple of the step, saved as PNG
+// and read back through the MMR filter.
+TEST_F(ImagingCore, ProgressOfAnOperationEndsAtOneHundred)
+{
+    static std::vector<int> figures;
+    const auto record = [](int, int percent, void*) -> int {
+        figures.push_back(percent);
+        return 1;
+    };
+    PtSetProgressCallback(record, 2500, nullptr);
+    struct Unregister
+    {
+        ~Unregister() { PtSetProgressCallback(nullptr, 0, nullptr); }
+    } unregister;
+
+    faxtest::Bitmap bitmap(1728, 1001);
+    bitmap.Run(3, 10, 900);
+    Image page = MonoImage(bitmap);
+    ASSERT_TRUE(page);
+
+    figures.clear();
+    ASSERT_TRUE(Save(page.get(), "EXTENSION = PNG\rFILENAME = " + Path("page.png") + "\rOVERWRITE = ON\rAPPEND = OFF"));
+    ASSERT_FALSE(figures.empty()) << "the PNG save reported nothing";
+    EXPECT_EQ(figures.back(), 100);
+
+    ASSERT_TRUE(Save(page.get(), "EXTENSION = MMR\rFILENAME = " + Path("page.mmr") + "\rOVERWRITE = ON\rAPPEND = OFF"));
+    figures.clear();
+    Image read(PtOpenImage(Path("page.mmr").c_str()));
+    ASSERT_TRUE(read);
+    ASSERT_FALSE(figures.empty()) << "reading through the MMR filter reported nothing";
+    EXPECT_EQ(figures.back(), 100);
+}
+
 } // namespace

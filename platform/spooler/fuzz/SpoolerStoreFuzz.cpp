@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto kind = static_cast<RecordKind>(data[0] % 4);
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     const auto records = ParseRecords(bytes, kind, nullptr);
-    if (!records)
+    // A file of comments alone holds no records: the store removes such a
+    // file rather than writing it empty.
+    if (!records || records->empty())
         return 0;
     const auto again = ParseRecords(FormatRecords(*records), kind, nullptr);
     if (!again || *again != *records)

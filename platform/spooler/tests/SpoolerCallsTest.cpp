@@ -289,6 +289,7 @@ TEST_F(SpoolerStore, EveryCutOfThePrintersFileIsRefusedAndLeftAsItIs)
     QFile whole(QStringLiteral(KWVD_TEST_DATA_DIR "/printers-two.txt"));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray bytes = whole.readAll();
+    RegisterHostPort();
     ASSERT_TRUE(AddPrinterDriver(2, Driver("KWVD")));
     int accepted = 0;
     for (qsizetype length = 0; length < bytes.size(); ++length) {
@@ -319,6 +320,7 @@ TEST_F(SpoolerStore, EveryCutOfThePrintersFileIsRefusedAndLeftAsItIs)
 
 TEST_F(SpoolerStore, AStoreWithoutRecordsHasNoFileAndADamagedFaultFileIsKeptAsideAndIgnored)
 {
+    RegisterHostPort();
     ASSERT_TRUE(AddPrinterDriver(2, Driver("KWVD")));
     ASSERT_TRUE(ClosePrinter(AddPrinter(2, Printer("P1", "KWVD"))));
     PrinterHandle printer = 0;

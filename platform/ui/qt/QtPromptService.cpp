@@ -142,7 +142,8 @@ FileDialogResult QtPromptService::DoFileDialog(FileDialogKind kind, const FileDi
     if (!canShowDialogs())
         return {};
     QFileDialog dialog(dialogParent(), request.title, request.initialFolder);
-    const QStringList nameFilters = ToNameFilters(ParseFileFilter(request.filter));
+    const std::vector<FileFilter> filters = ParseFileFilter(request.filter);
+    const QStringList nameFilters = ToNameFilters(filters);
     if (!nameFilters.isEmpty()) {
         dialog.setNameFilters(nameFilters);
         if (request.filterIndex >= 1 && request.filterIndex <= nameFilters.size())
@@ -153,7 +154,7 @@ FileDialogResult QtPromptService::DoFileDialog(FileDialogKind kind, const FileDi
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     switch (kind) {
     case FileDialogKind::Open:
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         break;
     case FileDialogKind::OpenMultiple:
@@ -170,8 +171,26 @@ FileDialogResult QtPromptService::DoFileDialog(FileDialogKind kind, const FileDi
     QString suffix = request.defaultExtension;
     while (suffix.startsWith(QLatin1Char('.')))
         suffix.remove(0, 1);
-    if (!suffix.isEmpty())
+    if (!suffix.isEmpty()) {
         dialog.setDefaultSuffix(suffix);
+        // As the system's choosers: a name without an extension gets the
+        // one of the file type chosen, when that type has one.
+        const auto followFilter = [&dialog, &filters, &nameFilters, suffix](const QString& chosen) {
+            const qsizetype at = nameFilters.indexOf(chosen);
+            QString extension = suffix;
+            if (at >= 0 && filters[size_t(at)].patterns.size() == 1) {
+                const QString pattern = filters[size_t(at)].patterns.front().trimmed();
+                if (pattern.startsWith(QLatin1String("*.")) && !pattern.mid(2).contains(u'*')
+                    && !pattern.mid(2).contains(u'?'))
+                    extension = pattern.mid(2);
+            }
+            dialog.setDefaultSuffix(extension);
+        };
+        if (kind == FileDialogKind::Save) {
+            followFilter(dialog.selectedNameFilter());
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
+        }
+    }
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted)

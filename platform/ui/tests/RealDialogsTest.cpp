@@ -121,6 +121,24 @@ TEST(RealDialogs, ADialogThatStaysOpenAfterItsAnswerIsClosedAndFails)
     EXPECT_EQ(field->text(), QStringLiteral("abc"));
 }
 
+TEST(RealDialogs, ABoxThatAnAnswerOpensIsAnsweredInItsTurn)
+{
+    RealDialogs dialogs;
+    QDialog outer;
+    outer.setWindowTitle(QStringLiteral("Outer"));
+    dialogs
+        .Answer(DialogAnswer::Do(
+            [](QWidget* dialog) {
+                const int inner = Prompts().MessageBox(QStringLiteral("Inner"), {}, MB_OKCANCEL);
+                static_cast<QDialog*>(dialog)->done(inner == IDOK ? 7 : 8);
+            },
+            QStringLiteral("a box from the dialog")))
+        .Answer(DialogAnswer::Button(QStringLiteral("OK")));
+    EXPECT_EQ(outer.exec(), 7);
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Titles(), (QStringList{"Outer", AfxGetAppName()}));
+}
+
 TEST(RealDialogs, AnEndlessChainOfBoxesIsCutOff)
 {
     RealDialogs::Bounds bounds;

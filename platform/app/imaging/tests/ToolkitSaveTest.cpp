@@ -118,12 +118,20 @@ TEST_F(ToolkitSaveTest, ChooserGivesThePathFormatAndOptionTextAndLeavesAnOldFile
     EXPECT_EQ(ReadBytes(path), (imagetest::ByteVector{'o', 'l', 'd'})) << "the save replaces it, not the chooser";
 
     ASSERT_EQ(prompts->Recorded().size(), 1u);
-    const FileDialogRequest& request = prompts->Recorded()[0].file;
+    const FileDialogRequest request = prompts->Recorded()[0].file;
     EXPECT_EQ(request.filter, ToolkitImage::BuildSaveFilter());
     EXPECT_TRUE(request.confirmOverwrite);
     EXPECT_TRUE(request.folderMustExist);
     EXPECT_TRUE(request.fileName.isEmpty());
-    EXPECT_TRUE(request.defaultExtension.isEmpty());
+    // The chooser adds the extension of the type chosen; the first type's at first.
+    EXPECT_EQ(request.defaultExtension, ToolkitImage::FilterExtension(request.filter, 1).toLower());
+
+    // A name without an extension gets the one of the type chosen.
+    prompts->AnswerSaveFile(Path(QStringLiteral("second")), 2);
+    ASSERT_TRUE(ToolkitImage::ChooseSaveFile(choice, Path(QString()), QStringLiteral("F00104-1")));
+    EXPECT_EQ(choice.path, Path(QStringLiteral("second.mmr")));
+    EXPECT_EQ(prompts->Recorded().back().file.fileName, QStringLiteral("F00104-1"));
+    EXPECT_EQ(prompts->Recorded().back().file.initialFolder, Path(QString()));
 
     // The PNG entry: a format of one page.
     const int png = static_cast<int>(request.filter.split(u'|').indexOf(QStringLiteral("*.png")) + 1) / 2;

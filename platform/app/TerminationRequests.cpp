@@ -1,0 +1,57 @@
+#include "platform/app/TerminationRequests.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    // Only async-signal-safe calls here; a full pipe already holds a request.
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+void RouteTerminationRequests(std::function<void()> handler)
+{
+    if (g_signalPipe[0] >= 0 || ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    auto handled = std::make_shared<bool>(false);
+    const auto once = [handler, handled] {
+        if (*handled)
+            return;
+        *handled = true;
+        handler();
+    };
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [once] {
+        char bytes[16];
+        while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        once();
+    });
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        // The session ends: the program saves as it does when it closes.
+        QObject::connect(gui, &QGuiApplication::commitDataRequest, notifier, [once](QSessionManager&) { once(); });
+    }
+    struct sigaction action
+    {};
+    action.sa_handler = &OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
+}

@@ -1,0 +1,344 @@
+#include "platform/help/HelpWindow.h"
+
+#include "platform/help/HtmlHelp.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kwvd {
+
+namespace {
+
+QPointer<CHelpWindow>& TheWindow()
+{
+    static QPointer<CHelpWindow> window;
+    return window;
+}
+
+HelpPageWatcher& Watcher()
+{
+    static HelpPageWatcher watcher;
+    return watcher;
+}
+
+QToolButton* Button(QWidget* parent, const char* themeName, QStyle::StandardPixmap fallback, const QString& tip,
+                    const QKeySequence& key)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(QIcon::fromTheme(QString::fromLatin1(themeName), parent->style()->standardIcon(fallback)));
+    button->setToolTip(key.isEmpty() ? tip
+                                     : QStringLiteral("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
+    button->setAutoRaise(true);
+    if (!key.isEmpty())
+        button->setShortcut(key);
+    return button;
+}
+
+// The anchors a heading block carries: the names set on its fragments (an
+// id on the heading, or anchors inside it), the first one leading to it.
+QStringList BlockAnchors(const QTextBlock& block)
+{
+    QStringList anchors;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        anchors << it.fragment().charFormat().anchorNames();
+    anchors.removeDuplicates();
+    return anchors;
+}
+
+// The page view; its own keys for back and forward go through the window's
+// history, which also holds the topics within a page.
+class HelpBrowser : public QTextBrowser
+{
+public:
+    explicit HelpBrowser(CHelpWindow* window) : QTextBrowser(window), m_window(window) {}
+    void backward() override { m_window->Back(); }
+    void forward() override { m_window->Forward(); }
+
+private:
+    CHelpWindow* m_window;
+};
+
+} // namespace
+
+CHelpWindow::CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(tr("Help"));
+
+    m_back = Button(this, "go-previous", QStyle::SP_ArrowBack, tr("Back"), QKeySequence(QKeySequence::Back));
+    m_forward = Button(this, "go-next", QStyle::SP_ArrowForward, tr("Forward"), QKeySequence(QKeySequence::Forward));
+    QToolButton* home = Button(this, "go-home", QStyle::SP_DirHomeIcon, tr("Contents"), QKeySequence());
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("HelpSearch"));
+    m_search->setPlaceholderText(tr("Find in page"));
+    m_search->setClearButtonEnabled(true);
+    m_searchResult = new QLabel(this);
+    QToolButton* previous =
+        Button(this, "go-up", QStyle::SP_ArrowUp, tr("Find previous"), QKeySequence(QKeySequence::FindPrevious));
+    QToolButton* next =
+        Button(this, "go-down", QStyle::SP_ArrowDown, tr("Find next"), QKeySequence(QKeySequence::FindNext));
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(m_back);
+    bar->addWidget(m_forward);
+    bar->addWidget(home);
+    bar->addStretch(1);
+    bar->addWidget(m_searchResult);
+    bar->addWidget(m_search, 1);
+    bar->addWidget(previous);
+    bar->addWidget(next);
+
+    m_contents = new QTreeWidget(this);
+    m_contents->setObjectName(QStringLiteral("HelpContents"));
+    m_contents->setHeaderLabel(tr("Contents"));
+    m_contents->header()->setStretchLastSection(true);
+    m_browser = new HelpBrowser(this);
+    m_browser->setObjectName(QStringLiteral("HelpPage"));
+    // Links are followed here, so that a web link never loads into the page.
+    m_browser->setOpenLinks(false);
+
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(m_contents);
+    splitter->addWidget(m_browser);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({220, 640});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(bar);
+    layout->addWidget(splitter, 1);
+
+    connect(m_back, &QToolButton::clicked, this, &CHelpWindow::Back);
+    connect(m_forward, &QToolButton::clicked, this, &CHelpWindow::Forward);
+    connect(home, &QToolButton::clicked, this, [this] {
+        QUrl top = Source();
+        top.setFragment(QString());
+        ShowPage(top);
+    });
+    connect(m_browser, &QTextBrowser::anchorClicked, this, &CHelpWindow::OnLinkClicked);
+    connect(m_contents, &QTreeWidget::itemActivated, this, &CHelpWindow::OnContentsItem);
+    connect(m_contents, &QTreeWidget::itemClicked, this, &CHelpWindow::OnContentsItem);
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { FindFromField(false); });
+    connect(m_search, &QLineEdit::textEdited, this, [this] { m_searchResult->clear(); });
+    connect(next, &QToolButton::clicked, this, [this] { FindFromField(false); });
+    connect(previous, &QToolButton::clicked, this, [this] { FindFromField(true); });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        m_search->setFocus();
+        m_search->selectAll();
+    });
+    m_back->setEnabled(false);
+    m_forward->setEnabled(false);
+
+    resize(900, 640);
+}
+
+bool CHelpWindow::ShowPage(const QUrl& url)
+{
+    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
+        return false;
+    if (m_place >= 0 && m_history[m_place] == url) {
+        Load(url);
+        return true;
+    }
+    m_history.resize(m_place + 1);
+    m_history.push_back(url);
+    m_place = static_cast<int>(m_history.size()) - 1;
+    Load(url);
+    return true;
+}
+
+QUrl CHelpWindow::Source() const
+{
+    return m_place >= 0 ? m_history[m_place] : QUrl();
+}
+
+QString CHelpWindow::CurrentAnchor() const
+{
+    return Source().fragment();
+}
+
+std::vector<CHelpWindow::Topic> CHelpWindow::Topics() const
+{
+    return m_topics;
+}
+
+bool CHelpWindow::Find(const QString& text, bool backward)
+{
+    if (text.isEmpty())
+        return false;
+    const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    if (m_browser->find(text, flags))
+        return true;
+    // Round the end of the page once, as a reader expects of find.
+    QTextCursor cursor = m_browser->textCursor();
+    const QTextCursor kept = cursor;
+    cursor.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
+    m_browser->setTextCursor(cursor);
+    if (m_browser->find(text, flags))
+        return true;
+    m_browser->setTextCursor(kept);
+    return false;
+}
+
+bool CHelpWindow::CanGoBack() const
+{
+    return m_place > 0;
+}
+
+bool CHelpWindow::CanGoForward() const
+{
+    return m_place + 1 < static_cast<int>(m_history.size());
+}
+
+void CHelpWindow::Back()
+{
+    if (!CanGoBack())
+        return;
+    --m_place;
+    Load(m_history[m_place]);
+}
+
+void CHelpWindow::Forward()
+{
+    if (!CanGoForward())
+        return;
+    ++m_place;
+    Load(m_history[m_place]);
+}
+
+void CHelpWindow::Load(const QUrl& url)
+{
+    QUrl page = url;
+    page.setFragment(QString());
+    if (page != m_contentsOf) {
+        m_browser->setSource(page, QTextDocument::HtmlResource);
+        m_contentsOf = page;
+        const QString title = m_browser->documentTitle();
+        setWindowTitle(title.isEmpty() ? tr("Help") : title);
+        RebuildContents();
+    }
+    if (url.fragment().isEmpty())
+        m_browser->verticalScrollBar()->setValue(0);
+    else
+        m_browser->scrollToAnchor(url.fragment());
+    m_back->setEnabled(CanGoBack());
+    m_forward->setEnabled(CanGoForward());
+    if (const HelpPageWatcher& watcher = Watcher())
+        watcher(url);
+    // The contents list follows the topic shown.
+    const QString anchor = url.fragment();
+    m_contents->setCurrentItem(nullptr);
+    for (QTreeWidgetItemIterator it(m_contents); *it != nullptr && !anchor.isEmpty(); ++it) {
+        if ((*it)->data(0, Qt::UserRole + 1).toStringList().contains(anchor)) {
+            m_contents->setCurrentItem(*it);
+            break;
+        }
+    }
+}
+
+void CHelpWindow::OnLinkClicked(const QUrl& link)
+{
+    const QUrl url = Source().resolved(link);
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).suffix().startsWith(QLatin1String("htm")) && ShowPage(url))
+        return;
+    OpenUrl(url);
+}
+
+void CHelpWindow::OnContentsItem(QTreeWidgetItem* item)
+{
+    if (item == nullptr)
+        return;
+    QUrl url = Source();
+    url.setFragment(item->data(0, Qt::UserRole).toString());
+    ShowPage(url);
+}
+
+void CHelpWindow::RebuildContents()
+{
+    m_contents->clear();
+    m_topics.clear();
+    // The open headings above the next one, each with its level.
+    std::vector<std::pair<int, QTreeWidgetItem*>> open;
+    for (QTextBlock block = m_browser->document()->begin(); block.isValid(); block = block.next()) {
+        const int level = block.blockFormat().headingLevel();
+        if (level <= 0)
+            continue;
+        const QStringList anchors = BlockAnchors(block);
+        const QString title = block.text().simplified();
+        if (anchors.isEmpty() || title.isEmpty())
+            continue;
+        const QString& anchor = anchors.first();
+        m_topics.push_back({title, anchor, level});
+        while (!open.empty() && open.back().first >= level)
+            open.pop_back();
+        auto* item = open.empty() ? new QTreeWidgetItem(m_contents) : new QTreeWidgetItem(open.back().second);
+        item->setText(0, title);
+        item->setData(0, Qt::UserRole, anchor);
+        item->setData(0, Qt::UserRole + 1, anchors);
+        item->setToolTip(0, title);
+        open.emplace_back(level, item);
+    }
+    m_contents->expandAll();
+}
+
+void CHelpWindow::FindFromField(bool backward)
+{
+    const QString text = m_search->text();
+    if (text.isEmpty()) {
+        m_searchResult->clear();
+        return;
+    }
+    m_searchResult->setText(Find(text, backward) ? QString() : tr("Not found"));
+}
+
+HelpPageWatcher WatchHelpPages(HelpPageWatcher watcher)
+{
+    HelpPageWatcher previous = std::move(Watcher());
+    Watcher() = std::move(watcher);
+    return previous;
+}
+
+CHelpWindow* ShownHelpWindow()
+{
+    return TheWindow().data();
+}
+
+bool ShowHelpPage(const QUrl& url)
+{
+    // A program without widgets (a console run) has no window to show.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return false;
+    QPointer<CHelpWindow>& window = TheWindow();
+    const bool made = window.isNull();
+    if (made)
+        window = new CHelpWindow;
+    if (!window->ShowPage(url)) {
+        if (made)
+            delete window.data();
+        return false;
+    }
+    window->setWindowIcon(QApplication::windowIcon());
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+} // namespace kwvd

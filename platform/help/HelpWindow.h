@@ -1,0 +1,94 @@
+#pragma once
+// The help window: one top-level window per process that shows a program's
+// HTML help pages, with a contents list made from the page's headings, back
+// and forward, and a search within the page. It stands in for the desktop's
+// help program, so help needs no web browser. Links to other pages of the
+// help folder open in the window; any other link goes to the desktop's URL
+// opener.
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QTextBrowser;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kwvd {
+
+class CHelpWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CHelpWindow(QWidget* parent = nullptr);
+
+    // Shows a page, scrolled to the element of the fragment when there is
+    // one. False when the file cannot be read.
+    bool ShowPage(const QUrl& url);
+
+    // The page shown and the fragment scrolled to.
+    QUrl Source() const;
+    QString CurrentAnchor() const;
+
+    // The contents list: each heading of the page with its anchor, in order.
+    struct Topic
+    {
+        QString title;
+        QString anchor;
+        int level = 1;
+    };
+    std::vector<Topic> Topics() const;
+
+    // Searches the page from the cursor for text, wrapping round once; false
+    // when the page does not hold it.
+    bool Find(const QString& text, bool backward = false);
+
+    bool CanGoBack() const;
+    bool CanGoForward() const;
+    void Back();
+    void Forward();
+
+    QTextBrowser* Browser() const { return m_browser; }
+    QTreeWidget* Contents() const { return m_contents; }
+    QLineEdit* SearchField() const { return m_search; }
+
+private:
+    void OnLinkClicked(const QUrl& url);
+    void OnContentsItem(QTreeWidgetItem* item);
+    void Load(const QUrl& url);
+    void RebuildContents();
+    void FindFromField(bool backward);
+
+    QTextBrowser* m_browser = nullptr;
+    QTreeWidget* m_contents = nullptr;
+    QToolButton* m_back = nullptr;
+    QToolButton* m_forward = nullptr;
+    QLineEdit* m_search = nullptr;
+    QLabel* m_searchResult = nullptr;
+    std::vector<Topic> m_topics;
+    // The pages and topics shown, and the place in them.
+    std::vector<QUrl> m_history;
+    int m_place = -1;
+    QUrl m_contentsOf; // the page loaded, without a fragment
+};
+
+// The process's help window; null until help was first shown (and after the
+// user closed it).
+CHelpWindow* ShownHelpWindow();
+
+// Called with every page or topic the help window goes to; returns the
+// watcher installed before. For what watches the help from outside (tests).
+using HelpPageWatcher = std::function<void(const QUrl&)>;
+HelpPageWatcher WatchHelpPages(HelpPageWatcher watcher);
+
+// Shows url in the process's help window, made on first use, and brings the
+// window to the front. False when the page cannot be read.
+bool ShowHelpPage(const QUrl& url);
+
+} // namespace kwvd

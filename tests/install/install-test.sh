@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# install-test.sh BUILD FAKE_FAX_HOST CALLER_SOURCE
+#
+# Installs the build into a scratch prefix and uses it as a user would: no
+# KWVD_LIBRARY_PATH, no LD_LIBRARY_PATH, a fresh home. Each step says what
+# failed.
+set -uo pipefail
+
+build=$1
+fakehost=$2
+caller=$3
+
+scratch=$(mktemp -d)
+client_pid=
+cleanup() {
+  if [ -n "$client_pid" ]; then kill "$client_pid" 2>/dev/null; wait "$client_pid" 2>/dev/null; fi
+  # The fake fax program this test registered ends with its queues; it is
+  # told to go now, by its id.
+  for pid in $(pgrep -f -- "--log $scratch/" 2>/dev/null); do kill "$pid" 2>/dev/null; done
+  rm -rf "$scratch" 2>/dev/null || { sleep 1; rm -rf "$scratch"; }
+}
+trap cleanup EXIT
+fail() { echo "install test: $*" >&2; exit 1; }
+
+prefix="$scratch/prefix"
+cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 \
+  || { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
+
+# Nothing installed may point back into the build tree.
+for file in $(find "$prefix" -type f \( -perm -u+x -o -name '*.so' \)); do
+  if readelf -d "$file" 2>/dev/null | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
+    fail "$file has the build tree in its library path"
+  fi
+done
+for file in share/applications/kwvd-designer.desktop share/applications/kwvd-client.desktop \
+            share/mime/packages/kwvd-wvd.xml share/icons/hicolor/scalable/apps/kwvd-designer.svg \
+            share/kwvd/help/designer/index.html share/kwvd/help/client/index.html \
+            share/kwvd/samples/sample.wvd share/kwvd/samples/acmelogo.png share/kwvd/CSDEF.FNT; do
+  [ -f "$prefix/$file" ] || fail "$file was not installed"
+done
+
+unset KWVD_LIBRARY_PATH LD_LIBRARY_PATH KWVD_DATA_DIR
+export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
+export XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/runtime"
+export KWVD_REGISTRY_DIR="$scratch/registry" KWVD_EMUHOST="$scratch/host" KWVD_SPOOLER="$scratch/spooler"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+bin="$prefix/bin"
+
+# The designer prints the installed sample: it finds its libraries, the host
+# library and the sample's logo. A machine without a printer gets the one
+# message that says so, and nothing else.
+"$bin/KWVDDesigner" -platform offscreen /p "$prefix/share/kwvd/samples/sample.wvd" >"$scratch/designer.out" 2>&1
+status=$?
+if [ "$status" -ne 0 ]; then
+  grep -q 'could not be printed: no printer is set up' "$scratch/designer.out" \
+    || { cat "$scratch/designer.out" >&2; fail "the installed designer could not print the sample (status $status)"; }
+fi
+if grep -Eqi 'libMerrow2|was not found|could not be loaded|Failed to find' "$scratch/designer.out"; then
+  cat "$scratch/designer.out" >&2
+  fail "the installed designer missed a part of itself"
+fi
+
+# The client on the emulated host, with the fake fax program answering from
+# the sample queue: it loads the queue when it starts.
+"$bin/emuhost" init >/dev/null || fail "emuhost init failed"
+system=$("$bin/emuhost" system list | awk '$NF == "default" { print $1; exit }')
+[ -n "$system" ] || fail "the emulated host has no default system"
+profile='Software\Qorvane\Darvel Client'
+settings() { "$bin/kwvd-settings" set user "$profile\\$1" "$2" "$3" "$4" || fail "kwvd-settings $*"; }
+settings ClientAccess Library --text KWVD
+settings ClientAccess RemoteProgram --text FAXPGM
+settings ClientAccess Folder --text DARVEL
+settings ClientAccess ImageFolder --text IMAGES
+settings Options AutoLoadQueue --number 1
+shared=$("$bin/emuhost" path "\\\\$system\\QDLS\\DARVEL\\")
+shared=${shared%/}
+mkdir -p "$shared/IMAGES"
+cp "$prefix/share/kwvd/samples/fax-queue.json" "$shared/fax-queue.json"
+"$bin/emuhost" library add "$system" KWVD >/dev/null 2>&1 || true
+"$bin/emuhost" program add "$system" KWVD/FAXPGM "$fakehost" \
+  --library KWVD --fixture "$shared/fax-queue.json" --log "$shared/fake-fax-host.log" >/dev/null \
+  || fail "the fake fax program could not be registered"
+
+"$bin/client" -platform offscreen >"$scratch/client.out" 2>&1 &
+client_pid=$!
+# The queue is loaded once the host answered a queue request (codes 11-23)
+# and ended it; bounded.
+loaded=
+for _ in $(seq 1 300); do
+  if [ -f "$shared/fake-fax-host.log" ] && grep -Eq 'request code=(1[123]|2[123])' "$shared/fake-fax-host.log" \
+     && grep -Eq 'reply code=98' "$shared/fake-fax-host.log"; then
+    loaded=1
+    break
+  fi
+  kill -0 "$client_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$loaded" ]; then
+  cat "$scratch/client.out" >&2
+  [ -f "$shared/fake-fax-host.log" ] && cat "$shared/fake-fax-host.log" >&2
+  fail "the installed client did not load the queue"
+fi
+kill "$client_pid" 2>/dev/null
+wait "$client_pid" 2>/dev/null
+client_pid=
+
+# A C program against the installed header and pkg-config file.
+pcfile=$(find "$prefix" -name Darvel_Send.pc | head -1)
+[ -n "$pcfile" ] || fail "no pkg-config file for Darvel_Send"
+export PKG_CONFIG_PATH
+PKG_CONFIG_PATH=$(dirname "$pcfile")
+for pc in Darvel_Send Kelpin Merrow2; do
+  pkg-config --exists "$pc" || fail "no pkg-config file for $pc"
+done
+[ -f "$(pkg-config --variable=includedir Kelpin)/InstallerVariableBlock.h" ] || fail "Kelpin's header is not installed"
+[ -f "$(pkg-config --variable=includedir Merrow2)/hostaccess/api/EntryPoints.h" ] || fail "Merrow2's headers are not installed"
+[ -f "$(pkg-config --variable=includedir Darvel_Send)/Darvel_Send.h" ] || fail "Darvel_Send.h is not installed"
+cc -std=c11 -Wall -Wextra -Werror -o "$scratch/darvel-caller" "$caller" $(pkg-config --cflags --libs Darvel_Send) \
+  || fail "the C caller did not build against the installed header"
+# In automation mode, with no display at all: the request confirms itself
+# and the send-info file lands in the caller's folder.
+key=KWVDINSTALL
+section="Software\\Qorvane\\$key"
+mkdir -p "$scratch/fax"
+"$bin/kwvd-settings" set machine "$section\\Settings" filepath --text "$scratch/fax/" || fail "kwvd-settings"
+"$bin/kwvd-settings" set machine "$section\\Automation" active --number 1 || fail "kwvd-settings"
+"$bin/kwvd-settings" set machine "$section\\Automation" dir_code --text "0123 456" || fail "kwvd-settings"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 "$scratch/darvel-caller" "$key" </dev/null \
+  >"$scratch/caller.out" 2>&1
+status=$?
+if [ "$status" -ne 0 ] || ! grep -q '^result=1$' "$scratch/caller.out" || [ ! -s "$scratch/fax/send.txt" ]; then
+  cat "$scratch/caller.out" >&2
+  fail "the C caller did not get a fax request (status $status)"
+fi
+echo "install test: passed"
