@@ -461,9 +461,15 @@ std::string CQrecord::GetField(int field)
     std::string text = DecodeField(field);
     if (QueueRecord::Type(field) != FieldType::Text)
         return text;
-    if (m_texts.empty())
-        m_texts.assign(m_host.size() + 1, ' ');
     const std::size_t slot = SlotOf(field);
+    const std::size_t end = slot + SlotWidth(field);
+    if (m_texts.size() < end) {
+        // A reply's Ref alone takes a short block; the second field asked
+        // for makes room for them all at once.
+        if (!m_texts.empty() && end > m_texts.capacity())
+            m_texts.reserve(m_host.size() + 1);
+        m_texts.resize(end, ' ');
+    }
     if (text.size() <= SlotWidth(field) && slot + text.size() <= m_texts.size()) {
         m_texts.replace(slot, text.size(), text);
         m_lengths[static_cast<size_t>(field)] = static_cast<std::uint8_t>(text.size());
