@@ -139,18 +139,22 @@ void BM_OpenHundredPageG4Fax(benchmark::State& state)
         return;
     }
     std::vector<std::uint8_t> rows;
-    bench::RunPaired(
-        state,
-        [&] {
-            Image image(ToolkitImage::LoadFromFile(QString::fromStdString(path)));
-            return image && image->PageCount() == kFaxPages;
-        },
-        [&] {
-            Tiff tif(TIFFOpen(path.c_str(), "r"), TIFFClose);
-            return tif && TIFFNumberOfDirectories(tif.get()) == kFaxPages && DecodeDirectory(tif.get(), rows);
-        });
+    const auto open = [&] {
+        Image image(ToolkitImage::LoadFromFile(QString::fromStdString(path)));
+        return image && image->PageCount() == kFaxPages;
+    };
+    // Once untimed, so that the core's first start (its filters loaded) is
+    // no pair's.
+    if (!open()) {
+        state.SkipWithError("the core did not open the fax's hundred pages");
+        return;
+    }
+    bench::RunPaired(state, open, [&] {
+        Tiff tif(TIFFOpen(path.c_str(), "r"), TIFFClose);
+        return tif && TIFFNumberOfDirectories(tif.get()) == kFaxPages && DecodeDirectory(tif.get(), rows);
+    });
 }
-BENCHMARK(BM_OpenHundredPageG4Fax)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenHundredPageG4Fax)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // Paging through every page of the open fax, beside libtiff walking its
 // directories and decoding each. The first, untimed walk checks every page's
@@ -191,7 +195,7 @@ void BM_PageThroughHundredPageG4Fax(benchmark::State& state)
             return true;
         });
 }
-BENCHMARK(BM_PageThroughHundredPageG4Fax)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageThroughHundredPageG4Fax)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

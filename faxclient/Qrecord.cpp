@@ -326,6 +326,7 @@ void CQrecord::UpdateSharedValues()
 
 CQrecord::CQrecord()
 {
+    m_lengths.fill(kNotDecoded);
     UpdateSharedValues();
     m_recordLength = Shared().recordLength;
     m_hostVersion = Shared().hostVersion;
@@ -428,13 +429,56 @@ std::string CQrecord::EncodeField(int field, const std::string& text) const
     return blanks;
 }
 
+std::size_t CQrecord::SlotOf(int field) const
+{
+    // Status decodes with the Cancel Code behind it: one more place.
+    return static_cast<std::size_t>(QueueRecord::Offset(field, m_hostVersion)) + (field > QueueRecord::kStatusField);
+}
+
+std::size_t CQrecord::SlotWidth(int field)
+{
+    return field == QueueRecord::kStatusField ? 2 : static_cast<std::size_t>(QueueRecord::Width(field, 0));
+}
+
+void CQrecord::ForgetTexts()
+{
+    m_texts.clear();
+    m_texts.shrink_to_fit();
+    m_lengths.fill(kNotDecoded);
+    m_other.reset();
+    m_changed = 0;
+}
+
 std::string CQrecord::GetField(int field)
 {
-    if (const auto found = m_fields.find(field); found != m_fields.end())
-        return found->second;
+    if (field < 0 || field >= QueueRecord::kFieldCount)
+        return {};
+    const std::uint8_t length = m_lengths[static_cast<size_t>(field)];
+    if (length == kInOther)
+        return m_other->at(field);
+    if (length != kNotDecoded)
+        return m_texts.substr(SlotOf(field), length);
     std::string text = DecodeField(field);
-    if (field >= 0 && field < QueueRecord::kFieldCount)
-        m_fields[field] = text;
+    if (QueueRecord::Type(field) != FieldType::Text)
+        return text;
+    const std::size_t slot = SlotOf(field);
+    const std::size_t end = slot + SlotWidth(field);
+    if (m_texts.size() < end) {
+        // A reply's Ref alone takes a short block; the second field asked
+        // for makes room for them all at once.
+        if (!m_texts.empty() && end > m_texts.capacity())
+            m_texts.reserve(m_host.size() + 1);
+        m_texts.resize(end, ' ');
+    }
+    if (text.size() <= SlotWidth(field) && slot + text.size() <= m_texts.size()) {
+        m_texts.replace(slot, text.size(), text);
+        m_lengths[static_cast<size_t>(field)] = static_cast<std::uint8_t>(text.size());
+    } else {
+        if (!m_other)
+            m_other = std::make_unique<std::map<int, std::string>>();
+        (*m_other)[field] = text;
+        m_lengths[static_cast<size_t>(field)] = kInOther;
+    }
     return text;
 }
 
@@ -487,23 +531,35 @@ void CQrecord::SetField(int field, const std::string& text)
 {
     if (field < 0 || field >= QueueRecord::kFieldCount)
         return;
-    m_fields[field] = text;
-    m_changed.insert(field);
+    if (!m_other)
+        m_other = std::make_unique<std::map<int, std::string>>();
+    (*m_other)[field] = text;
+    m_lengths[static_cast<size_t>(field)] = kInOther;
+    m_changed |= std::uint64_t{1} << field;
 }
 
 void CQrecord::WriteChangedFields()
 {
-    for (int field : m_changed) {
+    const auto forget = [this](int field) {
+        if (m_lengths[static_cast<size_t>(field)] == kInOther)
+            m_other->erase(field);
+        m_lengths[static_cast<size_t>(field)] = kNotDecoded;
+    };
+    for (int field = 0; field < QueueRecord::kFieldCount; ++field) {
+        if ((m_changed >> field & 1) == 0)
+            continue;
         const int offset = QueueRecord::Offset(field, m_hostVersion);
-        const std::string bytes = EncodeField(field, m_fields[field]);
+        const std::string bytes = EncodeField(field, m_other->at(field));
         if (offset + static_cast<int>(bytes.size()) <= static_cast<int>(m_host.size()))
             std::copy(bytes.begin(), bytes.end(), m_host.begin() + offset);
         // Read again from what was written, as a loaded record would show it.
-        m_fields.erase(field);
+        forget(field);
     }
-    m_changed.clear();
+    m_changed = 0;
     // Status carries the Cancel Code: a new Cancel Code changes it too.
-    m_fields.erase(QueueRecord::kStatusField);
+    forget(QueueRecord::kStatusField);
+    if (m_other && m_other->empty())
+        m_other.reset();
 }
 
 std::string CQrecord::ToHostText()
@@ -607,9 +663,9 @@ void CQrecord::Serialize(CArchive& ar)
 
     m_hostVersion = version;
     m_recordLength = length;
-    m_host = bytes.substr(0, static_cast<size_t>(length));
-    m_fields.clear();
-    m_changed.clear();
+    bytes.resize(static_cast<size_t>(length));
+    m_host = std::move(bytes);
+    ForgetTexts();
 }
 
 void RegisterQrecordStrings()

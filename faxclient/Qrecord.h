@@ -21,8 +21,10 @@
 
 #include <QDateTime>
 
+#include <array>
+#include <cstdint>
 #include <map>
-#include <set>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -102,9 +104,23 @@ private:
     std::string DecodeField(int field) const;
     std::string EncodeField(int field, const std::string& text) const;
     void WriteChangedFields();
+    // Where a decoded text field stands in m_texts, and its room there.
+    std::size_t SlotOf(int field) const;
+    static std::size_t SlotWidth(int field);
+    void ForgetTexts();
 
-    std::map<int, std::string> m_fields; // decoded or set texts
-    std::set<int> m_changed;             // set, not yet in m_host
+    // A list holds thousands of records, each asked for every field: the
+    // decoded texts sit in one block beside the host's bytes, each field in
+    // a slot of its own width, rather than a string per field. Numbers, dates
+    // and times decode again when asked; they cost no conversation.
+    static_assert(QueueRecord::kFieldCount <= 64, "a bit per field in m_changed");
+    static constexpr std::uint8_t kNotDecoded = 0xFF;
+    static constexpr std::uint8_t kInOther = 0xFE;
+    std::string m_texts;                                          // decoded text fields, by slot
+    std::array<std::uint8_t, QueueRecord::kFieldCount> m_lengths; // in m_texts, or a marker
+    // Fields set and not yet written, and decoded texts wider than their slot.
+    std::unique_ptr<std::map<int, std::string>> m_other;
+    std::uint64_t m_changed = 0; // a bit per field set, not yet in m_host
     int m_recordLength = QueueRecord::kLongRecordLength;
     int m_hostVersion = 0;
     std::string m_host; // record length bytes

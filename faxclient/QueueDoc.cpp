@@ -160,7 +160,7 @@ void CQueueDoc::SaveCache()
     const QString path = GetPathName();
     try {
         kwvd::SaveFileReplacing(path, [this, &path](CFile& file) {
-            CArchive ar(&file, CArchive::store);
+            CArchive ar(&file, CArchive::store, kCacheWriteBlock);
             ar.SetFilePath(path);
             ar.m_pDocument = this;
             Serialize(ar);

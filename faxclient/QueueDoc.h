@@ -70,6 +70,9 @@ public:
     static constexpr int kLargestRecordNumber = 9999;
     // The status pane's count changes at most this often.
     static constexpr int kProgressIntervalMs = 200;
+    // QUEUE.DVQ of thousands of entries goes to the file in blocks this
+    // large, not in many small writes.
+    static constexpr UINT kCacheWriteBlock = 64 * 1024;
 
     // A document that reaches no host: for the class table.
     CQueueDoc();

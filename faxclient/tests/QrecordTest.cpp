@@ -276,6 +276,44 @@ TEST_F(Qrecord, ConversionFailureReadsEmptyAndWritesBlanks)
     EXPECT_EQ(Slice(record.ToHostText(), 81, 20), std::string(20, '\x40'));
 }
 
+// A host code page whose texts take two PC bytes a character.
+class WideningConversation : public FakeHostConversation
+{
+public:
+    int TranslateFromHost(const char* source, char* target, int length) override
+    {
+        std::string narrow(static_cast<size_t>(length), '\0');
+        const int count = FakeHostConversation::TranslateFromHost(source, narrow.data(), length);
+        for (int i = 0; i < count; ++i)
+            target[2 * i] = target[2 * i + 1] = narrow[static_cast<size_t>(i)];
+        return 2 * count;
+    }
+};
+
+TEST_F(Qrecord, TextsWiderThanTheirHostBytesKeepEveryCharacter)
+{
+    UseIntl("dd/MM/yy", "/", 310);
+    const std::string host = SampleRecord(310);
+    CQrecord narrow(host);
+    std::vector<std::string> expected(QueueRecord::kFieldCount);
+    for (int field = 0; field < QueueRecord::kFieldCount; ++field) {
+        for (char c : narrow.GetField(field))
+            expected[static_cast<size_t>(field)] += std::string(2, c);
+    }
+    WideningConversation wide;
+    CQrecord::Shared().conversation = &wide;
+    CQrecord record(host);
+    // Asked twice: decoded, then as kept.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int field = 0; field < QueueRecord::kFieldCount; ++field) {
+            if (QueueRecord::Type(field) == QueueRecord::FieldType::Text)
+                EXPECT_EQ(record.GetField(field), expected[static_cast<size_t>(field)]) << field << " pass " << pass;
+        }
+    }
+    EXPECT_EQ(record.ToHostText(), host);
+    CQrecord::Shared().conversation = &m_conversation;
+}
+
 TEST_F(Qrecord, HostBytesOfTheWrongLengthAreFilledOrCut)
 {
     UseIntl("dd/MM/yy", "/", 310);

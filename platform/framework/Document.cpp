@@ -17,6 +17,11 @@ KWVD_IMPLEMENT_DYNAMIC(CDocument, CObject)
 
 namespace {
 
+// A document file goes through its archive in blocks this large: a file of
+// thousands of records would otherwise take a read or write call, and on a
+// read a length check, every few kilobytes.
+constexpr UINT kDocumentFileBlock = 64 * 1024;
+
 const QString kUntitled = QStringLiteral("Untitled");
 
 // What a program without a user gets: every question is backed out of and
@@ -169,7 +174,7 @@ BOOL CDocument::OnOpenDocument(const QString& path)
 
     DeleteContents();
     try {
-        CArchive ar(&file, CArchive::load);
+        CArchive ar(&file, CArchive::load, kDocumentFileBlock);
         ar.m_pDocument = this;
         ar.SetFilePath(fullPath);
         try {
@@ -241,7 +246,7 @@ BOOL CDocument::OnSaveDocument(const QString& path)
         return FALSE;
     try {
         kwvd::SaveFileReplacing(path, [&](CFile& file) {
-            CArchive ar(&file, CArchive::store);
+            CArchive ar(&file, CArchive::store, kDocumentFileBlock);
             ar.m_pDocument = this;
             ar.SetFilePath(fullPath);
             try {

@@ -1,0 +1,334 @@
+// The fax queue document at 10,000 entries. Each prints a ratio (see
+// PairedRuns.h):
+// - Replies: 10,000 list replies taken into a new CQueueDoc beside 1,000:
+//   10 when the cost of a reply does not grow with the list.
+// - ReadGrowth: QUEUE.DVQ of 10,000 entries read beside one of 1,000.
+// - ReadPlain: QUEUE.DVQ of 10,000 entries read beside the same file read
+//   in blocks and cut into one string per record.
+// - Write: QUEUE.DVQ of 10,000 entries written as the document saves it
+//   beside the same bytes written, forced to disk and renamed over it.
+// - SafeSave: the same bytes through the safe save alone, beside the same.
+// - Memory: the heap a document of 10,000 entries holds once every field of
+//   every record has been asked for, over the records' bytes ("ratio").
+// Every field of the records holds text, digits or a date as the host sends.
+
+#include "bench/PairedRuns.h"
+
+#include "faxclient/FaxClientClasses.h"
+#include "faxclient/HostProtocol.h"
+#include "faxclient/Qrecord.h"
+#include "faxclient/QueueDoc.h"
+#include "faxclient/QueueRecord.h"
+#include "faxclient/tests/FakeHostConversation.h"
+#include "platform/framework/Archive.h"
+#include "platform/framework/File.h"
+#include "platform/framework/SafeFileSave.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <malloc.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kLarge = 10000;
+constexpr int kSmall = 1000;
+constexpr int kVersion = 310;
+
+// EBCDIC digits and capitals for the text fields.
+char EbcdicOf(char c)
+{
+    if (c >= '0' && c <= '9')
+        return static_cast<char>(0xF0 + (c - '0'));
+    if (c >= 'A' && c <= 'I')
+        return static_cast<char>(0xC1 + (c - 'A'));
+    if (c >= 'J' && c <= 'R')
+        return static_cast<char>(0xD1 + (c - 'J'));
+    return static_cast<char>(0xE2 + (c - 'S'));
+}
+
+// width bytes of packed decimal holding digits (2 * width - 1 of them).
+std::string Packed(const std::string& digits, int width)
+{
+    std::string all = std::string(static_cast<size_t>(2 * width - 1), '0') + digits;
+    all = all.substr(all.size() - static_cast<size_t>(2 * width - 1));
+    std::string bytes(static_cast<size_t>(width), '\0');
+    for (int i = 0; i < width; ++i) {
+        const unsigned high = static_cast<unsigned>(all[static_cast<size_t>(2 * i)] - '0');
+        const unsigned low = i + 1 < width ? static_cast<unsigned>(all[static_cast<size_t>(2 * i + 1)] - '0') : 0xFu;
+        bytes[static_cast<size_t>(i)] = static_cast<char>(high << 4 | low);
+    }
+    return bytes;
+}
+
+// The host's bytes of entry number: every field filled.
+std::string HostEntry(int number)
+{
+    std::string bytes(QueueRecord::kLongRecordLength, '\x40');
+    for (int field = 0; field < QueueRecord::kFieldCount; ++field) {
+        const int width = QueueRecord::Width(field, kVersion);
+        const int offset = QueueRecord::Offset(field, kVersion);
+        if (width <= 0 || offset + width > static_cast<int>(bytes.size()))
+            continue;
+        std::string value;
+        switch (QueueRecord::Type(field)) {
+        case QueueRecord::FieldType::Text: {
+            std::string text = field == QueueRecord::kRefField ? "R" + std::to_string(100000 + number).substr(1)
+                               : field == QueueRecord::kStatusField
+                                   ? std::string("Q")
+                                   : "F" + std::to_string(field) + "N" + std::to_string(number);
+            while (text.size() < static_cast<size_t>(width))
+                text += static_cast<char>('A' + (text.size() + static_cast<size_t>(number)) % 26);
+            text.resize(static_cast<size_t>(width));
+            for (char c : text)
+                value += EbcdicOf(c);
+            break;
+        }
+        case QueueRecord::FieldType::Number:
+            value = Packed(std::to_string(number * 7 + field), width);
+            break;
+        case QueueRecord::FieldType::Time:
+            value = Packed("0" + std::to_string(100000 + number % 50000).substr(1), width);
+            break;
+        case QueueRecord::FieldType::Date:
+            value = Packed(width == 5 ? "020250314" : "250314", width);
+            break;
+        }
+        bytes.replace(static_cast<size_t>(offset), value.size(), value);
+    }
+    return bytes;
+}
+
+struct Fixture
+{
+    Fixture()
+    {
+        RegisterFaxClientClasses();
+        CQrecord::ResetShared();
+        CQrecord::Shared().conversation = &conversation;
+        for (int i = 0; i < kLarge; ++i)
+            bodies.push_back(QByteArray::fromStdString(HostEntry(i)));
+        header = QByteArray::number(kHostListSend) + QByteArray(CQueueDoc::kListKey) + "NN";
+        largePath = folder.filePath(QStringLiteral("LARGE.DVQ"));
+        smallPath = folder.filePath(QStringLiteral("SMALL.DVQ"));
+        Save(*Filled(kLarge), largePath);
+        Save(*Filled(kSmall), smallPath);
+        std::FILE* file = std::fopen(largePath.toUtf8().constData(), "rb");
+        char chunk[64 * 1024];
+        size_t got = 0;
+        while (file != nullptr && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            largeBytes.append(chunk, got);
+        if (file != nullptr)
+            std::fclose(file);
+    }
+
+    std::unique_ptr<CQueueDoc> Filled(int count) const
+    {
+        auto doc = std::make_unique<CQueueDoc>();
+        for (int i = 0; i < count; ++i)
+            doc->OnHostMessage(kHostListSend, header, bodies[static_cast<size_t>(i)]);
+        return doc;
+    }
+
+    // As the document saves its cache.
+    static bool Save(CQueueDoc& doc, const QString& path)
+    {
+        try {
+            kwvd::SaveFileReplacing(path, [&](CFile& file) {
+                CArchive ar(&file, CArchive::store, CQueueDoc::kCacheWriteBlock);
+                ar.SetFilePath(path);
+                ar.m_pDocument = &doc;
+                doc.Serialize(ar);
+                ar.Close();
+            });
+        } catch (const CException&) {
+            return false;
+        }
+        return true;
+    }
+
+    // As the document opens its cache.
+    static std::unique_ptr<CQueueDoc> Load(const QString& path)
+    {
+        auto doc = std::make_unique<CQueueDoc>();
+        if (!doc->CDocument::OnOpenDocument(path))
+            return nullptr;
+        return doc;
+    }
+
+    FakeHostConversation conversation{kVersion};
+    std::vector<QByteArray> bodies;
+    QByteArray header;
+    QTemporaryDir folder;
+    QString largePath;
+    QString smallPath;
+    std::string largeBytes;
+};
+
+Fixture& Bench()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+// A document of kLarge entries made by make beside one of kSmall; each
+// goes before the next pair.
+void RunGrowth(benchmark::State& state, const std::function<std::unique_ptr<CQueueDoc>(int count)>& make)
+{
+    std::unique_ptr<CQueueDoc> large;
+    std::unique_ptr<CQueueDoc> small;
+    bench::RunPaired(
+        state,
+        [&] {
+            large = make(kLarge);
+            return large && large->Records().size() == kLarge;
+        },
+        [&] {
+            small = make(kSmall);
+            return small && small->Records().size() == kSmall;
+        },
+        [&] {
+            large.reset();
+            small.reset();
+        });
+}
+
+void BM_Replies(benchmark::State& state)
+{
+    RunGrowth(state, [](int count) { return Bench().Filled(count); });
+}
+
+void BM_ReadGrowth(benchmark::State& state)
+{
+    RunGrowth(state, [](int count) { return Fixture::Load(count == kLarge ? Bench().largePath : Bench().smallPath); });
+}
+
+// The file read in blocks, then one string of a record's bytes per record.
+bool PlainRead(const QByteArray& path, std::vector<std::string>& records)
+{
+    std::FILE* file = std::fopen(path.constData(), "rb");
+    if (file == nullptr)
+        return false;
+    std::string bytes;
+    char chunk[64 * 1024];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, got);
+    std::fclose(file);
+    const size_t stride = bytes.size() / kLarge;
+    if (stride < QueueRecord::kLongRecordLength)
+        return false;
+    records.reserve(kLarge);
+    for (size_t i = 0; i < kLarge; ++i)
+        records.emplace_back(bytes, bytes.size() - (kLarge - i) * stride, QueueRecord::kLongRecordLength);
+    return true;
+}
+
+void BM_ReadPlain(benchmark::State& state)
+{
+    Fixture& bench = Bench();
+    const QByteArray path = bench.largePath.toUtf8();
+    std::unique_ptr<CQueueDoc> doc;
+    std::vector<std::string> records;
+    bench::RunPaired(
+        state,
+        [&] {
+            doc = Fixture::Load(bench.largePath);
+            return doc && doc->Records().size() == kLarge;
+        },
+        [&] { return PlainRead(path, records); },
+        [&] {
+            doc.reset();
+            records.clear();
+            records.shrink_to_fit();
+        });
+}
+
+// The same bytes written in one call, forced to disk and renamed.
+bool WriteSyncRename(const std::string& bytes, const QByteArray& temporary, const QByteArray& target)
+{
+    std::FILE* file = std::fopen(temporary.constData(), "wb");
+    if (file == nullptr)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = ::fsync(::fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    return ::rename(temporary.constData(), target.constData()) == 0 && ok;
+}
+
+void BM_Write(benchmark::State& state)
+{
+    Fixture& bench = Bench();
+    std::unique_ptr<CQueueDoc> doc = Fixture::Load(bench.largePath);
+    const QString saved = bench.folder.filePath(QStringLiteral("SAVED.DVQ"));
+    const QByteArray temporary = bench.folder.filePath(QStringLiteral(".PLAIN.DVQ.tmp")).toUtf8();
+    const QByteArray target = bench.folder.filePath(QStringLiteral("PLAIN.DVQ")).toUtf8();
+    bench::RunPaired(
+        state, [&] { return doc && Fixture::Save(*doc, saved); },
+        [&] { return WriteSyncRename(bench.largeBytes, temporary, target); });
+    state.counters["file_bytes"] = static_cast<double>(bench.largeBytes.size());
+}
+
+// The document's safe save of the same bytes beside the same floor: the
+// part of Write's ratio that is file handling (a hidden locked temporary,
+// the folder forced to disk after the rename), not the archive.
+void BM_SafeSave(benchmark::State& state)
+{
+    Fixture& bench = Bench();
+    const QString saved = bench.folder.filePath(QStringLiteral("SAFE.DVQ"));
+    const QByteArray temporary = bench.folder.filePath(QStringLiteral(".PLAIN.DVQ.tmp")).toUtf8();
+    const QByteArray target = bench.folder.filePath(QStringLiteral("PLAIN.DVQ")).toUtf8();
+    bench::RunPaired(
+        state,
+        [&] {
+            try {
+                kwvd::SaveFileReplacing(saved, [&](CFile& file) {
+                    file.Write(bench.largeBytes.data(), static_cast<UINT>(bench.largeBytes.size()));
+                });
+            } catch (const CException&) {
+                return false;
+            }
+            return true;
+        },
+        [&] { return WriteSyncRename(bench.largeBytes, temporary, target); });
+}
+
+void BM_Memory(benchmark::State& state)
+{
+    Fixture& bench = Bench();
+    double ratio = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const size_t before = mallinfo2().uordblks;
+        std::unique_ptr<CQueueDoc> doc = bench.Filled(kLarge);
+        for (const auto& record : doc->Records())
+            for (int field = 0; field < QueueRecord::kFieldCount; ++field)
+                benchmark::DoNotOptimize(record->GetDisplayField(field));
+        const size_t held = mallinfo2().uordblks - before;
+        ratio = static_cast<double>(held) / (static_cast<double>(kLarge) * QueueRecord::kLongRecordLength);
+        state.counters["held_MB"] = static_cast<double>(held) / 1e6;
+    }
+    state.counters["ratio"] = ratio;
+}
+
+} // namespace
+
+BENCHMARK(BM_Replies)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
+BENCHMARK(BM_ReadGrowth)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
+BENCHMARK(BM_ReadPlain)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
+BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
+BENCHMARK(BM_SafeSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
+BENCHMARK(BM_Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();
