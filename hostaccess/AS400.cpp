@@ -97,13 +97,13 @@ int CAS400::ShowHostError(cwbSV_ErrHandle errorHandle, const QString& label)
 {
     if (errorHandle == 0) {
         ++m_boxesShown;
-        AfxMessageBox(label, MB_OK);
+        AfxMessageBox(label, MB_OK | MB_ICONERROR);
         return 0;
     }
     const QString text = GetHostErrorText(errorHandle);
     if (!text.isEmpty()) {
         ++m_boxesShown;
-        AfxMessageBox(text, MB_OK);
+        AfxMessageBox(text, MB_OK | MB_ICONERROR);
     }
     return 0;
 }
@@ -112,7 +112,7 @@ int CAS400::ShowSystemError(const QString& label)
 {
     const QString text = GetHostErrorText(GetErrorHandle());
     ++m_boxesShown;
-    Prompts().MessageBox(text.isEmpty() ? label : text, label, MB_OK);
+    Prompts().MessageBox(text.isEmpty() ? label : text, label, MB_OK | MB_ICONERROR);
     return 0;
 }
 

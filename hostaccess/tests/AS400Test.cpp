@@ -91,6 +91,7 @@ TEST_F(HostWrapper, WithoutAnErrorHandleTheLabelIsShown)
     CAS400 host;
     EXPECT_EQ(host.ShowHostError(0, QStringLiteral("CreateSystemHandle")), 0);
     EXPECT_EQ(m_prompts.Texts(), QStringList{QStringLiteral("CreateSystemHandle")});
+    EXPECT_EQ(m_prompts->Recorded().front().Icon(), MB_ICONERROR);
 }
 
 TEST_F(HostWrapper, AHandleWithoutMessagesShowsNothing)
@@ -124,6 +125,7 @@ TEST_P(SystemRefusal, ConnectingShowsTheHostsReasonUnderTheStepsLabel)
     ASSERT_EQ(m_prompts->Recorded().size(), 1u);
     EXPECT_EQ(m_prompts->Recorded()[0].caption, QString::fromUtf8(c.caption));
     EXPECT_EQ(m_prompts->Recorded()[0].text, QString::fromUtf8(c.text));
+    EXPECT_EQ(m_prompts->Recorded()[0].Icon(), MB_ICONERROR) << "a refusal is an error";
 }
 
 TEST_P(SystemRefusal, ListsAreRefusedWithTheHostsMessage)
@@ -132,6 +134,7 @@ TEST_P(SystemRefusal, ListsAreRefusedWithTheHostsMessage)
     CAS400 host;
     EXPECT_EQ(host.CreateListHandle(kSystem), 0u);
     EXPECT_EQ(m_prompts.Texts(), QStringList{QString::fromUtf8(c.text)});
+    EXPECT_EQ(m_prompts->Recorded().front().Icon(), MB_ICONERROR);
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, SystemRefusal, ::testing::ValuesIn(kRefusals), NamedByRow);

@@ -258,8 +258,9 @@ unsigned RefusalOf(const HostSystem& system, cwbSV_ErrHandle errorHandle)
         return kCwbSystemUnreachable;
     }
     if (system.refusesSignon) {
-        AddHostMessage(errorHandle, "KWV1102",
-                       "Sign-on of user " + ToCp1252(system.userId) + " to system " + name + " refused.");
+        // A system without a user still refuses: the message names nobody.
+        const std::string who = system.userId.isEmpty() ? std::string() : "of user " + ToCp1252(system.userId) + " ";
+        AddHostMessage(errorHandle, "KWV1102", "Sign-on " + who + "to system " + name + " refused.");
         return kCwbSignonRefused;
     }
     return kCwbOk;

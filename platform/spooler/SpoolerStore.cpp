@@ -451,7 +451,7 @@ unsigned StoreSession::Save(RecordKind kind, const std::vector<Record>& records)
     const QString path = SpoolerRoot() + u'/' + QLatin1StringView(FileName(kind));
     // No file holds no records; an empty file is one cut short.
     if (records.empty())
-        return QFile::remove(path) || !QFile::exists(path) ? 0 : kErrorWriteFault;
+        return QFile::remove(path) || !QFile::exists(path) ? 0u : static_cast<unsigned>(kErrorWriteFault);
     try {
         SaveFileReplacing(path, [&](CFile& file) { file.Write(bytes.constData(), static_cast<UINT>(bytes.size())); });
     } catch (const CException&) {

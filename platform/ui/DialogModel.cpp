@@ -175,7 +175,7 @@ void CDialogModel::BindText(int id, QString* member, int maxChars)
         id, [member](DialogControlState& s) { s.text = *member; },
         [member, maxChars](const DialogControlState& s) -> PullResult {
             if (maxChars > 0 && s.text.size() > maxChars)
-                return CheckFailure{DialogCheckMessage::MaxChars, Bound(maxChars)};
+                return CheckFailure{DialogCheckMessage::MaxChars, Bound(maxChars), {}};
             *member = s.text;
             return std::nullopt;
         });
@@ -194,7 +194,7 @@ void CDialogModel::BindInt(int id, int* member, int minimum, int maximum)
         [=](const DialogControlState& s) -> PullResult {
             const std::optional<int> value = ParseDialogInt(s.text);
             if (!value)
-                return CheckFailure{DialogCheckMessage::Integer};
+                return CheckFailure{DialogCheckMessage::Integer, {}, {}};
             if (ranged && (*value < minimum || *value > maximum))
                 return CheckFailure{DialogCheckMessage::IntegerRange, Bound(minimum), Bound(maximum)};
             *member = *value;
@@ -215,7 +215,7 @@ void CDialogModel::BindUInt(int id, UINT* member, UINT minimum, UINT maximum)
         [=](const DialogControlState& s) -> PullResult {
             const std::optional<UINT> value = ParseDialogUInt(s.text);
             if (!value)
-                return CheckFailure{DialogCheckMessage::PositiveInteger};
+                return CheckFailure{DialogCheckMessage::PositiveInteger, {}, {}};
             if (ranged && (*value < minimum || *value > maximum))
                 return CheckFailure{DialogCheckMessage::IntegerRange, Bound(minimum), Bound(maximum)};
             *member = *value;
@@ -230,7 +230,7 @@ void CDialogModel::BindDouble(int id, double* member)
         [member](const DialogControlState& s) -> PullResult {
             const std::optional<double> value = ParseDialogDouble(s.text);
             if (!value)
-                return CheckFailure{DialogCheckMessage::Number};
+                return CheckFailure{DialogCheckMessage::Number, {}, {}};
             *member = *value;
             return std::nullopt;
         });
@@ -243,7 +243,7 @@ void CDialogModel::BindDouble(int id, double* member, double minimum, double max
         [=](const DialogControlState& s) -> PullResult {
             const std::optional<double> value = ParseDialogDouble(s.text);
             if (!value)
-                return CheckFailure{DialogCheckMessage::Number};
+                return CheckFailure{DialogCheckMessage::Number, {}, {}};
             if (*value < minimum || *value > maximum)
                 return CheckFailure{DialogCheckMessage::NumberRange, FormatDialogDouble(minimum),
                                     FormatDialogDouble(maximum)};

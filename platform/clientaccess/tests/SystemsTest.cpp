@@ -1,6 +1,7 @@
 #include "EmulatedHostFixture.h"
 
 #include "platform/clientaccess/Security.h"
+#include "platform/clientaccess/SpooledFiles.h"
 #include "platform/clientaccess/SystemCcsid.h"
 #include "platform/clientaccess/Systems.h"
 
@@ -192,6 +193,17 @@ TEST_F(Systems, SignOnNeverAsksAndSaysWhyItFails)
     EXPECT_EQ(cwbSY_SetSys(security, "NOSYS"), kCwbUnknownSystem);
     EXPECT_EQ(cwbSY_SetSys(security, ""), kCwbInvalidParameter);
     cwbSY_DeleteSecurityObj(security);
+}
+
+TEST_F(Systems, ARefusedSignOnWithoutAUserNamesNobody)
+{
+    auto refusing = System(QStringLiteral("NOUSER"), 285, QString());
+    refusing.refusesSignon = true;
+    Add(refusing);
+    const cwbSV_ErrHandle error = NewErrorHandle();
+    cwbOBJ_ListHandle list = 0;
+    EXPECT_EQ(cwbOBJ_CreateListHandle("NOUSER", kCwbObjListSplF, &list, error), kCwbSignonRefused);
+    EXPECT_EQ(Messages(error), std::vector<std::string>{"KWV1102: Sign-on to system NOUSER refused."});
 }
 
 TEST_F(Systems, TheCcsidOfASystem)
