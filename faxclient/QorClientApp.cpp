@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcHostConversation, "kwvd.faxclient.host")
 
@@ -189,6 +190,8 @@ int CQorClientApp::ShowHostError(unsigned result)
     // The layer keeps a handle's messages until it goes: a fresh handle, so
     // the next failure shows only its own.
     RenewErrorHandle();
+    if (result == kCwbSystemUnreachable && std::exchange(m_unreachableTold, false))
+        return 0;
     Prompts().MessageBox(kwvd::FromCp1252(std::string_view(text.data(), std::strlen(text.data()))), {}, MB_OK);
     return 0;
 }

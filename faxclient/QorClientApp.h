@@ -97,6 +97,9 @@ public:
     bool ReceiveHostMessage(long waitSeconds = 0);
     void StopHostConversation();
     int ShowHostError(unsigned result);
+    // The user has just been told that the system cannot be reached: the
+    // next failure for that reason shows no second box.
+    void SetUnreachableTold() { m_unreachableTold = true; }
 
     // CHostConversation
     int TranslateToHost(const char* source, char* target, int length) override;
@@ -269,6 +272,7 @@ private:
     DirectoryDialogRunner m_directoryDialog;
     FaxOpener m_faxOpener;
     unsigned m_lastResult = 0;
+    bool m_unreachableTold = false;
     std::vector<unsigned char> m_readBuffer;
     std::vector<unsigned char> m_writeBuffer;
     long m_dqWaitTime = 1;

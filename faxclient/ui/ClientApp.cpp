@@ -49,8 +49,10 @@ bool ModalWindowOpen()
 
 } // namespace
 
-QString SavedSystemProblem(const ClientSettings& settings)
+QString SavedSystemProblem(const ClientSettings& settings, bool* unreachable)
 {
+    if (unreachable != nullptr)
+        *unreachable = false;
     if (settings.SystemName.isEmpty())
         return {};
     const std::string name = kwvd::ToCp1252(settings.SystemName);
@@ -60,8 +62,11 @@ QString SavedSystemProblem(const ClientSettings& settings)
         cwbCO_DeleteSystem(system);
     if (created == kCwbUnknownSystem)
         return QStringLiteral("The system %1 is not configured on this computer.").arg(settings.SystemName);
-    if (created != kCwbOk)
+    if (created != kCwbOk) {
+        if (unreachable != nullptr)
+            *unreachable = true;
         return QStringLiteral("The system %1 cannot be reached.").arg(settings.SystemName);
+    }
     const QString local = kwvd::hostfolders::LocalPathOfHostPath(settings.SharedFolder);
     const QFileInfo folder(local);
     if (local.isEmpty() || !folder.isDir() || !folder.isReadable())
@@ -299,12 +304,17 @@ void CClientApp::CopySettings()
 void CClientApp::CheckSavedSystem()
 {
     ClientSettings& settings = m_frame->Settings();
-    const QString problem = SavedSystemProblem(settings);
+    bool unreachable = false;
+    const QString problem = SavedSystemProblem(settings, &unreachable);
     if (problem.isEmpty())
         return;
     const QString question = problem + QStringLiteral("\n\nSelect the AS/400 system to connect to?");
-    if (Prompts().MessageBox(question, {}, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+    if (Prompts().MessageBox(question, {}, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+        // Kept knowingly: the queue opening on its cached rows need not say it again.
+        if (unreachable)
+            SetUnreachableTold();
         return;
+    }
     const std::optional<QString> chosen = CSelectSystemDlg::ChooseSystem(m_frame.get(), settings.SystemName);
     if (chosen && !chosen->isEmpty())
         m_frame->SetSystemName(chosen->toUpper());

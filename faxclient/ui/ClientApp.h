@@ -53,8 +53,9 @@ struct WindowPlacement
 
 // Why the saved system of settings cannot be used (it is not configured,
 // cannot be reached, or its shared folder cannot be read); empty when it
-// can, or when no system is saved.
-QString SavedSystemProblem(const ClientSettings& settings);
+// can, or when no system is saved. *unreachable tells the one reason the
+// host itself will report again.
+QString SavedSystemProblem(const ClientSettings& settings, bool* unreachable = nullptr);
 
 // Rect, Iconic and Maximised as the placement of the main window.
 WindowPlacement BuildWindowPlacement(const ClientSettings& settings);

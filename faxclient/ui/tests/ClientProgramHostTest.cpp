@@ -204,15 +204,14 @@ TEST_F(ClientProgramWithHost, AHostThatCannotBeReachedAtStartLeavesTheCachedRows
 
     RealDialogs dialogs;
     // The start first offers to choose another system; the user keeps this one.
+    // The user keeps this system knowing it cannot be reached: no second box says so.
     dialogs.Answer(DialogAnswer::Button(QStringLiteral("No")).ForText(QStringLiteral("Select the AS/400")));
-    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
     CClientApp app;
     ASSERT_TRUE(app.InitInstance());
     dialogs.Settle();
-    EXPECT_EQ(
-        dialogs.Texts(),
-        (QStringList{QStringLiteral("The system KWVDSYS cannot be reached.\n\nSelect the AS/400 system to connect to?"),
-                     QStringLiteral("KWV1003: System KWVDSYS cannot be reached.")}));
+    EXPECT_EQ(dialogs.Texts(),
+              QStringList{
+                  QStringLiteral("The system KWVDSYS cannot be reached.\n\nSelect the AS/400 system to connect to?")});
     CQFrmWnd* window = QueueWindow(app);
     ASSERT_NE(window, nullptr) << "the queue window opens on QUEUE.DVQ";
     EXPECT_EQ(Destinations(*window), (QStringList{u"0171 555 0101"_qs, u"0161 555 0177"_qs, u"0121 555 0199"_qs}));
@@ -229,7 +228,7 @@ TEST_F(ClientProgramWithHost, AHostThatCannotBeReachedAtStartLeavesTheCachedRows
     EXPECT_EQ(window->LightShown(), kListCompleteIcon);
     EXPECT_TRUE(app.MainFrame()->StatusPane(0)->text().isEmpty());
     dialogs.Settle();
-    EXPECT_EQ(dialogs.Shown().size(), 2u) << "the question at start and one box in all";
+    EXPECT_EQ(dialogs.Shown().size(), 1u) << "the question at start and no box after it";
     app.MainFrame()->close();
     app.ExitInstance();
 }
