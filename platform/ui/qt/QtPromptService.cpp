@@ -8,9 +8,13 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QThread>
 
 #include <utility>
@@ -72,6 +76,28 @@ QMessageBox::StandardButton boxButton(int result)
     }
 }
 
+// A box grows a line for every line of its text; past a screen's worth its
+// buttons would fall off the screen, so the text scrolls instead.
+void KeepTallTextOnScreen(QMessageBox& box)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (label == nullptr || grid == nullptr)
+        return;
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const int tallest = screen ? screen->availableGeometry().height() / 2 : 400;
+    if (label->sizeHint().height() <= tallest)
+        return;
+    auto* scroller = new QScrollArea(&box);
+    scroller->setObjectName(QStringLiteral("kwvd_msgbox_scroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setMinimumWidth(label->sizeHint().width() + 24);
+    scroller->setFixedHeight(tallest);
+    grid->replaceWidget(label, scroller);
+    scroller->setWidget(label);
+}
+
 } // namespace
 
 int QtPromptService::DoMessageBox(const QString& text, const QString& caption, UINT type)
@@ -99,6 +125,7 @@ int QtPromptService::DoMessageBox(const QString& text, const QString& caption, U
             box.setEscapeButton(buttons[i]);
     }
 
+    KeepTallTextOnScreen(box);
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();
     for (std::size_t i = 0; i < buttons.size(); ++i) {

@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -137,6 +139,29 @@ TEST(RealDialogs, ABoxThatAnAnswerOpensIsAnsweredInItsTurn)
     EXPECT_EQ(outer.exec(), 7);
     dialogs.Settle();
     EXPECT_EQ(dialogs.Titles(), (QStringList{"Outer", AfxGetAppName()}));
+}
+
+TEST(RealDialogs, ABoxOfManyLinesScrollsItsTextAndKeepsItsButtonsOnScreen)
+{
+    QStringList lines;
+    for (int i = 1; i <= 300; ++i)
+        lines << QStringLiteral("Line %1 of page 2 was dropped.").arg(i);
+    const QString text = lines.join(QLatin1Char('\n'));
+    int boxHeight = 0;
+    bool scrolls = false;
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do(
+                       [&](QWidget* dialog) {
+                           boxHeight = dialog->height();
+                           scrolls = dialog->findChild<QScrollArea*>() != nullptr;
+                       },
+                       QStringLiteral("look"))
+                       .ThenButton(QStringLiteral("OK")));
+    EXPECT_EQ(Prompts().MessageBox(text, {}, MB_OK | MB_ICONWARNING), IDOK);
+    dialogs.Settle();
+    EXPECT_TRUE(scrolls);
+    EXPECT_LE(boxHeight, QGuiApplication::primaryScreen()->availableGeometry().height());
+    EXPECT_EQ(dialogs.Texts(), QStringList{text}) << "the whole text is there to scroll through";
 }
 
 TEST(RealDialogs, AnEndlessChainOfBoxesIsCutOff)
