@@ -10,7 +10,27 @@
 namespace {
 
 class FaxDocOverTheHost : public Conversation
-{};
+{
+protected:
+    // The pages of ABC123 asked by a document that closes through its owner,
+    // as the fax template closes it, and the conversation idled until it
+    // settles: document is null once the owner was asked to close it.
+    void AskForPagesClosedByTheOwner(CQorClientApp& app, std::unique_ptr<CFaxDoc>& document)
+    {
+        document = std::make_unique<CFaxDoc>(app, &frame, settings);
+        document->SetCloseHandler([&document] {
+            document->OnCloseDocument();
+            document.reset();
+        });
+        ASSERT_TRUE(document->OnOpenDocument(QStringLiteral("ABC123")));
+        CQrecord record;
+        record.SetField(7, "ABC123");
+        ASSERT_TRUE(document->RequestImage(record));
+        ASSERT_TRUE(IdleUntilSettled(app));
+    }
+
+    ClientSettings settings;
+};
 
 TEST_F(FaxDocOverTheHost, RequestForARefStreamsTwoPagesWithAnInlineImage)
 {
@@ -34,7 +54,6 @@ TEST_F(FaxDocOverTheHost, RequestForARefStreamsTwoPagesWithAnInlineImage)
     CQrecord::ResetShared();
     CQrecord::Shared().conversation = app.get();
 
-    ClientSettings settings;
     settings.ImageFilePath = hostImages;
     settings.DisplayInlineImages = 1;
     CFaxDoc document(*app, &frame, settings);
@@ -93,17 +112,10 @@ TEST_F(FaxDocOverTheHost, NotAuthorisedClosesTheDocumentThroughItsOwner)
     CQrecord::ResetShared();
     CQrecord::Shared().conversation = app.get();
 
-    ClientSettings settings;
-    auto document = std::make_unique<CFaxDoc>(*app, &frame, settings);
-    document->SetCloseHandler([&document] {
-        document->OnCloseDocument();
-        document.reset();
-    });
-    ASSERT_TRUE(document->OnOpenDocument(QStringLiteral("ABC123")));
-    CQrecord record;
-    record.SetField(7, "ABC123");
-    ASSERT_TRUE(document->RequestImage(record));
-    ASSERT_TRUE(IdleUntilSettled(*app));
+    std::unique_ptr<CFaxDoc> document;
+    AskForPagesClosedByTheOwner(*app, document);
+    if (HasFatalFailure())
+        return;
 
     EXPECT_EQ(document, nullptr) << "the owner was asked to close it";
     EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("You are not authorised to view this queue entry.")});
@@ -124,17 +136,10 @@ TEST_F(FaxDocOverTheHost, PagesTheHostNeverSendsCloseTheFaxWithOneMessage)
     CQrecord::ResetShared();
     CQrecord::Shared().conversation = app.get();
 
-    ClientSettings settings;
-    auto document = std::make_unique<CFaxDoc>(*app, &frame, settings);
-    document->SetCloseHandler([&document] {
-        document->OnCloseDocument();
-        document.reset();
-    });
-    ASSERT_TRUE(document->OnOpenDocument(QStringLiteral("ABC123")));
-    CQrecord record;
-    record.SetField(7, "ABC123");
-    ASSERT_TRUE(document->RequestImage(record));
-    ASSERT_TRUE(IdleUntilSettled(*app));
+    std::unique_ptr<CFaxDoc> document;
+    AskForPagesClosedByTheOwner(*app, document);
+    if (HasFatalFailure())
+        return;
 
     EXPECT_EQ(document, nullptr) << "no blank fax is left open";
     EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("The host fax program KWVD/FAXPGM did not answer the "
