@@ -1,10 +1,14 @@
 // The advanced directory dialog driven offscreen over directory files of the
 // test's own and a host directory file: what each side shows, which buttons
-// it allows, and what reaches the directories and their files.
+// it allows, and what reaches the directories and their files. Browse goes
+// through the real file chooser, and every box and dialog the user meets is
+// the real one, answered by keys and clicks; a box nobody expected fails the
+// test.
 
 #include "faxclient/ui/AdvancedDirDlg.h"
 #include "faxclient/FaxClientClasses.h"
 #include "faxclient/QorClientApp.h"
+#include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "faxsend/directory/DirEntry.h"
 #include "faxsend/directory/QorDir.h"
 #include "faxsend/ui/DirControlDlg.h"
@@ -16,7 +20,6 @@
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
-#include "tests/support/ScopedPrompts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,7 +31,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -99,30 +101,31 @@ std::vector<Entry> EntriesOf(CQorDir& directory)
     return entries;
 }
 
-// Answers the directory control dialog once it has opened: the entry typed
-// into it, then OK.
-void AnswerDirControl(const Entry& entry)
+// The directory control dialog as the user fills it: the entry typed into
+// it, then OK.
+DialogAnswer DirControlEntry(const Entry& entry)
 {
-    QTimer::singleShot(0, [entry] {
-        auto* dialog = qobject_cast<CDirControlDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr) << "no directory control dialog";
-        const DirControlIds& ids = CDirControlDlg::Ids(DirVariant::Client);
-        // The dialog opens on the first name of the list: typed over.
-        dialog->NameList()->lineEdit()->selectAll();
-        QTest::keyClicks(dialog->NameList()->lineEdit(), QString::fromStdString(entry.code));
-        for (const auto& [id, text] :
-             {std::pair{ids.company, &entry.company}, std::pair{ids.faxNumber, &entry.faxNumber},
-              std::pair{ids.attention, &entry.attention}}) {
-            auto* box = RequireDialogControl<QLineEdit>(dialog, id);
-            box->clear();
-            QTest::keyClicks(box, QString::fromStdString(*text));
-        }
-        RequireDialogControl<QPushButton>(dialog, CDirControlDlg::IDC_OK)->click();
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "the directory control dialog refused the entry";
-            dialog->reject();
-        }
-    });
+    return DialogAnswer::Do(
+               [entry](QWidget* window) {
+                   auto* dialog = qobject_cast<CDirControlDlg*>(window);
+                   ASSERT_NE(dialog, nullptr) << "no directory control dialog";
+                   const DirControlIds& ids = CDirControlDlg::Ids(DirVariant::Client);
+                   // The dialog opens on the first name of the list: typed over.
+                   QLineEdit* name = dialog->NameList()->lineEdit();
+                   name->setFocus(Qt::TabFocusReason);
+                   QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+                   QTest::keyClicks(name, QString::fromStdString(entry.code));
+                   for (const auto& [id, text] :
+                        {std::pair{ids.company, &entry.company}, std::pair{ids.faxNumber, &entry.faxNumber},
+                         std::pair{ids.attention, &entry.attention}}) {
+                       auto* box = RequireDialogControl<QLineEdit>(dialog, id);
+                       box->setFocus(Qt::TabFocusReason);
+                       QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                       QTest::keyClicks(box, QString::fromStdString(*text));
+                   }
+               },
+               QStringLiteral("type the entry ") + QString::fromStdString(entry.code))
+        .ThenButton(QStringLiteral("OK"));
 }
 
 const Entry kAcme{"ACME", "Acme Ltd", "0123 456", "Sales"};
@@ -144,6 +147,7 @@ protected:
     }
     void TearDown() override
     {
+        m_dialogs.Settle();
         m_dialog.reset();
         m_left.Close();
     }
@@ -241,12 +245,21 @@ protected:
         Focus(box);
         ChooseInList(box, path, ComboRoad::ArrowKeys);
     }
-    // Browse with the side active, the chooser answering path.
-    void Browse(int side, const QString& path)
+    // Browse clicked with the side active, the path typed into the real
+    // chooser; then answers to what comes after it.
+    void Browse(int side, const QString& path, std::initializer_list<DialogAnswer> after = {})
     {
         Focus(DirectoryList(side));
-        m_prompts->AnswerFile(path);
-        m_dialog->OnBrowse();
+        const int before = m_dialogs.Count();
+        m_dialogs.Answer(DialogAnswer::ChooseFile(path));
+        for (const DialogAnswer& answer : after)
+            m_dialogs.Answer(answer);
+        QTest::mouseClick(Control<QPushButton>(Dlg::IDC_BROWSE), Qt::LeftButton);
+        m_dialogs.Settle();
+        ASSERT_GT(m_dialogs.Count(), before);
+        const ShownDialog chooser = m_dialogs.Shown()[before];
+        EXPECT_EQ(chooser.kind, QStringLiteral("QFileDialog"));
+        EXPECT_EQ(chooser.nameFilters.join(u'|'), QStringLiteral("Directory Files (*.dir)|All Files (*)"));
     }
     // a.dir (ACME, BETA) on the left, b.dir (GAMMA) on the right, and ACME
     // copied across.
@@ -257,14 +270,31 @@ protected:
         Open(Path("a.dir"));
         Browse(Dlg::Right, Path("b.dir"));
         Select(Dlg::Left, {"ACME"});
-        m_dialog->OnCopy();
+        Click(Dlg::IDC_COPY);
     }
+    // The button clicked as the user clicks it.
+    void Click(int id) const { QTest::mouseClick(Control<QPushButton>(id), Qt::LeftButton); }
     QString Caption(int id) const { return Control<QPushButton>(id)->text(); }
     bool Enabled(int id) const { return Control<QWidget>(id)->isEnabled(); }
-    QStringList Messages() const { return m_prompts.Texts(); }
+    // The message boxes shown, in order.
+    std::vector<ShownDialog> Boxes() const
+    {
+        std::vector<ShownDialog> boxes;
+        for (const ShownDialog& shown : m_dialogs.Shown())
+            if (shown.kind == QLatin1String("QMessageBox"))
+                boxes.push_back(shown);
+        return boxes;
+    }
+    QStringList Messages() const
+    {
+        QStringList texts;
+        for (const ShownDialog& box : Boxes())
+            texts << box.text;
+        return texts;
+    }
 
     QTemporaryDir m_folder;
-    ScopedPromptAnswers m_prompts;
+    RealDialogs m_dialogs;
     CQorDir m_left{DirVariant::Client};
     std::unique_ptr<Dlg> m_dialog;
 };
@@ -324,7 +354,7 @@ TEST_F(AdvancedDirDlgTest, TheHostDirectoryIsReadOnlyButCopiesToTheOtherSide)
     EXPECT_EQ(Caption(Dlg::IDC_COPY), ">> &Copy >>");
 
     Select(Dlg::Left, {"BETA"});
-    m_dialog->OnCopy();
+    Click(Dlg::IDC_COPY);
     EXPECT_EQ(ListCodes(Dlg::Right), QStringList{"BETA"});
     EXPECT_EQ(EntriesOf(m_dialog->Directory(Dlg::Right)), std::vector<Entry>{kBeta});
     EXPECT_EQ(EntriesOf(m_left).size(), 2u);
@@ -346,7 +376,7 @@ TEST_F(AdvancedDirDlgTest, CopyingAnExistingCodeReplacesItsTextsWithoutASecondIt
     Browse(Dlg::Right, Path("b.dir"));
 
     Select(Dlg::Left, {"ACME", "BETA"});
-    m_dialog->OnCopy();
+    Click(Dlg::IDC_COPY);
 
     EXPECT_EQ(ListCodes(Dlg::Right), (QStringList{"ACME", "BETA", "GAMMA"}));
     EXPECT_EQ(EntriesOf(m_dialog->Directory(Dlg::Right)), (std::vector<Entry>{kAcme, kBeta, kGamma}));
@@ -362,7 +392,7 @@ TEST_F(AdvancedDirDlgTest, MovingThreeEntriesTakesThemFromTheLeftToTheRight)
 
     Select(Dlg::Left, {"ACME", "DELTA", "GAMMA"});
     EXPECT_EQ(Caption(Dlg::IDC_MOVE), ">> &Move >>");
-    m_dialog->OnMove();
+    Click(Dlg::IDC_MOVE);
 
     EXPECT_EQ(ListCodes(Dlg::Left), QStringList{"BETA"});
     EXPECT_EQ(EntriesOf(m_left), std::vector<Entry>{kBeta});
@@ -374,7 +404,7 @@ TEST_F(AdvancedDirDlgTest, CancelKeepsTheLeftChangesAndWritesTheRightDirectory)
 {
     OpenTwoFilesWithACopy();
     Select(Dlg::Left, {"BETA"});
-    m_dialog->OnDelete();
+    Click(Dlg::IDC_DELETE);
 
     Control<QPushButton>(IDCANCEL)->click();
 
@@ -393,7 +423,7 @@ TEST_F(AdvancedDirDlgTest, SwitchingOneSideSavesTheOtherFirst)
     Open(Path("a.dir"));
     Browse(Dlg::Right, Path("b.dir"));
     Select(Dlg::Left, {"BETA"});
-    m_dialog->OnDelete();
+    Click(Dlg::IDC_DELETE);
 
     Browse(Dlg::Right, Path("c.dir"));
 
@@ -409,11 +439,10 @@ TEST_F(AdvancedDirDlgTest, BrowseOpensTheFileChosenWithItsCaseKept)
 
     Browse(Dlg::Right, Path("Sales.DIR"));
 
-    ASSERT_EQ(m_prompts->Recorded().size(), 1u);
-    const FileDialogRequest& request = m_prompts->Recorded()[0].file;
-    EXPECT_EQ(request.filter, "Directory Files (*.dir) | *.dir | All Files (*.*) | *.* ||");
-    EXPECT_EQ(request.fileName, "*.dir");
-    EXPECT_EQ(request.defaultExtension, "dir");
+    ASSERT_EQ(m_dialogs.Count(), 1);
+    const ShownDialog chooser = m_dialogs.Shown().front();
+    EXPECT_EQ(chooser.fileName, QStringLiteral("*.dir"));
+    EXPECT_EQ(chooser.selectedNameFilter, QStringLiteral("Directory Files (*.dir)"));
     EXPECT_EQ(m_dialog->DirectoryText(Dlg::Right), Path("Sales.DIR"));
     EXPECT_EQ(DirectoryList(Dlg::Right)->currentText(), Path("Sales.DIR"));
     EXPECT_TRUE(QFile::exists(Path("Sales.DIR")));
@@ -429,9 +458,12 @@ TEST_F(AdvancedDirDlgTest, ABrokenFileLeavesTheSideOnItsDirectory)
     WriteFile(QStringLiteral("broken.dir"), QByteArray("not a directory"));
     Open(Path("a.dir"));
 
-    Browse(Dlg::Right, Path("broken.dir"));
+    Browse(Dlg::Right, Path("broken.dir"),
+           {DialogAnswer::Button(QStringLiteral("OK")), DialogAnswer::Button(QStringLiteral("OK"))});
 
-    EXPECT_TRUE(Messages().contains(QStringLiteral("Not a Darvel Directory File")));
+    // What is wrong with the file, then that the side stays where it was.
+    EXPECT_EQ(Messages().join(u'|'),
+              QStringLiteral("Not a Darvel Directory File|Cannot open Directory:  %1").arg(Path("broken.dir")));
     EXPECT_EQ(ListCodes(Dlg::Right), QStringList{"ACME"});
     EXPECT_TRUE(m_dialog->SidesShareDirectory());
     EXPECT_EQ(EntriesOf(m_left), std::vector<Entry>{kAcme});
@@ -455,7 +487,7 @@ TEST_F(AdvancedDirDlgTest, BothSidesOnOneFileShareOneDirectory)
 
     // A deletion on one side leaves the other no item of the entry gone.
     Select(Dlg::Left, {"BETA"});
-    m_dialog->OnDelete();
+    Click(Dlg::IDC_DELETE);
     EXPECT_EQ(ListCodes(Dlg::Right), QStringList{"ACME"});
     Select(Dlg::Right, {"ACME"});
     EXPECT_EQ(Control<QLineEdit>(Dlg::IDC_RIGHT_COMPANY)->text(), "Acme Ltd");
@@ -477,8 +509,11 @@ TEST_F(AdvancedDirDlgTest, AddStoresTheEntryOfTheDirectoryControlDialogOnTheActi
     Browse(Dlg::Right, Path("b.dir"));
     Focus(List(Dlg::Right));
 
-    AnswerDirControl(zulu);
-    Control<QPushButton>(Dlg::IDC_ADD)->click();
+    m_dialogs.Answer(DirControlEntry(zulu));
+    QTest::mouseClick(Control<QPushButton>(Dlg::IDC_ADD), Qt::LeftButton);
+    m_dialogs.Settle();
+    ASSERT_EQ(m_dialogs.Count(), 2);
+    EXPECT_EQ(m_dialogs.Titles().back(), QStringLiteral("Directory Control"));
 
     EXPECT_EQ(ListCodes(Dlg::Right), (QStringList{"GAMMA", "ZULU"}));
     EXPECT_EQ(EntriesOf(m_dialog->Directory(Dlg::Right)), (std::vector<Entry>{kGamma, zulu}));
@@ -504,12 +539,14 @@ TEST_F(AdvancedDirDlgTest, OnOneFileAnEntryAddedOnTheRightOutlivesTheDialogAndTh
     auto* left = RequireDialogControl<QListWidget>(dialog.get(), Dlg::IDC_LEFT_ENTRIES);
     Focus(left);
     left->findItems(QStringLiteral("BETA"), Qt::MatchExactly).front()->setSelected(true);
-    dialog->OnDelete();
+    QTest::mouseClick(RequireDialogControl<QPushButton>(dialog.get(), Dlg::IDC_DELETE), Qt::LeftButton);
 
     Focus(RequireDialogControl<QListWidget>(dialog.get(), Dlg::IDC_RIGHT_ENTRIES));
-    AnswerDirControl(zulu);
-    dialog->OnAdd();
-    RequireDialogControl<QPushButton>(dialog.get(), IDOK)->click();
+    m_dialogs.Answer(DirControlEntry(zulu));
+    QTest::mouseClick(RequireDialogControl<QPushButton>(dialog.get(), Dlg::IDC_ADD), Qt::LeftButton);
+    m_dialogs.Settle();
+    EXPECT_EQ(m_dialogs.Titles(), QStringList{QStringLiteral("Directory Control")});
+    QTest::mouseClick(RequireDialogControl<QPushButton>(dialog.get(), IDOK), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     dialog.reset();
     app.SaveFaxDirectory();
@@ -552,18 +589,22 @@ TEST_P(AdvancedDirDlgTyping, UpdatesTheEntryOrRefusesAnInvalidFaxNumber)
     Select(Dlg::Left, {"ACME"});
     auto* box = Control<QLineEdit>(row.box);
     Focus(box);
+    if (row.refused)
+        m_dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(QString::fromLatin1(kInvalidFaxNumber)));
 
-    box->selectAll();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     if (*row.typed)
         QTest::keyClicks(box, QString::fromLatin1(row.typed));
     else
         QTest::keyClick(box, Qt::Key_Backspace);
+    m_dialogs.Settle();
 
     EXPECT_EQ(box->text(), row.typed);
     if (row.refused) {
-        ASSERT_FALSE(Messages().isEmpty());
-        EXPECT_EQ(Messages().back(), kInvalidFaxNumber);
-        EXPECT_EQ(m_prompts->Recorded().back().Icon(), MB_ICONEXCLAMATION);
+        ASSERT_EQ(Boxes().size(), 1u) << "one box: " << Messages().join(u'|').toStdString();
+        EXPECT_EQ(Boxes().front().icon, QMessageBox::Warning);
+        EXPECT_EQ(Boxes().front().buttons, QStringList{"OK"});
+        EXPECT_EQ(QApplication::focusWidget(), box) << "the field keeps the focus";
     } else {
         EXPECT_TRUE(Messages().isEmpty());
     }
@@ -636,7 +677,10 @@ TEST_F(AdvancedDirDlgTest, HelpOnAControlAsksForItsPopupAndHelpForTheDialogsTopi
     EXPECT_EQ(requests[3].contextId, 0x20000u + Dlg::IDD);
 }
 
-TEST_F(AdvancedDirDlgTest, RendersTheDialogIntoAPicture)
+// The picture of the dialog with a file on the left, BETA selected, and the
+// host's directory on the right: both lists, BETA's texts, the host side's
+// name, the buttons as the left side allows them, every text whole.
+TEST_F(AdvancedDirDlgTest, ThePictureShowsBothSidesAndTheSelectedEntry)
 {
     WriteHostDirectory({kDelta});
     WriteDirectory(QStringLiteral("a.dir"), {kAcme, kBeta, kGamma});
@@ -644,12 +688,24 @@ TEST_F(AdvancedDirDlgTest, RendersTheDialogIntoAPicture)
     ChooseDirectory(Dlg::Right, QString::fromLatin1(kHostDirectory));
     Select(Dlg::Left, {"BETA"});
 
-    const QImage shot = m_dialog->grab().toImage();
-    ASSERT_FALSE(shot.isNull());
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
-    const QString path = QStringLiteral(KWVD_SCREENSHOT_DIR "/advanced-directory.png");
-    ASSERT_TRUE(shot.save(path, "PNG"));
-    EXPECT_FALSE(QImage(path).isNull());
+    EXPECT_EQ(m_dialog->windowTitle(), QStringLiteral("Advanced Directory Control"));
+    EXPECT_EQ(ListCodes(Dlg::Left), (QStringList{"ACME", "BETA", "GAMMA"}));
+    ASSERT_EQ(List(Dlg::Left)->selectedItems().size(), 1);
+    EXPECT_EQ(List(Dlg::Left)->selectedItems().front()->text(), QStringLiteral("BETA"));
+    EXPECT_EQ(ListCodes(Dlg::Right), QStringList{"DELTA"});
+    EXPECT_EQ(DirectoryList(Dlg::Left)->currentText(), Path("a.dir"));
+    EXPECT_EQ(DirectoryList(Dlg::Right)->currentText(), QString::fromLatin1(kHostDirectory));
+    EXPECT_EQ(Control<QLineEdit>(Dlg::IDC_LEFT_COMPANY)->text(), QStringLiteral("Beta plc"));
+    EXPECT_EQ(Control<QLineEdit>(Dlg::IDC_LEFT_FAX_NUMBER)->text(), QStringLiteral("0987-654"));
+    EXPECT_EQ(Control<QLineEdit>(Dlg::IDC_LEFT_ATTENTION)->text(), QStringLiteral("Accounts"));
+    // Towards the host's directory only a copy goes, and none at that.
+    EXPECT_EQ(Caption(Dlg::IDC_MOVE), ">> &Move >>");
+    EXPECT_FALSE(Enabled(Dlg::IDC_MOVE));
+    EXPECT_FALSE(Enabled(Dlg::IDC_COPY));
+    EXPECT_TRUE(Enabled(Dlg::IDC_ADD));
+    EXPECT_TRUE(Enabled(Dlg::IDC_DELETE));
+    ExpectControlsWhole(m_dialog.get());
+    SaveScreenshot(m_dialog.get(), QStringLiteral("advanced-directory.png"));
 }
 
 // Browse through the real chooser to a file that is not there yet: the side
@@ -659,22 +715,15 @@ TEST_F(AdvancedDirDlgTest, BrowseToANewNameThroughTheRealChooserThenCopy)
     WriteDirectory(QStringLiteral("a.dir"), {kAcme, kBeta});
     Open(Path("a.dir"));
     const QString fresh = Path("other.dir");
-    {
-        RealDialogs dialogs;
-        dialogs.Answer(DialogAnswer::ChooseFile(fresh));
-        Focus(DirectoryList(Dlg::Right));
-        m_dialog->OnBrowse();
-        dialogs.Settle();
-        ASSERT_EQ(dialogs.Shown().size(), 1u);
-        EXPECT_EQ(dialogs.Shown().front().kind, QStringLiteral("QFileDialog"));
-    }
+    Browse(Dlg::Right, fresh);
+    EXPECT_EQ(m_dialogs.Count(), 1);
     EXPECT_EQ(DirectoryList(Dlg::Right)->currentText(), fresh);
     EXPECT_TRUE(ListCodes(Dlg::Right).isEmpty());
 
     Select(Dlg::Left, {"ACME", "BETA"});
-    m_dialog->OnCopy();
+    Click(Dlg::IDC_COPY);
     EXPECT_EQ(ListCodes(Dlg::Right), (QStringList{"ACME", "BETA"}));
-    RequireDialogControl<QPushButton>(m_dialog.get(), IDOK)->click();
+    QTest::mouseClick(Control<QPushButton>(IDOK), Qt::LeftButton);
     EXPECT_EQ(FileEntries(fresh), (std::vector<Entry>{kAcme, kBeta}));
     EXPECT_EQ(FileEntries(Path("a.dir")), (std::vector<Entry>{kAcme, kBeta}));
 }

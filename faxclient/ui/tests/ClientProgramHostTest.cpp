@@ -15,6 +15,7 @@
 #include "faxclient/ui/QueueListCtrl.h"
 #include "faxclient/ui/QueueView.h"
 #include "faxclient/ui/SendQueueEntryDlg.h"
+#include "faxclient/ui/tests/ClientHostFixture.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "platform/ui/PromptService.h"
 #include "tests/support/DialogControlFinder.h"
@@ -33,57 +34,6 @@
 namespace {
 
 using kwvd::RegistryValue;
-
-class ClientProgramWithHost : public Conversation
-{
-protected:
-    void SetUp() override
-    {
-        Conversation::SetUp();
-        // What scripts/run-client puts into a fresh profile.
-        PutProfileValue("ClientAccess", "Library", RegistryValue::Text(u"KWVD"));
-        PutProfileValue("ClientAccess", "RemoteProgram", RegistryValue::Text(u"FAXPGM"));
-        PutProfileValue("ClientAccess", "Folder", RegistryValue::Text(u"DARVEL"));
-        PutProfileValue("ClientAccess", "ImageFolder", RegistryValue::Text(u"IMAGES"));
-        PutProfileValue("Options", "AutoLoadQueue", RegistryValue::Number(1));
-        RegisterFake(R"({"version": "3.10", "hostTime": "2026-12-12T09:30:00", "marker": "#", "entries": [
-            {"fields": {"Ref": "F00101", "Status": "Q", "User": "ALICE", "Queued Date": "2026-12-12",
-                        "Queued Time": "08:15:02", "Destination": "0171 555 0101", "Attention": "Accounts"}},
-            {"fields": {"Ref": "F00102", "Status": "S", "User": "ALICE", "Queued Date": "2026-12-11",
-                        "Queued Time": "16:40:10", "Destination": "0161 555 0177", "Attention": "Dispatch"}},
-            {"fields": {"Ref": "F00103", "Status": "Q", "User": "BRIAN", "Queued Date": "2026-12-10",
-                        "Queued Time": "11:22:00", "Destination": "0121 555 0199", "Attention": "Buying"}}]})");
-    }
-
-    void TearDown() override
-    {
-        CQrecord::ResetShared();
-        Conversation::TearDown();
-    }
-
-    static CQFrmWnd* QueueWindow(CClientApp& app)
-    {
-        const std::vector<CDocument*> open = app.QueueTemplate().Documents();
-        if (open.size() != 1)
-            return nullptr;
-        const std::vector<QMdiSubWindow*> windows = app.QueueTemplate().WindowsOf(open.front());
-        return windows.size() == 1 ? dynamic_cast<CQFrmWnd*>(windows.front()) : nullptr;
-    }
-
-    static QStringList Destinations(CQFrmWnd& window)
-    {
-        CQueueListCtrl& list = window.View()->List();
-        QStringList destinations;
-        for (int row = 0; row < list.model()->rowCount(); ++row)
-            destinations << QString::fromStdString(list.RecordAt(row)->GetField(23));
-        return destinations;
-    }
-
-    ScopedRegistryFolder m_registry;
-    // Each test its own data folder, instance name and socket folder; a
-    // program started from the test inherits them.
-    ScopedClientPlace m_place;
-};
 
 TEST_F(ClientProgramWithHost, TheQueueOpensAtStartAnEntryIsEditedAndTheNextStartShowsTheCachedRows)
 {

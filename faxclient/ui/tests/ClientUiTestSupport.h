@@ -2,10 +2,13 @@
 // What the client's window tests share: a picture of a window saved into the
 // build folder for a person to look at, with the check of what every such
 // picture must show, and the user's part in a modal
-// dialog played once the dialog is up, and values of the client profile.
+// dialog played once the dialog is up, the save chooser answered through
+// the real dialogs, and values of the client profile.
 
 #include "faxclient/ClientSettings.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/ComboChoices.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <QAbstractButton>
@@ -71,6 +74,24 @@ void WhenModal(std::function<void(Dialog&)> user)
         if (dialog->isVisible())
             dialog->reject();
     });
+}
+
+// The real save chooser answered as a user answers it: the file type of the
+// pattern ("*.tif") chosen in its list, the path typed, Enter.
+inline DialogAnswer SaveAsType(const QString& path, const char* pattern)
+{
+    const DialogAnswer typed = DialogAnswer::ChooseFile(path);
+    return DialogAnswer::Do(
+               [pattern](QWidget* chooser) {
+                   auto* types = chooser->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                   ASSERT_NE(types, nullptr);
+                   const int at =
+                       types->findText(QStringLiteral("(%1)").arg(QLatin1String(pattern)), Qt::MatchContains);
+                   ASSERT_GE(at, 0) << pattern;
+                   ChooseInList(types, types->itemText(at), ComboRoad::Mouse);
+               },
+               QStringLiteral("type ") + QLatin1String(pattern))
+        .Then([typed](QWidget* chooser) { typed.Run(chooser); }, typed.Description());
 }
 
 // A value of the client's profile, in the section as the settings name it.

@@ -230,27 +230,79 @@ TEST_F(FaxViewTest, ZoomRotateAndFlipCommandsRedisplay)
     EXPECT_EQ(view->DisplaySize(), QSize(2160, 1728));
 }
 
+// A radio button of the open dialog clicked.
+DialogAnswer::Step ClickRadio(int id)
+{
+    return [id](QWidget* dialog) { QTest::mouseClick(RequireDialogControl<QRadioButton>(dialog, id), Qt::LeftButton); };
+}
+
 TEST_F(FaxViewTest, ScaleTakesTheZoomDialogsChoiceAndCancelKeepsTheView)
 {
     Open();
     Stream(Page(60));
-    WhenModal<CZoomDlg>([](CZoomDlg& zoom) {
-        EXPECT_TRUE(RequireDialogControl<QRadioButton>(&zoom, CZoomDlg::ChoiceControl(5))->isChecked());
-        RequireDialogControl<QRadioButton>(&zoom, CZoomDlg::IDC_FIRST_PERCENT)->click(); // 25%
-        RequireDialogControl<QCheckBox>(&zoom, CZoomDlg::IDC_ASPECT)->setChecked(true);
-        zoom.accept();
-    });
-    ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_SCALE));
+    bool openedOnHundred = false;
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(
+            DialogAnswer::Do(
+                [&](QWidget* zoom) {
+                    openedOnHundred = RequireDialogControl<QRadioButton>(zoom, CZoomDlg::ChoiceControl(5))->isChecked();
+                },
+                QStringLiteral("look"))
+                .Then(ClickRadio(CZoomDlg::IDC_FIRST_PERCENT), QStringLiteral("25%"))
+                .Then(
+                    [](QWidget* zoom) {
+                        QTest::mouseClick(RequireDialogControl<QCheckBox>(zoom, CZoomDlg::IDC_ASPECT), Qt::LeftButton);
+                    },
+                    QStringLiteral("Maintain aspect ratio"))
+                .ThenButton(QStringLiteral("OK")));
+        ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_SCALE));
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Zoom")});
+        EXPECT_EQ(dialogs.Shown().front().buttons,
+                  (QStringList{"25%", "33%", "50%", "66%", "75%", "100%", "125%", "150%", "175%", "200%", "Custom",
+                               "Fit to Window", "Maintain aspect ratio", "OK", "Cancel"}));
+    }
+    EXPECT_TRUE(openedOnHundred);
     EXPECT_EQ(view->Magnification(), 25);
     EXPECT_TRUE(view->RetainAspect());
     EXPECT_EQ(view->DisplaySize(), QSize(432, 540));
 
-    WhenModal<CZoomDlg>([](CZoomDlg& zoom) {
-        RequireDialogControl<QRadioButton>(&zoom, CZoomDlg::IDC_FIT)->click();
-        zoom.reject();
-    });
-    ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_SCALE));
+    // Fit chosen, then Escape: the view stays at 25%.
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(
+            DialogAnswer::Do(ClickRadio(CZoomDlg::IDC_FIT), QStringLiteral("Fit to Window")).ThenKey(Qt::Key_Escape));
+        ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_SCALE));
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Count(), 1);
+    }
     EXPECT_EQ(view->Magnification(), 25);
+    EXPECT_EQ(view->DisplaySize(), QSize(432, 540));
+
+    // A custom value out of range: one box, the dialog stays, 300 then goes.
+    {
+        RealDialogs dialogs;
+        dialogs
+            .Answer(DialogAnswer::Do(
+                        [](QWidget* zoom) {
+                            auto* custom = RequireDialogControl<QLineEdit>(zoom, CZoomDlg::IDC_CUSTOM_PERCENT);
+                            QTest::mouseClick(custom, Qt::LeftButton);
+                            QTest::keyClick(custom, Qt::Key_A, Qt::ControlModifier);
+                            QTest::keyClicks(custom, QStringLiteral("1001"));
+                            QTest::keyClick(custom, Qt::Key_Return);
+                            // The box has come and gone: the user types again.
+                            QTest::keyClick(custom, Qt::Key_A, Qt::ControlModifier);
+                            QTest::keyClicks(custom, QStringLiteral("300"));
+                        },
+                        QStringLiteral("1001, Enter, then 300"))
+                        .ThenKey(Qt::Key_Return))
+            .Answer(DialogAnswer::Button(QStringLiteral("OK")));
+        ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_SCALE));
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Texts().mid(1), QStringList{QStringLiteral("Please enter an integer between 0 and 1000.")});
+    }
+    EXPECT_EQ(view->Magnification(), 300);
 }
 
 TEST_F(FaxViewTest, ResizingAFittedViewFollowsTheWindow)
@@ -386,11 +438,24 @@ std::vector<TiffPage> ReadTiffPages(const QString& path)
 class FaxViewSaveTest : public FaxViewFixture
 {
 protected:
-    // The chooser's entry of an extension, counted from 1.
-    static int FilterEntry(const char* pattern)
+    // Save, answered in the real chooser; then answers to what follows.
+    void Save(const QString& path, const char* pattern, std::initializer_list<DialogAnswer> after = {})
     {
-        return static_cast<int>(ToolkitImage::BuildSaveFilter().split(u'|').indexOf(QString::fromLatin1(pattern)) + 1)
-               / 2;
+        dialogs.Answer(SaveAsType(path, pattern));
+        for (const DialogAnswer& answer : after)
+            dialogs.Answer(answer);
+        ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
+        dialogs.Settle();
+    }
+
+    // The boxes shown, without the choosers.
+    QStringList BoxTexts() const
+    {
+        QStringList texts;
+        for (const ShownDialog& shown : dialogs.Shown())
+            if (shown.kind == QLatin1String("QMessageBox"))
+                texts << shown.text;
+        return texts;
     }
 
     void OpenTwoPages()
@@ -403,6 +468,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    RealDialogs dialogs;
 };
 
 TEST_F(FaxViewSaveTest, TiffHoldsEveryPageAndPngTheCurrentOne)
@@ -410,8 +476,7 @@ TEST_F(FaxViewSaveTest, TiffHoldsEveryPageAndPngTheCurrentOne)
     OpenTwoPages();
     const int firstBlack = BlackPixels(view->PageBitmap());
     const QString tiff = folder.filePath(QStringLiteral("fax.tif"));
-    prompts->AnswerSaveFile(tiff, FilterEntry("*.tif"));
-    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
+    Save(tiff, "*.tif");
     const std::vector<TiffPage> pages = ReadTiffPages(tiff);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0], (TiffPage{1728, 300, firstBlack}));
@@ -422,14 +487,13 @@ TEST_F(FaxViewSaveTest, TiffHoldsEveryPageAndPngTheCurrentOne)
 
     ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_NEXT_PAGE));
     const QString png = folder.filePath(QStringLiteral("page.png"));
-    prompts->AnswerSaveFile(png, FilterEntry("*.png"));
-    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
+    Save(png, "*.png");
     const QImage saved(png);
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.size(), QSize(1728, 20 * 36));
     EXPECT_EQ(view->CurrentPage(), 1);
-    for (const RecordedPrompt& prompt : prompts->Recorded())
-        EXPECT_NE(prompt.kind, PromptKind::MessageBox) << prompt.text.toStdString();
+    EXPECT_EQ(dialogs.Count(), 2) << "the two choosers and no box";
+    EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(u'|').toStdString();
 }
 
 TEST_F(FaxViewSaveTest, SaveOffersTheRefAndPageInTheFolderSavedToLastAndAddsTheTypesExtension)
@@ -440,20 +504,19 @@ TEST_F(FaxViewSaveTest, SaveOffersTheRefAndPageInTheFolderSavedToLastAndAddsTheT
     const QString firstFolder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
 
     // A name without an extension gets the one of the type chosen.
-    prompts->AnswerSaveFile(folder.filePath(QStringLiteral("second")), FilterEntry("*.png"));
-    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
-    ASSERT_FALSE(prompts->Recorded().empty());
-    const RecordedPrompt first = prompts->Recorded().back();
-    ASSERT_EQ(first.kind, PromptKind::SaveFile);
-    EXPECT_EQ(first.file.fileName, QStringLiteral("ABC123-2"));
-    EXPECT_EQ(first.file.initialFolder, firstFolder);
+    Save(folder.filePath(QStringLiteral("second")), "*.png");
+    ASSERT_EQ(dialogs.Count(), 1);
+    const ShownDialog first = dialogs.Shown().back();
+    EXPECT_EQ(first.kind, QStringLiteral("QFileDialog"));
+    EXPECT_EQ(first.fileName, QStringLiteral("ABC123-2"));
+    EXPECT_EQ(QDir(first.folder), QDir(firstFolder));
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("second.png"))));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("second"))));
 
     // The next save starts where the last one went.
-    prompts->AnswerSaveFile(folder.filePath(QStringLiteral("again.tif")), FilterEntry("*.tif"));
-    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
-    EXPECT_EQ(prompts->Recorded().back().file.initialFolder, folder.path());
+    Save(folder.filePath(QStringLiteral("again.tif")), "*.tif");
+    ASSERT_EQ(dialogs.Count(), 2);
+    EXPECT_EQ(QDir(dialogs.Shown().back().folder), QDir(folder.path()));
 }
 
 // The toolkit's bar in pane 0 goes when the save is done, though the page's
@@ -469,8 +532,7 @@ TEST_F(FaxViewSaveTest, APngSaveLeavesNoBarInPaneZero)
     ASSERT_NE(view->PageBitmap().height() % 12, 0) << view->PageBitmap().height();
     QLabel* pane = frame->StatusPane(0);
     ASSERT_GT(pane->width(), 20);
-    prompts->AnswerSaveFile(folder.filePath(QStringLiteral("page.png")), FilterEntry("*.png"));
-    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
+    Save(folder.filePath(QStringLiteral("page.png")), "*.png");
     ASSERT_TRUE(QFile::exists(folder.filePath(QStringLiteral("page.png"))));
     const QImage shot = pane->grab().toImage();
     const int middle = shot.height() / 2;
@@ -487,16 +549,18 @@ TEST_F(FaxViewSaveTest, AFailedSaveSaysSoAndKeepsTheOldFile)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("an older fax");
     }
-    // A read-only target is not replaced.
+    // A read-only target is not replaced: the user agrees to replace it,
+    // and is told it could not be.
     QFile::setPermissions(target, QFileDevice::ReadOwner);
-    prompts->AnswerSaveFile(target, FilterEntry("*.tif"));
-    prompts->AnswerMessageBox(IDOK);
-    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
+    Save(target, "*.tif",
+         {DialogAnswer::Button(QStringLiteral("Yes")).ForText(QStringLiteral("already exists")),
+          DialogAnswer::Button(QStringLiteral("OK")).ForText(QStringLiteral("could not be saved"))});
     QFile old(target);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("an older fax"));
-    ASSERT_FALSE(prompts->Recorded().empty());
-    EXPECT_EQ(prompts->Recorded().back().text, QStringLiteral("The fax could not be saved as %1.").arg(target));
+    ASSERT_EQ(BoxTexts().size(), 2) << BoxTexts().join(u'|').toStdString();
+    EXPECT_EQ(BoxTexts().back(), QStringLiteral("The fax could not be saved as %1.").arg(target));
+    EXPECT_EQ(dialogs.Shown().back().icon, QMessageBox::Warning);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.tif")});
 }
 

@@ -23,8 +23,10 @@
 #include "platform/app/imaging/ImagingToolkit.h"
 #include "tests/support/FaxStreams.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -184,17 +186,38 @@ TEST_F(FaxWindowWithHost, FaxOnAQueueEntryShowsItsPagesAndSavesThem)
     EXPECT_EQ(view->CurrentPage(), 1);
     EXPECT_EQ(mainFrame->StatusPane(1)->text(), QStringLiteral(" Page 2 of 2"));
 
-    const QString filter = ToolkitImage::BuildSaveFilter();
-    const int tif = static_cast<int>(filter.split(u'|').indexOf(QStringLiteral("*.tif")) + 1) / 2;
-    // A folder that is not there is refused by the chooser: nothing is written.
-    prompts.Service()->AnswerSaveFile(m_data.filePath(QStringLiteral("missing/fax.tif")), tif);
-    prompts.Service()->AnswerMessageBox(IDOK);
-    ASSERT_TRUE(mainFrame->ExecuteCommand(ID_FILE_SAVE));
-    EXPECT_FALSE(QFile::exists(m_data.filePath(QStringLiteral("missing/fax.tif"))));
+    // Save through the real chooser, TIFF chosen as the type. A folder that
+    // is not there: the user is told, the chooser comes back in the nearest
+    // folder with the name kept, and the user gives up.
+    const QString missing = m_data.filePath(QStringLiteral("missing/fax.tif"));
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(SaveAsType(missing, "*.tif"))
+            .Answer(DialogAnswer::Button(QStringLiteral("OK")))
+            .Answer(DialogAnswer::Key(Qt::Key_Escape));
+        ASSERT_TRUE(mainFrame->ExecuteCommand(ID_FILE_SAVE));
+        dialogs.Settle();
+        const std::vector<ShownDialog> shown = dialogs.Shown();
+        ASSERT_EQ(shown.size(), 3u);
+        EXPECT_EQ(shown[0].kind, QStringLiteral("QFileDialog"));
+        EXPECT_EQ(shown[0].fileName, QStringLiteral("REF001-2"));
+        EXPECT_EQ(shown[1].text, QStringLiteral("The folder %1 does not exist.\nCheck the path and try again.")
+                                     .arg(QFileInfo(missing).path()));
+        EXPECT_EQ(shown[1].icon, QMessageBox::Warning);
+        EXPECT_EQ(shown[2].kind, QStringLiteral("QFileDialog"));
+        EXPECT_EQ(QDir(shown[2].folder), QDir(m_data.path()));
+        EXPECT_EQ(shown[2].fileName, QStringLiteral("fax.tif"));
+    }
+    EXPECT_FALSE(QFile::exists(missing));
 
     const QString saved = m_data.filePath(QStringLiteral("REF001.tif"));
-    prompts.Service()->AnswerSaveFile(saved, tif);
-    ASSERT_TRUE(mainFrame->ExecuteCommand(ID_FILE_SAVE));
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(SaveAsType(saved, "*.tif"));
+        ASSERT_TRUE(mainFrame->ExecuteCommand(ID_FILE_SAVE));
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Count(), 1) << "the chooser and no box";
+    }
     TIFF* file = TIFFOpen(saved.toUtf8().constData(), "r");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(TIFFNumberOfDirectories(file), 2);

@@ -5,12 +5,14 @@
 
 #include "faxclient/ui/MainFrame.h"
 #include "faxclient/ClientStrings.h"
+#include "faxclient/FaxDoc.h"
 #include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/ClientOptionsSheet.h"
 #include "faxclient/ui/ImageOptionsPage.h"
 #include "faxclient/ui/MessageWnd.h"
 #include "faxclient/ui/QueueOptionsPage.h"
 #include "faxclient/ui/ToolbarImages.h"
+#include "faxclient/ui/tests/ClientHostFixture.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "platform/app/CommandRouter.h"
 #include "platform/framework/Clock.h"
@@ -24,6 +26,8 @@
 #include "tests/support/ScopedPrompts.h"
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -418,11 +422,10 @@ TEST_F(MainFrameTest, EveryToolbarButtonHasItsOwnDrawnImage)
 
 // Each command of the frame's menus, in the state in which its menu is up
 // (no document open, or a queue window open): it is in the menu, enabled,
-// and choosing it does what it is for. The application's commands (Queue,
-// Directory, About), the queue document's Close and the queue view's (Fax,
-// Info, Notify, Font, Columns, Queue Toolbar) need the program's own
-// windows, not this frame alone; Exit ends the program; New Window and
-// Arrange Icons are left out here.
+// and choosing it does what it is for. The commands the program's own
+// windows answer (Queue, Directory, About, Close, New Window, Fax, Info,
+// Notify, Font, Columns, Queue Toolbar) are rows of the program's table
+// below.
 struct MenuCommandCase
 {
     const char* name;
@@ -433,6 +436,8 @@ struct MenuCommandCase
     const char* dialog;
     // What choosing it changes; null when the dialog is all.
     std::function<QString(const CMainFrame&, const std::vector<QUrl>& opened)> observe;
+    // What the user did before, in that state; null for nothing.
+    std::function<void(CMainFrame&)> prepare = nullptr;
 };
 
 void PrintTo(const MenuCommandCase& c, std::ostream* os)
@@ -440,27 +445,26 @@ void PrintTo(const MenuCommandCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class MenuCommandTest : public MainFrameTest, public ::testing::WithParamInterface<MenuCommandCase>
+// The entry of the frame's menus that carries the command, as the user finds it.
+QAction* MenuEntry(const CMainFrame& frame, UINT id)
 {
-protected:
-    // The entry of the frame's menus that carries the command, as the user finds it.
-    static QAction* MenuEntry(const CMainFrame& frame, UINT id)
-    {
-        QAction* found = nullptr;
-        std::function<void(const QMenu*)> walk = [&](const QMenu* menu) {
-            for (QAction* action : menu->actions()) {
-                if (action->menu() != nullptr)
-                    walk(action->menu());
-                else if (!action->isSeparator() && CommandIdOf(action) == id)
-                    found = action;
-            }
-        };
-        for (const QAction* top : frame.menuBar()->actions())
-            if (top->menu() != nullptr)
-                walk(top->menu());
-        return found;
-    }
-};
+    QAction* found = nullptr;
+    std::function<void(const QMenu*)> walk = [&](const QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->menu() != nullptr)
+                walk(action->menu());
+            else if (!action->isSeparator() && CommandIdOf(action) == id)
+                found = action;
+        }
+    };
+    for (const QAction* top : frame.menuBar()->actions())
+        if (top->menu() != nullptr)
+            walk(top->menu());
+    return found;
+}
+
+class MenuCommandTest : public MainFrameTest, public ::testing::WithParamInterface<MenuCommandCase>
+{};
 
 TEST_P(MenuCommandTest, IsEnabledAndChoosingItRunsIt)
 {
@@ -474,6 +478,8 @@ TEST_P(MenuCommandTest, IsEnabledAndChoosingItRunsIt)
         frame->MdiArea()->subWindowList().back()->resize(120, 90);
     }
     EXPECT_EQ(frame->MenuResource(), c.queueOpen ? IDR_QUEUETYPE : IDR_MAINFRAME);
+    if (c.prepare)
+        c.prepare(*frame);
     QAction* entry = MenuEntry(*frame, c.id);
     ASSERT_NE(entry, nullptr) << "in the menu";
     frame->UpdateCommandUI();
@@ -507,6 +513,20 @@ QString Geometries(const CMainFrame& frame)
     return places.join(QLatin1Char(' '));
 }
 
+// Whether the minimised windows lie side by side from the left along the
+// bottom of the area.
+QString IconRow(const CMainFrame& frame)
+{
+    const int bottom = frame.MdiArea()->viewport()->height();
+    int x = 0;
+    bool lined = true;
+    for (const QMdiSubWindow* child : frame.MdiArea()->subWindowList()) {
+        lined = lined && child->isMinimized() && child->x() == x && child->geometry().bottom() + 1 == bottom;
+        x += child->width();
+    }
+    return lined ? QStringLiteral("lined up along the bottom") : QStringLiteral("where they were left");
+}
+
 const MenuCommandCase kMenuCommandCases[] = {
     {"toolbar", ID_VIEW_TOOLBAR, false, nullptr,
      [](const CMainFrame& f, const auto&) { return QString::number(f.ToolBar()->isVisible()); }},
@@ -524,6 +544,23 @@ const MenuCommandCase kMenuCommandCases[] = {
      [](const CMainFrame& f, const auto&) { return QString::number(f.ToolBar()->isVisible()); }},
     {"cascade", ID_WINDOW_CASCADE, true, nullptr, [](const CMainFrame& f, const auto&) { return Geometries(f); }},
     {"tile", ID_WINDOW_TILE_HORZ, true, nullptr, [](const CMainFrame& f, const auto&) { return Geometries(f); }},
+    // Both windows minimised and left where the user dropped them: lined up
+    // along the bottom.
+    {"arrange_icons", ID_WINDOW_ARRANGE, true, nullptr, [](const CMainFrame& f, const auto&) { return IconRow(f); },
+     [](CMainFrame& f) {
+         int x = 30;
+         for (QMdiSubWindow* child : f.MdiArea()->subWindowList()) {
+             child->showMinimized();
+             child->move(x, 20);
+             x += 50;
+         }
+     }},
+    {"exit", ID_APP_EXIT, false, nullptr,
+     [](const CMainFrame& f, const auto&) {
+         return QStringLiteral("visible %1, rect %2")
+             .arg(f.isVisible())
+             .arg(StoredProfileValue("WindowSize", "Rect") ? QStringLiteral("saved") : QStringLiteral("none"));
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(FrameMenus, MenuCommandTest, ::testing::ValuesIn(kMenuCommandCases), NamedByRow);
@@ -858,5 +895,315 @@ TEST_F(MainFrameTest, EveryMenuCommandHasAPromptForPaneZeroAndATooltip)
     QApplication::sendEvent(frame->menuBar(), &leave);
     EXPECT_EQ(pane->text(), QStringLiteral("Requesting Image"));
 }
+
+// The commands the program's own windows answer, each in the state its
+// menu shows (the program started with no document, or with the queue
+// window open and an entry selected) against the fake host: found in its
+// menu, enabled, chosen, and the boxes and windows a user then meets.
+enum class ProgramState {
+    NoDocument,
+    QueueOpen
+};
+
+// A modal window the command brings up: its class, its title (null: the
+// program's name), a part of its text (null: not checked) and the button
+// that answers it (null: Escape), or what the user does in it.
+struct ExpectedDialog
+{
+    const char* kind;
+    const char* title;
+    const char* text;
+    const char* button;
+    DialogAnswer::Step user = nullptr;
+};
+
+// The font dialog's size typed as 20, then Enter.
+void TypeSizeTwenty(QWidget* dialog)
+{
+    for (auto* edit : dialog->findChildren<QLineEdit*>()) {
+        if (qobject_cast<const QIntValidator*>(edit->validator()) == nullptr)
+            continue;
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("20"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        return;
+    }
+    ADD_FAILURE() << "no size field in \"" << dialog->windowTitle().toStdString() << "\"";
+}
+
+struct ProgramMenuCase
+{
+    const char* name;
+    UINT id;
+    ProgramState state;
+    const char* selected; // the Ref of the queue entry selected first, or null
+    std::vector<ExpectedDialog> dialogs;
+    // What choosing it changes, before and after, as observe tells it.
+    std::function<QString(CClientApp&, const QStringList& hostLog)> observe;
+    const char* before;
+    const char* after;
+};
+
+void PrintTo(const ProgramMenuCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ProgramMenuTest : public ClientProgramWithHost, public ::testing::WithParamInterface<ProgramMenuCase>
+{
+protected:
+    // A received entry for Notify, and the pages of F00101 for Fax.
+    QByteArray QueueFixture() const override
+    {
+        return QByteArray(R"({"version": "3.10", "hostTime": "2026-12-12T09:30:00", "marker": "#", "entries": [
+            {"fields": {"Ref": "F00101", "Status": "Q", "User": "ALICE", "Queued Date": "2026-12-12",
+                        "Queued Time": "08:15:02", "Destination": "0171 555 0101", "Attention": "Accounts"}},
+            {"fields": {"Ref": "F00104", "Status": "R", "User": "ALICE", "Queued Date": "2026-12-11",
+                        "Queued Time": "10:05:00", "Destination": "0171 555 0104", "Attention": "Sales",
+                        "From": "Harbour Ltd"}}],
+            "pages": {"F00101": {"stream": "Dear customer,\nyour order has shipped.\f"}}})");
+    }
+
+    static void Select(CQFrmWnd& window, const QString& ref)
+    {
+        CQueueListCtrl& list = window.View()->List();
+        for (int row = 0; row < list.model()->rowCount(); ++row) {
+            if (QString::fromStdString(list.RecordAt(row)->GetField(7)) == ref) {
+                list.setCurrentIndex(list.model()->index(row, 0));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no entry " << ref.toStdString();
+    }
+};
+
+TEST_P(ProgramMenuTest, IsEnabledAndChoosingItRunsIt)
+{
+    const ProgramMenuCase& c = GetParam();
+    PutProfileValue("Options", "AutoLoadQueue", RegistryValue::Number(c.state == ProgramState::QueueOpen));
+    CClientApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.MainFrame();
+    ASSERT_TRUE(IdleUntilSettled(app));
+    if (c.state == ProgramState::QueueOpen) {
+        CQFrmWnd* window = QueueWindow(app);
+        ASSERT_NE(window, nullptr);
+        frame.MdiArea()->setActiveSubWindow(window);
+        if (c.selected != nullptr)
+            Select(*window, QString::fromLatin1(c.selected));
+    }
+    EXPECT_EQ(frame.MenuResource(), c.state == ProgramState::QueueOpen ? IDR_QUEUETYPE : IDR_MAINFRAME);
+    QAction* entry = MenuEntry(frame, c.id);
+    ASSERT_NE(entry, nullptr) << "in the menu";
+    frame.UpdateCommandUI();
+    EXPECT_TRUE(entry->isEnabled());
+    EXPECT_EQ(c.observe(app, LogLines()).toStdString(), c.before);
+
+    {
+        RealDialogs dialogs;
+        for (const ExpectedDialog& expected : c.dialogs) {
+            if (expected.user)
+                dialogs.Answer(DialogAnswer::Do(expected.user, QStringLiteral("the user's part")));
+            else if (expected.button != nullptr)
+                dialogs.Answer(DialogAnswer::Button(QString::fromLatin1(expected.button)));
+            else
+                dialogs.Answer(DialogAnswer::Key(Qt::Key_Escape));
+        }
+        entry->trigger();
+        EXPECT_TRUE(IdleUntilSettled(app));
+        dialogs.Settle();
+        const std::vector<ShownDialog> shown = dialogs.Shown();
+        ASSERT_EQ(shown.size(), c.dialogs.size()) << dialogs.Titles().join(u'|').toStdString();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].kind.toStdString(), c.dialogs[i].kind);
+            EXPECT_EQ(shown[i].title,
+                      c.dialogs[i].title != nullptr ? QString::fromUtf8(c.dialogs[i].title) : AfxGetAppName());
+            if (c.dialogs[i].text != nullptr)
+                EXPECT_TRUE(shown[i].text.contains(QString::fromUtf8(c.dialogs[i].text)))
+                    << shown[i].text.toStdString();
+        }
+    }
+    // What the program does once the events the command posted have run
+    // (a window closed goes at the next turn of the event loop).
+    const QDeadlineTimer deadline(5000);
+    while (c.observe(app, LogLines()) != QString::fromUtf8(c.after) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(c.observe(app, LogLines()).toStdString(), c.after);
+
+    if (app.MainFrame()->isVisible())
+        app.MainFrame()->close();
+    // As the program's event loop ends: the windows the close let go are
+    // deleted before the exit.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app.ExitInstance();
+}
+
+QString QueueWindows(CClientApp& app)
+{
+    const std::vector<CDocument*> open = app.QueueTemplate().Documents();
+    if (open.empty())
+        return QStringLiteral("no queue");
+    return QStringLiteral("queue in %1 window(s)").arg(app.QueueTemplate().WindowsOf(open.front()).size());
+}
+
+QString FaxWindows(CClientApp& app)
+{
+    QStringList faxes;
+    for (CDocument* document : app.FaxTemplate().Documents()) {
+        auto* fax = dynamic_cast<CFaxDoc*>(document);
+        faxes << QStringLiteral("%1 of %2 page(s)")
+                     .arg(fax ? fax->GetKey() : QStringLiteral("?"))
+                     .arg(fax ? fax->PageCount() : -1);
+    }
+    return faxes.isEmpty() ? QStringLiteral("no fax") : faxes.join(u' ');
+}
+
+qsizetype Requests(const QStringList& log, int code)
+{
+    return log.filter(QStringLiteral("request code=%1").arg(code, 2, 10, QLatin1Char('0'))).size();
+}
+
+QString QueueBar(CClientApp& app)
+{
+    const std::vector<CDocument*> open = app.QueueTemplate().Documents();
+    if (open.empty())
+        return QStringLiteral("no queue");
+    auto* window = dynamic_cast<CQFrmWnd*>(app.QueueTemplate().WindowsOf(open.front()).front());
+    app.MainFrame()->UpdateCommandUI();
+    return QStringLiteral("bar %1, checked %2")
+        .arg(window->DialogBar()->isVisible())
+        .arg(app.MainFrame()->GetAction(ID_VIEW_QUEUE_TOOLBAR)->isChecked());
+}
+
+const ProgramMenuCase kProgramMenuCases[] = {
+    {"queue",
+     ID_QUEUE_OPEN,
+     ProgramState::NoDocument,
+     nullptr,
+     {},
+     [](CClientApp& app, const QStringList&) { return QueueWindows(app); },
+     "no queue",
+     "queue in 1 window(s)"},
+    {"directory",
+     ID_DIRECTORY,
+     ProgramState::NoDocument,
+     nullptr,
+     {{"QDialog", "Advanced Directory Control", nullptr, "Cancel"}},
+     [](CClientApp& app, const QStringList&) { return QueueWindows(app); },
+     "no queue",
+     "no queue"},
+    {"about",
+     ID_APP_ABOUT,
+     ProgramState::NoDocument,
+     nullptr,
+     {{"QDialog", "About Client", "Client Application Version", "OK"}},
+     [](CClientApp& app, const QStringList&) { return QueueWindows(app); },
+     "no queue",
+     "no queue"},
+    {"exit",
+     ID_APP_EXIT,
+     ProgramState::QueueOpen,
+     nullptr,
+     {},
+     [](CClientApp& app, const QStringList& log) {
+         return QStringLiteral("frame shown %1, %2, end sent %3")
+             .arg(app.MainFrame()->isVisible())
+             .arg(QueueWindows(app))
+             .arg(Requests(log, 99));
+     },
+     "frame shown 1, queue in 1 window(s), end sent 0",
+     "frame shown 0, no queue, end sent 1"},
+    {"close",
+     ID_FILE_CLOSE,
+     ProgramState::QueueOpen,
+     nullptr,
+     {},
+     [](CClientApp& app, const QStringList&) {
+         return QueueWindows(app) + QStringLiteral(", menu %1").arg(app.MainFrame()->MenuResource());
+     },
+     "queue in 1 window(s), menu 3",
+     "no queue, menu 2"},
+    {"new_window",
+     ID_WINDOW_NEW,
+     ProgramState::QueueOpen,
+     nullptr,
+     {},
+     [](CClientApp& app, const QStringList&) { return QueueWindows(app); },
+     "queue in 1 window(s)",
+     "queue in 2 window(s)"},
+    {"fax",
+     ID_QUEUE_FAX,
+     ProgramState::QueueOpen,
+     "F00101",
+     {},
+     [](CClientApp& app, const QStringList&) { return FaxWindows(app); },
+     "no fax",
+     "F00101 of 1 page(s)"},
+    {"info",
+     ID_QUEUE_INFO,
+     ProgramState::QueueOpen,
+     "F00101",
+     {{"QDialog", "Send Queue Entry  - F00101", nullptr, "Cancel"}},
+     // Cancel still tells the host the entry is left as it was.
+     [](CClientApp&, const QStringList& log) {
+         const QStringList updates = log.filter(QStringLiteral("request code=01"));
+         return QStringLiteral("details asked %1, left unchanged %2, changed %3")
+             .arg(Requests(log, 10))
+             .arg(updates.filter(QStringLiteral("flag=N")).size())
+             .arg(updates.filter(QStringLiteral("flag=Y")).size());
+     },
+     "details asked 0, left unchanged 0, changed 0",
+     "details asked 1, left unchanged 1, changed 0"},
+    {"notify_a_queued_entry",
+     ID_QUEUE_NOTIFY,
+     ProgramState::QueueOpen,
+     "F00101",
+     {{"QMessageBox", nullptr, "You can only Notify Received faxes", "OK"}},
+     [](CClientApp&, const QStringList& log) { return QStringLiteral("notices %1").arg(Requests(log, 9)); },
+     "notices 0",
+     "notices 0"},
+    {"notify_a_received_entry",
+     ID_QUEUE_NOTIFY,
+     ProgramState::QueueOpen,
+     "F00104",
+     {{"QDialog", "Notify", nullptr, "Cancel"}},
+     [](CClientApp&, const QStringList& log) { return QStringLiteral("notices %1").arg(Requests(log, 9)); },
+     "notices 0",
+     "notices 0"},
+    {"font",
+     ID_VIEW_FONT,
+     ProgramState::QueueOpen,
+     nullptr,
+     {{"QFontDialog", "Select Font", nullptr, nullptr, &TypeSizeTwenty}},
+     [](CClientApp& app, const QStringList&) {
+         CQFrmWnd* window = ClientProgramWithHost::QueueWindow(app);
+         return window ? QStringLiteral("list %1 pt").arg(window->View()->List().font().pointSize()) : QString();
+     },
+     "list 9 pt",
+     "list 20 pt"},
+    {"columns",
+     ID_VIEW_COLUMNS,
+     ProgramState::QueueOpen,
+     nullptr,
+     {{"QDialog", "Columns", nullptr, "Cancel"}},
+     [](CClientApp& app, const QStringList&) {
+         return QStringLiteral("%1 columns").arg(app.MainFrame()->ClientData().columns.size());
+     },
+     "8 columns",
+     "8 columns"},
+    {"queue_toolbar",
+     ID_VIEW_QUEUE_TOOLBAR,
+     ProgramState::QueueOpen,
+     nullptr,
+     {},
+     [](CClientApp& app, const QStringList&) { return QueueBar(app); },
+     "bar 1, checked 1",
+     "bar 0, checked 0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ProgramMenus, ProgramMenuTest, ::testing::ValuesIn(kProgramMenuCases), NamedByRow);
 
 } // namespace

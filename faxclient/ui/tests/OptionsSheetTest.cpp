@@ -424,7 +424,10 @@ TEST_F(OptionsSheet, CaptionPagesButtonsAndHelp)
     EXPECT_EQ(asked, std::vector<DWORD>{0x20000u + 104});
 }
 
-TEST_F(OptionsSheet, Screenshots)
+// The pictures of both pages as the frame opens the sheet over a profile with
+// monitoring on: each page shows the profile's values, the monitoring
+// controls enabled, every text whole and found in the string table.
+TEST_F(OptionsSheet, ThePicturesShowTheProfilesValuesOnBothPages)
 {
     sheet.QueuePage().MsgMonitoring = 1;
     sheet.QueuePage().MsgMonMins = 2;
@@ -432,10 +435,33 @@ TEST_F(OptionsSheet, Screenshots)
     sheet.show();
     Open(kQueuePage);
     sheet.adjustSize();
+    EXPECT_EQ(ControlOf<QLineEdit>(kQueuePage, Queue::IDC_FILTER)->text(), QStringLiteral("JSMITH"));
+    EXPECT_EQ(ControlOf<QComboBox>(kQueuePage, Queue::IDC_TYPE)->currentText(), QStringLiteral("Receive"));
+    EXPECT_EQ(ControlOf<QLineEdit>(kQueuePage, Queue::IDC_GROUPING)->text(), QStringLiteral("50"));
+    EXPECT_EQ(ControlOf<QLineEdit>(kQueuePage, Queue::IDC_WAIT_TIME)->text(), QStringLiteral("1"));
+    EXPECT_TRUE(ControlOf<QCheckBox>(kQueuePage, Queue::IDC_CACHE)->isChecked());
+    EXPECT_FALSE(ControlOf<QCheckBox>(kQueuePage, Queue::IDC_AUTOLOAD)->isChecked());
+    EXPECT_TRUE(ControlOf<QCheckBox>(kQueuePage, Queue::IDC_MONITOR)->isChecked());
+    EXPECT_EQ(ControlOf<QLineEdit>(kQueuePage, Queue::IDC_MONITOR_MINUTES)->text(), QStringLiteral("2"));
+    for (const int id : {int(Queue::IDC_MONITOR_MINUTES), int(Queue::IDC_MONITOR_SECONDS), int(Queue::IDC_EVERY_LABEL),
+                         int(Queue::IDC_MINUTES_LABEL), int(Queue::IDC_SECONDS_LABEL)}) {
+        EXPECT_TRUE(ControlOf<QWidget>(kQueuePage, id)->isEnabled()) << id;
+        EXPECT_TRUE(ControlOf<QWidget>(kQueuePage, id)->isVisible()) << id;
+    }
+    ExpectControlsWhole(&sheet);
     SaveScreenshot(&sheet, QStringLiteral("client-options-queue-106.png"));
+
     Open(kImagePage);
+    EXPECT_EQ(ControlOf<QComboBox>(kImagePage, Image::IDC_ROTATION)->currentText(), QStringLiteral("90"));
+    EXPECT_EQ(ControlOf<QLineEdit>(kImagePage, Image::IDC_MAGNIFICATION)->text(), QStringLiteral("100"));
+    EXPECT_FALSE(ControlOf<QCheckBox>(kImagePage, Image::IDC_FIT_TO_WINDOW)->isChecked());
+    EXPECT_EQ(ControlOf<QLineEdit>(kImagePage, Image::IDC_LINES_PER_INCH)->text(), QStringLiteral("6"));
+    EXPECT_EQ(ControlOf<QLineEdit>(kImagePage, Image::IDC_DEFAULT_FONT)->text(), QStringLiteral("1"));
+    EXPECT_EQ(ControlOf<QLineEdit>(kImagePage, Image::IDC_MARGIN)->text(), QStringLiteral("6"));
+    EXPECT_TRUE(ControlOf<QPushButton>(kImagePage, Image::IDC_CHANGE_ZOOM)->isEnabled());
+    EXPECT_FALSE(ControlOf<QWidget>(kQueuePage, Queue::IDC_FILTER)->isVisible()) << "one page at a time";
+    ExpectControlsWhole(&sheet);
     SaveScreenshot(&sheet, QStringLiteral("client-options-image-104.png"));
-    // Every text was found in the string table.
     for (const QWidget* view : {sheet.GetPageView(kQueuePage), sheet.GetPageView(kImagePage)})
         for (const QLabel* label : view->findChildren<QLabel*>())
             EXPECT_FALSE(label->text().contains(QStringLiteral("???")));

@@ -12,11 +12,13 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -162,11 +164,38 @@ TEST(ZoomDialog, F1OnAControlAsksForItsPopUp)
     EXPECT_EQ(asked, expected);
 }
 
-TEST(ZoomDialog, Screenshot)
+// The picture of the dialog opened on a custom 120 with the aspect kept: the
+// title, every choice's text whole, Custom chosen with 120 beside it, the
+// box checked and OK and Cancel.
+TEST(ZoomDialog, ThePictureShowsEveryChoiceWithCustom120Chosen)
 {
     CZoomDlg dialog(120, true);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Zoom"));
+    const QStringList percents = {"25%", "33%", "50%", "66%", "75%", "100%", "125%", "150%", "175%", "200%"};
+    for (int choice = 0; choice < percents.size(); ++choice) {
+        auto* radio = RequireDialogControl<QRadioButton>(&dialog, CZoomDlg::ChoiceControl(choice));
+        EXPECT_EQ(radio->text(), percents[choice]);
+        EXPECT_FALSE(radio->isChecked()) << percents[choice].toStdString();
+    }
+    EXPECT_EQ(RequireDialogControl<QRadioButton>(&dialog, CZoomDlg::IDC_FIT)->text(), QStringLiteral("Fit to Window"));
+    EXPECT_FALSE(RequireDialogControl<QRadioButton>(&dialog, CZoomDlg::IDC_FIT)->isChecked());
+    auto* custom = RequireDialogControl<QRadioButton>(&dialog, CZoomDlg::IDC_CUSTOM);
+    EXPECT_EQ(custom->text(), QStringLiteral("Custom"));
+    EXPECT_TRUE(custom->isChecked());
+    auto* percent = RequireDialogControl<QLineEdit>(&dialog, CZoomDlg::IDC_CUSTOM_PERCENT);
+    EXPECT_EQ(percent->text(), QStringLiteral("120"));
+    EXPECT_TRUE(percent->isEnabled());
+    // The value sits on Custom's line, to its right.
+    EXPECT_LT(std::abs(percent->geometry().center().y() - custom->geometry().center().y()), custom->height());
+    EXPECT_GE(percent->x(), custom->geometry().right());
+    auto* aspect = RequireDialogControl<QCheckBox>(&dialog, CZoomDlg::IDC_ASPECT);
+    EXPECT_TRUE(aspect->isChecked());
+    QStringList buttons;
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+        buttons << button->text().remove(QLatin1Char('&'));
+    EXPECT_EQ(buttons, (QStringList{"OK", "Cancel"}));
+    ExpectControlsWhole(&dialog);
     SaveScreenshot(&dialog, QStringLiteral("client-zoom-102.png"));
 }
 
