@@ -48,8 +48,9 @@ inline void ExpectControlsWhole(QWidget* window)
         const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
         EXPECT_TRUE(inside.contains(place)) << name.toStdString() << " lies outside the window";
         const bool oneLineText = button || (label && !label->wordWrap() && !label->text().isEmpty());
-        if (oneLineText && qobject_cast<QAbstractItemView*>(control->parentWidget()) == nullptr)
+        if (oneLineText && qobject_cast<QAbstractItemView*>(control->parentWidget()) == nullptr) {
             EXPECT_GE(control->width(), control->sizeHint().width()) << name.toStdString() << " cuts its text";
+        }
     }
 }
 

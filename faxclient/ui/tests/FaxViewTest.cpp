@@ -242,7 +242,7 @@ TEST_F(FaxViewTest, ScaleTakesTheZoomDialogsChoiceAndCancelKeepsTheView)
     Stream(Page(60));
     bool openedOnHundred = false;
     {
-        RealDialogs dialogs;
+        dialogs.Forget();
         dialogs.Answer(
             DialogAnswer::Do(
                 [&](QWidget* zoom) {
@@ -270,7 +270,7 @@ TEST_F(FaxViewTest, ScaleTakesTheZoomDialogsChoiceAndCancelKeepsTheView)
 
     // Fit chosen, then Escape: the view stays at 25%.
     {
-        RealDialogs dialogs;
+        dialogs.Forget();
         dialogs.Answer(
             DialogAnswer::Do(ClickRadio(CZoomDlg::IDC_FIT), QStringLiteral("Fit to Window")).ThenKey(Qt::Key_Escape));
         ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_SCALE));
@@ -282,7 +282,7 @@ TEST_F(FaxViewTest, ScaleTakesTheZoomDialogsChoiceAndCancelKeepsTheView)
 
     // A custom value out of range: one box, the dialog stays, 300 then goes.
     {
-        RealDialogs dialogs;
+        dialogs.Forget();
         dialogs
             .Answer(DialogAnswer::Do(
                         [](QWidget* zoom) {
@@ -468,7 +468,6 @@ protected:
     }
 
     QTemporaryDir folder;
-    RealDialogs dialogs;
 };
 
 TEST_F(FaxViewSaveTest, TiffHoldsEveryPageAndPngTheCurrentOne)
@@ -616,7 +615,7 @@ TEST_F(FaxViewTest, TheThumbnailOpensBesideThePageAndHidesUnderAModalDialog)
 
     bool hiddenUnderTheDialog = false;
     {
-        RealDialogs dialogs;
+        dialogs.Forget();
         dialogs.Answer(DialogAnswer::Do([&](QWidget*) { hiddenUnderTheDialog = !thumbnail->isVisible(); },
                                         QStringLiteral("look at the thumbnail"))
                            .ThenButton(QStringLiteral("Cancel")));

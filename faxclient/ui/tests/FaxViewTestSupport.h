@@ -1,7 +1,8 @@
 #pragma once
 // A fax view over a fax document fed with the host's streamed text by the
 // test, in a main frame of its own (offscreen) with its thumbnail window,
-// over a toolkit of the test's own and scripted prompts.
+// over a toolkit of the test's own; the boxes and choosers are the real
+// ones, and one the test gave no answer for fails it.
 
 #include "faxclient/ClientStrings.h"
 #include "faxclient/FaxDoc.h"
@@ -13,7 +14,7 @@
 #include "platform/app/CommandRouter.h"
 #include "platform/app/imaging/ImagingToolkit.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/ScopedPrompts.h"
+#include "tests/support/RealDialogs.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -90,7 +91,7 @@ protected:
     ScopedRegistryFolder m_registry;
     QTemporaryDir m_data;
     ScopedEnv m_xdg{"XDG_DATA_HOME"};
-    ScopedPromptAnswers prompts;
+    RealDialogs dialogs;
     ImagingToolkit toolkit{24};
     FakeHostConversation host{310};
     std::unique_ptr<CMainFrame> frame;

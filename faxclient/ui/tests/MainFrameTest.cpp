@@ -1019,9 +1019,10 @@ TEST_P(ProgramMenuTest, IsEnabledAndChoosingItRunsIt)
             EXPECT_EQ(shown[i].kind.toStdString(), c.dialogs[i].kind);
             EXPECT_EQ(shown[i].title,
                       c.dialogs[i].title != nullptr ? QString::fromUtf8(c.dialogs[i].title) : AfxGetAppName());
-            if (c.dialogs[i].text != nullptr)
+            if (c.dialogs[i].text != nullptr) {
                 EXPECT_TRUE(shown[i].text.contains(QString::fromUtf8(c.dialogs[i].text)))
                     << shown[i].text.toStdString();
+            }
         }
     }
     // What the program does once the events the command posted have run
