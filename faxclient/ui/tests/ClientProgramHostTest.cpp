@@ -54,17 +54,23 @@ TEST_F(ClientProgramWithHost, TheQueueOpensAtStartAnEntryIsEditedAndTheNextStart
         CQueueListCtrl& list = window->View()->List();
         list.setCurrentIndex(list.model()->index(0, 0));
         ASSERT_EQ(list.GetSelectedRecord()->GetField(7), "F00101");
-        int dialogs = 0;
-        WhenModal<CSendQueueEntryDlg>([&](CSendQueueEntryDlg& dialog) {
-            ++dialogs;
-            QLineEdit* destination = RequireDialogControl<QLineEdit>(&dialog, CSendQueueEntryDlg::IDC_DESTINATION);
-            destination->selectAll();
-            QTest::keyClicks(destination, QStringLiteral("0171 555 0000"));
-            RequireDialogControl<QPushButton>(&dialog, IDOK)->click();
-        });
-        app.MainFrame()->ExecuteCommand(ID_QUEUE_INFO);
-        ASSERT_TRUE(IdleUntilSettled(app));
-        EXPECT_EQ(dialogs, 1);
+        {
+            RealDialogs dialogs;
+            dialogs.Answer(DialogAnswer::Do(
+                               [](QWidget* dialog) {
+                                   QLineEdit* destination =
+                                       RequireDialogControl<QLineEdit>(dialog, CSendQueueEntryDlg::IDC_DESTINATION);
+                                   QTest::mouseClick(destination, Qt::LeftButton);
+                                   QTest::keyClick(destination, Qt::Key_A, Qt::ControlModifier);
+                                   QTest::keyClicks(destination, QStringLiteral("0171 555 0000"));
+                               },
+                               QStringLiteral("a new destination"))
+                               .ThenButton(QStringLiteral("OK")));
+            app.MainFrame()->ExecuteCommand(ID_QUEUE_INFO);
+            ASSERT_TRUE(IdleUntilSettled(app));
+            dialogs.Settle();
+            EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Send Queue Entry  - F00101")});
+        }
         const QStringList updates = LogLines(QStringLiteral("request code=01"));
         ASSERT_EQ(updates.size(), 1);
         EXPECT_TRUE(updates.front().contains(QStringLiteral("key=\"F00101\" flag=Y"))) << updates.front().toStdString();
