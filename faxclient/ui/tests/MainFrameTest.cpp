@@ -990,8 +990,12 @@ TEST_P(ProgramMenuTest, IsEnabledAndChoosingItRunsIt)
         CQFrmWnd* window = QueueWindow(app);
         ASSERT_NE(window, nullptr);
         frame.MdiArea()->setActiveSubWindow(window);
-        if (c.selected != nullptr)
+        if (c.selected != nullptr) {
             Select(*window, QString::fromLatin1(c.selected));
+        } else {
+            window->View()->List().clearSelection();
+            window->View()->List().setCurrentIndex(QModelIndex());
+        }
     }
     EXPECT_EQ(frame.MenuResource(), c.state == ProgramState::QueueOpen ? IDR_QUEUETYPE : IDR_MAINFRAME);
     QAction* entry = MenuEntry(frame, c.id);
@@ -1143,6 +1147,26 @@ const ProgramMenuCase kProgramMenuCases[] = {
      [](CClientApp& app, const QStringList&) { return FaxWindows(app); },
      "no fax",
      "F00101 of 1 page(s)"},
+    // The record commands are enabled with no entry selected too: nothing
+    // happens, and the user is told nothing.
+    {"fax_with_no_entry_selected",
+     ID_QUEUE_FAX,
+     ProgramState::QueueOpen,
+     nullptr,
+     {},
+     [](CClientApp& app, const QStringList& log) {
+         return FaxWindows(app) + QStringLiteral(", pages asked %1").arg(Requests(log, 5));
+     },
+     "no fax, pages asked 0",
+     "no fax, pages asked 0"},
+    {"info_with_no_entry_selected",
+     ID_QUEUE_INFO,
+     ProgramState::QueueOpen,
+     nullptr,
+     {},
+     [](CClientApp&, const QStringList& log) { return QStringLiteral("details asked %1").arg(Requests(log, 10)); },
+     "details asked 0",
+     "details asked 0"},
     {"info",
      ID_QUEUE_INFO,
      ProgramState::QueueOpen,
@@ -1162,6 +1186,14 @@ const ProgramMenuCase kProgramMenuCases[] = {
      ID_QUEUE_NOTIFY,
      ProgramState::QueueOpen,
      "F00101",
+     {{"QMessageBox", nullptr, "You can only Notify Received faxes", "OK"}},
+     [](CClientApp&, const QStringList& log) { return QStringLiteral("notices %1").arg(Requests(log, 9)); },
+     "notices 0",
+     "notices 0"},
+    {"notify_with_no_entry_selected",
+     ID_QUEUE_NOTIFY,
+     ProgramState::QueueOpen,
+     nullptr,
      {{"QMessageBox", nullptr, "You can only Notify Received faxes", "OK"}},
      [](CClientApp&, const QStringList& log) { return QStringLiteral("notices %1").arg(Requests(log, 9)); },
      "notices 0",
