@@ -13,8 +13,8 @@
 #include "faxclient/ui/ThumbnailWnd.h"
 #include "platform/app/CommandRouter.h"
 #include "platform/app/imaging/ImagingToolkit.h"
-#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/RealDialogs.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QApplication>
 #include <QMdiArea>
