@@ -21,11 +21,13 @@
 #include <QLineEdit>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -75,6 +77,14 @@ void WhenModal(std::function<void(Dialog&)> user)
         if (dialog->isVisible())
             dialog->reject();
     });
+}
+
+// A click where a user clicks a radio button or check box: on its mark and
+// text. A box stretched wider than these takes no click in the rest.
+inline void ClickOnText(QAbstractButton* button)
+{
+    const int width = std::min(button->width(), button->sizeHint().width());
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(width / 2, button->height() / 2));
 }
 
 // The real save chooser answered as a user answers it: the file type of the

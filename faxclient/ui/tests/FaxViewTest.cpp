@@ -233,7 +233,7 @@ TEST_F(FaxViewTest, ZoomRotateAndFlipCommandsRedisplay)
 // A radio button of the open dialog clicked.
 DialogAnswer::Step ClickRadio(int id)
 {
-    return [id](QWidget* dialog) { QTest::mouseClick(RequireDialogControl<QRadioButton>(dialog, id), Qt::LeftButton); };
+    return [id](QWidget* dialog) { ClickOnText(RequireDialogControl<QRadioButton>(dialog, id)); };
 }
 
 TEST_F(FaxViewTest, ScaleTakesTheZoomDialogsChoiceAndCancelKeepsTheView)

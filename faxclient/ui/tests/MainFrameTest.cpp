@@ -30,11 +30,13 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
@@ -499,8 +501,9 @@ TEST_P(MenuCommandTest, IsEnabledAndChoosingItRunsIt)
     } else {
         EXPECT_EQ(dialogs.Count(), 0);
     }
-    if (c.observe)
+    if (c.observe) {
         EXPECT_NE(c.observe(*frame, opened), before);
+    }
 }
 
 QString Geometries(const CMainFrame& frame)
@@ -734,30 +737,72 @@ TEST_F(MainFrameTest, ContextHelpOpensTheTopicOfTheNextButtonClicked)
 TEST_F(MainFrameTest, PrintSetupRunsThePageSetupDialogOverTheFramesPrinter)
 {
     auto frame = MakeFrame();
-    bool ran = false;
-    WhenModal<QPageSetupDialog>([&](QPageSetupDialog& dialog) {
-        ran = true;
-        EXPECT_EQ(dialog.printer(), frame->Printer());
-        dialog.reject();
-    });
+    frame->show();
+    QPrinter* printer = nullptr;
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do(
+                       [&](QWidget* dialog) {
+                           auto* setup = qobject_cast<QPageSetupDialog*>(dialog);
+                           ASSERT_NE(setup, nullptr);
+                           printer = setup->printer();
+                       },
+                       QStringLiteral("look"))
+                       .ThenKey(Qt::Key_Escape));
     frame->ExecuteCommand(ID_FILE_PRINT_SETUP);
-    EXPECT_TRUE(ran);
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Count(), 1);
+    EXPECT_EQ(printer, frame->Printer());
 }
 
-TEST_F(MainFrameTest, OptionsOkCopiesEveryValueBackAndSavesAtOnce)
+// The Options sheet as the user goes through it: a page chosen in its list,
+// a field clicked, its text typed over.
+class OptionsThroughTheSheet : public MainFrameTest
+{
+protected:
+    static void GoToPage(QWidget* dialog, const char* title)
+    {
+        auto* sheet = dynamic_cast<CClientOptionsSheet*>(dialog);
+        ASSERT_NE(sheet, nullptr);
+        QListWidget* pages = sheet->NavigationList();
+        const QList<QListWidgetItem*> found = pages->findItems(QString::fromLatin1(title), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << title;
+        QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, pages->visualItemRect(found.front()).center());
+    }
+    static QWidget* Page(QWidget* dialog, int index)
+    {
+        return dynamic_cast<CClientOptionsSheet*>(dialog)->GetPageView(index);
+    }
+    static void TypeOver(QWidget* page, int id, const QString& text)
+    {
+        auto* edit = RequireDialogControl<QLineEdit>(page, id);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+    }
+};
+
+TEST_F(OptionsThroughTheSheet, OkCopiesEveryValueBackAndSavesAtOnce)
 {
     PutProfileValue("Options", "DefaultMagnification", RegistryValue::Number(0));
     auto frame = MakeFrame();
+    frame->show();
     bool fitShown = false;
-    WhenModal<CClientOptionsSheet>([&](CClientOptionsSheet& sheet) {
-        ASSERT_TRUE(sheet.SetActivePage(1));
-        fitShown = RequireDialogControl<QCheckBox>(sheet.GetPageView(1), 1015)->isChecked();
-        ASSERT_TRUE(sheet.SetActivePage(0));
-        RequireDialogControl<QLineEdit>(sheet.GetPageView(0), 1079)->setText(QStringLiteral("75"));
-        RequireDialogControl<QLineEdit>(sheet.GetPageView(0), 1050)->setText(QStringLiteral("jsmith"));
-        sheet.accept();
-    });
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do(
+                       [&](QWidget* sheet) {
+                           GoToPage(sheet, "Image");
+                           fitShown = RequireDialogControl<QCheckBox>(Page(sheet, 1), 1015)->isChecked();
+                           GoToPage(sheet, "Queue");
+                           TypeOver(Page(sheet, 0), 1079, QStringLiteral("75"));
+                           TypeOver(Page(sheet, 0), 1050, QStringLiteral("jsmith"));
+                       },
+                       QStringLiteral("Image page seen, grouping 75, user jsmith"))
+                       .ThenButton(QStringLiteral("OK")));
     frame->ExecuteCommand(ID_VIEW_OPTIONS);
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Options")});
+    EXPECT_EQ(dialogs.Shown().front().buttons.mid(dialogs.Shown().front().buttons.size() - 3),
+              (QStringList{"OK", "Cancel", "Help"}));
     EXPECT_TRUE(fitShown);
     EXPECT_EQ(frame->Settings().MaxQRecords, 75);
     EXPECT_EQ(frame->Settings().Filter, QStringLiteral("JSMITH"));
@@ -766,18 +811,52 @@ TEST_F(MainFrameTest, OptionsOkCopiesEveryValueBackAndSavesAtOnce)
     EXPECT_EQ(StoredProfileValue("Queue", "Filter"), RegistryValue::Text(u"JSMITH"));
 }
 
-TEST_F(MainFrameTest, OptionsCancelChangesNothing)
+TEST_F(OptionsThroughTheSheet, CancelChangesNothing)
 {
     auto frame = MakeFrame();
+    frame->show();
     const ClientSettings before = frame->Settings();
-    WhenModal<CClientOptionsSheet>([&](CClientOptionsSheet& sheet) {
-        ASSERT_TRUE(sheet.SetActivePage(0));
-        RequireDialogControl<QLineEdit>(sheet.GetPageView(0), 1079)->setText(QStringLiteral("75"));
-        sheet.reject();
-    });
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do([](QWidget* sheet) { TypeOver(Page(sheet, 0), 1079, QStringLiteral("75")); },
+                                    QStringLiteral("grouping 75"))
+                       .ThenKey(Qt::Key_Escape));
     frame->ExecuteCommand(ID_VIEW_OPTIONS);
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Count(), 1);
     EXPECT_EQ(frame->Settings(), before);
     EXPECT_FALSE(QFile::exists(m_registry.FilePath(QStringLiteral("user.reg"))));
+}
+
+// A refused value: one box naming the range, the sheet stays open on the
+// field, and the corrected value is taken.
+TEST_F(OptionsThroughTheSheet, ARefusedValueGivesOneBoxAndTheSheetStays)
+{
+    auto frame = MakeFrame();
+    frame->show();
+    RealDialogs dialogs;
+    // The box comes while the sheet's OK is pressed; the user then corrects
+    // the field and presses OK again.
+    dialogs
+        .Answer(DialogAnswer::Do([](QWidget* sheet) { TypeOver(Page(sheet, 0), 1079, QStringLiteral("40000")); },
+                                 QStringLiteral("grouping 40000"))
+                    .ThenButton(QStringLiteral("OK"))
+                    .Then(
+                        [](QWidget* sheet) {
+                            // The sheet active again once the box has gone.
+                            QCoreApplication::processEvents();
+                            QCoreApplication::processEvents();
+                            auto* grouping = RequireDialogControl<QLineEdit>(Page(sheet, 0), 1079);
+                            EXPECT_EQ(QApplication::focusWidget(), grouping);
+                            EXPECT_EQ(grouping->text(), QStringLiteral("40000"));
+                            TypeOver(Page(sheet, 0), 1079, QStringLiteral("60"));
+                        },
+                        QStringLiteral("grouping 60"))
+                    .ThenButton(QStringLiteral("OK")))
+        .Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(QStringLiteral("32767")));
+    frame->ExecuteCommand(ID_VIEW_OPTIONS);
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Texts().mid(1), QStringList{QStringLiteral("Please enter an integer between 0 and 32767.")});
+    EXPECT_EQ(frame->Settings().MaxQRecords, 60);
 }
 
 TEST_F(MainFrameTest, TheToolkitProgressDrawsABlackBarInPaneZero)

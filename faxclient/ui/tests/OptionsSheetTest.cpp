@@ -11,6 +11,7 @@
 #include "platform/ui/HelpPrompt.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedPrompts.h"
 
@@ -359,13 +360,24 @@ TEST_P(ZoomFromImagePage, TheZoomDialogsChoiceComesBack)
     sheet.ImagePage().DefaultMagnification = c.startMagnification;
     sheet.ImagePage().FitToWindow = c.startMagnification == 0;
     Open(kImagePage);
-    WhenModal<CZoomDlg>([&c](CZoomDlg& zoom) {
-        EXPECT_EQ(zoom.GetMagnification(), c.startMagnification) << c.name;
-        RequireDialogControl<QRadioButton>(&zoom, c.chosenControl)->click();
-        RequireDialogControl<QCheckBox>(&zoom, CZoomDlg::IDC_ASPECT)->setChecked(c.aspectChecked);
-        zoom.accept();
-    });
-    ControlOf<QPushButton>(kImagePage, Image::IDC_CHANGE_ZOOM)->click();
+    sheet.show();
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Do(
+                           [&c](QWidget* zoom) {
+                               const int opened = CZoomDlg::ChoiceControl(CZoomDlg::ChoiceOf(c.startMagnification));
+                               EXPECT_TRUE(RequireDialogControl<QRadioButton>(zoom, opened)->isChecked()) << c.name;
+                               ClickOnText(RequireDialogControl<QRadioButton>(zoom, c.chosenControl));
+                               auto* aspect = RequireDialogControl<QCheckBox>(zoom, CZoomDlg::IDC_ASPECT);
+                               if (aspect->isChecked() != c.aspectChecked)
+                                   ClickOnText(aspect);
+                           },
+                           QStringLiteral("choose"))
+                           .ThenButton(QStringLiteral("OK")));
+        QTest::mouseClick(ControlOf<QPushButton>(kImagePage, Image::IDC_CHANGE_ZOOM), Qt::LeftButton);
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Zoom")}) << c.name;
+    }
     EXPECT_EQ(ControlOf<QCheckBox>(kImagePage, Image::IDC_FIT_TO_WINDOW)->isChecked(), c.fit) << c.name;
     EXPECT_EQ(ControlOf<QLineEdit>(kImagePage, Image::IDC_MAGNIFICATION)->text(), QString::number(c.magnification))
         << c.name;
