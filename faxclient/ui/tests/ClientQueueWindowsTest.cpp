@@ -17,6 +17,7 @@
 #include "platform/ui/HelpPrompt.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QComboBox>
@@ -103,14 +104,18 @@ TEST_F(ClientQueueWindowsTest, AnEntryReportsAChangeOnlyWhenTheUserMadeOneAndEnd
         {"TypedOk", "Buying", true, true, "Buying"},
     };
     for (const Row& row : rows) {
-        WhenModal<CSendQueueEntryDlg>([row](CSendQueueEntryDlg& dialog) {
-            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Send Queue Entry  - 000123")) << row.name;
-            if (row.typed)
-                Type(RequireDialogControl<QLineEdit>(&dialog, CSendQueueEntryDlg::IDC_FROM),
-                     QString::fromLatin1(row.typed));
-            RequireDialogControl<QPushButton>(&dialog, row.ok ? IDOK : IDCANCEL)->click();
-        });
+        RealDialogs dialogs;
+        DialogAnswer answer = DialogAnswer::Do(
+            [row](QWidget* dialog) {
+                if (row.typed)
+                    Type(RequireDialogControl<QLineEdit>(dialog, CSendQueueEntryDlg::IDC_FROM),
+                         QString::fromLatin1(row.typed));
+            },
+            QStringLiteral("type"));
+        dialogs.Answer(row.ok ? answer.ThenButton(QStringLiteral("OK")) : answer.ThenKey(Qt::Key_Escape));
         EXPECT_EQ(m_windows.EditQueueEntry(m_record), row.changed) << row.name;
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Send Queue Entry  - 000123")}) << row.name;
         EXPECT_EQ(m_record.GetField(26), row.from) << row.name;
     }
     EXPECT_FALSE(m_app.HasDirectory());
@@ -118,19 +123,36 @@ TEST_F(ClientQueueWindowsTest, AnEntryReportsAChangeOnlyWhenTheUserMadeOneAndEnd
 
 TEST_F(ClientQueueWindowsTest, DirOpensTheApplicationsDirectory)
 {
-    WhenModal<CSendQueueEntryDlg>([](CSendQueueEntryDlg& dialog) {
-        WhenModal<CDirControlDlg>([](CDirControlDlg& dirDialog) {
-            const DirControlIds& ids = CDirControlDlg::Ids(DirVariant::Client);
-            QTest::keyClicks(dirDialog.NameList()->lineEdit(), QStringLiteral("BETA"));
-            QTest::keyClicks(RequireDialogControl<QLineEdit>(&dirDialog, ids.company), QStringLiteral("Beta plc"));
-            QTest::keyClicks(RequireDialogControl<QLineEdit>(&dirDialog, ids.faxNumber), QStringLiteral("0987"));
-            QTest::keyClicks(RequireDialogControl<QLineEdit>(&dirDialog, ids.attention), QStringLiteral("Accounts"));
-            RequireDialogControl<QPushButton>(&dirDialog, CDirControlDlg::IDC_OK)->click();
-        });
-        RequireDialogControl<QPushButton>(&dialog, CSendQueueEntryDlg::IDC_DIR)->click();
-        RequireDialogControl<QPushButton>(&dialog, IDOK)->click();
-    });
+    RealDialogs dialogs;
+    // Dir opens the directory control dialog over the entry dialog: the
+    // user makes an entry there, then OK in both.
+    dialogs
+        .Answer(DialogAnswer::Do(
+                    [](QWidget* dialog) {
+                        QTest::mouseClick(RequireDialogControl<QPushButton>(dialog, CSendQueueEntryDlg::IDC_DIR),
+                                          Qt::LeftButton);
+                    },
+                    QStringLiteral("Dir"))
+                    .ThenButton(QStringLiteral("OK")))
+        .Answer(DialogAnswer::Do(
+                    [](QWidget* dirDialog) {
+                        auto* dir = qobject_cast<CDirControlDlg*>(dirDialog);
+                        ASSERT_NE(dir, nullptr);
+                        const DirControlIds& ids = CDirControlDlg::Ids(DirVariant::Client);
+                        QTest::keyClicks(dir->NameList()->lineEdit(), QStringLiteral("BETA"));
+                        for (const auto& [id, text] :
+                             {std::pair{ids.company, "Beta plc"}, std::pair{ids.faxNumber, "0987"},
+                              std::pair{ids.attention, "Accounts"}}) {
+                            auto* edit = RequireDialogControl<QLineEdit>(dir, id);
+                            QTest::mouseClick(edit, Qt::LeftButton);
+                            QTest::keyClicks(edit, QString::fromLatin1(text));
+                        }
+                    },
+                    QStringLiteral("the entry BETA"))
+                    .ThenButton(QStringLiteral("OK")));
     EXPECT_TRUE(m_windows.EditQueueEntry(m_record));
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Titles(), (QStringList{"Send Queue Entry  - 000123", "Directory Control"}));
     EXPECT_EQ(m_record.GetField(45), "Beta plc");
     EXPECT_EQ(m_record.GetField(23), "0987");
     EXPECT_EQ(m_record.GetField(25), "Accounts");
@@ -141,13 +163,19 @@ TEST_F(ClientQueueWindowsTest, DirOpensTheApplicationsDirectory)
 TEST_F(ClientQueueWindowsTest, TheNotifyDialogGivesItsRecipientsOrNoneWhenCancelled)
 {
     for (const bool ok : {false, true}) {
-        WhenModal<CNotifyDlg>([ok](CNotifyDlg& dialog) {
-            QLineEdit* user = RequireDialogControl<QComboBox>(&dialog, CNotifyDlg::IDC_USER)->lineEdit();
-            Type(user, QStringLiteral("ab cd"));
-            RequireDialogControl<QPushButton>(&dialog, CNotifyDlg::IDC_ADD)->click();
-            RequireDialogControl<QPushButton>(&dialog, ok ? IDOK : IDCANCEL)->click();
-        });
+        RealDialogs dialogs;
+        const DialogAnswer added = DialogAnswer::Do(
+            [](QWidget* dialog) {
+                QLineEdit* user = RequireDialogControl<QComboBox>(dialog, CNotifyDlg::IDC_USER)->lineEdit();
+                QTest::mouseClick(user, Qt::LeftButton);
+                Type(user, QStringLiteral("ab cd"));
+                QTest::mouseClick(RequireDialogControl<QPushButton>(dialog, CNotifyDlg::IDC_ADD), Qt::LeftButton);
+            },
+            QStringLiteral("user ab cd added"));
+        dialogs.Answer(ok ? added.ThenButton(QStringLiteral("OK")) : added.ThenButton(QStringLiteral("Cancel")));
         const std::vector<NotifyEntry> chosen = m_windows.ChooseNotifyRecipients("Mr Smith", "Sales");
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Notify")});
         if (ok)
             EXPECT_EQ(chosen, (std::vector<NotifyEntry>{{"AB", "Mr Smith", "Sales"}}));
         else
