@@ -9,12 +9,15 @@
 #include "faxclient/ui/ColumnsDlg.h"
 #include "platform/app/CommandRouter.h"
 #include "platform/ui/StringTable.h"
+#include "tests/support/DialogControlFinder.h"
+#include "tests/support/RealDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -350,19 +353,34 @@ TEST_F(QueueWindowTest, ColumnsCommandRunsTheColumnsDialogOverTheCurrentColumns)
     OpenWindow();
     frame->MdiArea()->setActiveSubWindow(window.get());
     Arrive({{7, "ROW1"}, {18, "4"}, {25, "Sales"}});
-    std::vector<int> shown;
-    WhenModal<CColumnsDlg>([&](CColumnsDlg& dialog) {
-        for (const auto& column : dialog.Displayed())
-            shown.push_back(static_cast<int>(column->field));
-        dialog.MoveToDisplayed(18);
-        dialog.RefreshLists();
-        dialog.findChild<QCheckBox*>(QStringLiteral("1128"))->setChecked(false);
-        dialog.accept();
-    });
+    QStringList shown;
+    RealDialogs dialogs;
+    // Retry Count clicked among the available columns and added; the
+    // automatic sizing switched off.
+    dialogs.Answer(DialogAnswer::Do(
+                       [&](QWidget* dialog) {
+                           auto* displayed = RequireDialogControl<QListWidget>(dialog, CColumnsDlg::IDC_DISPLAYED);
+                           for (int row = 0; row < displayed->count(); ++row)
+                               shown << displayed->item(row)->text();
+                           auto* available = RequireDialogControl<QListWidget>(dialog, CColumnsDlg::IDC_AVAILABLE);
+                           const QList<QListWidgetItem*> found =
+                               available->findItems(QStringLiteral("Retry Count"), Qt::MatchExactly);
+                           ASSERT_EQ(found.size(), 1);
+                           available->scrollToItem(found.front());
+                           QTest::mouseClick(available->viewport(), Qt::LeftButton, {},
+                                             available->visualItemRect(found.front()).center());
+                           QTest::mouseClick(RequireDialogControl<QPushButton>(dialog, CColumnsDlg::IDC_ADD),
+                                             Qt::LeftButton);
+                           ClickOnText(RequireDialogControl<QCheckBox>(dialog, CColumnsDlg::IDC_AUTO_SIZE));
+                       },
+                       QStringLiteral("Retry Count added, sizing off"))
+                       .ThenButton(QStringLiteral("OK")));
 
     ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_COLUMNS));
+    dialogs.Settle();
 
-    EXPECT_EQ(shown, (std::vector<int>{7, 25}));
+    EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Columns")});
+    EXPECT_EQ(shown, (QStringList{"Ref", "Attention"}));
     const auto& columns = frame->ClientData().columns;
     ASSERT_EQ(columns.size(), 3u);
     EXPECT_EQ(columns[2]->field, 18);
