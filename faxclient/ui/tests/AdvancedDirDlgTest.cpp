@@ -101,31 +101,11 @@ std::vector<Entry> EntriesOf(CQorDir& directory)
     return entries;
 }
 
-// The directory control dialog as the user fills it: the entry typed into
-// it, then OK.
+// The directory control dialog filled with the entry, then OK.
 DialogAnswer DirControlEntry(const Entry& entry)
 {
-    return DialogAnswer::Do(
-               [entry](QWidget* window) {
-                   auto* dialog = qobject_cast<CDirControlDlg*>(window);
-                   ASSERT_NE(dialog, nullptr) << "no directory control dialog";
-                   const DirControlIds& ids = CDirControlDlg::Ids(DirVariant::Client);
-                   // The dialog opens on the first name of the list: typed over.
-                   QLineEdit* name = dialog->NameList()->lineEdit();
-                   name->setFocus(Qt::TabFocusReason);
-                   QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-                   QTest::keyClicks(name, QString::fromStdString(entry.code));
-                   for (const auto& [id, text] :
-                        {std::pair{ids.company, &entry.company}, std::pair{ids.faxNumber, &entry.faxNumber},
-                         std::pair{ids.attention, &entry.attention}}) {
-                       auto* box = RequireDialogControl<QLineEdit>(dialog, id);
-                       box->setFocus(Qt::TabFocusReason);
-                       QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-                       QTest::keyClicks(box, QString::fromStdString(*text));
-                   }
-               },
-               QStringLiteral("type the entry ") + QString::fromStdString(entry.code))
-        .ThenButton(QStringLiteral("OK"));
+    return TypeDirectoryEntry(QString::fromStdString(entry.code), QString::fromStdString(entry.company),
+                              QString::fromStdString(entry.faxNumber), QString::fromStdString(entry.attention));
 }
 
 const Entry kAcme{"ACME", "Acme Ltd", "0123 456", "Sales"};

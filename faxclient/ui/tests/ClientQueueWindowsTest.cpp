@@ -134,22 +134,8 @@ TEST_F(ClientQueueWindowsTest, DirOpensTheApplicationsDirectory)
                     },
                     QStringLiteral("Dir"))
                     .ThenButton(QStringLiteral("OK")))
-        .Answer(DialogAnswer::Do(
-                    [](QWidget* dirDialog) {
-                        auto* dir = qobject_cast<CDirControlDlg*>(dirDialog);
-                        ASSERT_NE(dir, nullptr);
-                        const DirControlIds& ids = CDirControlDlg::Ids(DirVariant::Client);
-                        QTest::keyClicks(dir->NameList()->lineEdit(), QStringLiteral("BETA"));
-                        for (const auto& [id, text] :
-                             {std::pair{ids.company, "Beta plc"}, std::pair{ids.faxNumber, "0987"},
-                              std::pair{ids.attention, "Accounts"}}) {
-                            auto* edit = RequireDialogControl<QLineEdit>(dir, id);
-                            QTest::mouseClick(edit, Qt::LeftButton);
-                            QTest::keyClicks(edit, QString::fromLatin1(text));
-                        }
-                    },
-                    QStringLiteral("the entry BETA"))
-                    .ThenButton(QStringLiteral("OK")));
+        .Answer(TypeDirectoryEntry(QStringLiteral("BETA"), QStringLiteral("Beta plc"), QStringLiteral("0987"),
+                                   QStringLiteral("Accounts")));
     EXPECT_TRUE(m_windows.EditQueueEntry(m_record));
     dialogs.Settle();
     EXPECT_EQ(dialogs.Titles(), (QStringList{"Send Queue Entry  - 000123", "Directory Control"}));

@@ -6,8 +6,10 @@
 // the real dialogs, and values of the client profile.
 
 #include "faxclient/ClientSettings.h"
+#include "faxsend/ui/DirControlDlg.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/ComboChoices.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/ScopedEnvironment.h"
 
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 // What any picture of the window must show: each visible button, label,
 // edit and list inside the window, and each button's and one-line label's
@@ -85,6 +88,32 @@ inline void ClickOnText(QAbstractButton* button)
 {
     const int width = std::min(button->width(), button->sizeHint().width());
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(width / 2, button->height() / 2));
+}
+
+// The directory control dialog as the user fills it: the name typed over
+// the one it opens on, then company, fax number and attention, then OK.
+inline DialogAnswer TypeDirectoryEntry(const QString& code, const QString& company, const QString& faxNumber,
+                                       const QString& attention)
+{
+    return DialogAnswer::Do(
+               [=](QWidget* window) {
+                   auto* dialog = qobject_cast<CDirControlDlg*>(window);
+                   ASSERT_NE(dialog, nullptr) << "no directory control dialog";
+                   const DirControlIds& ids = CDirControlDlg::Ids(DirVariant::Client);
+                   const std::pair<QLineEdit*, QString> fields[] = {
+                       {dialog->NameList()->lineEdit(), code},
+                       {RequireDialogControl<QLineEdit>(dialog, ids.company), company},
+                       {RequireDialogControl<QLineEdit>(dialog, ids.faxNumber), faxNumber},
+                       {RequireDialogControl<QLineEdit>(dialog, ids.attention), attention},
+                   };
+                   for (const auto& [edit, text] : fields) {
+                       edit->setFocus(Qt::TabFocusReason);
+                       QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                       QTest::keyClicks(edit, text);
+                   }
+               },
+               QStringLiteral("the entry ") + code)
+        .ThenButton(QStringLiteral("OK"));
 }
 
 // The real save chooser answered as a user answers it: the file type of the

@@ -395,16 +395,14 @@ TEST_F(SendQueueEntryDlgTest, DirFillsToDestinationAndAttentionFromTheDirectory)
         return directory;
     });
     EXPECT_EQ(asked, 0);
-    WhenModal<CDirControlDlg>([](CDirControlDlg& dialog) {
-        const DirControlIds& ids = CDirControlDlg::Ids(DirVariant::Client);
-        QTest::keyClicks(dialog.NameList()->lineEdit(), QStringLiteral("GAMMA"));
-        QTest::keyClicks(RequireDialogControl<QLineEdit>(&dialog, ids.company), QStringLiteral("Gamma GmbH"));
-        QTest::keyClicks(RequireDialogControl<QLineEdit>(&dialog, ids.faxNumber), QStringLiteral("0049 30 1"));
-        QTest::keyClicks(RequireDialogControl<QLineEdit>(&dialog, ids.attention), QStringLiteral("Einkauf"));
-        RequireDialogControl<QPushButton>(&dialog, CDirControlDlg::IDC_OK)->click();
-        EXPECT_FALSE(dialog.isVisible());
-    });
-    Click(EntryDlg::IDC_DIR);
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(TypeDirectoryEntry(QStringLiteral("GAMMA"), QStringLiteral("Gamma GmbH"),
+                                          QStringLiteral("0049 30 1"), QStringLiteral("Einkauf")));
+        Click(EntryDlg::IDC_DIR);
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Directory Control")});
+    }
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Text(EntryDlg::IDC_TO), QStringLiteral("Gamma GmbH"));
     EXPECT_EQ(Text(EntryDlg::IDC_DESTINATION), QStringLiteral("0049 30 1"));
@@ -426,8 +424,13 @@ TEST_F(SendQueueEntryDlgTest, DirCancelledChangesNothing)
     directory.SetDataFolder(folder.path() + u'/');
     directory.LoadDirectory();
     Open(kQueued, [&directory]() -> CQorDir& { return directory; });
-    WhenModal<CDirControlDlg>([](CDirControlDlg& dialog) { dialog.reject(); });
-    Click(EntryDlg::IDC_DIR);
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Key(Qt::Key_Escape));
+        Click(EntryDlg::IDC_DIR);
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Directory Control")});
+    }
     EXPECT_EQ(Text(EntryDlg::IDC_TO), QStringLiteral("Acme Ltd"));
     Ok();
     EXPECT_FALSE(m_dialog->IsModified());
@@ -437,26 +440,28 @@ TEST_F(SendQueueEntryDlgTest, DirCancelledChangesNothing)
 TEST_F(SendQueueEntryDlgTest, AdvancedShowsTheQueueAndTransmissionFigures)
 {
     Open(kQueued);
-    bool shown = false;
-    WhenModal<CAdvancedEntryDlg>([&shown](CAdvancedEntryDlg& dialog) {
-        shown = true;
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Advanced   - 000123"));
-        const std::pair<int, const char*> figures[] = {
-            {CAdvancedEntryDlg::IDC_QUEUED_DATE, "09/03/26"},
-            {CAdvancedEntryDlg::IDC_QUEUED_TIME, "17:45:00"},
-            {CAdvancedEntryDlg::IDC_RETRY_COUNT, "000"},
-            {CAdvancedEntryDlg::IDC_TRANSMIT_TIME, "000042"},
-        };
-        for (const auto& [id, text] : figures) {
-            QLineEdit* box = RequireDialogControl<QLineEdit>(&dialog, id);
-            EXPECT_EQ(box->text(), QString::fromLatin1(text)) << id;
-            EXPECT_TRUE(box->isReadOnly()) << id;
-        }
-        SaveScreenshot(&dialog, QStringLiteral("client-advanced-entry-131.png"));
-        RequireDialogControl<QPushButton>(&dialog, IDOK)->click();
-    });
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do(
+                       [](QWidget* dialog) {
+                           const std::pair<int, const char*> figures[] = {
+                               {CAdvancedEntryDlg::IDC_QUEUED_DATE, "09/03/26"},
+                               {CAdvancedEntryDlg::IDC_QUEUED_TIME, "17:45:00"},
+                               {CAdvancedEntryDlg::IDC_RETRY_COUNT, "000"},
+                               {CAdvancedEntryDlg::IDC_TRANSMIT_TIME, "000042"},
+                           };
+                           for (const auto& [id, text] : figures) {
+                               QLineEdit* box = RequireDialogControl<QLineEdit>(dialog, id);
+                               EXPECT_EQ(box->text(), QString::fromLatin1(text)) << id;
+                               EXPECT_TRUE(box->isReadOnly()) << id;
+                           }
+                           ExpectControlsWhole(dialog);
+                           SaveScreenshot(dialog, QStringLiteral("client-advanced-entry-131.png"));
+                       },
+                       QStringLiteral("read the figures"))
+                       .ThenButton(QStringLiteral("OK")));
     Click(EntryDlg::IDC_ADVANCED);
-    EXPECT_TRUE(shown);
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Advanced   - 000123")});
     EXPECT_FALSE(m_dialog->IsModified());
 }
 
