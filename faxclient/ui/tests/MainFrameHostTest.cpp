@@ -10,6 +10,7 @@
 #include "platform/framework/Clock.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 
 #include <QLabel>
 
@@ -75,13 +76,11 @@ TEST_F(FrameWithHost, ASystemWithoutItsImagePathIsAskedForAgainAtTheFirstRequest
     app->SetFrame(&mainFrame);
     app->CopySettings(settings);
 
-    int asked = 0;
-    WhenModal<CSelectSystemDlg>([&](CSelectSystemDlg& dialog) {
-        ++asked;
-        dialog.reject();
-    });
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("Cancel")));
     EXPECT_FALSE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
-    EXPECT_EQ(asked, 1);
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Select AS/400")}) << "asked once, and no box after it";
 }
 
 } // namespace

@@ -7,10 +7,12 @@
 #include "platform/clientaccess/HostSetup.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedEmuhostStore.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -119,17 +121,24 @@ INSTANTIATE_TEST_SUITE_P(Picks, SelectSystemPick, ::testing::ValuesIn(kPickCases
 
 TEST_F(SelectSystem, ChooseSystemGivesTheNameOrNothingOnCancel)
 {
-    WhenModal<CSelectSystemDlg>([](CSelectSystemDlg& dialog) {
-        dialog.SystemList()->setCurrentRow(2);
-        dialog.OkButton()->click();
-    });
+    // The user clicks a system in the list and OK; then another, and
+    // Escape.
+    const auto clickRow = [](int row) {
+        return [row](QWidget* window) {
+            auto* dialog = dynamic_cast<CSelectSystemDlg*>(window);
+            ASSERT_NE(dialog, nullptr);
+            QListWidget* list = dialog->SystemList();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        };
+    };
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do(clickRow(2), QStringLiteral("HOSTC")).ThenButton(QStringLiteral("OK")));
     EXPECT_EQ(CSelectSystemDlg::ChooseSystem(nullptr), std::optional<QString>(QStringLiteral("HOSTC")));
 
-    WhenModal<CSelectSystemDlg>([](CSelectSystemDlg& dialog) {
-        dialog.SystemList()->setCurrentRow(1);
-        dialog.reject();
-    });
+    dialogs.Answer(DialogAnswer::Do(clickRow(1), QStringLiteral("HOSTB")).ThenKey(Qt::Key_Escape));
     EXPECT_EQ(CSelectSystemDlg::ChooseSystem(nullptr), std::nullopt);
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Titles(), (QStringList{"Select AS/400", "Select AS/400"}));
 }
 
 TEST(SelectSystemWithoutSystems, AnEmptyListKeepsOkDisabled)
