@@ -1,9 +1,9 @@
 #pragma once
 // What the client's window tests share: a picture of a window saved into the
 // build folder for a person to look at, with the check of what every such
-// picture must show, and the user's part in a modal
-// dialog played once the dialog is up, the save chooser answered through
-// the real dialogs, and values of the client profile.
+// picture must show; the user's part in the real dialogs (a click on a
+// button's text, a directory entry typed, the save chooser answered); and
+// values of the client profile.
 
 #include "faxclient/ClientSettings.h"
 #include "faxsend/ui/DirControlDlg.h"
@@ -19,18 +19,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -68,26 +67,27 @@ inline void SaveScreenshot(QWidget* window, const QString& fileName)
     EXPECT_TRUE(shot.save(QStringLiteral(KWVD_SCREENSHOT_DIR "/") + fileName)) << fileName.toStdString();
 }
 
-// Plays user on the modal dialog of type Dialog as soon as it runs; a dialog
-// the user left open is cancelled so the test goes on.
-template <class Dialog>
-void WhenModal(std::function<void(Dialog&)> user)
-{
-    QTimer::singleShot(0, [user] {
-        auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        user(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
-
 // A click where a user clicks a radio button or check box: on its mark and
 // text. A box stretched wider than these takes no click in the rest.
 inline void ClickOnText(QAbstractButton* button)
 {
     const int width = std::min(button->width(), button->sizeHint().width());
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(width / 2, button->height() / 2));
+}
+
+// The size typed into the platform's font dialog (its one field that takes
+// only numbers).
+inline void TypeFontSize(QWidget* fontDialog, const QString& size)
+{
+    for (auto* edit : fontDialog->findChildren<QLineEdit*>()) {
+        if (qobject_cast<const QIntValidator*>(edit->validator()) == nullptr)
+            continue;
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, size);
+        return;
+    }
+    ADD_FAILURE() << "no size field in \"" << fontDialog->windowTitle().toStdString() << "\"";
 }
 
 // The directory control dialog as the user fills it: the name typed over

@@ -27,7 +27,6 @@
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -999,16 +998,8 @@ struct ExpectedDialog
 // The font dialog's size typed as 20, then Enter.
 void TypeSizeTwenty(QWidget* dialog)
 {
-    for (auto* edit : dialog->findChildren<QLineEdit*>()) {
-        if (qobject_cast<const QIntValidator*>(edit->validator()) == nullptr)
-            continue;
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, QStringLiteral("20"));
-        QTest::keyClick(edit, Qt::Key_Return);
-        return;
-    }
-    ADD_FAILURE() << "no size field in \"" << dialog->windowTitle().toStdString() << "\"";
+    TypeFontSize(dialog, QStringLiteral("20"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
 struct ProgramMenuCase

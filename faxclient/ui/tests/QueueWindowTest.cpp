@@ -14,9 +14,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
@@ -401,19 +401,42 @@ TEST_F(QueueWindowTest, FocusOnTheListSetsTheQueueToolbar)
     EXPECT_EQ(frame->CurrentToolbarLayout(), ToolbarLayout::Queue);
 }
 
+// The entry of that text clicked, in whichever list of the dialog offers it.
+void ClickListEntry(QWidget* dialog, const QString& text)
+{
+    for (auto* list : dialog->findChildren<QListView*>()) {
+        const QModelIndexList found =
+            list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+        if (found.isEmpty() || !list->isVisible())
+            continue;
+        list->scrollTo(found.front());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found.front()).center());
+        return;
+    }
+    ADD_FAILURE() << "no list offers " << text.toStdString();
+}
+
 TEST_F(QueueWindowTest, FontChosenIsShownAndKeptForTheNextWindow)
 {
     OpenWindow();
     frame->MdiArea()->setActiveSubWindow(window.get());
-    QFont chosen(QStringLiteral("DejaVu Sans"));
-    chosen.setPixelSize(17);
-    chosen.setBold(true);
-    WhenModal<QFontDialog>([&](QFontDialog& dialog) {
-        dialog.setCurrentFont(chosen);
-        dialog.accept();
-    });
+    // In the platform's font dialog the user clicks DejaVu Sans among the
+    // families, Bold among its styles, types 13 as the size and presses
+    // Enter.
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do(
+                       [](QWidget* dialog) {
+                           for (const QString& entry : {QStringLiteral("DejaVu Sans"), QStringLiteral("Bold")})
+                               ClickListEntry(dialog, entry);
+                           TypeFontSize(dialog, QStringLiteral("13"));
+                       },
+                       QStringLiteral("Bold, 13"))
+                       .ThenKey(Qt::Key_Return));
 
     ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_FONT));
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Select Font")});
+    EXPECT_EQ(List().font().pointSize(), 13);
 
     const QueueFontSettings kept = View().FontSettings();
     EXPECT_LT(kept.height, 0);
