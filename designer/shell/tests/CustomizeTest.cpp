@@ -170,6 +170,22 @@ TEST_F(CustomizeTest, ANewToolbarGetsTheChosenCommandAndItsButtonRunsIt)
     EXPECT_EQ(frame->GetColumnWidths().second, 0);
 }
 
+// Backing out of the name box, by its button or by Escape, makes nothing.
+TEST_F(CustomizeTest, CancelInTheNameBoxMakesNoToolbar)
+{
+    ASSERT_NO_FATAL_FAILURE(Show());
+    RealDialogs dialogs;
+    dialogs
+        .Answer(DialogAnswer::Button(QStringLiteral("New..."))
+                    .ThenButton(QStringLiteral("New..."))
+                    .ThenButton(QStringLiteral("Close")))
+        .Answer(DialogAnswer::Type(QStringLiteral("Never")).ThenButton(QStringLiteral("Cancel")))
+        .Answer(DialogAnswer::Type(QStringLiteral("Never")).ThenKey(Qt::Key_Escape));
+    ASSERT_NO_FATAL_FAILURE(RunCustomize(dialogs));
+    EXPECT_EQ(dialogs.Count(), 3);
+    EXPECT_TRUE(frame->UserToolBars().BarIds().empty());
+}
+
 TEST_F(CustomizeTest, RenameRemoveAndDeleteThroughTheDialog)
 {
     ASSERT_NO_FATAL_FAILURE(Show());

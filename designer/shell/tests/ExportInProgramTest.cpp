@@ -13,6 +13,7 @@
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "tests/support/ComboChoices.h"
 #include "tests/support/RealDialogs.h"
+#include "tests/support/RowNames.h"
 #include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -177,6 +179,61 @@ TEST_F(ExportInProgramTest, HostFolderIsOfferedAndNoToReplaceShowsTheDialogAgain
     EXPECT_EQ(file.readAll(), QByteArray("old"));
     EXPECT_TRUE(prefs.DefaultExportPath.isEmpty()); // nothing was exported
 }
+
+struct MemberNameCase
+{
+    const char* name;
+    const char* button;
+    bool exported;
+};
+
+void PrintTo(const MemberNameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InvalidMemberName : public ExportInProgramTest, public ::testing::WithParamInterface<MemberNameCase>
+{};
+
+// A typed name the host cannot take is offered in its valid form: Yes
+// exports under it, No goes back to the chooser.
+TEST_P(InvalidMemberName, IsOfferedInItsValidForm)
+{
+    const MemberNameCase& c = GetParam();
+    const QString folder = PathIn(QStringLiteral("pcin"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    app->GetPreferences().SetDefaultExportPath(folder);
+
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::ChooseFile(QDir(folder).filePath(QStringLiteral("my report.jvx"))))
+        .Answer(DialogAnswer::Button(QString::fromLatin1(c.button)).ForText(QStringLiteral("is invalid")));
+    if (c.exported)
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(kNoTranslator));
+    else
+        dialogs.Answer(DialogAnswer::Key(Qt::Key_Escape));
+    EXPECT_TRUE(frame->ExecuteCommand(ID_FILE_EXPORT_WVD));
+    dialogs.Settle();
+
+    ASSERT_EQ(dialogs.Count(), 3) << dialogs.Texts().join(u'|').toStdString();
+    const ShownDialog question = dialogs.Shown()[1];
+    EXPECT_EQ(question.text, QStringLiteral("The Filename my report is invalid. Would you like to change it to "
+                                            "MYREPORT ?\nValid names must begin with a letter and be less than 9 "
+                                            "characters in length."));
+    EXPECT_EQ(question.buttons, (QStringList{"Yes", "No"}));
+    EXPECT_EQ(question.icon, QMessageBox::Warning);
+    if (!c.exported)
+        EXPECT_EQ(dialogs.Shown()[2].kind, QStringLiteral("CExportToAS400Dialog"));
+    EXPECT_EQ(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("MYREPORT.jvx"))), c.exported);
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("my report.jvx"))));
+    EXPECT_EQ(Doc()->WvdName().GetValue().trimmed() == QStringLiteral("MYREPORT"), c.exported);
+}
+
+const MemberNameCase kMemberNameCases[] = {
+    {"YesExportsUnderTheValidName", "Yes", true},
+    {"NoGoesBackToTheChooser", "No", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, InvalidMemberName, ::testing::ValuesIn(kMemberNameCases), NamedByRow);
 
 TEST_F(ExportInProgramTest, ImportXmlOnlyForXmlDocuments)
 {
