@@ -8,6 +8,7 @@
 #include "designer/document/ExportChoice.h"
 #include "designer/document/ExportFolder.h"
 #include "designer/document/Page.h"
+#include "designer/document/ui/ExportToAS400Dialog.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -104,8 +106,10 @@ TEST_F(ExportInProgramTest, ExportedFileReadsBackWithTheSamePageSettings)
     }
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(prefs.DefaultJVXVersion, 28);
-    EXPECT_TRUE(frame->GetStatusPane(0)->text().startsWith(QStringLiteral("WVD REPORT7 (version 28) exported to ")))
-        << frame->GetStatusPane(0)->text().toStdString();
+    // Auto Import was left ticked.
+    const QString told = frame->GetStatusPane(0)->text();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("WVD REPORT7 (version 28) exported to "))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("; its import was asked of "))) << told.toStdString();
 
     // A fresh document takes the file in; the exported one's changes go.
     {
@@ -178,6 +182,72 @@ TEST_F(ExportInProgramTest, HostFolderIsOfferedAndNoToReplaceShowsTheDialogAgain
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("old"));
     EXPECT_TRUE(prefs.DefaultExportPath.isEmpty()); // nothing was exported
+}
+
+// The chooser's two options: Overwrite Existing replaces a file without the
+// question and is offered ticked the next time; Auto Import is offered
+// ticked each time, and unticked no import is asked of the host.
+TEST_F(ExportInProgramTest, TheChoosersOptionsAreTakenAndOverwriteIsKept)
+{
+    const QString folder = PathIn(QStringLiteral("pcin"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    CPreferences& prefs = app->GetPreferences();
+    prefs.SetDefaultExportPath(folder);
+    Doc()->SetTitle(QStringLiteral("report 7"));
+    const QString path = QDir(folder).filePath(QStringLiteral("REPORT7.jvx"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    using CountProc = int (*)();
+    const auto remoteCalls =
+        reinterpret_cast<CountProc>(app->GetServerAccess().FindEntryPoint("Merrow2StubRemoteCallCount"));
+    ASSERT_NE(remoteCalls, nullptr);
+    const int callsBefore = remoteCalls();
+
+    struct Ticks
+    {
+        bool autoImport = false;
+        bool overwrite = false;
+    };
+    const auto look = [](Ticks* ticks) {
+        return DialogAnswer::Do(
+            [ticks](QWidget* dialog) {
+                auto* chooser = qobject_cast<CExportToAS400Dialog*>(dialog);
+                ASSERT_NE(chooser, nullptr);
+                ticks->autoImport = chooser->AutoImportBox()->isChecked();
+                ticks->overwrite = chooser->OverwriteBox()->isChecked();
+            },
+            QStringLiteral("look at the options"));
+    };
+    Ticks first;
+    Ticks second;
+    RealDialogs dialogs;
+    dialogs
+        .Answer(look(&first)
+                    .ThenButton(QStringLiteral("Overwrite Existing"))
+                    .ThenButton(QStringLiteral("Auto Import"))
+                    .Then([path](QWidget* dialog) { DialogAnswer::ChooseFile(path).Run(dialog); },
+                          QStringLiteral("choose the file")))
+        .Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(kNoTranslator))
+        .Answer(look(&second).ThenKey(Qt::Key_Escape));
+    EXPECT_TRUE(frame->ExecuteCommand(ID_FILE_EXPORT_WVD));
+    EXPECT_TRUE(frame->ExecuteCommand(ID_FILE_EXPORT_WVD));
+    dialogs.Settle();
+
+    // No question before the file was replaced.
+    EXPECT_EQ(dialogs.Count(), 3) << dialogs.Texts().join(u'|').toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_NE(file.readAll(), QByteArray("old"));
+    EXPECT_EQ(remoteCalls(), callsBefore);
+    EXPECT_FALSE(frame->GetStatusPane(0)->text().contains(QStringLiteral("import")))
+        << frame->GetStatusPane(0)->text().toStdString();
+    EXPECT_TRUE(first.autoImport);
+    EXPECT_FALSE(first.overwrite);
+    EXPECT_TRUE(second.autoImport);
+    EXPECT_TRUE(second.overwrite);
 }
 
 struct MemberNameCase
