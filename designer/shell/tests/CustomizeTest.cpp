@@ -160,7 +160,9 @@ TEST_F(CustomizeTest, ANewToolbarGetsTheChosenCommandAndItsButtonRunsIt)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->windowTitle(), QStringLiteral("My tools"));
     ASSERT_EQ(bar->actions().size(), 1);
-    bar->show();
+    // On the frame, where the user clicks its button.
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(frame->rect().contains(QRect(bar->mapTo(frame.get(), QPoint(0, 0)), bar->size())));
     frame->UpdateCommandUI();
     QWidget* button = bar->widgetForAction(bar->actions()[0]);
     ASSERT_NE(button, nullptr);

@@ -122,11 +122,28 @@ TEST_F(HostCommandsInProgram, TheApplicationsExecuteSubmitsEveryFileOfTheDefault
 {
     ASSERT_NO_FATAL_FAILURE(Start(kStubFolder));
     // The host runs no WVD without a name: the user gives one.
+    QStringList shownValues;
+    const int shownFields[] = {CKWVDDataDlg::IDC_SYSTEM, CKWVDDataDlg::IDC_FILE_NAME, CKWVDDataDlg::IDC_OUTPUT_QUEUE,
+                               CKWVDDataDlg::IDC_OUTPUT_QUEUE_LIBRARY, CKWVDDataDlg::IDC_WVD_LIBRARY};
     RealDialogs dialogs;
-    dialogs.Answer(TypedInto(CKWVDDataDlg::IDC_WVD_NAME, QStringLiteral("INVOICE")).ThenButton(QStringLiteral("OK")))
+    dialogs
+        .Answer(DialogAnswer::Do(
+                    [&](QWidget* dialog) {
+                        for (int id : shownFields)
+                            shownValues << FindDialogControl<QLineEdit>(dialog, id)->text();
+                    },
+                    QStringLiteral("look at the fields"))
+                    .Then(
+                        [](QWidget* dialog) {
+                            TypedInto(CKWVDDataDlg::IDC_WVD_NAME, QStringLiteral("INVOICE")).Run(dialog);
+                        },
+                        QStringLiteral("type the WVD"))
+                    .ThenButton(QStringLiteral("OK")))
         .Answer(DialogAnswer::Button(QStringLiteral("Cancel")));
     ASSERT_TRUE(app->OnCmdMsg(ID_FILE_EXECUTE_WVD));
     ASSERT_EQ(stub->crtwvdCalls, 1);
+    // The preferences, as the dialog offered them.
+    EXPECT_EQ(shownValues, (QStringList{"SYSA", "*ALL", "QPRINT", "KWVD", "KWVD"}));
     const CrtWvdRequest& sent = stub->lastRequest;
     EXPECT_EQ(sent.GetIdentity().GetFileName(), QStringLiteral("*ALL"));
     EXPECT_EQ(sent.GetIdentity().GetOutputQueue(), QStringLiteral("QPRINT"));
