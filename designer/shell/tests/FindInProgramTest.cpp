@@ -160,10 +160,11 @@ TEST_F(FindInProgram, PutAwayAndShownAgainItKeepsTheTextsTyped)
 
 TEST_F(FindInProgram, TheExplorersFindCommandShowsTheDialogOnItsDocument)
 {
-    // The pane runs the command itself; whether it is enabled is the frame's.
+    // Ctrl+F with the focus in the tree, as a user searching the elements
+    // listed there presses it.
     explorer->GetTree()->setFocus();
     EXPECT_TRUE(frame->Router().Query(ID_EDIT_FIND).IsEnabled());
-    EXPECT_TRUE(explorer->OnCmdMsg(ID_EDIT_FIND));
+    QTest::keyClick(explorer->GetTree(), Qt::Key_F, Qt::ControlModifier);
     auto* dialog = dynamic_cast<CFindReplaceDlg*>(frame->FindDialog());
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
