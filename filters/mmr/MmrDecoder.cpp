@@ -357,7 +357,9 @@ void MmrDecoder::ReadPage(const IoCallbacks* io, FilterFileHandle file, std::int
 
 bool MmrDecoder::DecodeRow(std::uint8_t* row)
 {
-    if (m_data.empty())
+    // A row that failed past the data leaves the position there: nothing
+    // more is read until the page starts again.
+    if (m_data.empty() || m_bitPos > 8 * m_dataBytes)
         return false;
     BitCursor bits(m_data.data(), m_dataBytes, m_bitPos);
     // A row starts after any fill bits; an EOL's tag bit chooses its coding.
