@@ -51,6 +51,8 @@ enum class State {
     ElementInOutput,   // the sample with an element of no children clicked in the output pane
     ContainerInOutput, // the sample with the loop clicked in the output pane
     ElementInExplorer, // the sample with an element picked in the explorer, which has the focus
+    ExplorerFocused,   // the explorer has the focus, no element picked
+    CopiedToExplorer,  // an element copied in the output pane, another picked in the explorer
     Changed,           // the sample after one change
     Undone,            // that change undone
     LastPage,          // the sample turned to its last page
@@ -92,7 +94,8 @@ struct MenuCase
     // What choosing it changes: it reads differently afterwards. Null when
     // the dialog is all the command shows.
     std::function<QString(const MenuCommands&)> observe;
-    // What it reads afterwards, where the row knows; null: only that it changed.
+    // What it reads afterwards, where the row knows (a cancel: what it read
+    // before); null: only that it changed.
     const char* after = nullptr;
 };
 
@@ -227,14 +230,18 @@ protected:
         case State::ContainerInOutput:
             ASSERT_NO_FATAL_FAILURE(ClickInOutput(Named(QStringLiteral("Items"))));
             break;
-        case State::ElementInExplorer: {
-            CFormElement* picked = Named(QStringLiteral("Bill to"));
-            ASSERT_NE(picked, nullptr);
-            Explorer().GetTree()->setFocus();
-            Explorer().GetTree()->SelectCaret(Explorer().FindItem(picked));
-            ASSERT_EQ(Explorer().GetSelectedElement(), picked);
+        case State::ElementInExplorer:
+            ASSERT_NO_FATAL_FAILURE(PickInExplorer(Named(QStringLiteral("Bill to"))));
             break;
-        }
+        case State::ExplorerFocused:
+            Explorer().GetTree()->setFocus();
+            ASSERT_EQ(Explorer().GetSelectedElement(), nullptr);
+            break;
+        case State::CopiedToExplorer:
+            ASSERT_NO_FATAL_FAILURE(ClickInOutput(Named(QStringLiteral("Bill to"))));
+            ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_COPY));
+            ASSERT_NO_FATAL_FAILURE(PickInExplorer(Named(QStringLiteral("Date"))));
+            break;
         case State::Changed:
         case State::Undone: {
             CDocChangeGuard change(&Doc());
@@ -288,6 +295,14 @@ protected:
             if (auto* element = static_cast<CFormElement*>(object); element->GetDescription() == description)
                 return element;
         return nullptr;
+    }
+
+    void PickInExplorer(CFormElement* element)
+    {
+        ASSERT_NE(element, nullptr);
+        Explorer().GetTree()->setFocus();
+        Explorer().GetTree()->SelectCaret(Explorer().FindItem(element));
+        ASSERT_EQ(Explorer().GetSelectedElement(), element);
     }
 
     // A user's click on the element where the output pane draws it.
@@ -385,9 +400,10 @@ TEST_P(MenuCommands, AreOfferedInTheirStateAndChoosingOneRunsIt)
     }
     if (c.observe) {
         const QString now = c.observe(*this);
-        EXPECT_NE(now, before);
         if (c.after != nullptr) {
             EXPECT_EQ(now.toStdString(), c.after);
+        } else {
+            EXPECT_NE(now, before);
         }
     }
 }
@@ -434,6 +450,11 @@ QString Selected(const MenuCommands& t)
 QString Page(const MenuCommands& t)
 {
     return QStringLiteral("%1 of %2").arg(t.Spooled().GetCurrentPageNumber()).arg(t.Spooled().GetPageCount());
+}
+// A page turn marks the document modified but is no step to undo.
+QString PageTurn(const MenuCommands& t)
+{
+    return Page(t) + QStringLiteral(", modified %1, undo %2").arg(t.Doc().IsModified()).arg(t.Doc().CanUndo());
 }
 QString PageText(const MenuCommands& t)
 {
@@ -581,8 +602,8 @@ const MenuCase kCases[] = {
      nullptr},
     {"paste_page_from_clipboard", S::TextOnClipboard, "File|Spooled File Tools|Paste From Clipboard", O::Enabled,
      {{"Replace Spooled File Text", DialogAnswer::Key(Qt::Key_Return)}}, PageText},
-    {"delete_current_page", S::Sample, "File|Spooled File Tools|Delete Current Page", O::Enabled, {}, Page,
-     "1 of 1"},
+    {"delete_current_page", S::Sample, "File|Spooled File Tools|Delete Current Page", O::Enabled, {}, PageTurn,
+     "1 of 1, modified 1, undo 1"},
     {"execute_a_wvd", S::Sample, "File|Execute a WVD", O::Enabled, {{"Execute WVD"}}, nullptr},
     {"execute_greyed_without_host_library", S::WithoutHostLibrary, "File|Execute a WVD", O::Greyed, {}, nullptr},
     {"recent_file_reopens_after_asking", S::Changed, "File|1 {document}", O::Enabled,
@@ -620,7 +641,10 @@ const MenuCase kCases[] = {
      nullptr},
     {"go_to_page", S::Sample, "Edit|Go to Page...", O::Enabled,
      {{"Goto Page", DialogAnswer::Key(Qt::Key_A, Qt::ControlModifier).ThenType(QStringLiteral("2"))
-                         .ThenKey(Qt::Key_Return)}}, Page, "2 of 2"},
+                         .ThenKey(Qt::Key_Return)}}, PageTurn, "2 of 2, modified 1, undo 0"},
+    {"go_to_page_cancelled_changes_nothing", S::Sample, "Edit|Go to Page...", O::Enabled,
+     {{"Goto Page", DialogAnswer::Key(Qt::Key_A, Qt::ControlModifier).ThenType(QStringLiteral("2"))
+                         .ThenKey(Qt::Key_Escape)}}, PageTurn, "1 of 2, modified 0, undo 0"},
     {"go_to_page_greyed_without_pages", S::NewDocument, "Edit|Go to Page...", O::Greyed, {}, nullptr},
     {"import_xml_greyed_in_a_design", S::Sample, "Edit|Import an XML File...", O::Greyed, {}, nullptr},
     {"import_xml", S::XmlDocument, "Edit|Import an XML File...", O::Enabled, {{"XML Files (*.xml *.xdr)"}},
@@ -633,6 +657,12 @@ const MenuCase kCases[] = {
     {"bring_to_front_in_the_explorer", S::ElementInExplorer, "Edit|Bring to Front", O::Enabled, {}, ZOrder},
     {"find_replace_from_the_explorer", S::ElementInExplorer, "Edit|Find/Replace", O::Enabled, {}, FindShown},
     {"properties_in_the_explorer", S::ElementInExplorer, "Edit|Properties...", O::Enabled, {}, SheetShown},
+    {"paste_in_the_explorer", S::CopiedToExplorer, "Edit|Paste", O::Enabled, {}, ElementCount},
+    {"cut_greyed_in_the_explorer_without_a_pick", S::ExplorerFocused, "Edit|Cut", O::Greyed, {}, nullptr},
+    {"copy_greyed_in_the_explorer_without_a_pick", S::ExplorerFocused, "Edit|Copy", O::Greyed, {}, nullptr},
+    {"move_down_greyed_in_the_explorer_without_a_pick", S::ExplorerFocused, "Edit|Move Down", O::Greyed, {}, nullptr},
+    {"properties_greyed_in_the_explorer_without_a_pick", S::ExplorerFocused, "Edit|Properties...", O::Greyed, {},
+     nullptr},
     {"print_greyed_in_the_explorer", S::ElementInExplorer, "File|Print...", O::Greyed, {}, nullptr},
     {"print_preview_greyed_in_the_explorer", S::ElementInExplorer, "File|Print Preview", O::Greyed, {}, nullptr},
     {"properties_greyed_without_an_element", S::Sample, "Edit|Properties...", O::Greyed, {}, nullptr},
@@ -646,10 +676,12 @@ const MenuCase kCases[] = {
     {"both_panes_greyed_for_xml", S::XmlDocument, "View|Both Panes", O::Greyed, {}, nullptr},
     {"full_screen", S::Sample, "View|Full Screen", O::Enabled, {}, FullScreen},
     {"explorer_window", S::Sample, "View|Explorer Window", O::Enabled, {}, ExplorerShown},
-    {"next_page", S::Sample, "View|Next Spooled File Page", O::Enabled, {}, Page, "2 of 2"},
+    {"next_page", S::Sample, "View|Next Spooled File Page", O::Enabled, {}, PageTurn,
+     "2 of 2, modified 1, undo 0"},
     {"next_page_greyed_on_the_last", S::LastPage, "View|Next Spooled File Page", O::Greyed, {}, nullptr},
     {"previous_page_greyed_on_the_first", S::Sample, "View|Previous Spooled File Page", O::Greyed, {}, nullptr},
-    {"previous_page", S::LastPage, "View|Previous Spooled File Page", O::Enabled, {}, Page, "1 of 2"},
+    {"previous_page", S::LastPage, "View|Previous Spooled File Page", O::Enabled, {}, PageTurn,
+     "1 of 2, modified 1, undo 0"},
     {"spooled_file_info_greyed_for_a_file_of_this_computer", S::Sample, "View|Spooled File Info...", O::Greyed, {},
      nullptr},
     {"spooled_file_info", S::FromHost, "View|Spooled File Info...", O::Enabled, {{"Spooled File Data"}}, nullptr},
