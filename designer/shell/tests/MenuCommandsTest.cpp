@@ -32,7 +32,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -522,8 +521,11 @@ QString Mails(const MenuCommands& t)
 QString Processes(const MenuCommands& t)
 {
     QStringList all;
-    for (const QStringList& started : t.ProcessesStarted())
+    for (QStringList started : t.ProcessesStarted()) {
+        if (started.front() == QCoreApplication::applicationFilePath())
+            started.front() = QStringLiteral("<this program>");
         all << started.join(u' ');
+    }
     return all.join(u';');
 }
 QString HelpShown(const MenuCommands& t)
@@ -568,7 +570,8 @@ using O = Offered;
 // clang-format off
 const MenuCase kCases[] = {
     // ---- File
-    {"new_window_starts_another_designer", S::Sample, "File|New Window", O::Enabled, {}, Processes},
+    {"new_window_starts_another_designer", S::Sample, "File|New Window", O::Enabled, {}, Processes,
+     "<this program> /NoSplash"},
     {"new_wvd_replaces_an_unchanged_document", S::Sample, "File|New WVD", O::Enabled, {}, Title},
     {"new_wvd_asks_about_a_changed_document", S::Changed, "File|New WVD", O::Enabled,
      {{"Save changes to sample.wvd?", DialogAnswer::Button(QStringLiteral("No"))}}, Title},
@@ -579,8 +582,8 @@ const MenuCase kCases[] = {
     {"save_as", S::Sample, "File|Save As...", O::Enabled, {{"Save As"}}, nullptr},
     {"import_wvd", S::Sample, "File|Import WVD...", O::Enabled, {{"WVD Export Files (*.jvx)"}}, nullptr},
     {"export_wvd", S::Sample, "File|Export WVD...", O::Enabled, {{"Export WVD"}}, nullptr},
-    {"send", S::Sample, "File|Send...", O::Enabled, {}, Mails},
-    {"send_to_the_maker", S::Sample, "File|Send to Qorvane...", O::Enabled, {}, Mails},
+    {"send", S::Sample, "File|Send...", O::Enabled, {}, Mails, "1"},
+    {"send_to_the_maker", S::Sample, "File|Send to Qorvane...", O::Enabled, {}, Mails, "1"},
     {"send_absent_without_mail", S::WithoutMail, "File|Send...", O::Absent, {}, nullptr},
     {"send_to_the_maker_absent_without_mail", S::WithoutMail, "File|Send to Qorvane...", O::Absent, {}, nullptr},
     {"page_setup", S::Sample, "File|Page Setup...", O::Enabled, {{"Page Setup"}}, nullptr},
@@ -608,7 +611,7 @@ const MenuCase kCases[] = {
     {"execute_greyed_without_host_library", S::WithoutHostLibrary, "File|Execute a WVD", O::Greyed, {}, nullptr},
     {"recent_file_reopens_after_asking", S::Changed, "File|1 {document}", O::Enabled,
      {{"Save changes to sample.wvd?", DialogAnswer::Button(QStringLiteral("No"))}}, Description},
-    {"exit", S::Sample, "File|Exit", O::Enabled, {}, WindowShown},
+    {"exit", S::Sample, "File|Exit", O::Enabled, {}, WindowShown, "0"},
 
     // ---- Edit
     {"undo_greyed_before_a_change", S::Sample, "Edit|Undo", O::Greyed, {}, nullptr},
@@ -745,7 +748,7 @@ const MenuCase kCases[] = {
 
     // ---- Help
     {"help_topics", S::Sample, "Help|Help Topics", O::Enabled, {}, HelpShown},
-    {"tutorial", S::Sample, "Help|Tutorial", O::Enabled, {}, HelpShown},
+    {"tutorial", S::Sample, "Help|Tutorial", O::Enabled, {}, HelpShown, "1 topic-98333"},
     {"about", S::Sample, "Help|About KWVD Designer...", O::Enabled, {{"About KWVD Designer"}}, nullptr},
 };
 // clang-format on
