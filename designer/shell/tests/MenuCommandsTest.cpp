@@ -473,9 +473,10 @@ QString Columns(const MenuCommands& t)
     const auto [input, output] = t.Frame().GetColumnWidths();
     return QStringLiteral("%1 %2").arg(input).arg(output);
 }
+// Full screen shows no menu bar.
 QString FullScreen(const MenuCommands& t)
 {
-    return QString::number(t.Frame().IsFullScreen());
+    return QStringLiteral("full %1, menu bar %2").arg(t.Frame().IsFullScreen()).arg(t.Frame().menuBar()->isVisible());
 }
 QString ExplorerShown(const MenuCommands& t)
 {
@@ -677,7 +678,7 @@ const MenuCase kCases[] = {
     {"input_pane_greyed_for_xml", S::XmlDocument, "View|Input Pane", O::Greyed, {}, nullptr},
     {"output_pane_greyed_for_xml", S::XmlDocument, "View|Output Pane", O::Greyed, {}, nullptr},
     {"both_panes_greyed_for_xml", S::XmlDocument, "View|Both Panes", O::Greyed, {}, nullptr},
-    {"full_screen", S::Sample, "View|Full Screen", O::Enabled, {}, FullScreen},
+    {"full_screen", S::Sample, "View|Full Screen", O::Enabled, {}, FullScreen, "full 1, menu bar 0"},
     {"explorer_window", S::Sample, "View|Explorer Window", O::Enabled, {}, ExplorerShown},
     {"next_page", S::Sample, "View|Next Spooled File Page", O::Enabled, {}, PageTurn,
      "2 of 2, modified 1, undo 0"},
