@@ -529,6 +529,14 @@ QString Processes(const MenuCommands& t)
     }
     return all.join(u';');
 }
+// The languages the Language submenu lists.
+QString Languages(const MenuCommands& t)
+{
+    QStringList names;
+    for (const QAction* item : t.Frame().GetLanguageMenu()->actions())
+        names << item->text() + (item->isChecked() ? QStringLiteral(" (chosen)") : QString());
+    return names.join(u',');
+}
 QString HelpShown(const MenuCommands& t)
 {
     QStringList pages;
@@ -706,6 +714,8 @@ const MenuCase kCases[] = {
     {"look_black_style", S::Sample, "View|Application Look|Office 2007|Black Style", O::Enabled, {}, Look,
      "33320"},
     {"status_bar", S::Sample, "View|Status Bar", O::Enabled, {}, StatusBarShown},
+    {"language_lists_the_languages", S::Sample, "View|Language", O::Enabled, {}, Languages,
+     "British English (chosen)"},
     {"options", S::Sample, "View|Options...", O::Enabled, {{"Options"}}, nullptr},
 
     // ---- Insert
