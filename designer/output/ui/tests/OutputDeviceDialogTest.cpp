@@ -8,6 +8,7 @@
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/output/OutputDeviceTypeTable.h"
 #include "designer/output/ui/OutputDeviceDialogView.h"
+#include "designer/output/ui/OutputDeviceSettingsSheets.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsGeneralPageTesting.h"
 #include "tests/support/ComboChoices.h"
 #include "tests/support/RealDialogs.h"
@@ -497,6 +498,41 @@ TEST_F(OutputDeviceDialogTest, DelRemovesTheSelectedDeviceNotAnEqualTwin)
 namespace {
 
 // ------------------------------------------------------------- Settings
+
+// Settings with a new name typed and a type chosen: the device is made
+// first and its real settings window opens on it; Cancel there keeps it.
+TEST_F(OutputDeviceDialogWindowTest, SettingsOpenTheRealWindowOnTheTypedDevice)
+{
+    ScriptedDesignerServices services;
+    services.deviceSettingsWindow = &MakeOutputDeviceSettingsWindow;
+    Master("PRT01", 0);
+    QString settingsTitle;
+    const DialogAnswer typed = DialogAnswer::Do(
+                                   [](QWidget* window) {
+                                       QLineEdit* name =
+                                           RequireDialogControl<QComboBox>(window, Dialog::IDC_NAME)->lineEdit();
+                                       name->setFocus(Qt::TabFocusReason);
+                                       name->selectAll();
+                                   },
+                                   QStringLiteral("to the name"))
+                                   .ThenType(QStringLiteral("MAIL2"))
+                                   .Then(
+                                       [](QWidget* window) {
+                                           ChooseInList(RequireDialogControl<QComboBox>(window, Dialog::IDC_TYPE),
+                                                        QStringLiteral("Email"), ComboRoad::ArrowKeys);
+                                       },
+                                       QStringLiteral("Email"));
+    EXPECT_FALSE(Run(nullptr, Look(Click(Dialog::IDC_SETTINGS, typed)).ThenButton(QStringLiteral("Cancel")),
+                     {DialogAnswer::Key(Qt::Key_Escape)}));
+
+    ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown[1].title, QStringLiteral("Output Device (*EML)"));
+    COutputDevice* made = COutputDeviceManager::FindMasterByName(QStringLiteral("MAIL2"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetType(), 4);
+    EXPECT_EQ(nameShown, QStringLiteral("MAIL2"));
+    EXPECT_EQ(listed, (QStringList{"MAIL2", "PRT01"}));
+}
 
 TEST_F(OutputDeviceDialogTest, SettingsInDefaultModeEditTheDefaultDevice)
 {
