@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -533,6 +534,34 @@ TEST_F(DirControlTest, BrowseCancelledChangesNothing)
     EXPECT_EQ(shown.size(), 1u);
     EXPECT_EQ(m_dir->CurrentPath(), Path(QStringLiteral("fax.dir")));
     EXPECT_EQ(Names().size(), 3);
+}
+
+// A file that is no directory is refused when browsed to: the user is told
+// what it is not and that it cannot be opened, and the dialog stays on the
+// directory it showed.
+TEST_F(DirControlTest, BrowseToAFileThatIsNoDirectoryKeepsTheOneShown)
+{
+    Open(DirVariant::Library);
+    const QString broken = Path(QStringLiteral("notes.dir"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a directory");
+    }
+    const auto shown = WithRealDialogs([this] { QTest::mouseClick(Button(Ids().browse), Qt::LeftButton); },
+                                       {DialogAnswer::ChooseFile(broken), DialogAnswer::Button(QStringLiteral("OK")),
+                                        DialogAnswer::Button(QStringLiteral("OK"))});
+    QStringList texts;
+    for (const ShownDialog& window : shown)
+        texts << window.text;
+    EXPECT_EQ(texts, (QStringList{QString(), QStringLiteral("Not a Darvel Directory File"),
+                                  QStringLiteral("Cannot open Directory: ") + broken}))
+        << texts.join(u'|').toStdString();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].kind, QStringLiteral("QFileDialog"));
+    EXPECT_EQ(m_dir->CurrentPath(), Path(QStringLiteral("fax.dir")));
+    EXPECT_EQ(m_dialog->DirectoryList()->currentText(), Path(QStringLiteral("fax.dir")));
+    EXPECT_EQ(Names(), (QStringList{"ACME", "BROWN", "SMITH"}));
 }
 
 class DirControlRunVariants : public DirControlTest, public ::testing::WithParamInterface<DirVariant>
