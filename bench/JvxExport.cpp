@@ -1,6 +1,8 @@
 // The JVX export and import of a generated document of 1,000 elements at
 // version 28, each paired with the plain I/O of the same file: the export
-// with creating, writing, forcing to disk and renaming the same bytes, the
+// with creating, writing, forcing to disk and renaming the same bytes and
+// forcing the folder to disk (the export's file is on disk, under its name,
+// once the export returns: the least that promise costs), the
 // import with reading the file and cutting it into its record fields. Each
 // prints its ratio. Beside them, the export's own safe save of the same
 // bytes against the same plain I/O: the part of the export's ratio that is
@@ -32,7 +34,9 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -132,7 +136,7 @@ double SecondsOf(const std::function<void()>& work)
 
 // What a safe save of the bytes costs at the least: a new file beside the
 // target, the bytes written in one call and forced to disk, then renamed
-// over the target.
+// over the target, and the folder forced to disk so that the rename is.
 void WriteSyncRename(const BenchDocument& bench, const QByteArray& temporary, const QByteArray& target)
 {
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -150,6 +154,11 @@ void WriteSyncRename(const BenchDocument& bench, const QByteArray& temporary, co
     ::fsync(fd);
     ::close(fd);
     ::rename(temporary.constData(), target.constData());
+    const int folder = ::open(bench.folder.path().toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    ::fsync(folder);
+    ::close(folder);
 }
 
 // The least an import does with the file: read it and cut every line into
@@ -196,18 +205,38 @@ qsizetype ReadRecordFields(const QByteArray& path)
     return kept;
 }
 
-// Times first and second back to back, in turn first, and keeps the ratio.
-double TimePair(bool& firstFirst, const std::function<void()>& first, const std::function<void()>& second,
-                PairedRatios& ratios)
+// A forced write here ends only at the disk's next flush, which comes at a
+// fixed interval (4 ms on the machine these figures were first taken on).
+// Timed back to back, every side starts as the one before ends, at the same
+// point of that cycle, so that a few tenths of a millisecond of work before
+// the write cost a whole interval every time, or never. Each pair therefore
+// waits, untimed, a pause of random length before each of its sides, the
+// same for both: both start at one point of the cycle, spread evenly over
+// it from pair to pair, as a save the user starts meets it.
+std::chrono::microseconds RandomPause()
 {
+    static std::mt19937 random(76);
+    return std::chrono::microseconds(std::uniform_int_distribution<int>(0, 9999)(random));
+}
+
+// Times first and second back to back, in turn first, each after the
+// untimed pause, and keeps the ratio.
+double TimePair(bool& firstFirst, const std::function<void()>& first, const std::function<void()>& second,
+                PairedRatios& ratios, std::chrono::microseconds pause = {})
+{
+    const auto timeAfterPause = [pause](const std::function<void()>& work) {
+        if (pause.count() > 0)
+            std::this_thread::sleep_for(pause);
+        return SecondsOf(work);
+    };
     double firstSeconds = 0.0;
     double secondSeconds = 0.0;
     if (firstFirst) {
-        firstSeconds = SecondsOf(first);
-        secondSeconds = SecondsOf(second);
+        firstSeconds = timeAfterPause(first);
+        secondSeconds = timeAfterPause(second);
     } else {
-        secondSeconds = SecondsOf(second);
-        firstSeconds = SecondsOf(first);
+        secondSeconds = timeAfterPause(second);
+        firstSeconds = timeAfterPause(first);
     }
     firstFirst = !firstFirst;
     ratios.ratios.push_back(firstSeconds / secondSeconds);
@@ -230,7 +259,7 @@ void BM_ExportJvxAgainstIo(benchmark::State& state)
                 if (!bench.doc.ExportJVXFile(bench.path, member, 28))
                     state.SkipWithError("export failed");
             },
-            [&] { WriteSyncRename(bench, temporary, target); }, ExportRatios());
+            [&] { WriteSyncRename(bench, temporary, target); }, ExportRatios(), RandomPause());
         state.SetIterationTime(seconds);
     }
     state.counters["file_bytes"] = static_cast<double>(bench.bytes.size());
@@ -251,7 +280,7 @@ void BM_SafeSaveAgainstIo(benchmark::State& state)
                 kwvd::SaveFileReplacing(
                     saved, [&](CFile& file) { file.Write(bench.bytes.data(), static_cast<UINT>(bench.bytes.size())); });
             },
-            [&] { WriteSyncRename(bench, temporary, target); }, SafeSaveRatios());
+            [&] { WriteSyncRename(bench, temporary, target); }, SafeSaveRatios(), RandomPause());
         state.SetIterationTime(seconds);
     }
     state.counters["ratio_to_io"] = SafeSaveRatios().Median();
@@ -293,8 +322,8 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    ExportRatios().Print("JVX export / (create + write + fsync + rename)");
-    SafeSaveRatios().Print("safe save of the same bytes / (create + write + fsync + rename)");
+    ExportRatios().Print("JVX export / (create + write + fsync + rename + folder fsync)");
+    SafeSaveRatios().Print("safe save of the same bytes / (create + write + fsync + rename + folder fsync)");
     ImportRatios().Print("JVX import / (read + split into record fields)");
     return 0;
 }

@@ -3,9 +3,12 @@
 // memory), the PT31MMR filter alone on the page in memory, and the imaging
 // core opening the page as an MMR file on disk. BM_RatiosInOneRun times the
 // three in turn within each iteration and reports the medians of the paired
-// ratios, so that load from other programs falls on all three alike.
+// ratios, so that load from other programs falls on all three alike. Before
+// any timing, the filter's rows and the core's image are checked pixel for
+// pixel against libtiff's decode.
 #include "filters/common/FilterEntries.h"
 #include "platform/imaging/Pictra.h"
+#include "platform/imaging/PictraImage.h"
 #include "tests/support/FaxStreams.h"
 
 #include <benchmark/benchmark.h>
@@ -109,6 +112,15 @@ public:
         return ok;
     }
 
+    // Whether the pixel at x of row y (from the top) is black: the filter's
+    // rows come bottom first, a set bit white.
+    bool Black(int x, int y) const
+    {
+        const std::uint8_t* row =
+            m_rows.data() + static_cast<std::size_t>(BitmapRowBytes(1, kWidth) * (kHeight - 1 - y));
+        return ((row[x / 8] >> (7 - x % 8)) & 1) == 0;
+    }
+
 private:
     std::vector<std::uint8_t> m_rows;
 };
@@ -122,9 +134,21 @@ public:
         const BitmapInfoHeader* info = image ? PtImageInfo(image, nullptr) : nullptr;
         const bool ok = info && info->biWidth == kWidth && info->biHeight == kHeight;
         benchmark::DoNotOptimize(info);
+        if (ok && m_keep) {
+            m_pixels = image->pixels;
+            m_keep = false;
+        }
         PtFreeImage(image);
         return ok;
     }
+
+    // The next run keeps its page's pixels for Black.
+    void KeepPixels() { m_keep = true; }
+    bool Black(int x, int y) const { return qGray(m_pixels.pixel(x, y)) < 128; }
+
+private:
+    bool m_keep = false;
+    QImage m_pixels;
 };
 
 class LibtiffDecode
@@ -153,10 +177,33 @@ public:
         return ok;
     }
 
+    // A set bit is black in a G4 fax.
+    bool Black(int x, int y) const
+    {
+        return ((m_rows[static_cast<std::size_t>(y * ((kWidth + 7) / 8) + x / 8)] >> (7 - x % 8)) & 1) != 0;
+    }
+
 private:
     faxtest::MemoryTiff m_file;
     std::vector<std::uint8_t> m_rows;
 };
+
+// Decodes the page once each way; false unless the filter's and the core's
+// pixels are libtiff's, every one.
+bool SameAsLibtiff(LibtiffDecode& libtiff, FilterDecode& filter, CoreDecode& core)
+{
+    core.KeepPixels();
+    if (!libtiff.Run() || !filter.Run() || !core.Run())
+        return false;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool black = libtiff.Black(x, y);
+            if (filter.Black(x, y) != black || core.Black(x, y) != black)
+                return false;
+        }
+    }
+    return true;
+}
 
 template <typename Decode>
 void BM_Decode(benchmark::State& state)
@@ -199,6 +246,10 @@ void BM_RatiosInOneRun(benchmark::State& state)
     std::vector<double> filterRatios;
     std::vector<double> coreRatios;
     bool ok = true;
+    if (!SameAsLibtiff(libtiff, filter, core)) {
+        state.SkipWithError("the filter or the core decoded other pixels than libtiff");
+        return;
+    }
     for (auto _ : state) {
         const double tiffTime = Seconds(libtiff, &ok);
         const double filterTime = Seconds(filter, &ok);

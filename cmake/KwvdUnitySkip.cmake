@@ -128,6 +128,7 @@ set(KWVD_UNITY_SKIP
   designer/shell/tests/HostCommandsInProgramTest.cpp
   designer/shell/tests/HostSpooledFileEndToEndTest.cpp
   designer/shell/tests/LanguageSupportTest.cpp
+  designer/shell/tests/MenuCommandsTest.cpp
   designer/shell/tests/NewUserTest.cpp
   designer/shell/tests/OneFailureOneBoxTest.cpp
   designer/shell/tests/PageCommandsInProgramTest.cpp

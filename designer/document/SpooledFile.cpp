@@ -160,37 +160,53 @@ const char16_t* FindLineEnd(const char16_t* from, const char16_t* to)
 // yet built keep their lines here, each block freed once no page needs it.
 using TextBlock = std::shared_ptr<const char16_t[]>;
 
+namespace {
+
+// Calls take(target, text) for each line of a page's text that stores one,
+// in file order: the page's lines are applied again as the read applied
+// them, from the line that opened the page. Lines end at LF or CR; lines
+// shorter than a prefix, empty ones between CR and LF among them, store
+// nothing. A line that asks for a new page here is the page's first, which
+// the read already took as the page break: it stores nothing.
+template <typename Take>
+void ApplyPageLines(const char16_t* from, const char16_t* to, int& lineIndex, Take take)
+{
+    while (from != to) {
+        const char16_t* const end = FindLineEnd(from, to);
+        const QStringView line(from, end - from);
+        int target = 0;
+        if (line.size() >= 4 && PrintControlTarget(line, lineIndex, target) == PrintControlResult::Stored) {
+            lineIndex = target;
+            take(target, line.sliced(4));
+        }
+        from = end == to ? to : end + 1;
+    }
+}
+
+} // namespace
+
 struct UnbuiltPageLines
 {
-    // Where a line's text stands in a block; no text for a line that was
-    // never stored, which stays a null string.
+    // Where the page's lines stand: the text of the page's lines, line ends
+    // included, in one stretch of each block it crosses. The lines are
+    // found again when the page is built, so that a page waiting to be
+    // shown costs a few words, not a word pair per line.
+    struct Stretch
+    {
+        TextBlock block;
+        const char16_t* begin = nullptr;
+        const char16_t* end = nullptr;
+    };
+
+    std::vector<Stretch> stretches;
+    int lineCount = 0; // one past the highest line stored
+    int width = 0;     // the longest line, as the page dimensions count it
+
     struct Span
     {
         const char16_t* text = nullptr;
         qsizetype length = 0;
     };
-
-    std::vector<TextBlock> blocks; // those the spans point into
-    std::vector<Span> lines;       // by line number
-    int width = 0;                 // the longest line, as the page dimensions count it
-
-    void Store(int lineNumber, QStringView line, const TextBlock& block)
-    {
-        if (lines.size() <= static_cast<size_t>(lineNumber))
-            lines.resize(static_cast<size_t>(lineNumber) + 1);
-        lines[static_cast<size_t>(lineNumber)] = Span{line.utf16(), line.size()};
-        if (blocks.empty() || blocks.back() != block)
-            blocks.push_back(block);
-    }
-
-    void Finish()
-    {
-        for (const Span& span : lines) {
-            if (span.text != nullptr)
-                width = std::max(width,
-                                 static_cast<int>(std::min<qsizetype>(span.length, CSpooledFile::kMaxPageDimension)));
-        }
-    }
 
     // The page's texts go into one block of their own, each ended by a null
     // as every string's is, and each line shares that block: one allocation
@@ -199,7 +215,17 @@ struct UnbuiltPageLines
     // own first, as any shared string does.
     void Build(CStringArray& page) const
     {
-        page.SetSize(static_cast<qsizetype>(lines.size()));
+        // A line never stored stays a null string; an empty text that was
+        // stored is an empty one. A later text for a line replaces the
+        // earlier.
+        std::vector<Span> lines(static_cast<size_t>(lineCount));
+        int lineIndex = 0;
+        for (const Stretch& stretch : stretches) {
+            ApplyPageLines(stretch.begin, stretch.end, lineIndex, [&](int target, QStringView text) {
+                lines[static_cast<size_t>(target)] = Span{text.utf16(), text.size()};
+            });
+        }
+        page.SetSize(lineCount);
         qsizetype units = 0;
         for (const Span& span : lines)
             if (span.text != nullptr)
@@ -212,8 +238,6 @@ struct UnbuiltPageLines
         char16_t* at = block.ptr;
         for (size_t i = 0; i < lines.size(); ++i) {
             const Span& span = lines[i];
-            // A line never stored stays a null string; an empty text that
-            // was stored is an empty one.
             if (span.text == nullptr)
                 continue;
             std::copy_n(span.text, span.length, at);
@@ -231,7 +255,9 @@ namespace {
 
 // Reads a local spooled file block by block straight into the blocks the
 // pages keep their texts in: a line is read where it stands and never
-// copied, and a long file is never held twice.
+// copied, and a long file is never held twice. A block is filled to its
+// end, and the last is sized to what the file has left, so the blocks
+// hold the file and little more.
 class PrintControlReader
 {
 public:
@@ -244,15 +270,19 @@ public:
     {
         // Read straight into units: the file's byte order is the machine's.
         static_assert(std::endian::native == std::endian::little);
+        const ULONGLONG length = file.GetLength();
+        ULONGLONG readBytes = 0;
         for (;;) {
-            if (m_blockBytes - m_filledBytes < kReadBytes)
-                StartBlock();
+            if (m_filledBytes == m_blockBytes)
+                StartBlock(length > readBytes ? length - readBytes : 0);
             auto* bytes = reinterpret_cast<BYTE*>(m_blockStart);
-            const UINT got = file.Read(bytes + m_filledBytes, kReadBytes);
+            const UINT got = file.Read(bytes + m_filledBytes,
+                                       static_cast<UINT>(std::min<size_t>(kReadBytes, m_blockBytes - m_filledBytes)));
             if (got == 0)
                 break;
             m_empty = false;
             m_filledBytes += got;
+            readBytes += got;
             if (!TakeUnits())
                 return false;
             if (m_stopped)
@@ -264,7 +294,7 @@ public:
         if (!valid)
             return false;
         if (!m_stopped)
-            AddPage();
+            AddPage(m_blockStart + end);
         return true;
     }
 
@@ -273,17 +303,27 @@ public:
     bool WasEmpty() const { return m_empty; }
 
 private:
-    static constexpr UINT kReadBytes = 64 * 1024;
-    static constexpr size_t kBlockBytes = 1024 * 1024;
+    static constexpr size_t kReadBytes = 64 * 1024;
+    // A block takes this much after the line it carries over, so that every
+    // read but a file's last is whole and ends where a block may.
+    static constexpr size_t kBlockBytes = 16 * kReadBytes;
 
-    // A new block, taking along the line the old one cuts (and an odd byte).
-    void StartBlock()
+    // A new block, taking along the line the old one cuts (and an odd byte);
+    // left is what the file still holds as far as is known, 0 when not known.
+    void StartBlock(ULONGLONG left)
     {
         auto* const oldBytes = reinterpret_cast<const BYTE*>(m_blockStart);
         const size_t carried = m_filledBytes - m_lineStart * 2;
+        // The page being read goes on in the new block.
+        if (m_blockStart != nullptr)
+            KeepStretch(m_blockStart + m_lineStart);
         // Doubling keeps a line longer than a block from being copied over
-        // and over.
-        const size_t units = std::max(kBlockBytes, 2 * carried + kReadBytes) / 2 + 1;
+        // and over. The last block takes what is left, with room for the
+        // read that finds the end.
+        size_t bytes = std::max(carried + kBlockBytes, 2 * carried + kReadBytes);
+        if (left > 0 && left < bytes - carried)
+            bytes = carried + static_cast<size_t>(left) + 2;
+        const size_t units = (bytes + 1) / 2;
         std::shared_ptr<char16_t[]> block(new char16_t[units]);
         if (carried > 0)
             std::memcpy(block.get(), oldBytes + m_lineStart * 2, carried);
@@ -293,6 +333,7 @@ private:
         m_blockBytes = units * 2;
         m_blockStart = block.get();
         m_block = std::move(block);
+        m_pageBegin = m_blockStart;
     }
 
     bool TakeUnits()
@@ -302,8 +343,10 @@ private:
         size_t at = m_scan;
         if (m_atStart && at != end) {
             m_atStart = false;
-            if (base[at] == kByteOrderMark)
+            if (base[at] == kByteOrderMark) {
                 m_lineStart = ++at;
+                m_pageBegin = base + at;
+            }
         }
         if (m_afterCarriageReturn && at != end) {
             m_afterCarriageReturn = false;
@@ -339,7 +382,7 @@ private:
         int target = 0;
         PrintControlResult result = PrintControlTarget(line, m_lineIndex, target);
         if (result == PrintControlResult::NewPage) {
-            AddPage();
+            AddPage(line.utf16());
             if (++m_pageCount > m_pageLimit) {
                 m_stopped = true;
                 return true;
@@ -350,29 +393,57 @@ private:
         }
         if (result == PrintControlResult::Stored) {
             m_lineIndex = target;
-            m_page->Store(target, line.sliced(4), m_block);
+            Store(target, line.size() - 4);
         }
         return result != PrintControlResult::Invalid;
     }
 
-    void AddPage()
+    // Only the lengths the page's lines end with are kept while it is read,
+    // for its width; the texts stay in the blocks.
+    void Store(int lineNumber, qsizetype length)
     {
-        m_page->Finish();
-        const size_t lines = m_page->lines.size();
+        const auto at = static_cast<size_t>(lineNumber);
+        if (m_lengths.size() <= at)
+            m_lengths.resize(at + 1, -1);
+        m_lengths[at] = length;
+    }
+
+    // The page's text in the current block, up to end, joins the page.
+    void KeepStretch(const char16_t* end)
+    {
+        if (end != m_pageBegin)
+            m_page->stretches.push_back({m_block, m_pageBegin, end});
+        m_pageBegin = end;
+    }
+
+    // The page read so far ends where end stands in the current block.
+    void AddPage(const char16_t* end)
+    {
+        KeepStretch(end);
+        m_page->stretches.shrink_to_fit();
+        m_page->lineCount = static_cast<int>(m_lengths.size());
+        for (const qsizetype length : m_lengths) {
+            if (length >= 0)
+                m_page->width = std::max(
+                    m_page->width, static_cast<int>(std::min<qsizetype>(length, CSpooledFile::kMaxPageDimension)));
+        }
+        m_lengths.clear();
         auto page = std::make_unique<CStringArray>();
         m_pages.AddTail(page.get());
         m_unbuilt.emplace(page.release(), std::move(m_page));
-        // Pages of one report are much alike.
         m_page = std::make_unique<UnbuiltPageLines>();
-        m_page->lines.reserve(lines);
     }
 
     CObList& m_pages;
     UnbuiltPages& m_unbuilt;
     const int m_pageLimit;
     std::unique_ptr<UnbuiltPageLines> m_page;
+    // The final length of each line of the page being read, -1 for a line
+    // not stored.
+    std::vector<qsizetype> m_lengths;
     TextBlock m_block;
-    char16_t* m_blockStart = nullptr; // m_block's units, written by the reads
+    char16_t* m_blockStart = nullptr;      // m_block's units, written by the reads
+    const char16_t* m_pageBegin = nullptr; // where the page being read starts in m_block
     size_t m_blockBytes = 0;
     size_t m_filledBytes = 0;
     size_t m_lineStart = 0; // the unit the line being read starts at
@@ -392,7 +463,7 @@ void RaiseToPage(const CStringArray* page, const UnbuiltPages& unbuilt, int& wid
         return;
     if (const auto found = unbuilt.find(page); found != unbuilt.end()) {
         const UnbuiltPageLines& lines = *found->second;
-        const qsizetype last = static_cast<qsizetype>(lines.lines.size()) - 1;
+        const qsizetype last = static_cast<qsizetype>(lines.lineCount) - 1;
         length = std::max(length, static_cast<int>(std::min<qsizetype>(last, CSpooledFile::kMaxPageDimension)));
         width = std::max(width, lines.width);
         return;

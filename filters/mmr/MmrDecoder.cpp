@@ -18,7 +18,8 @@ enum class Mode : std::uint8_t {
     Vertical
 };
 
-struct ModeEntry
+// Four bytes, loaded at once.
+struct alignas(4) ModeEntry
 {
     Mode mode = Mode::Invalid;
     std::uint8_t length = 0;
@@ -55,28 +56,11 @@ const ModeTable& Modes()
     return table;
 }
 
-// Clears the bits [from, to) of a row: black pixels.
-[[gnu::always_inline]] inline void FillBlack(std::uint8_t* row, int from, int to)
-{
-    if (from >= to)
-        return;
-    const int first = from >> 3;
-    const int last = (to - 1) >> 3;
-    const std::uint8_t firstMask = static_cast<std::uint8_t>(0xFFu >> (from & 7));
-    const std::uint8_t lastMask = static_cast<std::uint8_t>(0xFFu << (7 - ((to - 1) & 7)));
-    if (first == last) {
-        row[first] &= static_cast<std::uint8_t>(~(firstMask & lastMask));
-        return;
-    }
-    row[first] &= static_cast<std::uint8_t>(~firstMask);
-    if (last > first + 1)
-        std::memset(row + first + 1, 0, static_cast<std::size_t>(last - first - 1));
-    row[last] &= static_cast<std::uint8_t>(~lastMask);
-}
-
-// Zero bytes after the page's data: the window loads 8 bytes at a time a
-// little ahead of the bits used, and a row fails soon after it runs past the
-// data (all-zero bits are no valid code).
+// Zero bytes after the page's data: the window loads 8 bytes at a time up to
+// 8 bytes ahead of the bits used, and a row fails soon after it runs past
+// the data, since all-zero bits are no valid code: the bits used never get
+// more than a code's length past the data before the row fails, so a load
+// never reaches past the padding.
 constexpr std::size_t kPadding = 32;
 
 std::uint64_t LoadBigEndian64(const std::uint8_t* p)
@@ -88,62 +72,79 @@ std::uint64_t LoadBigEndian64(const std::uint8_t* p)
     return value;
 }
 
+void StoreBigEndian64(std::uint8_t* p, std::uint64_t value)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        value = __builtin_bswap64(value);
+    std::memcpy(p, &value, sizeof value);
+}
+
 // The read position in the page's bits, kept in locals while a row is
 // decoded so that the stores into the row cannot be taken to change it: a
-// left-aligned window refilled eight bytes at a time without a test.
+// left-aligned window refilled eight bytes at a time without a test. The
+// bits used are counted from where the window stands, and checked against
+// the data once a row is decoded, and at each step where zero bits are
+// skipped.
 class BitCursor
 {
 public:
     BitCursor(const std::uint8_t* data, std::size_t dataBytes, std::size_t pos)
-        : m_next(data + std::min(pos >> 3, dataBytes + kPadding - 8)), m_last(data + dataBytes + kPadding - 8),
-          m_used(pos), m_limit(8 * dataBytes)
+        : m_data(data), m_next(data + std::min(pos >> 3, dataBytes + kPadding - 8)), m_limit(8 * dataBytes)
     {
         Refill();
         m_window <<= pos & 7;
         m_count -= static_cast<int>(pos & 7);
     }
 
-    // At least 56 bits in the window; past the padding only zeros come in.
+    // At least 56 bits in the window; past the data only zeros come in.
     void Refill()
     {
         m_window |= LoadBigEndian64(m_next) >> m_count;
-        m_next = std::min(m_next + ((63 - m_count) >> 3), m_last);
+        m_next += (63 - m_count) >> 3;
         m_count |= 56;
     }
     // The next bits, 13 at most; zeros past the data.
     unsigned Peek(int bits) const { return static_cast<unsigned>(m_window >> (64 - bits)); }
-    // False once the bits used run past the data: the row fails then.
-    bool Consume(int bits)
+    void Consume(int bits)
     {
         m_window <<= bits;
         m_count -= bits;
-        m_used += static_cast<std::size_t>(bits);
-        return m_used <= m_limit;
     }
-    std::size_t Used() const { return m_used; }
+    // The bits used; the window's unused bits are the last m_count loaded.
+    std::size_t Used() const
+    {
+        return 8 * static_cast<std::size_t>(m_next - m_data) - static_cast<std::size_t>(m_count);
+    }
+    // False once the bits used run past the data: the row fails then.
+    bool WithinData() const { return Used() <= m_limit; }
 
 private:
+    const std::uint8_t* m_data;
     const std::uint8_t* m_next;
-    const std::uint8_t* m_last;
     std::uint64_t m_window = 0;
     int m_count = 0;
-    std::size_t m_used;
     std::size_t m_limit;
 };
 
-// Where the next changing element goes; a row refuses more than fit.
+// Where the next changing element goes; a row refuses more than fit. Each
+// change also flips its pixel's bit in the row's toggles, one bit a pixel
+// in 64-bit words, most significant first, from which the row is drawn.
 struct Changes
 {
     int* next;
     int* end;
+    std::uint64_t* toggles;
 
     bool Push(int position)
     {
         if (next == end)
             return false;
         *next++ = position;
+        toggles[position >> 6] ^= kFirstPixel >> (position & 63);
         return true;
     }
+
+    static constexpr std::uint64_t kFirstPixel = std::uint64_t{1} << 63;
 };
 
 [[gnu::always_inline]] inline int ReadRun(BitCursor& bits, const RunCodeEntry* table, int width)
@@ -151,8 +152,9 @@ struct Changes
     int total = 0;
     for (;;) {
         const RunCodeEntry entry = table[bits.Peek(kRunCodeLookupBits)];
-        if (entry.Length() == 0 || !bits.Consume(entry.Length()))
+        if (entry.Length() == 0)
             return -1;
+        bits.Consume(entry.Length());
         total += entry.Run();
         if (!entry.MakeUp())
             return total;
@@ -162,41 +164,87 @@ struct Changes
     }
 }
 
-bool DecodeOneDimensional(BitCursor& bits, Changes& changes, int width, std::uint8_t* row)
+// Skips zero bits up to the next one bit; false when none comes within
+// the data.
+bool SkipZeroBits(BitCursor& bits)
+{
+    while (bits.Peek(1) == 0) {
+        bits.Consume(1);
+        if (!bits.WithinData())
+            return false;
+        bits.Refill();
+    }
+    return true;
+}
+
+// The row's pixels from the toggles of its changing elements: each change
+// flips the colour from its pixel on, white first, so a pixel is black
+// where the toggles up to it are odd, found a word at a time. Pixels from
+// whiteFrom on stay white, as do the bits of the last byte past the width.
+void RenderRow(const std::uint64_t* toggles, int width, int whiteFrom, std::uint8_t* row)
+{
+    const int rowBytes = (width + 7) / 8;
+    std::uint64_t parity = 0; // all ones while the colour is black
+    for (int word = 0; 8 * word < rowBytes; ++word) {
+        const int end = 64 * (word + 1);
+        std::uint64_t black = toggles[word];
+        black ^= black >> 1;
+        black ^= black >> 2;
+        black ^= black >> 4;
+        black ^= black >> 8;
+        black ^= black >> 16;
+        black ^= black >> 32;
+        black ^= parity;
+        parity = std::uint64_t{0} - (black & 1);
+        const int first = 64 * word;
+        if (whiteFrom < end)
+            black &= whiteFrom <= first ? 0 : ~(~std::uint64_t{0} >> (whiteFrom - first));
+        std::uint8_t* const out = row + 8 * word;
+        if (rowBytes - 8 * word >= 8) {
+            StoreBigEndian64(out, ~black);
+        } else {
+            std::uint8_t bytes[8];
+            StoreBigEndian64(bytes, ~black);
+            std::memcpy(out, bytes, static_cast<std::size_t>(rowBytes - 8 * word));
+        }
+    }
+}
+
+// Each decoder fills the row's changes and says from where the row stays
+// white: where the coding stopped early, or the width.
+bool DecodeOneDimensional(BitCursor& bits, Changes& changes, int width, int& whiteFrom)
 {
     bits.Refill();
     if (bits.Peek(8) == 0) {
-        while (bits.Peek(1) == 0) {
-            if (!bits.Consume(1))
-                return false;
-            bits.Refill();
-        }
-        if (!bits.Consume(1))
+        if (!SkipZeroBits(bits))
             return false;
+        bits.Consume(1);
     }
     const RunCodeEntry* const white = FaxRunCodes::White();
     const RunCodeEntry* const black = FaxRunCodes::Black();
     int a0 = 0;
     bool isBlack = false;
     while (a0 < width) {
+        whiteFrom = a0;
         bits.Refill();
         if (bits.Peek(8) == 0)
-            break; // an EOL or garbage inside the row: the rest stays white
+            return true; // an EOL or garbage inside the row: the rest stays white
         const int run = ReadRun(bits, isBlack ? black : white, width);
         if (run < 0)
             return false;
         const int end = std::min(a0 + run, width);
-        if (isBlack)
-            FillBlack(row, a0, end);
         a0 = end;
-        if (!changes.Push(a0))
+        if (!changes.Push(a0)) {
+            whiteFrom = isBlack ? a0 : whiteFrom;
             return false;
+        }
         isBlack = !isBlack;
     }
+    whiteFrom = width;
     return true;
 }
 
-bool DecodeTwoDimensional(BitCursor& bits, const int* reference, Changes& changes, int width, std::uint8_t* row)
+bool DecodeTwoDimensional(BitCursor& bits, const int* reference, Changes& changes, int width, int& whiteFrom)
 {
     const ModeEntry* const modes = Modes().entries;
     const RunCodeEntry* const white = FaxRunCodes::White();
@@ -207,58 +255,49 @@ bool DecodeTwoDimensional(BitCursor& bits, const int* reference, Changes& change
     // to black, so b1 is the first entry of the colour's parity right of a0.
     std::size_t j = 0;
     while (a0 < width) {
+        whiteFrom = std::max(a0, 0);
         while (reference[j] <= a0)
             j += 2;
         const int b1 = reference[j];
         const int start = std::max(a0, 0);
 
         bits.Refill();
-        int a1 = b1; // V0, the commonest code, tested before the table
-        if (bits.Peek(1) != 0) {
-            if (!bits.Consume(1))
+        const ModeEntry mode = modes[bits.Peek(7)];
+        if (mode.mode == Mode::Vertical) {
+            const int a1 = b1 + mode.offset;
+            if (static_cast<unsigned>(a1 - start) > static_cast<unsigned>(width - start))
                 return false;
-        } else {
-            const ModeEntry mode = modes[bits.Peek(7)];
-            if (mode.mode == Mode::Invalid || !bits.Consume(mode.length))
+            bits.Consume(mode.length);
+            if (!changes.Push(a1))
                 return false;
-            if (mode.mode == Mode::Pass) {
-                const int b2 = reference[j + 1];
-                if (color)
-                    FillBlack(row, start, b2);
-                a0 = b2;
-                continue;
-            }
-            if (mode.mode == Mode::Horizontal) {
-                const int first = ReadRun(bits, color ? black : white, width);
-                if (first < 0)
-                    return false;
-                const int second = ReadRun(bits, color ? white : black, width);
-                if (second < 0)
-                    return false;
-                a1 = start + first;
-                const int a2 = a1 + second;
-                if (a2 > width)
-                    return false;
-                FillBlack(row, color ? start : a1, color ? a1 : a2);
-                if (!changes.Push(a1) || !changes.Push(a2))
-                    return false;
-                a0 = a2;
-                continue;
-            }
-            a1 = b1 + mode.offset;
-            if (a1 < start || a1 > width)
-                return false;
+            a0 = a1;
+            color ^= 1;
+            // The entry before b1 is the first candidate of the other parity.
+            j = j > 0 ? j - 1 : 1;
+            continue;
         }
-        // Vertical modes: b1 lies right of a0 and within the row for V0.
-        if (color)
-            FillBlack(row, start, a1);
-        if (!changes.Push(a1))
+        if (mode.mode == Mode::Invalid)
             return false;
-        a0 = a1;
-        color ^= 1;
-        // The entry before b1 is the first candidate of the other parity.
-        j = j > 0 ? j - 1 : 1;
+        bits.Consume(mode.length);
+        if (mode.mode == Mode::Pass) {
+            a0 = reference[j + 1];
+            continue;
+        }
+        const int first = ReadRun(bits, color ? black : white, width);
+        if (first < 0)
+            return false;
+        const int second = ReadRun(bits, color ? white : black, width);
+        if (second < 0)
+            return false;
+        const int a1 = start + first;
+        const int a2 = a1 + second;
+        if (a2 > width)
+            return false;
+        if (!changes.Push(a1) || !changes.Push(a2))
+            return false;
+        a0 = a2;
     }
+    whiteFrom = width;
     return a0 == width;
 }
 
@@ -274,6 +313,7 @@ void MmrDecoder::Reset(const IoCallbacks* io, FilterFileHandle file, int width, 
     const std::size_t capacity = 2 * static_cast<std::size_t>(m_width) + 8 + kSentinels;
     m_reference.assign(capacity, m_width);
     m_current.assign(capacity, m_width);
+    m_toggles.assign(static_cast<std::size_t>(m_width / 64 + 1), 0);
     ReadPage(io, file, std::max<std::int64_t>(firstBlockLength, 0), std::max<std::int64_t>(pageDataLength, 0));
 }
 
@@ -317,24 +357,32 @@ void MmrDecoder::ReadPage(const IoCallbacks* io, FilterFileHandle file, std::int
 
 bool MmrDecoder::DecodeRow(std::uint8_t* row)
 {
-    if (m_data.empty())
+    // A row that failed past the data leaves the position there: nothing
+    // more is read until the page starts again.
+    if (m_data.empty() || m_bitPos > 8 * m_dataBytes)
         return false;
     BitCursor bits(m_data.data(), m_dataBytes, m_bitPos);
     // A row starts after any fill bits; an EOL's tag bit chooses its coding.
     bool ok = true;
     while (ok && bits.Peek(12) == 0) {
-        ok = bits.Consume(1);
+        bits.Consume(1);
+        ok = bits.WithinData();
         bits.Refill();
     }
     if (ok && bits.Peek(12) == 1) {
         m_oneDimensional = (bits.Peek(13) & 1) != 0;
-        ok = bits.Consume(13);
+        bits.Consume(13);
+        ok = bits.WithinData();
     }
-    Changes changes{m_current.data(), m_current.data() + m_current.size() - kSentinels};
+    Changes changes{m_current.data(), m_current.data() + m_current.size() - kSentinels, m_toggles.data()};
     if (ok) {
-        std::memset(row, 0xFF, static_cast<std::size_t>((m_width + 7) / 8));
-        ok = m_oneDimensional ? DecodeOneDimensional(bits, changes, m_width, row)
-                              : DecodeTwoDimensional(bits, m_reference.data(), changes, m_width, row);
+        std::fill(m_toggles.begin(), m_toggles.end(), std::uint64_t{0});
+        int whiteFrom = 0;
+        ok = m_oneDimensional ? DecodeOneDimensional(bits, changes, m_width, whiteFrom)
+                              : DecodeTwoDimensional(bits, m_reference.data(), changes, m_width, whiteFrom);
+        // A code that ran past the data fails the row, wherever it ended.
+        ok = ok && bits.WithinData();
+        RenderRow(m_toggles.data(), m_width, whiteFrom, row);
     }
     m_bitPos = bits.Used();
     if (!ok)

@@ -43,6 +43,8 @@ private:
     // by sentinels at the width.
     std::vector<int> m_reference;
     std::vector<int> m_current;
+    // The current row's changes as flipped bits, a word per 64 pixels.
+    std::vector<std::uint64_t> m_toggles;
 };
 
 } // namespace kwvd::mmr

@@ -444,10 +444,15 @@ private:
 
     static void ForceClose(QWidget* dialog)
     {
+        QPointer<QWidget> open = dialog;
         if (auto* modalDialog = qobject_cast<QDialog*>(dialog))
             modalDialog->reject();
-        if (dialog && dialog->isVisible())
-            dialog->close();
+        if (open && open->isVisible())
+            open->close();
+        // A dialog that takes no Cancel (a task dialog without one) still
+        // ends, so the test goes on to fail instead of hanging.
+        if (auto* modalDialog = qobject_cast<QDialog*>(open.data()); modalDialog && modalDialog->isVisible())
+            modalDialog->QDialog::done(QDialog::Rejected);
     }
 
     // Re-entered from the nested event loop of a dialog that an answer

@@ -1,8 +1,9 @@
-// Find and replace in the program: the dialog the frame makes on first use
-// (from its menu or from the explorer), a hit shown as the selection of the
-// explorer and the property sheet, the frame's document notices keeping the
-// dialog clear of removed elements (delete, undo, new, a JVX import), and a
-// picture of the dialog over the main window with its hit selected.
+// Find and replace in the program, typed and clicked as a user does: the
+// dialog the frame makes on first use (from its menu or from the explorer),
+// a hit shown as the selection of the explorer and the property sheet, the
+// frame's document notices keeping the dialog clear of removed elements
+// (delete, undo, new, a JVX import), the boxes met on the way, and a picture
+// of the dialog over the main window with its hit selected.
 
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
@@ -13,6 +14,8 @@
 #include "designer/views/explorer/ExplorerPane.h"
 #include "designer/views/find/FindReplaceDlg.h"
 #include "platform/app/CommandRouter.h"
+#include "tests/support/RealDialogs.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +27,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <ostream>
+
 namespace {
+
+const QString kReachedEnd =
+    QStringLiteral("The search has reached the end of the Elements.\nWould you like to start back at the beginning ?");
 
 class FindInProgram : public ProgramTest
 {
@@ -72,6 +81,21 @@ protected:
 
     void Click(CFindReplaceDlg* dialog, int id) { QTest::mouseClick(dialog->Button(id), Qt::LeftButton); }
 
+    // The field's text replaced by the user's typing.
+    static void TypeInto(QLineEdit* field, const QString& text)
+    {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+    }
+
+    // Find Next is the dialog's default: Enter in the find field runs it.
+    static void TypeAndFind(CFindReplaceDlg* dialog, const QString& find)
+    {
+        TypeInto(dialog->FindEdit(), find);
+        QTest::keyClick(dialog->FindEdit(), Qt::Key_Return);
+    }
+
     // Every element the dialog holds is one the document lists.
     void ExpectOnlyListedElements(CFindReplaceDlg* dialog, const char* when)
     {
@@ -98,6 +122,7 @@ TEST_F(FindInProgram, TheFrameMakesOneDialogAndKeepsIt)
     CFindReplaceDlg* dialog = ShowFind();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Find/Replace"));
     EXPECT_EQ(dialog->Search().GetDocument(), doc);
     EXPECT_EQ(dialog->parentWidget(), frame);
     Click(dialog, CFindReplaceDlg::ID_CANCEL);
@@ -106,12 +131,40 @@ TEST_F(FindInProgram, TheFrameMakesOneDialogAndKeepsIt)
     EXPECT_TRUE(dialog->isVisible());
 }
 
+// However the user puts the dialog away, it only hides: the texts typed
+// are there when it comes back.
+TEST_F(FindInProgram, PutAwayAndShownAgainItKeepsTheTextsTyped)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CFindReplaceDlg*)> putAway;
+    };
+    const Case cases[] = {
+        {"Cancel", [this](CFindReplaceDlg* dialog) { Click(dialog, CFindReplaceDlg::ID_CANCEL); }},
+        {"Escape", [](CFindReplaceDlg* dialog) { QTest::keyClick(dialog->FindEdit(), Qt::Key_Escape); }},
+        {"close box", [](CFindReplaceDlg* dialog) { dialog->close(); }},
+    };
+    for (const Case& c : cases) {
+        CFindReplaceDlg* dialog = ShowFind();
+        ASSERT_NE(dialog, nullptr) << c.name;
+        TypeInto(dialog->FindEdit(), QStringLiteral("Var"));
+        TypeInto(dialog->ReplaceEdit(), QStringLiteral("Val"));
+        c.putAway(dialog);
+        EXPECT_FALSE(dialog->isVisible()) << c.name;
+        EXPECT_EQ(ShowFind(), dialog) << c.name;
+        EXPECT_EQ(dialog->FindEdit()->text(), QStringLiteral("Var")) << c.name;
+        EXPECT_EQ(dialog->ReplaceEdit()->text(), QStringLiteral("Val")) << c.name;
+    }
+}
+
 TEST_F(FindInProgram, TheExplorersFindCommandShowsTheDialogOnItsDocument)
 {
-    // The pane runs the command itself; whether it is enabled is the frame's.
+    // Ctrl+F with the focus in the tree, as a user searching the elements
+    // listed there presses it.
     explorer->GetTree()->setFocus();
     EXPECT_TRUE(frame->Router().Query(ID_EDIT_FIND).IsEnabled());
-    EXPECT_TRUE(explorer->OnCmdMsg(ID_EDIT_FIND));
+    QTest::keyClick(explorer->GetTree(), Qt::Key_F, Qt::ControlModifier);
     auto* dialog = dynamic_cast<CFindReplaceDlg*>(frame->FindDialog());
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
@@ -122,21 +175,67 @@ TEST_F(FindInProgram, AHitIsTheSelectionOfTheExplorerAndTheSheet)
 {
     CFindReplaceDlg* dialog = ShowFind();
     ASSERT_NE(dialog, nullptr);
-    dialog->FindEdit()->setText(QStringLiteral("Variable"));
-    Click(dialog, CFindReplaceDlg::ID_FIND_NEXT);
+    RealDialogs dialogs;
+    TypeAndFind(dialog, QStringLiteral("Variable"));
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Count(), 0) << dialogs.Texts().join(u'|').toStdString();
     EXPECT_EQ(dialog->Search().GetCurrentElement(), variable);
     EXPECT_EQ(explorer->GetSelectedElement(), variable);
     EXPECT_EQ(explorer->GetTree()->GetCaretItem(), explorer->FindItem(variable));
     EXPECT_EQ(frame->GetAnchorElement(), variable);
 }
 
+struct StartAgainCase
+{
+    const char* name;
+    const char* button;
+    bool foundAgain;
+};
+
+void PrintTo(const StartAgainCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PastTheLastHit : public FindInProgram, public ::testing::WithParamInterface<StartAgainCase>
+{};
+
+// Past the last hit the user is asked whether to start again: Yes finds the
+// first hit once more, No leaves nothing found.
+TEST_P(PastTheLastHit, TheUserIsAskedToStartAgain)
+{
+    const StartAgainCase& c = GetParam();
+    CFindReplaceDlg* dialog = ShowFind();
+    ASSERT_NE(dialog, nullptr);
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Button(QString::fromLatin1(c.button)));
+    TypeAndFind(dialog, QStringLiteral("Text"));
+    ASSERT_EQ(dialog->Search().GetCurrentElement(), text);
+    QTest::keyClick(dialog->FindEdit(), Qt::Key_Return);
+    dialogs.Settle();
+    ASSERT_EQ(dialogs.Count(), 1);
+    const ShownDialog box = dialogs.Shown().front();
+    EXPECT_EQ(box.text, kReachedEnd);
+    EXPECT_EQ(box.buttons, (QStringList{"Yes", "No"}));
+    EXPECT_EQ(box.icon, QMessageBox::Question);
+    EXPECT_EQ(dialog->Search().GetCurrentElement(), c.foundAgain ? text : nullptr);
+    EXPECT_EQ(explorer->GetSelectedElement(), text);
+}
+
+const StartAgainCase kStartAgainCases[] = {
+    {"Yes", "Yes", true},
+    {"No", "No", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, PastTheLastHit, ::testing::ValuesIn(kStartAgainCases), NamedByRow);
+
 TEST_F(FindInProgram, FindAndReplaceAfterDeletingTheCurrentElementAndItsContainer)
 {
     CFindReplaceDlg* dialog = ShowFind();
     ASSERT_NE(dialog, nullptr);
-    dialog->FindEdit()->setText(QStringLiteral("Variable"));
-    dialog->ReplaceEdit()->setText(QStringLiteral("Value"));
-    Click(dialog, CFindReplaceDlg::ID_FIND_NEXT);
+    RealDialogs dialogs;
+    TypeInto(dialog->ReplaceEdit(), QStringLiteral("Value"));
+    TypeAndFind(dialog, QStringLiteral("Variable"));
     ASSERT_EQ(dialog->Search().GetCurrentElement(), variable);
     {
         CDocChangeGuard guard(doc);
@@ -144,11 +243,13 @@ TEST_F(FindInProgram, FindAndReplaceAfterDeletingTheCurrentElementAndItsContaine
     }
     EXPECT_EQ(dialog->Search().GetCurrentElement(), nullptr);
     ExpectOnlyListedElements(dialog, "after deleting the current element");
+    // With nothing found Replace only searches on, here to the end.
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("No")).ForText(kReachedEnd));
     Click(dialog, CFindReplaceDlg::ID_REPLACE);
     EXPECT_EQ(dialog->Search().GetCurrentElement(), nullptr);
 
-    dialog->FindEdit()->setText(QStringLiteral("Source"));
-    dialog->ReplaceEdit()->setText(QStringLiteral("Origin"));
+    TypeInto(dialog->FindEdit(), QStringLiteral("Source"));
+    TypeInto(dialog->ReplaceEdit(), QStringLiteral("Origin"));
     ShowFind();
     Click(dialog, CFindReplaceDlg::ID_FIND_NEXT);
     ASSERT_EQ(dialog->Search().GetCurrentElement(), source);
@@ -158,19 +259,25 @@ TEST_F(FindInProgram, FindAndReplaceAfterDeletingTheCurrentElementAndItsContaine
     }
     EXPECT_EQ(dialog->Search().GetCurrentElement(), nullptr);
     ExpectOnlyListedElements(dialog, "after deleting the container");
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("No")).ForText(kReachedEnd));
     Click(dialog, CFindReplaceDlg::ID_REPLACE);
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("No")).ForText(kReachedEnd));
     Click(dialog, CFindReplaceDlg::ID_FIND_NEXT);
     ExpectOnlyListedElements(dialog, "after searching again");
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Texts(), QStringList(3, kReachedEnd));
 }
 
 TEST_F(FindInProgram, FindAndReplaceAfterUndoNewAndAJvxImport)
 {
     CFindReplaceDlg* dialog = ShowFind();
     ASSERT_NE(dialog, nullptr);
-    dialog->FindEdit()->setText(QStringLiteral("Text"));
-    dialog->ReplaceEdit()->setText(QStringLiteral("Line"));
-    Click(dialog, CFindReplaceDlg::ID_FIND_NEXT);
+    RealDialogs dialogs;
+    TypeInto(dialog->ReplaceEdit(), QStringLiteral("Line"));
+    TypeAndFind(dialog, QStringLiteral("Text"));
     ASSERT_EQ(dialog->Search().GetCurrentElement(), text);
+    // The only hit replaced, the search goes on to the end.
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("No")).ForText(kReachedEnd));
     Click(dialog, CFindReplaceDlg::ID_REPLACE);
     ASSERT_EQ(text->GetDescription(), QStringLiteral("Line"));
 
@@ -181,6 +288,7 @@ TEST_F(FindInProgram, FindAndReplaceAfterUndoNewAndAJvxImport)
     Click(dialog, CFindReplaceDlg::ID_FIND_NEXT);
     ASSERT_NE(dialog->Search().GetCurrentElement(), nullptr);
     EXPECT_EQ(dialog->Search().GetCurrentElement()->GetDescription(), QStringLiteral("Text"));
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("No")).ForText(kReachedEnd));
     Click(dialog, CFindReplaceDlg::ID_REPLACE);
     ExpectOnlyListedElements(dialog, "after replacing after undo");
 
@@ -190,9 +298,8 @@ TEST_F(FindInProgram, FindAndReplaceAfterUndoNewAndAJvxImport)
     QString member = QStringLiteral("FINDTEST");
     ASSERT_TRUE(doc->ExportJVXFile(folder.filePath(QStringLiteral("FINDTEST.jvx")), member, 28));
     // The replace's search ended at the end of the elements: start again.
-    dialog->FindEdit()->setText(QStringLiteral("Line"));
-    env.prompts->AnswerMessageBox(IDYES);
-    Click(dialog, CFindReplaceDlg::ID_FIND_NEXT);
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("Yes")).ForText(kReachedEnd));
+    TypeAndFind(dialog, QStringLiteral("Line"));
     ASSERT_NE(dialog->Search().GetCurrentElement(), nullptr);
     const qsizetype before = doc->GetElementList().GetCount();
     {
@@ -208,13 +315,17 @@ TEST_F(FindInProgram, FindAndReplaceAfterUndoNewAndAJvxImport)
 
     // New: the document is emptied and made again.
     Click(dialog, CFindReplaceDlg::ID_FIND_NEXT);
-    env.prompts->AnswerMessageBox(IDNO); // do not save the changes
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("No")).ForText(QStringLiteral("Save changes")));
     ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_NEW));
     ASSERT_EQ(app->GetDocument(), doc);
     EXPECT_EQ(dialog->Search().GetCurrentElement(), nullptr);
     ExpectOnlyListedElements(dialog, "after New");
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("No")).ForText(kReachedEnd));
     Click(dialog, CFindReplaceDlg::ID_REPLACE);
     ExpectOnlyListedElements(dialog, "after replacing after New");
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Texts(), (QStringList{kReachedEnd, kReachedEnd, kReachedEnd,
+                                            QStringLiteral("Save changes to WVD?"), kReachedEnd}));
 }
 
 TEST_F(FindInProgram, PictureOfTheFindDialogOverTheMainWindow)
@@ -223,10 +334,13 @@ TEST_F(FindInProgram, PictureOfTheFindDialogOverTheMainWindow)
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     explorer->GetTree()->expandAll();
-    dialog->FindEdit()->setText(QStringLiteral("Cond"));
-    dialog->ReplaceEdit()->setText(QStringLiteral("Test"));
-    Click(dialog, CFindReplaceDlg::ID_FIND_NEXT);
+    TypeInto(dialog->ReplaceEdit(), QStringLiteral("Test"));
+    TypeAndFind(dialog, QStringLiteral("Cond"));
     ASSERT_EQ(explorer->GetSelectedElement(), conditional);
+    EXPECT_EQ(dialog->FindEdit()->text(), QStringLiteral("Cond"));
+    for (int id : {CFindReplaceDlg::ID_FIND_NEXT, CFindReplaceDlg::ID_REPLACE, CFindReplaceDlg::ID_REPLACE_ALL,
+                   CFindReplaceDlg::ID_CANCEL})
+        EXPECT_TRUE(dialog->Button(id)->isEnabled()) << id;
     QApplication::processEvents();
 
     QImage shot = frame->grab().toImage();

@@ -1,6 +1,7 @@
 // The document's host commands in the program, against the tests' stand-in
 // host access library: Execute a WVD through its dialog, the spooled file
-// imported from and exported to the host, and when each is offered.
+// imported from and exported to the host, and when each is offered; every
+// dialog and box answered as the user answers it.
 
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
@@ -12,6 +13,7 @@
 #include "platform/app/CommandRouter.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "tests/fakes/merrow2stub/Merrow2StubState.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/SpooledPages.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -30,25 +31,30 @@ const QString kOlderStubFolder = QStringLiteral(KWVD_MERROW2_OLDER_STUB_DIR);
 const UINT kServerCommands[] = {ID_EDIT_IMPORT_SPOOLED_FILE, ID_FILE_SPOOL_SAVE_TO_FILE, ID_EDIT_EXPORT_SPOOLED_FILE,
                                 ID_FILE_SPOOL_CREATE_FROM_FILE, ID_FILE_EXECUTE_WVD};
 
-// Answers the next modal "Execute WVD" dialog: OK after edit, or Cancel.
-void AnswerExecuteDialog(bool ok, std::function<void(CKWVDDataDlg&)> edit = {})
+// In "Execute WVD": a click into the field, its text selected and the value
+// typed over it.
+DialogAnswer TypedInto(int field, const QString& value)
 {
-    QTimer::singleShot(0, [ok, edit] {
-        auto* dialog = qobject_cast<CKWVDDataDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        if (!ok) {
-            dialog->reject();
-            return;
-        }
-        if (edit)
-            edit(*dialog);
-        auto* button = FindDialogControl<QPushButton>(dialog, CKWVDDataDlg::IDC_OK);
-        ASSERT_NE(button, nullptr);
-        button->click();
-        // A refused value leaves the dialog open: close it so the test ends.
-        if (dialog->isVisible())
-            dialog->reject();
-    });
+    return DialogAnswer::Do(
+               [field](QWidget* dialog) {
+                   auto* edit = FindDialogControl<QLineEdit>(dialog, field);
+                   ASSERT_NE(edit, nullptr) << field;
+                   QTest::mouseClick(edit, Qt::LeftButton);
+                   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+               },
+               QStringLiteral("click field %1").arg(field))
+        .ThenType(value);
+}
+
+// The Execute WVD dialog, and only it, was shown, count times.
+void ExpectOnlyExecuteDialogs(const RealDialogs& dialogs, int count)
+{
+    ASSERT_EQ(dialogs.Count(), count) << dialogs.Texts().join(u'|').toStdString();
+    for (const ShownDialog& shown : dialogs.Shown()) {
+        EXPECT_EQ(shown.kind, QStringLiteral("CKWVDDataDlg"));
+        EXPECT_EQ(shown.title, QStringLiteral("Execute WVD"));
+        EXPECT_EQ(shown.buttons, (QStringList{"OK", "Cancel"}));
+    }
 }
 
 class HostCommandsInProgram : public ProgramTest
@@ -116,11 +122,28 @@ TEST_F(HostCommandsInProgram, TheApplicationsExecuteSubmitsEveryFileOfTheDefault
 {
     ASSERT_NO_FATAL_FAILURE(Start(kStubFolder));
     // The host runs no WVD without a name: the user gives one.
-    AnswerExecuteDialog(true, [](CKWVDDataDlg& dialog) {
-        dialog.Field(CKWVDDataDlg::IDC_WVD_NAME)->setText(QStringLiteral("INVOICE"));
-    });
+    QStringList shownValues;
+    const int shownFields[] = {CKWVDDataDlg::IDC_SYSTEM, CKWVDDataDlg::IDC_FILE_NAME, CKWVDDataDlg::IDC_OUTPUT_QUEUE,
+                               CKWVDDataDlg::IDC_OUTPUT_QUEUE_LIBRARY, CKWVDDataDlg::IDC_WVD_LIBRARY};
+    RealDialogs dialogs;
+    dialogs
+        .Answer(DialogAnswer::Do(
+                    [&](QWidget* dialog) {
+                        for (int id : shownFields)
+                            shownValues << FindDialogControl<QLineEdit>(dialog, id)->text();
+                    },
+                    QStringLiteral("look at the fields"))
+                    .Then(
+                        [](QWidget* dialog) {
+                            TypedInto(CKWVDDataDlg::IDC_WVD_NAME, QStringLiteral("INVOICE")).Run(dialog);
+                        },
+                        QStringLiteral("type the WVD"))
+                    .ThenButton(QStringLiteral("OK")))
+        .Answer(DialogAnswer::Button(QStringLiteral("Cancel")));
     ASSERT_TRUE(app->OnCmdMsg(ID_FILE_EXECUTE_WVD));
     ASSERT_EQ(stub->crtwvdCalls, 1);
+    // The preferences, as the dialog offered them.
+    EXPECT_EQ(shownValues, (QStringList{"SYSA", "*ALL", "QPRINT", "KWVD", "KWVD"}));
     const CrtWvdRequest& sent = stub->lastRequest;
     EXPECT_EQ(sent.GetIdentity().GetFileName(), QStringLiteral("*ALL"));
     EXPECT_EQ(sent.GetIdentity().GetOutputQueue(), QStringLiteral("QPRINT"));
@@ -128,10 +151,10 @@ TEST_F(HostCommandsInProgram, TheApplicationsExecuteSubmitsEveryFileOfTheDefault
     EXPECT_EQ(sent.GetLibrary(), QStringLiteral("KWVD"));
     EXPECT_EQ(sent.GetSpooledFileStatus(), QStringLiteral("*HLD"));
 
-    AnswerExecuteDialog(false);
     ASSERT_TRUE(app->OnCmdMsg(ID_FILE_EXECUTE_WVD));
+    dialogs.Settle();
     EXPECT_EQ(stub->crtwvdCalls, 1);
-    EXPECT_TRUE(env.MessageTexts().isEmpty());
+    ExpectOnlyExecuteDialogs(dialogs, 2);
 }
 
 TEST_F(HostCommandsInProgram, TheDocumentsExecuteStoresTheRequestOnlyAfterSuccess)
@@ -143,18 +166,19 @@ TEST_F(HostCommandsInProgram, TheDocumentsExecuteStoresTheRequestOnlyAfterSucces
     }
     doc->SetModifiedFlag(FALSE);
     const CrtWvdRequest before = doc->GetRunParameters();
-    const auto typeUser = [](CKWVDDataDlg& dialog) {
-        dialog.Field(CKWVDDataDlg::IDC_USER)->setText(QStringLiteral("BOB"));
-    };
+    const DialogAnswer typeUser =
+        TypedInto(CKWVDDataDlg::IDC_USER, QStringLiteral("BOB")).ThenButton(QStringLiteral("OK"));
 
-    // Cancel: nothing reaches the host.
-    AnswerExecuteDialog(false);
+    // Cancel, by the button and by Escape: nothing reaches the host.
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("Cancel"))).Answer(DialogAnswer::Key(Qt::Key_Escape));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_EXECUTE_WVD));
     ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_EXECUTE_WVD));
     EXPECT_EQ(stub->crtwvdCalls, 0);
 
     // The host refuses: the request went, filled, and is not kept.
     stub->crtwvdResult = 0;
-    AnswerExecuteDialog(true, typeUser);
+    dialogs.Answer(typeUser);
     ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_EXECUTE_WVD));
     ASSERT_EQ(stub->crtwvdCalls, 1);
     EXPECT_EQ(stub->lastRequest.GetWvdName(), QStringLiteral("INVOICE"));
@@ -163,14 +187,16 @@ TEST_F(HostCommandsInProgram, TheDocumentsExecuteStoresTheRequestOnlyAfterSucces
     EXPECT_TRUE(doc->GetRunParameters().IsEqual(before));
     EXPECT_FALSE(doc->IsModified());
 
+    // OK is the dialog's default: Enter in a field submits.
     stub->crtwvdResult = 1;
-    AnswerExecuteDialog(true, typeUser);
+    dialogs.Answer(TypedInto(CKWVDDataDlg::IDC_USER, QStringLiteral("BOB")).ThenKey(Qt::Key_Return));
     ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_EXECUTE_WVD));
     ASSERT_EQ(stub->crtwvdCalls, 2);
     EXPECT_TRUE(doc->GetRunParameters().IsEqual(stub->lastRequest));
     EXPECT_EQ(doc->GetRunParameters().GetIdentity().GetUserName(), QStringLiteral("BOB"));
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_TRUE(env.MessageTexts().isEmpty());
+    dialogs.Settle();
+    ExpectOnlyExecuteDialogs(dialogs, 4);
 }
 
 TEST_F(HostCommandsInProgram, ImportReplacingThePagesWithTheHostsCodePageIsOneUndoStep)
@@ -186,17 +212,23 @@ TEST_F(HostCommandsInProgram, ImportReplacingThePagesWithTheHostsCodePageIsOneUn
     stub->ccsid = hostCcsid;
     stub->selected.SetFileName(QStringLiteral("QSYSPRT"));
     stub->selected.SetOutputQueue(QStringLiteral("PRT01"));
-    env.prompts->AnswerMessageBox(IDNO);  // append?
-    env.prompts->AnswerMessageBox(IDYES); // change the code page?
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("No")).ForText(QStringLiteral("append")))
+        .Answer(DialogAnswer::Button(QStringLiteral("Yes")).ForText(QStringLiteral("codepage")));
 
     ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_IMPORT_SPOOLED_FILE));
+    dialogs.Settle();
 
-    EXPECT_EQ(env.MessageTexts(),
+    EXPECT_EQ(dialogs.Texts(),
               (QStringList{QStringLiteral("Would you like to append this spooled file to the end of the currently "
                                           "loaded spooled file."),
                            QStringLiteral("Would you like to change the document codepage from %1 to %2 ?")
                                .arg(ownCcsid)
                                .arg(hostCcsid)}));
+    for (const ShownDialog& question : dialogs.Shown()) {
+        EXPECT_EQ(question.buttons, (QStringList{"Yes", "No"}));
+        EXPECT_EQ(question.icon, QMessageBox::Question);
+    }
     EXPECT_EQ(SpooledPagesOf(*doc->GetSpooledFile()), stub->pages);
     EXPECT_EQ(doc->GetSpooledFile()->GetCurrentPageNumber(), 1);
     EXPECT_EQ(doc->GetCodePageId(), hostCcsid);
@@ -230,12 +262,14 @@ TEST_F(HostCommandsInProgram, AnImportThatImportsNothingKeepsThePagesAndTheUndoS
     stub->typeFilter = true;
     stub->typedFilter.SetOutputQueue(QStringLiteral("TYPED"));
 
+    RealDialogs dialogs;
     ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_IMPORT_SPOOLED_FILE));
+    dialogs.Settle();
 
     EXPECT_EQ(SpooledPagesOf(*doc->GetSpooledFile()), ownPages);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->GetUndoList().GetCount(), undoSteps);
-    EXPECT_TRUE(env.MessageTexts().isEmpty());
+    EXPECT_EQ(dialogs.Count(), 0) << dialogs.Texts().join(u'|').toStdString();
     EXPECT_EQ(stub->destroyCalls, 1);
     EXPECT_EQ(stub->listsAlive, 0);
     // What the user typed into the list's filter stays for the next time.
@@ -247,13 +281,15 @@ TEST_F(HostCommandsInProgram, SaveToFileOnlyAsksTheLibraryToSaveTheRawData)
     ASSERT_NO_FATAL_FAILURE(Start(kStubFolder));
     UseOwnPages();
     const std::vector<QStringList> ownPages = SpooledPagesOf(*doc->GetSpooledFile());
+    RealDialogs dialogs;
     ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SPOOL_SAVE_TO_FILE));
+    dialogs.Settle();
     EXPECT_EQ(stub->list2Calls, 1);
     EXPECT_EQ(stub->modeGiven, 1);
     EXPECT_EQ(stub->destroyCalls, 1);
     EXPECT_EQ(SpooledPagesOf(*doc->GetSpooledFile()), ownPages);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_TRUE(env.MessageTexts().isEmpty());
+    EXPECT_EQ(dialogs.Count(), 0) << dialogs.Texts().join(u'|').toStdString();
 }
 
 TEST_F(HostCommandsInProgram, ExportHandsInThePagesWithTheDocumentsQueueAndCodePage)
@@ -274,6 +310,7 @@ TEST_F(HostCommandsInProgram, ExportHandsInThePagesWithTheDocumentsQueueAndCodeP
         {"export spooled file", ID_EDIT_EXPORT_SPOOLED_FILE, 0},
         {"create from file", ID_FILE_SPOOL_CREATE_FROM_FILE, 1},
     };
+    RealDialogs dialogs;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(frame->ExecuteCommand(c.id));
@@ -290,6 +327,8 @@ TEST_F(HostCommandsInProgram, ExportHandsInThePagesWithTheDocumentsQueueAndCodeP
     }
     EXPECT_EQ(stub->exportCalls, 2);
     EXPECT_FALSE(doc->IsModified());
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Count(), 0) << dialogs.Texts().join(u'|').toStdString();
 }
 
 TEST_F(HostCommandsInProgram, TheOlderListStoresTheChosenQueueInTheDocument)
@@ -302,7 +341,9 @@ TEST_F(HostCommandsInProgram, TheOlderListStoresTheChosenQueueInTheDocument)
     stub->chosenQueue = QStringLiteral("PRT02");
     stub->chosenLibrary = QStringLiteral("QGPL");
 
+    RealDialogs dialogs;
     ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_IMPORT_SPOOLED_FILE));
+    dialogs.Settle();
 
     EXPECT_EQ(stub->listCalls, 1);
     EXPECT_EQ(stub->queueGiven, QStringLiteral("PRT01"));
@@ -314,12 +355,15 @@ TEST_F(HostCommandsInProgram, TheOlderListStoresTheChosenQueueInTheDocument)
     EXPECT_EQ(stub->destroyCalls, 1);
     EXPECT_EQ(stub->listsAlive, 0);
     // No code page comes back from the older list, so none is asked about.
-    EXPECT_TRUE(env.MessageTexts().isEmpty());
+    EXPECT_EQ(dialogs.Count(), 0) << dialogs.Texts().join(u'|').toStdString();
 
     // The older list cannot save raw data: it would import the pages.
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
     ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SPOOL_SAVE_TO_FILE));
+    dialogs.Settle();
     EXPECT_EQ(stub->listCalls, 1);
-    EXPECT_EQ(env.MessageTexts(), QStringList{QStringLiteral("Failed to establish contact with Server.")});
+    EXPECT_EQ(dialogs.Texts(), QStringList{QStringLiteral("Failed to establish contact with Server.")});
+    EXPECT_EQ(dialogs.Shown().back().buttons, QStringList{"OK"});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // One failure, one box: each case below once gave two boxes or more (an
 // inner layer told the user, and its caller told again, or a loop told each
-// time round). Every row provokes its failure and reads back the boxes.
+// time round). Every row provokes its failure with the real boxes up, each
+// answered as a user would, and reads back every window shown.
 
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/XmlHttp.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/StringTable.h"
 #include "tests/fakes/dorrel/FakeDorrelServer.h"
 #include "tests/support/ImageDocFixture.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedEmuhostStore.h"
 
@@ -32,14 +34,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -54,10 +58,11 @@ struct BoxCase
     // The folder of the host access library the program runs with (the
     // stand-in has no translator); null: no program.
     const char* library;
-    // Provokes the failure; the texts of the boxes it gave.
-    std::function<QStringList(OneFailureOneBox&)> provoke;
+    // Sets the failure up and provokes it through Watch.
+    std::function<void(OneFailureOneBox&)> provoke;
     // The one box, or the start of its text.
     const char* box;
+    QMessageBox::Icon icon;
 };
 
 void PrintTo(const BoxCase& c, std::ostream* os)
@@ -82,8 +87,20 @@ public:
         StringTable::SetSource(nullptr);
     }
 
-    QStringList Boxes() const { return env.MessageTexts(); }
-    void ForgetBoxes() { env.prompts->ClearRecorded(); }
+    // Runs the step that fails with the real prompt service: the dialogs
+    // the user meets first (answered by before) and then the one box,
+    // answered with OK. A second box has no answer and fails the test.
+    void Watch(const std::function<void()>& failing, const std::vector<DialogAnswer>& before = {})
+    {
+        RealDialogs dialogs;
+        for (const DialogAnswer& answer : before)
+            dialogs.Answer(answer);
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
+        failing();
+        dialogs.Settle();
+        shown = dialogs.Shown();
+        watched = true;
+    }
     CDesignerDoc* Document() const { return doc; }
     CPreferences& ProgramPreferences() const { return app->GetPreferences(); }
     QString Path(const QString& name) const { return env.folder.filePath(name); }
@@ -100,6 +117,8 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     ScopedEmuhostStore host;
+    std::vector<ShownDialog> shown;
+    bool watched = false;
 
     static void Write(const QString& path, const QByteArray& bytes)
     {
@@ -110,42 +129,41 @@ public:
     }
 };
 
-QStringList RefreshCatalogueAt(const QString& address, OneFailureOneBox& test)
+void RefreshCatalogueAt(const QString& address, OneFailureOneBox& test)
 {
     CPreferences prefs;
     prefs.DorrelAddress = address;
     CPreferences* before = SetPreferences(&prefs);
     CDesignerDoc doc;
     CDocStoreManager catalogue(&doc);
-    catalogue.RefreshStores();
+    test.Watch([&catalogue] { catalogue.RefreshStores(); });
     SetPreferences(before);
-    return test.Boxes();
 }
 
 // Three stores on a server that answers none of their details.
-QStringList CatalogueStoresFail(OneFailureOneBox& test)
+void CatalogueStoresFail(OneFailureOneBox& test)
 {
     FakeDorrelServer server;
     for (const char* name : {"One", "Two", "Three"}) {
         server.AddStore({name, "", "", ""});
         server.Script(server.DetailsPath(name), DorrelAnswer::Status(500, "Internal Server Error"));
     }
-    return RefreshCatalogueAt(QString::fromStdString(server.BaseUrl()), test);
+    RefreshCatalogueAt(QString::fromStdString(server.BaseUrl()), test);
 }
 
-QStringList CatalogueServerGone(OneFailureOneBox& test)
+void CatalogueServerGone(OneFailureOneBox& test)
 {
     QString address;
     {
         FakeDorrelServer server;
         address = QString::fromStdString(server.BaseUrl());
     }
-    return RefreshCatalogueAt(address, test);
+    RefreshCatalogueAt(address, test);
 }
 
 // The stored choice's bundle is tried as German and as neutral German: the
 // same file fails twice.
-QStringList LanguageBundleBroken(OneFailureOneBox& test)
+void LanguageBundleBroken(OneFailureOneBox& test)
 {
     const QString bin = test.Folder(QStringLiteral("bin"));
     test.Write(bin + QStringLiteral("/KWVDDesignerDEU.lang"),
@@ -158,26 +176,25 @@ QStringList LanguageBundleBroken(OneFailureOneBox& test)
     where.variable = [](const char*) { return QString(); };
     where.machineLocaleFiles = {test.Path(QStringLiteral("no-locale"))};
     LanguageSupport language(where);
-    language.ChooseLanguage();
-    return test.Boxes();
+    test.Watch([&language] { language.ChooseLanguage(); });
 }
 
 // Three writes after a read that left a line out.
-QStringList SettingsLineUnreadable(OneFailureOneBox& test)
+void SettingsLineUnreadable(OneFailureOneBox& test)
 {
     kwvd::RegistryStore& store = kwvd::RegistryStore::Instance();
     test.Write(store.FilePath(kwvd::RegistryRoot::CurrentUser),
                test.Fixture("platform/registry/tests/data/registry-one-unreadable-line.reg"));
     const auto key = store.OpenKey(HKEY_CURRENT_USER, u"Software\\Qorvane\\KWVD Designer\\Preferences");
-    if (!key)
-        return {QStringLiteral("<no key>")};
-    for (const char* library : {"ONE", "TWO", "THREE"})
-        store.WriteValue(*key, u"DefaultLibrary", kwvd::RegistryValue::Text(QString::fromLatin1(library)));
-    return test.Boxes();
+    ASSERT_TRUE(key);
+    test.Watch([&store, &key] {
+        for (const char* library : {"ONE", "TWO", "THREE"})
+            store.WriteValue(*key, u"DefaultLibrary", kwvd::RegistryValue::Text(QString::fromLatin1(library)));
+    });
 }
 
 // Two images whose files share a title would be one file on the host.
-QStringList ImagesShareAHostName(OneFailureOneBox&)
+void ImagesShareAHostName(OneFailureOneBox& test)
 {
     imagetest::ImageDocEnvironment local;
     local.OutputPage().SetPixelSize(827, 1169);
@@ -187,38 +204,36 @@ QStringList ImagesShareAHostName(OneFailureOneBox&)
     for (const char* name : {"a/logo.bmp", "b/logo.bmp"}) {
         CDocChangeGuard change(local.doc.get());
         local.env.prompts->AnswerFile(local.WriteImage(source, QString::fromLatin1(name), 32, 16));
-        if (!local.doc->CreateNewElement(FormElementType::Image, 2, kwvd::Rect(100, 100, 200, 200), nullptr))
-            return {QStringLiteral("<no image placed>")};
+        ASSERT_TRUE(local.doc->CreateNewElement(FormElementType::Image, 2, kwvd::Rect(100, 100, 200, 200), nullptr));
     }
-    local.env.prompts->ClearRecorded();
+    ASSERT_TRUE(local.Messages().isEmpty());
     QString member = QStringLiteral("INVOICE");
-    local.doc->ExportJVXFile(QDir(local.Folder(QStringLiteral("out"))).filePath(QStringLiteral("invoice.jvx")), member,
-                             18);
-    return local.Messages();
+    const QString path = QDir(local.Folder(QStringLiteral("out"))).filePath(QStringLiteral("invoice.jvx"));
+    test.Watch([&] { local.doc->ExportJVXFile(path, member, 18); });
 }
 
 // A JVX file of a version with host text asks the library for two
 // translators; the library has no translator at all.
-QStringList ExportWithoutTranslator(OneFailureOneBox& test)
+void ExportWithoutTranslator(OneFailureOneBox& test)
 {
     QString member = QStringLiteral("FORM");
-    test.Document()->ExportJVXFile(test.Folder(QStringLiteral("out")) + QStringLiteral("/form.jvx"), member, 28);
-    return test.Boxes();
+    const QString path = test.Folder(QStringLiteral("out")) + QStringLiteral("/form.jvx");
+    test.Watch([&] { test.Document()->ExportJVXFile(path, member, 28); });
 }
 
-// The same on the way in: the file is written first, its boxes forgotten.
-QStringList ImportWithoutTranslator(OneFailureOneBox& test)
+// The same on the way in: the file is written first, with the scripted
+// answers of the test's program.
+void ImportWithoutTranslator(OneFailureOneBox& test)
 {
     QString member = QStringLiteral("FORM");
     const QString path = test.Folder(QStringLiteral("out")) + QStringLiteral("/form.jvx");
     test.Document()->ExportJVXFile(path, member, 28);
-    test.ForgetBoxes();
-    {
+    ASSERT_TRUE(QFileInfo::exists(path));
+    test.Watch([&] {
         // As the import command runs it: one change of the document.
         CDocChangeGuard change(test.Document());
         test.Document()->ImportJVXFile(path);
-    }
-    return test.Boxes();
+    });
 }
 
 // A shared list file that says it holds five records and ends inside the
@@ -226,7 +241,7 @@ QStringList ImportWithoutTranslator(OneFailureOneBox& test)
 const QByteArray kDamagedListFile = QByteArray::fromHex("0500FFFF1400");
 
 // The preferences of a data folder of the test's own while a step runs.
-QStringList WithDataFolder(OneFailureOneBox& test, const std::function<void(CPreferences&)>& step)
+void WithDataFolder(OneFailureOneBox& test, const std::function<void(CPreferences&)>& step)
 {
     RegisterOutputClasses();
     RegisterOutputStrings();
@@ -236,123 +251,138 @@ QStringList WithDataFolder(OneFailureOneBox& test, const std::function<void(CPre
     CPreferences* before = SetPreferences(&prefs);
     step(prefs);
     SetPreferences(before);
-    return test.Boxes();
 }
 
-QStringList MasterFontFileDamaged(OneFailureOneBox& test)
+void MasterFontFileDamaged(OneFailureOneBox& test)
 {
-    return WithDataFolder(test, [&test](CPreferences&) {
+    WithDataFolder(test, [&test](CPreferences&) {
         test.Write(CFontManager::MasterFontFilePath(), kDamagedListFile);
-        CFontManager::LoadMasterFontFile();
-        CFontManager::SaveMasterFontFile();
+        test.Watch([] {
+            CFontManager::LoadMasterFontFile();
+            CFontManager::SaveMasterFontFile();
+        });
     });
 }
 
-QStringList MasterDeviceFileDamaged(OneFailureOneBox& test)
+void MasterDeviceFileDamaged(OneFailureOneBox& test)
 {
-    return WithDataFolder(test, [&test](CPreferences&) {
+    WithDataFolder(test, [&test](CPreferences&) {
         test.Write(COutputDeviceManager::GetMasterFilePath(), kDamagedListFile);
-        COutputDeviceManager manager;
-        manager.CreateMasterDevice(nullptr, QStringLiteral("NEW"), 0);
+        test.Watch([] {
+            COutputDeviceManager manager;
+            manager.CreateMasterDevice(nullptr, QStringLiteral("NEW"), 0);
+        });
     });
 }
 
-QStringList OffsetsPresetsFileDamaged(OneFailureOneBox& test)
+void OffsetsPresetsFileDamaged(OneFailureOneBox& test)
 {
-    return WithDataFolder(test, [&test](CPreferences& prefs) {
+    WithDataFolder(test, [&test](CPreferences& prefs) {
         prefs.OutputDeviceOffsetsFileName = test.Path(QStringLiteral("data/WvdOutdOffsetsPresets.dat"));
         test.Write(prefs.OutputDeviceOffsetsFileName, kDamagedListFile);
         COutputDeviceOffsetsPresetList list;
-        list.Load();
-        list.Add(QStringLiteral("New"), COutputDeviceOffsetsPresetList::Offsets{});
-        list.Store();
+        test.Watch([&list] {
+            list.Load();
+            list.Add(QStringLiteral("New"), COutputDeviceOffsetsPresetList::Offsets{});
+            list.Store();
+        });
     });
 }
 
-// In the library's select dialog, once shown: the queue listed, its one
-// file taken, and OK.
-void ChooseTheOnlySpooledFile()
+// In the library's select dialog: the queue listed, its one file clicked,
+// and OK.
+DialogAnswer ChooseTheOnlySpooledFile()
 {
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        const auto click = [dialog](int id) {
-            if (auto* button = dialog->findChild<QPushButton*>(QString::number(id)))
-                button->click();
-        };
-        click(CSelSpooledFileDialog::IDC_REFRESH);
-        auto* list = dialog->findChild<QTreeWidget*>(QString::number(CSelSpooledFileDialog::IDC_LIST));
-        if (list != nullptr && list->topLevelItemCount() == 1) {
-            list->setCurrentItem(list->topLevelItem(0));
-            list->topLevelItem(0)->setSelected(true);
+    return DialogAnswer::Do(
+        [](QWidget* dialog) {
+            const auto click = [dialog](int id) {
+                auto* button = dialog->findChild<QPushButton*>(QString::number(id));
+                ASSERT_NE(button, nullptr) << id;
+                QTest::mouseClick(button, Qt::LeftButton);
+            };
+            click(CSelSpooledFileDialog::IDC_REFRESH);
+            auto* list = dialog->findChild<QTreeWidget*>(QString::number(CSelSpooledFileDialog::IDC_LIST));
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->topLevelItemCount(), 1);
+            QTreeWidgetItem* only = list->topLevelItem(0);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(only).center());
+            ASSERT_TRUE(only->isSelected());
             click(CSelSpooledFileDialog::IDC_OK);
-        }
-        if (dialog->isVisible())
-            dialog->reject();
-    });
+        },
+        QStringLiteral("the only spooled file, OK"));
 }
 
 // The host refuses every read of the spooled file chosen for import: its
 // message, and no summary of the import after it.
-QStringList SpooledFileReadRefused(OneFailureOneBox& test)
+void SpooledFileReadRefused(OneFailureOneBox& test)
 {
     using namespace kwvd::clientaccess;
     const QString system = QStringLiteral("KWVDSYS");
     QString error;
-    if (!InitialiseHost(system, &error)
-        || !AddOutputQueue(system, QStringLiteral("KWVD"), QStringLiteral("QPRINT"), &error))
-        return {error};
+    ASSERT_TRUE(InitialiseHost(system, &error)) << error.toStdString();
+    ASSERT_TRUE(AddOutputQueue(system, QStringLiteral("KWVD"), QStringLiteral("QPRINT"), &error))
+        << error.toStdString();
     const auto text = [](const char* value) {
         return AttributeValue{AttributeType::Text, QString::fromLatin1(value), 0, 0};
     };
     unsigned long number = 0;
-    if (!AddSpooledFile(system, QStringLiteral("KWVD"), QStringLiteral("QPRINT"),
-                        {{kKeyFile, text("INVOICE")},
-                         {kKeyUser, text("KWVDUSER")},
-                         {kKeyUserData, text("")},
-                         {kKeyTotalPages, AttributeValue{AttributeType::Long, {}, 1, 0}},
-                         {kKeyDate, text("1260304")},
-                         {kKeyTime, text("142530")}},
-                        QByteArray::fromHex("C1C2C30C"), &number, &error))
-        return {error};
+    ASSERT_TRUE(AddSpooledFile(system, QStringLiteral("KWVD"), QStringLiteral("QPRINT"),
+                               {{kKeyFile, text("INVOICE")},
+                                {kKeyUser, text("KWVDUSER")},
+                                {kKeyUserData, text("")},
+                                {kKeyTotalPages, AttributeValue{AttributeType::Long, {}, 1, 0}},
+                                {kKeyDate, text("1260304")},
+                                {kKeyTime, text("142530")}},
+                               QByteArray::fromHex("C1C2C30C"), &number, &error))
+        << error.toStdString();
     CPreferences& prefs = test.ProgramPreferences();
     prefs.DefaultSystem = system;
     prefs.DefaultLibrary = QStringLiteral("KWVD");
     prefs.DefaultOutputQueue = QStringLiteral("QPRINT");
     prefs.DefaultOutputQueueLibrary = QStringLiteral("KWVD");
-    if (!SetInjectedFault("cwbOBJ_ReadSplF", 8008, "KWV4001", "Refused.", false))
-        return {QStringLiteral("<no fault set>")};
-    ChooseTheOnlySpooledFile();
-    test.Document()->ImportSpooledFileFromServer(0);
+    ASSERT_TRUE(SetInjectedFault("cwbOBJ_ReadSplF", 8008, "KWV4001", "Refused.", false));
+    test.Watch([&test] { test.Document()->ImportSpooledFileFromServer(0); }, {ChooseTheOnlySpooledFile()});
     ClearInjectedFaults();
-    return test.Boxes();
 }
 
 const BoxCase kCases[] = {
     {"catalogue refresh with three stores failing", nullptr, CatalogueStoresFail,
-     "Failed to retrieve the details of 3 stores from "},
-    {"catalogue refresh with the server gone", nullptr, CatalogueServerGone, "Failed to retrieve data from "},
-    {"language bundle of the stored choice broken", nullptr, LanguageBundleBroken, "The language file "},
+     "Failed to retrieve the details of 3 stores from ", QMessageBox::NoIcon},
+    {"catalogue refresh with the server gone", nullptr, CatalogueServerGone, "Failed to retrieve data from ",
+     QMessageBox::NoIcon},
+    {"language bundle of the stored choice broken", nullptr, LanguageBundleBroken, "The language file ",
+     QMessageBox::Warning},
     {"settings file with an unreadable line, written three times", nullptr, SettingsLineUnreadable,
-     "Some lines of the settings file "},
-    {"JVX export of two images sharing a host name", nullptr, ImagesShareAHostName, "Images "},
+     "Some lines of the settings file ", QMessageBox::Warning},
+    {"JVX export of two images sharing a host name", nullptr, ImagesShareAHostName, "Images ", QMessageBox::Critical},
     {"JVX export without the library's translator", KWVD_MERROW2_STUB_DIR, ExportWithoutTranslator,
-     "Failed to establish contact with Server."},
+     "Failed to establish contact with Server.", QMessageBox::NoIcon},
     {"JVX import without the library's translator", KWVD_MERROW2_STUB_DIR, ImportWithoutTranslator,
-     "Failed to establish contact with Server."},
-    {"spooled-file import the host refuses to read", KWVD_MERROW2_DIR, SpooledFileReadRefused, "KWV4001: Refused."},
-    {"master font file damaged, read then saved", nullptr, MasterFontFileDamaged, "Error reading master font file: "},
+     "Failed to establish contact with Server.", QMessageBox::NoIcon},
+    {"spooled-file import the host refuses to read", KWVD_MERROW2_DIR, SpooledFileReadRefused, "KWV4001: Refused.",
+     QMessageBox::Critical},
+    {"master font file damaged, read then saved", nullptr, MasterFontFileDamaged,
+     "Error reading master font file: ", QMessageBox::Critical},
     {"master device file damaged, read then saved", nullptr, MasterDeviceFileDamaged,
-     "Error reading master output device file: "},
-    {"printer offsets file damaged, read then stored", nullptr, OffsetsPresetsFileDamaged, "Error reading file: "},
+     "Error reading master output device file: ", QMessageBox::NoIcon},
+    {"printer offsets file damaged, read then stored", nullptr, OffsetsPresetsFileDamaged,
+     "Error reading file: ", QMessageBox::NoIcon},
 };
 
 TEST_P(OneFailureOneBox, GivesOneBox)
 {
-    const QStringList boxes = GetParam().provoke(*this);
-    ASSERT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(boxes[0].startsWith(QString::fromUtf8(GetParam().box))) << boxes[0].toStdString();
+    ASSERT_NO_FATAL_FAILURE(GetParam().provoke(*this));
+    ASSERT_TRUE(watched);
+    std::vector<ShownDialog> boxes;
+    for (const ShownDialog& dialog : shown) {
+        if (dialog.kind == QStringLiteral("QMessageBox"))
+            boxes.push_back(dialog);
+    }
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(shown);
+    EXPECT_TRUE(boxes[0].text.startsWith(QString::fromUtf8(GetParam().box))) << boxes[0].text.toStdString();
+    EXPECT_EQ(boxes[0].title, AfxGetAppName());
+    EXPECT_EQ(boxes[0].buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(boxes[0].icon, GetParam().icon);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OneFailureOneBox, ::testing::ValuesIn(kCases), NamedByRow);

@@ -31,7 +31,15 @@ protected:
     {
         CWVDDesignerApp::Environment quiet;
         quiet.serverLibraryFolders = QStringList{libraryFolder.isEmpty() ? env.folder.path() : libraryFolder};
-        app = std::make_unique<CWVDDesignerApp>(quiet);
+        StartProgramIn(quiet, arguments, shown);
+    }
+
+    // The same in an environment of the test's own (its help file, how it
+    // starts processes...).
+    void StartProgramIn(const CWVDDesignerApp::Environment& environment, const QStringList& arguments,
+                        QSize shown = QSize(1100, 700))
+    {
+        app = std::make_unique<CWVDDesignerApp>(environment);
         ASSERT_TRUE(app->InitInstance(QStringList{QStringLiteral("/NoSplash")} + arguments));
         frame = app->GetMainFrame();
         ASSERT_NE(frame, nullptr);

@@ -1,6 +1,7 @@
 // The document's spooled-file tools and insert commands in the program: their
 // enabling by document type and clipboard, the explorer's selection as the
-// anchor of an insert and the property sheet opened on the new element.
+// anchor of an insert and the property sheet opened on the new element; the
+// questions and choosers they bring are the real ones.
 
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
@@ -13,15 +14,21 @@
 #include "designer/views/explorer/ExplorerTreeCtrl.h"
 #include "designer/views/pages/ElementPropertySheet.h"
 #include "platform/app/CommandRouter.h"
+#include "tests/support/RealDialogs.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QTest>
 
 #include <algorithm>
+#include <ostream>
 
 namespace {
 
@@ -96,7 +103,7 @@ TEST_F(SpooledFileCommandsInProgram, InsertCommandsFollowTheDocumentType)
 TEST_F(SpooledFileCommandsInProgram, EachInsertMakesItsKindAndOpensTheSheetForTheMarkedOnes)
 {
     for (const InsertRow& row : kInsertRows) {
-        // An image asks for its file; the kinds of the other type are off.
+        // An image asks for its file (below); the kinds of the other type are off.
         if (!row.inDesign || row.type == FormElementType::Image)
             continue;
         SCOPED_TRACE(row.name);
@@ -141,8 +148,62 @@ TEST_F(SpooledFileCommandsInProgram, AVariableInsertedWithALoopSelectedGoesIntoT
     EXPECT_EQ(sheet->GetActiveIndex(), 1);
 }
 
-TEST_F(SpooledFileCommandsInProgram, PasteIsOfferedWhileTheClipboardHoldsText)
+// An image is inserted from the file chosen in the real chooser, which
+// opens in the image folder (made on first use).
+TEST_F(SpooledFileCommandsInProgram, AnImageIsInsertedFromTheFileChosen)
 {
+    const QString images = env.folder.filePath(QStringLiteral("images"));
+    app->GetPreferences().DefaultImageDirectory = images;
+    const QString logo = env.folder.filePath(QStringLiteral("logo.png"));
+    QImage picture(32, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(logo));
+    const qsizetype before = doc->GetElementList().GetCount();
+
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::ChooseFile(logo));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_INSERT_IMAGE));
+    dialogs.Settle();
+
+    ASSERT_EQ(dialogs.Count(), 1) << ::testing::PrintToString(dialogs.Shown());
+    EXPECT_EQ(dialogs.Shown()[0].kind, QStringLiteral("QFileDialog"));
+    EXPECT_EQ(dialogs.Shown()[0].title, QStringLiteral("Open Image"));
+    EXPECT_EQ(QDir(dialogs.Shown()[0].folder), QDir(images));
+    ASSERT_EQ(doc->GetElementList().GetCount(), before + 1);
+    const auto made = std::find_if(doc->GetElementList().begin(), doc->GetElementList().end(), [](CObject* object) {
+        const auto* element = static_cast<CFormElement*>(object);
+        return element->GetType() == FormElementType::Image && element->IsSelected();
+    });
+    EXPECT_NE(made, doc->GetElementList().end());
+}
+
+const QString kReplaceLink = QStringLiteral(
+    "Replace current page.\nReplace the text of the current Spooled File page with the contents of the clipboard.");
+const QString kAddLink =
+    QStringLiteral("Add a new page\nAdd a new page at the end of the Spooled File, containing the contents of the "
+                   "clipboard.");
+
+struct PasteCase
+{
+    const char* name;
+    DialogAnswer answer;
+    bool onNewPage; // else the current page is replaced
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PasteChoice : public SpooledFileCommandsInProgram, public ::testing::WithParamInterface<PasteCase>
+{};
+
+// Paste is offered while the clipboard holds text, and asks whether the
+// text replaces the current page or goes on a new one at the end; the
+// question has no Cancel, so Escape leaves it up.
+TEST_P(PasteChoice, PutsTheClipboardWhereTheUserChose)
+{
+    const PasteCase& c = GetParam();
     QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(Query(ID_FILE_SPOOL_PASTE_FROM_CLIPBOARD).IsEnabled());
     auto* image = new QMimeData;
@@ -154,10 +215,21 @@ TEST_F(SpooledFileCommandsInProgram, PasteIsOfferedWhileTheClipboardHoldsText)
 
     CSpooledFile* spool = doc->GetSpooledFile();
     const int pages = spool->GetPageCount();
-    env.prompts->AnswerCommandLink(542); // after the last page
+    const int current = spool->GetCurrentPageNumber();
+    RealDialogs dialogs;
+    dialogs.Answer(c.answer);
     ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SPOOL_PASTE_FROM_CLIPBOARD));
-    EXPECT_EQ(spool->GetPageCount(), pages + 1);
-    EXPECT_EQ(spool->GetCurrentPageNumber(), pages + 1);
+    dialogs.Settle();
+
+    ASSERT_EQ(dialogs.Count(), 1);
+    const ShownDialog choice = dialogs.Shown()[0];
+    EXPECT_EQ(choice.title, QStringLiteral("Replace Spooled File Text"));
+    EXPECT_TRUE(
+        choice.text.contains(QStringLiteral("Would you like to replace the text of the current Spooled File page ?")))
+        << choice.text.toStdString();
+    EXPECT_EQ(choice.buttons, (QStringList{kReplaceLink, kAddLink})) << choice.buttons.join(u'|').toStdString();
+    EXPECT_EQ(spool->GetPageCount(), pages + (c.onNewPage ? 1 : 0));
+    EXPECT_EQ(spool->GetCurrentPageNumber(), c.onNewPage ? pages + 1 : current);
     EXPECT_EQ(spool->GetCurrentPageLines()->GetAt(1), QStringLiteral("PASTED LINE"));
     EXPECT_TRUE(doc->IsModified());
 
@@ -167,6 +239,17 @@ TEST_F(SpooledFileCommandsInProgram, PasteIsOfferedWhileTheClipboardHoldsText)
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("PASTED LINE\r\n")));
     QGuiApplication::clipboard()->clear();
 }
+
+const PasteCase kPasteCases[] = {
+    {"Add a new page clicked", DialogAnswer::Button(kAddLink), true},
+    {"Alt A adds a new page", DialogAnswer::Key(Qt::Key_A, Qt::AltModifier), true},
+    {"Replace current page clicked", DialogAnswer::Button(kReplaceLink), false},
+    {"Alt R replaces", DialogAnswer::Key(Qt::Key_R, Qt::AltModifier), false},
+    {"Enter takes the replacement", DialogAnswer::Key(Qt::Key_Return), false},
+    {"Escape leaves the question up", DialogAnswer::Key(Qt::Key_Escape).ThenKey(Qt::Key_A, Qt::AltModifier), true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Choices, PasteChoice, ::testing::ValuesIn(kPasteCases), NamedByRow);
 
 TEST_F(SpooledFileCommandsInProgram, DeleteCurrentPageAndFileData)
 {
@@ -184,15 +267,42 @@ TEST_F(SpooledFileCommandsInProgram, DeleteCurrentPageAndFileData)
     EXPECT_TRUE(Query(ID_VIEW_SPOOLED_FILE_INFO).IsEnabled());
 }
 
+// Load from PC is always offered; its chooser opens in the spooled-file
+// folder (made on first use) and loads the file chosen, or nothing.
 TEST_F(SpooledFileCommandsInProgram, LoadingASpooledFileFromThisComputerIsAlwaysOffered)
 {
     EXPECT_TRUE(Query(ID_EDIT_OPEN_LOCAL_SPOOLED_FILE).IsEnabled());
+    const QString spooled = env.folder.filePath(QStringLiteral("spooled"));
+    app->GetPreferences().DefaultSpooledFileDirectory = spooled;
     const int pages = doc->GetSpooledFile()->GetPageCount();
-    env.prompts->AnswerFiles({});
+    ASSERT_GT(pages, 1);
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Key(Qt::Key_Escape));
+        ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_OPEN_LOCAL_SPOOLED_FILE));
+        dialogs.Settle();
+        ASSERT_EQ(dialogs.Count(), 1);
+        EXPECT_EQ(dialogs.Shown()[0].kind, QStringLiteral("QFileDialog"));
+        EXPECT_EQ(dialogs.Shown()[0].title, QStringLiteral("Open Spooled File"));
+        EXPECT_EQ(QDir(dialogs.Shown()[0].folder), QDir(spooled));
+        EXPECT_EQ(doc->GetSpooledFile()->GetPageCount(), pages);
+        EXPECT_FALSE(doc->IsModified());
+    }
+
+    const QString text = QDir(spooled).filePath(QStringLiteral("invoice.txt"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KWVD_SOURCE_DIR "/samples/sample-spool.txt"), text));
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::ChooseFile(text));
     ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_OPEN_LOCAL_SPOOLED_FILE));
-    EXPECT_EQ(doc->GetSpooledFile()->GetPageCount(), pages);
-    EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(env.prompts->PendingAnswers(), 0);
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Count(), 1) << ::testing::PrintToString(dialogs.Shown());
+    const CStringArray* lines = doc->GetSpooledFile()->GetCurrentPageLines();
+    ASSERT_NE(lines, nullptr);
+    QStringList page;
+    for (qsizetype i = 0; i < lines->GetCount(); ++i)
+        page << lines->GetAt(i);
+    EXPECT_TRUE(page.join(u'\n').contains(QStringLiteral("ACME PARTS LTD"))) << page.join(u'\n').toStdString();
+    EXPECT_TRUE(doc->IsModified());
 }
 
 } // namespace

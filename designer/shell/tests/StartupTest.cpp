@@ -5,15 +5,20 @@
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/SplashScreenEx.h"
 #include "designer/shell/WVDDesignerApp.h"
+#include "designer/shell/host/KWVDDataDlg.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
 #include "platform/app/CmdUI.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/ui/qt/DialogBinder.h"
+#include "tests/fakes/merrow2stub/Merrow2StubState.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 
 namespace {
 
@@ -68,23 +73,22 @@ protected:
         return texts;
     }
 
-    std::vector<FileDialogRequest> OpenRequests() const
-    {
-        std::vector<FileDialogRequest> requests;
-        for (const RecordedPrompt& prompt : env.prompts->Recorded()) {
-            if (prompt.kind == PromptKind::OpenFile)
-                requests.push_back(prompt.file);
-        }
-        return requests;
-    }
-
     static BOOL IsEnabled(CWVDDesignerApp& app, UINT id)
     {
         CCmdUI ui(id);
         return app.OnUpdateCmdUI(ui) && ui.IsEnabled();
     }
 
+    // The name the program's main gives it, which its boxes carry as title.
+    struct ProgramName
+    {
+        ProgramName() { QCoreApplication::setApplicationName(QStringLiteral("KWVD Designer")); }
+        ~ProgramName() { QCoreApplication::setApplicationName(before); }
+        QString before = QCoreApplication::applicationName();
+    };
+
     AppTestEnvironment env;
+    ProgramName programName;
     std::vector<std::pair<QString, QStringList>> started;
 };
 
@@ -113,22 +117,32 @@ TEST_F(StartupTest, RunsItsStepsInOrderAndExitUndoesThem)
 
 TEST_F(StartupTest, WithoutTheServerLibraryItSaysSoOnceAndExecuteIsDisabled)
 {
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
     CWVDDesignerApp app(Environment(false));
     ASSERT_TRUE(app.InitInstance({QStringLiteral("/NoSplash")}));
-    EXPECT_EQ(ServerMessages(), QStringList{kMissing219});
+    dialogs.Settle();
+    ASSERT_EQ(dialogs.Texts(), QStringList{kMissing219});
+    EXPECT_EQ(dialogs.Shown()[0].title, QStringLiteral("KWVD Designer"));
+    EXPECT_EQ(dialogs.Shown()[0].buttons, QStringList{QStringLiteral("OK")});
     EXPECT_EQ(app.ServerAccessModule(), nullptr);
     EXPECT_FALSE(IsEnabled(app, ID_FILE_EXECUTE_WVD));
     // The JVX code asking for a translator gets none and no second message.
     EXPECT_EQ(CreateServerTranslator(2), nullptr);
-    EXPECT_EQ(ServerMessages().size(), 1);
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Count(), 1);
 }
 
 TEST_F(StartupTest, ServerLibraryWithoutCreateTranslatorGivesMessage278)
 {
     CWVDDesignerApp app(Environment(true));
     ASSERT_TRUE(app.InitInstance({QStringLiteral("/NoSplash")}));
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Key(Qt::Key_Return));
     EXPECT_EQ(CreateServerTranslator(3), nullptr);
-    EXPECT_EQ(ServerMessages(), QStringList{QStringLiteral("Failed to establish contact with Server.")});
+    dialogs.Settle();
+    ASSERT_EQ(dialogs.Texts(), QStringList{QStringLiteral("Failed to establish contact with Server.")});
+    EXPECT_EQ(dialogs.Shown()[0].buttons, QStringList{QStringLiteral("OK")});
 }
 
 // The program's dialogs and its host library are the model's for as long as
@@ -157,32 +171,60 @@ TEST_F(StartupTest, ExecuteWvdPassesTheDefaultsThroughTheDialog)
     // Start-up installs the run-parameter dialog, so the command is on while
     // the library is loaded.
     EXPECT_TRUE(IsEnabled(app, ID_FILE_EXECUTE_WVD));
+    const auto get =
+        reinterpret_cast<Merrow2StubGetStateProc>(app.GetServerAccess().FindEntryPoint("Merrow2StubGetState"));
+    ASSERT_NE(get, nullptr);
+    Merrow2StubState* stub = get();
+    *stub = Merrow2StubState();
 
     app.GetPreferences().DefaultOutputQueue = QStringLiteral("QUEUENAME12345");
     app.GetPreferences().DefaultOutputQueueLibrary = QStringLiteral("QLIB");
     app.GetPreferences().DefaultSystem = QStringLiteral("SYSA");
     app.GetPreferences().DefaultLibrary = QStringLiteral("KWVD");
-    QString queue, library, system, wvdLibrary;
-    bool accept = false;
-    ScriptedDesignerServices services;
-    services.executeWvdDialog = [&](CrtWvdRequest& request) {
-        queue = request.GetIdentity().GetOutputQueue();
-        library = request.GetIdentity().GetOutputQueueLibrary();
-        system = request.GetSystem();
-        wvdLibrary = request.GetLibrary();
-        return accept;
+    const auto field = [](QWidget* dialog, int id) {
+        QLineEdit* edit = FindDialogControl<QLineEdit>(dialog, id);
+        return edit != nullptr ? edit->text() : QStringLiteral("<none>");
     };
-    EXPECT_TRUE(IsEnabled(app, ID_FILE_EXECUTE_WVD));
-    app.OnCmdMsg(ID_FILE_EXECUTE_WVD);
-    EXPECT_EQ(queue, QStringLiteral("QUEUENAME1"));
-    EXPECT_EQ(library, QStringLiteral("QLIB"));
-    EXPECT_EQ(system, QStringLiteral("SYSA"));
-    EXPECT_EQ(wvdLibrary, QStringLiteral("KWVD"));
+    QStringList shown;
+    const auto readDefaults = DialogAnswer::Do(
+        [&](QWidget* dialog) {
+            for (const int id : {CKWVDDataDlg::IDC_OUTPUT_QUEUE, CKWVDDataDlg::IDC_OUTPUT_QUEUE_LIBRARY,
+                                 CKWVDDataDlg::IDC_SYSTEM, CKWVDDataDlg::IDC_WVD_LIBRARY})
+                shown << field(dialog, id);
+        },
+        QStringLiteral("read the defaults"));
 
-    CrtWvdRequest request;
-    EXPECT_EQ(app.ExecuteWvdOnServer(&request), 0); // cancelled
-    accept = true;
-    EXPECT_EQ(app.ExecuteWvdOnServer(&request), 1);
+    {
+        // Escape: nothing reaches the host.
+        RealDialogs dialogs;
+        dialogs.Answer(readDefaults.ThenKey(Qt::Key_Escape));
+        app.OnCmdMsg(ID_FILE_EXECUTE_WVD);
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Execute WVD")});
+        EXPECT_EQ(shown, (QStringList{"QUEUENAME1", "QLIB", "SYSA", "KWVD"}));
+        EXPECT_EQ(stub->crtwvdCalls, 0);
+    }
+    {
+        // A WVD named and OK: the defaults go to the host with it.
+        RealDialogs dialogs;
+        dialogs.Answer(
+            DialogAnswer::Do(
+                [](QWidget* dialog) {
+                    FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_WVD_NAME)->setFocus(Qt::TabFocusReason);
+                },
+                QStringLiteral("to the WVD field"))
+                .ThenType(QStringLiteral("INVOICE"))
+                .ThenButton(QStringLiteral("OK")));
+        app.OnCmdMsg(ID_FILE_EXECUTE_WVD);
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Count(), 1) << ::testing::PrintToString(dialogs.Shown());
+    }
+    ASSERT_EQ(stub->crtwvdCalls, 1);
+    EXPECT_EQ(stub->lastRequest.GetWvdName(), QStringLiteral("INVOICE"));
+    EXPECT_EQ(stub->lastRequest.GetIdentity().GetOutputQueue(), QStringLiteral("QUEUENAME1"));
+    EXPECT_EQ(stub->lastRequest.GetIdentity().GetOutputQueueLibrary(), QStringLiteral("QLIB"));
+    EXPECT_EQ(stub->lastRequest.GetSystem(), QStringLiteral("SYSA"));
+    EXPECT_EQ(stub->lastRequest.GetLibrary(), QStringLiteral("KWVD"));
 }
 
 TEST_F(StartupTest, SplashShowsOnlyForShowSplashWindowOneWithoutNoSplash)
@@ -242,21 +284,35 @@ TEST_F(StartupTest, OpenStartsInTheDocumentFolderAndThenInTheLastOne)
     CWVDDesignerApp app(Environment());
     ASSERT_TRUE(app.InitInstance({QStringLiteral("/NoSplash")}));
     const QString docs = env.folder.filePath(QStringLiteral("docs"));
+    const QString elsewhere = env.folder.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(docs));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString opened = QDir(elsewhere).filePath(QStringLiteral("sample.wvd"));
+    for (const char* name : {"sample.wvd", "acmelogo.png"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KWVD_SOURCE_DIR "/samples/") + QLatin1String(name),
+                                QDir(elsewhere).filePath(QLatin1String(name))));
     app.GetPreferences().DefaultDocDirectory = docs;
 
-    app.OnCmdMsg(ID_FILE_OPEN); // cancelled
-    ASSERT_EQ(OpenRequests().size(), 1u);
-    const FileDialogRequest first = OpenRequests()[0];
-    EXPECT_EQ(first.initialFolder, docs);
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Key(Qt::Key_Escape));
+    app.OnCmdMsg(ID_FILE_OPEN);
+    dialogs.Settle();
+    ASSERT_EQ(dialogs.Count(), 1);
+    const ShownDialog first = dialogs.Shown()[0];
+    EXPECT_EQ(first.kind, QStringLiteral("QFileDialog"));
+    EXPECT_EQ(QDir(first.folder), QDir(docs));
     EXPECT_EQ(first.title, QStringLiteral("Open"));
-    EXPECT_EQ(first.filter, QStringLiteral("WVD Files (*.WVD)|*.WVD|All Files (*.*)|*.*||"));
+    EXPECT_EQ(first.nameFilters, (QStringList{"WVD Files (*.WVD)", "All Files (*)"}))
+        << first.nameFilters.join(u'|').toStdString();
 
     // A document opened by any road moves the starting folder.
-    app.OpenDocumentFile(env.folder.filePath(QStringLiteral("elsewhere/missing.wvd")));
-    env.prompts->ClearRecorded();
+    ASSERT_NE(app.OpenDocumentFile(opened), nullptr);
+    dialogs.Forget();
+    dialogs.Answer(DialogAnswer::Key(Qt::Key_Escape));
     app.OnCmdMsg(ID_FILE_OPEN);
-    ASSERT_EQ(OpenRequests().size(), 1u);
-    EXPECT_EQ(OpenRequests()[0].initialFolder, env.folder.filePath(QStringLiteral("elsewhere")));
+    dialogs.Settle();
+    ASSERT_EQ(dialogs.Count(), 1);
+    EXPECT_EQ(QDir(dialogs.Shown()[0].folder), QDir(elsewhere));
 }
 
 TEST_F(StartupTest, NewWindowStartsTheProgramWithoutSplash)
@@ -280,15 +336,24 @@ TEST_F(StartupTest, NewXmlSetsTheTypeAndACancelledSaveKeepsTheDocument)
     EXPECT_EQ(doc->GetTitle(), QStringLiteral("WVD"));
 
     doc->SetModifiedFlag(TRUE);
-    env.prompts->AnswerMessageBox(IDCANCEL);
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("Cancel")));
     app.OnCmdMsg(ID_FILE_NEW);
+    dialogs.Settle();
     EXPECT_EQ(doc->GetDocType(), 1);
     EXPECT_TRUE(doc->IsModified());
 
-    env.prompts->AnswerMessageBox(IDNO);
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("No")));
     app.OnCmdMsg(ID_FILE_NEW);
+    dialogs.Settle();
     EXPECT_EQ(doc->GetDocType(), 0);
     EXPECT_FALSE(doc->IsModified());
+    ASSERT_EQ(dialogs.Count(), 2);
+    for (const ShownDialog& question : dialogs.Shown()) {
+        EXPECT_EQ(question.text, QStringLiteral("Save changes to WVD?"));
+        EXPECT_EQ(question.buttons, (QStringList{"Yes", "No", "Cancel"}));
+        EXPECT_EQ(question.icon, QMessageBox::Warning);
+    }
 }
 
 TEST_F(StartupTest, RecentFilesAreListedNewestFirstAndKeptOverARestart)

@@ -8,16 +8,21 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "tests/support/ComboChoices.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 
+#include <functional>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -64,6 +69,19 @@ protected:
         QTest::keyClicks(edit, text);
     }
     void Click(int id) const { Button(id)->click(); }
+
+    // The user's action with the real boxes and choosers up, each answered
+    // by the next of answers; what was shown.
+    static std::vector<ShownDialog> WithRealDialogs(const std::function<void()>& action,
+                                                    const std::vector<DialogAnswer>& answers = {})
+    {
+        RealDialogs dialogs;
+        for (const DialogAnswer& answer : answers)
+            dialogs.Answer(answer);
+        action();
+        dialogs.Settle();
+        return dialogs.Shown();
+    }
 
     std::unique_ptr<CQorDir> m_dir;
     std::unique_ptr<CDirControlDlg> m_dialog;
@@ -154,10 +172,12 @@ TEST_P(DirControlVariants, OkOnTheHostDirectoryRefusesANameItLacks)
     ShowActive(*m_dialog);
 
     Type(Ids().name, QStringLiteral("NOBODY"));
-    Click(CDirControlDlg::IDC_OK);
+    const auto shown =
+        WithRealDialogs([this] { Click(CDirControlDlg::IDC_OK); }, {DialogAnswer::Button(QStringLiteral("OK"))});
 
     EXPECT_TRUE(m_dialog->isVisible());
-    EXPECT_EQ(m_prompts.Texts(), QStringList{kInvalidEntry});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, kInvalidEntry);
     EXPECT_FALSE(m_dir->FindEntry("NOBODY"));
     EXPECT_EQ(m_dir->EntryCount(), 1u);
 }
@@ -168,10 +188,10 @@ TEST_P(DirControlVariants, OkWithAnEmptyNameDoesNothing)
     ASSERT_TRUE(m_dialog->NameList()->currentText().isEmpty());
     Type(Ids().faxNumber, QStringLiteral("0123"));
 
-    Click(CDirControlDlg::IDC_OK);
+    const auto shown = WithRealDialogs([this] { Click(CDirControlDlg::IDC_OK); });
 
     EXPECT_TRUE(m_dialog->isVisible());
-    EXPECT_TRUE(m_prompts.Texts().isEmpty());
+    EXPECT_TRUE(shown.empty());
     EXPECT_EQ(m_dir->EntryCount(), 0u);
 }
 
@@ -265,12 +285,20 @@ TEST_P(InvalidEntries, AreRefusedWithTheMessageByAddAndOk)
     Type(Ids().name, QStringLiteral("NEWCO"));
     Type(Ids().faxNumber, QString::fromLatin1(c.faxNumber));
 
-    Click(Ids().add);
-    Click(CDirControlDlg::IDC_OK);
+    const auto shown = WithRealDialogs(
+        [this] {
+            Click(Ids().add);
+            Click(CDirControlDlg::IDC_OK);
+        },
+        {DialogAnswer::Button(QStringLiteral("OK")), DialogAnswer::Key(Qt::Key_Return)});
 
     EXPECT_TRUE(m_dialog->isVisible()) << c.name;
-    EXPECT_EQ(m_prompts.Texts(), (QStringList{kInvalidEntry, kInvalidEntry})) << c.name;
-    EXPECT_EQ(m_prompts->Recorded()[0].Icon(), MB_ICONEXCLAMATION) << c.name;
+    ASSERT_EQ(shown.size(), 2u) << c.name;
+    for (const ShownDialog& box : shown) {
+        EXPECT_EQ(box.text, kInvalidEntry) << c.name;
+        EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")}) << c.name;
+        EXPECT_EQ(box.icon, QMessageBox::Warning) << c.name;
+    }
     EXPECT_FALSE(m_dir->FindEntry("NEWCO")) << c.name;
     EXPECT_EQ(m_dir->EntryCount(), 3u) << c.name;
 }
@@ -285,10 +313,13 @@ TEST_P(DirControlVariants, LengthCheckSpeaksThePrograms)
     Open(GetParam(), kThreeEntries, std::string(20, 'N'));
     Type(Ids().faxNumber, QStringLiteral("0123"));
 
-    Click(CDirControlDlg::IDC_OK);
+    const auto shown =
+        WithRealDialogs([this] { Click(CDirControlDlg::IDC_OK); }, {DialogAnswer::Button(QStringLiteral("OK"))});
 
     EXPECT_TRUE(m_dialog->isVisible());
-    EXPECT_EQ(m_prompts.Texts(), QStringList{expected});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, expected);
+    EXPECT_EQ(shown[0].buttons, QStringList{QStringLiteral("OK")});
     EXPECT_EQ(m_dir->EntryCount(), 3u);
     // The framework's words stay everyone else's.
     EXPECT_EQ(DialogCheckText(DialogCheckMessage::MaxChars, QStringLiteral("19")),
@@ -478,16 +509,15 @@ TEST_F(DirControlTest, BrowseKeepsTheCaseOfTheChosenPathAndTheName)
 {
     Open(DirVariant::Library, kThreeEntries, "SMITH");
     const QString chosen = Path(QStringLiteral("Sales.DIR"));
-    m_prompts->AnswerFile(chosen);
 
-    Click(Ids().browse);
+    const auto shown = WithRealDialogs([this] { QTest::mouseClick(Button(Ids().browse), Qt::LeftButton); },
+                                       {DialogAnswer::ChooseFile(chosen)});
 
-    ASSERT_EQ(m_prompts->Recorded().size(), 1u);
-    const RecordedPrompt& prompt = m_prompts->Recorded()[0];
-    EXPECT_EQ(prompt.kind, PromptKind::OpenFile);
-    EXPECT_EQ(prompt.file.filter, QStringLiteral("Directory Files (*.dir) | *.dir | All Files (*.*) | *.* ||"));
-    EXPECT_EQ(prompt.file.defaultExtension, QStringLiteral("dir"));
-    EXPECT_EQ(prompt.file.fileName, QStringLiteral("*.dir"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, QStringLiteral("QFileDialog"));
+    EXPECT_EQ(shown[0].nameFilters, (QStringList{"Directory Files (*.dir)", "All Files (*)"}))
+        << shown[0].nameFilters.join(u'|').toStdString();
+    EXPECT_EQ(shown[0].selectedNameFilter, QStringLiteral("Directory Files (*.dir)"));
     EXPECT_EQ(m_dir->CurrentPath(), chosen);
     EXPECT_EQ(m_dialog->DirectoryList()->currentText(), chosen);
     EXPECT_TRUE(QFileInfo::exists(chosen));
@@ -499,10 +529,107 @@ TEST_F(DirControlTest, BrowseKeepsTheCaseOfTheChosenPathAndTheName)
 TEST_F(DirControlTest, BrowseCancelledChangesNothing)
 {
     Open(DirVariant::Client);
-    Click(Ids().browse);
+    const auto shown = WithRealDialogs([this] { QTest::mouseClick(Button(Ids().browse), Qt::LeftButton); },
+                                       {DialogAnswer::Key(Qt::Key_Escape)});
+    EXPECT_EQ(shown.size(), 1u);
     EXPECT_EQ(m_dir->CurrentPath(), Path(QStringLiteral("fax.dir")));
     EXPECT_EQ(Names().size(), 3);
 }
+
+// A file that is no directory is refused when browsed to: the user is told
+// what it is not and that it cannot be opened, and the dialog stays on the
+// directory it showed.
+TEST_F(DirControlTest, BrowseToAFileThatIsNoDirectoryKeepsTheOneShown)
+{
+    Open(DirVariant::Library);
+    const QString broken = Path(QStringLiteral("notes.dir"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a directory");
+    }
+    const auto shown = WithRealDialogs([this] { QTest::mouseClick(Button(Ids().browse), Qt::LeftButton); },
+                                       {DialogAnswer::ChooseFile(broken), DialogAnswer::Button(QStringLiteral("OK")),
+                                        DialogAnswer::Button(QStringLiteral("OK"))});
+    QStringList texts;
+    for (const ShownDialog& window : shown)
+        texts << window.text;
+    EXPECT_EQ(texts, (QStringList{QString(), QStringLiteral("Not a Darvel Directory File"),
+                                  QStringLiteral("Cannot open Directory: ") + broken}))
+        << texts.join(u'|').toStdString();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].kind, QStringLiteral("QFileDialog"));
+    EXPECT_EQ(m_dir->CurrentPath(), Path(QStringLiteral("fax.dir")));
+    EXPECT_EQ(m_dialog->DirectoryList()->currentText(), Path(QStringLiteral("fax.dir")));
+    EXPECT_EQ(Names(), (QStringList{"ACME", "BROWN", "SMITH"}));
+}
+
+class DirControlRunVariants : public DirControlTest, public ::testing::WithParamInterface<DirVariant>
+{};
+
+// Run as both programs run it: Browse to a file that is not there yet,
+// typed into the real chooser without its extension; the directory starts
+// empty, an entry typed there is added, and OK gives it back. The file
+// left behind is the new one, the old one keeps its entries.
+TEST_P(DirControlRunVariants, BrowseToANewFileThenAddAnEntryAndOk)
+{
+    m_dir = OpenDirectory(GetParam(), Path(QStringLiteral("fax.dir")), kThreeEntries);
+    CDirControlDlg dialog(GetParam(), *m_dir);
+    const auto field = [](QWidget* window, int id) {
+        QWidget* control = FindDialogControl(window, id);
+        if (auto* list = qobject_cast<QComboBox*>(control))
+            control = list->lineEdit();
+        control->setFocus(Qt::TabFocusReason);
+        static_cast<QLineEdit*>(control)->selectAll();
+    };
+    const DirControlIds& ids = CDirControlDlg::Ids(GetParam());
+    QStringList namesAfterBrowse;
+    RealDialogs dialogs;
+    dialogs
+        .Answer(DialogAnswer::Do(
+                    [&](QWidget* window) {
+                        QTest::mouseClick(FindDialogControl<QPushButton>(window, ids.browse), Qt::LeftButton);
+                        auto* names = FindDialogControl<QComboBox>(window, ids.name);
+                        for (int i = 0; i < names->count(); ++i)
+                            namesAfterBrowse << names->itemText(i);
+                        field(window, ids.name);
+                    },
+                    QStringLiteral("Browse"))
+                    .ThenType(QStringLiteral("NEWCO"))
+                    .Then([&](QWidget* window) { field(window, ids.company); }, QStringLiteral("to Company"))
+                    .ThenType(QStringLiteral("New Company"))
+                    .Then([&](QWidget* window) { field(window, ids.faxNumber); }, QStringLiteral("to Fax Number"))
+                    .ThenType(QStringLiteral("0777 1"))
+                    .Then(
+                        [&](QWidget* window) {
+                            QTest::mouseClick(FindDialogControl<QPushButton>(window, ids.add), Qt::LeftButton);
+                        },
+                        QStringLiteral("Add"))
+                    .ThenButton(QStringLiteral("OK")))
+        .Answer(DialogAnswer::ChooseFile(Path(QStringLiteral("clients"))));
+    const int result = dialog.exec();
+    dialogs.Settle();
+
+    EXPECT_EQ(result, QDialog::Accepted);
+    ASSERT_EQ(dialogs.Count(), 2) << ::testing::PrintToString(dialogs.Shown());
+    EXPECT_EQ(dialogs.Shown()[0].title, QStringLiteral("Directory Control"));
+    EXPECT_EQ(dialogs.Shown()[1].kind, QStringLiteral("QFileDialog"));
+    EXPECT_TRUE(namesAfterBrowse.isEmpty()) << namesAfterBrowse.join(u',').toStdString();
+    const QString fresh = Path(QStringLiteral("clients.dir"));
+    EXPECT_EQ(m_dir->CurrentPath(), fresh);
+    EXPECT_EQ(dialog.Name(), "NEWCO");
+    EXPECT_EQ(dialog.FaxNumber(), "0777 1");
+    ASSERT_TRUE(m_dir->FindEntry("NEWCO"));
+    EXPECT_EQ(m_dir->CurrentEntry()->m_company, "New Company");
+    EXPECT_EQ(m_dir->EntryCount(), 1u);
+    ASSERT_TRUE(m_dir->Save());
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    auto old = OpenDirectory(GetParam(), Path(QStringLiteral("fax.dir")));
+    EXPECT_EQ(old->EntryCount(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, DirControlRunVariants, ::testing::Values(DirVariant::Library, DirVariant::Client),
+                         VariantTestName);
 
 TEST_F(DirControlTest, EachFormRegistersOnlyItsOwnTemplatesTexts)
 {

@@ -527,6 +527,41 @@ TEST(MmrReader, FileCutShortKeepsEveryRowBeforeTheCut)
     }
 }
 
+// One-dimensional rows of 13 pixels coded by hand, each after an EOL whose
+// tag bit asks for one-dimensional coding (000000000001 1): an EOL inside
+// the row ends it and leaves the rest white, whatever colour comes next; the
+// bits past the width in the last byte are white and the row's other bytes
+// zero.
+TEST(MmrReader, OneDimensionalRowsEndedByTheirCodesOrAnEol)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes data;
+        Bytes row; // 4 bytes: 13 pixels, a set bit white
+    };
+    const Case cases[] = {
+        // white 10 (00111), black 3 (10)
+        {"WholeRow", {0x00, 0x19, 0xE0, 0x00, 0x00}, {0xFF, 0xC7, 0x00, 0x00}},
+        // white 10, then an EOL where the black run would start
+        {"EolBeforeABlackRun", {0x00, 0x19, 0xC0, 0x00, 0x00}, {0xFF, 0xFF, 0x00, 0x00}},
+        // white 8 (10011), black 2 (11), then an EOL where white would start
+        {"EolAfterABlackRun", {0x00, 0x1C, 0xF0, 0x00, 0x00}, {0xFF, 0x3F, 0x00, 0x00}},
+    };
+    for (const Case& c : cases) {
+        ContainerPage page;
+        page.width = 13;
+        page.height = 1;
+        page.data = c.data;
+        OpenImage image(c.name, Marker() + ContainerPageBytes(page));
+        ASSERT_EQ(image.result, 1) << c.name;
+        ASSERT_EQ(PTDLset_row(image.state, 0), 1) << c.name;
+        Bytes row(4, 0x55);
+        ASSERT_EQ(PTDLread_rows(image.state, row.data(), 1, 4, 0, nullptr), 1) << c.name;
+        EXPECT_EQ(row, c.row) << c.name;
+    }
+}
+
 TEST(MmrReader, PageWithoutSizeIsRefused)
 {
     ContainerPage empty;

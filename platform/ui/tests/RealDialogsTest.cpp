@@ -7,6 +7,7 @@
 #include "platform/ui/PromptService.h"
 #include "tests/support/QtApplicationEnvironment.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -184,6 +185,27 @@ TEST(RealDialogs, AnEndlessChainOfBoxesIsCutOff)
         },
         "dialogs in a row");
     EXPECT_LE(shown, 9);
+}
+
+// A dialog that takes neither Escape nor its close box (a task dialog
+// without a Cancel button) is still ended: the test fails instead of hanging.
+TEST(RealDialogs, ADialogThatCannotBeCancelledStillEnds)
+{
+    class Stubborn : public QDialog
+    {
+    public:
+        void reject() override {}
+
+    protected:
+        void closeEvent(QCloseEvent* event) override { event->ignore(); }
+    };
+    RealDialogs dialogs;
+    Stubborn stubborn;
+    stubborn.setWindowTitle(QStringLiteral("Missing file"));
+    int result = -1;
+    EXPECT_NONFATAL_FAILURE(result = stubborn.exec(), "no answer was given for");
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_FALSE(stubborn.isVisible());
 }
 
 TEST(RealDialogs, AnAnswerNoDialogCameForFailsAtTheEndOfTheScope)

@@ -1,16 +1,25 @@
-// The output device dialog without its window: the two modes, the master
+// The output device dialog: without its window, the two modes, the master
 // devices it lists, adds and deletes, and the type and name changes it makes
-// at once.
+// at once; in its window run as the program runs it, Del and its questions
+// through the real boxes, and a new device typed and chosen with the keys.
 
 #include "designer/output/ui/OutputDeviceDialog.h"
 #include "designer/output/OutputDevice.h"
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/output/OutputDeviceTypeTable.h"
+#include "designer/output/ui/OutputDeviceDialogView.h"
+#include "designer/output/ui/OutputDeviceSettingsSheets.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsGeneralPageTesting.h"
+#include "tests/support/ComboChoices.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScriptedSettingsWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <ostream>
 #include <vector>
@@ -273,6 +282,70 @@ TEST_F(OutputDeviceDialogTest, ChoosingAnEntryShowsItsType)
 
 // ------------------------------------------------------------------ Del
 
+const QString kDeleteQuestion =
+    QStringLiteral("Warning:\n  This Output Device may be used in other documents.  Deleting will remove it "
+                   "completely from this system.  Do you want to continue ?");
+
+// The dialog in its window, run modally as the program runs it, answered by
+// the user's clicks and keys; the boxes it brings are the real ones.
+class OutputDeviceDialogWindowTest : public OutputDeviceDialogTest
+{
+protected:
+    // Runs the dialog opened on selected: the user does answer in it, and
+    // the boxes it brings meanwhile are answered by boxes in turn.
+    BOOL Run(COutputDevice* selected, const DialogAnswer& answer, const std::vector<DialogAnswer>& boxes = {})
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(answer);
+        for (const DialogAnswer& box : boxes)
+            dialogs.Answer(box);
+        chosen = nullptr;
+        const BOOL ok = RunOutputDeviceDialog(nullptr, manager, selected, chosen);
+        dialogs.Settle();
+        shown = dialogs.Shown();
+        return ok;
+    }
+
+    static DialogAnswer Click(int id, const DialogAnswer& before = {})
+    {
+        return before.Then(
+            [id](QWidget* window) {
+                QTest::mouseClick(RequireDialogControl<QAbstractButton>(window, id), Qt::LeftButton);
+            },
+            QStringLiteral("click %1").arg(id));
+    }
+
+    // What the window shows now: the names listed, the one in the field.
+    DialogAnswer Look(const DialogAnswer& before)
+    {
+        return before.Then(
+            [this](QWidget* window) {
+                auto* names = RequireDialogControl<QComboBox>(window, Dialog::IDC_NAME);
+                listed.clear();
+                for (int i = 0; i < names->count(); ++i)
+                    listed << names->itemText(i);
+                nameShown = names->currentText();
+            },
+            QStringLiteral("look"));
+    }
+
+    // The boxes among the windows shown, the dialog itself left out.
+    std::vector<ShownDialog> Boxes() const
+    {
+        std::vector<ShownDialog> boxes;
+        for (const ShownDialog& window : shown) {
+            if (window.kind == QStringLiteral("QMessageBox"))
+                boxes.push_back(window);
+        }
+        return boxes;
+    }
+
+    COutputDevice* chosen = nullptr;
+    std::vector<ShownDialog> shown;
+    QStringList listed;
+    QString nameShown;
+};
+
 struct DeleteCase
 {
     const char* name;
@@ -286,9 +359,12 @@ void PrintTo(const DeleteCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class OutputDeviceDialogDeleteTest : public OutputDeviceDialogTest, public ::testing::WithParamInterface<DeleteCase>
+class OutputDeviceDialogDeleteTest : public OutputDeviceDialogWindowTest,
+                                     public ::testing::WithParamInterface<DeleteCase>
 {};
 
+// Del asks first; Yes takes the device out of the list and the one at its
+// place is shown.
 TEST_P(OutputDeviceDialogDeleteTest, SelectionAfterDeletion)
 {
     const DeleteCase& c = GetParam();
@@ -298,20 +374,16 @@ TEST_P(OutputDeviceDialogDeleteTest, SelectionAfterDeletion)
         if (QByteArray(name) == c.deleted)
             deleted = device;
     }
-    Open(deleted);
-    prompts->AnswerMessageBox(IDYES);
-    dialog.OnDel();
+    EXPECT_FALSE(Run(deleted, Look(Click(Dialog::IDC_DEL)).ThenButton(QStringLiteral("Cancel")),
+                     {DialogAnswer::Button(QStringLiteral("Yes"))}))
+        << c.name;
+
+    ASSERT_EQ(Boxes().size(), 1u) << c.name;
+    EXPECT_EQ(Boxes()[0].text, kDeleteQuestion) << c.name;
+    EXPECT_EQ(Boxes()[0].buttons, (QStringList{"Yes", "No"})) << c.name;
     EXPECT_FALSE(InMaster(deleted)) << c.name;
-    EXPECT_FALSE(Listed().contains(QString::fromLatin1(c.deleted))) << c.name;
-    if (c.selectedAfter == nullptr) {
-        EXPECT_EQ(dialog.selectedDevice, nullptr) << c.name;
-        EXPECT_EQ(dialog.Control(Dialog::IDC_NAME).selection, -1) << c.name;
-        EXPECT_EQ(ShownName(), QString()) << c.name;
-    } else {
-        ASSERT_NE(dialog.selectedDevice, nullptr) << c.name;
-        EXPECT_EQ(dialog.selectedDevice->GetName(), QString::fromLatin1(c.selectedAfter)) << c.name;
-        EXPECT_EQ(ShownName(), QString::fromLatin1(c.selectedAfter)) << c.name;
-    }
+    EXPECT_FALSE(listed.contains(QString::fromLatin1(c.deleted))) << c.name;
+    EXPECT_EQ(nameShown, QString::fromLatin1(c.selectedAfter ? c.selectedAfter : "")) << c.name;
 }
 
 const DeleteCase kDeleteCases[] = {
@@ -323,58 +395,83 @@ const DeleteCase kDeleteCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, OutputDeviceDialogDeleteTest, ::testing::ValuesIn(kDeleteCases), NamedByRow);
 
-TEST_F(OutputDeviceDialogTest, DelAsksWithTheExactQuestion)
-{
-    COutputDevice* printer = Master("PRT01");
-    Open(printer);
-    prompts->AnswerMessageBox(IDYES);
-    dialog.OnDel();
-    ASSERT_EQ(prompts->Recorded().size(), 1u);
-    EXPECT_EQ(prompts->Recorded()[0].text,
-              QStringLiteral("Warning:\n  This Output Device may be used in other documents.  Deleting will remove it "
-                             "completely from this system.  Do you want to continue ?"));
-    EXPECT_EQ(prompts->Recorded()[0].Buttons(), static_cast<UINT>(MB_YESNO));
-}
-
-TEST_F(OutputDeviceDialogTest, DelOfADeviceInUseOnlySaysSo)
+TEST_F(OutputDeviceDialogWindowTest, DelOfADeviceInUseOnlySaysSo)
 {
     COutputDevice* printer = Master("PRT01");
     printer->AddUser(element);
     ASSERT_EQ(manager.AttachDevice(printer), 1);
-    Open(printer);
-    dialog.OnDel();
-    EXPECT_EQ(prompts.Texts(), QStringList{"This Output Device is in use."});
-    EXPECT_EQ(prompts->Recorded()[0].Buttons(), static_cast<UINT>(MB_OK));
+    EXPECT_TRUE(Run(printer, Look(Click(Dialog::IDC_DEL)).ThenButton(QStringLiteral("OK")),
+                    {DialogAnswer::Key(Qt::Key_Return)}));
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, QStringLiteral("This Output Device is in use."));
+    EXPECT_EQ(Boxes()[0].buttons, QStringList{QStringLiteral("OK")});
     EXPECT_TRUE(InMaster(printer));
     EXPECT_EQ(manager.GetDevice(1), printer);
-    EXPECT_EQ(dialog.selectedDevice, printer);
+    EXPECT_EQ(nameShown, QStringLiteral("PRT01"));
+    EXPECT_EQ(chosen, printer);
     printer->RemoveUser(element);
 }
 
-TEST_F(OutputDeviceDialogTest, DelAnsweredNoChangesNothing)
+// No, by click or by Escape, changes nothing.
+TEST_F(OutputDeviceDialogWindowTest, DelAnsweredNoChangesNothing)
 {
     COutputDevice* printer = Master("PRT01");
     ASSERT_EQ(manager.AttachDevice(printer), 1);
-    Open(printer);
-    prompts->AnswerMessageBox(IDNO);
-    dialog.OnDel();
-    EXPECT_TRUE(InMaster(printer));
-    EXPECT_EQ(manager.GetDevice(1), printer);
-    EXPECT_EQ(dialog.selectedDevice, printer);
-    EXPECT_EQ(Listed(), QStringList{"PRT01"});
+    for (const DialogAnswer& no : {DialogAnswer::Button(QStringLiteral("No")), DialogAnswer::Key(Qt::Key_Escape)}) {
+        SCOPED_TRACE(no.Description().toStdString());
+        EXPECT_TRUE(Run(printer, Look(Click(Dialog::IDC_DEL)).ThenButton(QStringLiteral("OK")), {no}));
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].text, kDeleteQuestion);
+        EXPECT_TRUE(InMaster(printer));
+        EXPECT_EQ(manager.GetDevice(1), printer);
+        EXPECT_EQ(listed, QStringList{"PRT01"});
+        EXPECT_EQ(chosen, printer);
+    }
 }
 
-TEST_F(OutputDeviceDialogTest, DelAnsweredYesLeavesTheDocumentsSlotToo)
+TEST_F(OutputDeviceDialogWindowTest, DelAnsweredYesLeavesTheDocumentsSlotToo)
 {
     COutputDevice* printer = Master("PRT01");
     ASSERT_EQ(manager.AttachDevice(printer), 1);
-    Open(printer);
-    prompts->AnswerMessageBox(IDYES);
-    dialog.OnDel();
+    Run(printer, Click(Dialog::IDC_DEL).ThenButton(QStringLiteral("Cancel")),
+        {DialogAnswer::Button(QStringLiteral("Yes"))});
+    EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_FALSE(InMaster(printer));
     EXPECT_EQ(manager.GetDevice(1), nullptr);
     // Still a valid object: other documents may hold it until the list goes.
     EXPECT_EQ(printer->GetName(), QStringLiteral("PRT01"));
+}
+
+// A name typed over the one shown and a type chosen with the arrow keys:
+// OK makes that device, and the one shown stays as it was.
+TEST_F(OutputDeviceDialogWindowTest, ANewNameAndTypeTypedThenOkMakeTheDevice)
+{
+    COutputDevice* printer = Master("PRT01", 0);
+    const DialogAnswer typed = DialogAnswer::Do(
+                                   [](QWidget* window) {
+                                       QLineEdit* name =
+                                           RequireDialogControl<QComboBox>(window, Dialog::IDC_NAME)->lineEdit();
+                                       name->setFocus(Qt::TabFocusReason);
+                                       name->selectAll();
+                                   },
+                                   QStringLiteral("to the name"))
+                                   .ThenType(QStringLiteral("prt02"))
+                                   .Then(
+                                       [](QWidget* window) {
+                                           ChooseInList(RequireDialogControl<QComboBox>(window, Dialog::IDC_TYPE),
+                                                        QStringLiteral("Print (AFP)"), ComboRoad::ArrowKeys);
+                                       },
+                                       QStringLiteral("Print (AFP)"))
+                                   .ThenButton(QStringLiteral("OK"));
+    EXPECT_TRUE(Run(printer, typed));
+    EXPECT_TRUE(Boxes().empty());
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_NE(chosen, printer);
+    EXPECT_EQ(chosen->GetName(), QStringLiteral("PRT02"));
+    EXPECT_EQ(chosen->GetType(), 1);
+    EXPECT_EQ(printer->GetName(), QStringLiteral("PRT01"));
+    EXPECT_EQ(printer->GetType(), 0);
+    EXPECT_EQ(COutputDeviceManager::FindMasterByName(QStringLiteral("PRT02")), chosen);
 }
 
 TEST_F(OutputDeviceDialogTest, DelRemovesTheSelectedDeviceNotAnEqualTwin)
@@ -401,6 +498,41 @@ TEST_F(OutputDeviceDialogTest, DelRemovesTheSelectedDeviceNotAnEqualTwin)
 namespace {
 
 // ------------------------------------------------------------- Settings
+
+// Settings with a new name typed and a type chosen: the device is made
+// first and its real settings window opens on it; Cancel there keeps it.
+TEST_F(OutputDeviceDialogWindowTest, SettingsOpenTheRealWindowOnTheTypedDevice)
+{
+    ScriptedDesignerServices services;
+    services.deviceSettingsWindow = &MakeOutputDeviceSettingsWindow;
+    Master("PRT01", 0);
+    QString settingsTitle;
+    const DialogAnswer typed = DialogAnswer::Do(
+                                   [](QWidget* window) {
+                                       QLineEdit* name =
+                                           RequireDialogControl<QComboBox>(window, Dialog::IDC_NAME)->lineEdit();
+                                       name->setFocus(Qt::TabFocusReason);
+                                       name->selectAll();
+                                   },
+                                   QStringLiteral("to the name"))
+                                   .ThenType(QStringLiteral("MAIL2"))
+                                   .Then(
+                                       [](QWidget* window) {
+                                           ChooseInList(RequireDialogControl<QComboBox>(window, Dialog::IDC_TYPE),
+                                                        QStringLiteral("Email"), ComboRoad::ArrowKeys);
+                                       },
+                                       QStringLiteral("Email"));
+    EXPECT_FALSE(Run(nullptr, Look(Click(Dialog::IDC_SETTINGS, typed)).ThenButton(QStringLiteral("Cancel")),
+                     {DialogAnswer::Key(Qt::Key_Escape)}));
+
+    ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown[1].title, QStringLiteral("Output Device (*EML)"));
+    COutputDevice* made = COutputDeviceManager::FindMasterByName(QStringLiteral("MAIL2"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetType(), 4);
+    EXPECT_EQ(nameShown, QStringLiteral("MAIL2"));
+    EXPECT_EQ(listed, (QStringList{"MAIL2", "PRT01"}));
+}
 
 TEST_F(OutputDeviceDialogTest, SettingsInDefaultModeEditTheDefaultDevice)
 {

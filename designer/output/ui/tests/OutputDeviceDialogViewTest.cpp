@@ -8,7 +8,9 @@
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/output/ui/tests/PropPageViewTestSupport.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "tests/support/ComboChoices.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScriptedDesignerServices.h"
@@ -16,14 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 #include <ostream>
@@ -152,19 +152,19 @@ TEST_F(OutputDeviceDialogViewTest, SelectDeviceRunsTheDialog)
     services.outputDeviceDialog = &RunOutputDeviceDialog;
     COutputDevice* printer = manager.CreateMasterDevice(nullptr, QStringLiteral("PRT01"), 0);
     int index = 0;
-    QTimer::singleShot(0, [] {
-        auto* dialog = dynamic_cast<COutputDeviceDialogView*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        proppage_test::ClickRadio(RequireDialogControl<QRadioButton>(dialog, Dialog::IDC_MODE_SELECT));
-        proppage_test::ChooseEntry(RequireDialogControl<QComboBox>(dialog, Dialog::IDC_NAME), QStringLiteral("PRT01"));
-        QTest::mouseClick(RequireDialogControl<QAbstractButton>(dialog, Dialog::IDC_OK), Qt::LeftButton);
-    });
-    // Should the clicks miss, the dialog still ends and the checks fail.
-    QTimer::singleShot(10000, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do(
+                       [](QWidget* dialog) {
+                           proppage_test::ClickRadio(
+                               RequireDialogControl<QRadioButton>(dialog, Dialog::IDC_MODE_SELECT));
+                           ChooseInList(RequireDialogControl<QComboBox>(dialog, Dialog::IDC_NAME),
+                                        QStringLiteral("PRT01"), ComboRoad::ArrowKeys);
+                       },
+                       QStringLiteral("Select, PRT01"))
+                       .ThenButton(QStringLiteral("OK")));
     EXPECT_TRUE(manager.SelectDevice(index, nullptr));
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Output")});
     EXPECT_EQ(manager.GetDevice(index), printer);
 }
 
