@@ -40,6 +40,16 @@ QString DecodeConverted(const char* bytes, unsigned long length, unsigned long c
     }
 }
 
+// The name a system object was made for; empty when the handle is not one.
+QString SystemNameOf(cwbCO_SysHandle system)
+{
+    char buffer[256] = {0};
+    unsigned long needed = 0;
+    if (cwbCO_GetSystemName(system, buffer, sizeof buffer, &needed) != kCwbOk)
+        return {};
+    return kwvd::FromCp1252(std::string_view(buffer, ::strnlen(buffer, sizeof buffer)));
+}
+
 } // namespace
 
 CAS400::CAS400() = default;
@@ -108,19 +118,34 @@ int CAS400::ShowHostError(cwbSV_ErrHandle errorHandle, const QString& label)
     return 0;
 }
 
-int CAS400::ShowSystemError(const QString& label)
+int CAS400::ShowSystemError(const QString& label, const QString& withoutReason)
 {
     const QString text = GetHostErrorText(GetErrorHandle());
     ++m_boxesShown;
-    Prompts().MessageBox(text.isEmpty() ? label : text, label, MB_OK | MB_ICONERROR);
+    Prompts().MessageBox(text.isEmpty() ? withoutReason : text, label, MB_OK | MB_ICONERROR);
     return 0;
+}
+
+QString CAS400::SystemFailureText(const QString& system, unsigned result)
+{
+    if (system.trimmed().isEmpty())
+        return QStringLiteral("No system name was given, so there is no Server to connect to.");
+    switch (result) {
+    case kCwbUnknownSystem:
+        return QStringLiteral("System %1 is not configured.").arg(system);
+    case kCwbSystemUnreachable:
+        return QStringLiteral("System %1 cannot be reached.").arg(system);
+    default:
+        return QStringLiteral("System %1 cannot be used (error %2).").arg(system).arg(result);
+    }
 }
 
 cwbCO_SysHandle CAS400::CreateSystemHandle(const QString& system)
 {
     const std::string name = Narrow(system);
     cwbCO_SysHandle handle = 0;
-    if (cwbCO_CreateSystem(name.c_str(), &handle) == kCwbOk && handle != 0)
+    const unsigned result = cwbCO_CreateSystem(name.c_str(), &handle);
+    if (result == kCwbOk && handle != 0)
         return handle;
     cwbSY_SecurityHandle security = 0;
     if (cwbSY_CreateSecurityObj(&security) == kCwbOk) {
@@ -128,7 +153,7 @@ cwbCO_SysHandle CAS400::CreateSystemHandle(const QString& system)
             cwbSY_Logon(security, GetErrorHandle());
         cwbSY_DeleteSecurityObj(security);
     }
-    return ShowSystemError(QStringLiteral("CreateSystemHandle"));
+    return ShowSystemError(QStringLiteral("CreateSystemHandle"), SystemFailureText(system, result));
 }
 
 void CAS400::DeleteSystemHandle(cwbCO_SysHandle system)
@@ -142,8 +167,13 @@ cwbRC_SysHandle CAS400::CreateRCSystemHandle(cwbCO_SysHandle system)
     if (system == 0)
         return 0;
     cwbRC_SysHandle connection = 0;
-    if (cwbRC_StartSysEx(system, &connection, GetErrorHandle()) != kCwbOk || connection == 0)
-        return ShowSystemError(QStringLiteral("CreateRCSystemHandle"));
+    const unsigned result = cwbRC_StartSysEx(system, &connection, GetErrorHandle());
+    if (result != kCwbOk || connection == 0) {
+        return ShowSystemError(QStringLiteral("CreateRCSystemHandle"),
+                               QStringLiteral("No connection for host commands could be made to system %1 (error %2).")
+                                   .arg(SystemNameOf(system))
+                                   .arg(result));
+    }
     return connection;
 }
 

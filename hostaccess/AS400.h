@@ -63,9 +63,10 @@ public:
     unsigned long BoxesShown() const { return m_boxesShown; }
 
     // Systems and command connections. The creators show the host's reason
-    // under their label as the box's title, the label alone when the host
-    // gives none. The system object takes no error handle: its reason is
-    // the one the sign-on to that system gives.
+    // under their label as the box's title; when the host gives none, what
+    // went wrong in words of their own (an empty name, a system not
+    // configured), never the label alone. The system object takes no error
+    // handle: its reason is the one the sign-on to that system gives.
     cwbCO_SysHandle CreateSystemHandle(const QString& system);
     void DeleteSystemHandle(cwbCO_SysHandle system);
     cwbRC_SysHandle CreateRCSystemHandle(cwbCO_SysHandle system);
@@ -164,8 +165,11 @@ public:
     void SetSystemName(const QString& system) { m_systemName = system; }
 
 private:
-    // The messages the error handle holds, in a box titled with the label.
-    int ShowSystemError(const QString& label);
+    // The messages the error handle holds, in a box titled with the label;
+    // withoutReason when it holds none.
+    int ShowSystemError(const QString& label, const QString& withoutReason);
+    // Why a system object could not be made, from the layer's result code.
+    static QString SystemFailureText(const QString& system, unsigned result);
     // Runs a command text already checked, on its own connection.
     int RunOnSystem(const QString& system, const QString& command, const QString& hiddenFirst);
     void DropHostMessages();

@@ -359,7 +359,9 @@ public:
     // After an export by the file road: the host's import program PCWVDCL
     // for the member (and, from version 8, the library) through the host
     // access library, under the wait cursor. Nothing without the library.
-    void CallImportProgram(const QString& memberName, int version);
+    // With no system set nothing is asked of any host: the user is told
+    // which setting is missing, and the result is false.
+    bool CallImportProgram(const QString& memberName, int version);
     // Import WVD and Import an XML File, each in a change transaction: the
     // chooser again after every failed import, until one succeeds or the
     // user cancels.

@@ -99,8 +99,7 @@ QString CDesignerDoc::OnExportWvd()
         prefs.SetDefaultExportPath(ExportFolderToRemember(QFileInfo(path).absolutePath()));
         if (!exported)
             return {};
-        if (choice.autoImport)
-            CallImportProgram(memberName, version);
+        const bool importAsked = choice.autoImport && CallImportProgram(memberName, version);
         m_replaceWithoutAsking = choice.overwrite ? TRUE : FALSE;
         m_automaticImport = choice.autoImport ? TRUE : FALSE;
         // The folder as remembered: a host's folder in the host's form.
@@ -108,15 +107,27 @@ QString CDesignerDoc::OnExportWvd()
                            .arg(memberName)
                            .arg(version)
                            .arg(prefs.DefaultExportPath + QFileInfo(path).fileName());
-        if (choice.autoImport)
+        if (importAsked)
             told += QStringLiteral("; its import was asked of %1").arg(prefs.DefaultSystem);
+        else if (choice.autoImport)
+            told += QStringLiteral("; not imported: no Server is set");
         return told + u'.';
     }
 }
 
-void CDesignerDoc::CallImportProgram(const QString& memberName, int version)
+bool CDesignerDoc::CallImportProgram(const QString& memberName, int version)
 {
     const CPreferences& prefs = Preferences();
+    if (prefs.DefaultSystem.trimmed().isEmpty()) {
+        // The host library would only say that it has no system to reach;
+        // the user is told which setting names it.
+        Prompts().MessageBox(QStringLiteral("WVD %1 was exported, but it cannot be imported automatically: no Server "
+                                            "is set.  Enter the Server's System Name on the Server page of Options "
+                                            "(View menu), then export the WVD again.")
+                                 .arg(memberName),
+                             {}, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     const QString program = prefs.DefaultLibrary + QLatin1Char('/') + LoadResString(IDS_IMPORT_PROGRAM);
     // Definitions written for version 8 and later name their library too.
     QString parameters = memberName;
@@ -124,6 +135,7 @@ void CDesignerDoc::CallImportProgram(const QString& memberName, int version)
         parameters += QLatin1Char(' ') + prefs.DefaultLibrary;
     CWaitCursor wait;
     CallInstalledRemoteProgram(prefs.DefaultSystem, program, parameters);
+    return true;
 }
 
 void CDesignerDoc::OnImportFromServer()

@@ -7,8 +7,10 @@
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptService.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <filesystem>
 #include <system_error>
@@ -55,6 +57,29 @@ void RemoveBelow(const std::filesystem::path& folder)
     }
 }
 
+// A folder a chooser can open: the folder itself when it is one here, else
+// the documents folder, as Save offers, never the program's current folder
+// (the chooser's own fallback for a folder it cannot show).
+QString ChooserFolder(const QString& folder)
+{
+    const QString candidates[] = {folder, Preferences().DefaultDocDirectory,
+                                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
+    for (const QString& candidate : candidates) {
+        if (!candidate.isEmpty() && QFileInfo(candidate).isDir())
+            return candidate;
+    }
+    return QDir::homePath();
+}
+
+// What the user is told when there is no export path and no system to
+// look for one on.
+QString NoExportPathNoSystemText()
+{
+    return QStringLiteral("You do not have a valid export path, and no Server is set.  Enter the Server's System Name "
+                          "on the Server page of Options (View menu), or browse to the KWVD/PCIN folder located on "
+                          "the Server before you export your WVD file.");
+}
+
 } // namespace
 
 QString MapHostFolder(const QString& hostFolder)
@@ -90,20 +115,25 @@ void GetDefaultExportFolder(QString& folder)
     const CPreferences& prefs = Preferences();
     folder = prefs.DefaultExportPath;
     if (!folder.isEmpty()) {
-        folder = LocalExportFolder(folder);
+        folder = ChooserFolder(LocalExportFolder(folder));
         return;
     }
 
     const QString system = prefs.DefaultSystem;
     const QString library = prefs.DefaultLibrary;
-    folder = EnterableFolder(HostPcinFolder(system, library));
-    if (folder.isEmpty())
-        folder = EnterableFolder(HostPcinFolder(QLatin1Char('Q') + system, library));
-    if (!folder.isEmpty())
-        return;
-
-    Prompts().MessageBox(FormatResMessage(IDS_NO_EXPORT_PATH, system), {}, MB_OK | MB_ICONINFORMATION);
-    folder = HostPcinFolder(system, library);
+    if (!system.trimmed().isEmpty()) {
+        folder = EnterableFolder(HostPcinFolder(system, library));
+        if (folder.isEmpty())
+            folder = EnterableFolder(HostPcinFolder(QLatin1Char('Q') + system, library));
+        if (!folder.isEmpty())
+            return;
+        Prompts().MessageBox(FormatResMessage(IDS_NO_EXPORT_PATH, system), {}, MB_OK | MB_ICONINFORMATION);
+    } else {
+        // No Server to name: the user is told which setting is missing.
+        Prompts().MessageBox(NoExportPathNoSystemText(), {}, MB_OK | MB_ICONINFORMATION);
+    }
+    // The host's folder cannot be shown from here.
+    folder = ChooserFolder(QString());
 }
 
 void DeleteFolderContents(const QString& path)

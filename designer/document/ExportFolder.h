@@ -27,12 +27,13 @@ QString PathAsShown(const QString& localPath);
 // folder, anything else as given.
 QString LocalExportFolder(const QString& folder);
 
-// The preference DefaultExportPath (as its local folder); when empty, the
-// default library's PCIN
-// folder on the default system, tried as "\\S\..." and then "\\QS\...".
-// When neither can be entered the user is told to browse for it, and the
-// folder is the "\\S\..." form. A host folder that maps is given as the
-// local folder it maps to.
+// Where the export and import choosers open: the preference
+// DefaultExportPath (as its local folder); when empty, the default
+// library's PCIN folder on the default system, tried as "\\S\..." and then
+// "\\QS\...". When neither can be entered, or no system is set, the user is
+// told to browse for it. A folder that is not one here (a host folder that
+// does not map, a folder since removed) gives the documents folder, never
+// the program's current folder.
 void GetDefaultExportFolder(QString& folder);
 
 // Removes everything below the folder and keeps the folder. A symbolic link

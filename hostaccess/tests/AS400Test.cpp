@@ -139,20 +139,54 @@ TEST_P(SystemRefusal, ListsAreRefusedWithTheHostsMessage)
 
 INSTANTIATE_TEST_SUITE_P(Refusals, SystemRefusal, ::testing::ValuesIn(kRefusals), NamedByRow);
 
-TEST_F(HostWrapper, SystemWithoutAReasonToGiveShowsTheLabel)
+// The host gives no reason: the box says what failed in words, under the
+// step's label, and never shows the label as its text.
+struct UnreasonedCase
 {
+    const char* name;
+    const char* system;
+    const char* text;
+};
+
+void PrintTo(const UnreasonedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const UnreasonedCase kUnreasonedCases[] = {
+    {"NoName", "", "No system name was given, so there is no Server to connect to."},
+    {"BlankName", "   ", "No system name was given, so there is no Server to connect to."},
+    {"NotConfigured", "NOSUCH", "System NOSUCH is not configured."},
+};
+
+class SystemWithoutAReason : public HostWrapper, public ::testing::WithParamInterface<UnreasonedCase>
+{};
+
+TEST_P(SystemWithoutAReason, IsToldInWordsUnderTheLabel)
+{
+    const UnreasonedCase& c = GetParam();
     CAS400 host;
-    EXPECT_EQ(host.CreateSystemHandle(QStringLiteral("NOSUCH")), 0u);
+    EXPECT_EQ(host.CreateSystemHandle(QString::fromLatin1(c.system)), 0u);
+    ASSERT_EQ(m_prompts->Recorded().size(), 1u);
+    EXPECT_EQ(m_prompts->Recorded()[0].caption.toStdString(), "CreateSystemHandle");
+    EXPECT_EQ(m_prompts->Recorded()[0].text.toStdString(), c.text);
+    EXPECT_EQ(m_prompts->Recorded()[0].Icon(), MB_ICONERROR);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SystemWithoutAReason, ::testing::ValuesIn(kUnreasonedCases), NamedByRow);
+
+TEST_F(HostWrapper, ConnectionWithoutAReasonNamesTheSystem)
+{
     ASSERT_TRUE(SetInjectedFault("cwbRC_StartSysEx", kCwbSystemUnreachable, "", "", true));
+    CAS400 host;
     const cwbCO_SysHandle system = host.CreateSystemHandle(kSystem);
     ASSERT_NE(system, 0u);
     EXPECT_EQ(host.CreateRCSystemHandle(system), 0u);
     host.DeleteSystemHandle(system);
-    ASSERT_EQ(m_prompts->Recorded().size(), 2u);
-    EXPECT_EQ(m_prompts->Recorded()[0].caption, QStringLiteral("CreateSystemHandle"));
-    EXPECT_EQ(m_prompts->Recorded()[0].text, QStringLiteral("CreateSystemHandle"));
-    EXPECT_EQ(m_prompts->Recorded()[1].caption, QStringLiteral("CreateRCSystemHandle"));
-    EXPECT_EQ(m_prompts->Recorded()[1].text, QStringLiteral("CreateRCSystemHandle"));
+    ASSERT_EQ(m_prompts->Recorded().size(), 1u);
+    EXPECT_EQ(m_prompts->Recorded()[0].caption.toStdString(), "CreateRCSystemHandle");
+    EXPECT_EQ(m_prompts->Recorded()[0].text.toStdString(),
+              "No connection for host commands could be made to system KWVDSYS (error 8005).");
 }
 
 TEST_F(HostWrapper, ConnectionThatCannotStartShowsTheInjectedMessage)

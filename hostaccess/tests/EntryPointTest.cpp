@@ -212,13 +212,19 @@ TEST_F(RemoteCommands, RemoteProgramThatLogsAMessageFailsWithIt)
         << m_prompts.Texts().front().toStdString();
 }
 
-TEST_F(RemoteCommands, UnknownSystemShowsTheLabelAndRunsNothing)
+// Through the library as the designer loads it: a system with nothing to
+// say for itself is still told in words, once, and nothing runs.
+TEST_F(RemoteCommands, SystemNotConfiguredOrNotNamedIsToldInWordsAndRunsNothing)
 {
     const auto call = m_library.Find<CallRemoteProgramProc>(MerrowEntryPoint::kCallRemoteProgram);
     ASSERT_NE(call, nullptr);
     const QString unknown = QStringLiteral("NOSUCH");
+    const QString none;
     EXPECT_EQ(call(&unknown, &kProgram, &kParameters), 0);
-    EXPECT_EQ(m_prompts.Texts(), QStringList{QStringLiteral("CreateSystemHandle")});
+    EXPECT_EQ(call(&none, &kProgram, &kParameters), 0);
+    EXPECT_EQ(m_prompts.Texts(),
+              (QStringList{QStringLiteral("System NOSUCH is not configured."),
+                           QStringLiteral("No system name was given, so there is no Server to connect to.")}));
     EXPECT_TRUE(Commands().isEmpty());
 }
 

@@ -372,8 +372,9 @@ struct FolderCase
     const char* name;
     const char* preference;
     std::vector<const char*> reachable; // host forms that map onto existing folders
-    const char* expected;               // relative to the test folder, or the host form
+    const char* expected;               // relative to the test folder
     bool told;                          // message 307
+    bool preferenceExists = true;       // the preference's folder is there
 };
 
 void PrintTo(const FolderCase& c, std::ostream* os)
@@ -392,8 +393,12 @@ TEST_P(DefaultExportFolderTest, PreferenceThenSystemThenQSystemThenMessage)
     const FolderCase& c = GetParam();
     env.prefs.DefaultSystem = QStringLiteral("SYS");
     env.prefs.DefaultLibrary = QStringLiteral("LIB");
+    env.prefs.DefaultDocDirectory = env.folder.filePath(QStringLiteral("documents"));
+    ASSERT_TRUE(QDir().mkpath(env.prefs.DefaultDocDirectory));
     env.prefs.SetDefaultExportPath(c.preference[0] ? env.folder.filePath(QString::fromLatin1(c.preference))
                                                    : QString());
+    if (c.preference[0] && c.preferenceExists)
+        ASSERT_TRUE(QDir().mkpath(env.folder.filePath(QString::fromLatin1(c.preference))));
     std::map<QString, QString> folders;
     for (const char* host : c.reachable) {
         const QString local = env.folder.filePath(QString::fromLatin1(host).remove(u'\\'));
@@ -407,11 +412,7 @@ TEST_P(DefaultExportFolderTest, PreferenceThenSystemThenQSystemThenMessage)
     QString folder;
     GetDefaultExportFolder(folder);
 
-    const QString expected = QString::fromLatin1(c.expected);
-    if (expected.startsWith(u'\\'))
-        EXPECT_EQ(folder, expected);
-    else
-        EXPECT_EQ(QDir(folder), QDir(env.folder.filePath(expected)));
+    EXPECT_EQ(QDir(folder), QDir(env.folder.filePath(QString::fromLatin1(c.expected))));
     if (c.told) {
         ASSERT_EQ(env.prompts->Recorded().size(), 1u);
         const RecordedPrompt& told = env.prompts->Recorded()[0];
@@ -428,7 +429,10 @@ const FolderCase kFolderCases[] = {
     {"PreferenceFirst", "chosen", {"\\\\SYS\\QDLS\\LIB\\PCIN\\"}, "chosen", false},
     {"SystemFolder", "", {"\\\\SYS\\QDLS\\LIB\\PCIN\\", "\\\\QSYS\\QDLS\\LIB\\PCIN\\"}, "SYSQDLSLIBPCIN", false},
     {"QSystemFolder", "", {"\\\\QSYS\\QDLS\\LIB\\PCIN\\"}, "QSYSQDLSLIBPCIN", false},
-    {"NothingReachable", "", {}, "\\\\SYS\\QDLS\\LIB\\PCIN\\", true},
+    // The chooser cannot open a host folder it does not reach: it opens in
+    // the documents folder.
+    {"NothingReachable", "", {}, "documents", true},
+    {"PreferenceGone", "gone", {"\\\\SYS\\QDLS\\LIB\\PCIN\\"}, "documents", false, false},
 };
 INSTANTIATE_TEST_SUITE_P(Folders, DefaultExportFolderTest, ::testing::ValuesIn(kFolderCases), NamedByRow);
 

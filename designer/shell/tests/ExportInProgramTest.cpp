@@ -44,6 +44,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(StartProgram({}, QSize(1100, 700), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
+        // A designer set up for its Server (ExportWithoutSystemTest has none).
+        app->GetPreferences().DefaultSystem = QStringLiteral("SYS");
         env.prompts->ClearRecorded();
     }
 
@@ -109,7 +111,7 @@ TEST_F(ExportInProgramTest, ExportedFileReadsBackWithTheSamePageSettings)
     // Auto Import was left ticked.
     const QString told = frame->GetStatusPane(0)->text();
     EXPECT_TRUE(told.startsWith(QStringLiteral("WVD REPORT7 (version 28) exported to "))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("; its import was asked of "))) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("; its import was asked of SYS."))) << told.toStdString();
 
     // A fresh document takes the file in; the exported one's changes go.
     {

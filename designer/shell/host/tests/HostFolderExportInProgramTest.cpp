@@ -42,6 +42,8 @@ protected:
         prefs.SetDefaultExportPath(QString());
         prefs.DefaultSystem = QStringLiteral("SYS");
         prefs.DefaultLibrary = QStringLiteral("KWVD");
+        prefs.DefaultDocDirectory = env.folder.filePath(QStringLiteral("documents"));
+        ASSERT_TRUE(QDir().mkpath(prefs.DefaultDocDirectory));
         doc->SetTitle(QStringLiteral("report 7"));
         m_services.emplace();
         m_services->exportDialog = [this](ExportChoice& choice) {
@@ -127,7 +129,8 @@ TEST_P(DefaultExportFolderTable, OfferedFolder)
     EXPECT_TRUE(frame->ExecuteCommand(ID_FILE_EXPORT_WVD));
     ASSERT_EQ(offered.size(), 1u) << c.name;
     if (c.toldToBrowse) {
-        EXPECT_EQ(offered[0].initialFolder, QStringLiteral("\\\\SYS\\QDLS\\KWVD\\PCIN\\")) << c.name;
+        // A host folder not reached here cannot be shown: the documents folder.
+        EXPECT_EQ(offered[0].initialFolder, app->GetPreferences().DefaultDocDirectory) << c.name;
         EXPECT_EQ(env.MessageTexts(),
                   QStringList{QStringLiteral("You do not have a valid export path.  You need to browse to the "
                                              "KWVD/PCIN folder located on the Server \"SYS\" before you export your "
