@@ -16,6 +16,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -110,8 +111,8 @@ private:
 
 // Runs program with arguments in the scratch environment until it ends (at
 // most a minute); its output goes to the scratch log. True when it ended
-// with status 0.
-bool RunToEnd(const Scratch& scratch, const std::vector<std::string>& command)
+// with status 0; *cpuSeconds, when given, is the processor time it used.
+bool RunToEnd(const Scratch& scratch, const std::vector<std::string>& command, double* cpuSeconds = nullptr)
 {
     std::vector<std::string> env = scratch.Environment();
     std::vector<char*> envp;
@@ -138,7 +139,8 @@ bool RunToEnd(const Scratch& scratch, const std::vector<std::string>& command)
     // The time comes from the child's mark, so this wait costs it nothing.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
+    rusage used{};
+    while (wait4(child, &status, WNOHANG, &used) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
@@ -146,19 +148,24 @@ bool RunToEnd(const Scratch& scratch, const std::vector<std::string>& command)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    if (cpuSeconds != nullptr)
+        *cpuSeconds = double(used.ru_utime.tv_sec + used.ru_stime.tv_sec)
+                      + double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // One start of command to its first paint, in seconds; *ok goes false when
-// the program ended without painting.
-double StartToPaint(const Scratch& scratch, const std::vector<std::string>& command, bool* ok)
+// the program ended without painting. *cpuSeconds, when given, is the
+// processor time the run used, which a loaded machine disturbs less.
+double StartToPaint(const Scratch& scratch, const std::vector<std::string>& command, bool* ok,
+                    double* cpuSeconds = nullptr)
 {
     const fs::path mark = scratch.Path("painted");
     std::error_code ignored;
     fs::remove(mark, ignored);
     const long long start = MonotonicNs();
     long long painted = 0;
-    if (RunToEnd(scratch, command)) {
+    if (RunToEnd(scratch, command, cpuSeconds)) {
         std::ifstream in(mark);
         in >> painted;
     }
@@ -196,6 +203,8 @@ void RunAgainst(benchmark::State& state, const std::vector<std::string>& command
         return;
     }
     double seconds = 0;
+    std::vector<double> programCpu;
+    std::vector<double> floorCpu;
     const bench::Measure byMark = [&seconds](const std::function<bool()>& run, bool* runOk) {
         *runOk = run() && *runOk;
         return seconds;
@@ -204,15 +213,25 @@ void RunAgainst(benchmark::State& state, const std::vector<std::string>& command
         state,
         [&] {
             bool started = true;
-            seconds = StartToPaint(program, command, &started);
+            programCpu.push_back(0);
+            seconds = StartToPaint(program, command, &started, &programCpu.back());
             return started;
         },
         [&] {
             bool started = true;
-            seconds = StartToPaint(floor, bare, &started);
+            floorCpu.push_back(0);
+            seconds = StartToPaint(floor, bare, &started, &floorCpu.back());
             return started;
         },
         {}, byMark);
+    // The same ratio of processor time: "cpu_ratio" the median over the
+    // pairs, "cpu_floor_ms" the floor's median.
+    std::vector<double> cpuRatios;
+    for (std::size_t i = 0; i < programCpu.size() && i < floorCpu.size(); ++i)
+        if (floorCpu[i] > 0)
+            cpuRatios.push_back(programCpu[i] / floorCpu[i]);
+    state.counters["cpu_ratio"] = bench::Median(cpuRatios);
+    state.counters["cpu_floor_ms"] = 1e3 * bench::Median(floorCpu);
 }
 
 void RunAgainstBareWindow(benchmark::State& state, const std::vector<std::string>& command)
