@@ -6,7 +6,9 @@
 // first paint (KWVD_FIRST_PAINT_MARK), so the exit is not part of it. Each
 // program runs in a scratch profile and emulated host of its own, and once
 // untimed first, so every timed run meets the same warm files. The platform
-// is offscreen unless QT_QPA_PLATFORM names another.
+// is offscreen unless QT_QPA_PLATFORM names another. KWVD_STARTUP_DESIGNER
+// and KWVD_STARTUP_CLIENT name another build's programs instead of this
+// one's.
 
 #include "bench/PairedRuns.h"
 
@@ -234,6 +236,14 @@ void RunAgainst(benchmark::State& state, const std::vector<std::string>& command
     state.counters["cpu_floor_ms"] = 1e3 * bench::Median(floorCpu);
 }
 
+// The program measured: this build's, or another build's named by the
+// variable (to hold two builds against the same floor).
+std::string Program(const char* variable, const char* built)
+{
+    const char* other = getenv(variable);
+    return other != nullptr && *other != 0 ? other : built;
+}
+
 void RunAgainstBareWindow(benchmark::State& state, const std::vector<std::string>& command)
 {
     RunAgainst(state, command, {KWVD_BARE_WINDOW});
@@ -241,19 +251,19 @@ void RunAgainstBareWindow(benchmark::State& state, const std::vector<std::string
 
 void BM_DesignerToFirstPaint(benchmark::State& state)
 {
-    RunAgainstBareWindow(state, {KWVD_DESIGNER});
+    RunAgainstBareWindow(state, {Program("KWVD_STARTUP_DESIGNER", KWVD_DESIGNER)});
 }
 BENCHMARK(BM_DesignerToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 void BM_DesignerOnSampleToFirstPaint(benchmark::State& state)
 {
-    RunAgainstBareWindow(state, {KWVD_DESIGNER, KWVD_SAMPLE_WVD});
+    RunAgainstBareWindow(state, {Program("KWVD_STARTUP_DESIGNER", KWVD_DESIGNER), KWVD_SAMPLE_WVD});
 }
 BENCHMARK(BM_DesignerOnSampleToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 void BM_ClientToFirstPaint(benchmark::State& state)
 {
-    RunAgainstBareWindow(state, {KWVD_CLIENT});
+    RunAgainstBareWindow(state, {Program("KWVD_STARTUP_CLIENT", KWVD_CLIENT)});
 }
 BENCHMARK(BM_ClientToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
