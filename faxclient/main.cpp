@@ -2,6 +2,7 @@
 
 #include "faxclient/ui/ClientApp.h"
 #include "faxclient/ui/MainFrame.h"
+#include "platform/app/FirstPaintMark.h"
 #include "platform/app/TerminationRequests.h"
 #include "platform/ui/ConsolePromptService.h"
 #include "platform/ui/qt/QtPromptService.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Client"));
+    kwvd::InstallFirstPaintMark();
     // Without a screen nobody could answer a box.
     if (IsHeadlessPlatform())
         SetPrompts(std::make_shared<ConsolePromptService>());

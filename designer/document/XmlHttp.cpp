@@ -1,6 +1,7 @@
 #include "designer/document/XmlHttp.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -24,13 +25,69 @@ constexpr std::size_t kMaxHeaderText = 256;
 std::mutex g_limitsMutex;
 HttpLimits g_limits;
 
+// libcurl and the TLS, Kerberos and LDAP libraries it brings are loaded at
+// the first request, not with the program: they would double what the
+// program's start spends in the dynamic linker.
+struct CurlApi
+{
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_perform) easy_perform = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&::curl_url) url = nullptr;
+    decltype(&::curl_url_cleanup) url_cleanup = nullptr;
+    decltype(&::curl_url_set) url_set = nullptr;
+    decltype(&::curl_url_get) url_get = nullptr;
+    decltype(&::curl_url_strerror) url_strerror = nullptr;
+    decltype(&::curl_free) free = nullptr;
+};
+
+template <typename T>
+bool Bind(void* library, const char* name, T* entry)
+{
+    *entry = reinterpret_cast<T>(dlsym(library, name));
+    return *entry != nullptr;
+}
+
+// The library's entry points, or null when it cannot be loaded; loaded and
+// initialised once, kept for the life of the process.
+const CurlApi* Curl()
+{
+    static const CurlApi* const api = []() -> const CurlApi* {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return nullptr;
+        static CurlApi bound;
+        const bool whole =
+            Bind(library, "curl_global_init", &bound.global_init) && Bind(library, "curl_easy_init", &bound.easy_init)
+            && Bind(library, "curl_easy_setopt", &bound.easy_setopt)
+            && Bind(library, "curl_easy_perform", &bound.easy_perform)
+            && Bind(library, "curl_easy_getinfo", &bound.easy_getinfo)
+            && Bind(library, "curl_easy_cleanup", &bound.easy_cleanup)
+            && Bind(library, "curl_easy_strerror", &bound.easy_strerror)
+            && Bind(library, "curl_slist_append", &bound.slist_append)
+            && Bind(library, "curl_slist_free_all", &bound.slist_free_all) && Bind(library, "curl_url", &bound.url)
+            && Bind(library, "curl_url_cleanup", &bound.url_cleanup) && Bind(library, "curl_url_set", &bound.url_set)
+            && Bind(library, "curl_url_get", &bound.url_get) && Bind(library, "curl_url_strerror", &bound.url_strerror)
+            && Bind(library, "curl_free", &bound.free);
+        if (!whole || bound.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            dlclose(library);
+            return nullptr;
+        }
+        return &bound;
+    }();
+    return api;
+}
+
 void InitialiseLibraries()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        xmlInitParser();
-    });
+    std::call_once(once, [] { xmlInitParser(); });
 }
 
 HttpLimits CurrentLimits()
@@ -220,13 +277,13 @@ std::string NoProxyList()
     return list;
 }
 
-QString CurlText(CURLcode code)
-{
-    return QString::fromUtf8(curl_easy_strerror(code));
-}
-
 struct CurlHandles
 {
+    explicit CurlHandles(const CurlApi& api) : curl(api) {}
+    CurlHandles(const CurlHandles&) = delete;
+    CurlHandles& operator=(const CurlHandles&) = delete;
+
+    const CurlApi& curl;
     CURL* easy = nullptr;
     CURLU* url = nullptr;
     curl_slist* headers = nullptr;
@@ -234,20 +291,20 @@ struct CurlHandles
     ~CurlHandles()
     {
         if (easy != nullptr)
-            curl_easy_cleanup(easy);
+            curl.easy_cleanup(easy);
         if (url != nullptr)
-            curl_url_cleanup(url);
-        curl_slist_free_all(headers);
+            curl.url_cleanup(url);
+        curl.slist_free_all(headers);
     }
 };
 
-bool IsHttpScheme(CURLU* url)
+bool IsHttpScheme(const CurlApi& curl, CURLU* url)
 {
     char* scheme = nullptr;
-    if (curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || scheme == nullptr)
+    if (curl.url_get(url, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || scheme == nullptr)
         return false;
     const bool ok = EqualsNoCase(scheme, "http") || EqualsNoCase(scheme, "https");
-    curl_free(scheme);
+    curl.free(scheme);
     return ok;
 }
 
@@ -335,43 +392,49 @@ BOOL HttpGetXml(const QString& url, XmlDocument& document, QString& error, const
         InitialiseLibraries();
         const HttpLimits limits = CurrentLimits();
 
-        CurlHandles handles;
-        handles.easy = curl_easy_init();
-        handles.url = curl_url();
+        const CurlApi* api = Curl();
+        if (api == nullptr) {
+            error = QStringLiteral("Failed to create XMLHttpRequest");
+            return FALSE;
+        }
+        const CurlApi& curl = *api;
+        CurlHandles handles(curl);
+        handles.easy = curl.easy_init();
+        handles.url = curl.url();
         if (handles.easy == nullptr || handles.url == nullptr) {
             error = QStringLiteral("Failed to create XMLHttpRequest");
             return FALSE;
         }
 
         const QByteArray address = url.toUtf8();
-        CURLUcode parsed = curl_url_set(handles.url, CURLUPART_URL, address.constData(), 0);
-        if (parsed == CURLUE_OK && !IsHttpScheme(handles.url))
+        CURLUcode parsed = curl.url_set(handles.url, CURLUPART_URL, address.constData(), 0);
+        if (parsed == CURLUE_OK && !IsHttpScheme(curl, handles.url))
             parsed = CURLUE_UNSUPPORTED_SCHEME;
         if (parsed != CURLUE_OK) {
             error = QStringLiteral("Open Failed: %1, %2, %3")
                         .arg(static_cast<int>(parsed))
-                        .arg(QString::fromUtf8(curl_url_strerror(parsed)), QString());
+                        .arg(QString::fromUtf8(curl.url_strerror(parsed)), QString());
             return FALSE;
         }
 
         CURL* easy = handles.easy;
-        if (curl_easy_setopt(easy, CURLOPT_CURLU, handles.url) != CURLE_OK
-            || curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) != CURLE_OK
-            || curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK
-            || curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) != CURLE_OK) {
+        if (curl.easy_setopt(easy, CURLOPT_CURLU, handles.url) != CURLE_OK
+            || curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L) != CURLE_OK
+            || curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK
+            || curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) != CURLE_OK) {
             error = QStringLiteral("Failed to open XMLHTTPRequest");
             return FALSE;
         }
 
         for (const char* header : {"If-Modified-Since: Sat, 1 Jan 2000 00:00:00 GMT", "charset: utf-8"}) {
-            curl_slist* extended = curl_slist_append(handles.headers, header);
+            curl_slist* extended = curl.slist_append(handles.headers, header);
             if (extended == nullptr) {
                 error = QStringLiteral("Failed to setRequestHeader");
                 return FALSE;
             }
             handles.headers = extended;
         }
-        if (curl_easy_setopt(easy, CURLOPT_HTTPHEADER, handles.headers) != CURLE_OK) {
+        if (curl.easy_setopt(easy, CURLOPT_HTTPHEADER, handles.headers) != CURLE_OK) {
             error = QStringLiteral("Failed to setRequestHeader");
             return FALSE;
         }
@@ -380,26 +443,26 @@ BOOL HttpGetXml(const QString& url, XmlDocument& document, QString& error, const
         transfer.cancelled = &cancelled;
         transfer.maxBody = limits.maxBodyBytes;
         const std::string noProxy = NoProxyList();
-        if (curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody) != CURLE_OK
-            || curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) != CURLE_OK
-            || curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader) != CURLE_OK
-            || curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer) != CURLE_OK
-            || curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) != CURLE_OK
-            || curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits.maxRedirects) != CURLE_OK
-            || curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http") != CURLE_OK
-            || curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs) != CURLE_OK
-            || curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs) != CURLE_OK
-            || curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes))
+        if (curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody) != CURLE_OK
+            || curl.easy_setopt(easy, CURLOPT_WRITEDATA, &transfer) != CURLE_OK
+            || curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader) != CURLE_OK
+            || curl.easy_setopt(easy, CURLOPT_HEADERDATA, &transfer) != CURLE_OK
+            || curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) != CURLE_OK
+            || curl.easy_setopt(easy, CURLOPT_MAXREDIRS, limits.maxRedirects) != CURLE_OK
+            || curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http") != CURLE_OK
+            || curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs) != CURLE_OK
+            || curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs) != CURLE_OK
+            || curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes))
                    != CURLE_OK
-            || curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str()) != CURLE_OK
-            || curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress) != CURLE_OK
-            || curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer) != CURLE_OK
-            || curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) != CURLE_OK) {
+            || curl.easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str()) != CURLE_OK
+            || curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress) != CURLE_OK
+            || curl.easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer) != CURLE_OK
+            || curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L) != CURLE_OK) {
             error = QStringLiteral("Failed to send http request");
             return FALSE;
         }
 
-        CURLcode sent = curl_easy_perform(easy);
+        CURLcode sent = curl.easy_perform(easy);
         if (transfer.bodyTooLarge)
             sent = CURLE_FILESIZE_EXCEEDED;
         if (sent == CURLE_ABORTED_BY_CALLBACK) {
@@ -409,12 +472,12 @@ BOOL HttpGetXml(const QString& url, XmlDocument& document, QString& error, const
         if (sent != CURLE_OK) {
             error = QStringLiteral("Send Failed: %1, %2, %3")
                         .arg(static_cast<int>(sent))
-                        .arg(CurlText(sent), QString::fromUtf8(transfer.reason));
+                        .arg(QString::fromUtf8(curl.easy_strerror(sent)), QString::fromUtf8(transfer.reason));
             return FALSE;
         }
 
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         if (status != 200) {
             error = QStringLiteral("HTTP Request returned %1, %2").arg(status).arg(QString::fromUtf8(transfer.reason));
             return FALSE;

@@ -93,7 +93,7 @@ void InstallDesignPanes()
         auto* view = new CDDestView;
         // Print Setup and the print switches use the application's printer.
         if (CWVDDesignerApp* app = CWVDDesignerApp::Instance())
-            view->SetPrinter(app->GetPrinter());
+            view->SetPrinterSource([app] { return app->GetPrinter(); });
         return view;
     });
 }

@@ -1,6 +1,7 @@
 // The designer program.
 
 #include "designer/shell/WVDDesignerApp.h"
+#include "platform/app/FirstPaintMark.h"
 #include "platform/ui/ConsolePromptService.h"
 #include "platform/ui/qt/QtPromptService.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KWVD Designer"));
     QApplication::setOrganizationName(QStringLiteral("Qorvane"));
+    kwvd::InstallFirstPaintMark();
     // Without a screen (printing from a script) nobody could answer a box.
     if (IsHeadlessPlatform())
         SetPrompts(std::make_shared<ConsolePromptService>());

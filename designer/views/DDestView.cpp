@@ -289,6 +289,8 @@ void CDDestView::OnEmptyDoubleClick()
 
 QPrinter& CDDestView::GetPrinter()
 {
+    if (!m_pPrinter && m_printerSource)
+        m_pPrinter = m_printerSource();
     if (m_pPrinter)
         return *m_pPrinter;
     if (!m_ownPrinter)

@@ -65,6 +65,9 @@ public:
     // The printer used by Print and Print Preview; not owned. Without one
     // the pane keeps a printer of its own.
     void SetPrinter(QPrinter* printer) { m_pPrinter = printer; }
+    // The same, asked for at the first print: making a printer asks the
+    // print system for its printers, which start-up need not wait for.
+    void SetPrinterSource(std::function<QPrinter*()> source) { m_printerSource = std::move(source); }
     QPrinter& GetPrinter();
 
     // The printer's page follows the output page's orientation.
@@ -118,5 +121,6 @@ private:
     void RegisterPrintCommands();
 
     QPrinter* m_pPrinter = nullptr;
+    std::function<QPrinter*()> m_printerSource;
     std::unique_ptr<QPrinter> m_ownPrinter;
 };

@@ -184,10 +184,16 @@ CMainFrame* CMainFrame::Instance()
 
 // ---------------------------------------------------------------- creation
 
+QPrinter* CMainFrame::Printer() const
+{
+    if (!m_printer && m_created)
+        m_printer = std::make_unique<QPrinter>();
+    return m_printer.get();
+}
+
 BOOL CMainFrame::OnCreate()
 {
     LoadSettings();
-    m_printer = std::make_unique<QPrinter>();
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
@@ -802,7 +808,7 @@ void CMainFrame::RegisterHandlers()
 
 void CMainFrame::OnFilePrintSetup()
 {
-    QPageSetupDialog dialog(m_printer.get(), this);
+    QPageSetupDialog dialog(Printer(), this);
     dialog.setObjectName(QStringLiteral("PrintSetup"));
     dialog.exec();
 }

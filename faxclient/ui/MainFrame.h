@@ -125,7 +125,10 @@ public:
     // The fax view's thumbnail window, made by the fax view's code.
     void SetThumbnailWindow(QWidget* thumbnail) { m_thumbnail = thumbnail; }
     QWidget* ThumbnailWindow() const { return m_thumbnail; }
-    QPrinter* Printer() const { return m_printer.get(); }
+    // The frame's printer, made at its first use once the frame is made:
+    // making one asks the print system for its printers, which the start
+    // need not wait for.
+    QPrinter* Printer() const;
 
     // ---- toolbar and menus
     // Nothing when not activating or for the view the layout was last set
@@ -215,7 +218,7 @@ private:
     std::vector<QLabel*> m_statusPanes;
     CMessageWnd* m_messageWnd = nullptr;
     QPointer<QWidget> m_thumbnail;
-    std::unique_ptr<QPrinter> m_printer;
+    mutable std::unique_ptr<QPrinter> m_printer;
 
     ToolbarLayout m_toolbarLayout = ToolbarLayout::Default;
     // The view the layout was last set for; the frame itself at first.

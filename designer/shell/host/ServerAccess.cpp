@@ -15,12 +15,14 @@ namespace {
 
 constexpr UINT IDS_SERVER_CONTACT_FAILED = 278;
 
-// The folder of the library this code was loaded from: where an installed
-// program's libraries lie, whatever the distribution calls that folder.
+// The folder of the shared platform libraries the program loaded (this
+// code is linked into the program itself): where an installed program's
+// libraries lie, whatever the distribution calls that folder.
 QString OwnLibraryFolder()
 {
     Dl_info where{};
-    if (::dladdr(reinterpret_cast<const void*>(&OwnLibraryFolder), &where) == 0 || where.dli_fname == nullptr)
+    if (::dladdr(reinterpret_cast<const void*>(&kwvd::hostfolders::IsHostPath), &where) == 0
+        || where.dli_fname == nullptr)
         return {};
     return QFileInfo(QFile::decodeName(where.dli_fname)).absolutePath();
 }

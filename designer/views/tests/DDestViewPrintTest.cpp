@@ -13,6 +13,8 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace {
 
 struct ExtentCase
@@ -206,6 +208,33 @@ TEST_F(DestViewPrint, PrintCommandFollowsTheDialogAndThePagesOrientation)
     CDDestView::SetPrintDialogRunner({});
     EXPECT_EQ(PdfPageCount(path), 1);
     EXPECT_EQ(env.prompts->Recorded().size(), shown);
+}
+
+// Making a printer asks the print system for its printers: the pane asks
+// its source at the first print, not when it is made or painted, and keeps
+// the printer it got.
+TEST_F(DestViewPrint, ThePrinterIsAskedForAtTheFirstPrintAndKept)
+{
+    QPrinter printer;
+    int asked = 0;
+    output.SetPrinterSource([&] {
+        ++asked;
+        return &printer;
+    });
+    Make(FormElementType::Address, kwvd::Rect(100, 96, 200, 112));
+    Picture(output);
+    EXPECT_EQ(asked, 0);
+
+    std::vector<QPrinter*> used;
+    CDDestView::SetPrintDialogRunner([&](QPrinter& offered, QWidget*) {
+        used.push_back(&offered);
+        return FALSE;
+    });
+    output.OnFilePrint();
+    output.OnFilePrint();
+    CDDestView::SetPrintDialogRunner({});
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(used, (std::vector<QPrinter*>{&printer, &printer}));
 }
 
 TEST_F(DestViewPrint, PrinterOrientationIsLandscapeForAnyOrientationButZero)

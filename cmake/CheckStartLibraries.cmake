@@ -1,0 +1,30 @@
+# cmake -DPROGRAM=<program> -DNOT_LOADED=<name>[;<name>...] -P CheckStartLibraries.cmake
+#
+# Fails when the program, as the dynamic linker starts it, loads a library
+# whose file name begins with one of NOT_LOADED: what the program loads at
+# its first use of a feature must not creep back into every start.
+cmake_minimum_required(VERSION 3.25)
+if(NOT PROGRAM OR NOT NOT_LOADED)
+  message(FATAL_ERROR "CheckStartLibraries.cmake needs -DPROGRAM=<program> and -DNOT_LOADED=<names>")
+endif()
+execute_process(COMMAND ldd "${PROGRAM}" OUTPUT_VARIABLE listing ERROR_VARIABLE ldd_error RESULT_VARIABLE ldd_result)
+if(NOT ldd_result EQUAL 0)
+  message(FATAL_ERROR "ldd ${PROGRAM} failed (${ldd_result}): ${ldd_error}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(found)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[ \t]*([^ \t]+)")
+    set(library "${CMAKE_MATCH_1}")
+    foreach(name IN LISTS NOT_LOADED)
+      string(FIND "${library}" "${name}" at)
+      if(at EQUAL 0)
+        list(APPEND found "${library}")
+      endif()
+    endforeach()
+  endif()
+endforeach()
+if(found)
+  list(JOIN found ", " found)
+  message(FATAL_ERROR "${PROGRAM} loads at start: ${found}")
+endif()
