@@ -140,11 +140,7 @@ const QByteArray& BootId()
 // first, and none above last. Read and written only under the store's lock.
 // A cursor that is missing, damaged or from another boot is made again from
 // the folder's list.
-struct EntryCursor
-{
-    quint64 first = 1;
-    quint64 last = 0;
-};
+using EntryCursor = DataQueueCursor;
 
 QString CursorPath(const QString& folder)
 {
@@ -159,22 +155,27 @@ EntryCursor CursorFromList(const QString& folder)
     return {EntryNumber(files.first()), EntryNumber(files.last())};
 }
 
+// The cursor made to agree with the folder's entries, for one found wrong:
+// numbers go on from the greater last, never back.
+EntryCursor CursorMendedFromList(const QString& folder, const EntryCursor& cursor)
+{
+    const EntryCursor listed = CursorFromList(folder);
+    const quint64 last = std::max(listed.last, cursor.last);
+    return {listed.first <= listed.last ? listed.first : last + 1, last};
+}
+
 EntryCursor ReadCursor(const QString& folder)
 {
     std::optional<EntryCursor> cursor;
     QFile file(CursorPath(folder));
-    if (!BootId().isEmpty() && file.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> fields = file.read(128).trimmed().split(' ');
-        bool firstOk = false;
-        bool lastOk = false;
-        if (fields.size() == 3 && fields[2] == BootId()) {
-            const EntryCursor read{fields[0].toULongLong(&firstOk), fields[1].toULongLong(&lastOk)};
-            if (firstOk && lastOk && read.first >= 1 && read.first <= read.last + 1)
-                cursor = read;
-        }
-    }
+    if (!BootId().isEmpty() && file.open(QIODevice::ReadOnly))
+        cursor = ParseDataQueueCursor(file.read(128), BootId());
     if (!cursor)
         return CursorFromList(folder);
+    // An entry below the first is never left by a change that stopped
+    // half-way: the cursor is wrong, and would hide it.
+    if (cursor->first > 1 && QFileInfo::exists(EntryPath(folder, cursor->first - 1)))
+        cursor = CursorMendedFromList(folder, *cursor);
     // An entry just above was written by a writer that stopped before moving
     // the cursor: it is in the queue all the same.
     while (QFileInfo::exists(EntryPath(folder, cursor->last + 1)))
@@ -302,6 +303,20 @@ private:
 
 } // namespace
 
+std::optional<DataQueueCursor> ParseDataQueueCursor(const QByteArray& text, const QByteArray& bootId)
+{
+    const QList<QByteArray> fields = text.trimmed().split(' ');
+    if (bootId.isEmpty() || fields.size() != 3 || fields[2] != bootId)
+        return std::nullopt;
+    bool firstOk = false;
+    bool lastOk = false;
+    const DataQueueCursor cursor{fields[0].toULongLong(&firstOk), fields[1].toULongLong(&lastOk)};
+    if (!firstOk || !lastOk || cursor.first < 1 || cursor.last > kDataQueueLastEntryNumber
+        || cursor.first > cursor.last + 1)
+        return std::nullopt;
+    return cursor;
+}
+
 unsigned CreateDataQueue(const QString& systemName, const QString& library, const QString& queue,
                          const DataQueueAttributes& attributes, HostMessage* message)
 {
@@ -397,6 +412,8 @@ unsigned WriteDataQueueEntry(const DataQueueInfo& queue, const QByteArray& entry
                 return kCwbNotFound;
             }
             EntryCursor cursor = ReadCursor(queue.folder);
+            if (cursor.last >= kDataQueueLastEntryNumber)
+                return StoreProblem(message, what, QStringLiteral("no entry number is left"));
             const quint64 number = cursor.last + 1;
             QString error;
             const QString path = EntryPath(queue.folder, number);
@@ -436,12 +453,20 @@ unsigned TakeDataQueueEntry(const DataQueueInfo& queue, long waitSeconds,
                     return kCwbNotFound;
                 }
                 EntryCursor cursor = ReadCursor(queue.folder);
-                // Entries go from the first; one missing there was taken by
-                // a reader that stopped before moving the cursor.
-                while (cursor.first <= cursor.last && !QFileInfo::exists(EntryPath(queue.folder, cursor.first)))
-                    ++cursor.first;
-                if (cursor.first > cursor.last)
+                // The first entry missing was taken by a reader that stopped
+                // before moving the cursor, or the cursor is damaged: either
+                // way the folder says where the entries are, rather than a
+                // walk over numbers that may never end.
+                const bool mend =
+                    cursor.first <= cursor.last && !QFileInfo::exists(EntryPath(queue.folder, cursor.first));
+                if (mend)
+                    cursor = CursorMendedFromList(queue.folder, cursor);
+                if (cursor.first > cursor.last) {
+                    QString error;
+                    if (mend && !WriteCursor(queue.folder, cursor, &error))
+                        return StoreProblem(message, what, error);
                     return kCwbOk;
+                }
                 found = true;
                 QFile file(EntryPath(queue.folder, cursor.first));
                 if (!file.open(QIODevice::ReadOnly))
