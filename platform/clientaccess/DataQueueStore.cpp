@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -102,23 +103,54 @@ QString EntryPath(const QString& folder, quint64 number)
 }
 
 // Writes bytes to a new file beside path and renames it into place, so that
-// no other process ever sees the file half written, without waiting for the
-// disk: what a crash of the system may lose is only what was not meant to
-// be forced to it.
-bool ReplaceFileUnforced(const QString& path, const QByteArray& bytes, QString* error)
+// no other process ever sees the file half written. Forced, the file is on
+// the disk before the rename and the folder naming it after, as the host
+// forces an entry; else nothing waits for the disk, and what a crash of the
+// system may lose is only what was not meant to be forced to it. Only the
+// writer, under the store's lock, uses the name beside: one a killed writer
+// left is written over by the next, so no save looks through the folder for
+// leftovers (a queue thousands deep would be listed on every write).
+bool ReplaceQueueFile(const QString& path, const QByteArray& bytes, bool force, QString* error)
 {
     const QString temporary = path + QStringLiteral(".new");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        file.remove();
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    const auto fail = [&](const QString& what) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, what);
+        ::unlink(temporaryName.constData());
         return false;
+    };
+    const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    for (qsizetype written = 0; written < bytes.size();) {
+        const ssize_t count = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            const int osError = count < 0 ? errno : ENOSPC;
+            ::close(fd);
+            return fail(QString::fromLocal8Bit(std::strerror(osError)));
+        }
+        written += count;
     }
-    file.close();
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        QFile::remove(temporary);
-        return false;
+    const bool synced = !force || ::fsync(fd) == 0;
+    const int syncError = errno;
+    if (::close(fd) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!synced)
+        return fail(QString::fromLocal8Bit(std::strerror(syncError)));
+    if (::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (force) {
+        const int folder =
+            ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0 || ::fsync(folder) != 0) {
+            *error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            if (folder >= 0)
+                ::close(folder);
+            return false;
+        }
+        ::close(folder);
     }
     return true;
 }
@@ -185,9 +217,9 @@ EntryCursor ReadCursor(const QString& folder)
 
 bool WriteCursor(const QString& folder, const EntryCursor& cursor, QString* error)
 {
-    return ReplaceFileUnforced(
-        CursorPath(folder), QByteArray::number(cursor.first) + ' ' + QByteArray::number(cursor.last) + ' ' + BootId(),
-        error);
+    return ReplaceQueueFile(CursorPath(folder),
+                            QByteArray::number(cursor.first) + ' ' + QByteArray::number(cursor.last) + ' ' + BootId(),
+                            false, error);
 }
 
 // Runs work under the store's lock; store.json is left as it is.
@@ -417,8 +449,7 @@ unsigned WriteDataQueueEntry(const DataQueueInfo& queue, const QByteArray& entry
             const quint64 number = cursor.last + 1;
             QString error;
             const QString path = EntryPath(queue.folder, number);
-            if (!(queue.attributes.forceToDisk ? ReplaceStoreFile(path, entry, &error)
-                                               : ReplaceFileUnforced(path, entry, &error)))
+            if (!ReplaceQueueFile(path, entry, queue.attributes.forceToDisk, &error))
                 return StoreProblem(message, what, error);
             cursor.last = number;
             if (!WriteCursor(queue.folder, cursor, &error))
