@@ -485,19 +485,23 @@ unsigned TakeDataQueueEntry(const DataQueueInfo& queue, long waitSeconds,
                 }
                 EntryCursor cursor = ReadCursor(queue.folder);
                 // The first entry missing was taken by a reader that stopped
-                // before moving the cursor, or the cursor is damaged: either
-                // way the folder says where the entries are, rather than a
-                // walk over numbers that may never end.
+                // before moving the cursor, or the cursor is damaged; a queue
+                // the cursor calls empty may hold entries a damaged one does
+                // not reach. Either way the folder says where the entries
+                // are, rather than a walk over numbers that may never end;
+                // an empty queue's folder holds no more than its two files.
                 const bool mend =
-                    cursor.first <= cursor.last && !QFileInfo::exists(EntryPath(queue.folder, cursor.first));
-                if (mend)
-                    cursor = CursorMendedFromList(queue.folder, cursor);
-                if (cursor.first > cursor.last) {
+                    cursor.first > cursor.last || !QFileInfo::exists(EntryPath(queue.folder, cursor.first));
+                if (mend) {
+                    const EntryCursor mended = CursorMendedFromList(queue.folder, cursor);
                     QString error;
-                    if (mend && !WriteCursor(queue.folder, cursor, &error))
+                    if ((mended.first != cursor.first || mended.last != cursor.last)
+                        && !WriteCursor(queue.folder, mended, &error))
                         return StoreProblem(message, what, error);
-                    return kCwbOk;
+                    cursor = mended;
                 }
+                if (cursor.first > cursor.last)
+                    return kCwbOk;
                 found = true;
                 QFile file(EntryPath(queue.folder, cursor.first));
                 if (!file.open(QIODevice::ReadOnly))
