@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -31,6 +32,21 @@ inline double Seconds(const std::function<bool()>& run, bool* ok)
     const auto start = std::chrono::steady_clock::now();
     *ok = run() && *ok;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Processor seconds the calling thread spent on the run: for work that waits
+// on nothing. A loaded machine takes the processor away from a long run more
+// often than from a short one, which wall time counts against the long one.
+inline double ThreadCpuSeconds(const std::function<bool()>& run, bool* ok)
+{
+    const auto now = [] {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+    };
+    const double start = now();
+    *ok = run() && *ok;
+    return now() - start;
 }
 
 // What a run cost, by some clock; *ok goes false when it fails.

@@ -1,9 +1,12 @@
 // The element property sheet opened on one element after another, beside a
 // kept tool window holding the same widgets (the pages of the elements'
-// kind) whose values are filled anew for each next element: what a change
-// of selection costs over filling the same widgets. The description history
-// holds twenty entries, as after some use. Each selection pair is twenty
-// changes of selection against twenty fillings.
+// kind) whose values are filled anew for each next element and painted:
+// what a change of selection costs over the least work that shows a page
+// for an element. Both windows are pinned, as a user keeps the sheet open
+// while clicking through elements: an unpinned one hides when another
+// window becomes active, and a hidden window paints nothing. The
+// description history holds twenty entries, as after some use. Each
+// selection pair is twenty changes of selection against twenty fillings.
 #include "designer/views/pages/ElementPropPage.h"
 #include "designer/views/pages/ElementPropertySheet.h"
 #include "designer/views/pages/GeneralPropPage.h"
@@ -50,6 +53,8 @@ struct Bench
 
         opened = CElementPropertySheetWnd::Create(&frame, nullptr);
         kept = CElementPropertySheetWnd::Create(&frame, nullptr);
+        opened->TogglePin();
+        kept->TogglePin();
         opened->SetElement(elements[0]);
         opened->ShowSheet();
         kept->SetElement(elements[0]);
@@ -63,13 +68,15 @@ struct Bench
         QCoreApplication::processEvents();
     }
 
+    bool Shown() const { return opened->GetWindow()->IsVisible() && kept->GetWindow()->IsVisible(); }
+
     bool Select()
     {
         for (int i = 0; i < kSelections; ++i) {
             opened->SetElement(elements[++next % elements.size()]);
             QCoreApplication::processEvents();
         }
-        return true;
+        return Shown();
     }
 
     bool Refresh()
@@ -86,7 +93,7 @@ struct Bench
             }
             QCoreApplication::processEvents();
         }
-        return true;
+        return Shown();
     }
 
     QTemporaryDir registry;

@@ -2,6 +2,7 @@
 // PairedRuns.h):
 // - Replies: 10,000 list replies taken into a new CQueueDoc beside 1,000:
 //   10 when the cost of a reply does not grow with the list.
+// - RepliesCpu: the same by the thread's processor time.
 // - ReadGrowth: QUEUE.DVQ of 10,000 entries read beside one of 1,000.
 // - ReadPlain: QUEUE.DVQ of 10,000 entries read beside the same file read
 //   in blocks and cut into one string per record.
@@ -144,13 +145,16 @@ struct Fixture
     static bool Save(CQueueDoc& doc, const QString& path)
     {
         try {
-            kwvd::SaveFileReplacing(path, [&](CFile& file) {
-                CArchive ar(&file, CArchive::store, CQueueDoc::kCacheWriteBlock);
-                ar.SetFilePath(path);
-                ar.m_pDocument = &doc;
-                doc.Serialize(ar);
-                ar.Close();
-            });
+            kwvd::SaveFileReplacing(
+                path,
+                [&](CFile& file) {
+                    CArchive ar(&file, CArchive::store, CQueueDoc::kCacheWriteBlock);
+                    ar.SetFilePath(path);
+                    ar.m_pDocument = &doc;
+                    doc.Serialize(ar);
+                    ar.Close();
+                },
+                kwvd::SaveDurability::FileOnly);
         } catch (const CException&) {
             return false;
         }
@@ -183,7 +187,8 @@ Fixture& Bench()
 
 // A document of kLarge entries made by make beside one of kSmall; each
 // goes before the next pair.
-void RunGrowth(benchmark::State& state, const std::function<std::unique_ptr<CQueueDoc>(int count)>& make)
+void RunGrowth(benchmark::State& state, const std::function<std::unique_ptr<CQueueDoc>(int count)>& make,
+               const bench::Measure& measure = bench::Seconds)
 {
     std::unique_ptr<CQueueDoc> large;
     std::unique_ptr<CQueueDoc> small;
@@ -200,12 +205,21 @@ void RunGrowth(benchmark::State& state, const std::function<std::unique_ptr<CQue
         [&] {
             large.reset();
             small.reset();
-        });
+        },
+        measure);
 }
 
 void BM_Replies(benchmark::State& state)
 {
     RunGrowth(state, [](int count) { return Bench().Filled(count); });
+}
+
+// The same by the processor time the thread spent: the replies wait on
+// nothing, so this is the part of the ratio that is the document's own.
+void BM_RepliesCpu(benchmark::State& state)
+{
+    RunGrowth(
+        state, [](int count) { return Bench().Filled(count); }, bench::ThreadCpuSeconds);
 }
 
 void BM_ReadGrowth(benchmark::State& state)
@@ -281,8 +295,8 @@ void BM_Write(benchmark::State& state)
 }
 
 // The document's safe save of the same bytes beside the same floor: the
-// part of Write's ratio that is file handling (a hidden locked temporary,
-// the folder forced to disk after the rename), not the archive.
+// part of Write's ratio that is file handling (a hidden locked temporary),
+// not the archive.
 void BM_SafeSave(benchmark::State& state)
 {
     Fixture& bench = Bench();
@@ -293,9 +307,12 @@ void BM_SafeSave(benchmark::State& state)
         state,
         [&] {
             try {
-                kwvd::SaveFileReplacing(saved, [&](CFile& file) {
-                    file.Write(bench.largeBytes.data(), static_cast<UINT>(bench.largeBytes.size()));
-                });
+                kwvd::SaveFileReplacing(
+                    saved,
+                    [&](CFile& file) {
+                        file.Write(bench.largeBytes.data(), static_cast<UINT>(bench.largeBytes.size()));
+                    },
+                    kwvd::SaveDurability::FileOnly);
             } catch (const CException&) {
                 return false;
             }
@@ -324,11 +341,12 @@ void BM_Memory(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_Replies)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
+BENCHMARK(BM_Replies)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(101);
+BENCHMARK(BM_RepliesCpu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(101);
 BENCHMARK(BM_ReadGrowth)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 BENCHMARK(BM_ReadPlain)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
-BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
-BENCHMARK(BM_SafeSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
+BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(51);
+BENCHMARK(BM_SafeSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(51);
 BENCHMARK(BM_Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -159,13 +159,18 @@ void CQueueDoc::SaveCache()
         return;
     const QString path = GetPathName();
     try {
-        kwvd::SaveFileReplacing(path, [this, &path](CFile& file) {
-            CArchive ar(&file, CArchive::store, kCacheWriteBlock);
-            ar.SetFilePath(path);
-            ar.m_pDocument = this;
-            Serialize(ar);
-            ar.Close();
-        });
+        // The host holds the list; a power cut that undoes the rename shows
+        // the rows written before until the list arrives again.
+        kwvd::SaveFileReplacing(
+            path,
+            [this, &path](CFile& file) {
+                CArchive ar(&file, CArchive::store, kCacheWriteBlock);
+                ar.SetFilePath(path);
+                ar.m_pDocument = this;
+                Serialize(ar);
+                ar.Close();
+            },
+            kwvd::SaveDurability::FileOnly);
     } catch (const CException& error) {
         ReportSaveLoadException(path, error, TRUE);
     }
@@ -174,6 +179,7 @@ void CQueueDoc::SaveCache()
 void CQueueDoc::DeleteContents()
 {
     m_records.clear();
+    m_listed.clear();
     m_positionsKnown = false;
 }
 
@@ -207,6 +213,7 @@ void CQueueDoc::Serialize(CArchive& ar)
     m_filter = CutFilter(filter);
     m_type = type;
     m_records = std::move(records);
+    m_listed.clear();
     m_positionsKnown = false;
 }
 
@@ -292,7 +299,7 @@ bool CQueueDoc::RequestList()
         return false;
     payload.truncate(converted);
     if (m_firstRecord == 1) {
-        m_listedRefs.clear();
+        m_listed.assign(m_records.size(), false);
         m_listWhole = true;
     }
     m_connected = SendRequest(m_type, m_filter, kListKey, 'N', payload);
@@ -400,7 +407,7 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
     case kHostNotifyUser:
         ClearStatus();
         if (reply.secondFlag == 'Y')
-            AddOrReplace(std::make_unique<CQrecord>(body.toStdString()));
+            AddOrReplace(std::make_unique<CQrecord>(std::string_view(body.constData(), body.size())));
         else
             ShowKeyedBox(reply.key, IDS_RECORD_NOT_UPDATED);
         break;
@@ -418,15 +425,19 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
     case kHostListSendReceive:
     case kHostListSendLog:
     case kHostListReceiveLog:
-    case kHostListSendReceiveLog:
+    case kHostListSendReceiveLog: {
         if (m_listsOutstanding > 1)
             break;
-        m_listedRefs.insert(
-            AddOrReplace(std::make_unique<CQrecord>(body.toStdString()))->GetField(QueueRecord::kRefField));
+        const std::size_t row =
+            AddOrReplace(std::make_unique<CQrecord>(std::string_view(body.constData(), body.size())));
+        if (m_listed.size() <= row)
+            m_listed.resize(row + 1, false);
+        m_listed[row] = true;
         --m_expected;
         ++m_received;
         ShowProgress(false);
         break;
+    }
     case kHostMonitorPoll:
         if (!m_monitor && m_windows != nullptr) {
             CView* owner = GetViews().empty() ? nullptr : GetViews().front();
@@ -483,7 +494,7 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
     return 1;
 }
 
-CQrecord* CQueueDoc::AddOrReplace(std::unique_ptr<CQrecord> record)
+std::size_t CQueueDoc::AddOrReplace(std::unique_ptr<CQrecord> record)
 {
     CQrecord* added = record.get();
     if (!m_positionsKnown) {
@@ -499,12 +510,12 @@ CQrecord* CQueueDoc::AddOrReplace(std::unique_ptr<CQrecord> record)
         listed = std::move(record);
         for (CQueueDocObserver* observer : Observers())
             observer->OnRecordReplaced(added, old.get());
-        return added;
+        return position->second;
     }
     m_records.push_back(std::move(record));
     for (CQueueDocObserver* observer : Observers())
         observer->OnRecordAdded(added);
-    return added;
+    return m_records.size() - 1;
 }
 
 int CQueueDoc::OnRequestFault(int /*requestCode*/, const QByteArray& key, bool dropped)
@@ -546,13 +557,14 @@ void CQueueDoc::KeepOnlyListed()
     std::vector<std::unique_ptr<CQrecord>> gone;
     std::vector<std::unique_ptr<CQrecord>> kept;
     kept.reserve(m_records.size());
-    for (auto& record : m_records) {
-        if (m_listedRefs.count(record->GetField(QueueRecord::kRefField)) != 0)
-            kept.push_back(std::move(record));
+    for (std::size_t row = 0; row < m_records.size(); ++row) {
+        if (row < m_listed.size() && m_listed[row])
+            kept.push_back(std::move(m_records[row]));
         else
-            gone.push_back(std::move(record));
+            gone.push_back(std::move(m_records[row]));
     }
     m_records = std::move(kept);
+    m_listed.assign(m_records.size(), true);
     m_positionsKnown = false;
     // The views let go of the rows before the records go.
     if (!gone.empty())

@@ -35,7 +35,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class CArchive;
@@ -163,7 +162,8 @@ public:
     static int ListCode(int type);
 
 private:
-    CQrecord* AddOrReplace(std::unique_ptr<CQrecord> record);
+    // Where the record now stands in m_records.
+    std::size_t AddOrReplace(std::unique_ptr<CQrecord> record);
     // A list arrived whole: the rows it did not name leave.
     void KeepOnlyListed();
     void EndList(bool whole);
@@ -200,8 +200,9 @@ private:
     QDateTime m_nextPoll;
     long m_monitorInterval = 0;
     std::deque<QByteArray> m_awaiting;
-    // The Refs of the list arriving, and whether it is still whole.
-    std::unordered_set<std::string> m_listedRefs;
+    // Which rows of m_records the list arriving has named (a row past its
+    // end has not), and whether the list is still whole.
+    std::vector<bool> m_listed;
     bool m_listWhole = false;
     bool m_connected = true; // until a list request fails
     // The rows are a whole list (read from QUEUE.DVQ or from the host):

@@ -104,17 +104,16 @@ void CQueueListCtrl::AddOrUpdateRecord(CQrecord* record, CQrecord* old)
         viewport()->update();
         return;
     }
-    // After the rows whose key equals the new one's.
+    // After the rows whose key equals the new one's. The rows stand in the
+    // sort order, so the place is found by halving: a list of thousands
+    // takes its rows one reply at a time, and a walk over every row for
+    // each made the whole list cost the square of its length.
     const std::vector<CQrecord*>& rows = m_model->Records();
-    int at = -1;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const int order = record->Compare(*rows[i], m_sortField);
-        if (m_largestFirst ? order > 0 : order < 0) {
-            at = static_cast<int>(i);
-            break;
-        }
-    }
-    m_model->InsertRecord(record, at);
+    const auto after = std::partition_point(rows.begin(), rows.end(), [&](CQrecord* row) {
+        const int order = record->Compare(*row, m_sortField);
+        return !(m_largestFirst ? order > 0 : order < 0);
+    });
+    m_model->InsertRecord(record, after == rows.end() ? -1 : static_cast<int>(after - rows.begin()));
 }
 
 void CQueueListCtrl::SetRecords(const std::vector<CQrecord*>& records)

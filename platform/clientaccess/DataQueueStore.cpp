@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -102,23 +103,54 @@ QString EntryPath(const QString& folder, quint64 number)
 }
 
 // Writes bytes to a new file beside path and renames it into place, so that
-// no other process ever sees the file half written, without waiting for the
-// disk: what a crash of the system may lose is only what was not meant to
-// be forced to it.
-bool ReplaceFileUnforced(const QString& path, const QByteArray& bytes, QString* error)
+// no other process ever sees the file half written. Forced, the file is on
+// the disk before the rename and the folder naming it after, as the host
+// forces an entry; else nothing waits for the disk, and what a crash of the
+// system may lose is only what was not meant to be forced to it. Only the
+// writer, under the store's lock, uses the name beside: one a killed writer
+// left is written over by the next, so no save looks through the folder for
+// leftovers (a queue thousands deep would be listed on every write).
+bool ReplaceQueueFile(const QString& path, const QByteArray& bytes, bool force, QString* error)
 {
     const QString temporary = path + QStringLiteral(".new");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        file.remove();
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    const auto fail = [&](const QString& what) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, what);
+        ::unlink(temporaryName.constData());
         return false;
+    };
+    const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    for (qsizetype written = 0; written < bytes.size();) {
+        const ssize_t count = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            const int osError = count < 0 ? errno : ENOSPC;
+            ::close(fd);
+            return fail(QString::fromLocal8Bit(std::strerror(osError)));
+        }
+        written += count;
     }
-    file.close();
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        QFile::remove(temporary);
-        return false;
+    const bool synced = !force || ::fsync(fd) == 0;
+    const int syncError = errno;
+    if (::close(fd) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!synced)
+        return fail(QString::fromLocal8Bit(std::strerror(syncError)));
+    if (::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (force) {
+        const int folder =
+            ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0 || ::fsync(folder) != 0) {
+            *error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            if (folder >= 0)
+                ::close(folder);
+            return false;
+        }
+        ::close(folder);
     }
     return true;
 }
@@ -140,11 +172,7 @@ const QByteArray& BootId()
 // first, and none above last. Read and written only under the store's lock.
 // A cursor that is missing, damaged or from another boot is made again from
 // the folder's list.
-struct EntryCursor
-{
-    quint64 first = 1;
-    quint64 last = 0;
-};
+using EntryCursor = DataQueueCursor;
 
 QString CursorPath(const QString& folder)
 {
@@ -159,22 +187,27 @@ EntryCursor CursorFromList(const QString& folder)
     return {EntryNumber(files.first()), EntryNumber(files.last())};
 }
 
+// The cursor made to agree with the folder's entries, for one found wrong:
+// numbers go on from the greater last, never back.
+EntryCursor CursorMendedFromList(const QString& folder, const EntryCursor& cursor)
+{
+    const EntryCursor listed = CursorFromList(folder);
+    const quint64 last = std::max(listed.last, cursor.last);
+    return {listed.first <= listed.last ? listed.first : last + 1, last};
+}
+
 EntryCursor ReadCursor(const QString& folder)
 {
     std::optional<EntryCursor> cursor;
     QFile file(CursorPath(folder));
-    if (!BootId().isEmpty() && file.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> fields = file.read(128).trimmed().split(' ');
-        bool firstOk = false;
-        bool lastOk = false;
-        if (fields.size() == 3 && fields[2] == BootId()) {
-            const EntryCursor read{fields[0].toULongLong(&firstOk), fields[1].toULongLong(&lastOk)};
-            if (firstOk && lastOk && read.first >= 1 && read.first <= read.last + 1)
-                cursor = read;
-        }
-    }
+    if (!BootId().isEmpty() && file.open(QIODevice::ReadOnly))
+        cursor = ParseDataQueueCursor(file.read(128), BootId());
     if (!cursor)
         return CursorFromList(folder);
+    // An entry below the first is never left by a change that stopped
+    // half-way: the cursor is wrong, and would hide it.
+    if (cursor->first > 1 && QFileInfo::exists(EntryPath(folder, cursor->first - 1)))
+        cursor = CursorMendedFromList(folder, *cursor);
     // An entry just above was written by a writer that stopped before moving
     // the cursor: it is in the queue all the same.
     while (QFileInfo::exists(EntryPath(folder, cursor->last + 1)))
@@ -184,9 +217,9 @@ EntryCursor ReadCursor(const QString& folder)
 
 bool WriteCursor(const QString& folder, const EntryCursor& cursor, QString* error)
 {
-    return ReplaceFileUnforced(
-        CursorPath(folder), QByteArray::number(cursor.first) + ' ' + QByteArray::number(cursor.last) + ' ' + BootId(),
-        error);
+    return ReplaceQueueFile(CursorPath(folder),
+                            QByteArray::number(cursor.first) + ' ' + QByteArray::number(cursor.last) + ' ' + BootId(),
+                            false, error);
 }
 
 // Runs work under the store's lock; store.json is left as it is.
@@ -302,6 +335,20 @@ private:
 
 } // namespace
 
+std::optional<DataQueueCursor> ParseDataQueueCursor(const QByteArray& text, const QByteArray& bootId)
+{
+    const QList<QByteArray> fields = text.trimmed().split(' ');
+    if (bootId.isEmpty() || fields.size() != 3 || fields[2] != bootId)
+        return std::nullopt;
+    bool firstOk = false;
+    bool lastOk = false;
+    const DataQueueCursor cursor{fields[0].toULongLong(&firstOk), fields[1].toULongLong(&lastOk)};
+    if (!firstOk || !lastOk || cursor.first < 1 || cursor.last > kDataQueueLastEntryNumber
+        || cursor.first > cursor.last + 1)
+        return std::nullopt;
+    return cursor;
+}
+
 unsigned CreateDataQueue(const QString& systemName, const QString& library, const QString& queue,
                          const DataQueueAttributes& attributes, HostMessage* message)
 {
@@ -397,11 +444,12 @@ unsigned WriteDataQueueEntry(const DataQueueInfo& queue, const QByteArray& entry
                 return kCwbNotFound;
             }
             EntryCursor cursor = ReadCursor(queue.folder);
+            if (cursor.last >= kDataQueueLastEntryNumber)
+                return StoreProblem(message, what, QStringLiteral("no entry number is left"));
             const quint64 number = cursor.last + 1;
             QString error;
             const QString path = EntryPath(queue.folder, number);
-            if (!(queue.attributes.forceToDisk ? ReplaceStoreFile(path, entry, &error)
-                                               : ReplaceFileUnforced(path, entry, &error)))
+            if (!ReplaceQueueFile(path, entry, queue.attributes.forceToDisk, &error))
                 return StoreProblem(message, what, error);
             cursor.last = number;
             if (!WriteCursor(queue.folder, cursor, &error))
@@ -436,10 +484,22 @@ unsigned TakeDataQueueEntry(const DataQueueInfo& queue, long waitSeconds,
                     return kCwbNotFound;
                 }
                 EntryCursor cursor = ReadCursor(queue.folder);
-                // Entries go from the first; one missing there was taken by
-                // a reader that stopped before moving the cursor.
-                while (cursor.first <= cursor.last && !QFileInfo::exists(EntryPath(queue.folder, cursor.first)))
-                    ++cursor.first;
+                // The first entry missing was taken by a reader that stopped
+                // before moving the cursor, or the cursor is damaged; a queue
+                // the cursor calls empty may hold entries a damaged one does
+                // not reach. Either way the folder says where the entries
+                // are, rather than a walk over numbers that may never end;
+                // an empty queue's folder holds no more than its two files.
+                const bool mend =
+                    cursor.first > cursor.last || !QFileInfo::exists(EntryPath(queue.folder, cursor.first));
+                if (mend) {
+                    const EntryCursor mended = CursorMendedFromList(queue.folder, cursor);
+                    QString error;
+                    if ((mended.first != cursor.first || mended.last != cursor.last)
+                        && !WriteCursor(queue.folder, mended, &error))
+                        return StoreProblem(message, what, error);
+                    cursor = mended;
+                }
                 if (cursor.first > cursor.last)
                     return kCwbOk;
                 found = true;

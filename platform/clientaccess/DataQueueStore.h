@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kwvd::clientaccess {
@@ -39,6 +40,22 @@ struct DataQueueInfo
     DataQueueAttributes attributes;
     std::size_t entries = 0;
 };
+
+// What entries.cursor names: no entry is numbered below first, none above
+// last (first is last + 1 when the queue is empty).
+struct DataQueueCursor
+{
+    quint64 first = 1;
+    quint64 last = 0;
+};
+
+// Entry numbers stay below this, so the next one always fits.
+constexpr quint64 kDataQueueLastEntryNumber = 9'999'999'999'999'999'999ULL;
+
+// The text of entries.cursor, "<first> <last> <boot>": nothing when it does
+// not read as such, names numbers that cannot be, or was written in another
+// boot than bootId (a crash may have lost its last moves).
+std::optional<DataQueueCursor> ParseDataQueueCursor(const QByteArray& text, const QByteArray& bootId);
 
 // Each call answers a result code of ResultCodes.h; a failure fills
 // *message (which may be null) with the host message that says why.

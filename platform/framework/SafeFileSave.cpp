@@ -229,7 +229,7 @@ void ReplacingFile::releaseTemporaryLock()
     m_temporaryLock = -1;
 }
 
-void ReplacingFile::Commit()
+void ReplacingFile::Commit(SaveDurability durability)
 {
     m_file.Flush();
     m_file.Close();
@@ -250,14 +250,15 @@ void ReplacingFile::Commit()
     }
     m_done = true;
     releaseTemporaryLock();
-    syncFolderOf(m_target, m_path);
+    if (durability == SaveDurability::Forced)
+        syncFolderOf(m_target, m_path);
 }
 
-void SaveFileReplacing(const QString& path, const std::function<void(CFile&)>& write)
+void SaveFileReplacing(const QString& path, const std::function<void(CFile&)>& write, SaveDurability durability)
 {
     ReplacingFile out(path);
     write(out.File());
-    out.Commit();
+    out.Commit(durability);
 }
 
 } // namespace kwvd

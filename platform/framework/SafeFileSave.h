@@ -25,6 +25,17 @@
 
 namespace kwvd {
 
+// How far a save is forced to disk before it returns.
+enum class SaveDurability {
+    // The file, then the folder's entry naming it: after a power cut the
+    // new file is there.
+    Forced,
+    // The file alone: a power cut still leaves the old file or the new one,
+    // whole, but may undo the rename. For a copy of what is kept elsewhere
+    // (a cache), where the folder's second trip to the disk buys nothing.
+    FileOnly,
+};
+
 // Creates a new, empty file in the folder of target under a short name the
 // host's folders accept, made from nameTemplate with "%1" standing for four
 // digits ("~IMG%1.BAK" gives "~IMG0001.BAK"); never one that is there
@@ -57,7 +68,7 @@ public:
     const QString& WritePath() const { return m_temporary.isEmpty() ? m_target : m_temporary; }
 
     // Flushes the data to disk and puts the file in place of the target.
-    void Commit();
+    void Commit(SaveDurability durability = SaveDurability::Forced);
 
 private:
     void dropTemporary();
@@ -75,6 +86,7 @@ private:
 // disk and renames it over path. Any exception (a CFileException from the file
 // operations, or whatever write throws) leaves the target as it was, removes
 // the temporary file and passes on.
-void SaveFileReplacing(const QString& path, const std::function<void(CFile&)>& write);
+void SaveFileReplacing(const QString& path, const std::function<void(CFile&)>& write,
+                       SaveDurability durability = SaveDurability::Forced);
 
 } // namespace kwvd

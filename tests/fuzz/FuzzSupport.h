@@ -15,6 +15,22 @@
 
 namespace kwvd::fuzz {
 
+// A property the target checks does not hold: says which and stops, as a
+// crash the fuzzer keeps the input of.
+[[noreturn]] inline void Fail(const char* what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+// Writes the bytes to the file at path (replacing it), or fails.
+inline void ReplaceFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        Fail(qPrintable(QStringLiteral("cannot write %1").arg(path)));
+}
+
 // One folder per process, removed at exit.
 inline QDir ScratchFolder()
 {

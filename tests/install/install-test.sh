@@ -115,7 +115,9 @@ done
 [ -f "$(pkg-config --variable=includedir Kelpin)/InstallerVariableBlock.h" ] || fail "Kelpin's header is not installed"
 [ -f "$(pkg-config --variable=includedir Merrow2)/hostaccess/api/EntryPoints.h" ] || fail "Merrow2's headers are not installed"
 [ -f "$(pkg-config --variable=includedir Darvel_Send)/Darvel_Send.h" ] || fail "Darvel_Send.h is not installed"
-cc -std=c11 -Wall -Wextra -Werror -o "$scratch/darvel-caller" "$caller" $(pkg-config --cflags --libs Darvel_Send) \
+# shellcheck disable=SC2086 # KWVD_CALLER_CFLAGS holds several flags
+cc -std=c11 -Wall -Wextra -Werror ${KWVD_CALLER_CFLAGS:-} -o "$scratch/darvel-caller" "$caller" \
+  $(pkg-config --cflags --libs Darvel_Send) \
   || fail "the C caller did not build against the installed header"
 # In automation mode, with no display at all: the request confirms itself
 # and the send-info file lands in the caller's folder.

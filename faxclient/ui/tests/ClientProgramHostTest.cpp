@@ -27,9 +27,17 @@
 #include "platform/clientaccess/HostSetup.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -185,6 +193,116 @@ TEST_F(ClientProgramWithHost, AHostThatCannotBeReachedAtStartLeavesTheCachedRows
     EXPECT_TRUE(app.MainFrame()->StatusPane(0)->text().isEmpty());
     dialogs.Settle();
     EXPECT_EQ(dialogs.Shown().size(), 1u) << "the question at start and no box after it";
+    app.MainFrame()->close();
+    app.ExitInstance();
+}
+
+// The client against a host whose store is on a memory file system when
+// there is one. The client's queues are forced to disk, as it asks the
+// host: on a disk each reply costs the disk two trips (the entry, then the
+// folder naming it), 10 to 16 ms here, which for thousands of replies is
+// minutes of the disk's time and says nothing of the rows.
+class ClientProgramWithLargeQueue : public ClientProgramWithHost
+{
+protected:
+    void SetUp() override
+    {
+        if (QFileInfo(QStringLiteral("/dev/shm")).isDir()) {
+            m_memory.emplace(QStringLiteral("/dev/shm/kwvd-large-queue-XXXXXX"));
+            if (m_memory->isValid())
+                m_store.Set(m_memory->path());
+        }
+        ClientProgramWithHost::SetUp();
+    }
+
+    std::optional<QTemporaryDir> m_memory;
+    ScopedEnv m_store{"KWVD_EMUHOST"};
+};
+
+// A queue of 10,000 entries, as a busy fax server lists it, loaded at start
+// in blocks of the default size: the document holds every entry once, in
+// the host's order, each field as the host listed it, and the window shows
+// each of them in a row of its own.
+TEST_F(ClientProgramWithLargeQueue, TenThousandEntriesArriveRowByRowAsTheHostListedThem)
+{
+    constexpr int kEntries = 10000;
+    struct Listed
+    {
+        QString ref, status, user, destination, attention;
+        int group, retries;
+        QDateTime queued;
+    };
+    const QDate firstDay(2026, 1, 1);
+    std::vector<Listed> listed;
+    QJsonArray entries;
+    for (int i = 0; i < kEntries; ++i) {
+        Listed entry{QStringLiteral("F%1").arg(i + 1, 5, 10, QLatin1Char('0')),
+                     QString(QLatin1Char("QSRAW"[i % 5])),
+                     QStringLiteral("USER%1").arg(i % 37),
+                     QStringLiteral("0171 555 %1").arg(i, 4, 10, QLatin1Char('0')),
+                     QStringLiteral("Department %1").arg(i % 101),
+                     i % 1000,
+                     i % 100,
+                     QDateTime(firstDay.addDays(i % 300), QTime(0, 0).addSecs(i * 7 % 86400))};
+        QJsonObject fields{{u"Ref"_qs, entry.ref},
+                           {u"Status"_qs, entry.status},
+                           {u"User"_qs, entry.user},
+                           {u"Destination"_qs, entry.destination},
+                           {u"Attention"_qs, entry.attention},
+                           {u"Group"_qs, entry.group},
+                           {u"Retry Count"_qs, entry.retries},
+                           {u"Queued Date"_qs, entry.queued.date().toString(Qt::ISODate)},
+                           {u"Queued Time"_qs, entry.queued.time().toString(u"HH:mm:ss"_qs)}};
+        entries.append(QJsonObject{{u"fields"_qs, fields}});
+        listed.push_back(entry);
+    }
+    RegisterFake(QJsonDocument(QJsonObject{{u"version"_qs, u"3.10"_qs},
+                                           {u"hostTime"_qs, u"2026-12-12T09:30:00"_qs},
+                                           {u"marker"_qs, u"#"_qs},
+                                           {u"entries"_qs, entries}})
+                     .toJson(QJsonDocument::Compact));
+
+    CClientApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CQFrmWnd* window = QueueWindow(app);
+    ASSERT_NE(window, nullptr);
+    auto* queue = dynamic_cast<CQueueDoc*>(app.QueueTemplate().Documents().front());
+    ASSERT_NE(queue, nullptr);
+    ASSERT_TRUE(IdleUntilSettled(app, 60)) << queue->RecordsReceived() << " entries arrived";
+    EXPECT_TRUE(queue->IsListComplete());
+    EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
+
+    // Numbers show as the sign and every digit the field holds.
+    const auto number = [](int value, int digits) {
+        return "0" + QString::number(value).rightJustified(digits, u'0').toStdString();
+    };
+    const std::vector<std::unique_ptr<CQrecord>>& records = queue->Records();
+    ASSERT_EQ(records.size(), listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        CQrecord& record = *records[i];
+        const Listed& entry = listed[i];
+        SCOPED_TRACE(entry.ref.toStdString());
+        ASSERT_EQ(record.GetField(7), entry.ref.toStdString()) << "row " << i << " out of the host's order";
+        EXPECT_EQ(record.GetField(8), entry.status.toStdString());
+        EXPECT_EQ(record.GetField(4), entry.user.toStdString());
+        EXPECT_EQ(record.GetField(23), entry.destination.toStdString());
+        EXPECT_EQ(record.GetField(25), entry.attention.toStdString());
+        EXPECT_EQ(record.GetField(6), number(entry.group, 5));
+        EXPECT_EQ(record.GetField(18), number(entry.retries, 3));
+        EXPECT_EQ(record.GetDateTime(12), entry.queued);
+    }
+
+    // Every record in a row of its own, none left out.
+    CQueueListCtrl& list = window->View()->List();
+    ASSERT_EQ(list.model()->rowCount(), kEntries);
+    std::set<const CQrecord*> shown;
+    for (int row = 0; row < kEntries; ++row)
+        shown.insert(list.RecordAt(row));
+    std::set<const CQrecord*> held;
+    for (const auto& record : records)
+        held.insert(record.get());
+    EXPECT_EQ(shown, held);
+
     app.MainFrame()->close();
     app.ExitInstance();
 }

@@ -65,6 +65,13 @@ static char** CopyEnvironment(void)
     return copy;
 }
 
+static void FreeEnvironment(char** copy)
+{
+    for (char** text = copy; *text; ++text)
+        free(*text);
+    free(copy);
+}
+
 static int SameEnvironment(char** a, char** b)
 {
     for (; *a && *b; ++a, ++b) {
@@ -167,6 +174,8 @@ int main(int argc, char** argv)
     Take(&after);
     printf("result=%d\n", result);
     Compare(&before, &after);
+    FreeEnvironment(before.environment);
+    FreeEnvironment(after.environment);
     fflush(stdout);
     return 0;
 }

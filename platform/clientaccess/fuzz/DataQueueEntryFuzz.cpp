@@ -9,9 +9,8 @@
 //   data_queue_entry_fuzz -rss_limit_mb=2048 -malloc_limit_mb=512 <work folder> seeds/data_queue_entry_fuzz
 
 #include "platform/clientaccess/DataQueues.h"
-#include "platform/clientaccess/HostSetup.h"
-#include "platform/clientaccess/HostStore.h"
 #include "platform/clientaccess/ResultCodes.h"
+#include "platform/clientaccess/fuzz/FuzzHost.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <QDir>
@@ -26,49 +25,29 @@ using namespace kwvd::clientaccess;
 
 namespace {
 
-const char* const kSystem = "KWVDSYS";
-const char* const kLibrary = "KWVD";
+const char* const kSystem = kwvd::fuzz::kFuzzSystem;
+const char* const kLibrary = kwvd::fuzz::kFuzzLibrary;
 const char* const kQueue = "FUZZQ";
-
-void Fail(const char* what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
 
 QString QueueFolder()
 {
     return LibraryFolder(QString::fromLatin1(kSystem), QString::fromLatin1(kLibrary)) + QStringLiteral("/FUZZQ.DTAQ");
 }
 
-void Replace(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        Fail("cannot write into the queue folder");
-}
-
 QByteArray g_attributes; // queue.json as the layer wrote it
 
 void SetUpHost()
 {
-    qputenv("KWVD_EMUHOST", kwvd::fuzz::ScratchFolder().filePath(QStringLiteral("host")).toLocal8Bit());
-    HostSystem system;
-    system.name = QString::fromLatin1(kSystem);
-    system.ccsid = 285;
-    system.userId = QStringLiteral("FUZZER");
-    QString error;
-    if (!AddSystem(system, true, &error) || !AddLibrary(system.name, QString::fromLatin1(kLibrary), &error))
-        Fail(qPrintable(error));
+    kwvd::fuzz::SetUpFuzzHost();
     cwbDQ_Attr attributes = 0;
     cwbDQ_CreateAttr(&attributes);
     cwbDQ_SetMaxRecLen(attributes, 512);
     if (cwbDQ_Create(kQueue, kLibrary, kSystem, attributes, 0) != kCwbOk)
-        Fail("no queue");
+        kwvd::fuzz::Fail("no queue");
     cwbDQ_DeleteAttr(attributes);
     QFile file(QueueFolder() + QStringLiteral("/queue.json"));
     if (!file.open(QIODevice::ReadOnly))
-        Fail("no attributes file");
+        kwvd::fuzz::Fail("no attributes file");
     g_attributes = file.readAll();
 }
 
@@ -101,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QDir folder(QueueFolder());
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
         folder.remove(name);
-    Replace(folder.filePath(QStringLiteral("queue.json")), attributes);
-    Replace(folder.filePath(QStringLiteral("00000000000000000001.entry")), entry);
+    kwvd::fuzz::ReplaceFile(folder.filePath(QStringLiteral("queue.json")), attributes);
+    kwvd::fuzz::ReplaceFile(folder.filePath(QStringLiteral("00000000000000000001.entry")), entry);
 
     static const std::size_t kRooms[] = {1, 16, 64, 511, 512, 513, 4096, 65536};
     const std::size_t room = kRooms[options & 7];
@@ -122,19 +101,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cwbDQ_GetDataLen(handle, &length);
     for (std::size_t i = room; i < buffer.size(); ++i)
         if (buffer[i] != 0xA5)
-            Fail("the read wrote past the buffer");
+            kwvd::fuzz::Fail("the read wrote past the buffer");
     const bool entryLeft = QFileInfo::exists(folder.filePath(QStringLiteral("00000000000000000001.entry")));
     if (result == kCwbOk) {
         if (length > room)
-            Fail("a read that succeeded hands back more than the buffer holds");
+            kwvd::fuzz::Fail("a read that succeeded hands back more than the buffer holds");
         if (entryLeft)
-            Fail("an entry read is still in the queue");
+            kwvd::fuzz::Fail("an entry read is still in the queue");
         if (!convert
             && (length != static_cast<unsigned long>(entry.size())
                 || (length > 0 && std::memcmp(buffer.data(), entry.constData(), length) != 0)))
-            Fail("an unconverted entry came back changed");
+            kwvd::fuzz::Fail("an unconverted entry came back changed");
     } else if (result == kCwbTargetTooSmall && !entryLeft) {
-        Fail("an entry too long for the buffer was lost");
+        kwvd::fuzz::Fail("an entry too long for the buffer was lost");
     }
     cwbDQ_DeleteData(handle);
     cwbDQ_Close(queue);

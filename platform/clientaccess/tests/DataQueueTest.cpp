@@ -520,6 +520,11 @@ TEST_F(DataQueues, EntriesStayInOrderWhateverBecameOfTheCursor)
         // A writer stopped after its entry, before the cursor: entries 2 and 3
         // are above it.
         {"behind the last entry", [&](const QString& folder) { writeCursor(folder, "1 1 " + boot); }},
+        // Damaged: the entries it names lie far beyond those there are; a
+        // take would walk the numbers between for ever.
+        {"far past the entries", [&](const QString& folder) { writeCursor(folder, "1 999999999999999 " + boot); }},
+        // Damaged: entries 1 and 2 lie below its first, hidden from a take.
+        {"ahead of the entries", [&](const QString& folder) { writeCursor(folder, "3 3 " + boot); }},
         // A reader stopped after removing entry 1, before the cursor.
         {"at a taken entry",
          [&](const QString& folder) {

@@ -118,6 +118,38 @@ TEST(SaveFileReplacing, FailedWriteLeavesNoTemporary)
     EXPECT_EQ(folderEntries(folder), QStringList({QStringLiteral("CLIENT.DAT")}));
 }
 
+// A save that leaves the folder's entry to the system (a cache) replaces the
+// file as whole as one forced all the way, and a failed one keeps the old.
+TEST(SaveFileReplacing, EitherDurabilityReplacesTheFileWholeOrNotAtAll)
+{
+    struct Case
+    {
+        const char* name;
+        kwvd::SaveDurability durability;
+    };
+    for (const Case& c :
+         {Case{"forced", kwvd::SaveDurability::Forced}, Case{"file only", kwvd::SaveDurability::FileOnly}}) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("QUEUE.DVQ"));
+        writeFile(path, "old rows");
+        kwvd::SaveFileReplacing(
+            path, [](CFile& file) { file.Write("new rows", 8); }, c.durability);
+        EXPECT_EQ(contentOf(path), QByteArray("new rows")) << c.name;
+        EXPECT_THROW(kwvd::SaveFileReplacing(
+                         path,
+                         [](CFile& file) {
+                             file.Write("half", 4);
+                             AfxThrowFileException(CFileException::diskFull, ENOSPC, QString());
+                         },
+                         c.durability),
+                     CFileException)
+            << c.name;
+        EXPECT_EQ(contentOf(path), QByteArray("new rows")) << c.name;
+        EXPECT_EQ(folderEntries(folder), QStringList{QStringLiteral("QUEUE.DVQ")}) << c.name;
+    }
+}
+
 TEST(CreateUnusedFileBeside, TakesTheFirstFreeNameOfThePattern)
 {
     struct Case
