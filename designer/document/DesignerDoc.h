@@ -29,7 +29,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class CBarcodeManager;
@@ -521,11 +520,14 @@ private:
     CObList m_zOrder;
     // Where each listed element stands in each list: membership, removal and
     // moves without a walk over the lists.
-    std::unordered_map<const CObject*, CObList::iterator> m_elementAt;
-    std::unordered_map<const CObject*, CObList::iterator> m_zOrderAt;
+    kwvd::PointerTable<CObList::iterator> m_elementAt;
+    kwvd::PointerTable<CObList::iterator> m_zOrderAt;
     std::uint64_t m_elementRemovals = 0;
     // While every element goes: positions are cleared at the end, not one by one.
     bool m_emptying = false;
+    // While a file's element tree is read: its z-order follows and is built
+    // from that, so the elements are not put in one by one first.
+    bool m_readingTree = false;
 
     CFixedLenUserString m_wvdName;
     CFixedLenUserString m_description;

@@ -361,6 +361,7 @@ void CDesignerDoc::LoadOwnedObjects(CArchive& ar, BYTE version)
 void CDesignerDoc::StoreElementTree(CArchive& ar, const std::vector<CFormElement*>& topLevel)
 {
     ValueScope<BOOL> serialising(m_serialising, TRUE, FALSE);
+    ar.ReserveObjects(m_elementAt.Size());
     ar.WriteCount(static_cast<DWORD>(topLevel.size()));
     for (CFormElement* element : topLevel)
         ar.WriteObject(element);
@@ -379,6 +380,7 @@ void CDesignerDoc::LoadElementTree(CArchive& ar)
 
     {
         ValueScope<BOOL> serialising(m_serialising, TRUE, FALSE);
+        ValueScope<bool> readingTree(m_readingTree, true, false);
         try {
             const DWORD count = ar.ReadCount();
             for (DWORD i = 0; i < count; ++i) {
@@ -411,7 +413,7 @@ void CDesignerDoc::OrderAfterReload(const std::vector<CFormElement*>& topLevel,
     // all, so nested containers' children come first; the top-level
     // elements follow in stored order. A child listed twice is placed once;
     // an element met again keeps its first place.
-    position.Reserve(m_elementAt.size());
+    position.Reserve(m_elementAt.Size());
     size_t next = 0;
     auto finish = [&](auto&& self, const CFormElement* container) -> void {
         const ChildPosition first = container->GetFirstChildPosition();
@@ -471,19 +473,23 @@ void CDesignerDoc::SerializeZOrder(CArchive& ar, BYTE version)
         ar >> index;
 
     const std::vector<CObject*> elements(m_elements.begin(), m_elements.end());
+    // A position twice or past the list is damage, and fewer positions than
+    // elements (a document longer than they reach): document order is the
+    // order that stays sound.
+    if (elements.size() > indices.size()) {
+        ResetZOrder();
+        return;
+    }
     std::vector<bool> used(elements.size(), false);
     for (WORD index : indices) {
-        // A position twice or past the list is damage: document order is
-        // the order that stays sound.
         if (index >= elements.size() || used[index]) {
             ResetZOrder();
             return;
         }
         used[index] = true;
-        AddToZOrder(elements[index], false);
     }
-    if (elements.size() > indices.size())
-        ResetZOrder();
+    for (WORD index : indices)
+        AddToZOrder(elements[index], false);
 }
 
 void CDesignerDoc::ResetZOrder()

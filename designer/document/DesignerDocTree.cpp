@@ -130,46 +130,46 @@ void AddSortedUniqueName(QStringList& names, const QString& name)
 
 BOOL CDesignerDoc::ContainsElement(const CFormElement* element) const
 {
-    return element != nullptr && m_elementAt.contains(element);
+    return m_elementAt.Contains(element);
 }
 
 void CDesignerDoc::ListElementBefore(CObList::const_iterator position, CObject* element)
 {
-    m_elementAt[element] = m_elements.InsertBefore(position, element);
+    m_elementAt.Set(element, m_elements.InsertBefore(position, element));
 }
 
 void CDesignerDoc::UnlistElement(CObList::iterator position)
 {
     if (!m_emptying)
-        m_elementAt.erase(*position);
+        m_elementAt.Erase(*position);
     m_elements.RemoveAt(position);
     ++m_elementRemovals;
 }
 
 CObList::iterator CDesignerDoc::ElementPosition(const CObject* element)
 {
-    const auto found = m_elementAt.find(element);
-    return found != m_elementAt.end() ? found->second : m_elements.end();
+    const CObList::iterator* found = m_elementAt.Find(element);
+    return found != nullptr ? *found : m_elements.end();
 }
 
 void CDesignerDoc::AddToZOrder(CObject* element, bool front)
 {
-    m_zOrderAt[element] = m_zOrder.InsertBefore(front ? m_zOrder.begin() : m_zOrder.end(), element);
+    m_zOrderAt.Set(element, m_zOrder.InsertBefore(front ? m_zOrder.begin() : m_zOrder.end(), element));
 }
 
 void CDesignerDoc::RemoveFromZOrder(const CObject* element)
 {
-    const auto found = m_zOrderAt.find(element);
-    if (found == m_zOrderAt.end())
+    const CObList::iterator* found = m_zOrderAt.Find(element);
+    if (found == nullptr)
         return;
-    m_zOrder.RemoveAt(found->second);
-    m_zOrderAt.erase(found);
+    m_zOrder.RemoveAt(*found);
+    m_zOrderAt.Erase(element);
 }
 
 void CDesignerDoc::ClearZOrder()
 {
     m_zOrder.RemoveAll();
-    m_zOrderAt.clear();
+    m_zOrderAt.Clear();
 }
 
 CFormElement* CDesignerDoc::CreateNewElement(int type, int side, const kwvd::Rect& rect, CFormElement* anchor)
@@ -264,7 +264,8 @@ CFormElement* CDesignerDoc::AddElement(CFormElement* element, BOOL keepOutputLas
         ListElementBefore(ElementPosition(last), element);
     else
         ListElementBefore(m_elements.end(), element);
-    AddToZOrder(element, true);
+    if (!m_readingTree)
+        AddToZOrder(element, true);
 
     if (anchor != nullptr && anchor != element && ContainsElement(anchor))
         MoveElement(anchor, element, anchor->CanContain(element) ? 1 : 3);
@@ -329,7 +330,7 @@ void CDesignerDoc::RemoveAllElements()
     }
     m_emptying = false;
     m_elements.RemoveAll();
-    m_elementAt.clear();
+    m_elementAt.Clear();
     ++m_elementRemovals;
     ClearZOrder();
 }
@@ -401,8 +402,8 @@ void CDesignerDoc::KeepInFrontOfContainer(CFormElement* element, CFormElement* c
     // The panes paint front to back and a container covers its whole box: a
     // child behind it would never show, on the screen, in print or after a
     // reload. A child drawn there is in front already.
-    const auto containerAt = m_zOrderAt.find(container);
-    if (containerAt == m_zOrderAt.end() || !m_zOrderAt.contains(element))
+    const CObList::iterator* containerAt = m_zOrderAt.Find(container);
+    if (containerAt == nullptr || !m_zOrderAt.Contains(element))
         return;
     for (CObject* object : m_zOrder) {
         if (object == element)
@@ -425,10 +426,10 @@ void CDesignerDoc::KeepInFrontOfContainer(CFormElement* element, CFormElement* c
     for (CObject* object : m_zOrder)
         if (moving.contains(object))
             inOrder.push_back(object);
-    const CObList::iterator containerPlace = containerAt->second;
+    const CObList::iterator containerPlace = *containerAt;
     for (CObject* object : inOrder) {
         RemoveFromZOrder(object);
-        m_zOrderAt[object] = m_zOrder.InsertBefore(containerPlace, object);
+        m_zOrderAt.Set(object, m_zOrder.InsertBefore(containerPlace, object));
     }
     BroadcastHint(DocumentHint::ElementChanged, element);
 }

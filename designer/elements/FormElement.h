@@ -345,6 +345,11 @@ private:
     BOOL ChangeSelection(BOOL select, int hint);
 
 protected:
+    // First, beside the object's start: every walk over a document's
+    // elements asks each its kind and its parent, and touches one cache line
+    // per element for both.
+    CDesignerDoc* m_pDoc = nullptr;
+    CFormElement* m_pParent = nullptr;
     QString m_description;
     kwvd::Rect m_sourceRect;
     kwvd::Rect m_destRect;
@@ -352,8 +357,6 @@ protected:
     int m_heightAdjust = 0;
     QPoint m_offset; // twips
     BOOL m_selected = FALSE;
-    CDesignerDoc* m_pDoc = nullptr;
-    CFormElement* m_pParent = nullptr;
     int m_sourceAbsolute = 0;
     int m_destAbsolute = 0;
     int m_autoDescription = 1;

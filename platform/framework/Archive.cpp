@@ -404,6 +404,12 @@ void CArchive::WriteClass(const CRuntimeClass* runtimeClass)
     m_storeIds.Insert(runtimeClass, NextStoreId());
 }
 
+void CArchive::ReserveObjects(size_t count)
+{
+    if (!m_loading)
+        m_storeIds.Reserve(m_storeIds.Size() + count);
+}
+
 void CArchive::WriteObject(const CObject* object)
 {
     RequireStoring();
@@ -475,14 +481,24 @@ CObject* CArchive::ReadCollection(const CRuntimeClass* requested, std::vector<CO
     return ReadObjectCollecting(requested, &orphans);
 }
 
+void CArchive::IndexLoadedSlots() const
+{
+    // In the order they were made, so an address used again resolves to
+    // the object that has it now.
+    for (; m_indexedSlots < m_loadTable.size(); ++m_indexedSlots)
+        if (const CObject* object = m_loadTable[m_indexedSlots].object)
+            m_loadSlots.Set(object, m_indexedSlots);
+}
+
 void CArchive::ForgetSlots(size_t first, size_t end)
 {
+    IndexLoadedSlots();
     for (size_t i = first; i < end && i < m_loadTable.size(); ++i) {
         LoadedEntry& entry = m_loadTable[i];
         if (entry.object == nullptr)
             continue;
-        if (const auto it = m_loadSlots.find(entry.object); it != m_loadSlots.end() && it->second == i)
-            m_loadSlots.erase(it);
+        if (const size_t* at = m_loadSlots.Find(entry.object); at != nullptr && *at == i)
+            m_loadSlots.Erase(entry.object);
         entry.object = nullptr;
     }
 }
@@ -491,10 +507,11 @@ void CArchive::ForgetObject(const CObject* object)
 {
     if (object == nullptr || !m_loading)
         return;
-    const auto it = m_loadSlots.find(object);
-    if (it == m_loadSlots.end())
+    IndexLoadedSlots();
+    const size_t* found = m_loadSlots.Find(object);
+    if (found == nullptr)
         return;
-    const size_t slot = it->second;
+    const size_t slot = *found;
     // An object still being read has no end yet: all made since are its own.
     const size_t end = m_loadTable[slot].end != 0 ? m_loadTable[slot].end : m_loadTable.size();
     ForgetSlots(slot, end);
@@ -502,13 +519,13 @@ void CArchive::ForgetObject(const CObject* object)
 
 bool CArchive::IsMadeWithin(const CObject* inner, const CObject* outer) const
 {
-    const auto innerSlot = m_loadSlots.find(inner);
-    const auto outerSlot = m_loadSlots.find(outer);
-    if (innerSlot == m_loadSlots.end() || outerSlot == m_loadSlots.end())
+    IndexLoadedSlots();
+    const size_t* innerSlot = m_loadSlots.Find(inner);
+    const size_t* outerSlot = m_loadSlots.Find(outer);
+    if (innerSlot == nullptr || outerSlot == nullptr)
         return false;
-    const size_t end =
-        m_loadTable[outerSlot->second].end != 0 ? m_loadTable[outerSlot->second].end : m_loadTable.size();
-    return innerSlot->second >= outerSlot->second && innerSlot->second < end;
+    const size_t end = m_loadTable[*outerSlot].end != 0 ? m_loadTable[*outerSlot].end : m_loadTable.size();
+    return *innerSlot >= *outerSlot && *innerSlot < end;
 }
 
 CObject* CArchive::ReadObjectCollecting(const CRuntimeClass* requested, std::vector<CObject*>* orphans)
@@ -538,7 +555,6 @@ CObject* CArchive::ReadObjectCollecting(const CRuntimeClass* requested, std::vec
         ThrowArchive(CArchiveException::badClass);
     const size_t slot = m_loadTable.size();
     m_loadTable.push_back({object, nullptr, 0, m_currentSlot, 0});
-    m_loadSlots[object] = slot;
 
     const UINT outerSchema = m_nObjectSchema;
     const size_t outerSlot = m_currentSlot;

@@ -40,7 +40,6 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 class CDocument;
@@ -144,6 +143,10 @@ public:
     DWORD ReadCount();
 
     void WriteObject(const CObject* object);
+    // Storing: room for count more objects to be numbered without the
+    // table of those written growing, for a writer that knows how many
+    // will come. Loading: nothing.
+    void ReserveObjects(size_t count);
     // Reads an object (or a reference to one read before, or null) that must
     // be of the requested class or derived from it; null requests any class.
     // Objects made here belong to the caller. When an object's Serialize
@@ -254,6 +257,8 @@ private:
     const CRuntimeClass* ReadClass(const CRuntimeClass* requested, UINT& schema, DWORD& objectTag);
     CObject* ReadObjectCollecting(const CRuntimeClass* requested, std::vector<CObject*>* orphans);
     void ForgetSlots(size_t first, size_t end);
+    // Brings m_loadSlots up to the objects made so far.
+    void IndexLoadedSlots() const;
 
     CFile* m_pFile;
     bool m_loading;
@@ -272,7 +277,11 @@ private:
     DWORD m_nextStoreId = 1;
     std::vector<LoadedEntry> m_loadTable;
     // The slot of each object that still resolves, to forget it by pointer.
-    std::unordered_map<const CObject*, size_t> m_loadSlots;
+    // Only an owner that forgets or asks needs it, and a whole document's
+    // elements would scatter over it: it is filled when first looked at,
+    // from m_indexedSlots on.
+    mutable kwvd::PointerTable<size_t> m_loadSlots;
+    mutable size_t m_indexedSlots = 0;
     size_t m_currentSlot = kNoSlot;
     int m_depth = 0;
 };

@@ -54,6 +54,13 @@ void removeAt(Vector& items, qsizetype index)
 
 } // namespace
 
+void CObList::RemoveAll()
+{
+    m_items.clear();
+    // The blocks go too, so a long list emptied keeps no memory.
+    m_pool.Release();
+}
+
 CObject* CObList::RemoveHead()
 {
     if (m_items.empty())

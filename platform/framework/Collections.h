@@ -11,6 +11,7 @@
 // Indexes out of range throw std::out_of_range, except that InsertAt past the
 // end first fills the gap with empty items.
 
+#include "platform/framework/NodePool.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/Types.h"
 
@@ -19,15 +20,29 @@
 #include <list>
 #include <vector>
 
+// A list's nodes come from a pool of its own (see NodePool.h); a position
+// stays valid until its item is removed.
 class CObList : public CObject
 {
     KWVD_DECLARE_SERIAL(CObList)
 
-public:
-    using iterator = std::list<CObject*>::iterator;
-    using const_iterator = std::list<CObject*>::const_iterator;
+    using Items = std::list<CObject*, kwvd::NodePoolAllocator<CObject*>>;
 
-    CObList() = default;
+public:
+    using iterator = Items::iterator;
+    using const_iterator = Items::const_iterator;
+
+    CObList() : m_items(Items::allocator_type(&m_pool)) {}
+    CObList(const CObList& other) : CObject(other), m_items(other.begin(), other.end(), Items::allocator_type(&m_pool))
+    {}
+    CObList& operator=(const CObList& other)
+    {
+        if (this != &other) {
+            CObject::operator=(other);
+            m_items.assign(other.begin(), other.end());
+        }
+        return *this;
+    }
 
     qsizetype GetCount() const { return static_cast<qsizetype>(m_items.size()); }
     bool IsEmpty() const { return m_items.empty(); }
@@ -41,7 +56,7 @@ public:
     // Both return null for an empty list.
     CObject* RemoveHead();
     CObject* RemoveTail();
-    void RemoveAll() { m_items.clear(); }
+    void RemoveAll();
 
     // The first position holding the object, or end().
     iterator Find(const CObject* object);
@@ -58,7 +73,9 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
-    std::list<CObject*> m_items;
+    // Before the items, which give their nodes back to it as they go.
+    kwvd::NodePool m_pool;
+    Items m_items;
 };
 
 class CObArray : public CObject

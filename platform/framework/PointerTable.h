@@ -1,27 +1,34 @@
 #pragma once
-// A map from object addresses to small values for the loops that store a
+// A map from object addresses to small values for the loops that go over a
 // whole document (the archive's ids, an element's place in a list): one
 // block with open addressing, so adding an entry allocates nothing until
-// the table grows, and nothing is freed entry by entry. Entries are never
-// removed; the null address cannot be a key.
+// the table grows, and nothing is freed entry by entry. A removal moves the
+// entries after it back, so a search never meets a tombstone. The null
+// address cannot be a key. Values are copied as they stand (iterators,
+// numbers).
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 namespace kwvd {
 
 template <class Value>
 class PointerTable
 {
+    static_assert(std::is_trivially_copyable_v<Value> && std::is_trivially_destructible_v<Value>,
+                  "entries are moved as plain bytes");
+
 public:
     PointerTable() = default;
     PointerTable(const PointerTable&) = delete;
     PointerTable& operator=(const PointerTable&) = delete;
 
     size_t Size() const { return m_count; }
+    bool Contains(const void* key) const { return Find(key) != nullptr; }
 
     // Room for count entries without growing.
     void Reserve(size_t count)
@@ -31,12 +38,13 @@ public:
     }
 
     // The value kept for key; null when there is none.
-    const Value* Find(const void* key) const
+    const Value* Find(const void* key) const { return const_cast<PointerTable*>(this)->Find(key); }
+    Value* Find(const void* key)
     {
         if (m_count == 0 || key == nullptr)
             return nullptr;
-        for (size_t i = SlotOf(key);; i = (i + 1) & (m_capacity - 1)) {
-            const Slot& slot = m_slots[i];
+        for (size_t i = SlotOf(key);; i = Next(i)) {
+            Slot& slot = m_slots[i];
             if (slot.key == key)
                 return &slot.value;
             if (slot.key == nullptr)
@@ -45,23 +53,44 @@ public:
     }
 
     // Adds key with value unless key is there already; true when added.
-    bool Insert(const void* key, Value value)
+    bool Insert(const void* key, Value value) { return Put(key, value, false); }
+    // Adds key with value, or gives key this value when it is there.
+    void Set(const void* key, Value value) { Put(key, value, true); }
+
+    // True when key was there.
+    bool Erase(const void* key)
     {
-        if (key == nullptr)
+        if (m_count == 0 || key == nullptr)
             return false;
-        if (SlotsFor(m_count + 1) > m_capacity)
-            Rehash(SlotsFor(m_count + 1));
-        for (size_t i = SlotOf(key);; i = (i + 1) & (m_capacity - 1)) {
-            Slot& slot = m_slots[i];
-            if (slot.key == key)
+        size_t hole = SlotOf(key);
+        while (m_slots[hole].key != key) {
+            if (m_slots[hole].key == nullptr)
                 return false;
-            if (slot.key == nullptr) {
-                slot.key = key;
-                slot.value = value;
-                ++m_count;
-                return true;
+            hole = Next(hole);
+        }
+        // Each entry after the hole whose own slot does not lie between the
+        // hole and where it stands moves into the hole, so every search
+        // still reaches it without crossing an empty slot.
+        for (size_t i = Next(hole); m_slots[i].key != nullptr; i = Next(i)) {
+            const size_t home = SlotOf(m_slots[i].key);
+            if (((i - home) & (m_capacity - 1)) >= ((i - hole) & (m_capacity - 1))) {
+                m_slots[hole] = m_slots[i];
+                hole = i;
             }
         }
+        m_slots[hole].key = nullptr;
+        --m_count;
+        return true;
+    }
+
+    // Empties the table and keeps its block for as many entries again.
+    void Clear()
+    {
+        if (m_count == 0)
+            return;
+        for (size_t i = 0; i < m_capacity; ++i)
+            m_slots[i].key = nullptr;
+        m_count = 0;
     }
 
 private:
@@ -76,6 +105,8 @@ private:
     // At most half the slots are used, so a search ends soon.
     static size_t SlotsFor(size_t count) { return std::bit_ceil(std::max<size_t>(2 * count, 16)); }
 
+    size_t Next(size_t slot) const { return (slot + 1) & (m_capacity - 1); }
+
     size_t SlotOf(const void* key) const
     {
         // Addresses of objects share their low bits: mix before masking.
@@ -84,6 +115,28 @@ private:
         bits *= 0xff51afd7ed558ccdULL;
         bits ^= bits >> 33;
         return static_cast<size_t>(bits) & (m_capacity - 1);
+    }
+
+    bool Put(const void* key, Value value, bool replace)
+    {
+        if (key == nullptr)
+            return false;
+        if (SlotsFor(m_count + 1) > m_capacity)
+            Rehash(SlotsFor(m_count + 1));
+        for (size_t i = SlotOf(key);; i = Next(i)) {
+            Slot& slot = m_slots[i];
+            if (slot.key == key) {
+                if (replace)
+                    slot.value = value;
+                return false;
+            }
+            if (slot.key == nullptr) {
+                slot.key = key;
+                slot.value = value;
+                ++m_count;
+                return true;
+            }
+        }
     }
 
     void Rehash(size_t capacity)
@@ -99,7 +152,7 @@ private:
                 continue;
             size_t at = SlotOf(old[i].key);
             while (m_slots[at].key != nullptr)
-                at = (at + 1) & (m_capacity - 1);
+                at = Next(at);
             m_slots[at] = old[i];
         }
     }

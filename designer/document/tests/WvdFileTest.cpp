@@ -516,12 +516,12 @@ TEST_F(WvdFileTest, DamagedZOrderFallsBackToDocumentOrder)
     const Case cases[] = {
         {"position past the list", "02 00 05 00 00 00"},
         {"same position twice", "02 00 01 00 01 00"},
+        {"fewer positions than elements", "01 00 01 00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes damaged = bytes;
-        const Bytes indices = Hex(c.indices);
-        std::copy(indices.begin(), indices.end(), damaged.end() - static_cast<std::ptrdiff_t>(tail + 6));
+        Bytes damaged(bytes.begin(), zorderAt);
+        damaged = damaged + Hex(c.indices) + Bytes(bytes.end() - static_cast<std::ptrdiff_t>(tail), bytes.end());
         CDesignerDoc target;
         ASSERT_TRUE(target.OnNewDocument());
         LoadDocument(target, damaged);

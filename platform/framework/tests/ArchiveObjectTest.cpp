@@ -317,6 +317,25 @@ TEST_F(ArchiveObjectTest, ObjectItsOwnerLetGoNoLongerResolvesNorDoThoseMadeInsid
     EXPECT_EQ(causeOf([&] { load.ar().ReadObject(nullptr); }), CArchiveException::badIndex);
 }
 
+// Item 2, item 3, then references to 3 and 2. The second item is made
+// after the first was let go, most likely at the same address.
+const Bytes kItemThenItem =
+    Hex("FF FF 01 00 09 00") + Ascii("CTestItem") + Hex("11 11") + Hex("01 80 22 22") + Hex("03 00") + Hex("02 00");
+
+TEST_F(ArchiveObjectTest, AnObjectLetGoAfterAnotherTookTheAddressOfOneLetGoBeforeNoLongerResolves)
+{
+    LoadArchive load(kItemThenItem);
+    CObject* first = load.ar().ReadObject(nullptr);
+    load.ar().ForgetObject(first);
+    delete first;
+    CObject* second = load.ar().ReadObject(nullptr);
+    ASSERT_NE(second, nullptr);
+    load.ar().ForgetObject(second);
+    delete second;
+    EXPECT_EQ(causeOf([&] { load.ar().ReadObject(nullptr); }), CArchiveException::badIndex) << "the second";
+    EXPECT_EQ(causeOf([&] { load.ar().ReadObject(nullptr); }), CArchiveException::badIndex) << "the first";
+}
+
 TEST_F(ArchiveObjectTest, ForgettingAnObjectTheArchiveDidNotMakeChangesNothing)
 {
     LoadArchive load(kItemThenHolder);

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace archive_test {
 namespace {
@@ -78,6 +79,63 @@ TEST(CObListTest, MovingAnItemToTheHead)
     EXPECT_EQ(list.RemoveTail(), &b);
     EXPECT_EQ(list.RemoveHead(), &c);
     EXPECT_EQ(list.GetCount(), 2);
+}
+
+// The nodes come from the list's own blocks and are used again once given
+// back: positions kept beside the list stay true through many changes,
+// across several blocks and after the list was emptied.
+TEST(CObListTest, KeptPositionsStayTrueThroughRemovalsAndReuse)
+{
+    std::vector<CTestItem> items;
+    for (WORD i = 0; i < 3000; ++i)
+        items.emplace_back(i);
+    CObList list;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "a new list" : "after RemoveAll");
+        std::vector<CObList::iterator> at;
+        for (CTestItem& item : items)
+            at.push_back(list.InsertBefore(list.end(), &item));
+        // Every third goes, then comes back at the head, on a node given back.
+        for (size_t i = 0; i < items.size(); i += 3)
+            list.RemoveAt(at[i]);
+        for (size_t i = 0; i < items.size(); i += 3)
+            at[i] = list.InsertBefore(list.begin(), &items[i]);
+        ASSERT_EQ(list.GetCount(), static_cast<qsizetype>(items.size()));
+        for (size_t i = 0; i < items.size(); ++i)
+            ASSERT_EQ(*at[i], &items[i]) << "item " << i;
+        std::vector<WORD> expected;
+        for (size_t i = items.size(); i-- > 0;)
+            if (i % 3 == 0)
+                expected.push_back(static_cast<WORD>(i));
+        for (size_t i = 0; i < items.size(); ++i)
+            if (i % 3 != 0)
+                expected.push_back(static_cast<WORD>(i));
+        EXPECT_EQ(valuesOf(list), expected);
+        list.RemoveAll();
+        EXPECT_TRUE(list.IsEmpty());
+    }
+}
+
+TEST(CObListTest, ACopyKeepsItsItemsWhenTheOriginalGoes)
+{
+    CTestItem a(1), b(2), c(3);
+    CObList copied;
+    CObList assigned;
+    assigned.AddTail(&c);
+    {
+        CObList original;
+        original.AddTail(&a);
+        original.AddTail(&b);
+        CObList copy(original);
+        copied = copy;
+        assigned = original;
+        original.AddTail(&c);
+        EXPECT_EQ(valuesOf(copy), (std::vector<WORD>{1, 2})) << "the copy is not the original";
+    }
+    copied.AddHead(&c);
+    assigned.RemoveHead();
+    EXPECT_EQ(valuesOf(copied), (std::vector<WORD>{3, 1, 2}));
+    EXPECT_EQ(valuesOf(assigned), (std::vector<WORD>{2}));
 }
 
 TEST(CObListTest, EmptyListGivesNull)

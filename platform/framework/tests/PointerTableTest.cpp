@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <map>
+#include <random>
 #include <vector>
 
 namespace {
@@ -54,6 +56,72 @@ TEST(PointerTable, EveryEntryStaysFoundAsTheTableGrows)
         const double outside = 0;
         EXPECT_EQ(table.Find(&outside), nullptr);
     }
+}
+
+TEST(PointerTable, SetReplacesTheValueWhereInsertKeepsIt)
+{
+    int a = 0;
+    kwvd::PointerTable<unsigned> table;
+    table.Set(&a, 1);
+    table.Set(&a, 2);
+    EXPECT_FALSE(table.Insert(&a, 3));
+    ASSERT_NE(table.Find(&a), nullptr);
+    EXPECT_EQ(*table.Find(&a), 2u);
+    EXPECT_EQ(table.Size(), 1u);
+}
+
+// Removals in every order among entries that share runs of slots: what
+// stays is found with its value, what went is not, as a std::map has it.
+TEST(PointerTable, RemovalsLeaveEveryOtherEntryFound)
+{
+    std::vector<char> objects(3000);
+    std::mt19937 random(76);
+    for (const bool clearHalfWay : {false, true}) {
+        SCOPED_TRACE(clearHalfWay ? "cleared half-way" : "never cleared");
+        kwvd::PointerTable<size_t> table;
+        std::map<const void*, size_t> expected;
+        for (int step = 0; step < 40000; ++step) {
+            if (clearHalfWay && step == 20000) {
+                table.Clear();
+                expected.clear();
+                ASSERT_EQ(table.Size(), 0u);
+                ASSERT_EQ(table.Find(&objects[0]), nullptr);
+            }
+            const char* key = &objects[random() % objects.size()];
+            if (random() % 3 == 0) {
+                ASSERT_EQ(table.Erase(key), expected.erase(key) == 1) << "step " << step;
+            } else {
+                table.Set(key, static_cast<size_t>(step));
+                expected[key] = static_cast<size_t>(step);
+            }
+        }
+        ASSERT_EQ(table.Size(), expected.size());
+        for (const char& object : objects) {
+            const auto it = expected.find(&object);
+            const size_t* found = table.Find(&object);
+            if (it == expected.end()) {
+                EXPECT_EQ(found, nullptr) << "entry " << &object - objects.data();
+            } else {
+                ASSERT_NE(found, nullptr) << "entry " << &object - objects.data();
+                EXPECT_EQ(*found, it->second);
+            }
+        }
+    }
+}
+
+TEST(PointerTable, RemovingWhatIsNotThereChangesNothing)
+{
+    int a = 0;
+    int b = 0;
+    kwvd::PointerTable<unsigned> table;
+    EXPECT_FALSE(table.Erase(&a)) << "an empty table";
+    table.Insert(&a, 1);
+    EXPECT_FALSE(table.Erase(&b));
+    EXPECT_FALSE(table.Erase(nullptr));
+    EXPECT_EQ(table.Size(), 1u);
+    EXPECT_TRUE(table.Erase(&a));
+    EXPECT_FALSE(table.Erase(&a)) << "removed twice";
+    EXPECT_EQ(table.Size(), 0u);
 }
 
 } // namespace
