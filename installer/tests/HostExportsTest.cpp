@@ -303,7 +303,7 @@ TEST_P(KelpinInItsOwnFolder, GivesTheClientAccessTexts)
     const QString libraryFolder = QString::fromUtf8(std::getenv("KWVD_LIBRARY_PATH"));
     const QString folder = Folder() + QStringLiteral("/kelpin");
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KELPIN_LIBRARY), folder + QStringLiteral("/libKelpin.so")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KELPIN_BUILT_LIBRARY), folder + QStringLiteral("/libKelpin.so")));
     for (const auto& [library, as] : c.libraries) {
         const QString from = QString::fromUtf8(library).startsWith(QStringLiteral("real:"))
                                  ? libraryFolder + u'/' + QString::fromUtf8(library + 5)

@@ -19,7 +19,7 @@ const char* const kExports[] = {"GetPDriverDirectory", "AddPDriver",     "AddPDr
 
 TEST(KelpinLoadedByName, ExportsItsEntryPointsAsPlainFunctionsOfTheBlock)
 {
-    void* kelpin = ::dlopen(KELPIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    void* kelpin = ::dlopen(KELPIN_BUILT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(kelpin, nullptr) << ::dlerror();
     for (const char* name : kExports)
         EXPECT_NE(::dlsym(kelpin, name), nullptr) << name;
