@@ -160,11 +160,7 @@ bool ReplaceQueueFile(const QString& path, const QByteArray& bytes, bool force, 
 // that ended that boot.
 const QByteArray& BootId()
 {
-    static const QByteArray id = [] {
-        QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
-    }();
-    return id;
+    return DataQueueBootId();
 }
 
 // Where a queue's entries are, kept beside them so that a write or a take
@@ -617,6 +613,15 @@ unsigned ListDataQueues(const QString& systemName, const QString& libraryFilter,
         }
     }
     return kCwbOk;
+}
+
+const QByteArray& DataQueueBootId()
+{
+    static const QByteArray id = [] {
+        QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    }();
+    return id;
 }
 
 } // namespace kwvd::clientaccess

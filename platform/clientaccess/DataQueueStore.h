@@ -57,6 +57,10 @@ constexpr quint64 kDataQueueLastEntryNumber = 9'999'999'999'999'999'999ULL;
 // boot than bootId (a crash may have lost its last moves).
 std::optional<DataQueueCursor> ParseDataQueueCursor(const QByteArray& text, const QByteArray& bootId);
 
+// This boot of the system, as a cursor names it (empty where the system
+// does not tell).
+const QByteArray& DataQueueBootId();
+
 // Each call answers a result code of ResultCodes.h; a failure fills
 // *message (which may be null) with the host message that says why.
 // systemName is the name of a configured system, as the store holds it.

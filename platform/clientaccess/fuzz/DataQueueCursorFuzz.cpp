@@ -30,12 +30,6 @@ const char* const kSystem = kwvd::fuzz::kFuzzSystem;
 const char* const kLibrary = kwvd::fuzz::kFuzzLibrary;
 const char* const kQueue = "CURSORQ";
 
-QByteArray BootId()
-{
-    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
-}
-
 QString EntryName(quint64 number)
 {
     return QStringLiteral("%1.entry").arg(number, 20, 10, QLatin1Char('0'));
@@ -81,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    static const QByteArray boot = BootId();
+    static const QByteArray boot = DataQueueBootId();
     const std::uint8_t options = data[0];
     QByteArray text(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     text.replace('~', boot);

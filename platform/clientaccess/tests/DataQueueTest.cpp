@@ -500,9 +500,8 @@ TEST_F(DataQueues, EntriesStayInOrderWhateverBecameOfTheCursor)
         const char* what;
         std::function<void(const QString& folder)> spoil;
     };
-    QFile bootFile(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-    ASSERT_TRUE(bootFile.open(QIODevice::ReadOnly));
-    const QByteArray boot = bootFile.readAll().trimmed();
+    const QByteArray boot = DataQueueBootId();
+    ASSERT_FALSE(boot.isEmpty());
     // The cursor's first and last entries, and the boot it was written in.
     const auto writeCursor = [](const QString& folder, const QByteArray& text) {
         QFile file(folder + QStringLiteral("/entries.cursor"));
