@@ -442,27 +442,32 @@ TEST_F(OutputDeviceDialogWindowTest, DelAnsweredYesLeavesTheDocumentsSlotToo)
     EXPECT_EQ(printer->GetName(), QStringLiteral("PRT01"));
 }
 
+// A name typed over the one shown, then a type chosen with the arrow keys,
+// as a user does it.
+DialogAnswer TypeNameAndChooseType(const QString& typedName, const QString& type)
+{
+    return DialogAnswer::Do(
+               [](QWidget* window) {
+                   QLineEdit* name = RequireDialogControl<QComboBox>(window, Dialog::IDC_NAME)->lineEdit();
+                   name->setFocus(Qt::TabFocusReason);
+                   name->selectAll();
+               },
+               QStringLiteral("to the name"))
+        .ThenType(typedName)
+        .Then(
+            [type](QWidget* window) {
+                ChooseInList(RequireDialogControl<QComboBox>(window, Dialog::IDC_TYPE), type, ComboRoad::ArrowKeys);
+            },
+            type);
+}
+
 // A name typed over the one shown and a type chosen with the arrow keys:
 // OK makes that device, and the one shown stays as it was.
 TEST_F(OutputDeviceDialogWindowTest, ANewNameAndTypeTypedThenOkMakeTheDevice)
 {
     COutputDevice* printer = Master("PRT01", 0);
-    const DialogAnswer typed = DialogAnswer::Do(
-                                   [](QWidget* window) {
-                                       QLineEdit* name =
-                                           RequireDialogControl<QComboBox>(window, Dialog::IDC_NAME)->lineEdit();
-                                       name->setFocus(Qt::TabFocusReason);
-                                       name->selectAll();
-                                   },
-                                   QStringLiteral("to the name"))
-                                   .ThenType(QStringLiteral("prt02"))
-                                   .Then(
-                                       [](QWidget* window) {
-                                           ChooseInList(RequireDialogControl<QComboBox>(window, Dialog::IDC_TYPE),
-                                                        QStringLiteral("Print (AFP)"), ComboRoad::ArrowKeys);
-                                       },
-                                       QStringLiteral("Print (AFP)"))
-                                   .ThenButton(QStringLiteral("OK"));
+    const DialogAnswer typed =
+        TypeNameAndChooseType(QStringLiteral("prt02"), QStringLiteral("Print (AFP)")).ThenButton(QStringLiteral("OK"));
     EXPECT_TRUE(Run(printer, typed));
     EXPECT_TRUE(Boxes().empty());
     ASSERT_NE(chosen, nullptr);
@@ -507,21 +512,7 @@ TEST_F(OutputDeviceDialogWindowTest, SettingsOpenTheRealWindowOnTheTypedDevice)
     services.deviceSettingsWindow = &MakeOutputDeviceSettingsWindow;
     Master("PRT01", 0);
     QString settingsTitle;
-    const DialogAnswer typed = DialogAnswer::Do(
-                                   [](QWidget* window) {
-                                       QLineEdit* name =
-                                           RequireDialogControl<QComboBox>(window, Dialog::IDC_NAME)->lineEdit();
-                                       name->setFocus(Qt::TabFocusReason);
-                                       name->selectAll();
-                                   },
-                                   QStringLiteral("to the name"))
-                                   .ThenType(QStringLiteral("MAIL2"))
-                                   .Then(
-                                       [](QWidget* window) {
-                                           ChooseInList(RequireDialogControl<QComboBox>(window, Dialog::IDC_TYPE),
-                                                        QStringLiteral("Email"), ComboRoad::ArrowKeys);
-                                       },
-                                       QStringLiteral("Email"));
+    const DialogAnswer typed = TypeNameAndChooseType(QStringLiteral("MAIL2"), QStringLiteral("Email"));
     EXPECT_FALSE(Run(nullptr, Look(Click(Dialog::IDC_SETTINGS, typed)).ThenButton(QStringLiteral("Cancel")),
                      {DialogAnswer::Key(Qt::Key_Escape)}));
 
