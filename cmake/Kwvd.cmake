@@ -210,6 +210,21 @@ if(CMAKE_UNITY_BUILD)
   cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL kwvd_apply_unity_exclusions)
 endif()
 
+# kwvd_system_libraries_first(<program>): Qt and the C and C++ runtimes
+# first among the libraries the program needs. The dynamic linker looks each
+# symbol up in that order, and almost every lookup at start (Qt's own, our
+# widgets' tables of Qt functions) ends in one of them: with our libraries
+# ahead of them, every lookup went through ours first.
+# A sanitizer's runtime must come first of all: those builds keep the order.
+function(kwvd_system_libraries_first target)
+  if(KWVD_SANITIZE OR KWVD_FUZZ)
+    return()
+  endif()
+  target_link_options(${target} PRIVATE
+    "$<TARGET_LINKER_FILE:Qt6::Widgets>" "$<TARGET_LINKER_FILE:Qt6::Gui>" "$<TARGET_LINKER_FILE:Qt6::Core>"
+    -lstdc++ -l:libm.so.6 -l:libc.so.6)
+endfunction()
+
 # mold links in a fraction of the time of the default linker; without it the
 # compiler's default linker is used.
 if(KWVD_MOLD)
