@@ -1,16 +1,14 @@
 #include "designer/shell/ToolbarPictures.h"
 
 #include "designer/commands/CommandIds.h"
+#include "platform/ui/qt/LazyIcon.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-
-#include <optional>
 
 namespace {
 
@@ -557,60 +555,12 @@ QIcon ResolveCommandIcon(UINT command, BOOL highColour)
     return drawn ? QIcon(pixmap) : QIcon();
 }
 
-// A command's picture looked up or drawn when it is first shown: the frame
-// makes an action for every command of its menus at start, and most of them
-// are not seen before a menu opens.
-class CommandIconEngine : public QIconEngine
-{
-public:
-    CommandIconEngine(UINT command, BOOL highColour) : m_command(command), m_highColour(highColour) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        Resolved().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return Resolved().actualSize(size, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return Resolved().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        return Resolved().pixmap(size, scale, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return Resolved().availableSizes(mode, state);
-    }
-    QString iconName() override { return Resolved().name(); }
-    bool isNull() override { return Resolved().isNull(); }
-    QString key() const override { return QStringLiteral("KWVDCommandIcon"); }
-    QIconEngine* clone() const override
-    {
-        auto* copy = new CommandIconEngine(m_command, m_highColour);
-        copy->m_icon = m_icon;
-        return copy;
-    }
-
-private:
-    const QIcon& Resolved()
-    {
-        if (!m_icon)
-            m_icon = ResolveCommandIcon(m_command, m_highColour);
-        return *m_icon;
-    }
-
-    UINT m_command;
-    BOOL m_highColour;
-    std::optional<QIcon> m_icon;
-};
-
 } // namespace
 
+// A command's picture is looked up or drawn when it is first shown: the
+// frame makes an action for every command of its menus at start, and most of
+// them are not seen before a menu opens.
 QIcon CommandIcon(UINT command, BOOL highColour)
 {
-    return QIcon(new CommandIconEngine(command, highColour));
+    return LazyIcon([command, highColour] { return ResolveCommandIcon(command, highColour); });
 }

@@ -1,6 +1,7 @@
 #include "designer/views/explorer/ExplorerIcons.h"
 
 #include "designer/commands/CommandIds.h"
+#include "platform/ui/qt/LazyIcon.h"
 
 #include <QImage>
 #include <QPainter>
@@ -298,8 +299,10 @@ std::vector<QIcon> LoadExplorerImageList(UINT bitmapId)
 {
     std::vector<QIcon> images;
     images.reserve(kExplorerImageCount);
+    // A tree shows a few kinds of element at a time: each picture is drawn
+    // when an item first shows it.
     for (int i = 0; i < kExplorerImageCount; ++i)
-        images.emplace_back(ExplorerImage(bitmapId, i));
+        images.push_back(LazyIcon([bitmapId, i] { return QIcon(ExplorerImage(bitmapId, i)); }));
     return images;
 }
 
