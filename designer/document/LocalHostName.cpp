@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 #include <climits>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -20,6 +24,20 @@ std::optional<QString>& CachedName()
 {
     static std::optional<QString> name;
     return name;
+}
+
+// The answer of a lookup started early, kept by the thread that makes it:
+// that thread is detached, so an exit never waits for the name service.
+std::shared_future<QString>& PendingName()
+{
+    static std::shared_future<QString> pending;
+    return pending;
+}
+
+std::mutex& PendingMutex()
+{
+    static std::mutex mutex;
+    return mutex;
 }
 
 QString LookUpHostName()
@@ -62,9 +80,30 @@ void GetLocalHostName(QString& name)
         name = *OverrideName();
         return;
     }
-    if (!CachedName())
-        CachedName() = LookUpHostName();
+    if (!CachedName()) {
+        std::shared_future<QString> pending;
+        {
+            const std::lock_guard<std::mutex> lock(PendingMutex());
+            pending = PendingName();
+        }
+        CachedName() = pending.valid() ? pending.get() : LookUpHostName();
+    }
     name = *CachedName();
+}
+
+void PrefetchLocalHostName()
+{
+    const std::lock_guard<std::mutex> lock(PendingMutex());
+    if (CachedName() || PendingName().valid())
+        return;
+    auto answer = std::make_shared<std::promise<QString>>();
+    PendingName() = answer->get_future().share();
+    try {
+        std::thread([answer] { answer->set_value(LookUpHostName()); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the first use looks the name up itself.
+        PendingName() = {};
+    }
 }
 
 void SetLocalHostNameOverride(std::optional<QString> name)

@@ -10,5 +10,10 @@
 // once per process.
 void GetLocalHostName(QString& name);
 
+// Starts the lookup on a thread of its own, so that the first call above
+// finds it done; a program calls it early in its start. A lookup that hangs
+// on the name service holds up only that first call, never the exit.
+void PrefetchLocalHostName();
+
 // Replaces the lookup with a fixed name (tests); nullopt looks up again.
 void SetLocalHostNameOverride(std::optional<QString> name);

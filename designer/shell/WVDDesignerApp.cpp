@@ -5,6 +5,7 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/DesignerServices.h"
 #include "designer/document/DocumentClasses.h"
+#include "designer/document/LocalHostName.h"
 #include "designer/document/ModelRegistration.h"
 #include "designer/document/RegisteredMessages.h"
 #include "designer/document/SpooledFileStrings.h"
@@ -341,6 +342,10 @@ BOOL CWVDDesignerApp::InitInstance(const QStringList& arguments)
         m_run = false;
         return FALSE;
     }
+
+    // A new document's display device names this computer: the name is
+    // looked up while the windows are built.
+    PrefetchLocalHostName();
 
     m_preferences.ReadShowSplashWindow();
     if (ShouldShowSplash(m_preferences.ShowSplashWindow, m_cmdInfo))
