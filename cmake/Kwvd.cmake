@@ -13,8 +13,32 @@ set(KWVD_TEST_ENV
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
 )
 
+# kwvd_library_group(<group> MEMBERS <library>...): one shared library built
+# from the folders of several platform libraries. A process starts faster the
+# fewer shared libraries it maps and relocates, and these are small and
+# always loaded together; the programs and the libraries they load by name
+# still share one copy of each. A member keeps its folder, its sources and
+# its name, which links the group: called before the members' folders.
+function(kwvd_library_group group)
+  cmake_parse_arguments(ARG "" "" "MEMBERS" ${ARGN})
+  add_library(${group} SHARED)
+  target_include_directories(${group} PUBLIC "${CMAKE_SOURCE_DIR}")
+  # A unity batch never mixes two folders' file-local names.
+  set_target_properties(${group} PROPERTIES UNITY_BUILD_MODE GROUP)
+  foreach(member IN LISTS ARG_MEMBERS)
+    set_property(GLOBAL PROPERTY KWVD_GROUP_OF_${member} ${group})
+  endforeach()
+endfunction()
+
+# The group a library was put into by kwvd_library_group, or "".
+function(kwvd_group_of library out)
+  get_property(group GLOBAL PROPERTY KWVD_GROUP_OF_${library})
+  set(${out} "${group}" PARENT_SCOPE)
+endfunction()
+
 # kwvd_add_library(<target> [SHARED|STATIC] [LINK <libs>...] [EXCLUDE <files>...])
 # EXCLUDE: sources of the folder that are not the library's (a program's main).
+# A member of a library group adds its sources and links to the group.
 function(kwvd_add_library target)
   cmake_parse_arguments(ARG "SHARED;STATIC" "" "LINK;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -22,6 +46,15 @@ function(kwvd_add_library target)
     list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
   endforeach()
   file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  kwvd_group_of(${target} group)
+  if(group)
+    target_sources(${group} PRIVATE ${sources} ${headers})
+    set_source_files_properties(${sources} TARGET_DIRECTORY ${group} PROPERTIES UNITY_GROUP ${target})
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE ${group})
+    kwvd_link_member(${target} ${ARG_LINK})
+    return()
+  endif()
   set(kind SHARED)
   if(ARG_STATIC)
     set(kind STATIC)
@@ -33,10 +66,20 @@ function(kwvd_add_library target)
   endif()
 endfunction()
 
-# Test programs long enough to hold up the end of a parallel run, split into
-# that many GoogleTest shards: <target>=<count>.
-set(KWVD_TEST_SHARDS
-)
+# kwvd_link_member(<member> <libs>...): what a group member links, linked by
+# its group; members of the same group are in it already.
+function(kwvd_link_member member)
+  kwvd_group_of(${member} group)
+  if(NOT group)
+    message(FATAL_ERROR "kwvd_link_member: ${member} is in no library group")
+  endif()
+  foreach(library IN LISTS ARGN)
+    kwvd_group_of(${library} other)
+    if(NOT other STREQUAL group)
+      target_link_libraries(${group} PUBLIC ${library})
+    endif()
+  endforeach()
+endfunction()
 
 # kwvd_add_tests(<target> [DIR <folder>] LINK <libs>...): one GoogleTest program
 # from <folder>/tests/*.cpp (default: this folder), registered with CTest as
