@@ -112,6 +112,18 @@ TEST(SingleInstance, OfManyStartsAtOnceExactlyOneRunsAndTheOthersRaiseIt)
     EXPECT_EQ(activated.load(), kStarts - 1);
 }
 
+// A temporary and a runtime folder of the test's own: all they hold is the
+// claim's.
+struct OwnFolders
+{
+    QTemporaryDir temp;
+    QTemporaryDir runtime;
+    ScopedEnv tmpdir{"TMPDIR", temp.path()};
+    ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.path()};
+
+    bool Valid() const { return temp.isValid() && runtime.isValid(); }
+};
+
 // What lies at the name's path when a start claims it.
 enum class Found {
     Nothing,
@@ -136,8 +148,11 @@ class SingleInstanceClaimTest : public ::testing::TestWithParam<ClaimCase>
 TEST_P(SingleInstanceClaimTest, WhatNobodyAnswersOnIsTakenOverAndGoesWithTheInstance)
 {
     const ClaimCase& c = GetParam();
+    const OwnFolders folders;
+    ASSERT_TRUE(folders.Valid());
     const QString name = uniqueName();
     const QString path = CSingleInstance::SocketPath(name);
+    ASSERT_EQ(QFileInfo(path).absolutePath(), QDir(folders.temp.path()).absolutePath());
     if (c.found == Found::DeadRunsSocket) {
         ASSERT_TRUE(LeaveDeadSocketFile(path));
     }
@@ -156,11 +171,10 @@ TEST_P(SingleInstanceClaimTest, WhatNobodyAnswersOnIsTakenOverAndGoesWithTheInst
         ASSERT_TRUE(start.Connected());
         start.Send("activate\n");
         EXPECT_EQ(start.ReadToEnd(), QByteArray("ok\n"));
-        // Made where the folder is this user's alone, and nothing left beside it.
-        const QStringList beside =
-            QDir(QFileInfo(path).absolutePath())
-                .entryList({QStringLiteral(".instance-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
-        EXPECT_TRUE(beside.isEmpty()) << beside.join(u' ').toStdString();
+        // Made in a folder of its own that is gone again: the socket is all there is.
+        EXPECT_EQ(
+            QDir(folders.temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{name});
         EXPECT_EQ(QFileInfo(path).permissions()
                       & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
                   QFile::Permissions());
@@ -193,16 +207,14 @@ TEST(SingleInstance, AFileThatReplacedTheInstancesSocketStaysWhenTheInstanceEnds
 
 TEST(SingleInstance, ATemporaryFolderTooLongForASocketAddressFailsAndMakesNoFile)
 {
-    QTemporaryDir top;
-    QTemporaryDir runtime;
-    ASSERT_TRUE(top.isValid() && runtime.isValid());
-    QString folder = top.path();
+    OwnFolders folders;
+    ASSERT_TRUE(folders.Valid());
+    const QString top = folders.temp.path();
+    QString folder = top;
     while (QFile::encodeName(folder).size() < qsizetype(sizeof(sockaddr_un::sun_path)))
         folder += QStringLiteral("/a-folder-with-a-long-name");
     ASSERT_TRUE(QDir().mkpath(folder));
-    const ScopedEnv tmpdir("TMPDIR", folder);
-    // The lock stays where it can be made.
-    const ScopedEnv runtimeDir("XDG_RUNTIME_DIR", runtime.path());
+    folders.tmpdir.Set(folder);
     const QString name = uniqueName();
     ASSERT_TRUE(CSingleInstance::SocketPath(name).startsWith(folder));
 
@@ -211,7 +223,7 @@ TEST(SingleInstance, ATemporaryFolderTooLongForASocketAddressFailsAndMakesNoFile
     EXPECT_FALSE(instance.Listening());
     // Not even a name cut to the address's length, which would be another file.
     QStringList made;
-    for (QDirIterator it(top.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+    for (QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
          it.hasNext();) {
         const QString entry = it.next();
