@@ -1,15 +1,26 @@
 #include "faxclient/ui/SingleInstance.h"
 
+#include <QDeadlineTimer>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <cerrno>
+#include <cstring>
+#include <optional>
+#include <utility>
+
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -57,6 +68,62 @@ private:
     int m_fd = -1;
 };
 
+// A socket closed when the scope ends unless it was handed on.
+class ScopedSocket
+{
+public:
+    ScopedSocket() : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {}
+    ~ScopedSocket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ScopedSocket(const ScopedSocket&) = delete;
+    ScopedSocket& operator=(const ScopedSocket&) = delete;
+
+    int Get() const { return m_fd; }
+    int Release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+// The address of a socket file, or none when the path does not fit: a path
+// cut short names another file, one that somebody else may have made.
+std::optional<sockaddr_un> AddressOf(const QByteArray& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || path.contains('\0') || std::size_t(path.size()) >= sizeof(address.sun_path))
+        return std::nullopt;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    return address;
+}
+
+const sockaddr* AsSockaddr(const sockaddr_un& address)
+{
+    return reinterpret_cast<const sockaddr*>(&address);
+}
+
+// Only this user's own processes ask the instance or are asked by a start.
+bool PeerIsThisUser(int fd)
+{
+    ucred credentials{};
+    socklen_t length = sizeof(credentials);
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 && credentials.uid == ::getuid();
+}
+
+// False when the deadline passed first.
+bool WaitFor(int fd, short events, const QDeadlineTimer& deadline)
+{
+    for (;;) {
+        pollfd entry{fd, events, 0};
+        const int rc = ::poll(&entry, 1, int(deadline.remainingTime()));
+        if (rc >= 0 || errno != EINTR)
+            return rc > 0;
+    }
+}
+
 QString DisplayName()
 {
     QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
@@ -70,54 +137,164 @@ QString DisplayName()
 
 } // namespace
 
+// One peer being read: its socket and what it has sent so far. Dropped at
+// its answer, its fault or the end of a start's wait, whichever comes first.
+class CSingleInstance::Connection : public QObject
+{
+public:
+    Connection(int fd, QObject* parent) : QObject(parent), m_fd(fd), m_notifier(fd, QSocketNotifier::Read) {}
+    ~Connection() override { Close(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    int Fd() const { return m_fd; }
+    bool Open() const { return m_fd >= 0; }
+    QSocketNotifier& Notifier() { return m_notifier; }
+    void Close()
+    {
+        if (m_fd < 0)
+            return;
+        // Unwatched before it closes: the number may come back at the next accept.
+        m_notifier.setEnabled(false);
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+    QByteArray received;
+
+private:
+    int m_fd;
+    QSocketNotifier m_notifier;
+};
+
 QString CSingleInstance::ServerName(const QString& windowClass)
 {
     return QStringLiteral("%1-%2-%3").arg(windowClass).arg(::getuid()).arg(DisplayName());
 }
 
-CSingleInstance::CSingleInstance(QString serverName, QObject* parent) : QObject(parent), m_name(std::move(serverName))
+QString CSingleInstance::SocketPath(const QString& serverName)
 {
-    // Only this user may reach the instance.
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&m_server, &QLocalServer::newConnection, this, [this] { OnNewConnection(); });
+    if (serverName.startsWith(u'/'))
+        return serverName;
+    return QDir::cleanPath(QDir::tempPath()) + u'/' + serverName;
 }
+
+CSingleInstance::CSingleInstance(QString serverName, QObject* parent) : QObject(parent), m_name(std::move(serverName))
+{}
 
 CSingleInstance::~CSingleInstance()
 {
-    m_server.close();
+    StopListening();
 }
 
 CSingleInstance::Claim CSingleInstance::ClaimInstance()
 {
     // Without the lock nobody can tell a dead run's socket from one a
-    // concurrent start has just made: nothing is removed then.
+    // concurrent start has just made: nothing is replaced then.
     const ClaimLock lock(m_name);
     if (AskRunningInstance())
         return Claim::Raised;
-    if (!lock.Held())
+    if (!lock.Held()) {
+        qWarning().noquote() << "single instance: no lock for" << m_name;
         return Claim::Failed;
-    // Nobody answers: the file, if any, is a dead run's.
-    QLocalServer::removeServer(m_name);
-    return m_server.listen(m_name) ? Claim::First : Claim::Failed;
+    }
+    return Listen() ? Claim::First : Claim::Failed;
 }
 
 bool CSingleInstance::AskRunningInstance()
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_name);
-    if (!socket.waitForConnected(kAnswerWaitMs))
+    const std::optional<sockaddr_un> address = AddressOf(QFile::encodeName(SocketPath(m_name)));
+    ScopedSocket socket;
+    if (!address || socket.Get() < 0)
         return false;
-    socket.write(kRequest);
-    if (!socket.waitForBytesWritten(kAnswerWaitMs))
+    // A full backlog is a busy instance, not a missing one.
+    const QDeadlineTimer connecting(kAnswerWaitMs);
+    while (::connect(socket.Get(), AsSockaddr(*address), sizeof(*address)) != 0) {
+        if (errno != EAGAIN || connecting.hasExpired())
+            return false;
+        ::poll(nullptr, 0, 10);
+    }
+    if (!PeerIsThisUser(socket.Get()))
         return false;
+
+    const QDeadlineTimer writing(kAnswerWaitMs);
+    for (std::size_t sent = 0; sent < sizeof(kRequest) - 1;) {
+        const ssize_t n = ::send(socket.Get(), kRequest + sent, sizeof(kRequest) - 1 - sent, MSG_NOSIGNAL);
+        if (n > 0)
+            sent += std::size_t(n);
+        else if (n == 0 || (errno != EINTR && !(errno == EAGAIN && WaitFor(socket.Get(), POLLOUT, writing))))
+            return false;
+    }
     // The running instance may be busy in a host read; an instance that
     // accepted the connection is there all the same.
-    while (socket.bytesAvailable() < qint64(sizeof(kAnswer) - 1)) {
-        if (!socket.waitForReadyRead(kAnswerWaitMs))
+    const QDeadlineTimer answering(kAnswerWaitMs);
+    char answer[sizeof(kAnswer)];
+    for (std::size_t got = 0; got < sizeof(kAnswer) - 1 && WaitFor(socket.Get(), POLLIN, answering);) {
+        const ssize_t n = ::recv(socket.Get(), answer + got, sizeof(kAnswer) - 1 - got, 0);
+        if (n > 0)
+            got += std::size_t(n);
+        else if (n == 0 || (errno != EINTR && errno != EAGAIN))
             break;
     }
-    socket.disconnectFromServer();
     return true;
+}
+
+bool CSingleInstance::Listen()
+{
+    const QString path = SocketPath(m_name);
+    const QByteArray file = QFile::encodeName(path);
+    // Bound in a folder only this user can enter, then moved over the name:
+    // nobody else connects before it is closed to them, and a dead run's
+    // file is replaced in the same step.
+    QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath()) + "/.instance-XXXXXX";
+    // The staged name is as long whatever mkdtemp makes of the template.
+    if (!AddressOf(file) || !AddressOf(folder + "/s")) {
+        qWarning().noquote() << "single instance: the socket path is too long for a local socket:" << path;
+        return false;
+    }
+    if (::mkdtemp(folder.data()) == nullptr) {
+        qWarning().noquote() << "single instance: cannot make a folder beside" << path << ':' << strerror(errno);
+        return false;
+    }
+    const QByteArray staged = folder + "/s";
+    const std::optional<sockaddr_un> address = AddressOf(staged);
+    ScopedSocket socket;
+    struct stat made
+    {};
+    const bool listening = socket.Get() >= 0 && ::bind(socket.Get(), AsSockaddr(*address), sizeof(*address)) == 0
+                           && ::chmod(staged.constData(), S_IRUSR | S_IWUSR) == 0
+                           && ::lstat(staged.constData(), &made) == 0 && ::listen(socket.Get(), SOMAXCONN) == 0
+                           && ::rename(staged.constData(), file.constData()) == 0;
+    const int error = errno;
+    if (!listening)
+        ::unlink(staged.constData());
+    ::rmdir(folder.constData());
+    if (!listening) {
+        qWarning().noquote() << "single instance: cannot listen on" << path << ':' << strerror(error);
+        return false;
+    }
+    m_socketFile = file;
+    m_fileDevice = made.st_dev;
+    m_fileInode = made.st_ino;
+    m_listener = socket.Release();
+    m_listenerNotifier = std::make_unique<QSocketNotifier>(m_listener, QSocketNotifier::Read);
+    connect(m_listenerNotifier.get(), &QSocketNotifier::activated, this, [this] { OnNewConnection(); });
+    return true;
+}
+
+void CSingleInstance::StopListening()
+{
+    if (m_listener < 0)
+        return;
+    m_listenerNotifier.reset();
+    // Removed before the socket closes, and only while it is still ours: a
+    // start that found this one gone may already have put its own there.
+    struct stat file
+    {};
+    if (::lstat(m_socketFile.constData(), &file) == 0 && file.st_dev == m_fileDevice && file.st_ino == m_fileInode)
+        ::unlink(m_socketFile.constData());
+    ::close(m_listener);
+    m_listener = -1;
 }
 
 CSingleInstance::PeerLine CSingleInstance::ReadPeerLine(const QByteArray& received)
@@ -132,29 +309,65 @@ CSingleInstance::PeerLine CSingleInstance::ReadPeerLine(const QByteArray& receiv
 
 void CSingleInstance::OnNewConnection()
 {
-    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        socket->setReadBufferSize(kLongestLine + 1);
+    for (;;) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        if (!PeerIsThisUser(fd)) {
+            ::close(fd);
+            continue;
+        }
+        auto* connection = new Connection(fd, this);
+        ++m_open;
+        connect(&connection->Notifier(), &QSocketNotifier::activated, connection,
+                [this, connection] { OnReadable(*connection); });
         // A peer that never finishes its line is dropped in the time a start
         // waits for its answer.
-        QTimer::singleShot(kAnswerWaitMs, socket, [socket] { socket->abort(); });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            const PeerLine line = ReadPeerLine(socket->peek(kLongestLine + 1));
-            switch (line) {
-            case PeerLine::Incomplete:
-                return;
-            case PeerLine::TooLong:
-                socket->abort();
-                return;
-            case PeerLine::Activate:
-            case PeerLine::Other:
-                socket->readLine(kLongestLine + 1);
-                if (line == PeerLine::Activate && m_activate)
-                    m_activate();
-                socket->write(kAnswer);
-                socket->flush();
-                return;
-            }
-        });
+        QTimer::singleShot(kAnswerWaitMs, connection, [this, connection] { Drop(*connection); });
     }
+}
+
+void CSingleInstance::OnReadable(Connection& connection)
+{
+    // Never more than a line of ours is read: ReadPeerLine gives its verdict
+    // within kLongestLine bytes.
+    char bytes[kLongestLine];
+    const ssize_t n = ::recv(connection.Fd(), bytes, std::size_t(kLongestLine - connection.received.size()), 0);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (n <= 0) {
+        // Gone before its line ended.
+        Drop(connection);
+        return;
+    }
+    connection.received.append(bytes, n);
+    const PeerLine line = ReadPeerLine(connection.received);
+    switch (line) {
+    case PeerLine::Incomplete:
+        return;
+    case PeerLine::TooLong:
+        Drop(connection);
+        return;
+    case PeerLine::Activate:
+    case PeerLine::Other:
+        if (line == PeerLine::Activate && m_activate)
+            m_activate();
+        // A few bytes on a socket nobody has written to yet: they fit.
+        if (connection.Open())
+            ::send(connection.Fd(), kAnswer, sizeof(kAnswer) - 1, MSG_NOSIGNAL);
+        Drop(connection);
+        return;
+    }
+}
+
+void CSingleInstance::Drop(Connection& connection)
+{
+    if (!connection.Open())
+        return;
+    connection.Close();
+    --m_open;
+    connection.deleteLater();
 }

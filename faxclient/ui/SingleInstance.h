@@ -6,13 +6,20 @@
 // The asking and the taking over happen under a lock file in the user's
 // runtime folder, so that of several starts at once exactly one listens.
 // The running instance reads one short line per connection: a longer one,
-// or none within the wait of a start, drops the connection.
+// or none within the wait of a start, drops the connection. Peers are read
+// from the event loop as their bytes come, so none of them can hold the
+// running client up.
 
-#include <QLocalServer>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+#include <sys/types.h>
+
+class QSocketNotifier;
 
 class CSingleInstance : public QObject
 {
@@ -25,6 +32,9 @@ public:
 
     // "<windowClass>-<user id>-<display>": one name per user and display.
     static QString ServerName(const QString& windowClass);
+    // The socket file of a name: the name itself when it is a path, else the
+    // name in the temporary folder.
+    static QString SocketPath(const QString& serverName);
 
     explicit CSingleInstance(QString serverName, QObject* parent = nullptr);
     ~CSingleInstance() override;
@@ -47,16 +57,30 @@ public:
     // What the instance does when a later start asks it to come forward.
     void SetActivateHandler(std::function<void()> handler) { m_activate = std::move(handler); }
     const QString& ServerName() const { return m_name; }
-    bool Listening() const { return m_server.isListening(); }
+    bool Listening() const { return m_listener >= 0; }
+    // The peers connected and not yet answered or dropped.
+    int OpenConnections() const { return m_open; }
 
     // How long a later start waits for the running one to answer.
     static constexpr int kAnswerWaitMs = 3000;
 
 private:
+    class Connection;
+
     bool AskRunningInstance();
+    bool Listen();
+    void StopListening();
     void OnNewConnection();
+    void OnReadable(Connection& connection);
+    void Drop(Connection& connection);
 
     QString m_name;
-    QLocalServer m_server;
+    int m_listener = -1;
+    // The socket file this instance made, to remove it only while it is ours.
+    QByteArray m_socketFile;
+    dev_t m_fileDevice = 0;
+    ino_t m_fileInode = 0;
+    std::unique_ptr<QSocketNotifier> m_listenerNotifier;
+    int m_open = 0;
     std::function<void()> m_activate;
 };

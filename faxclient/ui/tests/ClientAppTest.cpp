@@ -14,6 +14,7 @@
 #include "faxclient/ui/SingleInstance.h"
 #include "faxclient/ui/ThumbnailWnd.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
+#include "faxclient/ui/tests/InstanceSocketPeer.h"
 #include "platform/app/CmdUI.h"
 #include "platform/app/imaging/ImagingToolkit.h"
 #include "platform/clientaccess/HostSetup.h"
@@ -31,7 +32,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
-#include <QLocalSocket>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -44,12 +44,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -234,17 +231,9 @@ TEST_F(ClientAppTest, ASecondStartInAnotherProcessBringsTheFirstForwardAndEnds)
 TEST_F(ClientAppTest, TheSocketOfARunThatCrashedIsTakenOver)
 {
     const QString name = CSingleInstance::ServerName(QString::fromLatin1(CClientApp::kWindowClass));
-    // A socket file nobody listens on any more, as a killed run leaves it.
-    const QByteArray path = QFile::encodeName(QDir::tempPath() + u'/' + name);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(std::size_t(path.size()), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ::close(fd);
-    ASSERT_TRUE(QFile::exists(QFile::decodeName(path)));
+    const QString path = CSingleInstance::SocketPath(name);
+    ASSERT_TRUE(LeaveDeadSocketFile(path));
+    ASSERT_TRUE(QFile::exists(path));
 
     CClientApp app;
     ASSERT_TRUE(app.InitInstance());
@@ -271,9 +260,7 @@ TEST_F(ClientAppTest, ASignalToEndRunsTheExitStepsOfTheProgram)
         waited.start();
         bool running = false;
         while (!running && client.state() == QProcess::Running && waited.elapsed() < 20000) {
-            QLocalSocket probe;
-            probe.connectToServer(instance);
-            running = probe.waitForConnected(100);
+            running = InstancePeer(CSingleInstance::SocketPath(instance)).Connected();
             client.waitForFinished(20);
         }
         ASSERT_TRUE(running) << client.readAllStandardError().toStdString();

@@ -1,16 +1,21 @@
 // One client per user and display when many start at once: every start
-// claims under the lock, exactly one listens and the others raise it; and
-// the running instance reads no more than one short line from a peer.
+// claims under the lock, exactly one listens and the others raise it; what
+// the name's file was before a claim; and the running instance reads no
+// more than one short line from a peer, whatever the peer does, without a
+// faulty peer holding up the next start.
 
 #include "faxclient/ui/SingleInstance.h"
+#include "faxclient/ui/tests/InstanceSocketPeer.h"
 #include "tests/support/RowNames.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDirIterator>
 #include <QFile>
-#include <QLocalSocket>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -20,6 +25,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -32,22 +39,11 @@ QString uniqueName()
 
 void removeClaimFiles(const QString& name)
 {
-    QLocalServer::removeServer(name);
+    QFile::remove(CSingleInstance::SocketPath(name));
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
     QFile::remove(folder + u'/' + name + QLatin1String(".lock"));
-}
-
-// Processes events until done() or the bound passes; true when done.
-template <typename Done>
-bool waitFor(Done done, int boundMs = 20000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < boundMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
 }
 
 // A start of its own: claims the name when every start is ready, then, as
@@ -91,7 +87,7 @@ TEST(SingleInstance, OfManyStartsAtOnceExactlyOneRunsAndTheOthersRaiseIt)
         starts.push_back(std::make_unique<Start>(name, ready, activated));
         starts.back()->start();
     }
-    const bool allClaimed = waitFor([&] {
+    const bool allClaimed = ProcessEventsUntil([&] {
         for (const auto& start : starts)
             if (!start->claimed)
                 return false;
@@ -116,25 +112,161 @@ TEST(SingleInstance, OfManyStartsAtOnceExactlyOneRunsAndTheOthersRaiseIt)
     EXPECT_EQ(activated.load(), kStarts - 1);
 }
 
-struct LineCase
+// A temporary and a runtime folder of the test's own: all they hold is the
+// claim's.
+struct OwnFolders
 {
-    const char* name;
-    QByteArray sent;
-    bool activates;
-    bool answered; // else the connection is dropped unanswered
+    QTemporaryDir temp;
+    QTemporaryDir runtime;
+    ScopedEnv tmpdir{"TMPDIR", temp.path()};
+    ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.path()};
+
+    bool Valid() const { return temp.isValid() && runtime.isValid(); }
 };
 
-void PrintTo(const LineCase& c, std::ostream* os)
+// What lies at the name's path when a start claims it.
+enum class Found {
+    Nothing,
+    DeadRunsSocket,
+    PlainFile
+};
+
+struct ClaimCase
+{
+    const char* name;
+    Found found;
+};
+
+void PrintTo(const ClaimCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class SingleInstanceLineTest : public ::testing::TestWithParam<LineCase>
+class SingleInstanceClaimTest : public ::testing::TestWithParam<ClaimCase>
 {};
 
-TEST_P(SingleInstanceLineTest, TheInstanceReadsOneShortLine)
+TEST_P(SingleInstanceClaimTest, WhatNobodyAnswersOnIsTakenOverAndGoesWithTheInstance)
 {
-    const LineCase& c = GetParam();
+    const ClaimCase& c = GetParam();
+    const OwnFolders folders;
+    ASSERT_TRUE(folders.Valid());
+    const QString name = uniqueName();
+    const QString path = CSingleInstance::SocketPath(name);
+    ASSERT_EQ(QFileInfo(path).absolutePath(), QDir(folders.temp.path()).absolutePath());
+    if (c.found == Found::DeadRunsSocket) {
+        ASSERT_TRUE(LeaveDeadSocketFile(path));
+    }
+    if (c.found == Found::PlainFile) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    int activated = 0;
+    {
+        CSingleInstance instance(name);
+        instance.SetActivateHandler([&] { ++activated; });
+        ASSERT_EQ(instance.ClaimInstance(), CSingleInstance::Claim::First);
+        EXPECT_TRUE(instance.Listening());
+
+        InstancePeer start(path);
+        ASSERT_TRUE(start.Connected());
+        start.Send("activate\n");
+        EXPECT_EQ(start.ReadToEnd(), QByteArray("ok\n"));
+        // Made in a folder of its own that is gone again: the socket is all there is.
+        EXPECT_EQ(
+            QDir(folders.temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{name});
+        EXPECT_EQ(QFileInfo(path).permissions()
+                      & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                  QFile::Permissions());
+    }
+    EXPECT_EQ(activated, 1);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    removeClaimFiles(name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, SingleInstanceClaimTest,
+                         ::testing::Values(ClaimCase{"nothing", Found::Nothing},
+                                           ClaimCase{"the socket of a run that crashed", Found::DeadRunsSocket},
+                                           ClaimCase{"a plain file", Found::PlainFile}),
+                         NamedByRow);
+
+TEST(SingleInstance, AFileThatReplacedTheInstancesSocketStaysWhenTheInstanceEnds)
+{
+    const QString name = uniqueName();
+    const QString path = CSingleInstance::SocketPath(name);
+    {
+        CSingleInstance instance(name);
+        ASSERT_EQ(instance.ClaimInstance(), CSingleInstance::Claim::First);
+        // A start that found this one gone put its own socket there.
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(LeaveDeadSocketFile(path));
+    }
+    EXPECT_TRUE(QFileInfo::exists(path));
+    removeClaimFiles(name);
+}
+
+TEST(SingleInstance, ATemporaryFolderTooLongForASocketAddressFailsAndMakesNoFile)
+{
+    OwnFolders folders;
+    ASSERT_TRUE(folders.Valid());
+    const QString top = folders.temp.path();
+    QString folder = top;
+    while (QFile::encodeName(folder).size() < qsizetype(sizeof(sockaddr_un::sun_path)))
+        folder += QStringLiteral("/a-folder-with-a-long-name");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    folders.tmpdir.Set(folder);
+    const QString name = uniqueName();
+    ASSERT_TRUE(CSingleInstance::SocketPath(name).startsWith(folder));
+
+    CSingleInstance instance(name);
+    EXPECT_EQ(instance.ClaimInstance(), CSingleInstance::Claim::Failed);
+    EXPECT_FALSE(instance.Listening());
+    // Not even a name cut to the address's length, which would be another file.
+    QStringList made;
+    for (QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString entry = it.next();
+        struct stat status
+        {};
+        if (::lstat(QFile::encodeName(entry).constData(), &status) != 0 || !S_ISDIR(status.st_mode)
+            || entry.contains(QStringLiteral("/.instance-")))
+            made << entry;
+    }
+    EXPECT_TRUE(made.isEmpty()) << made.join(u' ').toStdString();
+}
+
+// A peer of the running instance: the pieces it sends, one read each, and
+// whether it then dies.
+struct PeerCase
+{
+    const char* name;
+    std::vector<QByteArray> pieces;
+    bool diesAfter;
+    bool activates;
+    bool answered;      // else the connection is dropped unanswered
+    bool droppedAtOnce; // else only when a start's wait has passed
+};
+
+void PrintTo(const PeerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::vector<QByteArray> OneByteEach(const QByteArray& bytes)
+{
+    std::vector<QByteArray> pieces;
+    for (const char byte : bytes)
+        pieces.emplace_back(1, byte);
+    return pieces;
+}
+
+class SingleInstancePeerTest : public ::testing::TestWithParam<PeerCase>
+{};
+
+TEST_P(SingleInstancePeerTest, TheInstanceReadsOneShortLineAndAnswersTheNextStartMeanwhile)
+{
+    const PeerCase& c = GetParam();
     const QString name = uniqueName();
     int activated = 0;
     {
@@ -142,30 +274,45 @@ TEST_P(SingleInstanceLineTest, TheInstanceReadsOneShortLine)
         instance.SetActivateHandler([&] { ++activated; });
         ASSERT_EQ(instance.ClaimInstance(), CSingleInstance::Claim::First);
 
-        QLocalSocket peer;
-        peer.connectToServer(name);
-        ASSERT_TRUE(peer.waitForConnected(5000));
-        peer.write(c.sent);
-        QByteArray answer;
-        const bool ended = waitFor([&] {
-            answer += peer.readAll();
-            return answer.endsWith('\n') || peer.state() == QLocalSocket::UnconnectedState;
-        });
-        EXPECT_TRUE(ended);
-        EXPECT_EQ(answer, c.answered ? QByteArray("ok\n") : QByteArray());
-        if (!c.answered)
-            EXPECT_EQ(peer.state(), QLocalSocket::UnconnectedState);
+        InstancePeer peer(CSingleInstance::SocketPath(name));
+        ASSERT_TRUE(peer.Connected());
+        for (std::size_t i = 0; i + 1 < c.pieces.size(); ++i)
+            peer.Send(c.pieces[i]);
+        // A later start while the peer is mid-line is answered all the same.
+        {
+            InstancePeer start(CSingleInstance::SocketPath(name));
+            ASSERT_TRUE(start.Connected());
+            start.Send("activate\n");
+            EXPECT_EQ(start.ReadToEnd(), QByteArray("ok\n"));
+            EXPECT_TRUE(start.Ended());
+            EXPECT_EQ(instance.OpenConnections(), 1);
+        }
+        if (!c.pieces.empty())
+            peer.Send(c.pieces.back());
+        if (c.diesAfter) {
+            peer.Close();
+        } else {
+            EXPECT_EQ(peer.ReadToEnd(), c.answered ? QByteArray("ok\n") : QByteArray());
+            EXPECT_TRUE(peer.Ended());
+        }
+        const int bound = c.droppedAtOnce ? CSingleInstance::kAnswerWaitMs / 2 : 2 * CSingleInstance::kAnswerWaitMs;
+        EXPECT_TRUE(ProcessEventsUntil([&] { return instance.OpenConnections() == 0; }, bound));
     }
     removeClaimFiles(name);
-    EXPECT_EQ(activated, c.activates ? 1 : 0);
+    EXPECT_EQ(activated, c.activates ? 2 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, SingleInstanceLineTest,
-    ::testing::Values(LineCase{"the request of a later start", "activate\n", true, true},
-                      LineCase{"another short line", "hello\n", false, true},
-                      LineCase{"a line without end, longer than any request", QByteArray(100000, 'a'), false, false},
-                      LineCase{"a long line with its end", QByteArray(1000, 'a') + '\n', false, false}),
+    Peers, SingleInstancePeerTest,
+    ::testing::Values(
+        PeerCase{"the request of a later start", {"activate\n"}, false, true, true, true},
+        PeerCase{"another short line", {"hello\n"}, false, false, true, true},
+        PeerCase{"the request byte by byte", OneByteEach("activate\n"), false, true, true, true},
+        PeerCase{"two requests in one piece", {"activate\nactivate\n"}, false, true, true, true},
+        PeerCase{"a line without end, longer than any request", {QByteArray(100000, 'a')}, false, false, false, true},
+        PeerCase{"a long line with its end", {QByteArray(1000, 'a') + '\n'}, false, false, false, true},
+        PeerCase{"a line cut short by the peer's death", {"activ", "at"}, true, false, false, true},
+        PeerCase{"a silent peer", {}, false, false, false, false}),
     NamedByRow);
 
 } // namespace
