@@ -4,10 +4,9 @@
 #include "platform/imaging/CoreProgress.h"
 #include "platform/imaging/FilterHost.h"
 #include "platform/imaging/ImageFileCheck.h"
+#include "platform/imaging/TiffLibrary.h"
 
 #include <QImageReader>
-
-#include <tiffio.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -236,16 +235,6 @@ bool ReadWithQt(const std::string& path, ImageFileFormat format, PictraImage* im
     return !image->pixels.isNull();
 }
 
-void SilenceLibtiff()
-{
-    static const bool done = [] {
-        TIFFSetWarningHandler(nullptr);
-        TIFFSetErrorHandler(nullptr);
-        return true;
-    }();
-    (void)done;
-}
-
 } // namespace
 
 // What tells one state of a file from another: a file replaced or written
@@ -277,7 +266,7 @@ struct ImageFileIdentity
 // to another of its pages decodes that page alone.
 struct ImageSource
 {
-    std::unique_ptr<TIFF, void (*)(TIFF*)> tif{nullptr, TIFFClose};
+    kwvd::imaging::TiffFile tif;
     int pages = 0;
     ImageFileIdentity identity;
 };
@@ -291,21 +280,24 @@ bool DecodeTiffPage(ImageSource& source, int page, PictraImage* image)
 {
     TIFF* const tif = source.tif.get();
     const int pages = source.pages;
-    if (page < 0 || page >= pages || !TIFFSetDirectory(tif, static_cast<tdir_t>(page)))
+    // An open file means the library was loaded.
+    if (page < 0 || page >= pages || !kwvd::imaging::Tiff()->TIFFSetDirectory(tif, static_cast<tdir_t>(page)))
         return false;
     return DecodeTiffDirectory(tif, pages, page, image);
 }
 
 bool ReadTiff(const std::string& path, int page, PictraImage* image)
 {
-    SilenceLibtiff();
+    const kwvd::imaging::TiffLibrary* tiff = kwvd::imaging::Tiff();
+    if (!tiff)
+        return false;
     const std::optional<ImageFileIdentity> identity = ImageFileIdentity::Of(path);
     auto source = std::make_shared<ImageSource>();
-    source->tif.reset(TIFFOpen(path.c_str(), "r"));
+    source->tif.reset(tiff->TIFFOpen(path.c_str(), "r"));
     if (!identity || !source->tif)
         return false;
     source->identity = *identity;
-    source->pages = TIFFNumberOfDirectories(source->tif.get());
+    source->pages = tiff->TIFFNumberOfDirectories(source->tif.get());
     if (!DecodeTiffPage(*source, page, image))
         return false;
     // Only a file with pages to turn is kept open.
@@ -316,13 +308,14 @@ bool ReadTiff(const std::string& path, int page, PictraImage* image)
 
 bool DecodeTiffDirectory(TIFF* tif, int pages, int page, PictraImage* image)
 {
+    const kwvd::imaging::TiffLibrary& tiff = *kwvd::imaging::Tiff();
     std::uint32_t width = 0, height = 0;
     std::uint16_t bps = 1, spp = 1, photometric = PHOTOMETRIC_MINISWHITE;
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
-    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    tiff.TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    tiff.TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    tiff.TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+    tiff.TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    tiff.TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
     if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX
         || std::int64_t{width} * height > kwvd::imaging::kMaxImagePixels)
         return false;
@@ -336,15 +329,15 @@ bool DecodeTiffDirectory(TIFF* tif, int pages, int page, PictraImage* image)
         const bool whiteIsZero = photometric == PHOTOMETRIC_MINISWHITE;
         decoded.setColorTable(whiteIsZero ? QList<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)}
                                           : QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)});
-        if (TIFFScanlineSize(tif) > decoded.bytesPerLine())
+        if (tiff.TIFFScanlineSize(tif) > decoded.bytesPerLine())
             return false;
         for (std::uint32_t y = 0; y < height; ++y)
-            if (TIFFReadScanline(tif, decoded.scanLine(static_cast<int>(y)), y, 0) != 1)
+            if (tiff.TIFFReadScanline(tif, decoded.scanLine(static_cast<int>(y)), y, 0) != 1)
                 return false;
         bits = 1;
     } else {
         std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
-        if (!TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0))
+        if (!tiff.TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0))
             return false;
         decoded = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32);
         if (decoded.isNull())
@@ -369,9 +362,9 @@ bool DecodeTiffDirectory(TIFF* tif, int pages, int page, PictraImage* image)
 
     float xres = 0, yres = 0;
     std::uint16_t unit = RESUNIT_INCH;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
-    const bool hasX = TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres) == 1;
-    const bool hasY = TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres) == 1;
+    tiff.TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    const bool hasX = tiff.TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres) == 1;
+    const bool hasY = tiff.TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres) == 1;
     auto perMetre = [unit](bool has, float value) {
         if (!has || !(value > 0) || value > 1e6f)
             return 0;

@@ -5,10 +5,9 @@
 #include "platform/imaging/CoreProgress.h"
 #include "platform/imaging/FilterHost.h"
 #include "platform/imaging/MmrWriter.h"
+#include "platform/imaging/TiffLibrary.h"
 
 #include <QFile>
-
-#include <tiffio.h>
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +48,10 @@ double Dpi(OptionBlockHandle options, const char* key, int pixelsPerMetre)
 
 bool WriteTiff(const PictraImage& image, OptionBlockHandle options, const std::string& path, bool append)
 {
-    TIFF* tif = TIFFOpen(path.c_str(), append ? "a" : "w");
+    const kwvd::imaging::TiffLibrary* tiff = kwvd::imaging::Tiff();
+    if (!tiff)
+        return false;
+    TIFF* tif = tiff->TIFFOpen(path.c_str(), append ? "a" : "w");
     if (!tif)
         return false;
     const bool bilevel = image.bitsPerPixel <= 1;
@@ -57,29 +59,29 @@ bool WriteTiff(const PictraImage& image, OptionBlockHandle options, const std::s
         bilevel ? image.pixels : FlattenOntoWhite(image.pixels).convertToFormat(QImage::Format_RGB888);
     const auto width = static_cast<std::uint32_t>(pixels.width());
     const auto height = static_cast<std::uint32_t>(pixels.height());
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    tiff->TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    tiff->TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+    tiff->TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     if (bilevel) {
-        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
-        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+        tiff->TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+        tiff->TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+        tiff->TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+        tiff->TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
     } else {
-        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        tiff->TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        tiff->TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+        tiff->TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        tiff->TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     }
     const std::string rows = Option(options, "TIFF_ROWSPERSTRIP");
     const long rowsPerStrip = rows.empty() ? 0 : std::strtol(rows.c_str(), nullptr, 10);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip > 0 ? static_cast<std::uint32_t>(rowsPerStrip) : height);
+    tiff->TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip > 0 ? static_cast<std::uint32_t>(rowsPerStrip) : height);
     const double xDpi = Dpi(options, "TIFF_XRES", image.xPixelsPerMetre);
     const double yDpi = Dpi(options, "TIFF_YRES", image.yPixelsPerMetre);
     if (xDpi > 0 && yDpi > 0) {
-        TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-        TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(xDpi));
-        TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(yDpi));
+        tiff->TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        tiff->TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(xDpi));
+        tiff->TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(yDpi));
     }
 
     // Bilevel rows go out with 1 = black whatever the palette order.
@@ -91,10 +93,10 @@ bool WriteTiff(const PictraImage& image, OptionBlockHandle options, const std::s
         const std::uint8_t* line = pixels.constScanLine(static_cast<int>(y));
         for (std::size_t i = 0; i < row.size(); ++i)
             row[i] = invert ? static_cast<std::uint8_t>(~line[i]) : line[i];
-        ok = TIFFWriteScanline(tif, row.data(), y, 0) == 1;
+        ok = tiff->TIFFWriteScanline(tif, row.data(), y, 0) == 1;
     }
-    ok = ok && TIFFWriteDirectory(tif) == 1;
-    TIFFClose(tif);
+    ok = ok && tiff->TIFFWriteDirectory(tif) == 1;
+    tiff->TIFFClose(tif);
     return ok;
 }
 

@@ -17,11 +17,12 @@ struct MemoryTiff
     std::vector<std::uint8_t> data;
     std::uint64_t pos = 0;
 
-    TIFF* Open(const char* mode)
+    // The imaging core opens through the libtiff it loads itself.
+    TIFF* Open(const char* mode, decltype(&::TIFFClientOpen) clientOpen = ::TIFFClientOpen)
     {
         pos = 0;
-        return TIFFClientOpen("memory", mode, static_cast<thandle_t>(this), Read, Write, Seek, Close, Size, nullptr,
-                              nullptr);
+        return clientOpen("memory", mode, static_cast<thandle_t>(this), Read, Write, Seek, Close, Size, nullptr,
+                          nullptr);
     }
 
 private:

@@ -1,7 +1,6 @@
 #include "platform/imaging/MmrWriter.h"
 #include "platform/imaging/MemoryTiff.h"
-
-#include <tiffio.h>
+#include "platform/imaging/TiffLibrary.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,39 +56,42 @@ bool MmrWriter::EncodeG4(const QImage& mono, std::vector<std::uint8_t>* data)
     const QList<QRgb> table = mono.colorTable();
     const bool oneIsBlack = table.size() < 2 || Luminance(table[1]) <= Luminance(table[0]);
 
+    const kwvd::imaging::TiffLibrary* tiff = kwvd::imaging::Tiff();
+    if (!tiff)
+        return false;
     MemoryTiff file;
-    TIFF* out = file.Open("w");
+    TIFF* out = file.Open("w", tiff->TIFFClientOpen);
     if (!out)
         return false;
-    TIFFSetField(out, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(mono.width()));
-    TIFFSetField(out, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(mono.height()));
-    TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, 1);
-    TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(out, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-    TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(mono.height()));
-    TIFFSetField(out, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+    tiff->TIFFSetField(out, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(mono.width()));
+    tiff->TIFFSetField(out, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(mono.height()));
+    tiff->TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, 1);
+    tiff->TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, 1);
+    tiff->TIFFSetField(out, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    tiff->TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(mono.height()));
+    tiff->TIFFSetField(out, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
     std::vector<std::uint8_t> row(static_cast<std::size_t>((mono.width() + 7) / 8));
     bool ok = true;
     for (int y = 0; y < mono.height() && ok; ++y) {
         const std::uint8_t* line = mono.constScanLine(y);
         for (std::size_t i = 0; i < row.size(); ++i)
             row[i] = oneIsBlack ? line[i] : static_cast<std::uint8_t>(~line[i]);
-        ok = TIFFWriteScanline(out, row.data(), static_cast<std::uint32_t>(y), 0) == 1;
+        ok = tiff->TIFFWriteScanline(out, row.data(), static_cast<std::uint32_t>(y), 0) == 1;
     }
-    TIFFClose(out);
+    tiff->TIFFClose(out);
     if (!ok)
         return false;
 
-    TIFF* in = file.Open("r");
+    TIFF* in = file.Open("r", tiff->TIFFClientOpen);
     if (!in)
         return false;
-    const tmsize_t size = TIFFRawStripSize(in, 0);
+    const tmsize_t size = tiff->TIFFRawStripSize(in, 0);
     ok = size > 0;
     if (ok) {
         data->assign(static_cast<std::size_t>(size), 0);
-        ok = TIFFReadRawStrip(in, 0, data->data(), size) == size;
+        ok = tiff->TIFFReadRawStrip(in, 0, data->data(), size) == size;
     }
-    TIFFClose(in);
+    tiff->TIFFClose(in);
     return ok;
 }
 
@@ -138,7 +140,8 @@ bool MmrWriter::EncodePage(const QImage& mono, int xResolution, int yResolution,
     }
     std::vector<std::uint8_t> data;
     if (!EncodeG4(mono, &data)) {
-        *error = "T.6 coding failed";
+        const std::string unavailable = kwvd::imaging::TiffUnavailable();
+        *error = unavailable.empty() ? "T.6 coding failed" : unavailable;
         return false;
     }
     if (data.size() % 2)

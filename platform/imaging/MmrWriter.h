@@ -14,8 +14,9 @@ public:
     // The bytes of one page for a 1-bit image (any palette order: the darker
     // entry is black). Resolutions in pixels per ten inches; the segment is
     // named by pageNumber, counted from 1. False when the size or a
-    // resolution does not fit the segment's 16-bit fields, or the page
-    // number is below 1.
+    // resolution does not fit the segment's 16-bit fields, the page number
+    // is below 1, or the T.6 coding fails (the error names libtiff when it
+    // cannot be loaded).
     static bool EncodePage(const QImage& mono, int xResolution, int yResolution, int pageNumber,
                            std::vector<std::uint8_t>* page, std::string* error);
 

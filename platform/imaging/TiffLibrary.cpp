@@ -1,0 +1,102 @@
+#include "platform/imaging/TiffLibrary.h"
+
+#include <QtGlobal>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+#ifndef KWVD_TIFF_SONAME
+#define KWVD_TIFF_SONAME "libtiff.so.6"
+#endif
+
+namespace kwvd::imaging {
+
+namespace {
+
+struct Loaded
+{
+    TiffLibrary api;
+    bool whole = false;
+    std::string failure;
+};
+
+template <typename T>
+bool Bind(void* library, const char* name, T* entry, std::string* missing)
+{
+    *entry = reinterpret_cast<T>(dlsym(library, name));
+    if (*entry == nullptr)
+        *missing = name;
+    return *entry != nullptr;
+}
+
+Loaded Load()
+{
+    const char* configured = std::getenv("KWVD_TIFF_LIBRARY");
+    const std::string name = configured != nullptr && *configured != '\0' ? configured : KWVD_TIFF_SONAME;
+    Loaded loaded;
+    void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* reason = dlerror();
+        loaded.failure = "TIFF files cannot be read or written: " + name + " cannot be loaded ("
+                         + (reason != nullptr ? reason : "no reason given") + ")";
+        return loaded;
+    }
+    TiffLibrary& api = loaded.api;
+    std::string missing;
+    loaded.whole = Bind(library, "TIFFOpen", &api.TIFFOpen, &missing)
+                   && Bind(library, "TIFFClientOpen", &api.TIFFClientOpen, &missing)
+                   && Bind(library, "TIFFClose", &api.TIFFClose, &missing)
+                   && Bind(library, "TIFFSetWarningHandler", &api.TIFFSetWarningHandler, &missing)
+                   && Bind(library, "TIFFSetErrorHandler", &api.TIFFSetErrorHandler, &missing)
+                   && Bind(library, "TIFFNumberOfDirectories", &api.TIFFNumberOfDirectories, &missing)
+                   && Bind(library, "TIFFSetDirectory", &api.TIFFSetDirectory, &missing)
+                   && Bind(library, "TIFFGetField", &api.TIFFGetField, &missing)
+                   && Bind(library, "TIFFGetFieldDefaulted", &api.TIFFGetFieldDefaulted, &missing)
+                   && Bind(library, "TIFFSetField", &api.TIFFSetField, &missing)
+                   && Bind(library, "TIFFScanlineSize", &api.TIFFScanlineSize, &missing)
+                   && Bind(library, "TIFFReadScanline", &api.TIFFReadScanline, &missing)
+                   && Bind(library, "TIFFReadRGBAImageOriented", &api.TIFFReadRGBAImageOriented, &missing)
+                   && Bind(library, "TIFFWriteScanline", &api.TIFFWriteScanline, &missing)
+                   && Bind(library, "TIFFWriteDirectory", &api.TIFFWriteDirectory, &missing)
+                   && Bind(library, "TIFFRawStripSize", &api.TIFFRawStripSize, &missing)
+                   && Bind(library, "TIFFReadRawStrip", &api.TIFFReadRawStrip, &missing);
+    if (!loaded.whole) {
+        dlclose(library);
+        loaded.failure = "TIFF files cannot be read or written: " + name + " has no " + missing;
+        return loaded;
+    }
+    // A damaged file is reported by the failed call; libtiff would also
+    // print its own account on stderr.
+    api.TIFFSetWarningHandler(nullptr);
+    api.TIFFSetErrorHandler(nullptr);
+    return loaded;
+}
+
+const Loaded& Library()
+{
+    static const Loaded loaded = [] {
+        Loaded result = Load();
+        // Said once, where the program's other warnings go: every TIFF
+        // open and save after this fails the way an unreadable file does.
+        if (!result.whole)
+            qWarning("%s", result.failure.c_str());
+        return result;
+    }();
+    return loaded;
+}
+
+} // namespace
+
+const TiffLibrary* Tiff()
+{
+    const Loaded& loaded = Library();
+    return loaded.whole ? &loaded.api : nullptr;
+}
+
+std::string TiffUnavailable()
+{
+    return Library().failure;
+}
+
+} // namespace kwvd::imaging
