@@ -4,7 +4,6 @@
 #include "designer/document/Page.h"
 #include "designer/elements/FormElement.h"
 
-#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
@@ -100,14 +99,10 @@ void CDesignView::DrawContents(QPainter& painter, const QRect& deviceClip, BOOL 
 
 void CDesignView::paintEvent(QPaintEvent* e)
 {
-    // One off-screen image per paint, copied once: no flicker, and the
+    // The window's backing store is the off-screen image: it reaches the
+    // screen once the whole paint is done, so nothing flickers and the
     // elements' clip exclusions never show half-done.
-    QImage buffer(viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter p(&buffer);
-        p.setWorldTransform(ViewTransform());
-        DrawContents(p, e->rect(), FALSE);
-    }
-    QPainter out(viewport());
-    out.drawImage(e->rect(), buffer, e->rect());
+    QPainter p(viewport());
+    p.setWorldTransform(ViewTransform());
+    DrawContents(p, e->rect(), FALSE);
 }
