@@ -3,6 +3,10 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/shell/ShellResources.h"
 
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+
 #include <algorithm>
 #include <cmath>
 
@@ -111,4 +115,16 @@ QPalette LookPalette(UINT look)
     default:
         return MakePalette(QColor(191, 219, 255), QColor(213, 228, 242), QColor(255, 213, 140));
     }
+}
+
+void ApplyLookStyle(UINT look, const QString& styleName)
+{
+    const QStyle* current = QApplication::style();
+    if (current == nullptr || current->name().compare(styleName, Qt::CaseInsensitive) != 0) {
+        if (QStyle* style = QStyleFactory::create(styleName))
+            QApplication::setStyle(style);
+    }
+    const QPalette palette = LookPalette(look);
+    if (QApplication::palette() != palette)
+        QApplication::setPalette(palette);
 }

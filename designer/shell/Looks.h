@@ -27,6 +27,10 @@ LookChoice ChooseLook(UINT look, int screenDepth);
 // whichever reads better on it.
 QPalette LookPalette(UINT look);
 
+// Gives the whole application the look's Qt style and palette. A style or
+// palette already in place is kept: a change polishes every window again.
+void ApplyLookStyle(UINT look, const QString& styleName);
+
 // The contrast ratio of two colours, 1 (the same) to 21 (black on white),
 // from their relative luminance.
 double ContrastRatio(const QColor& a, const QColor& b);

@@ -36,7 +36,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
@@ -106,10 +105,7 @@ CMainFrame::CMainFrame(CCmdTarget* application)
         [this](QAction* action, UINT id) { m_router->Bind(action, id); });
     m_userToolBars->SetBarCreatedHook([](QToolBar* bar) { bar->setFloatable(true); });
 
-    m_applicationLook = DEFAULT_APPLICATION_LOOK;
-    if (const auto section = OpenStateSection(m_stateSection, false))
-        if (const auto look = kwvd::RegistryStore::Instance().ReadNumber(*section, kApplicationLook))
-            m_applicationLook = *look;
+    m_applicationLook = SavedApplicationLook(m_stateSection);
 
     setObjectName(QStringLiteral("MainFrame"));
     RegisterHandlers();
@@ -122,6 +118,14 @@ CMainFrame::~CMainFrame()
     m_findDialog.reset();
     m_propertySheet.reset();
     m_explorer.reset();
+}
+
+UINT CMainFrame::SavedApplicationLook(const QString& stateSection)
+{
+    if (const auto section = OpenStateSection(stateSection, false))
+        if (const auto look = kwvd::RegistryStore::Instance().ReadNumber(*section, kApplicationLook))
+            return *look;
+    return DEFAULT_APPLICATION_LOOK;
 }
 
 // ---------------------------------------------------------------- creation
@@ -1019,9 +1023,7 @@ void CMainFrame::SetApplicationLook(UINT look)
     m_toolsBitmap = choice.toolsBitmap;
     m_standardBitmap = choice.standardBitmap;
 
-    if (QStyle* style = QStyleFactory::create(choice.styleName))
-        QApplication::setStyle(style);
-    QApplication::setPalette(LookPalette(look));
+    ApplyLookStyle(look, choice.styleName);
 
     if (!m_userToolBars->HasUserImages() && !Preferences().ApplicationDataDirectory.isEmpty())
         m_userToolBars->LoadUserImages(Preferences().ApplicationDataDirectory + QStringLiteral("/UserImages.bmp"));

@@ -120,6 +120,8 @@ public:
 
     // ---- looks
     UINT GetApplicationLook() const { return m_applicationLook; }
+    // The look the frame of that state section starts with.
+    static UINT SavedApplicationLook(const QString& stateSection);
     void SetApplicationLook(UINT look);
     BOOL HighColourIcons() const { return m_highColourIcons; }
     UINT ToolsBitmapId() const { return m_toolsBitmap; }

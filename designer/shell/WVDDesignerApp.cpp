@@ -31,6 +31,8 @@
 #include "designer/shell/AppStrings.h"
 #include "designer/shell/IncorrectVersionDlg.h"
 #include "designer/shell/KWVDDesignerModule.h"
+#include "designer/shell/LayoutSlots.h"
+#include "designer/shell/Looks.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/ProgramVersion.h"
 #include "designer/shell/ShellClasses.h"
@@ -72,6 +74,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QScreen>
 #include <QSessionManager>
 
 namespace {
@@ -346,6 +349,14 @@ BOOL CWVDDesignerApp::InitInstance(const QStringList& arguments)
     // A new document's display device names this computer: the name is
     // looked up while the windows are built.
     PrefetchLocalHostName();
+
+    // The look's style and palette before any window exists: set once the
+    // frame is built, they polished every widget of it and the splash again.
+    {
+        const UINT look = CMainFrame::SavedApplicationLook(QString::fromLatin1(WORKSPACE_SECTION));
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        ApplyLookStyle(look, ChooseLook(look, screen ? screen->depth() : 32).styleName);
+    }
 
     m_preferences.ReadShowSplashWindow();
     if (ShouldShowSplash(m_preferences.ShowSplashWindow, m_cmdInfo))
