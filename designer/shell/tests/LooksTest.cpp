@@ -5,6 +5,9 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QStyle>
 
 TEST(Looks, BitmapsAndDockingFollowLookAndScreenDepth)
 {
@@ -93,4 +96,27 @@ TEST_F(FrameTest, LookCommandIsStoredAndCheckedAsRadio)
     frame.reset();
     MakeFrame();
     EXPECT_EQ(frame->GetApplicationLook(), ID_VIEW_APPLOOK_OFF_2007_SILVER);
+}
+
+// A look already in place is not set again: a new style or palette would
+// polish every window once more. Another look changes both.
+TEST(Looks, StyleAndPaletteKeptWhenTheLookIsUnchanged)
+{
+    EnsureQtApplication<QApplication>();
+    ApplyLookStyle(ID_VIEW_APPLOOK_OFF_2007_BLUE, QStringLiteral("Fusion"));
+    // A replaced style is deleted: the guard says whether it still lives.
+    const QPointer<QStyle> fusion = QApplication::style();
+    ASSERT_FALSE(fusion.isNull());
+    EXPECT_EQ(QApplication::palette(), LookPalette(ID_VIEW_APPLOOK_OFF_2007_BLUE));
+
+    ApplyLookStyle(ID_VIEW_APPLOOK_OFF_2007_BLUE, QStringLiteral("fusion"));
+    EXPECT_FALSE(fusion.isNull());
+    EXPECT_EQ(QApplication::style(), fusion.data());
+
+    ApplyLookStyle(ID_VIEW_APPLOOK_WIN_2000, QStringLiteral("Windows"));
+    EXPECT_TRUE(fusion.isNull());
+    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("windows"));
+    EXPECT_EQ(QApplication::palette(), LookPalette(ID_VIEW_APPLOOK_WIN_2000));
+
+    ApplyLookStyle(DEFAULT_APPLICATION_LOOK, QStringLiteral("Fusion"));
 }
