@@ -5,7 +5,7 @@
 // - RepliesCpu: the same by the thread's processor time.
 // - ReadGrowth: QUEUE.DVQ of 10,000 entries read beside one of 1,000.
 // - ReadPlain: QUEUE.DVQ of 10,000 entries read beside the same file read
-//   in blocks and cut into one string per record.
+//   through one block and cut into one string per record as it passes.
 // - Write: QUEUE.DVQ of 10,000 entries written as the document saves it
 //   beside the same bytes written, forced to disk and renamed over it.
 // - SafeSave: the same bytes through the safe save alone, beside the same.
@@ -29,6 +29,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -38,6 +39,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -227,25 +229,53 @@ void BM_ReadGrowth(benchmark::State& state)
     RunGrowth(state, [](int count) { return Fixture::Load(count == kLarge ? Bench().largePath : Bench().smallPath); });
 }
 
-// The file read in blocks, then one string of a record's bytes per record.
+// The least a reader that keeps one string per record does: the file read
+// through one block of 64 KB, each record's bytes cut into its string as
+// they pass. (Reading the whole file into one growing string first, as this
+// floor did, paid for a fresh buffer of the file's size on every run, which
+// the document never does, and made the document look 2-4x faster than a
+// plain read.)
 bool PlainRead(const QByteArray& path, std::vector<std::string>& records)
 {
-    std::FILE* file = std::fopen(path.constData(), "rb");
-    if (file == nullptr)
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    std::string bytes;
-    char chunk[64 * 1024];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    std::fclose(file);
-    const size_t stride = bytes.size() / kLarge;
-    if (stride < QueueRecord::kLongRecordLength)
+    struct stat status
+    {};
+    const bool sized = ::fstat(fd, &status) == 0;
+    const size_t size = sized ? static_cast<size_t>(status.st_size) : 0;
+    const size_t stride = size / kLarge;
+    if (!sized || stride < QueueRecord::kLongRecordLength) {
+        ::close(fd);
         return false;
+    }
+    // The records are the file's last kLarge strides; each starts a stride
+    // after the one before.
+    size_t next = size - size_t(kLarge) * stride;
     records.reserve(kLarge);
-    for (size_t i = 0; i < kLarge; ++i)
-        records.emplace_back(bytes, bytes.size() - (kLarge - i) * stride, QueueRecord::kLongRecordLength);
-    return true;
+    std::string partial;
+    char block[64 * 1024];
+    size_t offset = 0;
+    ssize_t got = 0;
+    while (records.size() < size_t(kLarge) && (got = ::read(fd, block, sizeof block)) > 0) {
+        const size_t end = offset + size_t(got);
+        while (records.size() < size_t(kLarge)) {
+            const size_t from = std::max(next, offset);
+            const size_t wanted = next + QueueRecord::kLongRecordLength;
+            if (from >= end)
+                break;
+            const size_t to = std::min(wanted, end);
+            partial.append(block + (from - offset), to - from);
+            if (to < wanted)
+                break;
+            records.push_back(std::move(partial));
+            partial.clear();
+            next += stride;
+        }
+        offset = end;
+    }
+    ::close(fd);
+    return records.size() == size_t(kLarge);
 }
 
 void BM_ReadPlain(benchmark::State& state)
