@@ -10,6 +10,7 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/Clock.h"
 #include "platform/framework/Cp1252.h"
+#include "platform/framework/PointerTable.h"
 #include "platform/framework/SafeFileSave.h"
 #include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
@@ -17,7 +18,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <unordered_set>
+#include <cstddef>
 
 KWVD_IMPLEMENT_SERIAL(CQueueDoc, CDocument, 1)
 
@@ -197,12 +198,16 @@ void CQueueDoc::Serialize(CArchive& ar)
     ar >> filter >> type;
     const DWORD count = ar.ReadCount();
     std::vector<std::unique_ptr<CQrecord>> records;
-    std::unordered_set<const CQrecord*> read;
+    kwvd::PointerTable<bool> read;
+    // A damaged count reserves no more than the file can hold.
+    const size_t room = std::min<size_t>(count, 1u << 16);
+    records.reserve(room);
+    read.Reserve(room);
     for (DWORD i = 0; i < count; ++i) {
         std::unique_ptr<CQrecord> record(ar.ReadObject<CQrecord>());
         // A null entry or a second reference to a record read before would
         // leave the list with a hole or two owners of one record.
-        const bool seen = record && !read.insert(record.get()).second;
+        const bool seen = record && !read.Insert(record.get(), true);
         if (!record || seen) {
             if (seen)
                 (void)record.release();

@@ -315,6 +315,12 @@ QString CArchive::ReadWideUnits(ULONGLONG length)
 
 std::string CArchive::ReadNarrowBytes(ULONGLONG length)
 {
+    // A text the buffer holds whole is copied out once, not filled first.
+    if (m_pFile && m_loading && length <= m_bufferFill - m_bufferPos) {
+        std::string bytes(reinterpret_cast<const char*>(m_buffer.get() + m_bufferPos), static_cast<size_t>(length));
+        m_bufferPos += static_cast<UINT>(length);
+        return bytes;
+    }
     std::string bytes;
     if (CheckAvailable(length))
         bytes.reserve(static_cast<size_t>(length));
