@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
 #include <vector>
 
@@ -545,9 +546,11 @@ void CQrecord::WriteChangedFields()
             m_other->erase(field);
         m_lengths[static_cast<size_t>(field)] = kNotDecoded;
     };
-    for (int field = 0; field < QueueRecord::kFieldCount; ++field) {
-        if ((m_changed >> field & 1) == 0)
-            continue;
+    // Only the fields set since: a save goes over every record of the queue.
+    for (std::uint64_t bits = m_changed; bits != 0; bits &= bits - 1) {
+        const int field = std::countr_zero(bits);
+        if (field >= QueueRecord::kFieldCount)
+            break;
         const int offset = QueueRecord::Offset(field, m_hostVersion);
         const std::string bytes = EncodeField(field, m_other->at(field));
         if (offset + static_cast<int>(bytes.size()) <= static_cast<int>(m_host.size()))
