@@ -253,6 +253,21 @@ if(CMAKE_UNITY_BUILD)
   cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL kwvd_apply_unity_exclusions)
 endif()
 
+# kwvd_check_start_libraries(<test> <program> <name>...): a CTest test that
+# fails when the program, as the dynamic linker starts it, loads a library
+# whose file name begins with one of the names: what a program loads at its
+# first use of a feature must not creep back into every start.
+function(kwvd_check_start_libraries test program)
+  if(NOT KWVD_BUILD_TESTS)
+    return()
+  endif()
+  list(JOIN ARGN "$<SEMICOLON>" names)
+  add_test(NAME ${test}
+           COMMAND ${CMAKE_COMMAND} "-DPROGRAM=$<TARGET_FILE:${program}>" "-DNOT_LOADED=${names}"
+                   -P "${KWVD_CMAKE_DIR}/CheckStartLibraries.cmake")
+  set_tests_properties(${test} PROPERTIES LABELS startup TIMEOUT 60)
+endfunction()
+
 # kwvd_system_libraries_first(<program>): Qt and the C and C++ runtimes
 # first among the libraries the program needs. The dynamic linker looks each
 # symbol up in that order, and almost every lookup at start (Qt's own, our
