@@ -36,6 +36,7 @@ const QString kRetryQuestion =
 struct RetryCase
 {
     const char* name;
+    bool earlierExport; // a spooled file was exported before, which the status line told
     const char* answer; // to the retry question
     bool exported;
 };
@@ -100,8 +101,16 @@ protected:
 TEST_P(SpooledFileExportRetry, StatusLineTellsAnEndOnlyAfterAnExport)
 {
     const RetryCase& c = GetParam();
+    if (c.earlierExport) {
+        RealDialogs dialogs;
+        dialogs.Answer(NameAndExport());
+        EXPECT_TRUE(frame->ExecuteCommand(ID_EDIT_EXPORT_SPOOLED_FILE));
+        dialogs.Settle();
+        ASSERT_EQ(QueueSize(), 1u);
+        ASSERT_EQ(frame->GetStatusPane(0)->text(), kEnded);
+    }
     const size_t queued = QueueSize();
-    // The host refuses the first new spooled file.
+    // The host refuses the next new spooled file.
     ASSERT_TRUE(
         kwvd::clientaccess::SetInjectedFault("cwbOBJ_CreateNewSplF", kCwbStoreError, "KWV4001", "Injected.", true));
     {
@@ -122,13 +131,14 @@ TEST_P(SpooledFileExportRetry, StatusLineTellsAnEndOnlyAfterAnExport)
     if (c.exported) {
         EXPECT_EQ(told, kEnded);
     } else {
-        EXPECT_FALSE(told.contains(QStringLiteral("ended"))) << told.toStdString();
+        EXPECT_EQ(told, QStringLiteral("Export Spooled File to the Server KWVDSYS made no spooled file."));
     }
 }
 
 const RetryCase kRetryCases[] = {
-    {"RetryDeclined", "No", false},
-    {"RetriedAndExported", "Yes", true},
+    {"RetryDeclined", false, "No", false},
+    {"RetryDeclinedAfterAnExport", true, "No", false},
+    {"RetriedAndExported", false, "Yes", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(HostFault, SpooledFileExportRetry, ::testing::ValuesIn(kRetryCases), NamedByRow);
