@@ -41,22 +41,20 @@ bool IsScreenless(const QByteArray& platform)
 // The application object a caller without Qt gets; it lives as long as the
 // process, as Qt allows only one. Without a display Qt would end the
 // process: the offscreen platform is its last choice, and the call is told
-// there is no screen.
+// that no display could be opened.
 struct CallerApplication
 {
     bool usable = false;
-    bool screen = false;
+    bool displayMissing = false;
 };
 
 CallerApplication EnsureApplication()
 {
-    static bool made = false;
-    static bool madeWithScreen = false;
+    static bool madeWithoutDisplay = false;
     if (QCoreApplication* existing = QCoreApplication::instance()) {
         const bool usable =
             qobject_cast<QApplication*>(existing) != nullptr && QThread::currentThread() == existing->thread();
-        // A program of the caller's own that runs offscreen chose to.
-        return {usable, made ? madeWithScreen : true};
+        return {usable, madeWithoutDisplay};
     }
     const QByteArray wanted = WantedPlatforms();
     const bool screenlessWanted = wanted.split(';').contains("offscreen") || IsScreenless(wanted);
@@ -66,24 +64,27 @@ CallerApplication EnsureApplication()
     static char option[] = "-platform";
     static char* argv[] = {name, option, platforms.data(), nullptr};
     new QApplication(argc, argv);
-    made = true;
-    madeWithScreen = screenlessWanted || !IsScreenless(QGuiApplication::platformName().toLatin1());
-    return {true, madeWithScreen};
+    madeWithoutDisplay = !screenlessWanted && IsScreenless(QGuiApplication::platformName().toLatin1());
+    return {true, madeWithoutDisplay};
 }
 
 } // namespace
 
-CDarvelCall::CDarvelCall()
+CDarvelCall::CDarvelCall(bool unattended)
 {
     const CallerApplication application = EnsureApplication();
     m_canShow = application.usable;
-    m_hasScreen = application.screen;
+    m_displayMissing = application.displayMissing;
     if (!m_canShow)
         return;
+    // Windows on the offscreen platform are seen by nobody, whether the
+    // caller chose it or it was all that could be had.
+    m_hasScreen = !IsHeadlessPlatform();
     if (!PromptsInstalled()) {
         m_promptsInstalled = true;
-        // Without a screen a box would wait for a click that cannot come.
-        if (m_hasScreen)
+        // A box nobody sees, or nobody is there to answer, would wait for a
+        // click that cannot come.
+        if (m_hasScreen && !unattended)
             InstallQtPrompts();
         else
             SetPrompts(std::make_shared<ConsolePromptService>());
@@ -109,15 +110,22 @@ int RunFaxAddressRequest(const std::string& keyName)
 {
     const CallerProcessState callersState;
     try {
-        const CDarvelCall call;
+        // Automation mode has no user: nothing of the call may wait for one.
+        const bool automation = CFaxRegistry(keyName).ReadNumber(faxreg::kAutomation, faxreg::kActive, 0) != 0;
+        const CDarvelCall call(automation);
         if (!call.CanShowDialogs()) {
             std::fprintf(stderr, "GetFaxAddress: the calling program's Qt application shows no windows\n");
             return 0;
         }
-        const bool automation = CFaxRegistry(keyName).ReadNumber(faxreg::kAutomation, faxreg::kActive, 0) != 0;
         if (!call.HasScreen() && !automation) {
-            std::fprintf(stderr, "GetFaxAddress: no display could be opened, so the fax address dialog cannot be "
-                                 "shown (only automation mode works without one)\n");
+            if (call.DisplayMissing())
+                std::fprintf(stderr, "GetFaxAddress: no display could be opened, so the fax address dialog cannot "
+                                     "be shown (only automation mode works without one)\n");
+            else
+                std::fprintf(stderr,
+                             "GetFaxAddress: the Qt platform \"%s\" shows no window to anyone, so the fax address "
+                             "dialog cannot be shown (only automation mode works without a screen)\n",
+                             QGuiApplication::platformName().toLocal8Bit().constData());
             return 0;
         }
         faxdir::RegisterDirectoryClasses();
@@ -125,8 +133,8 @@ int RunFaxAddressRequest(const std::string& keyName)
         RegisterDirControlDlgStrings(DirVariant::Library);
         RegisterConfirmEntryDlgStrings();
         CFaxAddressDlg dialog(keyName);
-        // Nobody could mend what stops an automated OK without a screen.
-        dialog.SetUnattended(!call.HasScreen());
+        // Nobody could mend what stops an automated OK.
+        dialog.SetUnattended(automation);
         return dialog.exec() == QDialog::Accepted ? 1 : 0;
     } catch (const CException& error) {
         std::fprintf(stderr, "GetFaxAddress: %s\n", error.GetErrorMessage().toLocal8Bit().constData());

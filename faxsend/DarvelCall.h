@@ -3,8 +3,9 @@
 // back when it returns: the Qt application object (made when the caller
 // has none, and kept, since Qt allows one per process), the Qt prompt
 // service and the library's help handler where the process has none of its
-// own (console prompts when there is no display), and "Darvel Fax" as the
-// caption of the boxes. The caller's application name is never changed.
+// own (console prompts in automation mode, and where the Qt platform shows
+// nobody a window: no display, or offscreen by choice), and "Darvel Fax" as
+// the caption of the boxes. The caller's application name is never changed.
 
 #include "platform/ui/CallerPrompts.h"
 #include "platform/ui/HelpPrompt.h"
@@ -16,7 +17,8 @@
 class CDarvelCall
 {
 public:
-    CDarvelCall();
+    // unattended: automation mode, where nobody answers a box.
+    explicit CDarvelCall(bool unattended);
     ~CDarvelCall();
 
     CDarvelCall(const CDarvelCall&) = delete;
@@ -25,13 +27,18 @@ public:
     // False when no dialog can be shown: the caller runs a Qt application
     // without widgets, or calls from another thread than Qt's.
     bool CanShowDialogs() const { return m_canShow; }
-    // False when the library made the application and no display could be
-    // opened: boxes go to standard error, and only automation can run.
+    // False when the Qt platform shows nobody a window (offscreen, minimal),
+    // whoever chose it: boxes go to standard error, and only automation can
+    // run.
     bool HasScreen() const { return m_hasScreen; }
+    // True when the library made the application and no display could be
+    // opened, so it fell back to the offscreen platform.
+    bool DisplayMissing() const { return m_displayMissing; }
 
 private:
     bool m_canShow = false;
     bool m_hasScreen = false;
+    bool m_displayMissing = false;
     bool m_promptsInstalled = false;
     bool m_helpInstalled = false;
     HelpRequestHandler m_previousHelp;
@@ -40,5 +47,5 @@ private:
 
 // The whole call: the dialog for the key, run modally; 1 after OK, 0
 // otherwise. Nothing is thrown, and the caller's process is left as it was
-// (CallerProcessState); without a display only automation mode runs.
+// (CallerProcessState); without a screen only automation mode runs.
 int RunFaxAddressRequest(const std::string& keyName);

@@ -10,6 +10,7 @@
 // (DocumentHint), which leave at once unless the update suppression count
 // holds them back.
 
+#include "designer/document/HostLibrary.h"
 #include "designer/document/TimeStamp.h"
 #include "designer/document/WvdCrtRequest.h"
 #include "designer/document/jvx/FixedLenNum.h"
@@ -29,6 +30,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CBarcodeManager;
@@ -357,10 +359,10 @@ public:
     QString OnExportWvd();
     // After an export by the file road: the host's import program PCWVDCL
     // for the member (and, from version 8, the library) through the host
-    // access library, under the wait cursor. Nothing without the library.
-    // With no system set nothing is asked of any host: the user is told
-    // which setting is missing, and the result is false.
-    bool CallImportProgram(const QString& memberName, int version);
+    // access library, under the wait cursor: whether it ran. With no system
+    // set nothing is asked of any host: the user is told which setting is
+    // missing, and there is no result.
+    std::optional<RemoteProgramResult> CallImportProgram(const QString& memberName, int version);
     // Import WVD and Import an XML File, each in a change transaction: the
     // chooser again after every failed import, until one succeeds or the
     // user cancels.

@@ -99,7 +99,8 @@ QString CDesignerDoc::OnExportWvd()
         prefs.SetDefaultExportPath(ExportFolderToRemember(QFileInfo(path).absolutePath()));
         if (!exported)
             return {};
-        const bool importAsked = choice.autoImport && CallImportProgram(memberName, version);
+        const std::optional<RemoteProgramResult> import =
+            choice.autoImport ? CallImportProgram(memberName, version) : std::nullopt;
         m_replaceWithoutAsking = choice.overwrite ? TRUE : FALSE;
         m_automaticImport = choice.autoImport ? TRUE : FALSE;
         // The folder as remembered: a host's folder in the host's form.
@@ -107,15 +108,18 @@ QString CDesignerDoc::OnExportWvd()
                            .arg(memberName)
                            .arg(version)
                            .arg(prefs.DefaultExportPath + QFileInfo(path).fileName());
-        if (importAsked)
+        if (import && import->ran)
             told += QStringLiteral("; its import was asked of %1").arg(prefs.DefaultSystem);
+        else if (import)
+            told += QStringLiteral("; its import on %1 failed").arg(prefs.DefaultSystem)
+                    + (import->reason.isEmpty() ? QString() : QStringLiteral(": ") + import->reason);
         else if (choice.autoImport)
             told += QStringLiteral("; not imported: no Server is set");
         return told + u'.';
     }
 }
 
-bool CDesignerDoc::CallImportProgram(const QString& memberName, int version)
+std::optional<RemoteProgramResult> CDesignerDoc::CallImportProgram(const QString& memberName, int version)
 {
     const CPreferences& prefs = Preferences();
     if (prefs.DefaultSystem.trimmed().isEmpty()) {
@@ -126,7 +130,7 @@ bool CDesignerDoc::CallImportProgram(const QString& memberName, int version)
                                             "(View menu), then export the WVD again.")
                                  .arg(memberName),
                              {}, MB_OK | MB_ICONEXCLAMATION);
-        return false;
+        return std::nullopt;
     }
     const QString program = prefs.DefaultLibrary + QLatin1Char('/') + LoadResString(IDS_IMPORT_PROGRAM);
     // Definitions written for version 8 and later name their library too.
@@ -134,8 +138,7 @@ bool CDesignerDoc::CallImportProgram(const QString& memberName, int version)
     if (version > 7)
         parameters += QLatin1Char(' ') + prefs.DefaultLibrary;
     CWaitCursor wait;
-    CallInstalledRemoteProgram(prefs.DefaultSystem, program, parameters);
-    return true;
+    return CallInstalledRemoteProgram(prefs.DefaultSystem, program, parameters);
 }
 
 void CDesignerDoc::OnImportFromServer()

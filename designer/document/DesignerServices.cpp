@@ -14,7 +14,10 @@ class NoHostLibrary final : public IHostLibrary
 public:
     void* FindEntryPoint(const char*) const override { return nullptr; }
     ITranslator* CreateTranslator(int) const override { return nullptr; }
-    void CallRemoteProgram(const QString&, const QString&, const QString&) const override {}
+    RemoteProgramResult CallRemoteProgram(const QString&, const QString&, const QString&) const override
+    {
+        return {false, QStringLiteral("the host access library is not loaded")};
+    }
     QString LocalFolderOfHostFolder(const QString&) const override { return {}; }
     QString HostFormOfFolder(const QString&) const override { return {}; }
 };

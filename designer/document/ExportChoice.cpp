@@ -57,7 +57,7 @@ bool RunExportDialog(ExportChoice& choice)
     return DesignerServices().RunExportDialog(choice);
 }
 
-void CallInstalledRemoteProgram(const QString& system, const QString& program, const QString& parameters)
+RemoteProgramResult CallInstalledRemoteProgram(const QString& system, const QString& program, const QString& parameters)
 {
-    DesignerServices().HostLibrary().CallRemoteProgram(system, program, parameters);
+    return DesignerServices().HostLibrary().CallRemoteProgram(system, program, parameters);
 }

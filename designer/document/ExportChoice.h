@@ -5,6 +5,7 @@
 // export command reaches it through the designer services, so the command's
 // loop runs the same with the window or with a test's script.
 
+#include "designer/document/HostLibrary.h"
 #include "platform/framework/Types.h"
 #include "platform/ui/DialogTextId.h"
 
@@ -65,5 +66,7 @@ bool RunExportDialog(ExportChoice& choice);
 
 // Runs a program on the host through the host access library: the system,
 // the program as "LIB/PGM" and its parameters. The library reports its own
-// failures; without it the automatic import after an export does nothing.
-void CallInstalledRemoteProgram(const QString& system, const QString& program, const QString& parameters);
+// failures; without it the automatic import after an export does nothing
+// and does not run.
+RemoteProgramResult CallInstalledRemoteProgram(const QString& system, const QString& program,
+                                               const QString& parameters);

@@ -9,6 +9,15 @@
 
 class ITranslator;
 
+// What a host program call came to: whether the library says the program
+// ran, and when it did not, the reason when one is known here (the library
+// shows the host's messages itself).
+struct RemoteProgramResult
+{
+    bool ran = false;
+    QString reason;
+};
+
 class IHostLibrary
 {
 public:
@@ -20,8 +29,10 @@ public:
     // for reading), or null when none can be had. The caller owns it.
     virtual ITranslator* CreateTranslator(int mode) const = 0;
     // Runs the program ("LIB/PGM") on the system with its parameters. The
-    // library reports its own failures.
-    virtual void CallRemoteProgram(const QString& system, const QString& program, const QString& parameters) const = 0;
+    // library reports its own failures to the user; the caller learns
+    // whether it ran.
+    virtual RemoteProgramResult CallRemoteProgram(const QString& system, const QString& program,
+                                                  const QString& parameters) const = 0;
     // The local folder for a host folder path ("\\SYS\QDLS\LIB\PCIN\"), or
     // empty when that host folder cannot be reached from here.
     virtual QString LocalFolderOfHostFolder(const QString& hostFolder) const = 0;

@@ -66,10 +66,14 @@ void CDocumentCommands::AddHostCommands()
                 return;
             }
             // The host access library has told of any failure itself; the
-            // user chose the queue in its dialog.
-            if (m_doc->ExportSpooledFileToServer(command.mode))
-                m_frame->ShowStatusMessage(
-                    QStringLiteral("Export Spooled File to the Server %1 ended.").arg(Preferences().DefaultSystem));
+            // user chose the queue in its dialog. An export that made nothing
+            // (cancelled, or a retry declined) replaces an earlier one's end,
+            // which would read as this one's.
+            const QString system = Preferences().DefaultSystem;
+            m_frame->ShowStatusMessage(
+                m_doc->ExportSpooledFileToServer(command.mode)
+                    ? QStringLiteral("Export Spooled File to the Server %1 ended.").arg(system)
+                    : QStringLiteral("Export Spooled File to the Server %1 made no spooled file.").arg(system));
         });
         OnUpdate(command.id, [this, command](CCmdUI& ui) {
             ui.Enable(ServerAccessLoaded() && (!command.needsPages || m_doc->HasSpooledPages()) ? TRUE : FALSE);

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -45,7 +46,8 @@ protected:
         EXPECT_EQ(Stored(kAutomation, kActive), kwvd::RegistryValue::Number(1));
     }
 
-    // The caller program run offscreen, as a process of its own.
+    // A caller program run as a process of its own on the platform (nullptr:
+    // no display at all), bounded in time.
     struct CallerRun
     {
         bool finished = false;
@@ -53,19 +55,37 @@ protected:
         QByteArray output;
         QByteArray errors;
     };
-    static CallerRun RunCallerOffscreen()
+    static CallerRun RunCaller(const char* program, const QStringList& arguments, const char* platform)
     {
         QProcess caller;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        if (platform)
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+        // The environment's locale differs from the "C" the callers run in.
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         caller.setProcessEnvironment(environment);
-        caller.start(QStringLiteral(DARVEL_SEND_CALL_PROGRAM), {QString::fromLatin1(kKey)});
+        caller.start(QString::fromLocal8Bit(program), arguments);
         CallerRun run;
         run.finished = caller.waitForFinished(60000);
         run.exitCode = caller.exitStatus() == QProcess::NormalExit ? caller.exitCode() : -1;
         run.output = caller.readAllStandardOutput();
         run.errors = caller.readAllStandardError();
         return run;
+    }
+    // The caller in C, standing in an empty folder of its own.
+    static CallerRun RunStateCaller(const char* platform, const QString& folder)
+    {
+        return RunCaller(DARVEL_STATE_CALLER_PROGRAM, {QString::fromLatin1(kKey), folder}, platform);
+    }
+
+    // "Darvel.dir" in the file folder holds what no directory file holds.
+    void DamageDirectory()
+    {
+        QFile damaged(FilePath(QStringLiteral("Darvel.dir")));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a directory");
     }
 };
 
@@ -74,7 +94,7 @@ protected:
 TEST_F(GetFaxAddressTest, AnOutsideProgramGetsTheRequestInAutomationMode)
 {
     PrepareAutomation();
-    const CallerRun run = RunCallerOffscreen();
+    const CallerRun run = RunCaller(DARVEL_SEND_CALL_PROGRAM, {QString::fromLatin1(kKey)}, "offscreen");
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.output, "result=1\n") << run.errors.toStdString();
@@ -83,7 +103,8 @@ TEST_F(GetFaxAddressTest, AnOutsideProgramGetsTheRequestInAutomationMode)
 
 // A caller written in C with a process state of its own, called with and
 // without a display: nothing of its state changes, and a call that would
-// need a window it cannot have returns 0 instead of ending the caller.
+// need a window nobody can see returns 0 instead of ending the caller or
+// waiting for good.
 TEST_F(GetFaxAddressTest, ACallerInCKeepsItsProcessAsItWas)
 {
     struct Case
@@ -97,6 +118,8 @@ TEST_F(GetFaxAddressTest, ACallerInCKeepsItsProcessAsItWas)
     const Case cases[] = {
         {"no display, the dialog", nullptr, false, "result=0\n", "no display could be opened"},
         {"no display, automation", nullptr, true, "result=1\n", ""},
+        {"offscreen, the dialog", "offscreen", false, "result=0\n",
+         "the Qt platform \"offscreen\" shows no window to anyone"},
         {"offscreen, automation", "offscreen", true, "result=1\n", ""},
     };
     for (const Case& c : cases) {
@@ -106,22 +129,11 @@ TEST_F(GetFaxAddressTest, ACallerInCKeepsItsProcessAsItWas)
         else
             Registry().WriteNumber(kAutomation, kActive, 0);
         QTemporaryDir standing;
-        QProcess caller;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            environment.remove(QString::fromLatin1(name));
-        if (c.platform)
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
-        // The environment's locale differs from the "C" the caller runs in.
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        caller.setProcessEnvironment(environment);
-        caller.start(QStringLiteral(DARVEL_STATE_CALLER_PROGRAM), {QString::fromLatin1(kKey), standing.path()});
-        ASSERT_TRUE(caller.waitForFinished(60000)) << caller.errorString().toStdString();
-        const QByteArray errors = caller.readAllStandardError();
-        EXPECT_EQ(caller.exitStatus(), QProcess::NormalExit) << errors.toStdString();
-        EXPECT_EQ(caller.exitCode(), 0) << errors.toStdString();
-        EXPECT_EQ(caller.readAllStandardOutput(), c.result) << "nothing else changed; " << errors.toStdString();
-        EXPECT_TRUE(errors.contains(c.error)) << errors.toStdString();
+        const CallerRun run = RunStateCaller(c.platform, standing.path());
+        ASSERT_TRUE(run.finished) << "the call waits";
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(run.output, c.result) << "nothing else changed; " << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(c.error)) << run.errors.toStdString();
         EXPECT_EQ(QDir(standing.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   QStringList{});
         if (c.automation)
@@ -129,26 +141,52 @@ TEST_F(GetFaxAddressTest, ACallerInCKeepsItsProcessAsItWas)
     }
 }
 
-// Without a display nobody can mend what stops an automated OK: the call
-// tells why on standard error and returns 0 instead of waiting for good.
-TEST_F(GetFaxAddressTest, AnAutomatedRequestThatCannotCompleteReturnsWithoutADisplay)
+// Automation mode has no user, whatever the platform: the boxes of the call
+// go to standard error with the library's caption, and an OK that cannot
+// complete cancels the request, so the call always comes back.
+TEST_F(GetFaxAddressTest, AnAutomatedRequestNeverWaitsForAUser)
 {
-    PrepareAutomation();
-    const QString missing = FilePath(QStringLiteral("missing"));
-    Registry().WritePath(kSettings, kFilePath, missing + u'/');
-    QTemporaryDir standing;
-    QProcess caller;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    caller.setProcessEnvironment(environment);
-    caller.start(QStringLiteral(DARVEL_STATE_CALLER_PROGRAM), {QString::fromLatin1(kKey), standing.path()});
-    ASSERT_TRUE(caller.waitForFinished(60000)) << "the call waits";
-    const QByteArray errors = caller.readAllStandardError();
-    EXPECT_EQ(caller.readAllStandardOutput(), "result=0\n") << errors.toStdString();
-    EXPECT_TRUE(errors.contains((missing + QStringLiteral(" was not found.")).toUtf8())) << errors.toStdString();
-    EXPECT_EQ(Stored(kAutomation, kActive), kwvd::RegistryValue::Number(0)) << "cancelled";
-    EXPECT_FALSE(Stored(kSettings, kQFilePath));
+    struct Case
+    {
+        const char* name;
+        const char* platform; // nullptr: no display at all
+        bool damagedDirectory;
+        bool missingFolder;
+    };
+    const Case cases[] = {
+        {"damaged directory, offscreen", "offscreen", true, false},
+        {"damaged directory, no display", nullptr, true, false},
+        {"missing folder, offscreen", "offscreen", false, true},
+        {"missing folder, no display", nullptr, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareAutomation();
+        const QString missing = FilePath(QStringLiteral("missing"));
+        const QString files = QFileInfo(missing).path() + u'/';
+        Registry().WritePath(kSettings, kFilePath, c.missingFolder ? missing + u'/' : files);
+        Registry().WriteText(kSettings, kQFilePath, "");
+        if (c.damagedDirectory) {
+            ASSERT_NO_FATAL_FAILURE(DamageDirectory());
+        }
+
+        QTemporaryDir standing;
+        const CallerRun run = RunStateCaller(c.platform, standing.path());
+
+        ASSERT_TRUE(run.finished) << "the call waits";
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        if (c.damagedDirectory) {
+            EXPECT_EQ(run.output, "result=1\n") << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.contains("Darvel Fax: Not a Darvel Directory File")) << run.errors.toStdString();
+            CheckAutomatedRequestWritten();
+        } else {
+            EXPECT_EQ(run.output, "result=0\n") << run.errors.toStdString();
+            EXPECT_TRUE(run.errors.contains((missing + QStringLiteral(" was not found.")).toUtf8()))
+                << run.errors.toStdString();
+            EXPECT_EQ(Stored(kAutomation, kActive), kwvd::RegistryValue::Number(0)) << "cancelled";
+            EXPECT_EQ(Stored(kSettings, kQFilePath), kwvd::RegistryValue::Text(u"")) << "nothing written";
+        }
+    }
 }
 
 // A caller with a Qt application of its own keeps its process state too.
@@ -187,10 +225,7 @@ TEST_F(GetFaxAddressTest, TheCallersPromptsHelpAndNameStay)
 {
     PrepareAutomation();
     // A directory file that is none: its message is shown during the call.
-    QFile damaged(FilePath(QStringLiteral("Darvel.dir")));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("not a directory");
-    damaged.close();
+    ASSERT_NO_FATAL_FAILURE(DamageDirectory());
 
     AfxSetAppName(QStringLiteral("Caller Program"));
     int callerHelp = 0;

@@ -49,6 +49,7 @@ public:
     // The host access library.
     std::function<void*(const char* name)> entryPoint;
     std::function<ITranslator*(int mode)> translator;
+    // Takes the call in the library's place; the program counts as run.
     std::function<void(const QString& system, const QString& program, const QString& parameters)> remoteProgram;
     std::function<QString(const QString& hostFolder)> localFolderOfHostFolder;
     std::function<QString(const QString& localFolder)> hostFormOfFolder;
@@ -123,12 +124,13 @@ private:
     {
         return translator ? translator(mode) : PreviousHost().CreateTranslator(mode);
     }
-    void CallRemoteProgram(const QString& system, const QString& program, const QString& parameters) const override
+    RemoteProgramResult CallRemoteProgram(const QString& system, const QString& program,
+                                          const QString& parameters) const override
     {
-        if (remoteProgram)
-            remoteProgram(system, program, parameters);
-        else
-            PreviousHost().CallRemoteProgram(system, program, parameters);
+        if (!remoteProgram)
+            return PreviousHost().CallRemoteProgram(system, program, parameters);
+        remoteProgram(system, program, parameters);
+        return {true, {}};
     }
     QString LocalFolderOfHostFolder(const QString& hostFolder) const override
     {

@@ -139,11 +139,15 @@ int ServerAccess::CallCRTWVD(CrtWvdRequest* request) const
     return result;
 }
 
-void ServerAccess::CallRemoteProgram(const QString& system, const QString& program, const QString& parameters) const
+RemoteProgramResult ServerAccess::CallRemoteProgram(const QString& system, const QString& program,
+                                                    const QString& parameters) const
 {
+    if (m_module == nullptr)
+        return {false, QStringLiteral("the host access library is not loaded")};
     const auto call = reinterpret_cast<CallRemoteProgramProc>(FindEntryPoint(MerrowEntryPoint::kCallRemoteProgram));
-    if (call)
-        call(&system, &program, &parameters);
+    if (call == nullptr)
+        return {false, QStringLiteral("the host access library cannot run programs on the Server")};
+    return {call(&system, &program, &parameters) == 1, {}};
 }
 
 QString ServerAccess::LocalFolderOfHostFolder(const QString& hostFolder) const

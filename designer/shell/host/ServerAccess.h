@@ -66,8 +66,10 @@ public:
     int CallCRTWVD(CrtWvdRequest* request) const;
 
     // Runs the program through "CallRemoteProgram", looked up when it is
-    // used; nothing without it. The library shows its own messages.
-    void CallRemoteProgram(const QString& system, const QString& program, const QString& parameters) const override;
+    // used; nothing runs without it. The library shows its own messages and
+    // gives only whether the program ran.
+    RemoteProgramResult CallRemoteProgram(const QString& system, const QString& program,
+                                          const QString& parameters) const override;
 
     // Host folder paths mapped onto the emulated host's folders, and back.
     QString LocalFolderOfHostFolder(const QString& hostFolder) const override;

@@ -108,10 +108,11 @@ TEST_F(ExportInProgramTest, ExportedFileReadsBackWithTheSamePageSettings)
     }
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(prefs.DefaultJVXVersion, 28);
-    // Auto Import was left ticked.
+    // Auto Import was left ticked; the emulated host has no system SYS, so
+    // the import is told as failed.
     const QString told = frame->GetStatusPane(0)->text();
     EXPECT_TRUE(told.startsWith(QStringLiteral("WVD REPORT7 (version 28) exported to "))) << told.toStdString();
-    EXPECT_TRUE(told.endsWith(QStringLiteral("; its import was asked of SYS."))) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("; its import on SYS failed."))) << told.toStdString();
 
     // A fresh document takes the file in; the exported one's changes go.
     {

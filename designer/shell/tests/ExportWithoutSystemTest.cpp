@@ -145,8 +145,7 @@ TEST_F(ExportWithoutSystemTest, ServerNotConfiguredIsNamedInTheLibrarysBox)
         EXPECT_EQ(box.icon, QMessageBox::Critical);
     }
     EXPECT_TRUE(QFileInfo::exists(path));
-    EXPECT_TRUE(StatusLine().endsWith(QStringLiteral("; its import was asked of NOSUCH.")))
-        << StatusLine().toStdString();
+    EXPECT_TRUE(StatusLine().endsWith(QStringLiteral("; its import on NOSUCH failed."))) << StatusLine().toStdString();
 }
 
 enum class Command {

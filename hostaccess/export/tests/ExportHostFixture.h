@@ -21,17 +21,20 @@
 
 inline const QString kSystem = QStringLiteral("KWVDSYS");
 
+// KWVDSYS with the library KWVD and its output queue QPRINT on the
+// emulated host the test's store holds.
+inline void AddExportHost()
+{
+    QString error;
+    ASSERT_TRUE(kwvd::clientaccess::InitialiseHost(kSystem, &error)) << error.toStdString();
+    ASSERT_TRUE(kwvd::clientaccess::AddOutputQueue(kSystem, QStringLiteral("KWVD"), QStringLiteral("QPRINT"), &error))
+        << error.toStdString();
+}
+
 class ExportHostFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        QString error;
-        ASSERT_TRUE(kwvd::clientaccess::InitialiseHost(kSystem, &error)) << error.toStdString();
-        ASSERT_TRUE(
-            kwvd::clientaccess::AddOutputQueue(kSystem, QStringLiteral("KWVD"), QStringLiteral("QPRINT"), &error))
-            << error.toStdString();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(AddExportHost()); }
     void TearDown() override { kwvd::clientaccess::ClearInjectedFaults(); }
 
     static std::vector<kwvd::clientaccess::SpooledFile> Queue()

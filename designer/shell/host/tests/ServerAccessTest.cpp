@@ -81,8 +81,9 @@ TEST(ServerAccess, CallCrtWvdPassesTheRequestUnderTheWaitCursor)
 }
 
 // The model runs host programs through the library the program loaded: the
-// call reaches its "CallRemoteProgram" as given, and without a library
-// nothing is called and nothing is said.
+// call reaches its "CallRemoteProgram" as given and gives back whether the
+// program ran; without a library nothing is called and nothing is said, and
+// the program did not run.
 TEST(ServerAccess, HostProgramCallsReachTheLoadedLibrary)
 {
     AppTestEnvironment env;
@@ -92,7 +93,9 @@ TEST(ServerAccess, HostProgramCallsReachTheLoadedLibrary)
     const QString system = QStringLiteral("SYS");
     const QString program = QStringLiteral("KWVD/PCWVDCL");
     const QString parameters = QStringLiteral("REPORT7 KWVD");
-    library.CallRemoteProgram(system, program, parameters);
+    const RemoteProgramResult withoutLibrary = library.CallRemoteProgram(system, program, parameters);
+    EXPECT_FALSE(withoutLibrary.ran);
+    EXPECT_EQ(withoutLibrary.reason, QStringLiteral("the host access library is not loaded"));
     EXPECT_TRUE(env.MessageTexts().isEmpty());
 
     ASSERT_TRUE(access.Load({kStubFolder}));
@@ -103,9 +106,12 @@ TEST(ServerAccess, HostProgramCallsReachTheLoadedLibrary)
     ASSERT_NE(count, nullptr);
     ASSERT_NE(last, nullptr);
     const int before = count();
-    library.CallRemoteProgram(system, program, parameters);
+    // The emulated host has no system SYS: the library says the call failed.
+    const RemoteProgramResult refused = library.CallRemoteProgram(system, program, parameters);
     EXPECT_EQ(count(), before + 1);
     EXPECT_EQ(*last(), QStringLiteral("SYS|KWVD/PCWVDCL|REPORT7 KWVD"));
+    EXPECT_FALSE(refused.ran);
+    EXPECT_TRUE(refused.reason.isEmpty()) << "the library tells its own reasons";
 }
 
 TEST(ServerAccess, FreeUnloadsAndLoadingAgainWorks)
