@@ -9,7 +9,6 @@
 #include <climits>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -27,17 +26,12 @@ std::optional<QString>& CachedName()
 }
 
 // The answer of a lookup started early, kept by the thread that makes it:
-// that thread is detached, so an exit never waits for the name service.
+// that thread is detached, so an exit never waits for the name service. Like
+// the cached name, it is asked for and started on one thread, the program's.
 std::shared_future<QString>& PendingName()
 {
     static std::shared_future<QString> pending;
     return pending;
-}
-
-std::mutex& PendingMutex()
-{
-    static std::mutex mutex;
-    return mutex;
 }
 
 QString LookUpHostName()
@@ -81,11 +75,7 @@ void GetLocalHostName(QString& name)
         return;
     }
     if (!CachedName()) {
-        std::shared_future<QString> pending;
-        {
-            const std::lock_guard<std::mutex> lock(PendingMutex());
-            pending = PendingName();
-        }
+        const std::shared_future<QString>& pending = PendingName();
         CachedName() = pending.valid() ? pending.get() : LookUpHostName();
     }
     name = *CachedName();
@@ -93,7 +83,6 @@ void GetLocalHostName(QString& name)
 
 void PrefetchLocalHostName()
 {
-    const std::lock_guard<std::mutex> lock(PendingMutex());
     if (CachedName() || PendingName().valid())
         return;
     auto answer = std::make_shared<std::promise<QString>>();
