@@ -3,6 +3,7 @@
 #include "faxclient/ui/ClientApp.h"
 #include "faxclient/ui/MainFrame.h"
 #include "platform/app/FirstPaintMark.h"
+#include "platform/app/StartupTuning.h"
 #include "platform/app/TerminationRequests.h"
 #include "platform/ui/ConsolePromptService.h"
 #include "platform/ui/qt/QtPromptService.h"
@@ -13,9 +14,11 @@
 
 int main(int argc, char* argv[])
 {
+    PrepareStartupHeap();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Client"));
     kwvd::InstallFirstPaintMark();
+    HoldPaintHelpersUntilFirstPaint();
     // Without a screen nobody could answer a box.
     if (IsHeadlessPlatform())
         SetPrompts(std::make_shared<ConsolePromptService>());

@@ -30,6 +30,8 @@ CSplashScreenEx::CSplashScreenEx(QWidget* parent)
     setObjectName(QStringLiteral("SplashScreenExClass"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The picture covers the whole window: erasing it first does nothing.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
     m_font = QFont(QStringLiteral("Arial"), 16, QFont::Normal, false);
     m_font.setUnderline(false);

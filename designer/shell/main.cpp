@@ -2,6 +2,7 @@
 
 #include "designer/shell/WVDDesignerApp.h"
 #include "platform/app/FirstPaintMark.h"
+#include "platform/app/StartupTuning.h"
 #include "platform/ui/ConsolePromptService.h"
 #include "platform/ui/qt/QtPromptService.h"
 
@@ -11,10 +12,12 @@
 
 int main(int argc, char* argv[])
 {
+    PrepareStartupHeap();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KWVD Designer"));
     QApplication::setOrganizationName(QStringLiteral("Qorvane"));
     kwvd::InstallFirstPaintMark();
+    HoldPaintHelpersUntilFirstPaint();
     // Without a screen (printing from a script) nobody could answer a box.
     if (IsHeadlessPlatform())
         SetPrompts(std::make_shared<ConsolePromptService>());
