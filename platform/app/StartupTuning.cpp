@@ -49,10 +49,19 @@ private:
 
 void PrepareStartupHeap()
 {
-    char* const before = static_cast<char*>(sbrk(0));
-    if (before == reinterpret_cast<char*>(-1))
+    char* const current = static_cast<char*>(sbrk(0));
+    if (current == reinterpret_cast<char*>(-1))
         return;
     if (mallopt(M_MMAP_THRESHOLD, kHeapImageLimit) == 0 || mallopt(M_TRIM_THRESHOLD, kHeapTrimLimit) == 0)
+        return;
+    // The room's first large page starts one page above where the
+    // allocator's top begins: the header the allocator writes there touches
+    // only that page, and the large pages above stay untouched until used.
+    // What is left of the current large page below stays unused.
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto at = reinterpret_cast<std::uintptr_t>(current);
+    const std::uintptr_t from = (at + page + kLargePage - 1) & ~(kLargePage - 1);
+    if (sbrk(static_cast<intptr_t>(from - page - at)) == reinterpret_cast<void*>(-1))
         return;
     // One growth of the heap by the whole room: a block larger than what is
     // left at its top makes the allocator ask for it and the pad together.
@@ -61,10 +70,9 @@ void PrepareStartupHeap()
     std::free(block);
     mallopt(M_TOP_PAD, kDefaultTopPad);
 
-    char* const after = static_cast<char*>(sbrk(0));
-    const auto from = (reinterpret_cast<std::uintptr_t>(before) + kLargePage - 1) & ~(kLargePage - 1);
-    if (reinterpret_cast<std::uintptr_t>(after) > from)
-        madvise(reinterpret_cast<void*>(from), reinterpret_cast<std::uintptr_t>(after) - from, MADV_HUGEPAGE);
+    const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    if (after > from)
+        madvise(reinterpret_cast<void*>(from), after - from, MADV_HUGEPAGE);
 }
 
 void HoldPaintHelpersUntilFirstPaint()
