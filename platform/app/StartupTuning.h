@@ -6,12 +6,13 @@
 // The start allocates a few megabytes: many small pieces, and images of a
 // window's size (the backing stores, the splash picture). Taken one page at
 // a time each new page costs a fault, which dominates on a virtual machine
-// whose page tables the hypervisor keeps. This grows the heap once and asks
-// the kernel for large pages there, and keeps images of up to 32 MB in the
-// heap instead of a mapping of their own (where the allocator's own
-// adjustment would bring them after the first large free anyway). Without
-// large pages in the kernel, or with an allocator of a sanitizer, nothing
-// changes. Call first thing in main, before the application object.
+// whose page tables the hypervisor keeps. This grows the heap once, from a
+// large-page boundary, and asks the kernel for large pages there, and keeps
+// images of up to 32 MB in the heap instead of a mapping of their own (where
+// the allocator's own adjustment would bring them after its first large
+// free anyway). Without large pages in the kernel, or with a sanitizer's
+// allocator, nothing changes but where images lie. Call first thing in
+// main, before the application object and before any other thread starts.
 void PrepareStartupHeap();
 
 // Qt's raster engine hands a fill or blend of more than about a hundred
