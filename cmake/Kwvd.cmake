@@ -160,6 +160,10 @@ function(kwvd_add_fuzz_target target)
     add_executable(${target} ${ARG_SOURCES})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   elseif(KWVD_BUILD_TESTS)
+    # A file of its own even in a unity build: its weak reference to the
+    # target's LLVMFuzzerInitialize must not meet the definition.
+    set_source_files_properties("${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzReplayMain.cpp"
+      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     add_executable(${target} ${ARG_SOURCES} "${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzReplayMain.cpp")
   else()
     return()

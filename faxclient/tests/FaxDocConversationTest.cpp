@@ -130,7 +130,9 @@ TEST_F(FaxDocOverTheHost, PagesTheHostNeverSendsCloseTheFaxWithOneMessage)
     RegisterFake(R"({"version": "3.10", "idleSeconds": 60,
                      "entries": [{"fields": {"Ref": "ABC123", "Status": "S"}}],
                      "faults": [{"request": 5, "unanswered": true}]})");
-    requestBound = std::chrono::milliseconds(1000);
+    // The bound covers starting the fake too, which a loaded machine (the
+    // sanitizer build beside other tests) has taken over a second for.
+    requestBound = std::chrono::milliseconds(3000);
     auto app = StartApp();
     ScopedRegistryFolder registry;
     CQrecord::ResetShared();

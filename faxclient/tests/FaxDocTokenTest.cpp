@@ -6,6 +6,15 @@
 
 #include <ostream>
 
+// In the type's namespace, where the test framework looks for a printer.
+void PrintTo(const FaxToken& token, std::ostream* os)
+{
+    *os << (token.kind == FaxToken::Kind::Text      ? "text"
+            : token.kind == FaxToken::Kind::Control ? "control"
+                                                    : "image")
+        << " \"" << token.text << "\"";
+}
+
 namespace {
 
 struct TokenCase
@@ -19,14 +28,6 @@ struct TokenCase
 void PrintTo(const TokenCase& c, std::ostream* os)
 {
     *os << c.name;
-}
-
-void PrintTo(const FaxToken& token, std::ostream* os)
-{
-    *os << (token.kind == FaxToken::Kind::Text      ? "text"
-            : token.kind == FaxToken::Kind::Control ? "control"
-                                                    : "image")
-        << " \"" << token.text << "\"";
 }
 
 using K = FaxToken::Kind;

@@ -306,8 +306,9 @@ TEST_F(Qrecord, TextsWiderThanTheirHostBytesKeepEveryCharacter)
     // Asked twice: decoded, then as kept.
     for (int pass = 0; pass < 2; ++pass) {
         for (int field = 0; field < QueueRecord::kFieldCount; ++field) {
-            if (QueueRecord::Type(field) == QueueRecord::FieldType::Text)
+            if (QueueRecord::Type(field) == QueueRecord::FieldType::Text) {
                 EXPECT_EQ(record.GetField(field), expected[static_cast<size_t>(field)]) << field << " pass " << pass;
+            }
         }
     }
     EXPECT_EQ(record.ToHostText(), host);

@@ -189,8 +189,9 @@ TEST_F(FaxAddressDlgTest, AnUnknownNameAsksThenOpensTheDirectoryControl)
         Add(QStringLiteral("Acme"));
         EXPECT_EQ(confirmations, c.asked) << c.name;
         EXPECT_EQ(directoryNames.size(), static_cast<std::size_t>(c.directoryShown)) << c.name;
-        if (!directoryNames.empty())
+        if (!directoryNames.empty()) {
             EXPECT_EQ(directoryNames[0], "Acme") << c.name;
+        }
         ASSERT_EQ(dialog.Recipients().size(), c.recipients) << c.name;
         if (c.recipients == 1) {
             EXPECT_EQ(dialog.Recipients()[0].company, "Acme Ltd") << c.name;

@@ -168,8 +168,9 @@ TEST_P(HistorySave, WritesOnlyAChangedHistoryAndKeepsEveryEntry)
     again.m_nMaxCount = 50;
     again.LoadSearchStrings(HKEY_CURRENT_USER, kHistory);
     EXPECT_EQ(again.SearchStrings(), expected) << c.name;
-    if (c.written)
+    if (c.written) {
         EXPECT_EQ(m_store.ReadText(*key, QStringLiteral("SearchString%1").arg(expected.size() - 1)), expected.last());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HistorySave, ::testing::ValuesIn(kSaveCases), NamedByRow);

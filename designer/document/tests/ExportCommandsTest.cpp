@@ -397,8 +397,9 @@ TEST_P(DefaultExportFolderTest, PreferenceThenSystemThenQSystemThenMessage)
     ASSERT_TRUE(QDir().mkpath(env.prefs.DefaultDocDirectory));
     env.prefs.SetDefaultExportPath(c.preference[0] ? env.folder.filePath(QString::fromLatin1(c.preference))
                                                    : QString());
-    if (c.preference[0] && c.preferenceExists)
+    if (c.preference[0] && c.preferenceExists) {
         ASSERT_TRUE(QDir().mkpath(env.folder.filePath(QString::fromLatin1(c.preference))));
+    }
     std::map<QString, QString> folders;
     for (const char* host : c.reachable) {
         const QString local = env.folder.filePath(QString::fromLatin1(host).remove(u'\\'));

@@ -211,8 +211,9 @@ TEST_F(SpooledFileReadTest, LinesOfAShownPageStandOnTheirOwn)
         }
         // Each text ends where its line does, for callers of the raw units.
         for (const QString& line : *page)
-            if (!line.isNull())
+            if (!line.isNull()) {
                 EXPECT_EQ(line.utf16()[line.size()], 0) << line.toStdString();
+            }
 
         // Lines changed in place, one grown past the texts after it.
         (*page)[1] += u" and more than the lines below hold"_qs;

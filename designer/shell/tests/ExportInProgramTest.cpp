@@ -294,8 +294,9 @@ TEST_P(InvalidMemberName, IsOfferedInItsValidForm)
                                             "characters in length."));
     EXPECT_EQ(question.buttons, (QStringList{"Yes", "No"}));
     EXPECT_EQ(question.icon, QMessageBox::Warning);
-    if (!c.exported)
+    if (!c.exported) {
         EXPECT_EQ(dialogs.Shown()[2].kind, QStringLiteral("CExportToAS400Dialog"));
+    }
     EXPECT_EQ(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("MYREPORT.jvx"))), c.exported);
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("my report.jvx"))));
     EXPECT_EQ(Doc()->WvdName().GetValue().trimmed() == QStringLiteral("MYREPORT"), c.exported);

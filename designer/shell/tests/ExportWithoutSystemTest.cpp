@@ -202,8 +202,9 @@ TEST_P(ChooserFolder, OpensInTheExportFolderOrTheDocumentsFolder)
     const int boxes = c.told ? 1 : 0;
     ASSERT_EQ(dialogs.Count(), boxes + 1) << dialogs.Texts().join(u'|').toStdString();
     const std::vector<ShownDialog> shown = dialogs.Shown();
-    if (c.told)
+    if (c.told) {
         EXPECT_EQ(shown[0].icon, QMessageBox::Information);
+    }
     EXPECT_EQ(Canonical(shown[boxes].folder), Canonical(expected));
 }
 

@@ -126,8 +126,9 @@ TEST_P(SaveChooserInProgram, OpensInTheRightFolderWithTheNameAndTypes)
         ASSERT_TRUE(QDir(env.folder.path()).mkpath(QString::fromLatin1(c.savedIn)));
         const QString path = QDir(Folder(c.savedIn)).filePath(QStringLiteral("invoice.wvd"));
         ASSERT_TRUE(doc->DoSave(path, TRUE));
-        if (c.savedFolderGoes)
+        if (c.savedFolderGoes) {
             ASSERT_TRUE(QDir(Folder(c.savedIn)).removeRecursively());
+        }
     }
     doc->SetModifiedFlag(TRUE);
     const QString before = doc->GetPathName();

@@ -69,8 +69,8 @@ struct Case
     QByteArray before; // the file; "<missing>" for none
     UniqueNameStatus status;
     const char* letters;
-    QByteArray after;  // the file afterwards
-    QByteArray record; // the record at fault, as shown
+    QByteArray after;       // the file afterwards
+    QByteArray record = {}; // the record at fault, as shown
 };
 
 const QByteArray kMissing = "<missing>";
