@@ -17,6 +17,18 @@
 
 namespace {
 
+// Restores the pool's size a test changed.
+struct PoolSize
+{
+    int size = QThreadPool::globalInstance()->maxThreadCount();
+    ~PoolSize() { QThreadPool::globalInstance()->setMaxThreadCount(size); }
+};
+
+} // namespace
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+namespace {
+
 // The flags of the mapping that holds the address, from /proc/self/smaps.
 std::string MappingFlags(const void* address)
 {
@@ -35,14 +47,8 @@ std::string MappingFlags(const void* address)
     return {};
 }
 
-// Restores the pool's size a test changed.
-struct PoolSize
-{
-    int size = QThreadPool::globalInstance()->maxThreadCount();
-    ~PoolSize() { QThreadPool::globalInstance()->setMaxThreadCount(size); }
-};
-
 } // namespace
+#endif
 
 TEST(StartupHeap, GrowsOnceAdvisedForLargePagesAndKeepsImagesInIt)
 {

@@ -133,7 +133,7 @@ protected:
         if (cwbDQ_Open(queue, "KWVD", "KWVDSYS", &handle, 0) != kCwbOk)
             return 10;
         for (int i = 0; i < count; ++i) {
-            char text[16];
+            char text[24];
             std::snprintf(text, sizeof text, "entry %03d", i);
             Bytes bytes = ToBytes(text);
             cwbDQ_Data data = 0;
