@@ -1,4 +1,5 @@
 #include "designer/document/XmlHttp.h"
+#include "platform/framework/LibrarySymbol.h"
 
 #include <curl/curl.h>
 #include <dlfcn.h>
@@ -47,13 +48,6 @@ struct CurlApi
     decltype(&::curl_free) free = nullptr;
 };
 
-template <typename T>
-bool Bind(void* library, const char* name, T* entry)
-{
-    *entry = reinterpret_cast<T>(dlsym(library, name));
-    return *entry != nullptr;
-}
-
 // The library's entry points, or null when it cannot be loaded; loaded and
 // initialised once, kept for the life of the process.
 const CurlApi* Curl()
@@ -63,18 +57,21 @@ const CurlApi* Curl()
         if (library == nullptr)
             return nullptr;
         static CurlApi bound;
-        const bool whole =
-            Bind(library, "curl_global_init", &bound.global_init) && Bind(library, "curl_easy_init", &bound.easy_init)
-            && Bind(library, "curl_easy_setopt", &bound.easy_setopt)
-            && Bind(library, "curl_easy_perform", &bound.easy_perform)
-            && Bind(library, "curl_easy_getinfo", &bound.easy_getinfo)
-            && Bind(library, "curl_easy_cleanup", &bound.easy_cleanup)
-            && Bind(library, "curl_easy_strerror", &bound.easy_strerror)
-            && Bind(library, "curl_slist_append", &bound.slist_append)
-            && Bind(library, "curl_slist_free_all", &bound.slist_free_all) && Bind(library, "curl_url", &bound.url)
-            && Bind(library, "curl_url_cleanup", &bound.url_cleanup) && Bind(library, "curl_url_set", &bound.url_set)
-            && Bind(library, "curl_url_get", &bound.url_get) && Bind(library, "curl_url_strerror", &bound.url_strerror)
-            && Bind(library, "curl_free", &bound.free);
+        const bool whole = kwvd::BindSymbol(library, "curl_global_init", &bound.global_init)
+                           && kwvd::BindSymbol(library, "curl_easy_init", &bound.easy_init)
+                           && kwvd::BindSymbol(library, "curl_easy_setopt", &bound.easy_setopt)
+                           && kwvd::BindSymbol(library, "curl_easy_perform", &bound.easy_perform)
+                           && kwvd::BindSymbol(library, "curl_easy_getinfo", &bound.easy_getinfo)
+                           && kwvd::BindSymbol(library, "curl_easy_cleanup", &bound.easy_cleanup)
+                           && kwvd::BindSymbol(library, "curl_easy_strerror", &bound.easy_strerror)
+                           && kwvd::BindSymbol(library, "curl_slist_append", &bound.slist_append)
+                           && kwvd::BindSymbol(library, "curl_slist_free_all", &bound.slist_free_all)
+                           && kwvd::BindSymbol(library, "curl_url", &bound.url)
+                           && kwvd::BindSymbol(library, "curl_url_cleanup", &bound.url_cleanup)
+                           && kwvd::BindSymbol(library, "curl_url_set", &bound.url_set)
+                           && kwvd::BindSymbol(library, "curl_url_get", &bound.url_get)
+                           && kwvd::BindSymbol(library, "curl_url_strerror", &bound.url_strerror)
+                           && kwvd::BindSymbol(library, "curl_free", &bound.free);
         if (!whole || bound.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
             dlclose(library);
             return nullptr;

@@ -1,4 +1,5 @@
 #include "faxclient/ui/SingleInstance.h"
+#include "platform/framework/UniqueFd.h"
 
 #include <QDeadlineTimer>
 #include <QDebug>
@@ -42,51 +43,28 @@ public:
         if (folder.isEmpty())
             folder = QDir::tempPath();
         const QByteArray path = QFile::encodeName(folder + u'/' + serverName + QLatin1String(".lock"));
-        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd < 0)
+        m_file.Reset(::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        if (!m_file.IsOpen())
             return;
         int rc;
         do {
-            rc = ::flock(m_fd, LOCK_EX);
+            rc = ::flock(m_file.Get(), LOCK_EX);
         } while (rc != 0 && errno == EINTR);
-        if (rc != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
+        if (rc != 0)
+            m_file.Reset();
     }
-    ~ClaimLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    ClaimLock(const ClaimLock&) = delete;
-    ClaimLock& operator=(const ClaimLock&) = delete;
 
-    bool Held() const { return m_fd >= 0; }
+    bool Held() const { return m_file.IsOpen(); }
 
 private:
-    int m_fd = -1;
+    kwvd::UniqueFd m_file;
 };
 
-// A socket closed when the scope ends unless it was handed on.
-class ScopedSocket
+// A local stream socket of ours, not blocking.
+kwvd::UniqueFd NewSocket()
 {
-public:
-    ScopedSocket() : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {}
-    ~ScopedSocket()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    ScopedSocket(const ScopedSocket&) = delete;
-    ScopedSocket& operator=(const ScopedSocket&) = delete;
-
-    int Get() const { return m_fd; }
-    int Release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
+    return kwvd::UniqueFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+}
 
 // The address of a socket file, or none when the path does not fit: a path
 // cut short names another file, one that somebody else may have made.
@@ -147,23 +125,22 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    int Fd() const { return m_fd; }
-    bool Open() const { return m_fd >= 0; }
+    int Fd() const { return m_fd.Get(); }
+    bool Open() const { return m_fd.IsOpen(); }
     QSocketNotifier& Notifier() { return m_notifier; }
     void Close()
     {
-        if (m_fd < 0)
+        if (!m_fd.IsOpen())
             return;
         // Unwatched before it closes: the number may come back at the next accept.
         m_notifier.setEnabled(false);
-        ::close(m_fd);
-        m_fd = -1;
+        m_fd.Reset();
     }
 
     QByteArray received;
 
 private:
-    int m_fd;
+    kwvd::UniqueFd m_fd;
     QSocketNotifier m_notifier;
 };
 
@@ -204,7 +181,7 @@ CSingleInstance::Claim CSingleInstance::ClaimInstance()
 bool CSingleInstance::AskRunningInstance()
 {
     const std::optional<sockaddr_un> address = AddressOf(QFile::encodeName(SocketPath(m_name)));
-    ScopedSocket socket;
+    const kwvd::UniqueFd socket = NewSocket();
     if (!address || socket.Get() < 0)
         return false;
     // A full backlog is a busy instance, not a missing one.
@@ -258,7 +235,7 @@ bool CSingleInstance::Listen()
     }
     const QByteArray staged = folder + "/s";
     const std::optional<sockaddr_un> address = AddressOf(staged);
-    ScopedSocket socket;
+    kwvd::UniqueFd socket = NewSocket();
     struct stat made
     {};
     const bool listening = socket.Get() >= 0 && ::bind(socket.Get(), AsSockaddr(*address), sizeof(*address)) == 0

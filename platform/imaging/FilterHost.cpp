@@ -1,4 +1,5 @@
 #include "platform/imaging/FilterHost.h"
+#include "platform/framework/LibrarySymbol.h"
 
 #include <dlfcn.h>
 
@@ -35,13 +36,6 @@ std::string Upper(std::string text)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return text;
-}
-
-template <typename T>
-bool Find(void* module, const char* name, T* entry)
-{
-    *entry = reinterpret_cast<T>(dlsym(module, name));
-    return *entry != nullptr;
 }
 
 } // namespace
@@ -84,10 +78,10 @@ const ExportFilter* FilterHost::Export(const std::string& type)
     ExportFilter filter;
     filter.module = Load("PT31X" + key + ".so");
     PTXDLget_ext_fn getExt = nullptr;
-    if (!filter.module || !Find(filter.module, "PTXDLget_ext", &getExt)
-        || !Find(filter.module, "PTXDLbegin_write", &filter.beginWrite)
-        || !Find(filter.module, "PTXDLwrite_block", &filter.writeBlock)
-        || !Find(filter.module, "PTXDLend_write", &filter.endWrite)) {
+    if (!filter.module || !kwvd::BindSymbol(filter.module, "PTXDLget_ext", &getExt)
+        || !kwvd::BindSymbol(filter.module, "PTXDLbegin_write", &filter.beginWrite)
+        || !kwvd::BindSymbol(filter.module, "PTXDLwrite_block", &filter.writeBlock)
+        || !kwvd::BindSymbol(filter.module, "PTXDLend_write", &filter.endWrite)) {
         if (filter.module)
             dlclose(filter.module);
         m_missing["X" + key] = true;
@@ -113,12 +107,13 @@ const ImportFilter* FilterHost::Import(const std::string& type)
         return nullptr;
     ImportFilter filter;
     filter.module = Load("PT31" + key + ".so");
-    if (!filter.module || !Find(filter.module, "PTDLverify_img", &filter.verify)
-        || !Find(filter.module, "PTDLinit_image", &filter.initImage)
-        || !Find(filter.module, "PTDLclose_image", &filter.closeImage)
-        || !Find(filter.module, "PTDLread_rows", &filter.readRows)
-        || !Find(filter.module, "PTDLset_row", &filter.setRow) || !Find(filter.module, "PTDLset_page", &filter.setPage)
-        || !Find(filter.module, "PTDLbuildDIBhead", &filter.buildHeader)) {
+    if (!filter.module || !kwvd::BindSymbol(filter.module, "PTDLverify_img", &filter.verify)
+        || !kwvd::BindSymbol(filter.module, "PTDLinit_image", &filter.initImage)
+        || !kwvd::BindSymbol(filter.module, "PTDLclose_image", &filter.closeImage)
+        || !kwvd::BindSymbol(filter.module, "PTDLread_rows", &filter.readRows)
+        || !kwvd::BindSymbol(filter.module, "PTDLset_row", &filter.setRow)
+        || !kwvd::BindSymbol(filter.module, "PTDLset_page", &filter.setPage)
+        || !kwvd::BindSymbol(filter.module, "PTDLbuildDIBhead", &filter.buildHeader)) {
         if (filter.module)
             dlclose(filter.module);
         m_missing[key] = true;

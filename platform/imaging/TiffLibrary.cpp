@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include "platform/framework/LibrarySymbol.h"
+
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -21,15 +23,6 @@ struct Loaded
     std::string failure;
 };
 
-template <typename T>
-bool Bind(void* library, const char* name, T* entry, std::string* missing)
-{
-    *entry = reinterpret_cast<T>(dlsym(library, name));
-    if (*entry == nullptr)
-        *missing = name;
-    return *entry != nullptr;
-}
-
 Loaded Load()
 {
     const char* configured = std::getenv("KWVD_TIFF_LIBRARY");
@@ -44,23 +37,26 @@ Loaded Load()
     }
     TiffLibrary& api = loaded.api;
     std::string missing;
-    loaded.whole = Bind(library, "TIFFOpen", &api.TIFFOpen, &missing)
-                   && Bind(library, "TIFFClientOpen", &api.TIFFClientOpen, &missing)
-                   && Bind(library, "TIFFClose", &api.TIFFClose, &missing)
-                   && Bind(library, "TIFFSetWarningHandler", &api.TIFFSetWarningHandler, &missing)
-                   && Bind(library, "TIFFSetErrorHandler", &api.TIFFSetErrorHandler, &missing)
-                   && Bind(library, "TIFFNumberOfDirectories", &api.TIFFNumberOfDirectories, &missing)
-                   && Bind(library, "TIFFSetDirectory", &api.TIFFSetDirectory, &missing)
-                   && Bind(library, "TIFFGetField", &api.TIFFGetField, &missing)
-                   && Bind(library, "TIFFGetFieldDefaulted", &api.TIFFGetFieldDefaulted, &missing)
-                   && Bind(library, "TIFFSetField", &api.TIFFSetField, &missing)
-                   && Bind(library, "TIFFScanlineSize", &api.TIFFScanlineSize, &missing)
-                   && Bind(library, "TIFFReadScanline", &api.TIFFReadScanline, &missing)
-                   && Bind(library, "TIFFReadRGBAImageOriented", &api.TIFFReadRGBAImageOriented, &missing)
-                   && Bind(library, "TIFFWriteScanline", &api.TIFFWriteScanline, &missing)
-                   && Bind(library, "TIFFWriteDirectory", &api.TIFFWriteDirectory, &missing)
-                   && Bind(library, "TIFFRawStripSize", &api.TIFFRawStripSize, &missing)
-                   && Bind(library, "TIFFReadRawStrip", &api.TIFFReadRawStrip, &missing);
+    const auto Bind = [&missing](void* from, const char* symbol, auto* entry) {
+        if (!BindSymbol(from, symbol, entry))
+            missing = symbol;
+        return missing.empty();
+    };
+    loaded.whole =
+        Bind(library, "TIFFOpen", &api.TIFFOpen) && Bind(library, "TIFFClientOpen", &api.TIFFClientOpen)
+        && Bind(library, "TIFFClose", &api.TIFFClose)
+        && Bind(library, "TIFFSetWarningHandler", &api.TIFFSetWarningHandler)
+        && Bind(library, "TIFFSetErrorHandler", &api.TIFFSetErrorHandler)
+        && Bind(library, "TIFFNumberOfDirectories", &api.TIFFNumberOfDirectories)
+        && Bind(library, "TIFFSetDirectory", &api.TIFFSetDirectory) && Bind(library, "TIFFGetField", &api.TIFFGetField)
+        && Bind(library, "TIFFGetFieldDefaulted", &api.TIFFGetFieldDefaulted)
+        && Bind(library, "TIFFSetField", &api.TIFFSetField) && Bind(library, "TIFFScanlineSize", &api.TIFFScanlineSize)
+        && Bind(library, "TIFFReadScanline", &api.TIFFReadScanline)
+        && Bind(library, "TIFFReadRGBAImageOriented", &api.TIFFReadRGBAImageOriented)
+        && Bind(library, "TIFFWriteScanline", &api.TIFFWriteScanline)
+        && Bind(library, "TIFFWriteDirectory", &api.TIFFWriteDirectory)
+        && Bind(library, "TIFFRawStripSize", &api.TIFFRawStripSize)
+        && Bind(library, "TIFFReadRawStrip", &api.TIFFReadRawStrip);
     if (!loaded.whole) {
         dlclose(library);
         loaded.failure = "TIFF files cannot be read or written: " + name + " has no " + missing;

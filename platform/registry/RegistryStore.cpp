@@ -1,6 +1,7 @@
 #include "platform/registry/RegistryStore.h"
 
 #include "platform/framework/DamagedFileKeeper.h"
+#include "platform/framework/UniqueFd.h"
 #include "platform/registry/RegistryFormat.h"
 #include "platform/registry/RegistryNode.h"
 #include "platform/ui/MessageFormat.h"
@@ -38,37 +39,6 @@ void Warn(const QString& message)
 {
     qWarning().noquote() << "registry:" << message;
 }
-
-class UniqueFd
-{
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : m_fd(fd) {}
-    ~UniqueFd() { Reset(); }
-
-    UniqueFd(UniqueFd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept
-    {
-        if (this != &other) {
-            Reset();
-            m_fd = std::exchange(other.m_fd, -1);
-        }
-        return *this;
-    }
-
-    int Get() const { return m_fd; }
-    bool IsOpen() const { return m_fd >= 0; }
-
-    void Reset()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd = -1;
-};
 
 // One root's file as last read.
 struct RootState

@@ -4,6 +4,8 @@
 // chooses and reads what the instance answers. The instance runs in the
 // test's own thread, so every wait here turns the event loop.
 
+#include "platform/framework/UniqueFd.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -48,12 +50,9 @@ inline sockaddr_un LocalAddress(const QString& path)
 inline bool LeaveDeadSocketFile(const QString& path)
 {
     const sockaddr_un address = LocalAddress(path);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const bool bound = fd >= 0 && address.sun_family == AF_UNIX
-                       && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return bound;
+    const kwvd::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return fd.IsOpen() && address.sun_family == AF_UNIX
+           && ::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
 }
 
 class InstancePeer
@@ -62,17 +61,14 @@ public:
     explicit InstancePeer(const QString& socketPath)
     {
         const sockaddr_un address = LocalAddress(socketPath);
-        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (m_fd < 0 || address.sun_family != AF_UNIX
-            || ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0
-            || ::fcntl(m_fd, F_SETFL, O_NONBLOCK) != 0)
+        m_fd.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (!m_fd.IsOpen() || address.sun_family != AF_UNIX
+            || ::connect(m_fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0
+            || ::fcntl(m_fd.Get(), F_SETFL, O_NONBLOCK) != 0)
             Close();
     }
-    ~InstancePeer() { Close(); }
-    InstancePeer(const InstancePeer&) = delete;
-    InstancePeer& operator=(const InstancePeer&) = delete;
 
-    bool Connected() const { return m_fd >= 0; }
+    bool Connected() const { return m_fd.IsOpen(); }
 
     // Sends the bytes and turns the event loop until the instance has taken
     // them all in or closed its end: each piece reaches it as a read of its own.
@@ -82,13 +78,13 @@ public:
         ProcessEventsUntil([&] {
             while (sent < bytes.size()) {
                 const ssize_t n =
-                    ::send(m_fd, bytes.constData() + sent, std::size_t(bytes.size() - sent), MSG_NOSIGNAL);
+                    ::send(m_fd.Get(), bytes.constData() + sent, std::size_t(bytes.size() - sent), MSG_NOSIGNAL);
                 if (n <= 0)
                     return n < 0 && errno != EAGAIN && errno != EINTR; // dropped: nothing more goes
                 sent += n;
             }
             int unread = 0;
-            return ::ioctl(m_fd, SIOCOUTQ, &unread) != 0 || unread == 0;
+            return ::ioctl(m_fd.Get(), SIOCOUTQ, &unread) != 0 || unread == 0;
         });
     }
 
@@ -99,7 +95,7 @@ public:
         m_ended = ProcessEventsUntil(
             [&] {
                 char bytes[256];
-                const ssize_t n = ::recv(m_fd, bytes, sizeof(bytes), 0);
+                const ssize_t n = ::recv(m_fd.Get(), bytes, sizeof(bytes), 0);
                 if (n > 0)
                     answer.append(bytes, n);
                 return n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR);
@@ -110,14 +106,9 @@ public:
     // Whether the last ReadToEnd saw the instance close its end.
     bool Ended() const { return m_ended; }
 
-    void Close()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
+    void Close() { m_fd.Reset(); }
 
 private:
-    int m_fd = -1;
+    kwvd::UniqueFd m_fd;
     bool m_ended = false;
 };
