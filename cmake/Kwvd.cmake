@@ -81,6 +81,33 @@ function(kwvd_link_member member)
   endforeach()
 endfunction()
 
+# kwvd_add_desktop_tests(<target> <folder> <libs>...): the desktop lane of a
+# folder's tests, from <folder>/tests/desktop/*.cpp: what depends on a window
+# manager (which window is active, where the next key goes, how long a window
+# lives). One program, labelled "desktop", run by tests/desktop/run-in-desktop
+# on a virtual X display of its own with openbox, so the lane's programs run
+# side by side; a failed case leaves a picture of the screen under
+# build/screenshots/desktop.
+function(kwvd_add_desktop_tests target dir)
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/tests/desktop/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target} ${sources} "${CMAKE_SOURCE_DIR}/tests/desktop/DesktopTestMain.cpp")
+  set_source_files_properties("${CMAKE_SOURCE_DIR}/tests/desktop/DesktopTestMain.cpp"
+                              TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  target_link_libraries(${target} PRIVATE ${ARGN} Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
+  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${target} PRIVATE
+    KWVD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    KWVD_TEST_DATA_DIR="${dir}/tests/data"
+    KWVD_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+  add_test(NAME ${target}
+           COMMAND /usr/bin/env ${KWVD_TEST_ENV} GTEST_BRIEF=1
+                   "${CMAKE_SOURCE_DIR}/tests/desktop/run-in-desktop" $<TARGET_FILE:${target}>)
+  set_tests_properties(${target} PROPERTIES TIMEOUT 900 LABELS desktop)
+endfunction()
+
 # kwvd_add_tests(<target> [DIR <folder>] LINK <libs>...): one GoogleTest program
 # from <folder>/tests/*.cpp (default: this folder), registered with CTest as
 # one test under the program's name that runs every case in one process (a
@@ -96,6 +123,7 @@ function(kwvd_add_tests target)
   if(NOT ARG_DIR)
     set(ARG_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
+  kwvd_add_desktop_tests(${target}_desktop "${ARG_DIR}" ${ARG_LINK})
   file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/tests/*.cpp")
   if(NOT sources)
     return()

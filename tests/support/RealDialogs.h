@@ -5,9 +5,12 @@
 // every modal window the process shows, the program's own dialogs too. Each
 // one is recorded (its kind, title, text, buttons, icon, the widget with the
 // focus) and answered from the queue of DialogAnswer the test gave, with
-// real key and mouse events once the window is shown and active; once it
-// closes, the window under it is active again, as a window manager makes it
-// (the offscreen platform leaves no window active). A modal
+// real key and mouse events once the window is shown and active. On the
+// offscreen platform, which has no window manager, the driver makes the
+// window under a closed dialog active again itself, as a window manager
+// would; in the desktop lane (tests/support/DesktopLane.h) the window manager
+// does, and the driver never activates a window, so where the user's next
+// key goes is what the program and the window manager make it. A modal
 // window with no answer queued is closed as a user who backs out would
 // (Escape) and fails the test; so does one that stays open after its answer,
 // and a chain of boxes that does not end is cut off after a bound. A test
@@ -57,6 +60,7 @@ struct ShownDialog
     QString selectedNameFilter;
     QString answer;       // what the user did, or "unexpected"
     bool expected = true; // an answer was queued for it
+    bool active = false;  // it was the active window when answered
 };
 
 inline void PrintTo(const ShownDialog& d, std::ostream* os)
@@ -242,8 +246,13 @@ public:
     };
 
     explicit RealDialogs(Prompts prompts = Prompts::Install) : RealDialogs(prompts, Bounds()) {}
-    RealDialogs(Prompts prompts, Bounds bounds) : m_bounds(bounds)
+    RealDialogs(Prompts prompts, Bounds bounds)
+        : m_bounds(bounds), m_windowManager(qEnvironmentVariableIntValue("KWVD_DESKTOP_LANE") == 1
+                                            && QGuiApplication::platformName() == QLatin1String("xcb"))
     {
+        // A window manager may take a moment to map and activate a window.
+        if (m_windowManager && m_bounds.answerAfterMs < 5000)
+            m_bounds.answerAfterMs = 5000;
         if (prompts == Prompts::Install)
             m_scope.emplace(std::make_shared<QtPromptService>());
         qApp->installEventFilter(this);
@@ -377,9 +386,11 @@ private:
     // A window manager gives the activation back to the window under a
     // dialog that closes; the offscreen platform leaves none active, which no
     // user meets. As with a window manager, it comes back after the events
-    // already posted.
+    // already posted. In the desktop lane the real window manager decides.
     void Closed(QWidget* dialog)
     {
+        if (m_windowManager)
+            return;
         for (const Entry& entry : m_entries) {
             if (entry.dialog != dialog || !entry.returnTo)
                 continue;
@@ -491,6 +502,7 @@ private:
     {
         QPointer<QWidget> dialog = m_entries[index].dialog;
         m_entries[index].shown = Describe(dialog);
+        m_entries[index].shown.active = QApplication::activeWindow() == dialog;
         if (QWidget* focus = real_dialogs_detail::KeyTarget(dialog))
             m_entries[index].shown.focus =
                 QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char(' ') + focus->objectName();
@@ -526,6 +538,7 @@ private:
     }
 
     Bounds m_bounds;
+    bool m_windowManager = false; // the desktop lane: the window manager activates windows
     std::optional<ScopedPromptService> m_scope;
     QTimer m_timer;
     std::deque<DialogAnswer> m_answers;

@@ -1,0 +1,196 @@
+#pragma once
+// A user's keys and clicks in the desktop lane (tests/desktop/run-in-desktop:
+// a virtual X display with a real window manager). They go through the X
+// server (XTEST, by xdotool), so they land where the window manager and the
+// X server send a user's: in the window that holds the keyboard, on the
+// window under the pointer. A test then checks where they landed, not only
+// which box was shown.
+//
+// Each call ends with a marker key (XF86Launch9, which no window of ours takes and the virtual display's keymap has) and
+// returns once the marker has been delivered, so every key before it has
+// been handled; the marker never reaches a widget. When the keyboard is held
+// by no window of this process the marker never comes: the call gives up
+// after its bound and says so.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// True when the test runs on the desktop lane's display.
+inline bool InDesktopLane()
+{
+    return qEnvironmentVariableIntValue("KWVD_DESKTOP_LANE") == 1
+           && QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// Where each key of one call landed: the widget that got its release first
+// (the focus widget of the window holding the keyboard), in order.
+struct LandedKeys
+{
+    std::vector<QPointer<QWidget>> widgets; // one per key released, the marker excluded
+    bool delivered = false;                 // the marker arrived: the keyboard is held by a window of ours
+    QPointer<QWidget> markerWidget;         // where the marker itself landed
+
+    // Where the last key (or, for a call with none, the marker) landed.
+    QWidget* Last() const { return widgets.empty() ? markerWidget.data() : widgets.back().data(); }
+};
+
+namespace desktop_lane_detail {
+
+// Watches the process's spontaneous key releases (those the window system
+// delivered) until the marker's.
+class KeyWatcher : public QObject
+{
+public:
+    KeyWatcher() { qApp->installEventFilter(this); }
+    ~KeyWatcher() override { qApp->removeEventFilter(this); }
+    KeyWatcher(const KeyWatcher&) = delete;
+    KeyWatcher& operator=(const KeyWatcher&) = delete;
+
+    LandedKeys landed;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+            || !event->spontaneous())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool marker = key->key() == Qt::Key_Launch9;
+        // The window system's event reaches the QWindow first, which hands
+        // the widget with the focus an event of its own.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr)
+            return false;
+        if (type != QEvent::KeyRelease)
+            return marker; // the marker reaches no widget
+        // A release not taken is passed to the parents; only its first
+        // receiver is where the key landed.
+        const bool sameEvent = key == m_lastEvent && key->timestamp() == m_lastTimestamp && m_lastWidget
+                               && m_lastWidget != widget && widget->isAncestorOf(m_lastWidget);
+        m_lastEvent = key;
+        m_lastTimestamp = key->timestamp();
+        m_lastWidget = widget;
+        if (sameEvent || key->isAutoRepeat())
+            return marker;
+        if (marker) {
+            landed.delivered = true;
+            landed.markerWidget = widget;
+            return true;
+        }
+        if (key->key() != Qt::Key_Shift && key->key() != Qt::Key_Control && key->key() != Qt::Key_Alt
+            && key->key() != Qt::Key_Meta)
+            landed.widgets.emplace_back(widget);
+        return false;
+    }
+
+private:
+    const QKeyEvent* m_lastEvent = nullptr;
+    quint64 m_lastTimestamp = 0;
+    QPointer<QWidget> m_lastWidget;
+};
+
+inline bool RunXdotool(const QStringList& arguments)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    if (!xdotool.waitForFinished(10000) || xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0) {
+        ADD_FAILURE() << "xdotool " << arguments.join(QLatin1Char(' ')).toStdString()
+                      << " failed: " << xdotool.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
+}
+
+inline LandedKeys SendThenMarker(const QStringList& arguments, int boundMs)
+{
+    KeyWatcher watcher;
+    if (!arguments.isEmpty() && !RunXdotool(arguments))
+        return watcher.landed;
+    if (!RunXdotool({QStringLiteral("key"), QStringLiteral("XF86Launch9")}))
+        return watcher.landed;
+    QElapsedTimer clock;
+    clock.start();
+    while (!watcher.landed.delivered && clock.elapsed() < boundMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return watcher.landed;
+}
+
+} // namespace desktop_lane_detail
+
+// Keys pressed as a user presses them, in xdotool's names: "Delete", "Tab",
+// "Return", "Escape", "ctrl+f", "alt+h", "F1".
+inline LandedKeys PressKeys(const QStringList& keys, int boundMs = 5000)
+{
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")};
+    arguments += keys;
+    return desktop_lane_detail::SendThenMarker(arguments, boundMs);
+}
+
+inline LandedKeys PressKey(const QString& key, int boundMs = 5000)
+{
+    return PressKeys(QStringList{key}, boundMs);
+}
+
+// Text typed as a user types it.
+inline LandedKeys TypeText(const QString& text, int boundMs = 5000)
+{
+    return desktop_lane_detail::SendThenMarker(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}, boundMs);
+}
+
+// The widget the user's next key goes to (the marker alone is sent), or
+// null when the keyboard is held by no window of this process.
+inline QWidget* WidgetWithKeyboard(int boundMs = 3000)
+{
+    const LandedKeys landed = desktop_lane_detail::SendThenMarker({}, boundMs);
+    return landed.delivered ? landed.markerWidget.data() : nullptr;
+}
+
+// The window the user's next key goes to, or null.
+inline QWidget* WindowWithKeyboard(int boundMs = 3000)
+{
+    QWidget* widget = WidgetWithKeyboard(boundMs);
+    return widget != nullptr ? widget->window() : nullptr;
+}
+
+// A click of the left button where the user points at widget (its centre
+// unless at is given), through the X server: the window manager raises and
+// activates the window as for a user's click.
+inline void ClickAsUser(QWidget* widget, QPoint at = QPoint(-1, -1))
+{
+    ASSERT_NE(widget, nullptr);
+    if (at.x() < 0)
+        at = widget->rect().center();
+    const QPoint global = widget->mapToGlobal(at);
+    ASSERT_TRUE(desktop_lane_detail::RunXdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                                 QString::number(global.x()), QString::number(global.y()),
+                                                 QStringLiteral("click"), QStringLiteral("1")}));
+    // The click is delivered once the marker that follows it is.
+    (void)desktop_lane_detail::SendThenMarker({}, 3000);
+}
+
+// Waits, with a bound, until the window manager has made window active.
+inline bool WaitUntilActive(QWidget* window, int boundMs = 5000)
+{
+    return QTest::qWaitFor([window] { return window != nullptr && QApplication::activeWindow() == window->window(); },
+                           boundMs);
+}
+
+// A readable name for a widget in a failing check: class, object name and window title.
+inline std::string Describe(const QWidget* widget)
+{
+    if (widget == nullptr)
+        return "no window of this process";
+    return std::string(widget->metaObject()->className()) + " \"" + widget->objectName().toStdString() + "\" in \""
+           + widget->window()->windowTitle().toStdString() + "\"";
+}
