@@ -1,5 +1,6 @@
 #include "platform/framework/SafeFileSave.h"
 
+#include "platform/framework/CrashPoint.h"
 #include "platform/framework/Exceptions.h"
 
 #include <QDir>
@@ -244,12 +245,15 @@ void ReplacingFile::Commit(SaveDurability durability)
     if (::stat(nativePath(m_target).constData(), &old) == 0 && S_ISREG(old.st_mode))
         ::chmod(nativePath(m_temporary).constData(), old.st_mode & 07777);
 
+    const QString shownName = QFileInfo(m_path).fileName();
+    CrashPoint(crash_points::kSaveBeforeRename, shownName);
     if (::rename(nativePath(m_temporary).constData(), nativePath(m_target).constData()) != 0) {
         const int osError = errno;
         AfxThrowFileException(CFileException::OsErrorToException(osError), osError, m_path);
     }
     m_done = true;
     releaseTemporaryLock();
+    CrashPoint(crash_points::kSaveAfterRename, shownName);
     if (durability == SaveDurability::Forced)
         syncFolderOf(m_target, m_path);
 }

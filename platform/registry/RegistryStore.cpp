@@ -1,5 +1,6 @@
 #include "platform/registry/RegistryStore.h"
 
+#include "platform/framework/CrashPoint.h"
 #include "platform/framework/DamagedFileKeeper.h"
 #include "platform/framework/UniqueFd.h"
 #include "platform/registry/RegistryFormat.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QtDebug>
 
@@ -236,8 +238,10 @@ UniqueFd ReplaceFile(const QString& path, const std::string& text, const struct 
     bool ok = ::fstat(fd.Get(), &status) == 0;
     if (ok && old && S_ISREG(status.st_mode) && ::fchmod(fd.Get(), old->st_mode & 07777) != 0)
         Warn(QStringLiteral("cannot keep the permissions of %1: %2").arg(path, OsError(errno)));
-    ok =
-        ok && WriteAll(fd.Get(), text) && ::fsync(fd.Get()) == 0 && ::rename(temp.constData(), target.constData()) == 0;
+    ok = ok && WriteAll(fd.Get(), text) && ::fsync(fd.Get()) == 0;
+    if (ok)
+        CrashPoint(crash_points::kRegistryBeforeRename, QFileInfo(path).fileName());
+    ok = ok && ::rename(temp.constData(), target.constData()) == 0;
     if (!ok) {
         const int error = errno;
         ::unlink(temp.constData());

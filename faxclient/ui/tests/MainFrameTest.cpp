@@ -17,6 +17,7 @@
 #include "platform/app/CommandRouter.h"
 #include "platform/framework/Clock.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/CrashHelper.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/HelpPagesShown.h"
 #include "tests/support/QtApplicationEnvironment.h"
@@ -27,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,6 +42,7 @@
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -824,6 +827,48 @@ TEST_F(OptionsThroughTheSheet, CancelChangesNothing)
     EXPECT_EQ(dialogs.Count(), 1);
     EXPECT_EQ(frame->Settings(), before);
     EXPECT_FALSE(QFile::exists(m_registry.FilePath(QStringLiteral("user.reg"))));
+}
+
+// What the user set in the sheet is in the profile once OK was taken: a
+// client killed right after (a crash, a power cut) loses none of it. The
+// client runs in a child, this program's ChildOksTheSheet, and is killed
+// once the sheet closed with OK and the frame's code on it returned.
+TEST_F(OptionsThroughTheSheet, KilledRightAfterOkKeepsWhatTheUserSet)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KWVD_PARENT_REGISTRY"), m_registry.Path());
+    environment.insert(QStringLiteral("KWVD_PARENT_DATA"), m_data.path());
+
+    const ChildRun run = RunTestCaseToCrashPoint(QStringLiteral("OptionsThroughTheSheet.ChildOksTheSheet"),
+                                                 QStringLiteral("dialog-ok:Options"), environment);
+
+    ASSERT_EQ(run.end, ChildEnd::KilledAtPoint) << run;
+    EXPECT_EQ(StoredProfileValue("Options", "MaxQRecords"), RegistryValue::Number(75));
+    EXPECT_EQ(StoredProfileValue("Queue", "Filter"), RegistryValue::Text(u"JSMITH"));
+}
+
+TEST_F(OptionsThroughTheSheet, ChildOksTheSheet)
+{
+    if (!RunsAsCrashChild())
+        GTEST_SKIP() << "the child of KilledRightAfterOkKeepsWhatTheUserSet";
+    m_registry.Use(qEnvironmentVariable("KWVD_PARENT_REGISTRY"));
+    m_xdg.Set(qEnvironmentVariable("KWVD_PARENT_DATA"));
+    auto frame = MakeFrame();
+    frame->show();
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do(
+                       [](QWidget* sheet) {
+                           TypeOver(Page(sheet, 0), 1079, QStringLiteral("75"));
+                           TypeOver(Page(sheet, 0), 1050, QStringLiteral("jsmith"));
+                       },
+                       QStringLiteral("grouping 75, user jsmith"))
+                       .ThenButton(QStringLiteral("OK")));
+    // The command from the program's event loop, as the menu gives it.
+    QEventLoop loop;
+    QTimer::singleShot(0, frame.get(), [&] { frame->ExecuteCommand(ID_VIEW_OPTIONS); });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ADD_FAILURE() << "still running 30 s after the command";
 }
 
 // A refused value: one box naming the range, the sheet stays open on the
