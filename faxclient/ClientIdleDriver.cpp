@@ -34,6 +34,12 @@ void CClientIdleDriver::Pass()
         tookMessage = m_app.IdleReads() != readsBefore && m_app.LastIdleReadTookMessage();
     }
     // A Wake during the pass asked for a pass from count 0.
-    if (m_idleCount == 0 || more)
+    if (m_idleCount == 0 || more) {
         m_timer.start(tookMessage || m_idleCount == 0 ? 0 : kQuietIntervalMs);
+    } else if (m_app.QueuesOpen()) {
+        // Connected with nothing asked: a stray reply left in the queue
+        // would be taken for the answer to the next request.
+        m_idleCount = 0;
+        m_timer.start(kDrainIntervalMs);
+    }
 }

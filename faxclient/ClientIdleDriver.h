@@ -6,7 +6,10 @@
 // handled runs a nested event loop) nor while a modal window is open: the
 // replies wait in their queue. Passes that read nothing are spaced by a
 // short timer, so a silent host costs no busy loop; the call counts of the
-// back-off stay as they are.
+// back-off stay as they are. While the queues are open and nothing more is
+// wanted, a pass still runs about once a second: a reply that comes then
+// answers nothing and is taken off before a new request could take it for
+// its own.
 
 #include "platform/ui/ReentryGuard.h"
 
@@ -23,6 +26,8 @@ public:
     // modal window is open.
     static constexpr int kQuietIntervalMs = 20;
     static constexpr int kModalRetryMs = 100;
+    // The pass that keeps the receive queue empty while nothing is asked.
+    static constexpr int kDrainIntervalMs = 1000;
 
     // modalOpen: whether a modal dialog or message box is open (the program
     // asks its widgets; none given: never).

@@ -966,20 +966,25 @@ bool CQorClientApp::OnIdle(long idleCount)
         return true;
     if (!m_receiveHandle || m_readFailed)
         return more;
+    const auto now = std::chrono::steady_clock::now();
     if (m_outstanding.empty()) {
         // Nothing asked: whatever stands in the queue answers nothing and is
         // taken off now, without waiting.
         const bool tookMessage = ReceiveHostMessage(0);
         ++m_idleReads;
+        m_lastIdleRead = now;
         m_lastReadTookMessage = tookMessage;
         return more || tookMessage || !m_outstanding.empty();
     }
-    if (m_idleCountdown > 0) {
+    // The passes are counted down, but a pass comes only every so often: an
+    // answer waits no longer than the longest gap.
+    if (m_idleCountdown > 0 && now - m_lastIdleRead < kLongestReadGap) {
         --m_idleCountdown;
         return true;
     }
     const bool tookMessage = ReceiveHostMessage(0);
     ++m_idleReads;
+    m_lastIdleRead = now;
     m_lastReadTookMessage = tookMessage;
     // Silence is a passed bound with nothing in the queue: replies that
     // waited there (while a modal window was open) are read first.

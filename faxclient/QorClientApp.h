@@ -77,6 +77,9 @@ public:
     static constexpr std::chrono::milliseconds kRequestBound{30000};
     // The slices in which the opening probe waits.
     static constexpr int kProbeSliceMs = 50;
+    // While a request is outstanding no longer passes between two reads,
+    // however far the back-off of idle passes has gone.
+    static constexpr std::chrono::milliseconds kLongestReadGap{500};
 
     CQorClientApp();
     ~CQorClientApp() override;
@@ -299,6 +302,7 @@ private:
     long m_idleInterval = 1;
     long m_maxIdle = 500;
     long m_idleReads = 0;
+    std::chrono::steady_clock::time_point m_lastIdleRead;
     bool m_lastReadTookMessage = false;
     int m_recordLength = 0;
 };

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -227,13 +228,7 @@ protected:
 
     static bool WaitFor(const std::function<bool()>& condition, int seconds = 10)
     {
-        const QDeadlineTimer deadline(seconds * 1000);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            ::usleep(20000);
-        }
-        return true;
+        return QTest::qWaitFor(condition, seconds * 1000);
     }
 
     static bool QueueExists(const char* queue)

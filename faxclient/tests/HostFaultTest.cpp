@@ -1,12 +1,15 @@
 // The queue against a host fax program that misbehaves: one row per fault
-// of the fake. After the fault and one Refresh the list is the host's,
-// whole, nothing is left in the receive queue, nothing is outstanding and
-// the user saw at most the one message the fault deserves.
+// of the fake, at the request or over time. After the fault and one Refresh
+// the list is the host's, whole, nothing is left in the receive queue,
+// nothing is outstanding and the user saw at most the one message the fault
+// deserves.
 
+#include "faxclient/ClientIdleDriver.h"
 #include "faxclient/ClientMessages.h"
 #include "faxclient/tests/QueueDocTestSupport.h"
 
 #include <QProcess>
+#include <QTest>
 
 namespace {
 
@@ -22,6 +25,9 @@ struct FaultCase
     int rowsAfterFault;
     bool completeAfterFault;
     int programs; // started over the whole run
+    // Replies the fake writes for the opening and the faulty list, those it
+    // sends later included; 0: none comes after the list's end.
+    int repliesWritten = 0;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os)
@@ -59,6 +65,11 @@ TEST_P(HostFaults, TheNextRequestIsAnsweredAndNothingIsLeftBehind)
 
     ASSERT_TRUE(Open());
     ASSERT_TRUE(IdleUntilDrained(*app));
+    if (c.repliesWritten > 0) {
+        // What comes after the end is taken off as the idle driver goes on.
+        ASSERT_TRUE(WaitFor([&] { return LogLines(QStringLiteral("reply code=")).size() >= c.repliesWritten; }));
+        ASSERT_TRUE(IdleUntilDrained(*app));
+    }
     EXPECT_EQ(document->Records().size(), static_cast<size_t>(c.rowsAfterFault)) << c.name;
     EXPECT_EQ(document->IsListComplete(), c.completeAfterFault) << c.name;
     EXPECT_EQ(app->PendingRequests(), 0) << c.name << ": BUSY is off";
@@ -104,7 +115,59 @@ INSTANTIATE_TEST_SUITE_P(
                   kEntries - 1, false, 1},
         FaultCase{"NoReply", R"({"request": 11, "unanswered": true, "times": 1})", kSilentList.c_str(), 0, false, 1},
         FaultCase{"TheProgramEndsMidList", R"({"request": 11, "exitAfter": 4, "times": 1})", kSilentList.c_str(), 4,
-                  false, 2}),
+                  false, 2},
+        // Over time: the handshake, the list of 11 and its 98, and what
+        // the fault sends later.
+        FaultCase{"AnEndOfRepliesAfterTheEnd", R"({"request": 11, "late98Ms": 300, "times": 1})", "", kEntries, true, 1,
+                  1 + 12 + 1},
+        FaultCase{"TheWholeAnswerAgainLater", R"({"request": 11, "againMs": 300, "times": 1})", "", kEntries, true, 1,
+                  1 + 12 + 12},
+        // Silent longer than the bound in all, never between two replies.
+        FaultCase{"AnAnswerSplitWithPauses", R"({"request": 11, "groupOf": 3, "pauseMs": 600, "times": 1})", "",
+                  kEntries, true, 1},
+        FaultCase{"TheProgramEndsAfterAPause",
+                  R"({"request": 11, "groupOf": 4, "pauseMs": 300, "exitAfter": 6, "times": 1})", kSilentList.c_str(),
+                  6, false, 2}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// The queue window idle, with the program's idle driver reading as it does
+// in the program.
+class HostFaultsWhileIdle : public QueueDocTest
+{};
+
+TEST_F(HostFaultsWhileIdle, AStrayEndOfRepliesWhileIdleIsDroppedBeforeTheNextList)
+{
+    RegisterEntries(NumberedEntries(kEntries),
+                    QJsonObject{{QStringLiteral("faults"), QJsonArray{QJsonObject{{QStringLiteral("request"), 11},
+                                                                                  {QStringLiteral("late98Ms"), 400},
+                                                                                  {QStringLiteral("times"), 1}}}},
+                                {QStringLiteral("idleSeconds"), 30}});
+    const auto endsWritten = [this] { return LogLines(QStringLiteral("reply code=98")).size(); };
+    ASSERT_TRUE(Open());
+    CClientIdleDriver driver(*app);
+    driver.Wake();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->PendingRequests() == 0; }, 10000));
+    ASSERT_EQ(document->Records().size(), static_cast<size_t>(kEntries));
+    ASSERT_TRUE(document->IsListComplete());
+
+    // The host sends one 98 more while nothing is asked.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return endsWritten() == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->DroppedReplies() == 1; }, 3000))
+        << "the stray stayed in the receive queue while the window was idle";
+
+    // Refresh: the new list is the host's answer to it.
+    document->SetFilterAndType(std::string(), 11);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->PendingRequests() == 0 && endsWritten() == 3; }, 10000));
+    EXPECT_EQ(document->Records().size(), static_cast<size_t>(kEntries)) << "the list after Refresh";
+    EXPECT_TRUE(document->IsListComplete());
+    EXPECT_EQ(app->DroppedReplies(), 1);
+    EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(Take("AAAAAAO").isEmpty()) << "a reply was left in the receive queue";
+
+    document->OnCloseDocument();
+    CQueueDoc cached;
+    ASSERT_TRUE(cached.CDocument::OnOpenDocument(CachePath()));
+    EXPECT_EQ(cached.Records().size(), static_cast<size_t>(kEntries)) << "QUEUE.DVQ keeps the host's rows";
+}
 
 } // namespace

@@ -1,8 +1,11 @@
 // The idle handler on the Qt event loop: passes while more idle time is
-// wanted, none while a modal window is open, never one inside another.
+// wanted, none while a modal window is open, never one inside another; and
+// the receive queue read while connected, idle or not.
 
 #include "faxclient/ClientIdleDriver.h"
+#include "faxclient/HostProtocol.h"
 #include "faxclient/QorClientApp.h"
+#include "faxclient/tests/ConversationFixture.h"
 #include "tests/support/QtApplication.h"
 
 #include <QCoreApplication>
@@ -32,7 +35,11 @@ TEST(IdleDriver, PassesRunWhileIdleTimeIsWantedAndStartAgainOnWake)
     driver.Wake();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !driver.Running() && counts.size() == 5; }, 5000));
     EXPECT_EQ(counts, (std::vector<long>{0, 1, 2, 3, 4}));
-    QTest::qWait(100);
+    // A pass still due would run before a later timer of twice the driver's
+    // quiet interval.
+    bool later = false;
+    QTimer::singleShot(2 * CClientIdleDriver::kQuietIntervalMs, Qt::PreciseTimer, [&] { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, 5000));
     EXPECT_EQ(counts.size(), 5u) << "no idle time wanted: no more passes";
 
     wanted = 2;
@@ -60,11 +67,96 @@ TEST(IdleDriver, NoPassWhileAModalWindowIsOpenOrInsideAnotherPass)
         --depth;
         return passes < 3;
     });
-    CClientIdleDriver driver(app, [&] { return modal; });
+    int looks = 0;
+    CClientIdleDriver driver(app, [&] {
+        ++looks;
+        return modal;
+    });
     driver.Wake();
-    QTest::qWait(250);
+    // The driver looks again and again while the window stays open.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looks >= 3; }, 5000));
     EXPECT_EQ(passes, 0) << "a modal window is open";
     modal = false;
     EXPECT_TRUE(QTest::qWaitFor([&] { return passes == 3 && !driver.Running(); }, 5000));
     EXPECT_EQ(deepest, 1);
+}
+
+namespace {
+
+// A program that starts and answers nothing: the test writes the replies.
+class IdleReads : public Conversation
+{
+protected:
+    void SetUp() override
+    {
+        Conversation::SetUp();
+        QString error;
+        ASSERT_TRUE(kwvd::clientaccess::AddProgram(
+            QString::fromLatin1(kSystem),
+            {QStringLiteral("KWVD"), QStringLiteral("FAXPGM"), QStringLiteral("/bin/true"), {}}, &error))
+            << error.toStdString();
+    }
+
+    static QByteArray Handshake() { return ReplyEntry("00      NN", Ebcdic("3.1020250314102030#"), 473); }
+    static QByteArray EndOfReplies(const char* key) { return ReplyEntry(QByteArray("98") + key + "NN", "", 473); }
+    static bool Poll(CQorClientApp& app)
+    {
+        return app.SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt);
+    }
+};
+
+} // namespace
+
+TEST_F(IdleReads, AReplyThatComesWhileNothingIsAskedIsTakenOffBeforeTheNextRequest)
+{
+    auto app = StartApp();
+    CClientIdleDriver driver(*app);
+    ASSERT_TRUE(Poll(*app));
+    ASSERT_EQ(Put("AAAAAAO", Handshake()), kCwbOk);
+    ASSERT_EQ(Put("AAAAAAO", EndOfReplies("Q1MONR")), kCwbOk);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->PendingRequests() == 0; }, 5000));
+
+    // Passes go on reading with nothing wanted (the queues open); then a
+    // 98 comes.
+    const long reads = app->IdleReads();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->IdleReads() >= reads + 2; }, 3000))
+        << "no read once nothing was asked";
+    ASSERT_EQ(Put("AAAAAAO", EndOfReplies("Q1MONR")), kCwbOk);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->DroppedReplies() == 1; }, 3000));
+    EXPECT_TRUE(Take("AAAAAAO").isEmpty());
+
+    // The next poll is answered by its own 98, not by the stray.
+    ASSERT_TRUE(Poll(*app));
+    ASSERT_EQ(Put("AAAAAAO", EndOfReplies("Q1MONR")), kCwbOk);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app->PendingRequests() == 0; }, 3000));
+    EXPECT_EQ(app->DroppedReplies(), 1);
+
+    // Once the conversation ended nothing is read and the passes stop.
+    app->StopHostConversation();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !driver.Running(); }, 3000));
+}
+
+TEST_F(IdleReads, AnAnswerWaitsNoLongerThanTheLongestGapHoweverFarTheBackOffWent)
+{
+    ConversationSettings settings = Settings();
+    settings.maxIdle = 1L << 20;
+    auto app = StartApp(settings);
+    ASSERT_TRUE(Poll(*app));
+    // The host silent for thousands of passes: the next read is as many
+    // passes away.
+    long count = 0;
+    while (app->IdleInterval() < 4096)
+        app->OnIdle(count++);
+    const long reads = app->IdleReads();
+    ASSERT_EQ(Put("AAAAAAO", Handshake()), kCwbOk);
+    ASSERT_EQ(Put("AAAAAAO", EndOfReplies("Q1MONR")), kCwbOk);
+    // Far fewer passes than the back-off counts, spaced by the event loop.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            app->OnIdle(count++);
+            return app->PendingRequests() == 0;
+        },
+        3000))
+        << "the answer stayed unread";
+    EXPECT_LE(app->IdleReads() - reads, 4) << "reads stay spaced by the back-off within the gap";
 }

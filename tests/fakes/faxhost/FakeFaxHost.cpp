@@ -17,7 +17,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <utility>
 
 namespace kwvd::fakes {
 
@@ -152,6 +155,13 @@ bool ParseFakeFaxFixture(const QByteArray& json, FakeFaxFixture* fixture, QStrin
         made.stray00 = fault.value(u"stray00").toBool(false);
         made.doubled = fault.value(u"doubled").toBool(false);
         made.exitAfter = fault.value(u"exitAfter").toInt(-1);
+        made.skip = fault.value(u"skip").toInt(0);
+        made.late98Ms = fault.value(u"late98Ms").toInt(-1);
+        made.againMs = fault.value(u"againMs").toInt(-1);
+        made.silentMs = fault.value(u"silentMs").toInt(-1);
+        made.deleteQueuesMs = fault.value(u"deleteQueuesMs").toInt(-1);
+        made.groupOf = fault.value(u"groupOf").toInt(0);
+        made.pauseMs = fault.value(u"pauseMs").toInt(0);
         if (made.request < 0 || made.request > 99) {
             *error = QStringLiteral("a fault names no request code");
             return false;
@@ -195,6 +205,10 @@ private:
     cwbNL_Converter m_handle = 0;
 };
 
+// The longest the program sleeps at a time while it waits or is busy, so a
+// request or a vanished queue is seen soon.
+constexpr int kSliceMs = 10;
+
 class FakeFaxHost
 {
 public:
@@ -236,6 +250,18 @@ public:
     }
 
 private:
+    // A reply made: its header as PC text (for the log) and its entry.
+    struct OutReply
+    {
+        QByteArray header;
+        QByteArray entry;
+    };
+    struct Timed
+    {
+        std::chrono::steady_clock::time_point due;
+        std::function<bool()> action; // false: the program ends
+    };
+
     static QByteArray ToCp1252Bytes(const QString& text) { return QByteArray::fromStdString(ToCp1252(text)); }
 
     int Fail(const QString& why)
@@ -253,27 +279,35 @@ private:
         m_log.flush();
     }
 
+    static std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
+
     int Serve()
     {
         std::vector<unsigned char> buffer(kLargestEntry);
         cwbDQ_CreateData(&m_data);
         cwbDQ_SetConvert(m_data, false);
         cwbDQ_SetData(m_data, buffer.data(), static_cast<unsigned long>(buffer.size()));
-        int idle = 0;
+        const auto idleBound = std::chrono::seconds(m_fixture.idleSeconds);
+        auto lastRequest = Now();
         for (;;) {
-            const unsigned result = cwbDQ_Read(m_send, m_data, 1, 0);
+            if (!RunDueActions())
+                return 0;
+            if (Now() - lastRequest >= idleBound) {
+                Log("end idle");
+                return 0;
+            }
+            // While something is due later the send queue is looked at
+            // without waiting, so that it happens on time.
+            const unsigned result = cwbDQ_Read(m_send, m_data, m_timed.empty() ? 1 : 0, 0);
             if (result == kCwbNoData) {
-                if (++idle >= m_fixture.idleSeconds) {
-                    Log("end idle");
-                    return 0;
-                }
+                WaitForNextAction();
                 continue;
             }
             if (result != kCwbOk) {
                 Log("end queues gone");
                 return 0;
             }
-            idle = 0;
+            lastRequest = Now();
             unsigned long length = 0;
             cwbDQ_GetDataLen(m_data, &length);
             const QByteArray entry(reinterpret_cast<const char*>(buffer.data()), static_cast<qsizetype>(length));
@@ -282,7 +316,7 @@ private:
         }
     }
 
-    // false after the stop request.
+    // false after the stop request, or when the program ends on a fault.
     bool Handle(const QByteArray& entry)
     {
         const QByteArray header = Padded(m_fromHost(entry.left(kRequestHeaderLength)), kRequestHeaderLength);
@@ -300,8 +334,7 @@ private:
         }
         if (code == 99) {
             if (!m_fixture.keepQueues) {
-                for (const QString& queue : {m_options.sendQueue, m_options.receiveQueue})
-                    clientaccess::DeleteDataQueue(m_options.system, m_options.library, queue, nullptr);
+                DeleteQueues();
                 Log("end stop, queues deleted");
             } else {
                 Log("end stop, queues kept");
@@ -310,45 +343,156 @@ private:
         }
         FakeFaxFault* fault = nullptr;
         for (FakeFaxFault& candidate : m_fixture.faults) {
-            if (candidate.request == code && candidate.times != 0) {
-                fault = &candidate;
-                if (candidate.times > 0)
-                    --candidate.times;
-                break;
+            if (candidate.request != code || candidate.times == 0)
+                continue;
+            if (candidate.skip > 0) {
+                --candidate.skip;
+                continue;
             }
+            fault = &candidate;
+            if (candidate.times > 0)
+                --candidate.times;
+            break;
         }
         m_fault = fault ? *fault : FakeFaxFault();
-        m_repliesSent = 0;
         m_recordsSent = 0;
-        if (fault) {
-            if (fault->delayMs > 0)
-                QThread::msleep(static_cast<unsigned long>(fault->delayMs));
-            if (fault->unanswered) {
-                Log("fault unanswered");
-                return true;
-            }
-            if (fault->stray00)
-                Reply(0, QByteArray(6, ' '), 'N', 'N', Handshake());
-            if (fault->reply >= 0) {
-                Reply(fault->reply, fault->key.isEmpty() ? key : Padded(fault->key, 6), 'N', 'N', Blanks());
-                EndOfReplies(key);
-                return !Exited();
-            }
+        if (m_fault.delayMs > 0 && !Pause(m_fault.delayMs))
+            return false;
+        if (m_fault.unanswered) {
+            Log("fault unanswered");
+            return true;
         }
-        for (int round = m_fault.doubled ? 2 : 1; round > 0; --round)
-            Answer(code, key, flag, payload);
-        if (m_fault.extra98)
+        m_answer.clear();
+        if (m_fault.stray00)
+            Reply(0, QByteArray(6, ' '), 'N', 'N', Handshake());
+        if (m_fault.reply >= 0) {
+            Reply(m_fault.reply, m_fault.key.isEmpty() ? key : Padded(m_fault.key, 6), 'N', 'N', Blanks());
             EndOfReplies(key);
-        return !Exited();
+        } else {
+            for (int round = m_fault.doubled ? 2 : 1; round > 0; --round)
+                Answer(code, key, flag, payload);
+            if (m_fault.extra98)
+                EndOfReplies(key);
+        }
+        std::vector<OutReply> answer = std::exchange(m_answer, {});
+        if (m_fault.silentMs >= 0) {
+            // Alive but silent on this one: later requests are served
+            // meanwhile, and this answer goes late.
+            Log("fault silent");
+            Schedule(m_fault.silentMs, [this, fault = m_fault, key, answer] {
+                m_fault = fault;
+                return Deliver(key, answer);
+            });
+            return true;
+        }
+        return Deliver(key, answer);
     }
 
-    // The program ended part-way through an answer, as a fault asked.
-    bool Exited()
+    // The answer sent as the request's fault has it, and what the fault
+    // does later set for its time. false when the program ends.
+    bool Deliver(const QByteArray& key, std::vector<OutReply> answer)
     {
-        if (m_fault.exitAfter < 0 || m_repliesSent < m_fault.exitAfter)
+        const bool exits = m_fault.exitAfter >= 0 && answer.size() >= static_cast<std::size_t>(m_fault.exitAfter);
+        if (exits)
+            answer.resize(static_cast<std::size_t>(m_fault.exitAfter));
+        const std::size_t group = m_fault.groupOf > 0 ? static_cast<std::size_t>(m_fault.groupOf) : answer.size();
+        for (std::size_t at = 0; at < answer.size(); ++at) {
+            if (at > 0 && at % group == 0 && !Pause(m_fault.pauseMs))
+                return false;
+            Send(answer[at]);
+        }
+        if (exits) {
+            Log("end fault exit");
             return false;
-        Log("end fault exit");
+        }
+        if (m_fault.late98Ms >= 0) {
+            const OutReply late = Encode(98, key, 'N', 'N', Blanks());
+            Schedule(m_fault.late98Ms, [this, late] {
+                Send(late);
+                return true;
+            });
+        }
+        if (m_fault.againMs >= 0) {
+            Schedule(m_fault.againMs, [this, answer] {
+                for (const OutReply& reply : answer)
+                    Send(reply);
+                return true;
+            });
+        }
+        if (m_fault.deleteQueuesMs >= 0) {
+            Schedule(m_fault.deleteQueuesMs, [this] {
+                // As on the host: the queues go, and the program's next
+                // read of them fails and ends it.
+                DeleteQueues();
+                Log("fault queues deleted");
+                return true;
+            });
+        }
         return true;
+    }
+
+    void DeleteQueues()
+    {
+        for (const QString& queue : {m_options.sendQueue, m_options.receiveQueue})
+            clientaccess::DeleteDataQueue(m_options.system, m_options.library, queue, nullptr);
+    }
+
+    bool QueuesThere() const
+    {
+        clientaccess::DataQueueInfo info;
+        return clientaccess::FindDataQueue(m_options.system, m_options.library, m_options.sendQueue, &info, nullptr)
+               == kCwbOk;
+    }
+
+    // The program busy for ms (never past its idle bound), reading no
+    // request. false when its queues vanished meanwhile: it has ended.
+    bool Pause(int ms)
+    {
+        const auto until = Now() + std::chrono::milliseconds(std::min<qint64>(ms, m_fixture.idleSeconds * 1000LL));
+        for (;;) {
+            if (!QueuesThere()) {
+                Log("end queues gone");
+                return false;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Now()).count();
+            if (left <= 0)
+                return true;
+            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, kSliceMs)));
+        }
+    }
+
+    void Schedule(int ms, std::function<bool()> action)
+    {
+        m_timed.push_back({Now() + std::chrono::milliseconds(ms), std::move(action)});
+    }
+
+    // Runs what is due, oldest first; false when the program ends.
+    bool RunDueActions()
+    {
+        for (;;) {
+            const auto next = std::min_element(m_timed.begin(), m_timed.end(),
+                                               [](const Timed& a, const Timed& b) { return a.due < b.due; });
+            if (next == m_timed.end() || next->due > Now())
+                return true;
+            const std::function<bool()> action = std::move(next->action);
+            m_timed.erase(next);
+            if (!action())
+                return false;
+        }
+    }
+
+    // Until the next action is due, in slices so that a request that comes
+    // meanwhile is read at once.
+    void WaitForNextAction() const
+    {
+        if (m_timed.empty())
+            return;
+        const auto next = std::min_element(m_timed.begin(), m_timed.end(), [](const Timed& a, const Timed& b) {
+                              return a.due < b.due;
+                          })->due;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Now()).count();
+        if (left > 0)
+            QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, kSliceMs)));
     }
 
     QByteArray Blanks() const { return QByteArray(m_fixture.recordLength, '\x40'); }
@@ -460,11 +604,14 @@ private:
 
     void EndOfReplies(const QByteArray& key) { Reply(98, key, 'N', 'N', Blanks()); }
 
+    // A reply of the answer being made.
     void Reply(int code, const QByteArray& key, char first, char second, const QByteArray& body)
     {
-        if (m_fault.exitAfter >= 0 && m_repliesSent >= m_fault.exitAfter)
-            return;
-        ++m_repliesSent;
+        m_answer.push_back(Encode(code, key, first, second, body));
+    }
+
+    OutReply Encode(int code, const QByteArray& key, char first, char second, const QByteArray& body)
+    {
         int delta = 0;
         if (code != 98) {
             if (m_fault.at < 0 || m_fault.at == m_recordsSent)
@@ -472,17 +619,22 @@ private:
             ++m_recordsSent;
         }
         const QByteArray header = QByteArray::number(code).rightJustified(2, '0') + Padded(key, 6) + first + second;
-        QByteArray entry = m_toHost(header) + body;
-        entry = Padded(entry, kReplyHeaderLength + m_fixture.recordLength + delta, '\x40');
-        std::vector<unsigned char> bytes(entry.begin(), entry.end());
+        const QByteArray entry = m_toHost(header) + body;
+        return {header, Padded(entry, kReplyHeaderLength + m_fixture.recordLength + delta, '\x40')};
+    }
+
+    void Send(const OutReply& reply)
+    {
+        std::vector<unsigned char> bytes(reply.entry.begin(), reply.entry.end());
         cwbDQ_Data data = 0;
         cwbDQ_CreateData(&data);
         cwbDQ_SetConvert(data, false);
         cwbDQ_SetData(data, bytes.data(), static_cast<unsigned long>(bytes.size()));
         const unsigned result = cwbDQ_Write(m_receive, data, true, 0);
         cwbDQ_DeleteData(data);
-        Log("reply code=" + header.left(2) + " key=\"" + Padded(key, 6) + "\" flags=" + first + second
-            + " length=" + QByteArray::number(entry.size()) + (result == kCwbOk ? "" : " failed"));
+        Log("reply code=" + reply.header.left(2) + " key=\"" + reply.header.mid(2, 6)
+            + "\" flags=" + reply.header.mid(8, 2) + " length=" + QByteArray::number(reply.entry.size())
+            + (result == kCwbOk ? "" : " failed"));
     }
 
     FakeFaxOptions m_options;
@@ -495,8 +647,9 @@ private:
     cwbDQ_Data m_data = 0;
     std::size_t m_monitorNext = 0;
     FakeFaxFault m_fault; // of the request being answered
-    int m_repliesSent = 0;
     int m_recordsSent = 0;
+    std::vector<OutReply> m_answer; // being made
+    std::vector<Timed> m_timed;     // what the faults do later
 };
 
 } // namespace

@@ -41,6 +41,17 @@ struct FakeFaxFault
     bool stray00 = false; // a handshake nobody asked for before the answer
     bool doubled = false; // the whole answer sent twice
     int exitAfter = -1;   // the program ends after this many replies
+    int skip = 0;         // requests of its code it lets pass before it applies
+    // Over time, in ms (-1: not at all): a 98 more this long after the
+    // answer's own; the whole answer again this long after; the answer held
+    // back this long while later requests are served; both queues deleted
+    // this long after the answer.
+    int late98Ms = -1;
+    int againMs = -1;
+    int silentMs = -1;
+    int deleteQueuesMs = -1;
+    int groupOf = 0; // the answer's replies sent in groups of this many,
+    int pauseMs = 0; // with this pause between groups
 };
 
 struct FakeFaxPages
