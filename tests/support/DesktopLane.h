@@ -188,6 +188,95 @@ inline bool WaitUntilActive(QWidget* window, int boundMs = 5000)
                            boundMs);
 }
 
+// Another program on the lane's display, as a user meets it: its windows
+// found by their title through the window manager's list, keys sent where
+// the window manager gives the keyboard (no marker: the keys are not ours to
+// watch), clicks at a place in one of its windows.
+namespace desktop_lane_detail {
+
+inline QString XdotoolOutput(const QStringList& arguments)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    if (!xdotool.waitForFinished(10000))
+        return {};
+    return QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
+}
+
+} // namespace desktop_lane_detail
+
+// The visible windows of process pid whose title matches the regular
+// expression titlePattern, as X window ids.
+inline QStringList VisibleWindowsOf(qint64 pid, const QString& titlePattern)
+{
+    const QString found = desktop_lane_detail::XdotoolOutput(
+        {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+         QString::number(pid), QStringLiteral("--name"), titlePattern});
+    return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Waits, with a bound, until process pid shows exactly count visible windows
+// whose title matches titlePattern; returns them (whatever was there at the
+// bound when the count never came).
+inline QStringList WaitForWindowsOf(qint64 pid, const QString& titlePattern, int count, int boundMs = 10000)
+{
+    QStringList windows;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        windows = VisibleWindowsOf(pid, titlePattern);
+        if (windows.size() == count)
+            break;
+        QTest::qWait(50);
+    } while (clock.elapsed() < boundMs);
+    return windows;
+}
+
+// The X window id of the active window, as the window manager says.
+inline QString ActiveWindowId()
+{
+    return desktop_lane_detail::XdotoolOutput({QStringLiteral("getactivewindow")});
+}
+
+// Keys pressed for another program: they land where the window manager
+// gave the keyboard.
+inline bool PressKeysOutside(const QStringList& keys)
+{
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")};
+    arguments += keys;
+    return desktop_lane_detail::RunXdotool(arguments);
+}
+inline bool TypeTextOutside(const QString& text)
+{
+    return desktop_lane_detail::RunXdotool(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+}
+
+// A click of the left button at at in window (an X window id; a negative
+// coordinate counts from the right or bottom edge), as a user's.
+inline bool ClickInWindowAsUser(const QString& window, QPoint at)
+{
+    if (at.x() < 0 || at.y() < 0) {
+        const QString shape = desktop_lane_detail::XdotoolOutput(
+            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+        int width = 0;
+        int height = 0;
+        for (const QString& line : shape.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("WIDTH=")))
+                width = line.mid(6).toInt();
+            else if (line.startsWith(QLatin1String("HEIGHT=")))
+                height = line.mid(7).toInt();
+        }
+        if (at.x() < 0)
+            at.setX(width + at.x());
+        if (at.y() < 0)
+            at.setY(height + at.y());
+    }
+    return desktop_lane_detail::RunXdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                                            QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                                            QStringLiteral("1")});
+}
+
 // A readable name for a widget in a failing check: class, object name and window title.
 inline std::string Describe(const QWidget* widget)
 {
