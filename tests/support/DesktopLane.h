@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 #include <QWidget>
 
@@ -99,10 +100,21 @@ private:
     QPointer<QWidget> m_lastWidget;
 };
 
+// xdotool on the lane's display, also while a test names another DISPLAY
+// for what it starts (a program's single-instance socket is named after it).
+inline void StartXdotool(QProcess& xdotool, const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (const QString display = qEnvironmentVariable("KWVD_DESKTOP_DISPLAY"); !display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+}
+
 inline bool RunXdotool(const QStringList& arguments)
 {
     QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
+    StartXdotool(xdotool, arguments);
     if (!xdotool.waitForFinished(10000) || xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0) {
         ADD_FAILURE() << "xdotool " << arguments.join(QLatin1Char(' ')).toStdString()
                       << " failed: " << xdotool.readAllStandardError().toStdString();
@@ -197,7 +209,7 @@ namespace desktop_lane_detail {
 inline QString XdotoolOutput(const QStringList& arguments)
 {
     QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
+    StartXdotool(xdotool, arguments);
     if (!xdotool.waitForFinished(10000))
         return {};
     return QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
