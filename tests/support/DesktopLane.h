@@ -19,10 +19,12 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 // True when the test runs on the desktop lane's display.
@@ -200,6 +202,44 @@ inline bool WaitUntilActive(QWidget* window, int boundMs = 5000)
                            boundMs);
 }
 
+// A readable name for a widget in a failing check: class, object name and window title.
+inline std::string Describe(const QWidget* widget)
+{
+    if (widget == nullptr)
+        return "no window of this process";
+    return std::string(widget->metaObject()->className()) + " \"" + widget->objectName().toStdString() + "\" in \""
+           + widget->window()->windowTitle().toStdString() + "\"";
+}
+
+// Runs the application's event loop as a program's main does, step run
+// first from within it; true when the loop ended by itself (the last window
+// closed, a quit) within the bound, after which it is ended.
+inline bool EventLoopEndsAfter(const std::function<void()>& step, int boundMs = 10000)
+{
+    bool boundReached = false;
+    QTimer::singleShot(0, qApp, step);
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [&boundReached] {
+        boundReached = true;
+        QCoreApplication::quit();
+    });
+    bound.start(boundMs);
+    QApplication::exec();
+    return !boundReached;
+}
+
+// The process's windows on the screen, described.
+inline QStringList VisibleWindows()
+{
+    QStringList shown;
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            shown << QString::fromStdString(Describe(widget));
+    }
+    return shown;
+}
+
 // Another program on the lane's display, as a user meets it: its windows
 // found by their title through the window manager's list, keys sent where
 // the window manager gives the keyboard (no marker: the keys are not ours to
@@ -287,13 +327,4 @@ inline bool ClickInWindowAsUser(const QString& window, QPoint at)
     return desktop_lane_detail::RunXdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
                                             QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
                                             QStringLiteral("1")});
-}
-
-// A readable name for a widget in a failing check: class, object name and window title.
-inline std::string Describe(const QWidget* widget)
-{
-    if (widget == nullptr)
-        return "no window of this process";
-    return std::string(widget->metaObject()->className()) + " \"" + widget->objectName().toStdString() + "\" in \""
-           + widget->window()->windowTitle().toStdString() + "\"";
 }

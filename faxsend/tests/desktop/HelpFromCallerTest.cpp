@@ -44,10 +44,11 @@ protected:
         }
     }
 
-    // What the caller printed so far, read within a bound until it holds text.
+    // What the caller printed so far, read within a bound until it holds
+    // text (the caller's end or the bound stops the wait; the text tells).
     QByteArray OutputOnceItHolds(const QByteArray& text, int boundMs = 10000)
     {
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 m_output += m_caller.readAllStandardOutput();
                 return m_output.contains(text) || m_caller.state() == QProcess::NotRunning;

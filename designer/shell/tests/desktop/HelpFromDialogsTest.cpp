@@ -168,23 +168,10 @@ TEST_F(DesignerHelpFromDialogs, ClosingTheMainWindowWithHelpOpenEndsTheProgram)
     ASSERT_NE(kwvd::ShownHelpWindow(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(kwvd::ShownHelpWindow()));
 
-    bool boundReached = false;
-    QTimer::singleShot(0, app->GetMainFrame(), [this] { app->GetMainFrame()->close(); });
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, [&boundReached] {
-        boundReached = true;
-        QCoreApplication::quit();
-    });
-    bound.start(10000);
-    QApplication::exec();
-    EXPECT_FALSE(boundReached) << "the designer went on running after its main window closed";
-    QStringList left;
-    for (const QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible())
-            left << QString::fromStdString(Describe(widget));
-    }
-    EXPECT_TRUE(left.isEmpty()) << "windows left: " << left.join(u'|').toStdString();
+    EXPECT_TRUE(EventLoopEndsAfter([this] { app->GetMainFrame()->close(); }, 10000))
+        << "the designer went on running after its main window closed";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(VisibleWindows().isEmpty()) << "windows left: " << VisibleWindows().join(u'|').toStdString();
 }
 
 } // namespace

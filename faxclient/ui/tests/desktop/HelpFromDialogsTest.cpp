@@ -104,23 +104,10 @@ TEST_F(ClientHelpFromDialogs, ClosingTheMainWindowWithHelpOpenEndsTheProgram)
     ASSERT_NE(kwvd::ShownHelpWindow(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(kwvd::ShownHelpWindow()));
 
-    bool boundReached = false;
-    QTimer::singleShot(0, app.MainFrame(), [&app] { app.MainFrame()->close(); });
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, [&boundReached] {
-        boundReached = true;
-        QCoreApplication::quit();
-    });
-    bound.start(10000);
-    QApplication::exec();
-    EXPECT_FALSE(boundReached) << "the client went on running after its main window closed";
-    QStringList left;
-    for (const QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible())
-            left << QString::fromStdString(Describe(widget));
-    }
-    EXPECT_TRUE(left.isEmpty()) << "windows left: " << left.join(u'|').toStdString();
+    EXPECT_TRUE(EventLoopEndsAfter([&app] { app.MainFrame()->close(); }, 10000))
+        << "the client went on running after its main window closed";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(VisibleWindows().isEmpty()) << "windows left: " << VisibleWindows().join(u'|').toStdString();
     app.ExitInstance();
 }
 

@@ -177,20 +177,10 @@ TEST_F(HelpWindowLane, ClosingTheMainWindowEndsTheProgramAndItsHelp)
     ASSERT_TRUE(ShowHelp());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(kwvd::ShownHelpWindow()));
 
-    bool boundReached = false;
-    QTimer::singleShot(0, frame, [frame] { frame->close(); });
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, [&boundReached] {
-        boundReached = true;
-        QCoreApplication::quit();
-    });
-    bound.start(5000);
-    QApplication::exec();
-    EXPECT_FALSE(boundReached) << "the program went on running after its main window closed";
+    EXPECT_TRUE(EventLoopEndsAfter([frame] { frame->close(); }, 5000))
+        << "the program went on running after its main window closed";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
-    EXPECT_TRUE(help == nullptr || !help->isVisible()) << "help stayed on screen";
+    EXPECT_TRUE(VisibleWindows().isEmpty()) << "windows left: " << VisibleWindows().join(u'|').toStdString();
 }
 
 } // namespace
