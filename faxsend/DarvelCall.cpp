@@ -89,6 +89,7 @@ CDarvelCall::CDarvelCall(bool unattended)
         else
             SetPrompts(std::make_shared<ConsolePromptService>());
     }
+    m_helpBefore = kwvd::ShownHelpWindow();
     m_previousHelp = SetHelpRequestHandler([](const HelpRequest& request) { ShowDarvelHelpTopic(request.contextId); });
     if (m_previousHelp)
         SetHelpRequestHandler(std::move(m_previousHelp));
@@ -99,6 +100,9 @@ CDarvelCall::CDarvelCall(bool unattended)
 
 CDarvelCall::~CDarvelCall()
 {
+    if (kwvd::CHelpWindow* help = m_canShow ? kwvd::ShownHelpWindow() : nullptr;
+        help != nullptr && help != m_helpBefore)
+        kwvd::CloseHelpWindow();
     m_caption.reset();
     if (m_helpInstalled)
         SetHelpRequestHandler({});

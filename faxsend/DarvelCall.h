@@ -6,10 +6,16 @@
 // own (console prompts in automation mode, and where the Qt platform shows
 // nobody a window: no display, or offscreen by choice), and "Darvel Fax" as
 // the caption of the boxes. The caller's application name is never changed.
+// A help window the call opened is closed before the call returns: nothing
+// of the library may stay on the caller's screen, where no event loop may
+// ever run again to paint or close it.
 
+#include "platform/help/HelpWindow.h"
 #include "platform/ui/CallerPrompts.h"
 #include "platform/ui/HelpPrompt.h"
 #include "platform/ui/PromptService.h"
+
+#include <QPointer>
 
 #include <optional>
 #include <string>
@@ -42,6 +48,7 @@ private:
     bool m_promptsInstalled = false;
     bool m_helpInstalled = false;
     HelpRequestHandler m_previousHelp;
+    QPointer<kwvd::CHelpWindow> m_helpBefore; // the caller's own, if it had one
     std::optional<AppNameScope> m_caption;
 };
 

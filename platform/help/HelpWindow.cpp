@@ -79,6 +79,11 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Help is no reason to keep the program running; it goes when the last
+    // of the program's windows closes, or the program ends otherwise.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    connect(qApp, &QGuiApplication::lastWindowClosed, this, &QWidget::close);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &QWidget::close);
     setWindowTitle(tr("Help"));
 
     m_back = Button(this, "go-previous", QStyle::SP_ArrowBack, tr("Back"), QKeySequence(QKeySequence::Back));
@@ -223,6 +228,40 @@ void CHelpWindow::Forward()
     Load(m_history[m_place]);
 }
 
+void CHelpWindow::AttachTo(QWidget* owner)
+{
+    if (m_owner != owner) {
+        if (m_owner)
+            m_owner->removeEventFilter(this);
+        m_owner = owner;
+        if (owner)
+            owner->installEventFilter(this);
+    }
+    if (parentWidget() == owner)
+        return;
+    const bool shown = isVisible();
+    const QRect place = geometry();
+    setParent(owner, windowFlags());
+    if (!shown)
+        return;
+    setGeometry(place);
+    // Moved, not asked for: the keyboard stays with the window that has it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The dialog closes (and may be deleted next): help goes to the modal
+    // dialog under it, else to none, and stays open.
+    if (watched == m_owner && event->type() == QEvent::Hide && !event->spontaneous()) {
+        QWidget* under = QApplication::activeModalWidget();
+        AttachTo(under == m_owner ? nullptr : under);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void CHelpWindow::Load(const QUrl& url)
 {
     QUrl page = url;
@@ -334,11 +373,23 @@ bool ShowHelpPage(const QUrl& url)
             delete window.data();
         return false;
     }
+    // A modal dialog blocks every window but its own: help asked for from
+    // one is made its own while it is open.
+    window->AttachTo(QApplication::activeModalWidget());
     window->setWindowIcon(QApplication::windowIcon());
     window->show();
     window->raise();
     window->activateWindow();
     return true;
+}
+
+void CloseHelpWindow()
+{
+    delete TheWindow().data();
+    // The window system is told now: a library's caller may run no event
+    // loop after the call returns.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+        QGuiApplication::sync();
 }
 
 } // namespace kwvd

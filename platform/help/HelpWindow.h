@@ -1,10 +1,16 @@
 #pragma once
-// The help window: one top-level window per process that shows a program's
-// HTML help pages, with a contents list made from the page's headings, back
-// and forward, and a search within the page. It stands in for the desktop's
-// help program, so help needs no web browser. Links to other pages of the
-// help folder open in the window; any other link goes to the desktop's URL
+// The help window: one window per process that shows a program's HTML help
+// pages, with a contents list made from the page's headings, back and
+// forward, and a search within the page. It stands in for the desktop's help
+// program, so help needs no web browser. Links to other pages of the help
+// folder open in the window; any other link goes to the desktop's URL
 // opener.
+//
+// Asked for from a modal dialog, the window belongs to that dialog while it
+// is open (still a window of its own), since a modal dialog blocks every
+// other window of the process; when the dialog closes it goes back to the
+// dialog under it or to none. It never keeps the program running: when the
+// last of the program's windows closes, help closes with it.
 
 #include <QPointer>
 #include <QUrl>
@@ -54,9 +60,16 @@ public:
     void Back();
     void Forward();
 
+    // Makes the window belong to owner (a modal dialog; null: to none),
+    // keeping its place on the screen and whether it is shown.
+    void AttachTo(QWidget* owner);
+
     QTextBrowser* Browser() const { return m_browser; }
     QTreeWidget* Contents() const { return m_contents; }
     QLineEdit* SearchField() const { return m_search; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnLinkClicked(const QUrl& url);
@@ -76,6 +89,7 @@ private:
     std::vector<QUrl> m_history;
     int m_place = -1;
     QUrl m_contentsOf; // the page loaded, without a fragment
+    QPointer<QWidget> m_owner;
 };
 
 // The process's help window; null until help was first shown (and after the
@@ -88,7 +102,12 @@ using HelpPageWatcher = std::function<void(const QUrl&)>;
 HelpPageWatcher WatchHelpPages(HelpPageWatcher watcher);
 
 // Shows url in the process's help window, made on first use, and brings the
-// window to the front. False when the page cannot be read.
+// window to the front; from a modal dialog the window is usable beside it.
+// False when the page cannot be read.
 bool ShowHelpPage(const QUrl& url);
+
+// Closes the help window, if open, and takes it off the screen at once, even
+// when no event loop runs afterwards (a library before it returns).
+void CloseHelpWindow();
 
 } // namespace kwvd

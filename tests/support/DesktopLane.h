@@ -17,11 +17,14 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 // True when the test runs on the desktop lane's display.
@@ -99,10 +102,21 @@ private:
     QPointer<QWidget> m_lastWidget;
 };
 
+// xdotool on the lane's display, also while a test names another DISPLAY
+// for what it starts (a program's single-instance socket is named after it).
+inline void StartXdotool(QProcess& xdotool, const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (const QString display = qEnvironmentVariable("KWVD_DESKTOP_DISPLAY"); !display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+}
+
 inline bool RunXdotool(const QStringList& arguments)
 {
     QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
+    StartXdotool(xdotool, arguments);
     if (!xdotool.waitForFinished(10000) || xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0) {
         ADD_FAILURE() << "xdotool " << arguments.join(QLatin1Char(' ')).toStdString()
                       << " failed: " << xdotool.readAllStandardError().toStdString();
@@ -172,9 +186,11 @@ inline void ClickAsUser(QWidget* widget, QPoint at = QPoint(-1, -1))
     if (at.x() < 0)
         at = widget->rect().center();
     const QPoint global = widget->mapToGlobal(at);
-    ASSERT_TRUE(desktop_lane_detail::RunXdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                                 QString::number(global.x()), QString::number(global.y()),
-                                                 QStringLiteral("click"), QStringLiteral("1")}));
+    // No --sync: it waits for the pointer to move, forever when it is there
+    // already. The server handles the motion before the click anyway.
+    ASSERT_TRUE(
+        desktop_lane_detail::RunXdotool({QStringLiteral("mousemove"), QString::number(global.x()),
+                                         QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")}));
     // The click is delivered once the marker that follows it is.
     (void)desktop_lane_detail::SendThenMarker({}, 3000);
 }
@@ -193,4 +209,122 @@ inline std::string Describe(const QWidget* widget)
         return "no window of this process";
     return std::string(widget->metaObject()->className()) + " \"" + widget->objectName().toStdString() + "\" in \""
            + widget->window()->windowTitle().toStdString() + "\"";
+}
+
+// Runs the application's event loop as a program's main does, step run
+// first from within it; true when the loop ended by itself (the last window
+// closed, a quit) within the bound, after which it is ended.
+inline bool EventLoopEndsAfter(const std::function<void()>& step, int boundMs = 10000)
+{
+    bool boundReached = false;
+    QTimer::singleShot(0, qApp, step);
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [&boundReached] {
+        boundReached = true;
+        QCoreApplication::quit();
+    });
+    bound.start(boundMs);
+    QApplication::exec();
+    return !boundReached;
+}
+
+// The process's windows on the screen, described.
+inline QStringList VisibleWindows()
+{
+    QStringList shown;
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            shown << QString::fromStdString(Describe(widget));
+    }
+    return shown;
+}
+
+// Another program on the lane's display, as a user meets it: its windows
+// found by their title through the window manager's list, keys sent where
+// the window manager gives the keyboard (no marker: the keys are not ours to
+// watch), clicks at a place in one of its windows.
+namespace desktop_lane_detail {
+
+inline QString XdotoolOutput(const QStringList& arguments)
+{
+    QProcess xdotool;
+    StartXdotool(xdotool, arguments);
+    if (!xdotool.waitForFinished(10000))
+        return {};
+    return QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
+}
+
+} // namespace desktop_lane_detail
+
+// The visible windows of process pid whose title matches the regular
+// expression titlePattern, as X window ids.
+inline QStringList VisibleWindowsOf(qint64 pid, const QString& titlePattern)
+{
+    const QString found = desktop_lane_detail::XdotoolOutput(
+        {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+         QString::number(pid), QStringLiteral("--name"), titlePattern});
+    return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Waits, with a bound, until process pid shows exactly count visible windows
+// whose title matches titlePattern; returns them (whatever was there at the
+// bound when the count never came).
+inline QStringList WaitForWindowsOf(qint64 pid, const QString& titlePattern, int count, int boundMs = 10000)
+{
+    QStringList windows;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        windows = VisibleWindowsOf(pid, titlePattern);
+        if (windows.size() == count)
+            break;
+        QTest::qWait(50);
+    } while (clock.elapsed() < boundMs);
+    return windows;
+}
+
+// The X window id of the active window, as the window manager says.
+inline QString ActiveWindowId()
+{
+    return desktop_lane_detail::XdotoolOutput({QStringLiteral("getactivewindow")});
+}
+
+// Keys pressed for another program: they land where the window manager
+// gave the keyboard.
+inline bool PressKeysOutside(const QStringList& keys)
+{
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")};
+    arguments += keys;
+    return desktop_lane_detail::RunXdotool(arguments);
+}
+inline bool TypeTextOutside(const QString& text)
+{
+    return desktop_lane_detail::RunXdotool(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+}
+
+// A click of the left button at at in window (an X window id; a negative
+// coordinate counts from the right or bottom edge), as a user's.
+inline bool ClickInWindowAsUser(const QString& window, QPoint at)
+{
+    if (at.x() < 0 || at.y() < 0) {
+        const QString shape = desktop_lane_detail::XdotoolOutput(
+            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+        int width = 0;
+        int height = 0;
+        for (const QString& line : shape.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("WIDTH=")))
+                width = line.mid(6).toInt();
+            else if (line.startsWith(QLatin1String("HEIGHT=")))
+                height = line.mid(7).toInt();
+        }
+        if (at.x() < 0)
+            at.setX(width + at.x());
+        if (at.y() < 0)
+            at.setY(height + at.y());
+    }
+    return desktop_lane_detail::RunXdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                                            QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                                            QStringLiteral("1")});
 }

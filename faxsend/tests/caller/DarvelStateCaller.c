@@ -5,7 +5,11 @@
    with "" runs), a variable of its own, a handler for SIGUSR1 and SIGPIPE
    ignored, a file mode mask of 027 and FOLDER as its current folder.
 
-     darvel-state-caller KEYNAME FOLDER
+     darvel-state-caller KEYNAME FOLDER [--wait]
+
+   With --wait it goes on living after its report, as a caller does after
+   the call, running no event loop of any kind, until its standard input
+   closes.
 
    The library is looked for beside this program, then in $KWVD_LIBRARY_PATH.
    Output: "result=N", then "changed: WHAT" for each thing the call changed.
@@ -138,8 +142,9 @@ static void* LoadDarvel(void)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        fprintf(stderr, "usage: darvel-state-caller KEYNAME FOLDER\n");
+    const int wait = argc == 4 && strcmp(argv[3], "--wait") == 0;
+    if (argc != 3 && !wait) {
+        fprintf(stderr, "usage: darvel-state-caller KEYNAME FOLDER [--wait]\n");
         return 2;
     }
     void* darvel = LoadDarvel();
@@ -177,5 +182,10 @@ int main(int argc, char** argv)
     FreeEnvironment(before.environment);
     FreeEnvironment(after.environment);
     fflush(stdout);
+    if (wait) {
+        char line[256];
+        while (fgets(line, sizeof line, stdin))
+            ;
+    }
     return 0;
 }

@@ -1,0 +1,186 @@
+// The help window under a real window manager: asked for from a modal
+// dialog it takes the user's clicks and keys while the dialog stays open,
+// and none of them reaches the dialog; it outlives the dialog without taking
+// the keyboard from the window under it; it comes to the front when asked
+// again; and it never keeps the program running once the main window closes.
+
+#include "platform/help/HelpWindow.h"
+#include "platform/help/HtmlHelp.h"
+#include "tests/support/DesktopLane.h"
+#include "tests/support/HelpPagesShown.h"
+#include "tests/support/QtApplicationEnvironment.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A dialog as the programs' are: one field with the focus, OK the default
+// button that Enter presses.
+struct FieldDialog
+{
+    explicit FieldDialog(QWidget* parent = nullptr)
+    {
+        dialog = std::make_unique<QDialog>(parent);
+        dialog->setWindowTitle(QStringLiteral("Entry"));
+        auto* layout = new QVBoxLayout(dialog.get());
+        field = new QLineEdit(QStringLiteral("ALICE"), dialog.get());
+        field->setObjectName(QStringLiteral("From"));
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog.get());
+        buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
+        layout->addWidget(field);
+        layout->addWidget(buttons);
+        dialog->resize(360, 120);
+    }
+    std::unique_ptr<QDialog> dialog;
+    QLineEdit* field = nullptr;
+};
+
+class HelpWindowLane : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
+        ASSERT_TRUE(m_dir.isValid());
+        m_page = m_dir.filePath(QStringLiteral("index.html"));
+        QFile file(m_page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html><head><title>Sample Help</title></head><body><h1 id=\"contents\">Sample Help</h1>"
+                   "<p>Send a fax from the queue.</p><h2 id=\"topic-7\">Seven</h2><p>The fax number.</p>"
+                   "</body></html>");
+    }
+
+    bool ShowHelp() const { return kwvd::ShowHelpPage(QUrl::fromLocalFile(m_page)); }
+
+    // Runs the dialog modally; during it, once the window manager made it
+    // active, step runs as the user's actions.
+    static int RunModal(QDialog& dialog, const std::function<void()>& step)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            EXPECT_TRUE(WaitUntilActive(&dialog)) << "the window manager never activated the dialog";
+            step();
+            ran = true;
+            // Whatever the step left, the dialog ends here, as the user's Cancel.
+            if (dialog.isVisible())
+                dialog.done(-1);
+        });
+        const int result = dialog.exec();
+        EXPECT_TRUE(ran);
+        return result;
+    }
+
+    HelpPagesShown m_shown;
+    QTemporaryDir m_dir;
+    QString m_page;
+};
+
+TEST_F(HelpWindowLane, HelpFromAModalDialogTakesTheClickAndKeysAndTheDialogGetsNone)
+{
+    FieldDialog d;
+    const int result = RunModal(*d.dialog, [&] {
+        d.field->setFocus();
+        ASSERT_TRUE(ShowHelp());
+        ExpectHelpSearched(SearchInHelpAsUser(QStringLiteral("fax")), QStringLiteral("fax"));
+        EXPECT_EQ(WindowWithKeyboard(), kwvd::ShownHelpWindow()) << Describe(WindowWithKeyboard());
+        EXPECT_EQ(d.field->text().toStdString(), "ALICE") << "a key meant for help reached the dialog";
+        EXPECT_TRUE(d.dialog->isVisible()) << "Enter in help pressed the dialog's OK";
+    });
+    EXPECT_EQ(result, -1) << "the dialog was ended by a key meant for help";
+}
+
+// Help open before the dialog, then asked for again from it: the window the
+// user already has comes to the front and is usable.
+TEST_F(HelpWindowLane, HelpOpenBeforeTheDialogIsBroughtToItWhenAskedAgain)
+{
+    ASSERT_TRUE(ShowHelp());
+    kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+    ASSERT_TRUE(WaitUntilActive(help));
+    FieldDialog d;
+    RunModal(*d.dialog, [&] {
+        ASSERT_TRUE(ShowHelp());
+        EXPECT_EQ(kwvd::ShownHelpWindow(), help) << "one help window";
+        EXPECT_TRUE(WaitUntilActive(help)) << "help did not come to the front";
+        ExpectHelpSearched(SearchInHelpAsUser(QStringLiteral("number")), QStringLiteral("number"));
+        EXPECT_EQ(d.field->text().toStdString(), "ALICE");
+        EXPECT_TRUE(d.dialog->isVisible());
+    });
+}
+
+// The dialog closes: help stays open where it was, the keyboard goes back
+// to the window under the dialog, and a click makes help usable again.
+TEST_F(HelpWindowLane, HelpOutlivesTheDialogWithoutTakingTheKeyboard)
+{
+    QWidget frame;
+    frame.setWindowTitle(QStringLiteral("Frame"));
+    auto* frameField = new QLineEdit(&frame);
+    frameField->setObjectName(QStringLiteral("FrameField"));
+    new QVBoxLayout(&frame);
+    frame.layout()->addWidget(frameField);
+    frame.resize(400, 200);
+    frame.show();
+    ASSERT_TRUE(WaitUntilActive(&frame));
+    frameField->setFocus();
+    {
+        FieldDialog d(&frame);
+        RunModal(*d.dialog, [&] {
+            ASSERT_TRUE(ShowHelp());
+            kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+            ASSERT_TRUE(WaitUntilActive(help));
+            // Help stays above its dialog; the user moves it aside, goes back
+            // to the dialog and leaves it with Escape.
+            help->setGeometry(QRect(d.dialog->frameGeometry().topRight() + QPoint(40, 0), QSize(420, 320)));
+            ClickAsUser(d.field);
+            ASSERT_TRUE(WaitUntilActive(d.dialog.get()));
+            PressKey(QStringLiteral("Escape"));
+            EXPECT_FALSE(d.dialog->isVisible());
+        });
+    }
+    kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+    ASSERT_NE(help, nullptr) << "help went with the dialog";
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    ASSERT_TRUE(WaitUntilActive(&frame)) << "the keyboard did not go back to the frame but to "
+                                         << Describe(QApplication::activeWindow());
+    const LandedKeys typed = TypeText(QStringLiteral("7"));
+    EXPECT_EQ(typed.Last(), frameField) << Describe(typed.Last());
+
+    ClickAsUser(help->SearchField());
+    EXPECT_EQ(TypeText(QStringLiteral("x")).Last(), help->SearchField());
+}
+
+// The main window closes while help is open: the event loop ends, as after
+// the last window, and help goes with it.
+TEST_F(HelpWindowLane, ClosingTheMainWindowEndsTheProgramAndItsHelp)
+{
+    auto* frame = new QWidget;
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setWindowTitle(QStringLiteral("Frame"));
+    frame->resize(400, 200);
+    frame->show();
+    ASSERT_TRUE(WaitUntilActive(frame));
+    ASSERT_TRUE(ShowHelp());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(kwvd::ShownHelpWindow()));
+
+    EXPECT_TRUE(EventLoopEndsAfter([frame] { frame->close(); }, 5000))
+        << "the program went on running after its main window closed";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(VisibleWindows().isEmpty()) << "windows left: " << VisibleWindows().join(u'|').toStdString();
+}
+
+} // namespace
