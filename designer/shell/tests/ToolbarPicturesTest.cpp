@@ -8,6 +8,7 @@
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
 #include "platform/app/CommandRouter.h"
+#include "tests/support/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -227,7 +228,36 @@ TEST_F(ToolbarPictures, Screenshot)
     }
     painter.end();
     EXPECT_TRUE(sheet.save(QStringLiteral(KWVD_SCREENSHOT_DIR "/toolbar-pictures.png")));
-    EXPECT_TRUE(frame->grab().save(QStringLiteral(KWVD_SCREENSHOT_DIR "/toolbars.png")));
+    const QImage shot = frame->grab().toImage();
+    EXPECT_TRUE(shot.save(QStringLiteral(KWVD_SCREENSHOT_DIR "/toolbars.png")));
+
+    // Every button on the frame, inside it, with its picture drawn; a
+    // disabled button looks otherwise than an enabled one, and blank is
+    // neither.
+    int buttons = 0;
+    for (QToolBar* bar : {frame->GetStandardBar(), frame->GetToolsBar()}) {
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            const UINT id = CommandIdOf(action);
+            QWidget* button = bar->widgetForAction(action);
+            ASSERT_NE(button, nullptr) << id;
+            EXPECT_TRUE(button->isVisible()) << id;
+            const QRect place(button->mapTo(frame, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(frame->rect().contains(place)) << id;
+            // Where the button puts its picture: in its middle, the bar's size.
+            QRect picture(QPoint(0, 0), bar->iconSize());
+            picture.moveCenter(place.center());
+            EXPECT_TRUE(HasInk(shot, picture)) << id;
+            const QImage enabled = action->icon().pixmap(16, 16, QIcon::Normal).toImage();
+            const QImage disabled = action->icon().pixmap(16, 16, QIcon::Disabled).toImage();
+            EXPECT_TRUE(HasInk(enabled, enabled.rect())) << id;
+            EXPECT_TRUE(HasInk(disabled, disabled.rect())) << id;
+            EXPECT_NE(enabled, disabled) << id;
+            ++buttons;
+        }
+    }
+    EXPECT_EQ(buttons, 16 + 15);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/WindowPicture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -32,31 +33,6 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
-
-// What any picture of the window must show: each visible button, label,
-// edit and list inside the window, and each button's and one-line label's
-// text whole (the control at least as wide as its text needs).
-inline void ExpectControlsWhole(QWidget* window)
-{
-    QApplication::processEvents();
-    const QRect inside = window->rect();
-    for (QWidget* control : window->findChildren<QWidget*>()) {
-        const bool button = qobject_cast<QAbstractButton*>(control) != nullptr;
-        auto* label = qobject_cast<QLabel*>(control);
-        const bool field = qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control)
-                           || qobject_cast<QAbstractItemView*>(control);
-        if (!(button || label || field) || !control->isVisibleTo(window) || control->window() != window)
-            continue;
-        const QString name =
-            control->objectName() + QLatin1Char(' ') + QLatin1String(control->metaObject()->className());
-        const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
-        EXPECT_TRUE(inside.contains(place)) << name.toStdString() << " lies outside the window";
-        const bool oneLineText = button || (label && !label->wordWrap() && !label->text().isEmpty());
-        if (oneLineText && qobject_cast<QAbstractItemView*>(control->parentWidget()) == nullptr) {
-            EXPECT_GE(control->width(), control->sizeHint().width()) << name.toStdString() << " cuts its text";
-        }
-    }
-}
 
 inline void SaveScreenshot(QWidget* window, const QString& fileName)
 {

@@ -12,11 +12,15 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -204,13 +208,51 @@ TEST_F(MessageMonitorTest, Screenshot)
     monitor.AddMessage("FAX 000124 SENT TO BETA PLC@QFAX");
     for (int tick = 0; tick < 4; ++tick)
         monitor.OnTimer();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
     SaveScreenshot(&monitor, QStringLiteral("client-message-monitor-137.png"));
-    // The nine icons of the cycle, side by side at twice their size.
+    ExpectControlsWhole(&monitor);
+    auto* text = RequireDialogControl<QPlainTextEdit>(&monitor, MonitorDlg::IDC_TEXT);
+    auto* icon = RequireDialogControl<QLabel>(&monitor, MonitorDlg::IDC_ICON);
+    const QImage shot = monitor.grab().toImage();
+
+    // Both lines drawn, one below the other, each with ink across its row.
+    ASSERT_EQ(text->document()->blockCount(), 2);
+    const QPoint viewport = text->viewport()->mapTo(&monitor, QPoint(0, 0));
+    int previousTop = -1;
+    for (int line = 0; line < 2; ++line) {
+        QTextCursor cursor(text->document()->findBlockByNumber(line));
+        const QRect row = text->cursorRect(cursor).translated(viewport);
+        const QRect drawn(viewport.x(), row.top(), text->viewport()->width(), row.height());
+        EXPECT_GT(row.top(), previousTop) << line;
+        EXPECT_TRUE(monitor.rect().contains(drawn)) << line;
+        EXPECT_TRUE(HasInk(shot, drawn)) << "line " << line << " is not drawn";
+        previousTop = row.top();
+    }
+
+    // The icon drawn is the cycle's current one: a tick later the icon's
+    // place shows another picture and the text's the same.
+    const QRect iconPlace = PlaceInWindow(icon, &monitor);
+    const QRect textPlace = PlaceInWindow(text->viewport(), &monitor);
+    EXPECT_TRUE(HasInk(shot, iconPlace));
+    EXPECT_EQ(icon->pixmap().toImage(), ClientIcon(monitor.IconId()).toImage());
+    monitor.OnTimer();
+    const QImage next = monitor.grab().toImage();
+    EXPECT_NE(next.copy(iconPlace), shot.copy(iconPlace));
+    EXPECT_EQ(next.copy(textPlace), shot.copy(textPlace));
+
+    // The nine icons of the cycle, side by side at twice their size, for a
+    // person to look at; each drawn, none the same as the one before.
     QImage sheet(kMonitorFrames * 72, 72, QImage::Format_ARGB32);
     sheet.fill(Qt::white);
     QPainter painter(&sheet);
-    for (int i = 0; i < kMonitorFrames; ++i)
-        painter.drawPixmap(i * 72 + 4, 4, ClientIcon(kFirstMonitorIcon + i, 64));
+    for (int i = 0; i < kMonitorFrames; ++i) {
+        const QPixmap frame = ClientIcon(kFirstMonitorIcon + i, 64);
+        EXPECT_TRUE(HasInk(frame.toImage(), frame.rect())) << kFirstMonitorIcon + i;
+        if (i > 0) {
+            EXPECT_NE(frame.toImage(), ClientIcon(kFirstMonitorIcon + i - 1, 64).toImage()) << kFirstMonitorIcon + i;
+        }
+        painter.drawPixmap(i * 72 + 4, 4, frame);
+    }
     painter.end();
     EXPECT_TRUE(sheet.save(QStringLiteral(KWVD_SCREENSHOT_DIR "/client-icons-138-146.png")));
 }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,23 @@ struct PoolSize
 {
     int size = QThreadPool::globalInstance()->maxThreadCount();
     ~PoolSize() { QThreadPool::globalInstance()->setMaxThreadCount(size); }
+};
+
+// Counts the turns of the event loop that come after each paint of a
+// window: what the paint's handlers posted for later has run by then.
+class PaintsSettled : public QObject
+{
+public:
+    explicit PaintsSettled(QWidget* window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, [this] { ++count; });
+        return false;
+    }
 };
 
 } // namespace
@@ -94,8 +112,9 @@ TEST(PaintHelpers, OneUntilTheFirstMainWindowIsPaintedThenTheSizeBefore)
 
     // Later paints leave a size set afterwards alone.
     QThreadPool::globalInstance()->setMaxThreadCount(3);
+    PaintsSettled paints(&window);
     window.update();
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000));
     EXPECT_EQ(QThreadPool::globalInstance()->maxThreadCount(), 3);
 }
 

@@ -4,6 +4,11 @@
 #include "platform/clientaccess/DataQueues.h"
 #include "platform/clientaccess/Faults.h"
 
+#include <QFile>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +18,6 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace kwvd::clientaccess;
@@ -118,6 +122,42 @@ protected:
         return pid;
     }
 
+    // Runs body in a child once a reader of the queue has looked at it: the
+    // child watches the queue's folder before this process goes on, and a
+    // reader's look opens the folder or its cursor file. A waiting reader's
+    // own watch is made before its first look, so what body does then must
+    // wake it. The child answers 20 when no look came.
+    template <typename Body>
+    static pid_t ChildAfterAReaderLooks(const char* queue, Body body)
+    {
+        DataQueueInfo info;
+        HostMessage message;
+        EXPECT_EQ(FindDataQueue(QStringLiteral("KWVDSYS"), QStringLiteral("KWVD"), QString::fromLatin1(queue), &info,
+                                &message),
+                  kCwbOk);
+        int ready[2] = {-1, -1};
+        EXPECT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+        const QByteArray folder = QFile::encodeName(info.folder);
+        const pid_t pid = Child([&] {
+            ::close(ready[0]);
+            const int watch = ::inotify_init1(IN_CLOEXEC);
+            if (watch < 0 || ::inotify_add_watch(watch, folder.constData(), IN_OPEN) < 0)
+                return 21;
+            if (::write(ready[1], "w", 1) != 1)
+                return 22;
+            ::close(ready[1]);
+            pollfd looked{watch, POLLIN, 0};
+            if (::poll(&looked, 1, 10000) <= 0)
+                return 20;
+            return body();
+        });
+        ::close(ready[1]);
+        char watching = 0;
+        EXPECT_EQ(::read(ready[0], &watching, 1), 1) << "the child is not watching the queue";
+        ::close(ready[0]);
+        return pid;
+    }
+
     static int ExitStatus(pid_t pid)
     {
         int status = 0;
@@ -126,9 +166,8 @@ protected:
     }
 
     // In a child: opens the queue, writes the entries, answers 0 when all went.
-    static int WriteInChild(const char* queue, int count, int pauseMs)
+    static int WriteInChild(const char* queue, int count)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         cwbDQ_QueueHandle handle = 0;
         if (cwbDQ_Open(queue, "KWVD", "KWVDSYS", &handle, 0) != kCwbOk)
             return 10;
@@ -384,15 +423,15 @@ TEST_F(DataQueues, AWaitingReadWakesWhenAnotherProcessWrites)
     ASSERT_EQ(Create("ABCDEFO"), kCwbOk);
     const cwbDQ_QueueHandle queue = Open("ABCDEFO");
     for (const long wait : {10L, -1L}) {
+        // The entry comes only once the reader found the queue empty.
+        const pid_t writer = ChildAfterAReaderLooks("ABCDEFO", [] { return WriteInChild("ABCDEFO", 1); });
         const auto start = std::chrono::steady_clock::now();
-        const pid_t writer = Child([] { return WriteInChild("ABCDEFO", 1, 300); });
         Bytes entry;
         EXPECT_EQ(Read(queue, wait, &entry), kCwbOk) << wait;
         const double waited = SecondsSince(start);
         EXPECT_EQ(Text(entry), "entry 000") << wait;
-        EXPECT_GE(waited, 0.25) << wait;
         EXPECT_LT(waited, 2.0) << wait << ": woken by the write, not by a later look";
-        EXPECT_EQ(ExitStatus(writer), 0);
+        EXPECT_EQ(ExitStatus(writer), 0) << wait;
     }
 }
 
@@ -400,7 +439,7 @@ TEST_F(DataQueues, AHundredEntriesFromAnotherProcessArriveInOrderEachOnce)
 {
     ASSERT_EQ(Create("ABCDEFI"), kCwbOk);
     const cwbDQ_QueueHandle queue = Open("ABCDEFI");
-    const pid_t writer = Child([] { return WriteInChild("ABCDEFI", 100, 0); });
+    const pid_t writer = Child([] { return WriteInChild("ABCDEFI", 100); });
     for (int i = 0; i < 100; ++i) {
         Bytes entry;
         ASSERT_EQ(Read(queue, 10, &entry), kCwbOk) << i;
@@ -613,14 +652,13 @@ TEST_F(DataQueues, DeletingAQueueTakesItsEntriesAndWakesAWaitingReader)
     // A reader waiting on the receive queue wakes when another process
     // deletes it, long before its wait is over.
     const cwbDQ_QueueHandle out = Open("ABCDEFO");
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t deleter = Child([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const pid_t deleter = ChildAfterAReaderLooks("ABCDEFO", [] {
         return DeleteDataQueue(QStringLiteral("KWVDSYS"), QStringLiteral("KWVD"), QStringLiteral("ABCDEFO"), nullptr)
                        == kCwbOk
                    ? 0
                    : 1;
     });
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Read(out, 20, &entry), kCwbNotFound);
     EXPECT_LT(SecondsSince(start), 5.0);
     EXPECT_EQ(ExitStatus(deleter), 0);

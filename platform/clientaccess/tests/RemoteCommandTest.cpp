@@ -5,8 +5,7 @@
 
 #include "platform/framework/Clock.h"
 
-#include <QElapsedTimer>
-#include <QThread>
+#include <QTest>
 
 #include <string>
 
@@ -244,11 +243,10 @@ TEST_F(RemoteCommand, ARegisteredProgramStartsWithItsFixedAndItsCallArguments)
         << error.toStdString();
     EXPECT_TRUE(Run(Connect(), "CALL PGM(KWVD/FAXPGM) PARM(ABCDEFI ABCDEFO 'two words')"));
 
+    // Another process's file, put in place by a rename: nothing tells of
+    // it, so the wait looks for it (bounded).
     QFile args(m_store.FilePath(QStringLiteral("args.txt")));
-    QElapsedTimer timer;
-    timer.start();
-    while (!args.exists() && timer.elapsed() < 10000)
-        QThread::msleep(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return args.exists(); }, 10000));
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(args.readAll(), "fixed one\nABCDEFI\nABCDEFO\ntwo words\nKWVDSYS\n");
 }

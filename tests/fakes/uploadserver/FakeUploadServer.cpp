@@ -386,6 +386,9 @@ void FakeUploadServer::Serve(int connection)
     // The file of a transfer between its data and 0004; dropped by anything
     // else.
     std::unique_ptr<ReceivedFile> received;
+    // After a stall nothing is answered, but what comes is still heard, and
+    // the client's hang-up ends the conversation.
+    bool stalled = false;
     for (;;) {
         UploadRequest request;
         if (!ReadRequest(connection, request))
@@ -400,6 +403,8 @@ void FakeUploadServer::Serve(int connection)
         const QString code =
             request.code < 0 ? QStringLiteral("????") : QStringLiteral("%1").arg(request.code, 4, 10, QLatin1Char('0'));
         Note(QStringLiteral("REQUEST %1 %2").arg(code, OneLine(request.text)));
+        if (stalled)
+            continue;
 
         const UploadDecision decision = conversation.Next(request);
         std::unique_ptr<ReceivedFile> completed = std::move(received);
@@ -408,9 +413,8 @@ void FakeUploadServer::Serve(int connection)
         if (scripted && scripted->action == Action::Close)
             return;
         if (scripted && scripted->action == Action::Stall) {
-            while (!Stopping())
-                std::this_thread::sleep_for(std::chrono::milliseconds(kSliceMs));
-            return;
+            stalled = true;
+            continue;
         }
 
         QByteArray reply;

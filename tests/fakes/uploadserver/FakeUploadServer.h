@@ -33,9 +33,10 @@
 // end with LF (CR LF when asked). Every wait is bounded. Scripted faults
 // replace the answer to one code: another reply line (for 0003 no listener
 // is opened; for 0006 the program still runs), a close instead of a reply,
-// or a stall (no reply until the server stops). A data connection that
-// ends with a reset rather than its end is a broken transfer: nothing of it
-// is kept.
+// or a stall (no reply to it or to anything after it; what follows is still
+// recorded, and the client's hang-up ends the conversation). A data
+// connection that ends with a reset rather than its end is a broken
+// transfer: nothing of it is kept.
 
 #include "tests/fakes/uploadserver/UploadConversation.h"
 

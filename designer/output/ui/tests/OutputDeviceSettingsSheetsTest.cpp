@@ -18,11 +18,14 @@
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScriptedDesignerServices.h"
+#include "tests/support/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
@@ -339,10 +342,20 @@ TEST_F(SettingsWindowsTest, OneSheetOfEachKindIsPictured)
         SCOPED_TRACE(p.file);
         index = AddDevice(QString::fromLatin1(p.name), p.type);
         Edit([&p](COutputDeviceSettingsSheet& sheet) {
-            ShowPage(sheet, p.page);
-            const QString path = QStringLiteral(KWVD_SCREENSHOT_DIR "/") + QString::fromLatin1(p.file);
-            EXPECT_TRUE(sheet.grab().save(path));
-            EXPECT_FALSE(sheet.grab().toImage().isNull());
+            QWidget* view = ShowPage(sheet, p.page);
+            ASSERT_NE(view, nullptr);
+            const QImage shot = sheet.grab().toImage();
+            ASSERT_FALSE(shot.isNull());
+            // The page asked for is the one drawn, inside the window, every
+            // label of it whole and drawn, the list naming its page.
+            EXPECT_TRUE(view->isVisible());
+            EXPECT_TRUE(sheet.rect().contains(PlaceInWindow(view, &sheet)));
+            EXPECT_FALSE(view->findChildren<QLabel*>().isEmpty());
+            ExpectControlsWhole(&sheet);
+            ExpectLabelsDrawn(&sheet, shot);
+            EXPECT_EQ(sheet.NavigationList()->currentRow(), p.page);
+            EXPECT_TRUE(HasInk(shot, PlaceInWindow(sheet.NavigationList(), &sheet)));
+            EXPECT_TRUE(shot.save(QStringLiteral(KWVD_SCREENSHOT_DIR "/") + QString::fromLatin1(p.file)));
         });
     }
 }

@@ -128,7 +128,9 @@ TEST_F(ExportToServerDialogTest, ControlsWaitDuringTheUploadAndComeBackAfterAFai
         playing = d.Picture()->IsPlaying();
         waitCursors = env.prompts->WaitCursorShowCount();
         // The picture moves on while the upload waits.
-        QTest::qWait(400);
+        const int frameAtStart = d.Picture()->FrameIndex();
+        EXPECT_GT(d.Picture()->FrameCount(), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.Picture()->FrameIndex() != frameAtStart; }, 5000));
         ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
         EXPECT_TRUE(d.grab().save(QStringLiteral(KWVD_SCREENSHOT_DIR "/export-to-server-uploading.png")));
     });

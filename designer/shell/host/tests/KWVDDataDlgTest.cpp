@@ -8,11 +8,13 @@
 #include "platform/ui/LanguageBundle.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "tests/support/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -255,9 +257,21 @@ TEST_F(KWVDDataDlgTest, RendersIntoAPicture)
     const QImage shot = dialog.grab().toImage();
     ASSERT_FALSE(shot.isNull());
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
-    const QString path = QStringLiteral(KWVD_SCREENSHOT_DIR "/execute-wvd-dialog-116.png");
-    ASSERT_TRUE(shot.save(path, "PNG"));
-    EXPECT_FALSE(QImage(path).isNull());
+    EXPECT_TRUE(shot.save(QStringLiteral(KWVD_SCREENSHOT_DIR "/execute-wvd-dialog-116.png")));
+
+    ExpectControlsWhole(&dialog);
+    ExpectLabelsDrawn(&dialog, shot);
+    // Each value is drawn in its field: the field looks otherwise once
+    // emptied.
+    const QList<QLineEdit*> fields = dialog.findChildren<QLineEdit*>();
+    ASSERT_EQ(fields.size(), 9);
+    for (QLineEdit* field : fields) {
+        const QString value = field->text();
+        ASSERT_FALSE(value.isEmpty());
+        const QRect place = PlaceInWindow(field, &dialog);
+        field->clear();
+        EXPECT_NE(dialog.grab().toImage().copy(place), shot.copy(place)) << value.toStdString() << " is not drawn";
+    }
 }
 
 } // namespace

@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,17 +32,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
 #include <sys/socket.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <ostream>
-#include <thread>
 
 namespace {
 
@@ -103,11 +99,12 @@ protected:
 
     // The fake server on a thread of this process, for scripts the program
     // does not take.
-    kwvd::fakes::FakeUploadServer& StartServerHere()
+    kwvd::fakes::FakeUploadServer& StartServerHere(int readBytesPerSecond = 0)
     {
         kwvd::fakes::FakeUploadServer::Options options;
         options.system = kSystem;
         options.quietMs = 60;
+        options.readBytesPerSecond = readBytesPerSecond;
         m_here = std::make_unique<kwvd::fakes::FakeUploadServer>(options);
         QString error;
         EXPECT_TRUE(m_here->Start(&error)) << error.toStdString();
@@ -366,7 +363,9 @@ TEST_F(SocketExportInProgramTest, LateReplyStopsTheUploadWithOneMessage)
                              "files were not sent: LOGO\n"));
     EXPECT_EQ(env.prompts->Recorded().back().Icon(), UINT(MB_ICONERROR));
     EXPECT_TRUE(LeftInTemp().isEmpty()) << LeftInTemp().join(u' ').toStdString();
-    QTest::qWait(1500);
+    // The server ends the conversation only after its late reply, when it
+    // finds the connection closed: what the designer sent, it sent before.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.Served() == 1; }, 10000));
     server.Stop();
     const std::vector<QByteArray> expected = {"0001 ", "0007 KWVD      INVOICE", "0003 /QDLS/KWVD/PCIN/INVOICE.JVX",
                                               "0004 "};
@@ -382,12 +381,12 @@ TEST_F(SocketExportInProgramTest, CancelInTheMiddleOfALargeFolder)
 {
     constexpr qint64 kLarge = 50LL * 1024 * 1024;
     CAS400SoxClient::SetDefaultTimeouts({5000, 5000, 5000});
-    kwvd::fakes::FakeUploadServer& server = StartServerHere();
-    // Pieces slow enough that the user has time to look and to cancel.
+    // A host that takes the data slowly enough that the user has time to
+    // look and to cancel.
+    kwvd::fakes::FakeUploadServer& server = StartServerHere(16 * 1024 * 1024);
     static std::atomic<qint64> sentOfAll{0};
     sentOfAll = 0;
     CAS400SoxClient::SetDefaultDataSend([](int socket, const void* data, size_t size) {
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
         const ssize_t sent = ::send(socket, data, size, MSG_NOSIGNAL);
         if (sent > 0)
             sentOfAll += sent;
@@ -469,9 +468,9 @@ TEST_F(SocketExportInProgramTest, CancelInTheMiddleOfALargeFolder)
         "0004 ", "0003 /QDLS/KWVD/PCIN/ZBIG.MMR", "0001 ",
         "0005 "};
     // The second client's farewell reaches the server's thread in its own
-    // time: wait for it (bounded) before stopping the server.
-    for (QDeadlineTimer deadline(5000); server.RawRequests().size() < expected.size() && !deadline.hasExpired();)
-        QThread::msleep(5);
+    // time: once both conversations are served to their end, it has heard
+    // all of them.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.Served() == 2; }, 10000));
     server.Stop();
     EXPECT_EQ(server.RawRequests(), expected);
 }

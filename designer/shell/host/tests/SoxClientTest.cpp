@@ -23,7 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <QTimer>
 
 #include <arpa/inet.h>
@@ -67,13 +67,14 @@ protected:
     }
     void TearDown() override { CAS400SoxClient::SetDefaultTimeouts(m_previousTimeouts); }
 
-    std::unique_ptr<FakeUploadServer> StartServer(bool crlf = false)
+    std::unique_ptr<FakeUploadServer> StartServer(bool crlf = false, int readBytesPerSecond = 0)
     {
         FakeUploadServer::Options options;
         options.system = kSystem;
         options.quietMs = 60;
         options.waitMs = 3000;
         options.crlf = crlf;
+        options.readBytesPerSecond = readBytesPerSecond;
         auto server = std::make_unique<FakeUploadServer>(options);
         QString error;
         EXPECT_TRUE(server->Start(&error)) << error.toStdString();
@@ -245,11 +246,9 @@ TEST_P(SoxUploadTable, RequestsAndOutcome)
                                             QString::fromLatin1(c.program), &reply));
         level = client.GetServerLevel();
     }
-    // The end of the conversation is sent as the client goes.
-    QElapsedTimer waited;
-    waited.start();
-    while (server->RawRequests().size() < c.requests.size() && waited.elapsed() < 3000)
-        QThread::msleep(10);
+    // The client has gone: once the server has served the conversation to
+    // its end, it has heard everything the client sent.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->Served() == 1; }, 5000)) << c.name;
     server->Stop();
 
     EXPECT_EQ(failedStep, c.failedStep) << c.name;
@@ -421,7 +420,9 @@ TEST_F(SoxClientTest, LateReplyEndsTheConversation)
         EXPECT_FALSE(client.RunRemoteProgram(QStringLiteral("KWVD"), QStringLiteral("A KWVD"),
                                              QStringLiteral("PCWVDCL"), &reply));
     }
-    QThread::msleep(1500);
+    // The server ends the conversation only after its late reply, when it
+    // finds the connection closed: what the client sent, it sent before.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->Served() == 1; }, 10000));
     server->Stop();
     EXPECT_TRUE(ended);
     EXPECT_EQ(error, QStringLiteral("Error sending File(s):\nFile: B.MMR Not Sent, Error: Failed to receive File "
@@ -463,6 +464,8 @@ public:
         std::lock_guard lock(m_lock);
         return m_received;
     }
+    // The connection is over: the client closed it or the peer gave up.
+    bool Ended() const { return m_ended; }
 
 private:
     void Run()
@@ -476,7 +479,7 @@ private:
         while (!m_stop && std::chrono::steady_clock::now() < until) {
             char buffer[256];
             const ssize_t got = ::recv(connection, buffer, sizeof buffer, MSG_DONTWAIT);
-            if (got == 0)
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
                 break;
             if (got > 0) {
                 std::lock_guard lock(m_lock);
@@ -488,6 +491,7 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(m_everyMs));
         }
         ::close(connection);
+        m_ended = true;
     }
 
     QByteArray m_line;
@@ -495,6 +499,7 @@ private:
     int m_listener = -1;
     quint16 m_port = 0;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_ended{false};
     mutable std::mutex m_lock;
     QByteArray m_received;
     std::thread m_thread;
@@ -507,12 +512,16 @@ TEST_F(SoxClientTest, DrippedReplyIsBoundAsAWhole)
     DrippingPeer peer("1002 2" + QByteArray(40, ' ') + '\n', 50);
     QElapsedTimer elapsed;
     elapsed.start();
-    CAS400SoxClient client;
-    EXPECT_FALSE(client.Connect(QStringLiteral("127.0.0.1"), peer.Port()));
-    EXPECT_LT(elapsed.elapsed(), 1500);
-    EXPECT_EQ(client.GetErrorText(), QStringLiteral("Failed Receiving Handshake."));
-    EXPECT_TRUE(client.ConversationEnded());
-    QThread::msleep(100);
+    {
+        CAS400SoxClient client;
+        EXPECT_FALSE(client.Connect(QStringLiteral("127.0.0.1"), peer.Port()));
+        EXPECT_LT(elapsed.elapsed(), 1500);
+        EXPECT_EQ(client.GetErrorText(), QStringLiteral("Failed Receiving Handshake."));
+        EXPECT_TRUE(client.ConversationEnded());
+    }
+    // The peer reads until the client has closed the connection: all it
+    // sent came before that.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.Ended(); }, 5000));
     // The handshake alone: no end of the conversation on a line out of step.
     EXPECT_EQ(peer.Received(), QByteArray("0001 "));
 }
@@ -567,7 +576,9 @@ TEST_P(SoxCancelTable, StopsAndKnowsWhatWent)
 {
     const CancelCase& c = GetParam();
     CAS400SoxClient::SetDefaultTimeouts({1000, 5000, 5000});
-    std::unique_ptr<FakeUploadServer> server = StartServer();
+    // A server that takes the data slowly enough that the user has a moment
+    // in the middle of a file.
+    std::unique_ptr<FakeUploadServer> server = StartServer(false, 1024 * 1024);
     for (const auto& [code, scripted] : c.script)
         server->Script(code, scripted);
     const QString folder = FolderWith(QStringLiteral("A.JVX"), kJvx);
@@ -599,11 +610,6 @@ TEST_P(SoxCancelTable, StopsAndKnowsWhatWent)
     bool cancelled = false;
     {
         CAS400SoxClient client;
-        // Slow enough pieces that the user has a moment in the middle.
-        client.SetDataSend([](int socket, const void* data, size_t size) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return ::send(socket, data, std::min<size_t>(size, 4096), MSG_NOSIGNAL);
-        });
         ASSERT_TRUE(client.Connect(QStringLiteral("127.0.0.1"), server->Port()));
         client.SetMonitor(&monitor);
         elapsed.start();
@@ -615,11 +621,9 @@ TEST_P(SoxCancelTable, StopsAndKnowsWhatWent)
         EXPECT_TRUE(client.ConversationEnded()) << c.name;
     }
     EXPECT_LT(elapsed.elapsed(), 3000) << c.name;
-    QElapsedTimer waited;
-    waited.start();
-    while (server->RawRequests().size() < c.requests.size() && waited.elapsed() < 3000)
-        QThread::msleep(10);
-    QThread::msleep(200);
+    // The server hears the client's hang-up, even while it holds back a
+    // reply: all the client sent came before.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->Served() == 1; }, 10000)) << c.name;
     server->Stop();
     EXPECT_TRUE(cancelled) << c.name;
     EXPECT_EQ(error, QStringLiteral("The upload was cancelled.")) << c.name;
@@ -674,11 +678,7 @@ TEST_F(SoxClientTest, SlowServerStoppedMidFileKeepsNothing)
         unconfirmed = client.UnconfirmedFiles();
     }
     // The server reads on at its pace, then ends the conversation.
-    QElapsedTimer waited;
-    waited.start();
-    while (server.Served() < 1 && waited.elapsed() < 15000)
-        QThread::msleep(10);
-    EXPECT_EQ(server.Served(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.Served() == 1; }, 15000));
     server.Stop();
 
     EXPECT_GE(monitor.between.size(), 3u) << "the progress figure did not move";

@@ -29,7 +29,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -376,8 +375,9 @@ TEST_F(FakeUploadServerTest, IdleConnectionOutlivesTheOtherWaitsAndEndsAtItsOwn)
     LoopbackConnection client(server.Port());
     ASSERT_TRUE(client.Send(kHandshake));
     ASSERT_EQ(client.ReadLine(), QByteArray("1002 2"));
-    // Longer than every wait but the idle one, as while question 277 is open.
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // Silent longer than every wait but the idle one, as while a question is
+    // open: the server keeps the connection.
+    EXPECT_FALSE(client.ClosedWithin(700));
     ASSERT_TRUE(client.Send(kCheck));
     EXPECT_EQ(client.ReadLine(), QByteArray("1000 0"));
     const auto silent = std::chrono::steady_clock::now();
