@@ -51,8 +51,9 @@ inline void TypeOver(QWidget* field, const QString& text)
     ASSERT_TRUE(line->isEnabled() && line->isVisible()) << field->objectName().toStdString();
     // After a box the window is active again only once the events posted
     // meanwhile have run; a user clicks into it then.
-    if (!line->window()->isActiveWindow())
+    if (!line->window()->isActiveWindow()) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(line->window())) << line->window()->windowTitle().toStdString();
+    }
     QTest::mouseClick(line, Qt::LeftButton);
     EXPECT_TRUE(line->hasFocus()) << "the click left the focus elsewhere: " << field->objectName().toStdString();
     // Typed over the selection in one edit, as a person replaces a value;

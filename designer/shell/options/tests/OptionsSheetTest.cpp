@@ -268,10 +268,11 @@ TEST_F(OptionsTest, RefusedValuesKeepTheSheetOpenOnTheirPageAndWriteNothing)
             auto* field = Control<QLineEdit>(sheet, c.page, c.control);
             if (c.enabling != 0)
                 ClickToCheck(Control<QCheckBox>(sheet, c.page, c.enabling), true);
-            if (c.store)
+            if (c.store) {
                 EXPECT_EQ(field->text(), QString::fromLatin1(c.text)) << "shown whole";
-            else
+            } else {
                 TypeOver(field, QString::fromLatin1(c.text));
+            }
         });
         EXPECT_FALSE(outcome.accepted);
         EXPECT_TRUE(outcome.keptOpen);
