@@ -31,13 +31,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
-// After QAbstractItemView, which it uses whole.
+// After QAbstractItemView, which they use whole.
+#include "tests/support/ComboChoices.h"
+#include "tests/support/DialogSteps.h"
 #include "tests/support/RealDialogs.h"
 
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <vector>
 
@@ -51,61 +53,45 @@ constexpr int kHostCcsid = 285;
 
 using Pages = std::vector<QStringList>;
 
-// Runs steps on the library's dialog of the class named once it is shown;
-// whatever the steps leave open is cancelled, so no test hangs on it.
-void WhenDialogShows(const char* className, std::function<void(QDialog&)> steps)
+// In the select dialog: the code page chosen in its list when one is given,
+// Refresh, the file's row clicked, and OK; before is the user's part ahead
+// of these.
+DialogAnswer ChooseSpooledFile(const QString& file, int ccsid = 0, DialogAnswer::Step before = {})
 {
-    QTimer::singleShot(0, [className, steps = std::move(steps)] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || qstrcmp(dialog->metaObject()->className(), className) != 0) {
-            ADD_FAILURE() << className << " is not shown";
-            if (QWidget* other = QApplication::activeModalWidget())
-                other->close();
-            return;
-        }
-        steps(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
+    return DialogAnswer::Do(
+        [file, ccsid, before](QWidget* dialog) {
+            if (before)
+                before(dialog);
+            if (ccsid != 0) {
+                auto* box = FindDialogControl<QComboBox>(dialog, CSelSpooledFileDialog::IDC_CODE_PAGE);
+                ASSERT_NE(box, nullptr);
+                const int index = box->findData(ccsid);
+                ASSERT_GE(index, 0) << ccsid;
+                ChooseInList(box, box->itemText(index), ComboRoad::Enter);
+            }
+            QTest::mouseClick(FindDialogControl<QPushButton>(dialog, CSelSpooledFileDialog::IDC_REFRESH),
+                              Qt::LeftButton);
+            auto* list = FindDialogControl<QTreeWidget>(dialog, CSelSpooledFileDialog::IDC_LIST);
+            ASSERT_NE(list, nullptr);
+            const QList<QTreeWidgetItem*> rows = list->findItems(file, Qt::MatchExactly, 0);
+            ASSERT_EQ(rows.size(), 1) << file.toStdString();
+            ClickRow(list, list->indexOfTopLevelItem(rows.front()));
+            ASSERT_TRUE(rows.front()->isSelected());
+            QTest::mouseClick(FindDialogControl<QPushButton>(dialog, CSelSpooledFileDialog::IDC_OK), Qt::LeftButton);
+        },
+        QStringLiteral("choose ") + file);
 }
 
-void Type(QDialog& dialog, int controlId, const QString& text)
+// The command run with the library's dialogs answered in turn; the boxes
+// stay with the program's scripted prompts. Gives the dialogs shown.
+std::vector<ShownDialog> RunWithDialogs(CMainFrame* frame, UINT command, std::initializer_list<DialogAnswer> answers)
 {
-    auto* edit = FindDialogControl<QLineEdit>(&dialog, controlId);
-    ASSERT_NE(edit, nullptr) << controlId;
-    edit->setText(text);
-}
-
-void Click(QDialog& dialog, int controlId)
-{
-    auto* button = FindDialogControl<QPushButton>(&dialog, controlId);
-    ASSERT_NE(button, nullptr) << controlId;
-    button->click();
-}
-
-// In the select dialog: the queue listed, the file's row taken, and OK; with
-// a CCSID, that code page chosen first.
-void ChooseSpooledFile(const QString& file, int ccsid = 0, std::function<void(QDialog&)> before = {})
-{
-    WhenDialogShows("CSelSpooledFileDialogView", [file, ccsid, before](QDialog& dialog) {
-        if (before)
-            before(dialog);
-        if (ccsid != 0) {
-            auto* box = FindDialogControl<QComboBox>(&dialog, CSelSpooledFileDialog::IDC_CODE_PAGE);
-            ASSERT_NE(box, nullptr);
-            const int index = box->findData(ccsid);
-            ASSERT_GE(index, 0) << ccsid;
-            box->setCurrentIndex(index);
-        }
-        Click(dialog, CSelSpooledFileDialog::IDC_REFRESH);
-        auto* list = FindDialogControl<QTreeWidget>(&dialog, CSelSpooledFileDialog::IDC_LIST);
-        ASSERT_NE(list, nullptr);
-        const QList<QTreeWidgetItem*> rows = list->findItems(file, Qt::MatchExactly, 0);
-        ASSERT_EQ(rows.size(), 1) << file.toStdString();
-        list->setCurrentItem(rows.front());
-        rows.front()->setSelected(true);
-        Click(dialog, CSelSpooledFileDialog::IDC_OK);
-    });
+    RealDialogs dialogs(RealDialogs::Prompts::Keep);
+    for (const DialogAnswer& answer : answers)
+        dialogs.Answer(answer);
+    EXPECT_TRUE(frame->ExecuteCommand(command));
+    dialogs.Settle();
+    return dialogs.Shown();
 }
 
 class HostSpooledFileEndToEnd : public ProgramTest
@@ -192,10 +178,12 @@ TEST_F(HostSpooledFileEndToEnd, ImportOfTheSampleReplacesThePagesAndCodePageAndU
     const Pages sample = SamplePages();
     ASSERT_EQ(sample.size(), 2u);
 
-    ChooseSpooledFile(QStringLiteral("QSYSPRT"), kHostCcsid);
     env.prompts->AnswerMessageBox(IDNO);  // append?
     env.prompts->AnswerMessageBox(IDYES); // change the code page?
-    ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_IMPORT_SPOOLED_FILE));
+    ASSERT_EQ(
+        RunWithDialogs(frame, ID_EDIT_IMPORT_SPOOLED_FILE, {ChooseSpooledFile(QStringLiteral("QSYSPRT"), kHostCcsid)})
+            .size(),
+        1u);
 
     EXPECT_EQ(env.MessageTexts(),
               (QStringList{QStringLiteral("Would you like to append this spooled file to the end of the currently "
@@ -221,11 +209,22 @@ TEST_F(HostSpooledFileEndToEnd, ExportedPagesReadBackFromTheHostAsTheyWere)
     UseOwnPages();
     const Pages ownPages = SpooledPagesOf(*doc->GetSpooledFile());
 
-    WhenDialogShows("CExportSpooledFileDialogView", [](QDialog& dialog) {
-        Type(dialog, CExportSpooledFileDialog::IDC_FILE_NAME, QStringLiteral("OWNPAGES"));
-        Click(dialog, CExportSpooledFileDialog::IDC_OK);
-    });
-    ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_EXPORT_SPOOLED_FILE));
+    const std::vector<ShownDialog> shown = RunWithDialogs(
+        frame, ID_EDIT_EXPORT_SPOOLED_FILE,
+        {DialogAnswer::Do(
+             [](QWidget* dialog) {
+                 TypeOver(FindDialogControl<QLineEdit>(dialog, CExportSpooledFileDialog::IDC_FILE_NAME),
+                          QStringLiteral("OWNPAGES"));
+             },
+             QStringLiteral("name OWNPAGES"))
+             .Then(
+                 [](QWidget* dialog) {
+                     QTest::mouseClick(FindDialogControl<QPushButton>(dialog, CExportSpooledFileDialog::IDC_OK),
+                                       Qt::LeftButton);
+                 },
+                 QStringLiteral("OK"))});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, QStringLiteral("CExportSpooledFileDialogView"));
     EXPECT_TRUE(env.MessageTexts().isEmpty()) << env.MessageTexts().join(u'|').toStdString();
 
     const std::vector<kwvd::clientaccess::SpooledFile> files = Queue();
@@ -236,9 +235,8 @@ TEST_F(HostSpooledFileEndToEnd, ExportedPagesReadBackFromTheHostAsTheyWere)
 
     // Read back through the library into the same document, replacing.
     env.prompts.Renew();
-    ChooseSpooledFile(QStringLiteral("OWNPAGES"));
     env.prompts->AnswerMessageBox(IDNO); // append?
-    ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_IMPORT_SPOOLED_FILE));
+    RunWithDialogs(frame, ID_EDIT_IMPORT_SPOOLED_FILE, {ChooseSpooledFile(QStringLiteral("OWNPAGES"))});
     EXPECT_EQ(env.MessageTexts().size(), 1) << env.MessageTexts().join(u'|').toStdString();
     EXPECT_EQ(doc->GetSpooledFile()->GetLoadedIdentity().GetFileName(), QStringLiteral("OWNPAGES"));
     EXPECT_EQ(SpooledPagesOf(*doc->GetSpooledFile()), ownPages);
@@ -255,17 +253,17 @@ TEST_F(HostSpooledFileEndToEnd, TheOlderLibraryStoresTheQueueChosenInItsDialog)
 
     // The dialog opens on the document's queue; the user turns to the
     // sample's, typing the library in lower case.
-    ChooseSpooledFile(QStringLiteral("QSYSPRT"), 0, [](QDialog& dialog) {
-        auto* queue = FindDialogControl<QLineEdit>(&dialog, CSelSpooledFileDialog::IDC_OUTPUT_QUEUE);
-        auto* library = FindDialogControl<QLineEdit>(&dialog, CSelSpooledFileDialog::IDC_LIBRARY);
-        ASSERT_NE(queue, nullptr);
-        ASSERT_NE(library, nullptr);
-        EXPECT_EQ(queue->text(), QStringLiteral("PRT01"));
-        EXPECT_EQ(library->text(), QStringLiteral("QUSRSYS"));
-        queue->setText(QStringLiteral("QPRINT"));
-        library->setText(QStringLiteral("kwvd"));
-    });
-    ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_IMPORT_SPOOLED_FILE));
+    RunWithDialogs(frame, ID_EDIT_IMPORT_SPOOLED_FILE,
+                   {ChooseSpooledFile(QStringLiteral("QSYSPRT"), 0, [](QWidget* dialog) {
+                       auto* queue = FindDialogControl<QLineEdit>(dialog, CSelSpooledFileDialog::IDC_OUTPUT_QUEUE);
+                       auto* library = FindDialogControl<QLineEdit>(dialog, CSelSpooledFileDialog::IDC_LIBRARY);
+                       ASSERT_NE(queue, nullptr);
+                       ASSERT_NE(library, nullptr);
+                       EXPECT_EQ(queue->text(), QStringLiteral("PRT01"));
+                       EXPECT_EQ(library->text(), QStringLiteral("QUSRSYS"));
+                       TypeOver(queue, QStringLiteral("QPRINT"));
+                       TypeOver(library, QStringLiteral("kwvd"));
+                   })});
 
     EXPECT_EQ(doc->m_outputQueue, QStringLiteral("QPRINT"));
     EXPECT_EQ(doc->m_outputQueueLibrary, QStringLiteral("KWVD"));
@@ -346,8 +344,7 @@ protected:
             break;
         case Road::HostImport: {
             doc->SetCodePageId(kHostCcsid);
-            ChooseSpooledFile(QStringLiteral("QSYSPRT"));
-            EXPECT_TRUE(frame->ExecuteCommand(ID_EDIT_IMPORT_SPOOLED_FILE));
+            RunWithDialogs(frame, ID_EDIT_IMPORT_SPOOLED_FILE, {ChooseSpooledFile(QStringLiteral("QSYSPRT"))});
             const SpooledFileIdentity imported = doc->GetSpooledFile()->GetLoadedIdentity();
             EXPECT_EQ(imported.GetFileName(), QStringLiteral("QSYSPRT"));
             return {imported.GetFileName(), imported.GetUserName(), imported.GetFormType(), imported.GetUserData()};
@@ -387,7 +384,7 @@ TEST_P(ExecuteAfterEveryRoad, SubmitsWhatTheDialogShows)
     RealDialogs dialogs;
     dialogs.Answer(DialogAnswer::Do([&shownUser](QWidget* dialog) {
         shownUser = FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_USER)->text();
-        FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_WVD_NAME)->setText(QStringLiteral("INVOICE"));
+        TypeOver(FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_WVD_NAME), QStringLiteral("INVOICE"));
         QTest::mouseClick(FindDialogControl<QPushButton>(dialog, CKWVDDataDlg::IDC_OK), Qt::LeftButton);
     }));
     ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_EXECUTE_WVD));
@@ -428,21 +425,22 @@ TEST_F(HostSpooledFileEndToEnd, AnEmptyUserIsRefusedInTheDialog)
     bool stillOpen = false;
     bool focusOnUser = false;
     RealDialogs dialogs;
-    dialogs.Answer(DialogAnswer::Do([&](QWidget* dialog) {
-        FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_WVD_NAME)->setText(QStringLiteral("INVOICE"));
-        FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_USER)->clear();
-        // Clicked once this answer has returned, so that the box it brings
-        // is answered in turn.
-        QTimer::singleShot(0, dialog, [&, dialog] {
-            QTest::mouseClick(FindDialogControl<QPushButton>(dialog, CKWVDDataDlg::IDC_OK), Qt::LeftButton);
-            // The box has been answered by now.
-            stillOpen = dialog->isVisible();
-            wvdAfter = FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_WVD_NAME)->text();
-            focusOnUser = dialog->focusWidget() == FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_USER);
-            static_cast<QDialog*>(dialog)->reject();
-        });
-    }));
-    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
+    dialogs
+        .Answer(DialogAnswer::Do(
+                    [&](QWidget* dialog) {
+                        TypeOver(FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_WVD_NAME),
+                                 QStringLiteral("INVOICE"));
+                        TypeOver(FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_USER), QString());
+                        QTest::mouseClick(FindDialogControl<QPushButton>(dialog, CKWVDDataDlg::IDC_OK), Qt::LeftButton);
+                        // The box has been answered by now.
+                        stillOpen = dialog->isVisible();
+                        wvdAfter = FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_WVD_NAME)->text();
+                        focusOnUser =
+                            NextKeyTarget(dialog) == FindDialogControl<QLineEdit>(dialog, CKWVDDataDlg::IDC_USER);
+                    },
+                    QStringLiteral("empty user, OK"))
+                    .ThenKey(Qt::Key_Escape))
+        .Answer(DialogAnswer::Button(QStringLiteral("OK")));
     ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_EXECUTE_WVD));
     dialogs.Settle();
     EXPECT_TRUE(stillOpen);

@@ -10,6 +10,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/ComboChoices.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/DialogSteps.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/WindowPicture.h"
@@ -41,14 +42,6 @@ inline void SaveScreenshot(QWidget* window, const QString& fileName)
     const QImage shot = window->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QStringLiteral(KWVD_SCREENSHOT_DIR "/") + fileName)) << fileName.toStdString();
-}
-
-// A click where a user clicks a radio button or check box: on its mark and
-// text. A box stretched wider than these takes no click in the rest.
-inline void ClickOnText(QAbstractButton* button)
-{
-    const int width = std::min(button->width(), button->sizeHint().width());
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(width / 2, button->height() / 2));
 }
 
 // The size typed into the platform's font dialog (its one field that takes

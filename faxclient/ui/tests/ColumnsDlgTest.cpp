@@ -87,6 +87,13 @@ protected:
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     }
     std::vector<int> DefaultFields() const { return {kDefaultColumnFields.begin(), kDefaultColumnFields.end()}; }
+    // OK pressed with the mouse on the active dialog: whether it closed.
+    bool PressOk()
+    {
+        ShowActive(&dialog);
+        DialogAnswer::Button(QStringLiteral("OK")).Run(&dialog);
+        return !dialog.isVisible() && dialog.result() == QDialog::Accepted;
+    }
 
     CColumnsDlg dialog;
 };
@@ -275,16 +282,16 @@ TEST_F(ColumnsDialog, TheAutoSizeBoxGoesInAndComesBack)
     QCheckBox* box = RequireDialogControl<QCheckBox>(&dialog, CColumnsDlg::IDC_AUTO_SIZE);
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(box->text(), QStringLiteral("Automatically size column widths"));
-    box->setChecked(false);
-    dialog.accept();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ShowActive(&dialog);
+    ClickToCheck(box, false);
+    EXPECT_TRUE(PressOk());
     EXPECT_FALSE(dialog.GetAutoSize());
 }
 
 TEST_F(ColumnsDialog, OkGivesColumnsAsWideAsTheirTitlesPlusTwelve)
 {
     Open({26, 8, 16});
-    dialog.accept();
+    ASSERT_TRUE(PressOk());
     const QFontMetrics font(dialog.font());
     const QueueColumns columns = dialog.TakeColumns(font);
     ASSERT_EQ(Fields(columns), (std::vector<int>{26, 8, 16}));

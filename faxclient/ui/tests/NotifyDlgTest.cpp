@@ -1,5 +1,6 @@
 // The notify dialog over a main frame's user names: adding and removing
-// users, each user's texts, and the recipients OK gives.
+// users, each user's texts, and the recipients OK gives; every control is
+// worked with the mouse and keys on the active dialog.
 
 #include "faxclient/ui/NotifyDlg.h"
 #include "faxclient/ui/MainFrame.h"
@@ -54,20 +55,25 @@ protected:
     QComboBox* Notify() const { return Control<QComboBox>(CNotifyDlg::IDC_NOTIFY_LIST); }
     QLineEdit* Attention() const { return Control<QLineEdit>(CNotifyDlg::IDC_ATTENTION); }
     QLineEdit* From() const { return Control<QLineEdit>(CNotifyDlg::IDC_FROM); }
+    void Press(int id) const { QTest::mouseClick(Control<QPushButton>(id), Qt::LeftButton); }
     // The user typed into the user box, then Add.
     void Add(const char* typed) const
     {
-        User()->lineEdit()->selectAll();
-        QTest::keyClicks(User()->lineEdit(), QString::fromLatin1(typed));
-        Control<QPushButton>(CNotifyDlg::IDC_ADD)->click();
+        TypeOver(User(), QString::fromLatin1(typed));
+        Press(CNotifyDlg::IDC_ADD);
     }
-    // Typed over the edit, then the focus elsewhere.
+    // Typed over the edit, then Tab to the next field.
     void Retype(QLineEdit* edit, const char* text) const
     {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::fromLatin1(text));
-        User()->setFocus();
+        TypeOver(edit, QString::fromLatin1(text));
+        LeaveWithTab(edit);
+        EXPECT_FALSE(edit->hasFocus());
+    }
+    // OK pressed: whether it closed.
+    bool PressOk() const
+    {
+        Press(IDOK);
+        return !dialog->isVisible() && dialog->result() == QDialog::Accepted;
     }
     static QStringList Items(const QComboBox* box)
     {
@@ -76,11 +82,7 @@ protected:
             items << box->itemText(i);
         return items;
     }
-    void ChooseInNotifyList(int index) const
-    {
-        Notify()->setCurrentIndex(index);
-        emit Notify()->activated(index);
-    }
+    void ChooseInNotifyList(int index) const { ChooseInList(Notify(), Notify()->itemText(index), ComboRoad::Enter); }
 
     ScopedPromptAnswers prompts;
     CMainFrame frame;
@@ -106,7 +108,7 @@ TEST_F(NotifyDlgTest, ANameTypedWithABlankIsAddedUpperCasedAndCut)
     EXPECT_EQ(frame.UserNames(), (std::vector<std::string>{"ZOE", "BOB", "ALICE", "AB"}));
     EXPECT_EQ(Items(User()), (QStringList{"AB", "ALICE", "BOB", "ZOE"}));
     EXPECT_EQ(User()->currentText(), QStringLiteral("AB"));
-    dialog->accept();
+    ASSERT_TRUE(PressOk());
     EXPECT_EQ(dialog->Entries(), (std::vector<NotifyEntry>{{"AB", "Mr Smith", "Sales"}}));
 }
 
@@ -119,7 +121,7 @@ TEST_F(NotifyDlgTest, TheSameUserAddedTwiceIsNotifiedOnce)
     EXPECT_EQ(Items(Notify()), QStringList{"BOB"});
     EXPECT_EQ(Attention()->text(), QStringLiteral("Accounts"));
     EXPECT_EQ(frame.UserNames().size(), 3u);
-    dialog->accept();
+    ASSERT_TRUE(PressOk());
     EXPECT_EQ(dialog->Entries(), (std::vector<NotifyEntry>{{"BOB", "Accounts", "Sales"}}));
 }
 
@@ -150,8 +152,7 @@ TEST_F(NotifyDlgTest, EachUserKeepsItsOwnTextsAndTheRecipientsComeInTheirOrder)
     ChooseInNotifyList(0);
     EXPECT_EQ(Attention()->text(), QStringLiteral("Ms Ant"));
 
-    Control<QPushButton>(IDOK)->click();
-    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    ASSERT_TRUE(PressOk());
     EXPECT_EQ(dialog->Entries(), (std::vector<NotifyEntry>{{"ZOE", "Dr Zed", "Sales"}, {"ALICE", "Ms Ant", "Stores"}}));
 }
 
@@ -159,10 +160,8 @@ TEST_F(NotifyDlgTest, OkKeepsWhatWasTypedWithTheCaretStillInTheText)
 {
     Open();
     Add("bob");
-    Attention()->setFocus();
-    Attention()->selectAll();
-    QTest::keyClicks(Attention(), QStringLiteral("Typed last"));
-    dialog->accept();
+    TypeOver(Attention(), QStringLiteral("Typed last"));
+    ASSERT_TRUE(PressOk());
     EXPECT_EQ(dialog->Entries(), (std::vector<NotifyEntry>{{"BOB", "Typed last", "Sales"}}));
 }
 
@@ -173,19 +172,22 @@ TEST_F(NotifyDlgTest, RemovingTheLastUserSelectsTheOneBefore)
     Add("bob");
     Add("zoe");
     ASSERT_EQ(Notify()->currentText(), QStringLiteral("ZOE"));
-    Control<QPushButton>(CNotifyDlg::IDC_REMOVE)->click();
+    Press(CNotifyDlg::IDC_REMOVE);
     EXPECT_EQ(Items(Notify()), (QStringList{"ALICE", "BOB"}));
     EXPECT_EQ(Notify()->currentText(), QStringLiteral("BOB"));
 
     ChooseInNotifyList(0);
-    Control<QPushButton>(CNotifyDlg::IDC_REMOVE)->click();
+    Press(CNotifyDlg::IDC_REMOVE);
     EXPECT_EQ(Notify()->currentText(), QStringLiteral("BOB"));
-    dialog->accept();
+    ASSERT_TRUE(PressOk());
     EXPECT_EQ(dialog->Entries(), (std::vector<NotifyEntry>{{"BOB", "Mr Smith", "Sales"}}));
 
-    Control<QPushButton>(CNotifyDlg::IDC_REMOVE)->click();
-    Control<QPushButton>(CNotifyDlg::IDC_REMOVE)->click();
+    // Opened again: the last one removed, and a Remove with none left.
+    ASSERT_NO_FATAL_FAILURE(ShowActive(dialog.get()));
+    Press(CNotifyDlg::IDC_REMOVE);
+    Press(CNotifyDlg::IDC_REMOVE);
     EXPECT_EQ(Notify()->count(), 0);
+    ASSERT_TRUE(PressOk());
     EXPECT_TRUE(dialog->Entries().empty());
 }
 

@@ -1,7 +1,9 @@
 // The client's Options sheet with its Queue and Image pages: values refused
 // with the client's messages keep the page open, the list mappings of queue
 // type and rotation, the monitoring controls, the zoom dialog from the image
-// page, and what the sheet is (caption, buttons, help).
+// page, and what the sheet is (caption, buttons, help). The sheet is up and
+// active as the frame shows it, its pages chosen in its list, its fields
+// typed over and OK pressed with the mouse; the boxes are the real ones.
 
 #include "faxclient/ui/ClientOptionsSheet.h"
 #include "faxclient/ui/ImageOptionsPage.h"
@@ -53,10 +55,13 @@ protected:
         image.DefaultMagnification = 100;
     }
 
-    // The page's view, made as when the user goes to it.
+    // The page chosen in the list of the sheet, up and active; its view.
     QWidget* Open(int page)
     {
-        EXPECT_TRUE(sheet.SetActivePage(page));
+        if (!sheet.isVisible())
+            ShowActive(&sheet);
+        ClickRow(sheet.NavigationList(), page);
+        EXPECT_EQ(sheet.GetActiveIndex(), page);
         return sheet.GetPageView(page);
     }
 
@@ -66,15 +71,37 @@ protected:
         return RequireDialogControl<Widget>(sheet.GetPageView(page), id);
     }
 
-    // OK as the user presses it: whether the sheet closed.
-    bool PressOk()
+    // The control clicked with the mouse, each box it shows answered with
+    // OK in turn; the boxes' texts are kept in boxes.
+    void Press(QAbstractButton* button, const QStringList& expectedBoxes = {})
     {
-        sheet.accept();
-        return sheet.result() == QDialog::Accepted;
+        if (!sheet.isVisible())
+            ShowActive(&sheet);
+        // Shown before the scope, the sheet is none of its dialogs.
+        RealDialogs dialogs;
+        for (const QString& box : expectedBoxes)
+            dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(box));
+        QTest::mouseClick(button, Qt::LeftButton);
+        dialogs.Settle();
+        boxes = dialogs.Texts();
     }
 
-    ScopedPromptAnswers prompts;
+    // OK as the user presses it: whether the sheet closed.
+    bool PressOk(const QStringList& expectedBoxes = {})
+    {
+        Press(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), expectedBoxes);
+        return !sheet.isVisible() && sheet.result() == QDialog::Accepted;
+    }
+
+    // A box outside a press (none is expected) is recorded, never left open.
+    void TearDown() override
+    {
+        EXPECT_TRUE(m_elsewhere.Texts().isEmpty()) << m_elsewhere.Texts().join(u'|').toStdString();
+    }
+
+    ScopedPromptAnswers m_elsewhere;
     CClientOptionsSheet sheet;
+    QStringList boxes; // the texts of the boxes the last press showed
 };
 
 struct EntryCase
@@ -99,21 +126,24 @@ TEST_P(OptionsEntry, RefusedWithTheClientsMessageOrStored)
 {
     const EntryCase& c = GetParam();
     Open(c.page);
-    ControlOf<QLineEdit>(c.page, c.control)->setText(QString::fromUtf8(c.typed));
-    const bool closed = PressOk();
+    auto* field = ControlOf<QLineEdit>(c.page, c.control);
+    TypeOver(field, QString::fromUtf8(c.typed));
     const QString message = QString::fromUtf8(c.message);
+    const bool closed = PressOk(message.isEmpty() ? QStringList() : QStringList{message});
     if (message.isEmpty()) {
         EXPECT_TRUE(closed) << c.name;
-        EXPECT_TRUE(prompts.Texts().isEmpty()) << c.name << ": " << prompts.Texts().join(u'|').toStdString();
+        EXPECT_TRUE(boxes.isEmpty()) << c.name << ": " << boxes.join(u'|').toStdString();
         EXPECT_TRUE(c.stored(sheet)) << c.name;
         return;
     }
     EXPECT_FALSE(closed) << c.name;
-    EXPECT_EQ(prompts.Texts(), QStringList{message}) << c.name;
+    EXPECT_EQ(boxes, QStringList{message}) << c.name;
     EXPECT_EQ(sheet.GetActiveIndex(), c.page) << c.name;
     const auto* model = dynamic_cast<const CDialogModel*>(sheet.GetPage(c.page));
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->FailedControl(), c.control) << c.name;
+    // The user's next key goes to the value refused.
+    EXPECT_EQ(NextKeyTarget(&sheet), field) << c.name;
 }
 
 const EntryCase kEntryCases[] = {
@@ -133,12 +163,9 @@ const EntryCase kEntryCases[] = {
      [](const CClientOptionsSheet& s) { return s.QueuePage().DQWaitTime == 2147483647; }},
     {"UserNameWithABlankCutAndUpperCased", kQueuePage, Queue::IDC_FILTER, "jb sales", "",
      [](const CClientOptionsSheet& s) { return s.QueuePage().Filter == QStringLiteral("JB"); }},
-    {"UserNameOfElevenRefused",
-     kQueuePage,
-     Queue::IDC_FILTER,
-     "ABCDEFGHIJK",
-     "Please enter no more than 10 characters.",
-     {}},
+    // No more than ten are typed (the profile's longer name: below).
+    {"UserNameOfElevenTypedAsTen", kQueuePage, Queue::IDC_FILTER, "ABCDEFGHIJK", "",
+     [](const CClientOptionsSheet& s) { return s.QueuePage().Filter == QStringLiteral("ABCDEFGHIJ"); }},
     {"LinesPerInch0Refused",
      kImagePage,
      Image::IDC_LINES_PER_INCH,
@@ -181,13 +208,34 @@ const EntryCase kEntryCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Values, OptionsEntry, ::testing::ValuesIn(kEntryCases), NamedByRow);
 
+// A name longer than the field from the profile is shown whole and refused
+// on OK, never cut unseen.
+TEST_F(OptionsSheet, AProfilesUserNameOfElevenIsRefusedOnOk)
+{
+    sheet.QueuePage().Filter = QStringLiteral("ABCDEFGHIJK");
+    Open(kQueuePage);
+    auto* field = ControlOf<QLineEdit>(kQueuePage, Queue::IDC_FILTER);
+    EXPECT_EQ(field->text(), QStringLiteral("ABCDEFGHIJK"));
+    const QString message = QStringLiteral("Please enter no more than 10 characters.");
+    EXPECT_FALSE(PressOk({message}));
+    EXPECT_EQ(boxes, QStringList{message});
+    EXPECT_EQ(NextKeyTarget(&sheet), field);
+}
+
 TEST_F(OptionsSheet, LeavingAPageWithABadValueKeepsIt)
 {
     Open(kQueuePage);
-    ControlOf<QLineEdit>(kQueuePage, Queue::IDC_GROUPING)->setText(QStringLiteral("40000"));
-    EXPECT_FALSE(sheet.SetActivePage(kImagePage));
+    TypeOver(ControlOf<QLineEdit>(kQueuePage, Queue::IDC_GROUPING), QStringLiteral("40000"));
+    const QString message = QStringLiteral("Please enter an integer between 0 and 32767.");
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(message));
+        ClickRow(sheet.NavigationList(), kImagePage);
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Texts(), QStringList{message});
+    }
     EXPECT_EQ(sheet.GetActiveIndex(), kQueuePage);
-    EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Please enter an integer between 0 and 32767.")});
+    EXPECT_EQ(sheet.NavigationList()->currentRow(), kQueuePage);
 }
 
 struct TypeCase
@@ -228,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, QueueType, ::testing::ValuesIn(kTypeCases), Name
 TEST_F(OptionsSheet, ChoosingAQueueTypeSavesItsCode)
 {
     Open(kQueuePage);
-    ControlOf<QComboBox>(kQueuePage, Queue::IDC_TYPE)->setCurrentIndex(4);
+    auto* type = ControlOf<QComboBox>(kQueuePage, Queue::IDC_TYPE);
+    ChooseInList(type, type->itemText(4), ComboRoad::Mouse);
     ASSERT_TRUE(PressOk());
     EXPECT_EQ(sheet.QueuePage().Type, 22);
 }
@@ -303,7 +352,7 @@ TEST_P(Rotation, ShownClockwiseStoredCounterClockwise)
     QComboBox* list = ControlOf<QComboBox>(kImagePage, Image::IDC_ROTATION);
     EXPECT_EQ(list->currentText(), QString::fromUtf8(c.shown)) << c.name;
     if (c.chosen >= 0)
-        list->setCurrentIndex(c.chosen);
+        ChooseInList(list, list->itemText(c.chosen), ComboRoad::ArrowKeys);
     ASSERT_TRUE(PressOk()) << c.name;
     EXPECT_EQ(sheet.ImagePage().DefaultRotation, c.saved) << c.name;
 }
@@ -320,8 +369,8 @@ TEST_F(OptionsSheet, FitToWindowStoresZeroWhateverTheEditHolds)
 {
     Open(kImagePage);
     EXPECT_EQ(ControlOf<QLineEdit>(kImagePage, Image::IDC_MAGNIFICATION)->text(), QStringLiteral("100"));
-    ControlOf<QLineEdit>(kImagePage, Image::IDC_MAGNIFICATION)->setText(QStringLiteral("150"));
-    ControlOf<QCheckBox>(kImagePage, Image::IDC_FIT_TO_WINDOW)->setChecked(true);
+    TypeOver(ControlOf<QLineEdit>(kImagePage, Image::IDC_MAGNIFICATION), QStringLiteral("150"));
+    ClickToCheck(ControlOf<QCheckBox>(kImagePage, Image::IDC_FIT_TO_WINDOW), true);
     ASSERT_TRUE(PressOk());
     EXPECT_EQ(sheet.ImagePage().DefaultMagnification, 0);
     EXPECT_EQ(sheet.ImagePage().FitToWindow, 1);
@@ -396,9 +445,11 @@ INSTANTIATE_TEST_SUITE_P(Choices, ZoomFromImagePage, ::testing::ValuesIn(kZoomCh
 TEST_F(OptionsSheet, ChangeWithABadMagnificationRefusesBeforeTheZoomDialog)
 {
     Open(kImagePage);
-    ControlOf<QLineEdit>(kImagePage, Image::IDC_MAGNIFICATION)->setText(QStringLiteral("2000"));
-    ControlOf<QPushButton>(kImagePage, Image::IDC_CHANGE_ZOOM)->click(); // no modal dialog: returns at once
-    EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Please enter an integer between 0 and 1000.")});
+    TypeOver(ControlOf<QLineEdit>(kImagePage, Image::IDC_MAGNIFICATION), QStringLiteral("2000"));
+    const QString message = QStringLiteral("Please enter an integer between 0 and 1000.");
+    // The box, and no zoom dialog after it.
+    Press(ControlOf<QPushButton>(kImagePage, Image::IDC_CHANGE_ZOOM), {message});
+    EXPECT_EQ(boxes, QStringList{message});
     EXPECT_EQ(ControlOf<QLineEdit>(kImagePage, Image::IDC_MAGNIFICATION)->text(), QStringLiteral("2000"));
 }
 

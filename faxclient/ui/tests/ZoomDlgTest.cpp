@@ -1,13 +1,14 @@
 // The zoom dialog: the button a magnification opens with, the
-// magnification OK gives for each choice, and the custom value's checks.
+// magnification OK gives for each choice, and the custom value's checks,
+// with the dialog run modally and answered by clicks and keys.
 
 #include "faxclient/ui/ZoomDlg.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "platform/ui/HelpPrompt.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
-#include "tests/support/ScopedPrompts.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Magnifications, ZoomOpening, ::testing::ValuesIn(kOpeni
 struct OkCase
 {
     const char* name;
-    int clicked;            // radio button clicked, 0: none
+    int clicked;            // radio button clicked (after the typing), 0: none
     const char* customText; // typed into the custom edit, null: left
     const char* message;    // empty: accepted
     int magnification;
@@ -78,32 +79,48 @@ void PrintTo(const OkCase& c, std::ostream* os)
 }
 
 class ZoomOk : public ::testing::TestWithParam<OkCase>
-{
-protected:
-    ScopedPromptAnswers prompts;
-};
+{};
 
 TEST_P(ZoomOk, GivesTheChosenMagnificationOrStaysOpen)
 {
     const OkCase& c = GetParam();
     CZoomDlg dialog(100, true);
-    dialog.show();
-    if (c.clicked)
-        RequireDialogControl<QRadioButton>(&dialog, c.clicked)->click();
-    if (c.customText)
-        RequireDialogControl<QLineEdit>(&dialog, CZoomDlg::IDC_CUSTOM_PERCENT)
-            ->setText(QString::fromLatin1(c.customText));
-    dialog.accept();
     const QString message = QString::fromLatin1(c.message);
+    auto* custom = RequireDialogControl<QLineEdit>(&dialog, CZoomDlg::IDC_CUSTOM_PERCENT);
+    DialogAnswer user = DialogAnswer::Do(
+                            [&](QWidget*) {
+                                if (c.customText)
+                                    TypeOver(custom, QString::fromLatin1(c.customText));
+                                if (c.clicked)
+                                    ClickOnText(RequireDialogControl<QRadioButton>(&dialog, c.clicked));
+                            },
+                            QStringLiteral("choose"))
+                            .ThenButton(QStringLiteral("OK"));
+    if (!message.isEmpty()) {
+        // Refused: the dialog stays open with the caret in the value; the
+        // user gives up.
+        user = user.Then(
+                       [&](QWidget*) {
+                           EXPECT_EQ(dialog.FailedControl(), int(CZoomDlg::IDC_CUSTOM_PERCENT));
+                           EXPECT_EQ(NextKeyTarget(&dialog), custom);
+                       },
+                       QStringLiteral("checks"))
+                   .ThenButton(QStringLiteral("Cancel"));
+    }
+    RealDialogs dialogs;
+    dialogs.Answer(user);
+    if (!message.isEmpty())
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(message));
+    const int result = dialog.exec();
+    dialogs.Settle();
     if (message.isEmpty()) {
-        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.name;
-        EXPECT_TRUE(prompts.Texts().isEmpty()) << c.name;
-        EXPECT_EQ(dialog.GetMagnification(), c.magnification) << c.name;
-        EXPECT_TRUE(dialog.GetRetainAspect()) << c.name;
+        EXPECT_EQ(result, QDialog::Accepted);
+        EXPECT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(u'|').toStdString();
+        EXPECT_EQ(dialog.GetMagnification(), c.magnification);
+        EXPECT_TRUE(dialog.GetRetainAspect());
     } else {
-        EXPECT_TRUE(dialog.isVisible()) << c.name;
-        EXPECT_EQ(prompts.Texts(), QStringList{message}) << c.name;
-        EXPECT_EQ(dialog.FailedControl(), int(CZoomDlg::IDC_CUSTOM_PERCENT)) << c.name;
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_EQ(dialogs.Texts().mid(1), QStringList{message});
     }
 }
 
@@ -117,7 +134,8 @@ const OkCase kOkCases[] = {
     {"Custom1000", CZoomDlg::IDC_CUSTOM, "1000", "", 1000},
     {"Custom1001Refused", CZoomDlg::IDC_CUSTOM, "1001", "Please enter an integer between 0 and 1000.", 0},
     {"CustomEmptyRefused", CZoomDlg::IDC_CUSTOM, "", "Please enter an integer.", 0},
-    // The edit is checked whatever button is chosen.
+    // The edit is checked whatever button is chosen (typing into it chooses
+    // Custom; another button is clicked after).
     {"BadCustomRefusedUnderAPercent", CZoomDlg::IDC_FIRST_PERCENT, "5000",
      "Please enter an integer between 0 and 1000.", 0},
 };
@@ -140,8 +158,11 @@ TEST(ZoomDialog, MaintainAspectRatioComesAndGoes)
     QCheckBox* aspect = RequireDialogControl<QCheckBox>(&dialog, CZoomDlg::IDC_ASPECT);
     EXPECT_FALSE(aspect->isChecked());
     EXPECT_EQ(aspect->text(), QStringLiteral("Maintain aspect ratio"));
-    aspect->setChecked(true);
-    dialog.accept();
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do([aspect](QWidget*) { ClickToCheck(aspect, true); }, QStringLiteral("tick"))
+                       .ThenButton(QStringLiteral("OK")));
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    dialogs.Settle();
     EXPECT_TRUE(dialog.GetRetainAspect());
 }
 

@@ -7,9 +7,14 @@
 #include "hostaccess/export/tests/OwnedPages.h"
 #include "hostaccess/import/tests/EntryPointDeclarations.h"
 #include "hostaccess/import/tests/ImportTestFixture.h"
+#include "platform/ui/qt/DialogBinder.h"
+#include "tests/support/DialogSteps.h"
+#include "tests/support/RealDialogs.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <vector>
 
@@ -36,43 +41,54 @@ class ExportImportRoundTrip : public ImportTest
 protected:
     ~ExportImportRoundTrip() override { DestroySpooledFileList(&m_imported); }
 
-    // The export dialog, once up, gets the file name and OK.
+    // The export dialog, once up, gets the file name typed and OK pressed;
+    // the file choosers stay with the scripted prompts.
     BOOL Export(SpooledPageList* pages, int ccsid, const QString& file, int mode = 0)
     {
-        QTimer::singleShot(0, [file] {
-            auto* view = qobject_cast<CExportSpooledFileDialogView*>(QApplication::activeModalWidget());
-            if (view == nullptr) {
-                ADD_FAILURE() << "the export dialog is not shown";
-                return;
-            }
-            view->findChild<QLineEdit*>(QString::number(CExportSpooledFileDialog::IDC_FILE_NAME))->setText(file);
-            view->findChild<QPushButton*>(QString::number(CExportSpooledFileDialog::IDC_OK))->click();
-            if (view->isVisible())
-                view->reject();
-        });
+        RealDialogs dialogs(RealDialogs::Prompts::Keep);
+        dialogs.Answer(DialogAnswer::Do(
+            [file](QWidget* view) {
+                ASSERT_NE(qobject_cast<CExportSpooledFileDialogView*>(view), nullptr);
+                TypeOver(FindDialogControl(view, CExportSpooledFileDialog::IDC_FILE_NAME), file);
+                QTest::mouseClick(FindDialogControl(view, CExportSpooledFileDialog::IDC_OK), Qt::LeftButton);
+            },
+            QStringLiteral("name ") + file + QStringLiteral(", OK")));
         SpooledFileIdentity identity;
         identity.SetOutputQueue(QStringLiteral("QPRINT"));
         identity.SetOutputQueueLibrary(QStringLiteral("KWVD"));
         const QString system = QString::fromLatin1(kSystem);
         int pageSize[2] = {132, 66};
-        return ExportSpooledFile(&system, &identity, &pages, pageSize, ccsid, mode);
+        const BOOL result = ExportSpooledFile(&system, &identity, &pages, pageSize, ccsid, mode);
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Count(), 1) << dialogs.Titles().join(u'|').toStdString();
+        return result;
     }
 
-    // The select dialog lists the queue, takes the file and OK.
+    // The select dialog: Refresh lists the queue, the file's row clicked, OK.
     BOOL Import(const QString& file, int ccsid, int mode = 0)
     {
-        WhenDialogShows([file](CSelSpooledFileDialogView& view) {
-            Click(view, CSelSpooledFileDialog::IDC_REFRESH);
-            SelectFile(view, file);
-            Click(view, CSelSpooledFileDialog::IDC_OK);
-        });
+        RealDialogs dialogs(RealDialogs::Prompts::Keep);
+        dialogs.Answer(DialogAnswer::Do(
+            [file](QWidget* window) {
+                auto* view = qobject_cast<CSelSpooledFileDialogView*>(window);
+                ASSERT_NE(view, nullptr);
+                QTest::mouseClick(FindDialogControl(view, CSelSpooledFileDialog::IDC_REFRESH), Qt::LeftButton);
+                const QList<QTreeWidgetItem*> found = view->List()->findItems(file, Qt::MatchExactly, 0);
+                ASSERT_EQ(found.size(), 1) << file.toStdString();
+                ClickRow(view->List(), view->List()->indexOfTopLevelItem(found.front()));
+                QTest::mouseClick(FindDialogControl(view, CSelSpooledFileDialog::IDC_OK), Qt::LeftButton);
+            },
+            QStringLiteral("choose ") + file));
         SpooledFileIdentity filter;
         filter.SetOutputQueue(QStringLiteral("QPRINT"));
         filter.SetOutputQueueLibrary(QStringLiteral("KWVD"));
         SpooledFileIdentity selected;
         m_ccsid = ccsid;
         DestroySpooledFileList(&m_imported);
-        return CreateSpooledFileList2(u"KWVDSYS", &filter, &selected, &m_imported, 10, &m_ccsid, mode);
+        const BOOL result = CreateSpooledFileList2(u"KWVDSYS", &filter, &selected, &m_imported, 10, &m_ccsid, mode);
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Count(), 1) << dialogs.Titles().join(u'|').toStdString();
+        return result;
     }
 
     SpooledPageList* m_imported = nullptr;

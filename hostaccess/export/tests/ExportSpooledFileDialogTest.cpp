@@ -11,7 +11,9 @@
 #include "hostaccess/export/tests/OwnedPages.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "tests/support/DialogSteps.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
 
 #include <QApplication>
@@ -19,9 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QTest>
 
-#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string_view>
@@ -308,24 +309,40 @@ TEST_F(ExportDialog, Screenshot)
         EXPECT_FALSE(label->text().contains(QStringLiteral("???"))) << label->text().toStdString();
 }
 
-// The entry point runs the dialog modally: the user's part is played once the
-// dialog is up.
+// The entry point runs the dialog modally: the user's part is played with
+// the mouse and keys once the dialog is up and active, the boxes and file
+// choosers staying with the scripted prompts.
 class ExportEntryPoint : public ExportHostFixture
 {
 protected:
-    BOOL Run(const std::function<void(CExportSpooledFileDialogView&)>& user, int mode = 0)
+    BOOL Run(const DialogAnswer& user, int mode = 0)
     {
-        QTimer::singleShot(0, [user] {
-            auto* dialog = qobject_cast<CExportSpooledFileDialogView*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            user(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
+        RealDialogs dialogs(RealDialogs::Prompts::Keep);
+        dialogs.Answer(user);
         SpooledPageList* list = &pages.List();
         int pageSize[2] = {80, 20};
         const QString system = kSystem;
-        return ExportSpooledFile(&system, &identity, &list, pageSize, 37, mode);
+        const BOOL result = ExportSpooledFile(&system, &identity, &list, pageSize, 37, mode);
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Count(), 1) << dialogs.Titles().join(u'|').toStdString();
+        if (dialogs.Count() == 1) {
+            EXPECT_EQ(dialogs.Shown().front().kind, QStringLiteral("CExportSpooledFileDialogView"));
+        }
+        return result;
+    }
+
+    // The file name typed over the one shown, then OK pressed.
+    static DialogAnswer NameThenOk(const QString& name, DialogAnswer::Step before = {})
+    {
+        return DialogAnswer::Do(
+                   [name, before](QWidget* dialog) {
+                       if (before)
+                           before(dialog);
+                       TypeOver(FindDialogControl(dialog, Dialog::IDC_FILE_NAME), name);
+                   },
+                   QStringLiteral("name ") + name)
+            .Then([](QWidget* dialog) { QTest::mouseClick(FindDialogControl(dialog, Dialog::IDC_OK), Qt::LeftButton); },
+                  QStringLiteral("OK"));
     }
 
     SpooledFileIdentity identity = Loaded();
@@ -334,11 +351,7 @@ protected:
 
 TEST_F(ExportEntryPoint, OkExportsAndLeavesTheCallersRecord)
 {
-    EXPECT_EQ(Run([](CExportSpooledFileDialogView& dialog) {
-                  Type(dialog, Dialog::IDC_FILE_NAME, QStringLiteral("NEWNAME"));
-                  ClickOk(dialog);
-              }),
-              TRUE);
+    EXPECT_EQ(Run(NameThenOk(QStringLiteral("NEWNAME"))), TRUE);
 
     const std::vector<kwvd::clientaccess::SpooledFile> files = Queue();
     ASSERT_EQ(files.size(), 1u);
@@ -352,13 +365,16 @@ TEST_F(ExportEntryPoint, OkExportsAndLeavesTheCallersRecord)
 
 TEST_F(ExportEntryPoint, CancelAndDeclinedRetryGiveZero)
 {
-    EXPECT_EQ(Run([](CExportSpooledFileDialogView&) {}), FALSE);
+    EXPECT_EQ(Run(DialogAnswer::Button(QStringLiteral("Cancel"))), FALSE);
 
     ASSERT_TRUE(
         kwvd::clientaccess::SetInjectedFault("cwbOBJ_WriteNewSplF", kCwbStoreError, "KWV4001", "Injected.", false));
     prompts->AnswerMessageBox(IDOK);
     prompts->AnswerMessageBox(IDNO);
-    EXPECT_EQ(Run([](CExportSpooledFileDialogView& dialog) { ClickOk(dialog); }), FALSE);
+    EXPECT_EQ(Run(DialogAnswer::Do(
+                  [](QWidget* dialog) { QTest::mouseClick(FindDialogControl(dialog, Dialog::IDC_OK), Qt::LeftButton); },
+                  QStringLiteral("OK"))),
+              FALSE);
     EXPECT_EQ(prompts->Recorded().back().text,
               QStringLiteral("An error occurred whilst exporting the spooled file, would you like to retry ?"));
 }
@@ -389,12 +405,12 @@ TEST_F(ExportEntryPoint, RawDataGoesBackByteForByte)
     }
     prompts->AnswerFile(raw);
 
-    EXPECT_EQ(Run(
-                  [](CExportSpooledFileDialogView& dialog) {
-                      EXPECT_FALSE(dialog.CodePageBox()->isEnabled());
-                      Type(dialog, Dialog::IDC_FILE_NAME, QStringLiteral("COPY"));
-                      ClickOk(dialog);
-                  },
+    EXPECT_EQ(Run(NameThenOk(QStringLiteral("COPY"),
+                             [](QWidget* dialog) {
+                                 auto* view = qobject_cast<CExportSpooledFileDialogView*>(dialog);
+                                 ASSERT_NE(view, nullptr);
+                                 EXPECT_FALSE(view->CodePageBox()->isEnabled());
+                             }),
                   Dialog::kModeRaw),
               TRUE);
 

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -118,24 +117,6 @@ protected:
         ASSERT_TRUE(AddSpooledFile(QString::fromLatin1(kSystem), QStringLiteral("KWVD"), splf.queue, attributes,
                                    splf.data, &number, &error))
             << error.toStdString();
-    }
-
-    // Runs steps on the select dialog once an entry point has shown it; a
-    // dialog the steps leave open is cancelled, so no test hangs.
-    static void WhenDialogShows(std::function<void(CSelSpooledFileDialogView&)> steps)
-    {
-        QTimer::singleShot(0, [steps = std::move(steps)] {
-            auto* view = qobject_cast<CSelSpooledFileDialogView*>(QApplication::activeModalWidget());
-            if (view == nullptr) {
-                ADD_FAILURE() << "the select dialog is not shown";
-                if (QWidget* other = QApplication::activeModalWidget())
-                    other->close();
-                return;
-            }
-            steps(*view);
-            if (view->isVisible())
-                view->reject();
-        });
     }
 
     static void Type(CSelSpooledFileDialogView& view, int controlId, const QString& text)

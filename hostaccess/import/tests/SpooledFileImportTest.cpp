@@ -9,13 +9,20 @@
 #include "hostaccess/import/SpooledFileImport.h"
 #include "platform/clientaccess/Faults.h"
 #include "platform/framework/Collections.h"
+#include "platform/ui/qt/DialogBinder.h"
+#include "tests/support/DialogSteps.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
 
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
@@ -41,8 +48,40 @@ class SpooledFileImportTest : public ImportTest
 protected:
     ~SpooledFileImportTest() override { DestroySpooledFileList(&m_pages); }
 
+    // The select dialog, once up and active, answered by the steps (the
+    // boxes and choosers stay with the scripted prompts); a dialog the steps
+    // leave open fails the test.
+    void WhenDialogShows(std::function<void(CSelSpooledFileDialogView&)> steps)
+    {
+        if (!m_dialogs)
+            m_dialogs.emplace(RealDialogs::Prompts::Keep);
+        m_dialogs->Answer(DialogAnswer::Do(
+            [steps = std::move(steps)](QWidget* window) {
+                auto* view = qobject_cast<CSelSpooledFileDialogView*>(window);
+                ASSERT_NE(view, nullptr) << "the select dialog is not shown";
+                steps(*view);
+            },
+            QStringLiteral("the user's part")));
+    }
+
+    // The user's part with real events: typed over, clicked, a row clicked.
+    static void Type(CSelSpooledFileDialogView& view, int controlId, const QString& text)
+    {
+        TypeOver(FindDialogControl(&view, controlId), text);
+    }
+    static void Click(CSelSpooledFileDialogView& view, int controlId)
+    {
+        QTest::mouseClick(FindDialogControl(&view, controlId), Qt::LeftButton);
+    }
+    static void SelectFile(CSelSpooledFileDialogView& view, const QString& file)
+    {
+        const QList<QTreeWidgetItem*> found = view.List()->findItems(file, Qt::MatchExactly, 0);
+        ASSERT_EQ(found.size(), 1) << file.toStdString();
+        ClickRow(view.List(), view.List()->indexOfTopLevelItem(found.front()));
+    }
+
     // Chooses the file on a refreshed list, then OK.
-    static void ChooseFile(const QString& file, const QString& firstPage = "1")
+    void ChooseFile(const QString& file, const QString& firstPage = "1")
     {
         WhenDialogShows([file, firstPage](CSelSpooledFileDialogView& view) {
             Click(view, Dialog::IDC_REFRESH);
@@ -64,6 +103,7 @@ protected:
     SpooledFileIdentity m_selected;
     SpooledPageList* m_pages = nullptr;
     int m_ccsid = 0;
+    std::optional<RealDialogs> m_dialogs;
 };
 
 TEST_F(SpooledFileImportTest, ImportsThePagesTheIdentityAndTheSystemsCcsid)

@@ -3,12 +3,15 @@
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/qt/CommandLinkDialog.h"
 #include "platform/ui/qt/ListChoiceDialog.h"
+#include "tests/support/DialogSteps.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QApplication>
 #include <QCommandLinkButton>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -232,8 +235,8 @@ TEST_F(QtPrompts, ListDialogGivesTheOriginalIndexOfTheChosenItem)
                 QTest::keyClick(dialog, Qt::Key_Escape);
                 return;
             }
-            dialog->List()->setCurrentRow(c.pickRow);
-            dialog->accept();
+            ClickRow(dialog->List(), c.pickRow);
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
         });
         EXPECT_EQ(m_prompts.ChooseFromList(
                       {QStringLiteral("Fruit"), QStringLiteral("Pick one"), {"pear", "Apple", "fig"}, c.sort}),
@@ -251,16 +254,22 @@ TEST_F(QtPrompts, SaveChooserTakesTheSystemFilterAndAddsTheDefaultExtension)
     request.initialFolder = folder.path();
     request.defaultExtension = QStringLiteral("txt");
 
-    whenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save spooled file"));
-        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-        EXPECT_EQ(dialog->nameFilters(), (QStringList{"Spooled files (*.txt)", "All files (*)"}));
-        dialog->selectFile(QDir(folder.path()).filePath(QStringLiteral("report")));
-        static_cast<QDialog*>(dialog)->accept();
-    });
+    // The name typed without its extension, then Enter.
+    const DialogAnswer typed = DialogAnswer::ChooseFile(QDir(folder.path()).filePath(QStringLiteral("report")));
+    RealDialogs dialogs(RealDialogs::Prompts::Keep);
+    dialogs.Answer(DialogAnswer::Do(
+                       [](QWidget* modal) {
+                           auto* dialog = qobject_cast<QFileDialog*>(modal);
+                           ASSERT_NE(dialog, nullptr);
+                           EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+                       },
+                       QStringLiteral("a save chooser"))
+                       .Then([typed](QWidget* dialog) { typed.Run(dialog); }, typed.Description()));
     EXPECT_EQ(m_prompts.GetSaveFileName(request), QDir(folder.path()).filePath(QStringLiteral("report.txt")));
+    dialogs.Settle();
+    ASSERT_EQ(dialogs.Count(), 1);
+    EXPECT_EQ(dialogs.Shown().front().title, QStringLiteral("Save spooled file"));
+    EXPECT_EQ(dialogs.Shown().front().nameFilters, (QStringList{"Spooled files (*.txt)", "All files (*)"}));
 }
 
 void SaveScreenshot(QWidget* widget, const QString& name)

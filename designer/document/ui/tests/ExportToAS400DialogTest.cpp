@@ -4,7 +4,9 @@
 
 #include "designer/document/ui/ExportToAS400Dialog.h"
 #include "designer/document/ExportChoice.h"
+#include "tests/support/ComboChoices.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/ScriptedDesignerServices.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +14,12 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -118,25 +120,32 @@ TEST_F(ExportToAS400DialogTest, ExportCommandShowsItThroughTheRunner)
     ScriptedDesignerServices services;
     services.exportDialog = &RunExportToAS400Dialog;
     ExportChoice choice = Offered();
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<CExportToAS400Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        seen = true;
-        dialog->selectNameFilter(dialog->nameFilters()[0]);
-        static_cast<QDialog*>(dialog)->accept(); // as OK does, through the chooser's checks
-    });
-    EXPECT_TRUE(RunExportDialog(choice));
-    EXPECT_TRUE(seen);
+    {
+        // The first file type chosen in its list, then Export pressed.
+        RealDialogs dialogs(RealDialogs::Prompts::Keep);
+        dialogs.Answer(DialogAnswer::Do(
+                           [](QWidget* window) {
+                               auto* dialog = qobject_cast<CExportToAS400Dialog*>(window);
+                               ASSERT_NE(dialog, nullptr);
+                               auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                               ASSERT_NE(types, nullptr);
+                               ChooseInList(types, dialog->nameFilters()[0], ComboRoad::Enter);
+                           },
+                           QStringLiteral("the first file type"))
+                           .ThenButton(QStringLiteral("Export")));
+        EXPECT_TRUE(RunExportDialog(choice));
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Count(), 1) << dialogs.Titles().join(u'|').toStdString();
+    }
     EXPECT_EQ(choice.filterIndex, 1);
     EXPECT_TRUE(choice.overwrite);
+    EXPECT_EQ(QDir::cleanPath(choice.path), QDir::cleanPath(folder.filePath(QStringLiteral("REPORT7.jvx"))));
 
     ExportChoice cancelled = Offered();
-    QTimer::singleShot(0, [] {
-        if (QWidget* dialog = QApplication::activeModalWidget())
-            static_cast<QDialog*>(dialog)->reject();
-    });
+    RealDialogs dialogs(RealDialogs::Prompts::Keep);
+    dialogs.Answer(DialogAnswer::Key(Qt::Key_Escape));
     EXPECT_FALSE(RunExportDialog(cancelled));
+    dialogs.Settle();
     EXPECT_TRUE(cancelled.path.isEmpty());
 }
 

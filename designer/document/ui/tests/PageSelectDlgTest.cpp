@@ -2,7 +2,9 @@
 
 #include "designer/document/ui/PageSelectDlg.h"
 
+#include "tests/support/DialogSteps.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace {
 
@@ -59,18 +60,28 @@ TEST(PageSelectDlg, RunGivesThePageOnOkAndNoneOnCancel)
     struct Case
     {
         const char* name;
-        bool ok;
+        const char* button;
         int page;
     };
-    const Case cases[] = {{"OK", true, 7}, {"Cancel", false, 0}};
+    const Case cases[] = {{"OK", "OK", 7}, {"Cancel", "Cancel", 0}};
     for (const Case& c : cases) {
-        QTimer::singleShot(0, [&c] {
-            auto* dialog = dynamic_cast<CPageSelectDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr) << c.name;
-            dialog->PageEdit()->setText(QStringLiteral("7"));
-            c.ok ? dialog->accept() : dialog->reject();
-        });
+        RealDialogs dialogs;
+        // The page is typed over the current one, then the button pressed.
+        dialogs.Answer(DialogAnswer::Do(
+                           [](QWidget* dialog) {
+                               auto* page = dynamic_cast<CPageSelectDlg*>(dialog);
+                               ASSERT_NE(page, nullptr);
+                               EXPECT_EQ(page->PageEdit()->text(), QStringLiteral("2"));
+                               TypeOver(page->PageEdit(), QStringLiteral("7"));
+                           },
+                           QStringLiteral("type 7"))
+                           .ThenButton(QString::fromLatin1(c.button)));
         EXPECT_EQ(RunPageSelectDialog(2, 10), c.page) << c.name;
+        dialogs.Settle();
+        ASSERT_EQ(dialogs.Count(), 1) << c.name;
+        EXPECT_EQ(dialogs.Shown().front().title, QStringLiteral("Goto Page")) << c.name;
+        // The page field has the focus when the dialog comes up.
+        EXPECT_TRUE(dialogs.Shown().front().focus.startsWith(QStringLiteral("QLineEdit"))) << c.name;
     }
 }
 

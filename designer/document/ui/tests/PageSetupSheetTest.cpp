@@ -1,6 +1,8 @@
 // The Page Setup sheet driven offscreen over the values of a new document:
 // what each page shows, the checks that keep it open, the buttons that
-// change other controls, what OK hands back, and the pages as pictures.
+// change other controls, what OK hands back, and the pages as pictures. What
+// OK or Cancel ends is run modally and answered as a user answers it: pages
+// chosen in the list, fields typed over, OK pressed, the real boxes.
 
 #include "designer/document/ui/PageSetupSheet.h"
 
@@ -11,7 +13,10 @@
 #include "designer/resources/fonts/FontManager.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "platform/ui/qt/UpDownControl.h"
+#include "tests/support/ComboChoices.h"
+#include "tests/support/DialogSteps.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScriptedDesignerServices.h"
 #include "tests/support/WvdDocumentFixture.h"
@@ -26,6 +31,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+
+#include <utility>
 
 namespace {
 
@@ -60,6 +68,41 @@ protected:
     }
 
     QLineEdit* EditOf(Page page, int id) { return Control<QLineEdit>(page, id); }
+
+    // The page chosen in the sheet's list with the mouse; its control.
+    void GoTo(Page page) { ClickRow(sheet->NavigationList(), page); }
+    template <class Widget = QWidget>
+    Widget* On(Page page, int id)
+    {
+        EXPECT_EQ(sheet->GetActiveIndex(), page);
+        return FindDialogControl<Widget>(sheet->GetPageView(page), id);
+    }
+
+    struct Outcome
+    {
+        bool accepted = false;
+        QStringList boxes; // the texts of the boxes the sheet showed
+    };
+
+    // The sheet run modally, as the Page Setup command runs it: the user's
+    // part, then each box expected answered with OK.
+    Outcome Run(const DialogAnswer& user, const QStringList& boxes = {})
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(user);
+        for (const QString& box : boxes)
+            dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(box));
+        Outcome outcome;
+        outcome.accepted = sheet->exec() == QDialog::Accepted;
+        dialogs.Settle();
+        outcome.boxes = dialogs.Texts().mid(1);
+        return outcome;
+    }
+
+    static DialogAnswer User(DialogAnswer::Step steps)
+    {
+        return DialogAnswer::Do(std::move(steps), QStringLiteral("the user's part"));
+    }
 
     WvdTestEnvironment env;
     ScopedPromptAnswers prompts;
@@ -104,16 +147,24 @@ TEST_F(PageSetupSheetTest, EntriesOutOfRangeKeepTheSheetOpen)
         {"lines 100", CPageSizePropPage::IDC_LPI, "100", "Enter an integer between 1 and 99."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         SetUp();
-        prompts.Renew();
-        QLineEdit* edit = EditOf(Size, c.id);
-        edit->setText(QString::fromLatin1(c.text));
-        sheet->accept();
-        EXPECT_NE(sheet->result(), QDialog::Accepted) << c.name;
-        EXPECT_EQ(prompts.Texts(), QStringList{QString::fromLatin1(c.message)}) << c.name;
-        EXPECT_EQ(sheet->GetActiveIndex(), Size) << c.name;
-        // Another page cannot be chosen either.
-        EXPECT_FALSE(sheet->SetActivePage(Output)) << c.name;
+        const QString message = QString::fromLatin1(c.message);
+        const Outcome outcome = Run(User([&](QWidget*) { TypeOver(On(Size, c.id), QString::fromLatin1(c.text)); })
+                                        .ThenButton(QStringLiteral("OK"))
+                                        .Then(
+                                            [&](QWidget*) {
+                                                EXPECT_EQ(sheet->GetActiveIndex(), Size);
+                                                // Another page cannot be chosen either.
+                                                GoTo(Output);
+                                                EXPECT_EQ(sheet->GetActiveIndex(), Size);
+                                                EXPECT_EQ(sheet->NavigationList()->currentRow(), int(Size));
+                                            },
+                                            QStringLiteral("the Output page clicked"))
+                                        .ThenButton(QStringLiteral("Cancel")),
+                                    {message, message});
+        EXPECT_FALSE(outcome.accepted);
+        EXPECT_EQ(outcome.boxes, (QStringList{message, message}));
     }
 }
 
@@ -121,14 +172,16 @@ TEST_F(PageSetupSheetTest, OrientationSwapsTheSizeShown)
 {
     auto* landscape = Control<QRadioButton>(Size, CPageSizePropPage::IDC_LANDSCAPE);
     auto* portrait = Control<QRadioButton>(Size, CPageSizePropPage::IDC_PORTRAIT);
-    landscape->click();
-    EXPECT_EQ(EditOf(Size, CPageSizePropPage::IDC_WIDTH)->text(), QStringLiteral("11.69"));
-    EXPECT_EQ(EditOf(Size, CPageSizePropPage::IDC_HEIGHT)->text(), QStringLiteral("8.27"));
-    portrait->click();
-    EXPECT_EQ(EditOf(Size, CPageSizePropPage::IDC_WIDTH)->text(), QStringLiteral("8.27"));
-    landscape->click();
-    sheet->accept();
-    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+    const Outcome outcome =
+        Run(User([&](QWidget*) {
+                ClickOnText(landscape);
+                EXPECT_EQ(On<QLineEdit>(Size, CPageSizePropPage::IDC_WIDTH)->text(), QStringLiteral("11.69"));
+                EXPECT_EQ(On<QLineEdit>(Size, CPageSizePropPage::IDC_HEIGHT)->text(), QStringLiteral("8.27"));
+                ClickOnText(portrait);
+                EXPECT_EQ(On<QLineEdit>(Size, CPageSizePropPage::IDC_WIDTH)->text(), QStringLiteral("8.27"));
+                ClickOnText(landscape);
+            }).ThenButton(QStringLiteral("OK")));
+    EXPECT_TRUE(outcome.accepted);
     EXPECT_EQ(values.size.orientation, 1);
     EXPECT_DOUBLE_EQ(values.size.width, 11.69);
     EXPECT_DOUBLE_EQ(values.size.height, 8.27);
@@ -175,12 +228,17 @@ TEST_F(PageSetupSheetTest, UpDownsWrapAtTheirEnds)
 
 TEST_F(PageSetupSheetTest, OutputListStandsForTheTypes)
 {
-    auto* type = Control<QComboBox>(Output, CPageOutputPropPage::IDC_TYPE);
-    ASSERT_EQ(type->count(), 8);
-    EXPECT_EQ(type->currentText(), QStringLiteral("*SCS"));
-    type->setCurrentIndex(type->findText(QStringLiteral("*FIL")));
-    EditOf(Output, CPageOutputPropPage::IDC_NAME)->setText(QStringLiteral("files"));
-    sheet->accept();
+    const Outcome outcome = Run(User([&](QWidget*) {
+                                    GoTo(Output);
+                                    auto* type = On<QComboBox>(Output, CPageOutputPropPage::IDC_TYPE);
+                                    ASSERT_EQ(type->count(), 8);
+                                    EXPECT_EQ(type->currentText(), QStringLiteral("*SCS"));
+                                    ChooseInList(type, QStringLiteral("*FIL"), ComboRoad::Mouse);
+                                    QLineEdit* name = On<QLineEdit>(Output, CPageOutputPropPage::IDC_NAME);
+                                    TypeOver(name, QStringLiteral("files"));
+                                    EXPECT_EQ(name->text(), QStringLiteral("FILES"));
+                                }).ThenButton(QStringLiteral("OK")));
+    EXPECT_TRUE(outcome.accepted);
     EXPECT_EQ(values.output.type, 6);
     EXPECT_EQ(values.output.name, QStringLiteral("FILES")) << "the name is typed in upper case";
 }
@@ -221,18 +279,29 @@ TEST_F(PageSetupSheetTest, ConditionalModesEnableTheirControls)
 
 TEST_F(PageSetupSheetTest, ConditionalValueChecks)
 {
-    Control<QRadioButton>(Conditional, CPageCondPropPage::IDC_MODE_POSITION);
-    EditOf(Conditional, CPageCondPropPage::IDC_WIDTH)->setText(QStringLiteral("100"));
-    sheet->accept();
-    EXPECT_NE(sheet->result(), QDialog::Accepted);
-    EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Enter an integer between 0 and 99.")});
+    const QString message = QStringLiteral("Enter an integer between 0 and 99.");
+    const Outcome outcome =
+        Run(User([&](QWidget*) {
+                GoTo(Conditional);
+                EXPECT_TRUE(On<QRadioButton>(Conditional, CPageCondPropPage::IDC_MODE_POSITION)->isChecked());
+                TypeOver(On(Conditional, CPageCondPropPage::IDC_WIDTH), QStringLiteral("100"));
+            })
+                .ThenButton(QStringLiteral("OK"))
+                .Then(
+                    [&](QWidget*) {
+                        EXPECT_EQ(sheet->GetActiveIndex(), Conditional);
+                        EXPECT_EQ(NextKeyTarget(sheet.get()), On(Conditional, CPageCondPropPage::IDC_WIDTH));
+                    },
+                    QStringLiteral("the refused field has the focus"))
+                .ThenButton(QStringLiteral("Cancel")),
+            {message});
+    EXPECT_FALSE(outcome.accepted);
+    EXPECT_EQ(outcome.boxes, QStringList{message});
 }
 
 TEST_F(PageSetupSheetTest, PagesNeverShownKeepTheirValues)
 {
-    ASSERT_TRUE(sheet->SetActivePage(Size));
-    sheet->accept();
-    EXPECT_EQ(sheet->result(), QDialog::Accepted);
+    EXPECT_TRUE(Run(DialogAnswer::Button(QStringLiteral("OK"))).accepted);
     EXPECT_EQ(values.header.compareMode, PageHeaderValues::ComparePosition);
     EXPECT_EQ(values.header.line, 4);
     EXPECT_EQ(values.header.column, 20);
@@ -244,26 +313,35 @@ TEST_F(PageSetupSheetTest, PagePageShowsTheResourceReadOnly)
     doc.ResourceLibrary().SetValue(QStringLiteral("QGPL"));
     doc.FillPageSetup(values);
     sheet = std::make_unique<CPageSetupSheet>(values, nullptr);
-    QLineEdit* resource = EditOf(PagePage, CPagePagePropPage::IDC_PRINTER_RESOURCE);
-    EXPECT_EQ(resource->text(), QStringLiteral("QGPL"));
-    EXPECT_TRUE(resource->isReadOnly());
-    EditOf(PagePage, CPagePagePropPage::IDC_FROM)->setText(QStringLiteral("2"));
-    Control<QCheckBox>(PagePage, CPagePagePropPage::IDC_IGNORE_FIRST)->click();
-    sheet->accept();
+    const Outcome outcome = Run(User([&](QWidget*) {
+                                    GoTo(PagePage);
+                                    auto* resource = On<QLineEdit>(PagePage, CPagePagePropPage::IDC_PRINTER_RESOURCE);
+                                    EXPECT_EQ(resource->text(), QStringLiteral("QGPL"));
+                                    EXPECT_TRUE(resource->isReadOnly());
+                                    TypeOver(On(PagePage, CPagePagePropPage::IDC_FROM), QStringLiteral("2"));
+                                    ClickToCheck(On<QCheckBox>(PagePage, CPagePagePropPage::IDC_IGNORE_FIRST), true);
+                                }).ThenButton(QStringLiteral("OK")));
+    EXPECT_TRUE(outcome.accepted);
     EXPECT_EQ(values.header.pagesFrom, 2);
     EXPECT_EQ(values.header.ignoreFirstPage, 1);
 }
 
 TEST_F(PageSetupSheetTest, LanguagePageTakesTheCodePageAndCharSet)
 {
-    auto* codePage = Control<CCSIDComboBox>(Language, CPageLanguagePropPage::IDC_CODE_PAGE);
-    ASSERT_NE(codePage, nullptr);
-    ASSERT_GE(codePage->SelectCCSID(500), 0);
-    auto* charSet = Control<QComboBox>(Language, CPageLanguagePropPage::IDC_CHAR_SET);
-    ASSERT_EQ(charSet->count(), 13);
-    charSet->setCurrentIndex(2);
-    EXPECT_TRUE(EditOf(Language, CPageLanguagePropPage::IDC_GROUP_NAME)->isReadOnly());
-    sheet->accept();
+    const Outcome outcome =
+        Run(User([&](QWidget*) {
+                GoTo(Language);
+                auto* codePage = On<CCSIDComboBox>(Language, CPageLanguagePropPage::IDC_CODE_PAGE);
+                ASSERT_NE(codePage, nullptr);
+                const int ebcdic500 = codePage->findData(500);
+                ASSERT_GE(ebcdic500, 0);
+                ChooseInList(codePage, codePage->itemText(ebcdic500), ComboRoad::Enter);
+                auto* charSet = On<QComboBox>(Language, CPageLanguagePropPage::IDC_CHAR_SET);
+                ASSERT_EQ(charSet->count(), 13);
+                ChooseInList(charSet, charSet->itemText(2), ComboRoad::ArrowKeys);
+                EXPECT_TRUE(On<QLineEdit>(Language, CPageLanguagePropPage::IDC_GROUP_NAME)->isReadOnly());
+            }).ThenButton(QStringLiteral("OK")));
+    EXPECT_TRUE(outcome.accepted);
     EXPECT_EQ(values.language.codePageId, 500);
     EXPECT_EQ(values.language.charSetName, QString::fromLatin1(WindowsCharSetTable()[2].name));
 }
@@ -274,18 +352,19 @@ TEST_F(PageSetupSheetTest, ChosenDefaultFontWaitsForOk)
     CFontManager& fonts = *doc.GetOutputPage()->GetFontManager();
     const CAS400Font* before = fonts.GetFont(0);
     ASSERT_NE(before, letter);
-    {
-        ScriptedDesignerServices services;
-        services.fontDialog = [letter](CFontManager&, FontDialogRun& run) {
-            run.primary = letter;
-            return TRUE;
-        };
-        Control<QPushButton>(Language, CPageLanguagePropPage::IDC_CHOOSE_FONT)->click();
-    }
-
-    EXPECT_EQ(Control<QLabel>(Language, CPageLanguagePropPage::IDC_DEFAULT_FONT)->text(), letter->GetDescription());
-    EXPECT_EQ(fonts.GetFont(0), before) << "nothing is applied before OK";
-    sheet->accept();
+    ScriptedDesignerServices services;
+    services.fontDialog = [letter](CFontManager&, FontDialogRun& run) {
+        run.primary = letter;
+        return TRUE;
+    };
+    const Outcome outcome = Run(
+        User([&](QWidget*) {
+            GoTo(Language);
+            QTest::mouseClick(On<QPushButton>(Language, CPageLanguagePropPage::IDC_CHOOSE_FONT), Qt::LeftButton);
+            EXPECT_EQ(On<QLabel>(Language, CPageLanguagePropPage::IDC_DEFAULT_FONT)->text(), letter->GetDescription());
+            EXPECT_EQ(fonts.GetFont(0), before) << "nothing is applied before OK";
+        }).ThenButton(QStringLiteral("OK")));
+    EXPECT_TRUE(outcome.accepted);
     EXPECT_TRUE(values.language.defaultFontChosen);
     EXPECT_EQ(values.language.primaryFont, letter);
 }

@@ -13,9 +13,12 @@
 #include "designer/output/ui/OutputDeviceSettingsPagePropPage.h"
 #include "designer/output/ui/tests/PropPageViewTestSupport.h"
 #include "designer/resources/catalogue/DocStoreManager.h"
+#include "tests/support/ComboChoices.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/DialogSteps.h"
 #include "tests/support/OutputAddressFixture.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScriptedDesignerServices.h"
 #include "tests/support/WindowPicture.h"
@@ -23,12 +26,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTimer>
+#include <QPushButton>
 
 #include <functional>
 #include <memory>
@@ -219,30 +223,37 @@ protected:
         ASSERT_NE(firstPage, nullptr);
     }
 
-    // Runs the command; the user's part acts on the open sheet, which is
-    // cancelled when the user left it open.
-    BOOL Edit(const std::function<void(COutputDeviceSettingsSheet&)>& user)
+    // Runs the command; the user's part acts on the open sheet, then ends
+    // it with the button; each box expected is answered with OK in turn.
+    // Gives the command's result; the boxes' texts go to boxes.
+    BOOL Edit(const std::function<void(COutputDeviceSettingsSheet&)>& user,
+              const QString& button = QStringLiteral("Cancel"), const QStringList& expectedBoxes = {})
     {
         bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* sheet = dynamic_cast<COutputDeviceSettingsSheet*>(QApplication::activeModalWidget());
-            if (sheet == nullptr) {
-                ADD_FAILURE() << "no sheet open";
-                return;
-            }
-            ran = true;
-            user(*sheet);
-            if (sheet->isVisible())
-                sheet->reject();
-        });
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Do(
+                           [&](QWidget* window) {
+                               auto* sheet = dynamic_cast<COutputDeviceSettingsSheet*>(window);
+                               ASSERT_NE(sheet, nullptr) << "no sheet open";
+                               ran = true;
+                               user(*sheet);
+                           },
+                           QStringLiteral("the user's part"))
+                           .ThenButton(button));
+        for (const QString& box : expectedBoxes)
+            dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(box));
         const BOOL result = Devices()->EditDeviceSettings(index, nullptr);
+        dialogs.Settle();
         EXPECT_TRUE(ran);
+        boxes = dialogs.Texts().mid(1);
         return result;
     }
 
+    // The page chosen in the sheet's list with the mouse; its view.
     static QWidget* ShowPage(COutputDeviceSettingsSheet& sheet, int page)
     {
-        EXPECT_TRUE(sheet.SetActivePage(page));
+        ClickRow(sheet.NavigationList(), page);
+        EXPECT_EQ(sheet.GetActiveIndex(), page);
         return sheet.GetPageView(page);
     }
 
@@ -253,13 +264,14 @@ protected:
         auto* edit = RequireDialogControl<QLineEdit>(view, COutputDeviceSettingsPagePropPage::IDC_COLUMN);
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), QStringLiteral("5"));
-        edit->setText(column);
+        TypeOver(edit, column);
     }
 
     static constexpr int kDestinationPage = 1;
     static constexpr int kPagePage = 3;
 
     ScopedPromptAnswers prompts;
+    QStringList boxes; // the texts of the boxes the last Edit showed
     int index = 0;
     COutputDevice* device = nullptr;
     CFormOutputElement* output = nullptr;
@@ -271,26 +283,28 @@ private:
 
 TEST_F(SettingsWindowsTest, AFirstPageChildMovesOnlyAtOk)
 {
-    const BOOL result = Edit([this](COutputDeviceSettingsSheet& sheet) {
-        TypeColumn(sheet, QStringLiteral("7"));
-        EXPECT_TRUE(sheet.SetActivePage(0));
-        EXPECT_EQ(firstPage->GetAddressCells(), Rect(5, 3, 15, 4));
-        sheet.accept();
-        EXPECT_FALSE(sheet.isVisible());
-    });
+    const BOOL result = Edit(
+        [this](COutputDeviceSettingsSheet& sheet) {
+            TypeColumn(sheet, QStringLiteral("7"));
+            ShowPage(sheet, 0);
+            EXPECT_EQ(firstPage->GetAddressCells(), Rect(5, 3, 15, 4));
+        },
+        QStringLiteral("OK"));
     EXPECT_TRUE(result);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
     EXPECT_EQ(firstPage->GetAddressCells(), Rect(7, 3, 17, 4));
     EXPECT_EQ(device->GetFirstPageColumn(), 7);
 }
 
 TEST_F(SettingsWindowsTest, CancelLeavesTheDeviceAndItsAddressesAsTheyWere)
 {
-    const BOOL result = Edit([](COutputDeviceSettingsSheet& sheet) {
-        TypeColumn(sheet, QStringLiteral("9"));
-        QWidget* general = ShowPage(sheet, 0);
-        ASSERT_NE(general, nullptr);
-        sheet.reject();
-    });
+    const BOOL result = Edit(
+        [](COutputDeviceSettingsSheet& sheet) {
+            TypeColumn(sheet, QStringLiteral("9"));
+            QWidget* general = ShowPage(sheet, 0);
+            ASSERT_NE(general, nullptr);
+        },
+        QStringLiteral("Cancel"));
     EXPECT_FALSE(result);
     EXPECT_EQ(firstPage->GetAddressCells(), Rect(5, 3, 15, 4));
     EXPECT_EQ(device->GetName(), QStringLiteral("FAX01"));
@@ -300,25 +314,27 @@ TEST_F(SettingsWindowsTest, ARefusedDestinationPageThenCancelMovesNothing)
 {
     CFormAddressElement* destination = AddAddress(output, AddressFieldCode::Destination, Rect(2, 60, 12, 61));
     ASSERT_NE(destination, nullptr);
-    const BOOL result = Edit([this](COutputDeviceSettingsSheet& sheet) {
-        TypeColumn(sheet, QStringLiteral("8"));
-        QWidget* view = ShowPage(sheet, kDestinationPage);
-        ASSERT_NE(view, nullptr);
-        using Destination = COutputDeviceSettingsDestinationPropPage;
-        auto* column = RequireDialogControl<QLineEdit>(view, Destination::IDC_COLUMN);
-        ASSERT_NE(column, nullptr);
-        column->setText(QStringLiteral("30"));
-        proppage_test::ChooseEntry(RequireDialogControl<QComboBox>(view, Destination::IDC_TYPE),
-                                   QStringLiteral("Exit Program"));
-        sheet.accept();
-        // Refused: the sheet stays open, on the page that refused.
-        EXPECT_TRUE(sheet.isVisible());
-        EXPECT_EQ(sheet.GetActiveIndex(), kDestinationPage);
-        EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral(
-                                       "Exit Program field cannot be empty when Destination Type is 'Exit Program'.")});
-        sheet.reject();
-    });
+    const QString refusal =
+        QStringLiteral("Exit Program field cannot be empty when Destination Type is 'Exit Program'.");
+    const BOOL result = Edit(
+        [this](COutputDeviceSettingsSheet& sheet) {
+            TypeColumn(sheet, QStringLiteral("8"));
+            QWidget* view = ShowPage(sheet, kDestinationPage);
+            ASSERT_NE(view, nullptr);
+            using Destination = COutputDeviceSettingsDestinationPropPage;
+            auto* column = RequireDialogControl<QLineEdit>(view, Destination::IDC_COLUMN);
+            ASSERT_NE(column, nullptr);
+            TypeOver(column, QStringLiteral("30"));
+            ChooseInList(RequireDialogControl<QComboBox>(view, Destination::IDC_TYPE), QStringLiteral("Exit Program"),
+                         ComboRoad::Mouse);
+            QTest::mouseClick(sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            // Refused: the sheet stays open, on the page that refused.
+            EXPECT_TRUE(sheet.isVisible());
+            EXPECT_EQ(sheet.GetActiveIndex(), kDestinationPage);
+        },
+        QStringLiteral("Cancel"), {refusal});
     EXPECT_FALSE(result);
+    EXPECT_EQ(boxes, QStringList{refusal});
     EXPECT_EQ(firstPage->GetAddressCells(), Rect(5, 3, 15, 4));
     EXPECT_EQ(destination->GetAddressCells(), Rect(2, 60, 12, 61));
 }

@@ -9,7 +9,10 @@
 #include "designer/resources/barcodes/BarcodeManager.h"
 #include "designer/resources/barcodes/BarcodeStrings.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "tests/support/ComboChoices.h"
+#include "tests/support/DialogSteps.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/ScriptedDesignerServices.h"
 #include "tests/support/WvdDocumentFixture.h"
 
@@ -22,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -45,23 +47,29 @@ protected:
 
     void TearDown() override { doc.reset(); }
 
-    // Runs the command; the user's part acts on the open window.
-    BOOL Edit(int* index, const std::function<void(CBarcodeSettingsDialogView&)>& user)
+    // Runs the command; the user's part acts on the open window and then,
+    // unless it closed the window itself, presses Cancel. Each box expected
+    // is answered with OK in turn; their texts go to boxes.
+    BOOL Edit(int* index, const std::function<void(CBarcodeSettingsDialogView&)>& user,
+              const QStringList& expectedBoxes = {})
     {
         bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* view = qobject_cast<CBarcodeSettingsDialogView*>(QApplication::activeModalWidget());
-            if (view == nullptr) {
-                ADD_FAILURE() << "no dialog open";
-                return;
-            }
-            ran = true;
-            user(*view);
-            if (view->isVisible())
-                view->reject();
-        });
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Do(
+                           [&](QWidget* window) {
+                               auto* view = qobject_cast<CBarcodeSettingsDialogView*>(window);
+                               ASSERT_NE(view, nullptr) << "no dialog open";
+                               ran = true;
+                               user(*view);
+                           },
+                           QStringLiteral("the user's part"))
+                           .ThenButton(QStringLiteral("Cancel")));
+        for (const QString& box : expectedBoxes)
+            dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(box));
         const BOOL result = doc->GetBarcodeManager()->EditBarcode(index);
+        dialogs.Settle();
         EXPECT_TRUE(ran);
+        boxes = dialogs.Texts().mid(1);
         return result;
     }
 
@@ -73,6 +81,7 @@ protected:
 
     WvdTestEnvironment env;
     std::unique_ptr<CDesignerDoc> doc;
+    QStringList boxes; // the texts of the boxes the last Edit showed
 
 private:
     ScriptedDesignerServices m_services;
@@ -123,28 +132,32 @@ TEST_F(BarcodeSettingsDialogViewTest, ADefinitionIsChosenAndChangedThroughTheWid
         doc->AddElement(element, FALSE, nullptr);
         ASSERT_TRUE(element->SetBarcodeIndex(-1));
     }
-    const BOOL changed = Edit(&index, [](CBarcodeSettingsDialogView& view) {
-        auto* description = Field<QComboBox>(view, Dialog::IDC_DESCRIPTION);
-        ASSERT_EQ(description->count(), 1);
-        description->setCurrentIndex(0);
-        emit description->activated(0);
-        auto* type = Field<QComboBox>(view, Dialog::IDC_TYPE);
-        EXPECT_EQ(type->currentIndex(), 0);
-        type->setCurrentIndex(15);
-        emit type->activated(15);
-        EXPECT_EQ(Field<QComboBox>(view, Dialog::IDC_MODIFIER)->count(), 4);
-        auto* width = Field<QLineEdit>(view, Dialog::IDC_MODULE_WIDTH);
-        width->setFocus(Qt::TabFocusReason);
-        width->clear();
-        QTest::keyClicks(width, QStringLiteral("x1000"));
-        // Digits only are typed; 1000 is refused and focused.
-        QTest::mouseClick(Field<QPushButton>(view, Dialog::IDC_OK), Qt::LeftButton);
-        EXPECT_TRUE(view.isVisible());
-        width->setText(QStringLiteral("20"));
-        QTest::keyClick(Field<QCheckBox>(view, Dialog::IDC_PRINT_TEXT), Qt::Key_Space);
-        QTest::mouseClick(Field<QPushButton>(view, Dialog::IDC_OK), Qt::LeftButton);
-        EXPECT_FALSE(view.isVisible());
-    });
+    // Every handler reads the controls first: the empty window's width 0 is
+    // refused when the item is chosen, then 1000 on OK.
+    const QString refused =
+        DialogCheckText(DialogCheckMessage::IntegerRange, QStringLiteral("1"), QStringLiteral("999"));
+    const BOOL changed = Edit(&index,
+                              [](CBarcodeSettingsDialogView& view) {
+                                  auto* description = Field<QComboBox>(view, Dialog::IDC_DESCRIPTION);
+                                  ASSERT_EQ(description->count(), 1);
+                                  ChooseInList(description, description->itemText(0), ComboRoad::Enter);
+                                  auto* type = Field<QComboBox>(view, Dialog::IDC_TYPE);
+                                  EXPECT_EQ(type->currentIndex(), 0);
+                                  ChooseInList(type, type->itemText(15), ComboRoad::Enter);
+                                  EXPECT_EQ(Field<QComboBox>(view, Dialog::IDC_MODIFIER)->count(), 4);
+                                  auto* width = Field<QLineEdit>(view, Dialog::IDC_MODULE_WIDTH);
+                                  width->setFocus(Qt::TabFocusReason);
+                                  width->clear();
+                                  QTest::keyClicks(width, QStringLiteral("x1000"));
+                                  // Digits only are typed; 1000 is refused and focused.
+                                  QTest::mouseClick(Field<QPushButton>(view, Dialog::IDC_OK), Qt::LeftButton);
+                                  EXPECT_TRUE(view.isVisible());
+                                  TypeOver(width, QStringLiteral("20"));
+                                  QTest::keyClick(Field<QCheckBox>(view, Dialog::IDC_PRINT_TEXT), Qt::Key_Space);
+                                  QTest::mouseClick(Field<QPushButton>(view, Dialog::IDC_OK), Qt::LeftButton);
+                                  EXPECT_FALSE(view.isVisible());
+                              },
+                              {refused, refused});
     EXPECT_TRUE(changed);
     EXPECT_EQ(index, 0);
     {
@@ -157,11 +170,7 @@ TEST_F(BarcodeSettingsDialogViewTest, ADefinitionIsChosenAndChangedThroughTheWid
     EXPECT_EQ(slot->GetTypeIndex(), 15);
     EXPECT_EQ(slot->m_nModuleWidth, 20);
     EXPECT_TRUE(slot->m_bPrintText);
-    // Every handler reads the controls first: the empty window's width 0 is
-    // refused when the item is chosen, then 1000 on OK.
-    const QString refused =
-        DialogCheckText(DialogCheckMessage::IntegerRange, QStringLiteral("1"), QStringLiteral("999"));
-    EXPECT_EQ(env.PromptTexts(), QStringList({refused, refused}));
+    EXPECT_EQ(boxes, QStringList({refused, refused}));
 }
 
 TEST_F(BarcodeSettingsDialogViewTest, TypingInTheDescriptionNamesTheEntry)
@@ -170,38 +179,41 @@ TEST_F(BarcodeSettingsDialogViewTest, TypingInTheDescriptionNamesTheEntry)
     parcel->m_nModuleWidth = 12;
     CBarcodeManager::FindMasterBarcode(QStringLiteral("Letter"));
     int index = -1;
-    Edit(&index, [&](CBarcodeSettingsDialogView& view) {
-        auto* description = Field<QComboBox>(view, Dialog::IDC_DESCRIPTION);
-        QLineEdit* edit = description->lineEdit();
-        view.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-        edit->setFocus(Qt::TabFocusReason);
-        // No more than 30 characters, and nothing completed for the user.
-        QTest::keyClicks(edit, QString(35, u'x'));
-        EXPECT_EQ(edit->text(), QString(30, u'x'));
-        edit->clear();
-        QTest::keyClicks(edit, QStringLiteral("Parcel"));
-        // Leaving the field selects the master entry of exactly that name.
-        Field<QLineEdit>(view, Dialog::IDC_PREAMBLE)->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(view.Model().SelectedBarcode(), parcel);
-        EXPECT_EQ(Field<QLineEdit>(view, Dialog::IDC_MODULE_WIDTH)->text(), QStringLiteral("12"));
-        // A new name typed over the chosen item is a new entry.
-        edit->setFocus(Qt::TabFocusReason);
-        edit->selectAll();
-        QTest::keyClicks(edit, QStringLiteral("Par"));
-        EXPECT_EQ(description->currentIndex(), -1);
-        EXPECT_EQ(edit->text(), QStringLiteral("Par"));
-        QTest::mouseClick(Field<QPushButton>(view, Dialog::IDC_OK), Qt::LeftButton);
-        EXPECT_FALSE(view.isVisible());
-    });
+    // Leaving the description reads the empty window's width 0 first.
+    const QString refused =
+        DialogCheckText(DialogCheckMessage::IntegerRange, QStringLiteral("1"), QStringLiteral("999"));
+    Edit(&index,
+         [&](CBarcodeSettingsDialogView& view) {
+             auto* description = Field<QComboBox>(view, Dialog::IDC_DESCRIPTION);
+             QLineEdit* edit = description->lineEdit();
+             view.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+             edit->setFocus(Qt::TabFocusReason);
+             // No more than 30 characters, and nothing completed for the user.
+             QTest::keyClicks(edit, QString(35, u'x'));
+             EXPECT_EQ(edit->text(), QString(30, u'x'));
+             edit->clear();
+             QTest::keyClicks(edit, QStringLiteral("Parcel"));
+             // Leaving the field selects the master entry of exactly that name.
+             Field<QLineEdit>(view, Dialog::IDC_PREAMBLE)->setFocus(Qt::TabFocusReason);
+             EXPECT_EQ(view.Model().SelectedBarcode(), parcel);
+             EXPECT_EQ(Field<QLineEdit>(view, Dialog::IDC_MODULE_WIDTH)->text(), QStringLiteral("12"));
+             // A new name typed over the chosen item is a new entry.
+             edit->setFocus(Qt::TabFocusReason);
+             edit->selectAll();
+             QTest::keyClicks(edit, QStringLiteral("Par"));
+             EXPECT_EQ(description->currentIndex(), -1);
+             EXPECT_EQ(edit->text(), QStringLiteral("Par"));
+             QTest::mouseClick(Field<QPushButton>(view, Dialog::IDC_OK), Qt::LeftButton);
+             EXPECT_FALSE(view.isVisible());
+         },
+         {refused});
     EXPECT_EQ(index, 0);
     ASSERT_NE(doc->GetBarcodeManager()->GetBarcode(0), nullptr);
     EXPECT_EQ(doc->GetBarcodeManager()->GetBarcode(0)->GetName(), QStringLiteral("Par"));
     EXPECT_EQ(doc->GetBarcodeManager()->GetBarcode(0)->m_nModuleWidth, 12);
     EXPECT_NE(CBarcodeManager::FindMasterByName(QStringLiteral("Par")), nullptr);
-    // Leaving the description read the empty window's width 0 first.
-    EXPECT_EQ(env.PromptTexts(), QStringList(DialogCheckText(DialogCheckMessage::IntegerRange, QStringLiteral("1"),
-                                                             QStringLiteral("999"))));
+    EXPECT_EQ(boxes, QStringList{refused});
 }
 
 TEST_F(BarcodeSettingsDialogViewTest, RendersTheWindow)

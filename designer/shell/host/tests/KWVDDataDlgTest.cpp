@@ -9,6 +9,8 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "tests/support/WindowPicture.h"
+#include "tests/support/DialogSteps.h"
+#include "tests/support/RealDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -209,20 +210,32 @@ TEST_F(KWVDDataDlgTest, WithoutARequestItOnlyShowsAndCloses)
 TEST_F(KWVDDataDlgTest, RunsModallyThroughTheInstalledRunner)
 {
     CrtWvdRequest request = FilledRequest();
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<Dlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->Field(Dlg::IDC_USER)->setText(QStringLiteral("CAROL"));
-        dialog->OnOK();
-    });
-    EXPECT_TRUE(RunExecuteWvdDialog(request));
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Do(
+                           [](QWidget* window) {
+                               auto* dialog = qobject_cast<Dlg*>(window);
+                               ASSERT_NE(dialog, nullptr);
+                               TypeOver(dialog->Field(Dlg::IDC_USER), QStringLiteral("CAROL"));
+                           },
+                           QStringLiteral("user CAROL"))
+                           .ThenButton(QStringLiteral("OK")));
+        EXPECT_TRUE(RunExecuteWvdDialog(request));
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(u'|').toStdString();
+    }
     EXPECT_EQ(request.GetIdentity().GetUserName(), QStringLiteral("CAROL"));
 
-    QTimer::singleShot(0, [] {
-        if (QWidget* dialog = QApplication::activeModalWidget())
-            static_cast<QDialog*>(dialog)->reject();
-    });
+    // Escape cancels, whatever was typed.
+    RealDialogs dialogs;
+    dialogs.Answer(
+        DialogAnswer::Do(
+            [](QWidget* window) { TypeOver(qobject_cast<Dlg*>(window)->Field(Dlg::IDC_USER), QStringLiteral("DAVE")); },
+            QStringLiteral("user DAVE"))
+            .ThenKey(Qt::Key_Escape));
     EXPECT_FALSE(RunExecuteWvdDialog(request));
+    dialogs.Settle();
+    EXPECT_EQ(request.GetIdentity().GetUserName(), QStringLiteral("CAROL"));
 }
 
 TEST_F(KWVDDataDlgTest, CaptionAndLabelsComeFromTheLanguageSource)

@@ -16,7 +16,9 @@
 #include "designer/views/FrameInterfaces.h"
 #include "platform/framework/View.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "tests/support/DialogSteps.h"
 #include "tests/support/HintRecorder.h"
+#include "tests/support/RealDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -65,31 +66,34 @@ protected:
     }
 
     // The Options command through the application's command table; the user
-    // acts on the open sheet, which is then closed with OK.
-    void RunOptions(const std::function<void(COptionsSheet&)>& user)
+    // acts on the open sheet, which is then closed with the button (the
+    // colour chooser stays with the program's scripted prompts).
+    void RunOptions(const std::function<void(COptionsSheet&)>& user, const QString& button = QStringLiteral("OK"))
     {
         bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* sheet = dynamic_cast<COptionsSheet*>(QApplication::activeModalWidget());
-            if (sheet == nullptr) {
-                ADD_FAILURE() << "no Options sheet open";
-                return;
-            }
-            ran = true;
-            EXPECT_EQ(sheet->parentWidget(), frame);
-            user(*sheet);
-            sheet->accept();
-            if (sheet->isVisible())
-                sheet->reject();
-        });
+        RealDialogs dialogs(RealDialogs::Prompts::Keep);
+        dialogs.Answer(DialogAnswer::Do(
+                           [&](QWidget* window) {
+                               auto* sheet = dynamic_cast<COptionsSheet*>(window);
+                               ASSERT_NE(sheet, nullptr) << "no Options sheet open";
+                               ran = true;
+                               EXPECT_EQ(sheet->parentWidget(), frame);
+                               user(*sheet);
+                           },
+                           QStringLiteral("the user's part"))
+                           .ThenButton(button));
         EXPECT_TRUE(app->OnCmdMsg(ID_VIEW_OPTIONS));
+        dialogs.Settle();
         EXPECT_TRUE(ran);
+        EXPECT_EQ(dialogs.Count(), 1) << dialogs.Titles().join(u'|').toStdString();
     }
 
+    // The page chosen in the sheet's list with the mouse; its control.
     template <class Widget>
     static Widget* Control(COptionsSheet& sheet, int page, int id)
     {
-        EXPECT_TRUE(sheet.SetActivePage(page));
+        ClickRow(sheet.NavigationList(), page);
+        EXPECT_EQ(sheet.GetActiveIndex(), page);
         auto* widget = FindDialogControl<Widget>(sheet.GetPageView(page), id);
         EXPECT_NE(widget, nullptr) << id;
         return widget;
@@ -104,7 +108,7 @@ TEST_F(OptionsInProgram, BorderColourChangeSendsHint251OnceToViewsAndExplorer)
     const COLORREF before = app->GetPreferences().ColourNoPrintBorder;
     env.prompts->AnswerColour(kwvd::ColourRef(0, 0, 0));
     RunOptions([](COptionsSheet& sheet) {
-        Control<QListWidget>(sheet, 0, COptionsGeneralPropPage::IDC_COLOUR_LIST)->setCurrentRow(kNoPrintBorderRow);
+        ClickRow(Control<QListWidget>(sheet, 0, COptionsGeneralPropPage::IDC_COLOUR_LIST), kNoPrintBorderRow);
         QTest::mouseClick(Control<QPushButton>(sheet, 0, COptionsGeneralPropPage::IDC_CHANGE_COLOUR), Qt::LeftButton);
     });
     EXPECT_EQ(app->GetPreferences().ColourNoPrintBorder, kwvd::ColourRef(255, 255, 255));
@@ -116,7 +120,7 @@ TEST_F(OptionsInProgram, BorderColourChangeSendsHint251OnceToViewsAndExplorer)
 TEST_F(OptionsInProgram, OkWithoutAColourChangeSendsNoHint)
 {
     RunOptions([](COptionsSheet& sheet) {
-        Control<QLineEdit>(sheet, 0, COptionsGeneralPropPage::IDC_UNDO_SIZE)->setText(QStringLiteral("3"));
+        TypeOver(Control<QLineEdit>(sheet, 0, COptionsGeneralPropPage::IDC_UNDO_SIZE), QStringLiteral("3"));
     });
     EXPECT_EQ(app->GetPreferences().MaximumUndoBufferSize, 3);
     EXPECT_EQ(view.Count(DocumentHint::OptionsChanged), 0);
@@ -128,22 +132,17 @@ TEST_F(OptionsInProgram, OkWithoutAColourChangeSendsNoHint)
 TEST_F(OptionsInProgram, OkWritesTheSettingsAtOnceCancelDoesNot)
 {
     RunOptions([](COptionsSheet& sheet) {
-        Control<QLineEdit>(sheet, 0, COptionsGeneralPropPage::IDC_UNDO_SIZE)->setText(QStringLiteral("7"));
+        TypeOver(Control<QLineEdit>(sheet, 0, COptionsGeneralPropPage::IDC_UNDO_SIZE), QStringLiteral("7"));
     });
     CPreferences stored;
     stored.LoadPreferences();
     EXPECT_EQ(stored.MaximumUndoBufferSize, 7);
 
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* sheet = dynamic_cast<COptionsSheet*>(QApplication::activeModalWidget());
-        ASSERT_NE(sheet, nullptr);
-        ran = true;
-        Control<QLineEdit>(*sheet, 0, COptionsGeneralPropPage::IDC_UNDO_SIZE)->setText(QStringLiteral("9"));
-        sheet->reject();
-    });
-    EXPECT_TRUE(app->OnCmdMsg(ID_VIEW_OPTIONS));
-    EXPECT_TRUE(ran);
+    RunOptions(
+        [](COptionsSheet& sheet) {
+            TypeOver(Control<QLineEdit>(sheet, 0, COptionsGeneralPropPage::IDC_UNDO_SIZE), QStringLiteral("9"));
+        },
+        QStringLiteral("Cancel"));
     CPreferences again;
     again.LoadPreferences();
     EXPECT_EQ(again.MaximumUndoBufferSize, 7);
@@ -163,7 +162,7 @@ TEST_F(OptionsInProgram, NewDocumentsFolderIsWhereTheNextOpenStarts)
 {
     const QString folder = env.folder.filePath(QStringLiteral("documents"));
     RunOptions([&](COptionsSheet& sheet) {
-        Control<QLineEdit>(sheet, 1, COptionsDirectoryPropPage::IDC_DOC_DIRECTORY)->setText(folder);
+        TypeOver(Control<QLineEdit>(sheet, 1, COptionsDirectoryPropPage::IDC_DOC_DIRECTORY), folder);
     });
     EXPECT_EQ(app->GetPreferences().DefaultDocDirectory, folder);
 

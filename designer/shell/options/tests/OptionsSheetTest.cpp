@@ -10,6 +10,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/StringTable.h"
+#include "tests/support/ComboChoices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,14 +29,20 @@ using Directories = COptionsDirectoryPropPage;
 using Server = COptionsAS400PropPage;
 using Language = COptionsLanguagePropPage;
 
-// Chooses the entry as a user does, confirming it.
+// Chooses the entry as a user does: F4, the arrows and Enter.
 void Choose(QComboBox* list, const QString& entry)
 {
     ASSERT_NE(list, nullptr);
-    const int index = list->findText(entry);
-    ASSERT_GE(index, 0) << entry.toStdString();
-    list->setCurrentIndex(index);
-    emit list->activated(index);
+    ChooseInList(list, entry, ComboRoad::Enter);
+}
+
+// The row's check box toggled as a user does: the row clicked, then Space.
+void ToggleCheck(QListWidget* list, int row)
+{
+    ASSERT_NE(list, nullptr);
+    ClickRow(list, row);
+    ASSERT_EQ(list->currentRow(), row);
+    QTest::keyClick(list, Qt::Key_Space);
 }
 
 QStringList SystemHistory()
@@ -197,10 +204,12 @@ TEST_F(OptionsTest, CancelChangesNoPreferenceFontLibraryOrHistory)
     const Outcome outcome = Run(
         [](COptionsSheet& sheet) {
             Choose(Control<QComboBox>(sheet, kGeneral, General::IDC_INPUT_ZOOM), QStringLiteral("50 %"));
-            Control<QLineEdit>(sheet, kGeneral, General::IDC_UNDO_SIZE)->setText(QStringLiteral("20"));
-            Control<QLineEdit>(sheet, kDirectories, Directories::IDC_DOC_DIRECTORY)->setText(QStringLiteral("/tmp/x"));
-            Control<QLineEdit>(sheet, kServer, Server::IDC_SYSTEM)->setText(QStringLiteral("AS400B"));
-            Control<QListWidget>(sheet, kServer, Server::IDC_FONT_LIBRARIES)->item(0)->setCheckState(Qt::Unchecked);
+            TypeOver(Control<QLineEdit>(sheet, kGeneral, General::IDC_UNDO_SIZE), QStringLiteral("20"));
+            TypeOver(Control<QLineEdit>(sheet, kDirectories, Directories::IDC_DOC_DIRECTORY), QStringLiteral("/tmp/x"));
+            TypeOver(Control<QLineEdit>(sheet, kServer, Server::IDC_SYSTEM), QStringLiteral("AS400B"));
+            auto* libraries = Control<QListWidget>(sheet, kServer, Server::IDC_FONT_LIBRARIES);
+            ToggleCheck(libraries, 0);
+            EXPECT_EQ(libraries->item(0)->checkState(), Qt::Unchecked);
             Choose(Control<QComboBox>(sheet, kLanguage, Language::IDC_CHAR_SET), QStringLiteral("Greek"));
         },
         PressCancel);
@@ -218,6 +227,7 @@ TEST_F(OptionsTest, CancelChangesNoPreferenceFontLibraryOrHistory)
 
 TEST_F(OptionsTest, RefusedValuesKeepTheSheetOpenOnTheirPageAndWriteNothing)
 {
+    using Store = void (*)(CPreferences&, const QString&);
     struct Case
     {
         const char* name;
@@ -225,26 +235,44 @@ TEST_F(OptionsTest, RefusedValuesKeepTheSheetOpenOnTheirPageAndWriteNothing)
         int control;
         const char* text;
         const char* message;
+        // The box ticked before typing (the field is off without it), 0: none.
+        int enabling = 0;
+        // Stored before the sheet opens instead of typed: a value longer than
+        // the field takes from the keys.
+        Store store = nullptr;
     };
     const Case cases[] = {
         {"undo 1025", kGeneral, General::IDC_UNDO_SIZE, "1025", "Enter an integer between 0 and 1024."},
         {"undo 12a", kGeneral, General::IDC_UNDO_SIZE, "12a", "Enter an integer."},
         {"pages 0", kServer, Server::IDC_MAX_PAGES, "0", "Enter an integer between 1 and 9999."},
         {"pages 10000", kServer, Server::IDC_MAX_PAGES, "10000", "Enter an integer between 1 and 9999."},
-        {"port 70000", kServer, Server::IDC_PORT, "70000", "Enter an integer between 0 and 65535."},
-        {"queue of 11", kServer, Server::IDC_OUTPUT_QUEUE, "PRT01234567", "Enter no more than 10 characters."},
+        {"port 70000", kServer, Server::IDC_PORT, "70000", "Enter an integer between 0 and 65535.",
+         Server::IDC_USE_SOCKETS},
+        {"queue of 11", kServer, Server::IDC_OUTPUT_QUEUE, "PRT01234567", "Enter no more than 10 characters.", 0,
+         [](CPreferences& stored, const QString& text) { stored.DefaultOutputQueue = text; }},
         {"code page name of 9", kLanguage, Language::IDC_SERVER_CODE_PAGE, "T1V102850",
-         "Enter no more than 8 characters."},
+         "Enter no more than 8 characters.", 0,
+         [](CPreferences& stored, const QString& text) { stored.DefaultCodePage = text; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         env.prompts->ClearRecorded();
+        const CPreferences before = prefs;
+        if (c.store)
+            c.store(prefs, QString::fromLatin1(c.text));
         const int undoBefore = prefs.MaximumUndoBufferSize;
         const int pagesBefore = prefs.MaxSpooledFilePages;
         const Outcome outcome = Run([&](COptionsSheet& sheet) {
             // Another page's values change too, and must not be written.
-            Control<QLineEdit>(sheet, kDirectories, Directories::IDC_IMAGE_DIRECTORY)->setText(QStringLiteral("/x"));
-            Control<QLineEdit>(sheet, c.page, c.control)->setText(QString::fromLatin1(c.text));
+            TypeOver(Control<QLineEdit>(sheet, kDirectories, Directories::IDC_IMAGE_DIRECTORY), QStringLiteral("/x"));
+            auto* field = Control<QLineEdit>(sheet, c.page, c.control);
+            if (c.enabling != 0)
+                ClickToCheck(Control<QCheckBox>(sheet, c.page, c.enabling), true);
+            if (c.store) {
+                EXPECT_EQ(field->text(), QString::fromLatin1(c.text)) << "shown whole";
+            } else {
+                TypeOver(field, QString::fromLatin1(c.text));
+            }
         });
         EXPECT_FALSE(outcome.accepted);
         EXPECT_TRUE(outcome.keptOpen);
@@ -253,6 +281,8 @@ TEST_F(OptionsTest, RefusedValuesKeepTheSheetOpenOnTheirPageAndWriteNothing)
         EXPECT_EQ(prefs.MaximumUndoBufferSize, undoBefore);
         EXPECT_EQ(prefs.MaxSpooledFilePages, pagesBefore);
         EXPECT_EQ(prefs.DefaultImageDirectory, QStringLiteral("/home/user/images/"));
+        EXPECT_EQ(prefs.ExportUsingSockets, before.ExportUsingSockets);
+        prefs = before;
     }
 }
 
@@ -303,6 +333,8 @@ TEST_F(OptionsTest, JvxVersionListBothWays)
             EXPECT_EQ(list->currentText(), QString::fromLatin1(c.shown));
             if (c.chosen == nullptr)
                 return;
+            // No user empties a drop list; this stands for one the program
+            // left without a selection.
             if (*c.chosen == '\0')
                 list->setCurrentIndex(-1);
             else
@@ -334,13 +366,13 @@ TEST_F(OptionsTest, GeneralAndLanguageChoicesAreStored)
     const Outcome outcome = Run([](COptionsSheet& sheet) {
         Choose(Control<QComboBox>(sheet, kGeneral, General::IDC_IMAGE_FORMAT), QStringLiteral("JPEG"));
         QTest::mouseClick(Control<QCheckBox>(sheet, kGeneral, General::IDC_SPLASH), Qt::LeftButton);
-        Control<QLineEdit>(sheet, kGeneral, General::IDC_UNDO_SIZE)->setText(QStringLiteral("0"));
+        TypeOver(Control<QLineEdit>(sheet, kGeneral, General::IDC_UNDO_SIZE), QStringLiteral("0"));
         auto* codePages = Control<QComboBox>(sheet, kLanguage, Language::IDC_CODE_PAGE);
         EXPECT_TRUE(codePages->currentText().startsWith(QStringLiteral("285 - ")));
         Choose(codePages, codePages->itemText(codePages->findData(37)));
         Choose(Control<QComboBox>(sheet, kLanguage, Language::IDC_CHAR_SET), QStringLiteral("Greek"));
         EXPECT_EQ(Control<QLineEdit>(sheet, kServer, Server::IDC_LIBRARY)->text(), QStringLiteral("KWVDLIB"));
-        Control<QLineEdit>(sheet, kServer, Server::IDC_LIBRARY)->setText(QStringLiteral("  NEWLIB "));
+        TypeOver(Control<QLineEdit>(sheet, kServer, Server::IDC_LIBRARY), QStringLiteral("  NEWLIB "));
     });
     ASSERT_TRUE(outcome.accepted);
     EXPECT_EQ(prefs.ImageExportFormat, 2);
@@ -397,7 +429,7 @@ TEST_F(OptionsTest, ChangingOnlyTheBorderColourStoresItInvertedBack)
         ASSERT_EQ(list->count(), kElementColourRows);
         EXPECT_EQ(list->currentRow(), 0);
         EXPECT_EQ(list->visualItemRect(list->item(0)).height(), General::kColourItemHeight);
-        list->setCurrentRow(kNoPrintBorderRow);
+        ClickRow(list, kNoPrintBorderRow);
         QTest::mouseClick(Control<QPushButton>(sheet, kGeneral, General::IDC_CHANGE_COLOUR), Qt::LeftButton);
         EXPECT_EQ(list->count(), kElementColourRows);
         EXPECT_EQ(list->currentRow(), kNoPrintBorderRow);
@@ -419,7 +451,7 @@ TEST_F(OptionsTest, ColourRowsChangeTheirOwnPreferenceAndCancelledDialogChangesN
     const Outcome outcome = Run([](COptionsSheet& sheet) {
         auto* list = Control<QListWidget>(sheet, kGeneral, General::IDC_COLOUR_LIST);
         auto* change = Control<QPushButton>(sheet, kGeneral, General::IDC_CHANGE_COLOUR);
-        list->setCurrentRow(2);
+        ClickRow(list, 2);
         QTest::mouseClick(change, Qt::LeftButton);
         QTest::mouseClick(change, Qt::LeftButton);
     });
@@ -441,9 +473,11 @@ TEST_F(OptionsTest, FontLibraryFlagsAndSystemHistoryAreKeptAfterOk)
         EXPECT_EQ(libraries->item(0)->text(), QStringLiteral("QFNTCPL"));
         EXPECT_EQ(libraries->item(0)->checkState(), Qt::Checked);
         EXPECT_EQ(libraries->item(1)->checkState(), Qt::Unchecked);
-        libraries->item(0)->setCheckState(Qt::Unchecked);
-        libraries->item(1)->setCheckState(Qt::Checked);
-        Control<QLineEdit>(sheet, kServer, Server::IDC_SYSTEM)->setText(QStringLiteral("AS400B"));
+        ToggleCheck(libraries, 0);
+        ToggleCheck(libraries, 1);
+        EXPECT_EQ(libraries->item(0)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(libraries->item(1)->checkState(), Qt::Checked);
+        TypeOver(Control<QLineEdit>(sheet, kServer, Server::IDC_SYSTEM), QStringLiteral("AS400B"));
     });
     ASSERT_TRUE(outcome.accepted);
     EXPECT_EQ(prefs.DefaultSystem, QStringLiteral("AS400B"));

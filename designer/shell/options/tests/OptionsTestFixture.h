@@ -1,6 +1,6 @@
 #pragma once
-// The Options sheet on its own: a private registry and data folder, scripted
-// prompts, preferences of a working installation and a master font file
+// The Options sheet on its own, run modally and answered with the mouse and
+// keys: a private registry and data folder, scripted prompts, preferences of a working installation and a master font file
 // with the libraries "QFNTCPL" (installed) and "MYFONTS" (not installed).
 
 #include "designer/preferences/ElementColourTable.h"
@@ -13,9 +13,11 @@
 #include "designer/shell/options/OptionsSheet.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "tests/support/DialogSteps.h"
+#include "tests/support/RealDialogs.h"
 
 #include <QApplication>
-#include <QTimer>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -95,38 +97,45 @@ protected:
     }
 
     // Opens the sheet filled from prefs, lets the user act on it, then
-    // presses OK or Cancel; a sheet OK could not close is cancelled. After
-    // OK the values are written back into prefs.
+    // presses OK or Cancel with the mouse; a sheet OK could not close is
+    // cancelled. The boxes, folder and colour choosers stay with the
+    // scripted prompts. After OK the values are written back into prefs.
     Outcome Run(const std::function<void(COptionsSheet&)>& user, Close close = PressOk)
     {
         Outcome outcome;
         COptionsSheet sheet;
         sheet.Fill(prefs);
         bool ran = false;
-        QTimer::singleShot(0, [&] {
-            ran = true;
-            user(sheet);
-            if (!sheet.isVisible())
-                return;
-            if (close == PressOk) {
-                sheet.accept();
-                outcome.keptOpen = sheet.isVisible();
-                outcome.activePage = sheet.GetActiveIndex();
-            }
-            if (sheet.isVisible())
-                sheet.reject();
-        });
+        DialogAnswer answer = DialogAnswer::Do(
+            [&](QWidget*) {
+                ran = true;
+                user(sheet);
+            },
+            QStringLiteral("the user's part"));
+        if (close == PressOk) {
+            answer = answer.ThenButton(QStringLiteral("OK"))
+                         .Then(
+                             [&](QWidget*) {
+                                 outcome.keptOpen = true;
+                                 outcome.activePage = sheet.GetActiveIndex();
+                             },
+                             QStringLiteral("kept open"));
+        }
+        RealDialogs dialogs(RealDialogs::Prompts::Keep);
+        dialogs.Answer(answer.ThenButton(QStringLiteral("Cancel")));
         outcome.accepted = sheet.DoModal();
+        dialogs.Settle();
         EXPECT_TRUE(ran);
         if (outcome.accepted)
             outcome.coloursChanged = sheet.WriteBack(prefs, lastDocumentFolder);
         return outcome;
     }
 
-    // The page's view, shown.
+    // The page chosen in the sheet's list with the mouse; its view.
     static QWidget* ShowPage(COptionsSheet& sheet, int page)
     {
-        EXPECT_TRUE(sheet.SetActivePage(page));
+        ClickRow(sheet.NavigationList(), page);
+        EXPECT_EQ(sheet.GetActiveIndex(), page);
         return sheet.GetPageView(page);
     }
 
