@@ -17,11 +17,16 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 // True when the test runs on the desktop lane's display.
@@ -193,4 +198,130 @@ inline std::string Describe(const QWidget* widget)
         return "no window of this process";
     return std::string(widget->metaObject()->className()) + " \"" + widget->objectName().toStdString() + "\" in \""
            + widget->window()->windowTitle().toStdString() + "\"";
+}
+
+// The window manager minimises window as for a user's click on its minimise
+// button, and activates it again as a user's pick from a task list does
+// (openbox restores a minimised window it activates).
+inline void MinimiseAsUser(QWidget* window)
+{
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(desktop_lane_detail::RunXdotool(
+        {QStringLiteral("windowminimize"), QStringLiteral("--sync"), QString::number(window->window()->winId())}));
+}
+
+inline void ActivateAsUser(QWidget* window)
+{
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(desktop_lane_detail::RunXdotool(
+        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window->window()->winId())}));
+}
+
+// Another process's windows on the lane's display, found by their whole
+// title. The keys for such a window are sent without a marker: they land
+// where the window manager gives the keyboard, and the test checks what
+// the other process did with them.
+namespace desktop_lane_detail {
+
+inline QString TitlePattern(const QString& title)
+{
+    return QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
+}
+
+// xdotool's output, or nothing when it failed or did not end within boundMs.
+inline std::optional<QByteArray> XdotoolOutput(const QStringList& arguments, int boundMs = 10000)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    if (!xdotool.waitForFinished(boundMs)) {
+        xdotool.kill();
+        xdotool.waitForFinished();
+        return std::nullopt;
+    }
+    if (xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0)
+        return std::nullopt;
+    return xdotool.readAllStandardOutput().trimmed();
+}
+
+} // namespace desktop_lane_detail
+
+// The X id of the first visible window titled title, once one is shown
+// (xdotool search --sync), or empty when none came within boundMs.
+inline QString WaitForWindowTitled(const QString& title, int boundMs = 15000)
+{
+    const std::optional<QByteArray> found = desktop_lane_detail::XdotoolOutput(
+        {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+         desktop_lane_detail::TitlePattern(title)},
+        boundMs);
+    return found ? QString::fromLatin1(found->split('\n').front()) : QString();
+}
+
+// Waits, with a bound, until no visible window is titled title.
+inline bool WaitUntilNoWindowTitled(const QString& title, int boundMs = 15000)
+{
+    return QTest::qWaitFor(
+        [&title] {
+            return !desktop_lane_detail::XdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                        QStringLiteral("--name"),
+                                                        desktop_lane_detail::TitlePattern(title)});
+        },
+        boundMs);
+}
+
+// The X id and the title of the window the window manager made active, or
+// empty ones when none is.
+inline QString ActiveWindowId()
+{
+    return QString::fromLatin1(
+        desktop_lane_detail::XdotoolOutput({QStringLiteral("getactivewindow")}).value_or(QByteArray()));
+}
+
+inline QString ActiveWindowTitle()
+{
+    return QString::fromUtf8(
+        desktop_lane_detail::XdotoolOutput({QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")})
+            .value_or(QByteArray()));
+}
+
+// Keys pressed and text typed for whichever window holds the keyboard, with
+// no marker (for another process's window).
+inline bool SendKeys(const QStringList& keys)
+{
+    return desktop_lane_detail::RunXdotool(
+        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")} + keys);
+}
+
+inline bool SendText(const QString& text)
+{
+    return desktop_lane_detail::RunXdotool(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+}
+
+// Runs the event loop as a program's main does (QApplication::exec), with
+// whileRunning called from inside it, until the loop ends by itself (the
+// last window closed) or boundMs pass: whether it ended by itself.
+inline bool EventLoopEndsWithin(const std::function<void()>& whileRunning, int boundMs = 15000)
+{
+    bool timedOut = false;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::quit();
+    });
+    QTimer::singleShot(0, qApp, whileRunning);
+    bound.start(boundMs);
+    QApplication::exec();
+    bound.stop();
+    return !timedOut;
+}
+
+// The program's top-level windows still shown, described for a failing check.
+inline std::vector<std::string> ShownWindows()
+{
+    std::vector<std::string> shown;
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible())
+            shown.push_back(Describe(widget));
+    return shown;
 }
