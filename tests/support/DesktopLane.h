@@ -13,6 +13,7 @@
 // after its bound and says so.
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
@@ -177,9 +178,14 @@ inline void ClickAsUser(QWidget* widget, QPoint at = QPoint(-1, -1))
     if (at.x() < 0)
         at = widget->rect().center();
     const QPoint global = widget->mapToGlobal(at);
-    ASSERT_TRUE(desktop_lane_detail::RunXdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                                 QString::number(global.x()), QString::number(global.y()),
-                                                 QStringLiteral("click"), QStringLiteral("1")}));
+    // --sync waits for the pointer to move: it never returns when the
+    // pointer is there already.
+    QStringList arguments{QStringLiteral("mousemove")};
+    if (QCursor::pos() != global)
+        arguments << QStringLiteral("--sync");
+    arguments << QString::number(global.x()) << QString::number(global.y()) << QStringLiteral("click")
+              << QStringLiteral("1");
+    ASSERT_TRUE(desktop_lane_detail::RunXdotool(arguments));
     // The click is delivered once the marker that follows it is.
     (void)desktop_lane_detail::SendThenMarker({}, 3000);
 }

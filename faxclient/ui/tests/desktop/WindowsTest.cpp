@@ -261,8 +261,8 @@ TEST_F(ClientOnTheDesktop, ShowMainWindowBringsTheMinimisedFrameBackWithTheKeybo
         EXPECT_EQ(WindowWithKeyboard(1000), nullptr);
         frame->ShowMainWindow();
         EXPECT_TRUE(WaitUntilActive(frame)) << "the frame came back inactive: " << Placement(*frame);
-        EXPECT_FALSE(frame->isMinimized());
-        EXPECT_EQ(frame->isMaximized(), maximised);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->isMinimized() && frame->isMaximized() == maximised; }, 5000))
+            << Placement(*frame);
         EXPECT_EQ(WindowWithKeyboard(), frame);
     }
     frame->close();
