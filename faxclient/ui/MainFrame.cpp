@@ -227,10 +227,13 @@ void CMainFrame::OnDestroy()
         m_settings.Maximised = (state & Qt::WindowMaximized) ? 1 : 0;
     }
     QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    // Kept with the frame's corner, as the placement puts it back (a window
-    // that restores to maximised keeps the rectangle it was given).
+    // Kept with the frame's corner, as the placement puts it back. A window
+    // that restores to maximised keeps the rectangle it was given, unless it
+    // was shown normal since: then its normal rectangle is the inside's.
     if (!(state & Qt::WindowMaximized))
         normal.translate(frameGeometry().topLeft() - geometry().topLeft());
+    else if (m_normalFrameOffset)
+        normal.translate(-*m_normalFrameOffset);
     m_settings.Rect = kwvd::Rect::FromQRect(normal);
     m_settings.Toolbar = IsToggled(m_toolBar) ? 1 : 0;
     m_settings.Statusbar = IsToggled(statusBar()) ? 1 : 0;
@@ -378,10 +381,9 @@ void CMainFrame::GetMDIClientRect(kwvd::Rect& rect) const
 
 void CMainFrame::ShowMainWindow()
 {
-    if (isMaximized())
-        show();
-    else
-        showNormal();
+    // Minimised from maximised it comes back maximised.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
     raise();
     activateWindow();
 }
@@ -414,9 +416,22 @@ void CMainFrame::hideEvent(QHideEvent* event)
         m_messageWnd->FollowFrame(false);
 }
 
+void CMainFrame::NoteNormalFrame()
+{
+    if (isVisible() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        m_normalFrameOffset = geometry().topLeft() - frameGeometry().topLeft();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    NoteNormalFrame();
+}
+
 void CMainFrame::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    NoteNormalFrame();
     if (!isMinimized())
         OnSize(isMaximized() ? CFrameSizedEvent::SIZE_MAXIMIZED : CFrameSizedEvent::SIZE_RESTORED);
 }

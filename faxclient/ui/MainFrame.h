@@ -23,6 +23,7 @@
 #include <functional>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -235,6 +237,11 @@ private:
     QObject* m_contextHelp = nullptr;
     bool m_created = false;
     bool m_destroyed = false;
+    // How far the inside lies from the frame's corner while the window is
+    // neither maximised nor minimised (the window manager's decorations);
+    // unknown until it has been shown so.
+    std::optional<QPoint> m_normalFrameOffset;
+    void NoteNormalFrame();
     int m_lastSizeType = -1;
 };
 

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cmath>
 
-CThumbnailWnd::CThumbnailWnd(QWidget* owner) : QWidget(owner, Qt::Tool)
+// It takes no keyboard: a click or drag on it leaves the keys with the fax
+// view, which scrolls with them.
+CThumbnailWnd::CThumbnailWnd(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowDoesNotAcceptFocus)
 {
     qApp->installEventFilter(this);
     setObjectName(QStringLiteral("Thumbnail"));

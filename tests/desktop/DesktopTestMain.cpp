@@ -25,9 +25,10 @@ class ScreenOnFailure : public ::testing::EmptyTestEventListener
             return;
         const QString folder = QStringLiteral(KWVD_SCREENSHOT_DIR "/desktop");
         QDir().mkpath(folder);
-        const QString path = folder + QLatin1Char('/') + QString::fromUtf8(info.test_suite_name()) + QLatin1Char('.')
-                             + QString::fromUtf8(info.name()).replace(QLatin1Char('/'), QLatin1Char('_'))
-                             + QStringLiteral(".png");
+        // A parameterised case's names hold '/'.
+        QString name = QString::fromUtf8(info.test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(info.name());
+        name.replace(QLatin1Char('/'), QLatin1Char('_'));
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
         if (screen->grabWindow(0).save(path))
             std::fprintf(stderr, "the screen at the failure: %s\n", qPrintable(path));
     }

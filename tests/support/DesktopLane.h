@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 // True when the test runs on the desktop lane's display.
@@ -186,8 +189,8 @@ inline void ClickAsUser(QWidget* widget, QPoint at = QPoint(-1, -1))
     if (at.x() < 0)
         at = widget->rect().center();
     const QPoint global = widget->mapToGlobal(at);
-    // No --sync: it waits for the pointer to move, forever when it is there
-    // already. The server handles the motion before the click anyway.
+    // No --sync: it waits for the pointer to move, for ever when it is
+    // there already. The server handles the motion before the click anyway.
     ASSERT_TRUE(
         desktop_lane_detail::RunXdotool({QStringLiteral("mousemove"), QString::number(global.x()),
                                          QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")}));
@@ -211,59 +214,141 @@ inline std::string Describe(const QWidget* widget)
            + widget->window()->windowTitle().toStdString() + "\"";
 }
 
-// Runs the application's event loop as a program's main does, step run
-// first from within it; true when the loop ended by itself (the last window
-// closed, a quit) within the bound, after which it is ended.
-inline bool EventLoopEndsAfter(const std::function<void()>& step, int boundMs = 10000)
+// The window manager minimises window as for a user's click on its minimise
+// button, and activates it again as a user's pick from a task list does
+// (openbox restores a minimised window it activates).
+inline void MinimiseAsUser(QWidget* window)
 {
-    bool boundReached = false;
-    QTimer::singleShot(0, qApp, step);
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, [&boundReached] {
-        boundReached = true;
-        QCoreApplication::quit();
-    });
-    bound.start(boundMs);
-    QApplication::exec();
-    return !boundReached;
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(desktop_lane_detail::RunXdotool(
+        {QStringLiteral("windowminimize"), QStringLiteral("--sync"), QString::number(window->window()->winId())}));
 }
 
-// The process's windows on the screen, described.
-inline QStringList VisibleWindows()
+inline void ActivateAsUser(QWidget* window)
 {
-    QStringList shown;
-    for (const QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible())
-            shown << QString::fromStdString(Describe(widget));
-    }
-    return shown;
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(desktop_lane_detail::RunXdotool(
+        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window->window()->winId())}));
 }
 
-// Another program on the lane's display, as a user meets it: its windows
-// found by their title through the window manager's list, keys sent where
-// the window manager gives the keyboard (no marker: the keys are not ours to
-// watch), clicks at a place in one of its windows.
+// Another process's windows on the lane's display, found by their whole
+// title. The keys for such a window are sent without a marker: they land
+// where the window manager gives the keyboard, and the test checks what
+// the other process did with them.
 namespace desktop_lane_detail {
 
-inline QString XdotoolOutput(const QStringList& arguments)
+inline QString TitlePattern(const QString& title)
+{
+    return QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
+}
+
+// xdotool's output, or nothing when it failed or did not end within boundMs.
+inline std::optional<QByteArray> XdotoolOutput(const QStringList& arguments, int boundMs = 10000)
 {
     QProcess xdotool;
     StartXdotool(xdotool, arguments);
-    if (!xdotool.waitForFinished(10000))
-        return {};
-    return QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
+    if (!xdotool.waitForFinished(boundMs)) {
+        xdotool.kill();
+        xdotool.waitForFinished();
+        return std::nullopt;
+    }
+    if (xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0)
+        return std::nullopt;
+    return xdotool.readAllStandardOutput().trimmed();
 }
 
 } // namespace desktop_lane_detail
+
+// The X id of the first visible window titled title, once one is shown
+// (xdotool search --sync), or empty when none came within boundMs.
+inline QString WaitForWindowTitled(const QString& title, int boundMs = 15000)
+{
+    const std::optional<QByteArray> found = desktop_lane_detail::XdotoolOutput(
+        {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+         desktop_lane_detail::TitlePattern(title)},
+        boundMs);
+    return found ? QString::fromLatin1(found->split('\n').front()) : QString();
+}
+
+// Waits, with a bound, until no visible window is titled title.
+inline bool WaitUntilNoWindowTitled(const QString& title, int boundMs = 15000)
+{
+    return QTest::qWaitFor(
+        [&title] {
+            return !desktop_lane_detail::XdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                        QStringLiteral("--name"),
+                                                        desktop_lane_detail::TitlePattern(title)});
+        },
+        boundMs);
+}
+
+// The X id and the title of the window the window manager made active, or
+// empty ones when none is.
+inline QString ActiveWindowId()
+{
+    return QString::fromLatin1(
+        desktop_lane_detail::XdotoolOutput({QStringLiteral("getactivewindow")}).value_or(QByteArray()));
+}
+
+inline QString ActiveWindowTitle()
+{
+    return QString::fromUtf8(
+        desktop_lane_detail::XdotoolOutput({QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")})
+            .value_or(QByteArray()));
+}
+
+// Keys pressed and text typed for whichever window holds the keyboard, with
+// no marker (for another process's window).
+inline bool SendKeys(const QStringList& keys)
+{
+    return desktop_lane_detail::RunXdotool(
+        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")} + keys);
+}
+
+inline bool SendText(const QString& text)
+{
+    return desktop_lane_detail::RunXdotool(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+}
+
+// Runs the event loop as a program's main does (QApplication::exec), with
+// whileRunning called from inside it, until the loop ends by itself (the
+// last window closed) or boundMs pass: whether it ended by itself.
+inline bool EventLoopEndsWithin(const std::function<void()>& whileRunning, int boundMs = 15000)
+{
+    bool timedOut = false;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::quit();
+    });
+    QTimer::singleShot(0, qApp, whileRunning);
+    bound.start(boundMs);
+    QApplication::exec();
+    bound.stop();
+    return !timedOut;
+}
+
+// The program's top-level windows still shown, described for a failing check.
+inline std::vector<std::string> ShownWindows()
+{
+    std::vector<std::string> shown;
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible())
+            shown.push_back(Describe(widget));
+    return shown;
+}
 
 // The visible windows of process pid whose title matches the regular
 // expression titlePattern, as X window ids.
 inline QStringList VisibleWindowsOf(qint64 pid, const QString& titlePattern)
 {
-    const QString found = desktop_lane_detail::XdotoolOutput(
-        {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-         QString::number(pid), QStringLiteral("--name"), titlePattern});
+    const QString found =
+        QString::fromLatin1(desktop_lane_detail::XdotoolOutput(
+                                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                 QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), titlePattern})
+                                .value_or(QByteArray()));
     return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -284,33 +369,14 @@ inline QStringList WaitForWindowsOf(qint64 pid, const QString& titlePattern, int
     return windows;
 }
 
-// The X window id of the active window, as the window manager says.
-inline QString ActiveWindowId()
-{
-    return desktop_lane_detail::XdotoolOutput({QStringLiteral("getactivewindow")});
-}
-
-// Keys pressed for another program: they land where the window manager
-// gave the keyboard.
-inline bool PressKeysOutside(const QStringList& keys)
-{
-    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")};
-    arguments += keys;
-    return desktop_lane_detail::RunXdotool(arguments);
-}
-inline bool TypeTextOutside(const QString& text)
-{
-    return desktop_lane_detail::RunXdotool(
-        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
-}
-
 // A click of the left button at at in window (an X window id; a negative
 // coordinate counts from the right or bottom edge), as a user's.
 inline bool ClickInWindowAsUser(const QString& window, QPoint at)
 {
     if (at.x() < 0 || at.y() < 0) {
-        const QString shape = desktop_lane_detail::XdotoolOutput(
-            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+        const QString shape = QString::fromLatin1(
+            desktop_lane_detail::XdotoolOutput({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window})
+                .value_or(QByteArray()));
         int width = 0;
         int height = 0;
         for (const QString& line : shape.split(QLatin1Char('\n'))) {

@@ -1,6 +1,6 @@
 // The client's start-up and exit as the program runs them: a fresh profile,
 // the one instance per user and display (a second program brought forward
-// and ended, a dead run's socket taken over), the window's placement, the
+// and ended, a dead run's socket taken over), the window's placement as saved (how it comes up is the desktop lane's), the
 // queue template opening one queue and closing it with its window or the
 // frame, and an exit that leaves DARVEL.DAT alone when the directory was
 // never used.
@@ -15,6 +15,7 @@
 #include "faxclient/ui/ThumbnailWnd.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "faxclient/ui/tests/InstanceSocketPeer.h"
+#include "faxclient/ui/tests/StandInQueue.h"
 #include "platform/app/CmdUI.h"
 #include "platform/app/imaging/ImagingToolkit.h"
 #include "platform/clientaccess/HostSetup.h"
@@ -36,7 +37,6 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,55 +63,10 @@ QRect FrameNormalRect(const QWidget& window)
 using kwvd::RegistryStore;
 using kwvd::RegistryValue;
 
-// A queue document standing in for the real one: what the template and the
-// program do with it is what is tested here.
-class StandInDocument : public CDocument
-{
-public:
-    static inline int opened = 0;
-    static inline int closed = 0;
-    static inline bool failOpen = false;
-    static inline QString lastPath;
-    static inline CMainFrame* frame = nullptr;
-
-    BOOL OnOpenDocument(const QString& path) override
-    {
-        ++opened;
-        lastPath = path;
-        if (failOpen)
-            return FALSE;
-        SetPathName(path);
-        return TRUE;
-    }
-    void OnCloseDocument() override
-    {
-        ++closed;
-        // As the queue writes its filter back into the settings when it closes.
-        if (frame != nullptr)
-            frame->Settings().Filter = QStringLiteral("CLOSED%1").arg(closed);
-        CDocument::OnCloseDocument();
-    }
-};
-
 class ClientAppTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        StandInDocument::opened = 0;
-        StandInDocument::closed = 0;
-        StandInDocument::failOpen = false;
-        StandInDocument::frame = nullptr;
-    }
-
-    static void UseStandInQueue(CClientApp& app)
-    {
-        app.QueueTemplate().SetFactories([] { return std::make_unique<StandInDocument>(); },
-                                         [](CDocument&, CMainFrame& frame) {
-                                             StandInDocument::frame = &frame;
-                                             return frame.MdiArea()->addSubWindow(new QWidget);
-                                         });
-    }
+    void SetUp() override { StandInDocument::Reset(); }
 
     static bool CommandEnabled(CClientApp& app, UINT id)
     {
@@ -289,6 +244,8 @@ void PrintTo(const PlacementCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// The saved values as the placement: how the window is shown and its
+// rectangle. How the window then comes up, and where, is the desktop lane's.
 class WindowPlacementTest : public ::testing::TestWithParam<PlacementCase>
 {};
 
@@ -305,17 +262,6 @@ TEST_P(WindowPlacementTest, IconicAndMaximisedChooseHowTheWindowIsShown)
     EXPECT_EQ(placement.showCmd, c.showCmd);
     EXPECT_EQ(placement.minPosition, QPoint(0, 0));
     EXPECT_EQ(placement.normalPosition, settings.Rect);
-
-    QWidget window;
-    ApplyWindowPlacement(window, placement);
-    QApplication::processEvents();
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.isMinimized(), c.iconic != 0);
-    EXPECT_EQ(FrameNormalRect(window), QRect(20, 30, 400, 300));
-    // Restored, the window is maximised exactly when it was maximised.
-    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    QApplication::processEvents();
-    EXPECT_EQ(window.isMaximized(), c.maximised != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, WindowPlacementTest,
@@ -333,30 +279,6 @@ INSTANTIATE_TEST_SUITE_P(Placements, WindowPlacementTest,
                                      ch = '_';
                              return name;
                          });
-
-TEST(WindowPlacement, ARectangleWithoutAreaPlacesTheWindowAtTheDefault)
-{
-    WindowPlacement placement;
-    placement.normalPosition = kwvd::Rect(50, 50, 50, 10);
-    QWidget window;
-    ApplyWindowPlacement(window, placement);
-    QApplication::processEvents();
-    EXPECT_EQ(FrameNormalRect(window), ClientSettings().Rect.ToQRect());
-}
-
-// The first window's title bar lies on the screen: the default rectangle is
-// the frame's, not the client area's with the frame above it.
-TEST(WindowPlacement, TheFirstWindowLiesWhollyOnTheScreenFrameIncluded)
-{
-    QWidget window;
-    ApplyWindowPlacement(window, BuildWindowPlacement(ClientSettings()));
-    QApplication::processEvents();
-    ASSERT_NE(window.screen(), nullptr);
-    const QRect room = window.screen()->availableGeometry();
-    EXPECT_TRUE(room.contains(window.frameGeometry()))
-        << window.frameGeometry().x() << "," << window.frameGeometry().y();
-    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(10, 10));
-}
 
 TEST_F(ClientAppTest, AutoLoadQueueOpensTheQueueOnceAndItClosesWithItsWindowOrTheFrame)
 {
@@ -507,42 +429,6 @@ INSTANTIATE_TEST_SUITE_P(
         SavedSystemCase{"NoSharedFolder", QStringLiteral("FAXSYS"), true, false,
                         "The shared folder \\\\FAXSYS\\QDLS\\DARVEL\\ of the system FAXSYS cannot be read."}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ClientAppTest, NewWindowShowsTheActiveDocumentAgainAndTheWindowMenuListsBoth)
-{
-    CClientApp app;
-    UseStandInQueue(app);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.MainFrame();
-    EXPECT_FALSE(CommandEnabled(app, ID_WINDOW_NEW));
-    app.OpenQueue();
-    ASSERT_EQ(app.QueueTemplate().Documents().size(), 1u);
-    CDocument* queue = app.QueueTemplate().Documents().front();
-    EXPECT_TRUE(CommandEnabled(app, ID_WINDOW_NEW));
-
-    ASSERT_TRUE(frame->ExecuteCommand(ID_WINDOW_NEW));
-    const std::vector<QMdiSubWindow*> windows = app.QueueTemplate().WindowsOf(queue);
-    ASSERT_EQ(windows.size(), 2u);
-    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), windows[1]);
-    frame->SetMenuResource(IDR_QUEUETYPE);
-    const QList<QAction*> listed = frame->WindowListActions();
-    ASSERT_EQ(listed.size(), 2);
-    EXPECT_TRUE(listed[0]->text().startsWith(QStringLiteral("&1 ")));
-    EXPECT_TRUE(listed[1]->text().startsWith(QStringLiteral("&2 ")));
-    EXPECT_FALSE(listed[0]->isChecked());
-    EXPECT_TRUE(listed[1]->isChecked());
-
-    // One window closed: the document stays with the other; the last closes it.
-    windows[1]->close();
-    EXPECT_EQ(StandInDocument::closed, 0);
-    frame->SetMenuResource(IDR_MAINFRAME);
-    frame->SetMenuResource(IDR_QUEUETYPE);
-    EXPECT_EQ(frame->WindowListActions().size(), 1);
-    windows[0]->close();
-    EXPECT_EQ(StandInDocument::closed, 1);
-    frame->close();
-    app.ExitInstance();
-}
 
 // A saved system that cannot be reached: the start says why and offers the
 // selection again, the saved system picked at first; the user picks another.

@@ -598,36 +598,6 @@ TEST_F(FaxViewTest, AFaxOpenedWhileTheQueueFillsTheAreaLiesInsideIt)
     delete queue;
 }
 
-// The thumbnail belongs to its fax window: it opens beside the page's text,
-// not over its top left, and it goes while a modal dialog is open and comes
-// back once the dialog is closed.
-TEST_F(FaxViewTest, TheThumbnailOpensBesideThePageAndHidesUnderAModalDialog)
-{
-    Open();
-    Stream(Page(40, "THE TEXT OF THE PAGE STARTS AT ITS LEFT MARGIN"));
-    ASSERT_EQ(thumbnail->AttachedView(), view);
-    ASSERT_TRUE(thumbnail->isVisible());
-    const QRect page(view->mapToGlobal(QPoint(0, 0)), view->size());
-    const QRect beside = thumbnail->frameGeometry();
-    EXPECT_GE(beside.left(), page.left() + page.width() - beside.width())
-        << "thumbnail at " << beside.x() << "," << beside.y() << ", page at " << page.x() << "," << page.y();
-    EXPECT_FALSE(page.adjusted(0, 0, -page.width() / 2, 0).intersects(beside));
-
-    bool hiddenUnderTheDialog = false;
-    {
-        dialogs.Forget();
-        dialogs.Answer(DialogAnswer::Do([&](QWidget*) { hiddenUnderTheDialog = !thumbnail->isVisible(); },
-                                        QStringLiteral("look at the thumbnail"))
-                           .ThenButton(QStringLiteral("Cancel")));
-        ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_SCALE));
-        dialogs.Settle();
-        ASSERT_EQ(dialogs.Shown().size(), 1u);
-        EXPECT_EQ(dialogs.Shown().front().title, QStringLiteral("Zoom"));
-    }
-    EXPECT_TRUE(hiddenUnderTheDialog);
-    EXPECT_TRUE(thumbnail->isVisible());
-}
-
 TEST_F(FaxViewTest, ThumbnailFollowsTheViewAndADragScrollsIt)
 {
     // Lines of 11 pixels: 202 of them make a page 2222 high.

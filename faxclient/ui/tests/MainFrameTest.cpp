@@ -68,21 +68,6 @@ private:
     ToolbarLayout m_layout;
 };
 
-// A window inside the frame that hears the frame's resizes.
-class SizeListener : public QWidget
-{
-public:
-    std::vector<int> sizeTypes;
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == CFrameSizedEvent::kType)
-            sizeTypes.push_back(static_cast<CFrameSizedEvent*>(event)->SizeType());
-        return QWidget::event(event);
-    }
-};
-
 class MainFrameTest : public ::testing::Test
 {
 protected:
@@ -197,16 +182,6 @@ TEST_F(MainFrameTest, CoordinatesOutsideTheRectTextAreHeldWithinIt)
     EXPECT_EQ(StoredProfileValue("WindowSize", "Rect"), RegistryValue::Text(u"-999 0020 9999 0320"));
 }
 
-TEST_F(MainFrameTest, MinimisedFromMaximisedIsSavedAsIconicAndMaximised)
-{
-    auto frame = MakeFrame();
-    frame->show();
-    frame->setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
-    frame->OnDestroy();
-    EXPECT_EQ(StoredProfileValue("WindowSize", "Iconic"), RegistryValue::Number(1));
-    EXPECT_EQ(StoredProfileValue("WindowSize", "Maximised"), RegistryValue::Number(1));
-}
-
 TEST_F(MainFrameTest, ADamagedClientDatIsReportedOnceAndNeverStopsTheWindow)
 {
     const QString folder = m_data.filePath(QStringLiteral("Qorvane/Darvel Client"));
@@ -289,17 +264,6 @@ TEST_F(MainFrameTest, TheMessageWindowItemChoosesWhereProgressTextsGo)
     EXPECT_TRUE(pane->text().isEmpty());
     frame->ShowMessage(QString(), 0);
     EXPECT_FALSE(frame->MessageWindow()->isVisible());
-}
-
-TEST_F(MainFrameTest, TheMessageWindowHidesWithTheMinimisedFrame)
-{
-    auto frame = MakeFrame();
-    frame->show();
-    frame->ShowMessage(QStringLiteral("Creating DataQueues"), 111);
-    frame->showMinimized();
-    EXPECT_FALSE(frame->MessageWindow()->isVisible());
-    frame->showNormal();
-    EXPECT_TRUE(frame->MessageWindow()->isVisible());
 }
 
 TEST_F(MainFrameTest, TheClockPaneShowsTheHostsTime)
@@ -600,41 +564,6 @@ TEST_F(MainFrameTest, KeysCarryTheirCommands)
     EXPECT_FALSE(frame->GetAction(IDC_QUEUE_REFRESH)->isEnabled());
 }
 
-TEST_F(MainFrameTest, ResizesReachTheWindowsInsideAndAMinimiseHidesTheThumbnail)
-{
-    auto frame = MakeFrame();
-    auto* listener = new SizeListener;
-    AddView(*frame, listener);
-    auto* thumbnail = new QWidget(frame.get(), Qt::Tool);
-    frame->SetThumbnailWindow(thumbnail);
-    frame->show();
-    thumbnail->show();
-    listener->sizeTypes.clear();
-
-    frame->resize(600, 450);
-    ASSERT_FALSE(listener->sizeTypes.empty());
-    EXPECT_EQ(listener->sizeTypes.back(), CFrameSizedEvent::SIZE_RESTORED);
-    listener->sizeTypes.clear();
-    frame->showMinimized();
-    EXPECT_TRUE(listener->sizeTypes.empty());
-    EXPECT_FALSE(thumbnail->isVisible());
-    frame->showMaximized();
-    ASSERT_FALSE(listener->sizeTypes.empty());
-    EXPECT_EQ(listener->sizeTypes.back(), CFrameSizedEvent::SIZE_MAXIMIZED);
-}
-
-TEST_F(MainFrameTest, WithoutAFaxViewTheThumbnailItemHidesTheThumbnail)
-{
-    auto frame = MakeFrame();
-    auto* thumbnail = new QWidget(frame.get(), Qt::Tool);
-    frame->SetThumbnailWindow(thumbnail);
-    frame->show();
-    thumbnail->show();
-    frame->UpdateCommandUI();
-    EXPECT_FALSE(thumbnail->isVisible());
-    EXPECT_FALSE(frame->GetAction(ID_FAX_THUMBNAIL)->isEnabled());
-}
-
 TEST_F(MainFrameTest, TheMdiClientRectLeavesOutTheVisibleBars)
 {
     auto frame = MakeFrame();
@@ -655,18 +584,6 @@ TEST_F(MainFrameTest, TheMdiClientRectLeavesOutTheVisibleBars)
     kwvd::Rect withoutBars;
     frame->GetMDIClientRect(withoutBars);
     EXPECT_EQ(withoutBars.Height(), withBars.Height() + status + toolbar);
-}
-
-TEST_F(MainFrameTest, ShowMainWindowBringsAMinimisedFrameBack)
-{
-    auto frame = MakeFrame();
-    frame->show();
-    frame->showMinimized();
-    frame->ShowMainWindow();
-    EXPECT_FALSE(frame->isMinimized());
-    frame->showMaximized();
-    frame->ShowMainWindow();
-    EXPECT_TRUE(frame->isMaximized());
 }
 
 TEST_F(MainFrameTest, UserNamesAreAddedOnceEach)

@@ -17,8 +17,8 @@
 namespace {
 
 // The windows' titles: the dialog's, and the help page's.
-const QString kDialogTitle = QStringLiteral("^Darvel Windows Fax Interface$");
-const QString kHelpTitle = QStringLiteral("^Darvel Fax$");
+const QString kDialogTitlePattern = QStringLiteral("^Darvel Windows Fax Interface$");
+const QString kHelpTitlePattern = QStringLiteral("^Darvel Fax$");
 
 class HelpFromCaller : public FaxAddressFixture
 {
@@ -65,25 +65,25 @@ protected:
 TEST_F(HelpFromCaller, HelpTakesTheSearchAndGoesWithTheCall)
 {
     const qint64 pid = m_caller.processId();
-    const QStringList dialog = WaitForWindowsOf(pid, kDialogTitle, 1, 20000);
+    const QStringList dialog = WaitForWindowsOf(pid, kDialogTitlePattern, 1, 20000);
     ASSERT_EQ(dialog.size(), 1) << "no fax address dialog; the caller said: "
                                 << m_caller.readAllStandardError().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveWindowId() == dialog[0]; }, 5000))
         << "the window manager never activated the dialog";
 
-    ASSERT_TRUE(PressKeysOutside({QStringLiteral("alt+h")}));
-    const QStringList help = WaitForWindowsOf(pid, kHelpTitle, 1);
+    ASSERT_TRUE(SendKeys({QStringLiteral("alt+h")}));
+    const QStringList help = WaitForWindowsOf(pid, kHelpTitlePattern, 1);
     ASSERT_EQ(help.size(), 1) << "no help window came up";
     // A click into help's Find field (at the right of its tool bar), the
     // text, Enter.
     ASSERT_TRUE(ClickInWindowAsUser(help[0], QPoint(-120, 18)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ActiveWindowId() == help[0]; }, 5000))
         << "the click did not make help the active window";
-    ASSERT_TRUE(TypeTextOutside(QStringLiteral("fax")));
-    ASSERT_TRUE(PressKeysOutside({QStringLiteral("Return")}));
+    ASSERT_TRUE(SendText(QStringLiteral("fax")));
+    ASSERT_TRUE(SendKeys({QStringLiteral("Return")}));
     // A key that reached the dialog's OK would end the call; the dialog is
     // still open and the call has not returned.
-    EXPECT_EQ(VisibleWindowsOf(pid, kDialogTitle), dialog);
+    EXPECT_EQ(VisibleWindowsOf(pid, kDialogTitlePattern), dialog);
     m_output += m_caller.readAllStandardOutput();
     EXPECT_FALSE(m_output.contains("result=")) << "the call returned: " << m_output.toStdString();
     EXPECT_EQ(ActiveWindowId(), help[0]) << "the keys did not stay in help";
@@ -91,14 +91,14 @@ TEST_F(HelpFromCaller, HelpTakesTheSearchAndGoesWithTheCall)
     // Back in the dialog (help stays above it), Escape cancels.
     ASSERT_TRUE(desktop_lane_detail::RunXdotool({QStringLiteral("windowactivate"), dialog[0]}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveWindowId() == dialog[0]; }, 5000));
-    ASSERT_TRUE(PressKeysOutside({QStringLiteral("Escape")}));
+    ASSERT_TRUE(SendKeys({QStringLiteral("Escape")}));
     EXPECT_EQ(OutputOnceItHolds("result="), "result=0\n") << "the call changed the caller's process or did not return";
 
     // The caller lives on, running nothing of Qt's: no window of the library
     // may be left on its screen.
     const QStringList left = WaitForWindowsOf(pid, QStringLiteral("."), 0, 5000);
     EXPECT_TRUE(left.isEmpty()) << "windows left after the call: " << left.join(u' ').toStdString()
-                                << (VisibleWindowsOf(pid, kHelpTitle).isEmpty() ? "" : " (the help window)");
+                                << (VisibleWindowsOf(pid, kHelpTitlePattern).isEmpty() ? "" : " (the help window)");
     EXPECT_EQ(m_caller.state(), QProcess::Running);
 }
 

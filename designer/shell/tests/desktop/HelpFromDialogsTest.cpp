@@ -168,10 +168,10 @@ TEST_F(DesignerHelpFromDialogs, ClosingTheMainWindowWithHelpOpenEndsTheProgram)
     ASSERT_NE(kwvd::ShownHelpWindow(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(kwvd::ShownHelpWindow()));
 
-    EXPECT_TRUE(EventLoopEndsAfter([this] { app->GetMainFrame()->close(); }, 10000))
+    EXPECT_TRUE(EventLoopEndsWithin([this] { app->GetMainFrame()->close(); }, 10000))
         << "the designer went on running after its main window closed";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(VisibleWindows().isEmpty()) << "windows left: " << VisibleWindows().join(u'|').toStdString();
+    EXPECT_EQ(ShownWindows(), std::vector<std::string>{});
 }
 
 } // namespace

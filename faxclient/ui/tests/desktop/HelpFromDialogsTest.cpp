@@ -104,10 +104,10 @@ TEST_F(ClientHelpFromDialogs, ClosingTheMainWindowWithHelpOpenEndsTheProgram)
     ASSERT_NE(kwvd::ShownHelpWindow(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(kwvd::ShownHelpWindow()));
 
-    EXPECT_TRUE(EventLoopEndsAfter([&app] { app.MainFrame()->close(); }, 10000))
+    EXPECT_TRUE(EventLoopEndsWithin([&app] { app.MainFrame()->close(); }, 10000))
         << "the client went on running after its main window closed";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(VisibleWindows().isEmpty()) << "windows left: " << VisibleWindows().join(u'|').toStdString();
+    EXPECT_EQ(ShownWindows(), std::vector<std::string>{});
     app.ExitInstance();
 }
 

@@ -177,10 +177,10 @@ TEST_F(HelpWindowLane, ClosingTheMainWindowEndsTheProgramAndItsHelp)
     ASSERT_TRUE(ShowHelp());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(kwvd::ShownHelpWindow()));
 
-    EXPECT_TRUE(EventLoopEndsAfter([frame] { frame->close(); }, 5000))
+    EXPECT_TRUE(EventLoopEndsWithin([frame] { frame->close(); }, 5000))
         << "the program went on running after its main window closed";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(VisibleWindows().isEmpty()) << "windows left: " << VisibleWindows().join(u'|').toStdString();
+    EXPECT_EQ(ShownWindows(), std::vector<std::string>{});
 }
 
 } // namespace
