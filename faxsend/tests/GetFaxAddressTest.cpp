@@ -339,4 +339,33 @@ TEST_F(GetFaxAddressTest, TheFilesGoToOneAbsoluteFolder)
     }
 }
 
+// Qt stays with what made its application: the thread of the first call,
+// the process that made it. A call from elsewhere is refused at once, and
+// says why.
+TEST_F(GetFaxAddressTest, ACallFromAnotherThreadOrAForkedChildIsRefusedInWords)
+{
+    struct Case
+    {
+        const char* name;
+        const char* order;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"first from a thread, then from the main thread", "thread",
+         "the Qt application an earlier call made runs on the thread of that call"},
+        {"then from a child forked after the first", "fork",
+         "this process is a copy (fork) of the one whose call started Qt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareAutomation();
+        const CallerRun run = RunCaller(DARVEL_ORDER_CALLER_PROGRAM,
+                                        {QString::fromLatin1(kKey), QString::fromLatin1(c.order)}, "offscreen");
+        ASSERT_TRUE(run.finished) << "a call waits";
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(run.output, "first=1\nsecond=0\n") << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(c.error)) << run.errors.toStdString();
+    }
+}
+
 } // namespace
