@@ -24,13 +24,9 @@
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -46,6 +42,9 @@ constexpr char kSettingsNotWritten[] =
     "The settings under %1 could not be written, so the fax request was not handed over.";
 constexpr char kBitmapsNotLoaded[] =
     "An Error occurred while loading bitmaps for date & time Buttons.\nBlank Squares may be visible.";
+constexpr char kNoFileFolder[] =
+    "The folder for the fax files is not known: no filepath is set for %1, and neither XDG_DATA_HOME nor HOME "
+    "names an absolute folder.";
 constexpr char kFaxNumberLabel[] = "Fax Number:";
 constexpr char kLogoLengthLabel[] = "Length (cm):";
 
@@ -75,34 +74,6 @@ void SetComboText(QComboBox* box, const QString& text)
     box->setCurrentIndex(exact);
     if (exact < 0)
         box->setEditText(text);
-}
-
-// The folder of the library's files for the caller's filepath. Unset, it is
-// the library's own data folder, made when missing: a library must not
-// scatter files wherever its caller stands. A relative one is taken from the
-// caller's current folder now, so the path handed back is absolute.
-QString FileFolder(const QString& filePath)
-{
-    if (filePath.isEmpty()) {
-        const QString folder =
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Darvel_Send/");
-        QDir().mkpath(folder);
-        return folder;
-    }
-    if (QDir::isRelativePath(filePath))
-        return QDir::currentPath() + u'/' + filePath;
-    return filePath;
-}
-
-// The logo length text as tenths of a centimetre, fraction dropped.
-DWORD LogoHeight(const std::string& lengthText)
-{
-    const double tenths = std::strtod(lengthText.c_str(), nullptr) * 10.0;
-    if (!(tenths > 0))
-        return 0;
-    if (tenths >= static_cast<double>(std::numeric_limits<DWORD>::max()))
-        return std::numeric_limits<DWORD>::max();
-    return static_cast<DWORD>(tenths);
 }
 
 } // namespace
@@ -259,10 +230,19 @@ void CFaxAddressDlg::Prepare()
     if (m_prepared)
         return;
     m_prepared = true;
+    const std::optional<QString> fileFolder =
+        DarvelFileFolder(m_registry.ReadPath(faxreg::kSettings, faxreg::kFilePath));
+    if (!fileFolder) {
+        Box(QString::fromLatin1(kNoFileFolder).arg(m_registry.SectionPath(faxreg::kSettings)), MB_OK | MB_ICONERROR);
+        // Nothing was read, so nothing is written: not even a Cancel's values.
+        QMetaObject::invokeMethod(
+            this, [this] { QDialog::done(QDialog::Rejected); }, Qt::QueuedConnection);
+        return;
+    }
     {
         const CWaitCursor wait;
         AttachStepBitmaps();
-        ReadSettings();
+        ReadSettings(*fileFolder);
         LoadSettingsArchiveFile();
         // The directory shows its own messages; reading the host's shows
         // its progress when it takes a while.
@@ -304,7 +284,7 @@ void CFaxAddressDlg::AttachStepBitmaps()
         Box(QString::fromLatin1(kBitmapsNotLoaded), MB_OK);
 }
 
-void CFaxAddressDlg::ReadSettings()
+void CFaxAddressDlg::ReadSettings(const QString& filePath)
 {
     using namespace faxreg;
     m_coverPage = m_registry.ReadNumber(kDialogSettings, kCoverPage, 0) != 0 ? 1 : 0;
@@ -316,7 +296,6 @@ void CFaxAddressDlg::ReadSettings()
     m_signature = m_registry.ReadText(kSettings, kSignature);
     m_user = m_registry.ReadText(kSettings, kUser);
 
-    const QString filePath = FileFolder(m_registry.ReadPath(kSettings, kFilePath));
     m_dir.SetValidFaxChars(m_registry.ReadText(kSettings, kValidFaxChars));
     m_dir.SetCurrentPath(filePath + QStringLiteral("Darvel.dir"));
     m_dir.SetHostFolder(QStringLiteral("\\\\") + m_registry.ReadPath(kPcs, kSystem) + m_registry.ReadPath(kPcs, kPath)
@@ -750,7 +729,8 @@ bool CFaxAddressDlg::WriteBack(const SendInfoLogo& logo)
         for (const char* name : kDeliveryValues)
             written &= m_registry.WriteText(kAutomation, name, {});
     }
-    written &= m_registry.WriteNumber(kLogoMaker, kLogoHeight, m_makesLogo ? LogoHeight(logo.lengthText) : 0);
+    written &=
+        m_registry.WriteNumber(kLogoMaker, kLogoHeight, m_makesLogo ? LogoHeightTenths(logo.lengthText, QLocale()) : 0);
     written &= m_registry.WriteNumber(kLogoMaker, kResize, logo.halfHeight ? 1 : 0);
     return written;
 }

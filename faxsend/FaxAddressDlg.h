@@ -147,7 +147,8 @@ private:
     void BuildControls();
     void AttachStepBitmaps();
     void CloseDirectory();
-    void ReadSettings();
+    // filePath: the folder of the files, ending with a separator.
+    void ReadSettings(const QString& filePath);
     void LoadSettingsArchiveFile();
     void FillToList();
     void FillFromList();

@@ -71,6 +71,16 @@ inline constexpr const char* kDeliveryValues[] = {kDeliveryYear, kDeliveryMonth,
 
 } // namespace faxreg
 
+// The folder of the library's files for the caller's filepath, ending with
+// a separator: a relative one is taken from the caller's current folder,
+// and one without a final separator gets one, so the three files lie in one
+// folder. Unset, it is the library's data folder $XDG_DATA_HOME/Darvel_Send/,
+// made when missing; a relative XDG_DATA_HOME is ignored, as the base
+// directory rules say, for $HOME/.local/share. Nothing when neither names an
+// absolute folder: a library must not scatter files wherever its caller
+// stands, nor at the root.
+std::optional<QString> DarvelFileFolder(const QString& filePath);
+
 class CFaxRegistry
 {
 public:

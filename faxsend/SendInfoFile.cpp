@@ -6,6 +6,9 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -130,6 +133,36 @@ std::string FormatSendInfo(const SendInfoRequest& request, const SendInfoLogoTes
     if (logo != nullptr)
         *logo = found;
     return text;
+}
+
+DWORD LogoHeightTenths(std::string_view lengthText, const QLocale& typedIn)
+{
+    const QString userPoint = typedIn.decimalPoint();
+    const auto isPoint = [&](char c) {
+        return c == '.' || (userPoint.size() == 1 && QChar::fromLatin1(c) == userPoint.front());
+    };
+    constexpr std::uint64_t kMost = std::numeric_limits<DWORD>::max();
+    std::string_view text = Trimmed(lengthText);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    // Whole centimetres and the first decimal, in integers: 2.3 stays 23.
+    std::uint64_t whole = 0;
+    std::uint64_t tenth = 0;
+    bool inFraction = false;
+    bool fractionTaken = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (!inFraction)
+                whole = std::min<std::uint64_t>(whole * 10 + std::uint64_t(c - '0'), kMost);
+            else if (!std::exchange(fractionTaken, true))
+                tenth = std::uint64_t(c - '0');
+        } else if (!inFraction && isPoint(c)) {
+            inFraction = true;
+        } else {
+            break;
+        }
+    }
+    return static_cast<DWORD>(std::min(whole * 10 + tenth, kMost));
 }
 
 SendInfoLogo WriteSendInfoFile(const QString& path, const SendInfoRequest& request, const SendInfoLogoTest& isLogo)

@@ -8,7 +8,10 @@
 // becomes a blank, so one long or odd value never moves the fields after it
 // nor starts a record of its own: the host reads the records by column.
 
+#include "platform/framework/Types.h"
+
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <cstddef>
@@ -80,6 +83,12 @@ struct SendInfoLogo
     std::string lengthText; // the logo recipient's fax number
     bool halfHeight = false;
 };
+
+// The logo length in centimetres, as the user typed it (with the decimal
+// separator of typedIn, or a point), in tenths, the fraction below dropped:
+// the number it begins with, so "2,5 cm" gives 25 where a comma separates
+// decimals. 0 when it begins with none.
+DWORD LogoHeightTenths(std::string_view lengthText, const QLocale& typedIn);
 
 // True for a recipient code that names a logo (the directory's
 // classification gives the logo kind).

@@ -32,12 +32,13 @@ extern "C" {
    1: the user (or automation) confirmed; Settings\QFilePath names the
       send-info file just written and LogoMaker holds the logo values.
    0: Cancel (Automation\active is then 0 and LogoMaker\logo_height an empty
-      text), a failure, no display for a call that needs a window, or a
-      caller whose own Qt application shows no windows. The reason of a
-      failure goes to standard error.
+      text), a failure, no display for a call that needs a window, a
+      caller whose own Qt application shows no windows, a call from another
+      thread than the first call's or from a child forked after it, or no
+      folder for the files. The reason of a failure goes to standard error.
    A call runs on the caller's thread and returns; it leaves the caller's
    locale, environment, signal handlers, current folder and file mode mask
-   as they were. */
+   as they were, and changes none of them for the caller's other threads. */
 int GetFaxAddress(const char* keyName);
 
 /* The library's file and its export, for dlopen and dlsym. */
@@ -60,11 +61,14 @@ typedef int (*DarvelGetFaxAddress)(const char* keyName);
 
    Settings filepath        the folder of Darvel.dir (the fax directory),
                             Darvel.dat (senders and recent directories) and
-                            the send-info file, ending with "/"; a relative
-                            one is taken from the caller's current folder.
-                            Unset or empty: the library's own data folder,
-                            $XDG_DATA_HOME/Darvel_Send/ (made when missing).
-                            A folder named here must exist.
+                            the send-info file ("/" at the end or not); a
+                            relative one is taken from the caller's current
+                            folder. Unset or empty: the library's own data
+                            folder, $XDG_DATA_HOME/Darvel_Send/ (made when
+                            missing; a relative XDG_DATA_HOME counts as
+                            unset, for $HOME/.local/share; without an
+                            absolute HOME the call is refused). A folder
+                            named here must exist.
    Settings user            the user field of the request ("")
    Settings ValidFaxChars   the characters a fax number may hold ("": any)
    Settings logo, signature the cover page logo and signature names ("");

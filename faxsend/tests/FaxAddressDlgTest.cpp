@@ -14,14 +14,17 @@
 #include "platform/ui/HelpPrompt.h"
 #include "tests/support/HelpPagesShown.h"
 #include "tests/support/RealDialogs.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <QUrl>
 
+#include <clocale>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -200,6 +203,57 @@ TEST_F(FaxAddressDlgTest, AnUnknownNameAsksThenOpensTheDirectoryControl)
         }
         dialog.Directory().Close();
     }
+}
+
+// The logo length as the user types it: with the user's decimal separator
+// or with a point, whatever locale the process's C library runs in.
+TEST_F(FaxAddressDlgTest, ALogoLengthReadsTheSameUnderAnyLocale)
+{
+    struct Case
+    {
+        const char* name;
+        const char* processLocale; // the C library's, as the caller set it
+        QLocale userLocale;
+        const char* typed;
+        DWORD height;
+    };
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+    const Case cases[] = {
+        {"German, a point", "de_DE.UTF-8", german, "2.5", 25},
+        {"German, a comma", "de_DE.UTF-8", german, "2,5", 25},
+        {"German user, C library in C, a comma", "C", german, "2,5", 25},
+        {"English, a point", "C", english, "2.5", 25},
+        {"English user, C library in German, a point", "de_DE.UTF-8", english, "12.57", 125},
+        {"English, a comma separates no decimals", "C", english, "2,5", 20},
+        {"German, a length and its unit", "de_DE.UTF-8", german, "2,5 cm", 25},
+    };
+    const ScopedEnv locales("LOCPATH", QStringLiteral(KWVD_TEST_LOCPATH));
+    const std::string processLocale = std::setlocale(LC_ALL, nullptr);
+    const QLocale userLocale;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(std::setlocale(LC_ALL, c.processLocale), nullptr)
+            << c.processLocale << " is not in " << KWVD_TEST_LOCPATH;
+        QLocale::setDefault(c.userLocale);
+        Dlg& dialog = Open();
+        Add(QStringLiteral("LOGO1"));
+        ASSERT_TRUE(dialog.MakesLogo());
+        // The user selects the length line and types over it.
+        auto* details = Control<QPlainTextEdit>(Dlg::IDC_DETAILS);
+        QTextCursor cursor = details->textCursor();
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(QTextCursor::Down);
+        cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+        details->setTextCursor(cursor);
+        QTest::keyClicks(details, QString::fromLatin1(c.typed));
+        ASSERT_EQ(details->toPlainText().section(u'\n', 1, 1), QString::fromLatin1(c.typed));
+        Click(Dlg::IDC_OK);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(Stored(Registry(), kLogoMaker, kLogoHeight), kwvd::RegistryValue::Number(c.height));
+    }
+    std::setlocale(LC_ALL, processLocale.c_str());
+    QLocale::setDefault(userLocale);
 }
 
 TEST_F(FaxAddressDlgTest, EditingTheDetailsChangesOnlyTheRecipient)

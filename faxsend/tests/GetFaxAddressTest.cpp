@@ -10,13 +10,13 @@
 #include "platform/ui/CallerPrompts.h"
 #include "platform/ui/HelpPrompt.h"
 #include "platform/ui/PromptService.h"
+#include "tests/support/CallerProcess.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -48,36 +48,23 @@ protected:
 
     // A caller program run as a process of its own on the platform (nullptr:
     // no display at all), bounded in time.
-    struct CallerRun
+    using CallerRun = CallerProcessRun;
+    using EnvironmentChange = CallerEnvironmentChange;
+    static CallerRun RunCaller(const char* program, const QStringList& arguments, const char* platform,
+                               const EnvironmentChange& adjust = {})
     {
-        bool finished = false;
-        int exitCode = -1;
-        QByteArray output;
-        QByteArray errors;
-    };
-    static CallerRun RunCaller(const char* program, const QStringList& arguments, const char* platform)
-    {
-        QProcess caller;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            environment.remove(QString::fromLatin1(name));
-        if (platform)
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
-        // The environment's locale differs from the "C" the callers run in.
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        caller.setProcessEnvironment(environment);
-        caller.start(QString::fromLocal8Bit(program), arguments);
-        CallerRun run;
-        run.finished = caller.waitForFinished(60000);
-        run.exitCode = caller.exitStatus() == QProcess::NormalExit ? caller.exitCode() : -1;
-        run.output = caller.readAllStandardOutput();
-        run.errors = caller.readAllStandardError();
-        return run;
+        return RunCallerProcess(QString::fromLocal8Bit(program), arguments, platform,
+                                [&adjust](QProcessEnvironment& environment) {
+                                    // The environment's locale differs from the "C" the callers run in.
+                                    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+                                    if (adjust)
+                                        adjust(environment);
+                                });
     }
     // The caller in C, standing in an empty folder of its own.
-    static CallerRun RunStateCaller(const char* platform, const QString& folder)
+    static CallerRun RunStateCaller(const char* platform, const QString& folder, const EnvironmentChange& adjust = {})
     {
-        return RunCaller(DARVEL_STATE_CALLER_PROGRAM, {QString::fromLatin1(kKey), folder}, platform);
+        return RunCaller(DARVEL_STATE_CALLER_PROGRAM, {QString::fromLatin1(kKey), folder}, platform, adjust);
     }
 
     // "Darvel.dir" in the file folder holds what no directory file holds.
@@ -257,6 +244,128 @@ TEST_F(GetFaxAddressTest, WhatTheCallInstalledGoesWithIt)
     EXPECT_FALSE(SendHelpRequest(HelpRequest{}));
     SetHelpRequestHandler(earlier);
     CheckAutomatedRequestWritten();
+}
+
+// Two threads of one caller: while one calls again and again, the other
+// makes files and sets a variable of its own. No call opens the file mode
+// mask for the other thread's files, or puts back a variable the library
+// never set.
+TEST_F(GetFaxAddressTest, AnotherThreadOfTheCallerKeepsItsMaskAndItsVariables)
+{
+    Registry().WriteNumber(kAutomation, kActive, 0);
+    QTemporaryDir files;
+    // Refused for want of a screen: quick calls, so that many run while the
+    // other thread works.
+    const CallerRun run =
+        RunCaller(DARVEL_THREADS_CALLER_PROGRAM, {QString::fromLatin1(kKey), files.path(), "2000"}, "offscreen");
+    ASSERT_TRUE(run.finished) << "the calls wait";
+    ASSERT_EQ(run.exitCode, 0) << run.errors.left(400).toStdString();
+    static const QRegularExpression report(
+        QStringLiteral("^calls=2000 results=0 files=(\\d+) wider=(\\d+) reverted=(\\d+)\n$"));
+    const QRegularExpressionMatch match = report.match(QString::fromLatin1(run.output));
+    ASSERT_TRUE(match.hasMatch()) << run.output.toStdString();
+    EXPECT_GT(match.captured(1).toLong(), 0) << "the other thread made files";
+    EXPECT_EQ(match.captured(2).toLong(), 0) << "files with more permission bits than the caller's mask allows";
+    EXPECT_EQ(match.captured(3).toLong(), 0) << "times the other thread's variable was put back";
+}
+
+// Where the files go, as the caller's settings and environment name it:
+// always one absolute folder, never the caller's own, never the root's.
+TEST_F(GetFaxAddressTest, TheFilesGoToOneAbsoluteFolder)
+{
+    QTemporaryDir home;
+    struct Case
+    {
+        const char* name;
+        QString filePath;         // Settings\filepath
+        EnvironmentChange adjust; // the caller's environment
+        const char* result;
+        QString sendInfo;  // QFilePath afterwards; empty: none written
+        const char* error; // in standard error
+    };
+    const QString files = QFileInfo(FilePath(QStringLiteral("send.txt"))).path();
+    const QString dataFolder = home.path() + QStringLiteral("/.local/share/Darvel_Send/");
+    const Case cases[] = {
+        {"relative XDG_DATA_HOME",
+         {},
+         [&](QProcessEnvironment& e) {
+             e.insert(QStringLiteral("XDG_DATA_HOME"), QStringLiteral("data"));
+             e.insert(QStringLiteral("HOME"), home.path());
+         },
+         "result=1\n",
+         dataFolder + QStringLiteral("send.txt"),
+         ""},
+        {"no HOME",
+         {},
+         [](QProcessEnvironment& e) {
+             e.remove(QStringLiteral("XDG_DATA_HOME"));
+             e.remove(QStringLiteral("HOME"));
+         },
+         "result=0\n",
+         {},
+         "HOME"},
+        {"relative HOME",
+         {},
+         [](QProcessEnvironment& e) {
+             e.remove(QStringLiteral("XDG_DATA_HOME"));
+             e.insert(QStringLiteral("HOME"), QStringLiteral("home"));
+         },
+         "result=0\n",
+         {},
+         "HOME"},
+        {"filepath without a final separator", files, {}, "result=1\n", FilePath(QStringLiteral("send.txt")), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareAutomation();
+        Registry().WritePath(kSettings, kFilePath, c.filePath);
+        Registry().WriteText(kSettings, kQFilePath, "");
+        QTemporaryDir standing;
+        const CallerRun run = RunStateCaller("offscreen", standing.path(), c.adjust);
+        ASSERT_TRUE(run.finished) << "the call waits";
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(run.output, c.result) << "nothing else changed; " << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(c.error)) << run.errors.toStdString();
+        EXPECT_EQ(Stored(kSettings, kQFilePath), kwvd::RegistryValue::Text(c.sendInfo));
+        if (!c.sendInfo.isEmpty()) {
+            const QString folder = QFileInfo(c.sendInfo).path();
+            EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Darvel.dat"))) << "the three files in one folder";
+            EXPECT_TRUE(QFileInfo::exists(c.sendInfo));
+        }
+        EXPECT_EQ(QDir(standing.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{});
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/.local/share/Darvel_Send")));
+        QFile::remove(FilePath(QStringLiteral("Darvel.dat")));
+    }
+}
+
+// Qt stays with what made its application: the thread of the first call,
+// the process that made it. A call from elsewhere is refused at once, and
+// says why.
+TEST_F(GetFaxAddressTest, ACallFromAnotherThreadOrAForkedChildIsRefusedInWords)
+{
+    struct Case
+    {
+        const char* name;
+        const char* order;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"first from a thread, then from the main thread", "thread",
+         "the Qt application an earlier call made runs on the thread of that call"},
+        {"then from a child forked after the first", "fork",
+         "this process is a copy (fork) of the one whose call started Qt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareAutomation();
+        const CallerRun run = RunCaller(DARVEL_ORDER_CALLER_PROGRAM,
+                                        {QString::fromLatin1(kKey), QString::fromLatin1(c.order)}, "offscreen");
+        ASSERT_TRUE(run.finished) << "a call waits";
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(run.output, "first=1\nsecond=0\n") << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(c.error)) << run.errors.toStdString();
+    }
 }
 
 } // namespace

@@ -283,6 +283,26 @@ TEST(SendInfoFile, ALogoRecipientGivesItsLengthAndHeight)
     }
 }
 
+// The length as typed, to tenths of a centimetre: decimals counted as
+// written, never through a binary fraction (2.3 is 23, not 22).
+TEST(SendInfoFile, ALogoLengthIsReadToTheTenthAsTyped)
+{
+    struct Case
+    {
+        const char* typed;
+        QLocale::Language user;
+        DWORD tenths;
+    };
+    const Case cases[] = {
+        {"2.3", QLocale::English, 23}, {"2,3", QLocale::German, 23},     {"2.3", QLocale::German, 23},
+        {"2,3", QLocale::English, 20}, {"12.57", QLocale::English, 125}, {" +7 ", QLocale::English, 70},
+        {".5", QLocale::English, 5},   {"1.2.3", QLocale::English, 12},  {"-1", QLocale::English, 0},
+        {"", QLocale::English, 0},     {"cm", QLocale::English, 0},      {"99999999999", QLocale::English, 4294967295u},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LogoHeightTenths(c.typed, QLocale(c.user)), c.tenths) << '"' << c.typed << "\" " << c.user;
+}
+
 TEST(SendInfoFile, AutomationPriorityAndAuthorityNeedOneValidCharacter)
 {
     struct Case

@@ -14,7 +14,9 @@
 MERROW_ENTRY_POINT BOOL ExportSpooledFile(const QString* system, SpooledFileIdentity* identity, SpooledPageList** pages,
                                           int* pageSize, int ccsid, int mode)
 {
-    return RunEntryPoint("ExportSpooledFile", IDS_MERROW_EXPORT_FAILED, BOOL(FALSE), [&]() -> BOOL {
+    return RunEntryPoint(MerrowEntryPoint::kExportSpooledFile, IDS_MERROW_EXPORT_FAILED, BOOL(FALSE), [&]() -> BOOL {
+        if (!DialogCanBeAnswered(MerrowEntryPoint::kExportSpooledFile))
+            return FALSE;
         CExportSpooledFileDialogView dialog(CMerrowApp::GetParentWindow());
         CExportSpooledFileDialog& model = dialog.Model();
         if (system != nullptr)

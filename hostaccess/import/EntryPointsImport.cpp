@@ -66,6 +66,8 @@ MERROW_ENTRY_POINT BOOL CreateSpooledFileList(const char16_t* system, char16_t* 
         if (pages == nullptr)
             return BOOL(FALSE);
         *pages = new SpooledPageList;
+        if (!DialogCanBeAnswered(MerrowEntryPoint::kCreateSpooledFileList))
+            return BOOL(FALSE);
         CSelSpooledFileDialogView view(CMerrowApp::GetParentWindow());
         CSelSpooledFileDialog& dialog = view.Model();
         dialog.system = FromText(system);
@@ -91,6 +93,8 @@ MERROW_ENTRY_POINT BOOL CreateSpooledFileList2(const char16_t* system, SpooledFi
         if (pages == nullptr)
             return BOOL(FALSE);
         *pages = new SpooledPageList;
+        if (!DialogCanBeAnswered(MerrowEntryPoint::kCreateSpooledFileList2))
+            return BOOL(FALSE);
         CSelSpooledFileDialogView view(CMerrowApp::GetParentWindow());
         CSelSpooledFileDialog& dialog = view.Model();
         dialog.system = FromText(system);
