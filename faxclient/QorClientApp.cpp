@@ -693,18 +693,21 @@ unsigned CQorClientApp::ReadEntry(long waitSeconds, unsigned long* length)
     }
     if (result != kCwbTargetTooSmall)
         return result;
-    // Longer than any reply: taken off with the room the layer asks for and
-    // dropped, or it would stand first in the queue for ever.
+    // Longer than any reply: taken off with the room the layer asks for, or
+    // it would stand first in the queue for ever; its header stays in the
+    // read buffer so that it can be refused to the request it answers.
     unsigned long needed = 0;
     cwbDQ_GetDataLen(m_readData, &needed);
     *length = needed;
+    std::fill(m_readBuffer.begin(), m_readBuffer.begin() + kDqReplyHeaderLength, 0);
     if (needed > 0 && needed <= 65536) {
         std::vector<unsigned char> room(needed);
         cwbDQ_Data data = 0;
         cwbDQ_CreateData(&data);
         cwbDQ_SetConvert(data, false);
         cwbDQ_SetData(data, room.data(), needed);
-        cwbDQ_Read(m_receiveHandle, data, 0, m_errorHandle);
+        if (cwbDQ_Read(m_receiveHandle, data, 0, m_errorHandle) == kCwbOk)
+            std::copy_n(room.begin(), std::min<unsigned long>(needed, kDqReplyHeaderLength), m_readBuffer.begin());
         cwbDQ_DeleteData(data);
     }
     RenewErrorHandle();
@@ -717,9 +720,7 @@ bool CQorClientApp::ReceiveHostMessage(long waitSeconds)
     const unsigned result = ReadEntry(waitSeconds, &length);
     if (result == kCwbNoData)
         return false;
-    if (result == kCwbTargetTooSmall)
-        return true;
-    if (result != kCwbOk) {
+    if (result != kCwbOk && result != kCwbTargetTooSmall) {
         // Shown once; the requests are dropped, and the queue is not read
         // again until the next request, instead of meeting the same fault
         // on every idle call.
@@ -728,7 +729,7 @@ bool CQorClientApp::ReceiveHostMessage(long waitSeconds)
         DropAllRequests();
         return false;
     }
-    if (m_recordLength == 0 && length > kDqReplyHeaderLength)
+    if (m_recordLength == 0 && length > kDqReplyHeaderLength && result == kCwbOk)
         m_recordLength = static_cast<int>(length) - kDqReplyHeaderLength;
     const char* bytes = reinterpret_cast<const char*>(m_readBuffer.data());
     QByteArray header(kDqReplyHeaderLength, '\0');
@@ -785,6 +786,12 @@ CHostReplyDocument* CQorClientApp::OwnerOf(const HostRequest& request) const
     return nullptr;
 }
 
+void CQorClientApp::TellUnanswered(int code, const QByteArray& key, const QByteArray& body)
+{
+    if (m_queueDocument != nullptr)
+        m_queueDocument->OnUnansweredReply(code, key, body);
+}
+
 void CQorClientApp::CloseDocument(CHostReplyDocument* document)
 {
     if (document == m_queueDocument) {
@@ -801,6 +808,7 @@ void CQorClientApp::RefuseReply(const QByteArray& header, unsigned long length)
     const auto found = reply.code < 0 ? m_outstanding.end() : MatchReply(reply.code, HostKey(reply.key));
     if (found == m_outstanding.end()) {
         DropReply("wrong length, answers no request", header);
+        TellUnanswered(reply.code, HostKey(reply.key), QByteArray());
         return;
     }
     found->deadline = std::chrono::steady_clock::now() + m_requestBound;
@@ -848,6 +856,7 @@ void CQorClientApp::DispatchHostMessage(const QByteArray& header, const QByteArr
             return;
         }
         DropReply("answers no request", header);
+        TellUnanswered(reply.code, key, body);
         return;
     }
     found->deadline = std::chrono::steady_clock::now() + m_requestBound;

@@ -162,6 +162,7 @@ public:
 
     // State read by the documents, the frame and the tests.
     const QString& SystemName() const { return m_systemName; }
+    const QString& RemoteProgram() const { return m_remoteProgram; }
     const QString& SendQueueName() const { return m_sendQueue; }
     const QString& ReceiveQueueName() const { return m_receiveQueue; }
     // The requests sent and not yet ended.
@@ -216,6 +217,8 @@ private:
     std::deque<HostRequest>::iterator MatchReply(int code, const QByteArray& key);
     CHostReplyDocument* OwnerOf(const HostRequest& request) const;
     void DropReply(const char* why, const QByteArray& header);
+    // The queue document hears of every reply that answered nothing.
+    void TellUnanswered(int code, const QByteArray& key, const QByteArray& body);
     // A reply of the wrong length: refused, and said once per request.
     void RefuseReply(const QByteArray& header, unsigned long length);
     // Requests silent past their bound: one message, all dropped.

@@ -56,6 +56,8 @@ struct TimedCase
     int cachedRows;
     int maxQRecords = 50;
     std::chrono::milliseconds bound{1500};
+    // Before the client opens its queues.
+    std::function<void()> setup = {};
 };
 
 void PrintTo(const TimedCase& c, std::ostream* os)
@@ -66,6 +68,7 @@ void PrintTo(const TimedCase& c, std::ostream* os)
 class HostFaultsOverTime : public QueueDocTest, public ::testing::WithParamInterface<TimedCase>
 {
 public:
+    using Conversation::CreateQueue;
     using Conversation::prompts;
     using Conversation::QueueExists;
     using QueueDocTest::document;
@@ -159,6 +162,8 @@ TEST_P(HostFaultsOverTime, TheRowsTheLightAndTheCacheTellTheTruth)
     RegisterEntries(NumberedEntries(kEntries),
                     QJsonObject{{QStringLiteral("faults"), QJsonArray{QJsonDocument::fromJson(c.fault).object()}},
                                 {QStringLiteral("idleSeconds"), 30}});
+    if (c.setup)
+        c.setup();
     ASSERT_TRUE(Open());
     CClientIdleDriver driver(*app);
     driver.Wake();
@@ -187,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, HostFaultsOverTime,
     ::testing::Values(
         // Held before this change's fixes already (the idle drain).
-        TimedCase{"ALateEndOfReplies", R"({"request": 11, "skip": 1, "times": 1, "late98Ms": 300})",
+        TimedCase{"ALateEndOfReplies",
+                  R"({"request": 11, "skip": 1, "times": 1, "late98Ms": 300})",
                   [](HostFaultsOverTime& t) {
                       t.Refresh();
                       t.AwaitReplies(kOpeningReplies + kListReplies + 1);
@@ -196,8 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
                       t.AwaitReplies(kOpeningReplies + 2 * kListReplies + 1);
                       t.AwaitSettled();
                   },
-                  kEntries, Light::Green, {}, 1, kEntries},
-        TimedCase{"TheWholeAnswerAgainLater", R"({"request": 11, "skip": 1, "times": 1, "againMs": 300})",
+                  kEntries,
+                  Light::Green,
+                  {},
+                  1,
+                  kEntries},
+        TimedCase{"TheWholeAnswerAgainLater",
+                  R"({"request": 11, "skip": 1, "times": 1, "againMs": 300})",
                   [](HostFaultsOverTime& t) {
                       t.Refresh();
                       t.AwaitReplies(kOpeningReplies + 2 * kListReplies);
@@ -206,7 +217,11 @@ INSTANTIATE_TEST_SUITE_P(
                       t.AwaitReplies(kOpeningReplies + 3 * kListReplies);
                       t.AwaitSettled();
                   },
-                  kEntries, Light::Green, {}, 1, kEntries},
+                  kEntries,
+                  Light::Green,
+                  {},
+                  1,
+                  kEntries},
         TimedCase{"AnExtraEndOfRepliesMidList",
                   R"({"request": 11, "skip": 1, "times": 1, "groupOf": 5, "pauseMs": 1000})",
                   [](HostFaultsOverTime& t) {
@@ -216,7 +231,11 @@ INSTANTIATE_TEST_SUITE_P(
                       t.AwaitReplies(kOpeningReplies + kListReplies);
                       t.AwaitSettled();
                   },
-                  kEntries, Light::Amber, {Unfinished()}, 1, kEntries},
+                  kEntries,
+                  Light::Amber,
+                  {Unfinished()},
+                  1,
+                  kEntries},
         TimedCase{"AHandshakeCodeInTheList",
                   R"({"request": 11, "skip": 1, "times": 1, "groupOf": 5, "pauseMs": 1000})",
                   [](HostFaultsOverTime& t) {
@@ -226,23 +245,43 @@ INSTANTIATE_TEST_SUITE_P(
                       t.AwaitReplies(kOpeningReplies + kListReplies);
                       t.AwaitSettled();
                   },
-                  kEntries, Light::Amber, {Unfinished()}, 1, kEntries},
-        TimedCase{"ARecordLongerThanAnyReply", R"({"request": 11, "skip": 1, "times": 1, "lengthDelta": 100, "at": 4})",
+                  kEntries,
+                  Light::Amber,
+                  {Unfinished()},
+                  1,
+                  kEntries},
+        TimedCase{"ARecordLongerThanAnyReply",
+                  R"({"request": 11, "skip": 1, "times": 1, "lengthDelta": 100, "at": 4})",
                   [](HostFaultsOverTime& t) {
                       t.Refresh();
                       t.AwaitReplies(kOpeningReplies + kListReplies);
                       t.AwaitSettled();
                   },
-                  kEntries, Light::Amber, {Refused(kRecordLength + 10 + 100)}, 1, kEntries},
+                  kEntries,
+                  Light::Amber,
+                  {Refused(kRecordLength + 10 + 100)},
+                  1,
+                  kEntries,
+                  50,
+                  std::chrono::milliseconds(1500),
+                  // A receive queue made with room for longer entries than
+                  // any reply: the host lets the record through.
+                  [] { HostFaultsOverTime::CreateQueue("AAAAAAO", 1024); }},
         // Blocks of four: the second list's first block sends entry 2 twice.
-        TimedCase{"ARecordTwiceInABlock", R"({"request": 11, "skip": 3, "times": 1, "groupOf": 2, "pauseMs": 1000})",
+        TimedCase{"ARecordTwiceInABlock",
+                  R"({"request": 11, "skip": 3, "times": 1, "groupOf": 2, "pauseMs": 1000})",
                   [](HostFaultsOverTime& t) {
                       t.Refresh();
                       t.AwaitReplies(kEntries + 3 + 1 + 2);
                       t.PutReply("11QUEUE1NN", QByteArray::fromStdString(t.document->Records()[1]->ToHostText()));
                       t.AwaitSettled();
                   },
-                  kEntries, Light::Green, {}, 1, kEntries, 4},
+                  kEntries,
+                  Light::Green,
+                  {},
+                  1,
+                  kEntries,
+                  4},
         // Busy past the bound: told once, Refresh and Info meet a program
         // that does not answer, and once it answered again they are its.
         TimedCase{"SilentPastTheBoundThenRefreshAndInfoTwice",
@@ -264,9 +303,14 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(t.Requests("10").size(), 2) << "the details asked after the program answered";
                       EXPECT_EQ(t.Requests("01").size(), 2);
                   },
-                  kEntries, Light::Green, {Silent("the queue list"), NotAnswering()}, 1, kEntries},
+                  kEntries,
+                  Light::Green,
+                  {Silent("the queue list"), NotAnswering()},
+                  1,
+                  kEntries},
         // The queues go after the second list; Refresh makes them again.
-        TimedCase{"TheQueuesDeletedThenRefresh", R"({"request": 11, "skip": 1, "times": 1, "deleteQueuesMs": 300})",
+        TimedCase{"TheQueuesDeletedThenRefresh",
+                  R"({"request": 11, "skip": 1, "times": 1, "deleteQueuesMs": 300})",
                   [](HostFaultsOverTime& t) {
                       t.Refresh();
                       t.AwaitReplies(kOpeningReplies + kListReplies);
@@ -275,15 +319,26 @@ INSTANTIATE_TEST_SUITE_P(
                       t.Refresh();
                       t.AwaitSettled();
                   },
-                  kEntries, Light::Green, {}, 2, kEntries},
+                  kEntries,
+                  Light::Green,
+                  {},
+                  2,
+                  kEntries},
         // Held before this change's fixes already (reads at most half a
         // second apart while a request is outstanding).
-        TimedCase{"AQuietSpellThenTheAnswer", R"({"request": 11, "skip": 1, "times": 1, "silentMs": 3000})",
+        TimedCase{"AQuietSpellThenTheAnswer",
+                  R"({"request": 11, "skip": 1, "times": 1, "silentMs": 3000})",
                   [](HostFaultsOverTime& t) {
                       t.Refresh();
                       t.AwaitSettled();
                   },
-                  kEntries, Light::Green, {}, 1, kEntries, 50, std::chrono::milliseconds(3800)}),
+                  kEntries,
+                  Light::Green,
+                  {},
+                  1,
+                  kEntries,
+                  50,
+                  std::chrono::milliseconds(3800)}),
     [](const ::testing::TestParamInfo<TimedCase>& info) { return std::string(info.param.name); });
 
 } // namespace faults_over_time
