@@ -71,6 +71,7 @@ public:
     using Conversation::CreateQueue;
     using Conversation::prompts;
     using Conversation::QueueExists;
+    using QueueDocTest::app;
     using QueueDocTest::document;
     using QueueDocTest::Requests;
 
@@ -142,11 +143,6 @@ QString Refused(int length)
 QString Unfinished()
 {
     return QString::fromLatin1(kMsgListUnfinished).arg(kProgram);
-}
-
-QString NotAnswering()
-{
-    return QString::fromLatin1(kMsgProgramNotAnswering).arg(kProgram);
 }
 
 // The opening's handshake and the first list whole.
@@ -282,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   kEntries,
                   4},
-        // Busy past the bound: told once, Refresh and Info meet a program
-        // that does not answer, and once it answered again they are its.
+        // Busy past the bound: told once; Refresh and Info wait on the
+        // program that still runs, and it answers them.
         TimedCase{"SilentPastTheBoundThenRefreshAndInfoTwice",
                   R"({"request": 11, "skip": 1, "times": 1, "delayMs": 5000})",
                   [](HostFaultsOverTime& t) {
@@ -292,20 +288,13 @@ INSTANTIATE_TEST_SUITE_P(
                       t.Refresh();
                       t.AskInfo(0);
                       t.AskInfo(1);
-                      // The late answer comes and is dropped.
-                      t.AwaitReplies(kOpeningReplies + kListReplies);
                       t.AwaitSettled();
-                      t.Refresh();
-                      t.AwaitSettled();
-                      t.AskInfo(0);
-                      t.AskInfo(1);
-                      t.AwaitSettled();
-                      EXPECT_EQ(t.Requests("10").size(), 2) << "the details asked after the program answered";
-                      EXPECT_EQ(t.Requests("01").size(), 2);
+                      EXPECT_EQ(t.Requests("10").size(), 2);
+                      EXPECT_EQ(t.Requests("01").size(), 2) << "each Info's update followed its details";
                   },
                   kEntries,
                   Light::Green,
-                  {Silent("the queue list"), NotAnswering()},
+                  {Silent("the queue list")},
                   1,
                   kEntries},
         // The queues go after the second list; Refresh makes them again.
@@ -315,7 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
                       t.Refresh();
                       t.AwaitReplies(kOpeningReplies + kListReplies);
                       ASSERT_TRUE(QTest::qWaitFor([] { return !HostFaultsOverTime::QueueExists("AAAAAAO"); }, 5000));
-                      t.AwaitSettled();
+                      ASSERT_TRUE(QTest::qWaitFor([&] { return t.app->QueuesLost(); }, 5000))
+                          << "the idle read finds the queue gone";
                       t.Refresh();
                       t.AwaitSettled();
                   },
