@@ -37,3 +37,8 @@ inline constexpr char kMsgProgramSilent[] = "The host fax program %1 did not ans
 inline constexpr char kMsgReplyRefused[] =
     "The host fax program %1 sent a reply to the request for %2 that cannot be read (%3 bytes, %4 expected); "
     "it was refused.";
+// A list the host ended before all of it came (a reply dropped, records
+// after its end).
+inline constexpr char kMsgListUnfinished[] =
+    "The host fax program %1 did not send the whole queue list; the list shown is not complete. Refresh asks "
+    "for it again.";

@@ -342,6 +342,10 @@ bool CQorClientApp::SendHostRequest(int code, const std::optional<QByteArray>& f
         }
         m_systemChosen = true;
     }
+    if (m_programSilent)
+        LookAtSilentProgram();
+    if (m_queuesLost)
+        ForgetLostQueues();
     if (!m_queuesOpen) {
         if (m_frame)
             m_frame->ShowMessage(QString::fromLatin1(kMsgCreatingQueues), kStatusIconHost);
@@ -375,7 +379,10 @@ void CQorClientApp::KeepRequest(int code, const QByteArray& key, CHostReplyDocum
     request.code = code;
     request.key = HostKey(key);
     request.owner = owner;
-    request.deadline = std::chrono::steady_clock::now() + m_requestBound;
+    // Behind a program that went silent and still runs, a request waits
+    // for it: its bound starts when the program is heard again.
+    request.deadline = m_programSilent ? std::chrono::steady_clock::time_point::max()
+                                       : std::chrono::steady_clock::now() + m_requestBound;
     m_outstanding.push_back(request);
     m_readFailed = false;
 }
@@ -627,6 +634,12 @@ bool CQorClientApp::StartHostProgram()
     // A program that did not start serves nothing: said once, with the
     // host's reason, and the request fails.
     const QString reason = ran == kCwbOk ? QString() : TakeHostErrorText();
+    // Its job tells later whether it still runs.
+    char job[64] = {0};
+    unsigned long needed = 0;
+    m_programJob.clear();
+    if (ran == kCwbOk && cwbRC_GetStartedJob(connection, job, sizeof job, &needed) == kCwbOk)
+        m_programJob = QString::fromLatin1(job);
     const unsigned stopped = cwbRC_StopSys(connection);
     if (ran != kCwbOk) {
         Prompts().MessageBox(QString::fromLatin1(kMsgProgramNotStarted).arg(m_remoteProgram, reason), {},
@@ -693,18 +706,21 @@ unsigned CQorClientApp::ReadEntry(long waitSeconds, unsigned long* length)
     }
     if (result != kCwbTargetTooSmall)
         return result;
-    // Longer than any reply: taken off with the room the layer asks for and
-    // dropped, or it would stand first in the queue for ever.
+    // Longer than any reply: taken off with the room the layer asks for, or
+    // it would stand first in the queue for ever; its header stays in the
+    // read buffer so that it can be refused to the request it answers.
     unsigned long needed = 0;
     cwbDQ_GetDataLen(m_readData, &needed);
     *length = needed;
+    std::fill(m_readBuffer.begin(), m_readBuffer.begin() + kDqReplyHeaderLength, 0);
     if (needed > 0 && needed <= 65536) {
         std::vector<unsigned char> room(needed);
         cwbDQ_Data data = 0;
         cwbDQ_CreateData(&data);
         cwbDQ_SetConvert(data, false);
         cwbDQ_SetData(data, room.data(), needed);
-        cwbDQ_Read(m_receiveHandle, data, 0, m_errorHandle);
+        if (cwbDQ_Read(m_receiveHandle, data, 0, m_errorHandle) == kCwbOk)
+            std::copy_n(room.begin(), std::min<unsigned long>(needed, kDqReplyHeaderLength), m_readBuffer.begin());
         cwbDQ_DeleteData(data);
     }
     RenewErrorHandle();
@@ -717,18 +733,25 @@ bool CQorClientApp::ReceiveHostMessage(long waitSeconds)
     const unsigned result = ReadEntry(waitSeconds, &length);
     if (result == kCwbNoData)
         return false;
-    if (result == kCwbTargetTooSmall)
-        return true;
-    if (result != kCwbOk) {
-        // Shown once; the requests are dropped, and the queue is not read
-        // again until the next request, instead of meeting the same fault
-        // on every idle call.
-        ShowHostError(result);
+    if (result != kCwbOk && result != kCwbTargetTooSmall) {
+        // Shown once, the requests are dropped, and the queue is not read
+        // again until the next request. A queue gone on the host is not
+        // shown: the next request makes both again, and says it if that
+        // fails.
+        if (result == kCwbNotFound) {
+            m_queuesLost = true;
+            qCInfo(lcHostConversation, "the receive queue is gone; made again at the next request");
+            RenewErrorHandle();
+        } else {
+            ShowHostError(result);
+        }
         m_readFailed = true;
         DropAllRequests();
         return false;
     }
-    if (m_recordLength == 0 && length > kDqReplyHeaderLength)
+    if (m_programSilent)
+        ProgramHeard();
+    if (m_recordLength == 0 && length > kDqReplyHeaderLength && result == kCwbOk)
         m_recordLength = static_cast<int>(length) - kDqReplyHeaderLength;
     const char* bytes = reinterpret_cast<const char*>(m_readBuffer.data());
     QByteArray header(kDqReplyHeaderLength, '\0');
@@ -785,6 +808,12 @@ CHostReplyDocument* CQorClientApp::OwnerOf(const HostRequest& request) const
     return nullptr;
 }
 
+void CQorClientApp::TellUnanswered(int code, const QByteArray& key, const QByteArray& body)
+{
+    if (m_queueDocument != nullptr)
+        m_queueDocument->OnUnansweredReply(code, key, body);
+}
+
 void CQorClientApp::CloseDocument(CHostReplyDocument* document)
 {
     if (document == m_queueDocument) {
@@ -801,6 +830,7 @@ void CQorClientApp::RefuseReply(const QByteArray& header, unsigned long length)
     const auto found = reply.code < 0 ? m_outstanding.end() : MatchReply(reply.code, HostKey(reply.key));
     if (found == m_outstanding.end()) {
         DropReply("wrong length, answers no request", header);
+        TellUnanswered(reply.code, HostKey(reply.key), QByteArray());
         return;
     }
     found->deadline = std::chrono::steady_clock::now() + m_requestBound;
@@ -848,6 +878,7 @@ void CQorClientApp::DispatchHostMessage(const QByteArray& header, const QByteArr
             return;
         }
         DropReply("answers no request", header);
+        TellUnanswered(reply.code, key, body);
         return;
     }
     found->deadline = std::chrono::steady_clock::now() + m_requestBound;
@@ -885,16 +916,87 @@ void CQorClientApp::DropAllRequests()
     const std::deque<HostRequest> dropped = std::move(m_outstanding);
     m_outstanding.clear();
     // Whatever comes late is dropped as answering nothing; the program is
-    // looked at (and started when gone) before the next request.
-    if (m_hostRunning) {
-        m_hostRunning = false;
-        m_probeFirst = true;
-    }
+    // looked at before the next request (LookAtSilentProgram).
+    if (m_hostRunning)
+        m_programSilent = true;
     for (const HostRequest& request : dropped) {
         CHostReplyDocument* owner = OwnerOf(request);
         if (owner != nullptr && owner->OnRequestFault(request.code, request.key, true) == 0)
             CloseDocument(owner);
     }
+}
+
+void CQorClientApp::ProgramHeard()
+{
+    m_programSilent = false;
+    const auto deadline = std::chrono::steady_clock::now() + m_requestBound;
+    for (HostRequest& request : m_outstanding)
+        request.deadline = std::min(request.deadline, deadline);
+}
+
+void CQorClientApp::LookAtSilentProgram()
+{
+    if (!m_programJob.isEmpty()) {
+        const std::optional<bool> active = ProgramJobActive();
+        // Still running, or not known to have ended: a second program on
+        // the same queues would split their requests; the request waits.
+        if (!active || *active)
+            return;
+        // Ended: a new program on emptied queues.
+        m_programSilent = false;
+        m_hostRunning = false;
+        m_programJob.clear();
+        DropAllRequests();
+        m_probeFirst = false;
+        // What it left unread or unanswered goes; queues gone with it are
+        // made again by the next request.
+        for (const cwbDQ_QueueHandle handle : {m_receiveHandle, m_sendHandle}) {
+            if (m_queuesOpen && handle && cwbDQ_Clear(handle, m_errorHandle) == kCwbNotFound)
+                m_queuesLost = true;
+        }
+        RenewErrorHandle();
+        return;
+    }
+    // A program this client did not start (found by the probe): looked for
+    // again with the probe.
+    m_programSilent = false;
+    m_hostRunning = false;
+    m_probeFirst = true;
+}
+
+std::optional<bool> CQorClientApp::ProgramJobActive()
+{
+    if (m_programJob.isEmpty())
+        return std::nullopt;
+    cwbCO_SysHandle system = 0;
+    if (cwbCO_CreateSystem(Narrow(m_systemName).c_str(), &system) != kCwbOk)
+        return std::nullopt;
+    int active = 0;
+    const unsigned result = cwbRC_IsJobActive(system, Narrow(m_programJob).c_str(), &active);
+    cwbCO_DeleteSystem(system);
+    if (result != kCwbOk)
+        return std::nullopt;
+    return active != 0;
+}
+
+void CQorClientApp::ForgetLostQueues()
+{
+    m_queuesLost = false;
+    m_readFailed = false;
+    DropAllRequests();
+    m_queuesOpen = false;
+    m_hostRunning = false;
+    m_programSilent = false;
+    // The program of the lost queues ends at its next read; a new one
+    // must not start beside it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_probeWaitSeconds);
+    while (ProgramJobActive().value_or(false) && std::chrono::steady_clock::now() < deadline) {
+        if (m_waitPump)
+            m_waitPump(kProbeSliceMs);
+        else
+            QThread::msleep(kProbeSliceMs);
+    }
+    m_programJob.clear();
 }
 
 void CQorClientApp::ParseHostHandshake(const QByteArray& body)
@@ -990,6 +1092,13 @@ bool CQorClientApp::OnIdle(long idleCount)
     // waited there (while a modal window was open) are read first.
     if (!tookMessage)
         CheckRequestBounds();
+    if (!tookMessage && m_programSilent && now - m_lastJobLook >= kJobLookInterval) {
+        // Requests wait on a silent program: when its job ended they never
+        // get an answer, and the next request starts a new one.
+        m_lastJobLook = now;
+        if (ProgramJobActive() == false)
+            LookAtSilentProgram();
+    }
     if (tookMessage)
         m_idleInterval = 1;
     else if (m_idleInterval < m_maxIdle)

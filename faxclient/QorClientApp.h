@@ -80,6 +80,8 @@ public:
     // While a request is outstanding no longer passes between two reads,
     // however far the back-off of idle passes has gone.
     static constexpr std::chrono::milliseconds kLongestReadGap{500};
+    // While requests wait on a silent program, its job is looked at this often.
+    static constexpr std::chrono::milliseconds kJobLookInterval{1000};
 
     CQorClientApp();
     ~CQorClientApp() override;
@@ -162,6 +164,7 @@ public:
 
     // State read by the documents, the frame and the tests.
     const QString& SystemName() const { return m_systemName; }
+    const QString& RemoteProgram() const { return m_remoteProgram; }
     const QString& SendQueueName() const { return m_sendQueue; }
     const QString& ReceiveQueueName() const { return m_receiveQueue; }
     // The requests sent and not yet ended.
@@ -171,6 +174,11 @@ public:
     bool SystemChosen() const { return m_systemChosen; }
     bool QueuesOpen() const { return m_queuesOpen; }
     bool HostProgramRunning() const { return m_hostRunning; }
+    // A request went unanswered past its bound; the program has not been
+    // heard since.
+    bool HostProgramSilent() const { return m_programSilent; }
+    // A queue was found gone; the next request makes both again.
+    bool QueuesLost() const { return m_queuesLost; }
     long IdleInterval() const { return m_idleInterval; }
     long IdleCountdown() const { return m_idleCountdown; }
     // The reads OnIdle made, and whether the last of them took a message.
@@ -216,6 +224,8 @@ private:
     std::deque<HostRequest>::iterator MatchReply(int code, const QByteArray& key);
     CHostReplyDocument* OwnerOf(const HostRequest& request) const;
     void DropReply(const char* why, const QByteArray& header);
+    // The queue document hears of every reply that answered nothing.
+    void TellUnanswered(int code, const QByteArray& key, const QByteArray& body);
     // A reply of the wrong length: refused, and said once per request.
     void RefuseReply(const QByteArray& header, unsigned long length);
     // Requests silent past their bound: one message, all dropped.
@@ -223,6 +233,18 @@ private:
     // Every kept request dropped, their documents told; the program is
     // looked at again before the next request.
     void DropAllRequests();
+    // The silent program sent something: the requests waiting on it get
+    // their bound.
+    void ProgramHeard();
+    // Before a request after silence: a program whose job ended is left for
+    // a new one; one still running is waited for, never doubled; one this
+    // client did not start is probed for.
+    void LookAtSilentProgram();
+    // Whether the job the CALL started still runs; nothing when unknown.
+    std::optional<bool> ProgramJobActive();
+    // The queues went on the host: closed here, made again (the handshake
+    // as at start-up) once their program has ended.
+    void ForgetLostQueues();
     void CloseDocument(CHostReplyDocument* document);
     void ClearQueue(cwbDQ_QueueHandle handle);
     bool WriteHostRequest(int code, const QByteArray& field, const QByteArray& key, char flag,
@@ -287,6 +309,14 @@ private:
     bool m_readFailed = false;
     // The queues existed, or the program went silent: look before starting.
     bool m_probeFirst = false;
+    // The job the CALL started ("number/user/name"); empty when unknown.
+    QString m_programJob;
+    // A request's bound passed with the program running: told once, and
+    // requests wait on it until it is heard again or its job ends.
+    bool m_programSilent = false;
+    std::chrono::steady_clock::time_point m_lastJobLook;
+    // A queue was found gone: both are made again at the next request.
+    bool m_queuesLost = false;
 
     bool m_systemChosen = false;
     bool m_queuesOpen = false;

@@ -1,5 +1,6 @@
 #include "faxclient/QueueDoc.h"
 
+#include "faxclient/ClientMessages.h"
 #include "faxclient/ClientSettings.h"
 #include "faxclient/ClientStrings.h"
 #include "faxclient/HostProtocol.h"
@@ -180,6 +181,8 @@ void CQueueDoc::SaveCache()
 void CQueueDoc::DeleteContents()
 {
     m_records.clear();
+    m_leftRows.clear();
+    m_pruned = false;
     m_listed.clear();
     m_positionsKnown = false;
 }
@@ -306,7 +309,11 @@ bool CQueueDoc::RequestList()
     if (m_firstRecord == 1) {
         m_listed.assign(m_records.size(), false);
         m_listWhole = true;
+        m_unfinishedTold = false;
+        m_leftRows.clear();
+        m_pruned = false;
     }
+    m_blockRefs.clear();
     m_connected = SendRequest(m_type, m_filter, kListKey, 'N', payload);
     if (!m_connected) {
         m_listWhole = false;
@@ -433,11 +440,16 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
     case kHostListSendReceiveLog: {
         if (m_listsOutstanding > 1)
             break;
-        const std::size_t row =
-            AddOrReplace(std::make_unique<CQrecord>(std::string_view(body.constData(), body.size())));
+        auto record = std::make_unique<CQrecord>(std::string_view(body.constData(), body.size()));
+        // A record the block sent twice takes one place of the host's list:
+        // counted twice, the next block would start past an entry.
+        const bool again = !m_blockRefs.insert(record->GetField(QueueRecord::kRefField)).second;
+        const std::size_t row = AddOrReplace(std::move(record));
         if (m_listed.size() <= row)
             m_listed.resize(row + 1, false);
         m_listed[row] = true;
+        if (again)
+            break;
         --m_expected;
         ++m_received;
         ShowProgress(false);
@@ -499,15 +511,20 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
     return 1;
 }
 
+void CQueueDoc::KnowPositions()
+{
+    if (m_positionsKnown)
+        return;
+    m_positions.clear();
+    for (std::size_t i = 0; i < m_records.size(); ++i)
+        m_positions.emplace(m_records[i]->GetField(QueueRecord::kRefField), i);
+    m_positionsKnown = true;
+}
+
 std::size_t CQueueDoc::AddOrReplace(std::unique_ptr<CQrecord> record)
 {
     CQrecord* added = record.get();
-    if (!m_positionsKnown) {
-        m_positions.clear();
-        for (std::size_t i = 0; i < m_records.size(); ++i)
-            m_positions.emplace(m_records[i]->GetField(QueueRecord::kRefField), i);
-        m_positionsKnown = true;
-    }
+    KnowPositions();
     const auto [position, isNew] = m_positions.emplace(record->GetField(QueueRecord::kRefField), m_records.size());
     if (!isNew) {
         std::unique_ptr<CQrecord>& listed = m_records[position->second];
@@ -527,8 +544,11 @@ int CQueueDoc::OnRequestFault(int /*requestCode*/, const QByteArray& key, bool d
 {
     const QByteArray faulted = HostKey(key);
     const bool list = faulted == HostKey(kListKey);
-    if (list)
+    // The conversation has told the user (a refused reply, silence).
+    if (list) {
         m_listWhole = false;
+        m_unfinishedTold = true;
+    }
     if (!dropped)
         return 1;
     const auto awaited = std::find(m_awaiting.begin(), m_awaiting.end(), faulted);
@@ -553,8 +573,49 @@ void CQueueDoc::EndList(bool whole)
     m_listWhole = whole;
     if (!whole)
         return;
+    m_rowsWholeBefore = m_rowsWhole;
     KeepOnlyListed();
+    m_pruned = true;
     m_rowsWhole = true;
+}
+
+void CQueueDoc::OnUnansweredReply(int code, const QByteArray& key, const QByteArray& body)
+{
+    if (m_closing || HostKey(key) != HostKey(kListKey))
+        return;
+    if (m_listsOutstanding == 0) {
+        if (!IsHostListCode(code) || !m_listWhole)
+            return;
+        if (!body.isEmpty()) {
+            auto record = std::make_unique<CQrecord>(std::string_view(body.constData(), body.size()));
+            KnowPositions();
+            if (m_positions.count(record->GetField(QueueRecord::kRefField)) != 0)
+                return;
+            // The list ended early: the rows it left out come back, and the
+            // record joins them.
+            if (m_pruned) {
+                for (auto& left : m_leftRows)
+                    AddOrReplace(std::move(left));
+                m_leftRows.clear();
+                m_rowsWhole = m_rowsWholeBefore;
+                m_pruned = false;
+            }
+            AddOrReplace(std::move(record));
+        }
+    }
+    ListUnfinished();
+}
+
+void CQueueDoc::ListUnfinished()
+{
+    const bool wasWhole = std::exchange(m_listWhole, false);
+    if (!std::exchange(m_unfinishedTold, true) && m_app != nullptr)
+        ShowBox(QString::fromLatin1(kMsgListUnfinished).arg(m_app->RemoteProgram()));
+    if (wasWhole && m_listsOutstanding == 0) {
+        ShowProgress(true);
+        for (CQueueDocObserver* observer : Observers())
+            observer->OnListStateChanged();
+    }
 }
 
 void CQueueDoc::KeepOnlyListed()
@@ -574,6 +635,7 @@ void CQueueDoc::KeepOnlyListed()
     // The views let go of the rows before the records go.
     if (!gone.empty())
         UpdateAllViews(nullptr);
+    m_leftRows = std::move(gone);
 }
 
 std::vector<CQueueDocObserver*> CQueueDoc::Observers() const

@@ -35,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CArchive;
@@ -129,6 +130,10 @@ public:
     QByteArray HostReplyKey() const override { return GetKey(); }
     void CloseFromConversation() override;
     int OnRequestFault(int requestCode, const QByteArray& key, bool dropped) override;
+    // A reply of the list's key that answers nothing: while a list arrives,
+    // that list is not whole; after its end, a record the list did not name
+    // shows it was cut short (an answer sent again names none but its own).
+    void OnUnansweredReply(int code, const QByteArray& key, const QByteArray& body) override;
     bool OnIdlePass(long idleCount) override { return PollMonitor(idleCount); }
 
     // ---- the list
@@ -164,9 +169,12 @@ public:
 private:
     // Where the record now stands in m_records.
     std::size_t AddOrReplace(std::unique_ptr<CQrecord> record);
+    void KnowPositions();
     // A list arrived whole: the rows it did not name leave.
     void KeepOnlyListed();
     void EndList(bool whole);
+    // The list is not whole after all: said once per list.
+    void ListUnfinished();
     // A new filter or type empties the list.
     void TakeListChoice(const std::string& filter, int type);
     void StartList();
@@ -208,6 +216,15 @@ private:
     // The rows are a whole list (read from QUEUE.DVQ or from the host):
     // only then are they written back.
     bool m_rowsWhole = false;
+    // The rows the last whole list left out, and whether the rows were
+    // whole before: put back when that list turns out to have been cut.
+    std::vector<std::unique_ptr<CQrecord>> m_leftRows;
+    bool m_rowsWholeBefore = false;
+    bool m_pruned = false;
+    // The user was told this list is not whole (a refused reply, silence).
+    bool m_unfinishedTold = false;
+    // The Refs of the block arriving: a record sent twice counts once.
+    std::unordered_set<std::string> m_blockRefs;
 
     std::function<void()> m_closeHandler;
     std::function<void(const QString&)> m_progress;

@@ -15,12 +15,16 @@
 #include <QProcessEnvironment>
 
 #include <array>
+#include <optional>
 
 namespace kwvd::clientaccess {
 
 namespace {
 
 const QString kPcwvdcl = QStringLiteral("PCWVDCL");
+
+// Keeps what tells whether a started program still runs.
+bool RecordStartedJob(const QString& systemName, const QString& identity, qint64 pid);
 
 // The keywords CRTWVD takes when it is submitted.
 const QStringList kCrtWvdKeywords = {
@@ -44,6 +48,7 @@ public:
 
     void Run(const QString& text)
     {
+        m_job.startedJob.clear();
         QString error;
         QString name;
         const std::optional<ClCommand> command = ParseClCommand(text, &error, &name);
@@ -275,10 +280,18 @@ private:
         environment.insert(QStringLiteral("KWVD_EMUHOST_SYSTEM"), m_job.system);
         process.setProcessEnvironment(environment);
         process.setStandardInputFile(QProcess::nullDevice());
-        if (!process.startDetached())
+        qint64 pid = 0;
+        if (!process.startDetached(&pid)) {
             Message(QStringLiteral("KWV2202"),
                     QStringLiteral("Program %1/%2 could not be started: %3.")
                         .arg(program.library.toUpper(), program.program.toUpper(), process.errorString()));
+            return;
+        }
+        // The program runs as a job of its own, numbered as the command's.
+        const QString identity =
+            QStringLiteral("%1/%2/%3").arg(m_job.number, 6, 10, QChar(u'0')).arg(m_job.user, program.program.toUpper());
+        if (RecordStartedJob(m_job.system, identity, pid))
+            m_job.startedJob = identity;
     }
 
     void SubmitJob(const ClCommand& command)
@@ -323,6 +336,49 @@ private:
     std::vector<QtMessage> m_messages;
 };
 
+// The started jobs of a system: one file each, named by job number, holding
+// the process id and its start time (so a process id used again is not the
+// job).
+QString StartedJobPath(const QString& systemName, const QString& identity)
+{
+    return SystemFolder(systemName) + QStringLiteral("/jobs/") + identity.section(u'/', 0, 0) + QStringLiteral(".job");
+}
+
+// The start time of a live process in clock ticks since boot (field 22 of
+// /proc/<pid>/stat); nothing when it has ended or is a zombie.
+std::optional<QByteArray> ProcessStartTime(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = stat.readAll();
+    // The name in parentheses may hold blanks: fields count after its end.
+    const qsizetype close = text.lastIndexOf(')');
+    if (close < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+    if (fields.size() < 20 || fields[0] == "Z" || fields[0] == "X")
+        return std::nullopt;
+    return fields[19];
+}
+
+bool RecordStartedJob(const QString& systemName, const QString& identity, qint64 pid)
+{
+    const std::optional<QByteArray> started = ProcessStartTime(pid);
+    const QString path = StartedJobPath(systemName, identity);
+    if (!started || !QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    try {
+        kwvd::SaveFileReplacing(path, [&](CFile& out) {
+            const QByteArray line = QByteArray::number(pid) + ' ' + *started + '\n';
+            out.Write(line.constData(), static_cast<UINT>(line.size()));
+        });
+    } catch (const CException&) {
+        return false;
+    }
+    return true;
+}
+
 QString LogEntry(const HostJob& job, const QString& commandText, const std::vector<QtMessage>& messages)
 {
     QString flat = commandText;
@@ -335,6 +391,24 @@ QString LogEntry(const HostJob& job, const QString& commandText, const std::vect
 }
 
 } // namespace
+
+bool IsHostJobActive(const QString& systemName, const QString& job)
+{
+    if (job.isEmpty())
+        return false;
+    QFile file(StartedJobPath(systemName, job));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> fields = file.readAll().trimmed().split(' ');
+    if (fields.size() != 2)
+        return false;
+    bool number = false;
+    const qint64 pid = fields[0].toLongLong(&number);
+    if (!number || pid <= 0)
+        return false;
+    const std::optional<QByteArray> started = ProcessStartTime(pid);
+    return started && *started == fields[1];
+}
 
 QString JobIdentity(const HostJob& job)
 {

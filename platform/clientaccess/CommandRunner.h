@@ -21,7 +21,13 @@ struct HostJob
     QString user;
     unsigned long number = 0;
     QStringList libraryList;
+    // The job the last CALL started (a registered program that runs on by
+    // itself), as JobIdentity shows it; empty when it started none.
+    QString startedJob;
 };
+
+// Whether a job a CALL started (startedJob) still runs on the system.
+bool IsHostJobActive(const QString& systemName, const QString& job);
 
 // Starts a job on a reachable system. kCwbUnknownSystem,
 // kCwbSystemUnreachable or kCwbStoreError, with *error saying why.

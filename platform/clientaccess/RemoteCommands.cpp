@@ -62,3 +62,31 @@ unsigned cwbRC_StopSys(cwbRC_SysHandle connection)
 {
     return Connections().Remove(connection) ? kCwbOk : kCwbInvalidHandle;
 }
+
+unsigned cwbRC_GetStartedJob(cwbRC_SysHandle connection, char* job, unsigned long length, unsigned long* needed)
+{
+    const std::optional<HostJob> found = Connections().Get(connection);
+    if (!found)
+        return kCwbInvalidHandle;
+    if (!job || !needed)
+        return kCwbInvalidParameter;
+    const std::string text = ToInterfaceText(found->startedJob);
+    *needed = static_cast<unsigned long>(text.size() + 1);
+    if (length < *needed)
+        return kCwbTargetTooSmall;
+    std::copy(text.begin(), text.end(), job);
+    job[text.size()] = '\0';
+    return kCwbOk;
+}
+
+unsigned cwbRC_IsJobActive(cwbCO_SysHandle system, const char* job, int* active)
+{
+    if (!job || !active)
+        return kCwbInvalidParameter;
+    char name[256];
+    unsigned long needed = 0;
+    if (cwbCO_GetSystemName(system, name, sizeof name, &needed) != kCwbOk)
+        return kCwbInvalidHandle;
+    *active = IsHostJobActive(FromInterfaceText(name), FromInterfaceText(job)) ? 1 : 0;
+    return kCwbOk;
+}

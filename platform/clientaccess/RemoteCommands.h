@@ -25,4 +25,14 @@ unsigned cwbRC_RunCmd(cwbRC_SysHandle connection, const char* commandText, cwbSV
 
 // Ends the connection and its job.
 unsigned cwbRC_StopSys(cwbRC_SysHandle connection);
+
+// The job the last command of the connection started (a CALLed program
+// that goes on after the command returned), "number/user/name" with its
+// closing NUL; an empty text when it started none. kCwbTargetTooSmall with
+// *needed when length is short.
+unsigned cwbRC_GetStartedJob(cwbRC_SysHandle connection, char* job, unsigned long length, unsigned long* needed);
+
+// Whether that job is still active on the system, as the host's job status
+// shows it: *active 1 or 0. A job the system never had is not active.
+unsigned cwbRC_IsJobActive(cwbCO_SysHandle system, const char* job, int* active);
 }

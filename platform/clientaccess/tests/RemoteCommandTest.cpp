@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <cstring>
 #include <string>
 
 using namespace kwvd::clientaccess;
@@ -249,6 +250,53 @@ TEST_F(RemoteCommand, ARegisteredProgramStartsWithItsFixedAndItsCallArguments)
     ASSERT_TRUE(QTest::qWaitFor([&] { return args.exists(); }, 10000));
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(args.readAll(), "fixed one\nABCDEFI\nABCDEFO\ntwo words\nKWVDSYS\n");
+}
+
+TEST_F(RemoteCommand, TheJobACallStartedIsActiveUntilTheProgramEnds)
+{
+    // The program runs until the test lets it end (at most ten seconds).
+    const QString script =
+        QStringLiteral("i=0; while [ ! -f \"$KWVD_EMUHOST/stop\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done");
+    QString error;
+    ASSERT_TRUE(AddProgram(
+        QStringLiteral("KWVDSYS"),
+        {QStringLiteral("KWVD"), QStringLiteral("FAXPGM"), QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}},
+        &error))
+        << error.toStdString();
+    const cwbRC_SysHandle connection = Connect();
+    ASSERT_TRUE(Run(connection, "CALL PGM(KWVD/FAXPGM) PARM(ABCDEFI ABCDEFO)"));
+    char job[64] = {0};
+    unsigned long needed = 0;
+    EXPECT_EQ(cwbRC_GetStartedJob(connection, job, 4, &needed), kCwbTargetTooSmall);
+    ASSERT_EQ(cwbRC_GetStartedJob(connection, job, sizeof job, &needed), kCwbOk);
+    EXPECT_TRUE(QString::fromLatin1(job).endsWith(QStringLiteral("/FAXPGM"))) << job;
+    EXPECT_EQ(needed, std::strlen(job) + 1);
+    (void)Run(connection, "ADDLIBLE QGPL"); // a command that starts no program, failing or not
+    char none[64] = {'x', 0};
+    ASSERT_EQ(cwbRC_GetStartedJob(connection, none, sizeof none, &needed), kCwbOk);
+    EXPECT_STREQ(none, "") << "a command that starts no program";
+
+    cwbCO_SysHandle system = 0;
+    ASSERT_EQ(cwbCO_CreateSystem("KWVDSYS", &system), kCwbOk);
+    m_systems.push_back(system);
+    int active = -1;
+    ASSERT_EQ(cwbRC_IsJobActive(system, job, &active), kCwbOk);
+    EXPECT_EQ(active, 1);
+    ASSERT_EQ(cwbRC_IsJobActive(system, "999998/QUSER/OTHER", &active), kCwbOk);
+    EXPECT_EQ(active, 0) << "a job the system never had";
+
+    QFile stop(m_store.FilePath(QStringLiteral("stop")));
+    ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
+    stop.close();
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        ASSERT_EQ(cwbRC_IsJobActive(system, job, &active), kCwbOk);
+        if (active == 0)
+            break;
+        QThread::msleep(20);
+    } while (timer.elapsed() < 10000);
+    EXPECT_EQ(active, 0) << "the program ended";
 }
 
 TEST_F(RemoteCommand, ARegisteredProgramThatCannotStartGivesAMessage)
