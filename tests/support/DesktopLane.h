@@ -358,14 +358,12 @@ inline QStringList VisibleWindowsOf(qint64 pid, const QString& titlePattern)
 inline QStringList WaitForWindowsOf(qint64 pid, const QString& titlePattern, int count, int boundMs = 10000)
 {
     QStringList windows;
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        windows = VisibleWindowsOf(pid, titlePattern);
-        if (windows.size() == count)
-            break;
-        QTest::qWait(50);
-    } while (clock.elapsed() < boundMs);
+    (void)QTest::qWaitFor(
+        [&] {
+            windows = VisibleWindowsOf(pid, titlePattern);
+            return windows.size() == count;
+        },
+        boundMs);
     return windows;
 }
 

@@ -288,15 +288,10 @@ TEST_F(RemoteCommand, TheJobACallStartedIsActiveUntilTheProgramEnds)
     QFile stop(m_store.FilePath(QStringLiteral("stop")));
     ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
     stop.close();
-    QElapsedTimer timer;
-    timer.start();
-    do {
-        ASSERT_EQ(cwbRC_IsJobActive(system, job, &active), kCwbOk);
-        if (active == 0)
-            break;
-        QThread::msleep(20);
-    } while (timer.elapsed() < 10000);
-    EXPECT_EQ(active, 0) << "the program ended";
+    // The job's end is another process's: nothing signals it here.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return cwbRC_IsJobActive(system, job, &active) == kCwbOk && active == 0; }, 10000))
+        << "the program ended";
 }
 
 TEST_F(RemoteCommand, ARegisteredProgramThatCannotStartGivesAMessage)
