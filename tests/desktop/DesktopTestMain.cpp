@@ -16,22 +16,37 @@ namespace {
 
 class ScreenOnFailure : public ::testing::EmptyTestEventListener
 {
-    void OnTestEnd(const ::testing::TestInfo& info) override
+    void OnTestStart(const ::testing::TestInfo& info) override
     {
-        if (!info.result()->Failed() || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+        m_info = &info;
+        m_taken = false;
+    }
+
+    // At the first failure of a case, while its windows are still up: by
+    // the end of the case its fixture has closed them.
+    void OnTestPartResult(const ::testing::TestPartResult& result) override
+    {
+        if (!result.failed() || m_taken || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
             return;
+        // The runner holds its lock here: the case is the one started last.
+        const ::testing::TestInfo* info = m_info;
         QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen == nullptr)
+        if (info == nullptr || screen == nullptr)
             return;
+        m_taken = true;
         const QString folder = QStringLiteral(KWVD_SCREENSHOT_DIR "/desktop");
         QDir().mkpath(folder);
-        // A parameterised case's names hold '/'.
-        QString name = QString::fromUtf8(info.test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(info.name());
-        name.replace(QLatin1Char('/'), QLatin1Char('_'));
-        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+        // A parameterised suite's name holds a '/' as well as its cases'.
+        const QString name =
+            QString::fromUtf8(info->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(info->name());
+        const QString path = folder + QLatin1Char('/') + QString(name).replace(QLatin1Char('/'), QLatin1Char('_'))
+                             + QStringLiteral(".png");
         if (screen->grabWindow(0).save(path))
             std::fprintf(stderr, "the screen at the failure: %s\n", qPrintable(path));
     }
+
+    const ::testing::TestInfo* m_info = nullptr;
+    bool m_taken = false;
 };
 
 } // namespace

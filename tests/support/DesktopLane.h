@@ -189,11 +189,13 @@ inline void ClickAsUser(QWidget* widget, QPoint at = QPoint(-1, -1))
     if (at.x() < 0)
         at = widget->rect().center();
     const QPoint global = widget->mapToGlobal(at);
-    // No --sync: it waits for the pointer to move, for ever when it is
-    // there already. The server handles the motion before the click anyway.
-    ASSERT_TRUE(
-        desktop_lane_detail::RunXdotool({QStringLiteral("mousemove"), QString::number(global.x()),
-                                         QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")}));
+    // xdotool's --sync waits for the pointer to move and never returns when
+    // it is already there (a second click on the same widget): it is moved
+    // a pixel aside first.
+    ASSERT_TRUE(desktop_lane_detail::RunXdotool(
+        {QStringLiteral("mousemove"), QString::number(global.x() + 1), QString::number(global.y() + 1),
+         QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+         QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")}));
     // The click is delivered once the marker that follows it is.
     (void)desktop_lane_detail::SendThenMarker({}, 3000);
 }

@@ -354,7 +354,10 @@ bool COutputDeviceSettingsPrintGenPropPage::OnCopiesKillFocus()
                          MB_OK | MB_ICONINFORMATION);
     copies = kMinCopies;
     UpdateData(false);
-    return pulled;
+    // Refused like a value the data exchange refuses: the user goes on in
+    // the field, over the 1 put there, not in the control Tab went to.
+    SetRefusedControl(IDC_COPIES);
+    return false;
 }
 
 void COutputDeviceSettingsPrintGenPropPage::OnOffsets()

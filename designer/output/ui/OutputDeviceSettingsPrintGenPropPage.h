@@ -96,7 +96,8 @@ public:
     bool OnCopiesSourceClicked();
     // The copies edit lost the focus: a number outside 1 to 255 is told and
     // becomes 1.
-    // False when reading the controls failed (reported).
+    // False when reading the controls failed or the number was told, with
+    // the control to focus named (RefusedControl).
     bool OnCopiesKillFocus();
     // "..." (*HPT): the printer offsets dialog on the device; what it stores
     // goes straight into the device and the page is not reloaded.

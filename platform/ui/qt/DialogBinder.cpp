@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QWindow>
 
 namespace {
 
@@ -68,6 +71,135 @@ private:
 
     QString m_before;
     qsizetype m_max;
+};
+
+QLineEdit* ControlEdit(QWidget* widget)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(widget);
+}
+
+QString ControlText(QWidget* widget)
+{
+    const QLineEdit* edit = ControlEdit(widget);
+    return edit != nullptr ? edit->text() : QString();
+}
+
+void SelectControlText(QWidget* widget)
+{
+    if (QLineEdit* edit = ControlEdit(widget))
+        edit->selectAll();
+}
+
+// A control whose value a box refused, held until the user's keys reach it
+// again. When the box closes the window manager gives the activation to a
+// window of its choice, and may do so after the program asked for the
+// control's window: openbox falls back from a box over a tool window to the
+// main window, whose keys delete elements and pick tools. For a moment the
+// activation that goes to another window of the program is asked back, the
+// control's window does not count as left, and the control's value, already
+// told, is not checked again for it.
+class RefusedControlHold : public QObject
+{
+public:
+    // One for the application, made with the first refusal; it goes with
+    // the application.
+    static RefusedControlHold& Instance()
+    {
+        if (!s_hold)
+            s_hold = new RefusedControlHold(qApp);
+        return *s_hold;
+    }
+
+    // The control held now, if any.
+    static QWidget* HeldNow() { return s_hold ? s_hold->Held() : nullptr; }
+
+    void Hold(QWidget* control)
+    {
+        m_control = control;
+        m_text = ControlText(control);
+        m_askedBack = 0;
+        m_since.start();
+        Activate();
+        // The field that was losing the focus when the box came up ends that
+        // focus change after this: its selection and caret go. Once it is
+        // through, they come back.
+        QMetaObject::invokeMethod(
+            this, [this] { Settle(); }, Qt::QueuedConnection);
+    }
+
+    // The control, while it is held: its text unchanged since the box and
+    // the window manager's answer not yet settled.
+    QWidget* Held() const
+    {
+        if (!m_control || !m_since.isValid() || m_since.elapsed() > kSettleMs || !m_control->isVisible()
+            || ControlText(m_control) != m_text)
+            return nullptr;
+        return m_control;
+    }
+
+private:
+    // Long enough for the window manager's answer to the box closing on a
+    // loaded machine; short against a user who clicks another window.
+    static constexpr qint64 kSettleMs = 2000;
+    static constexpr int kAskBackLimit = 3;
+
+    explicit RefusedControlHold(QObject* parent) : QObject(parent)
+    {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) { OnFocusWindow(now); });
+    }
+
+    // No other modal window stands in front of the control's.
+    static bool Reachable(QWidget* control)
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        return modal == nullptr || modal == control->window();
+    }
+
+    void Activate()
+    {
+        QWidget* window = m_control->window();
+        if (window->isVisible() && Reachable(m_control))
+            window->activateWindow();
+    }
+
+    void OnFocusWindow(QWindow* now)
+    {
+        QWidget* control = Held();
+        if (control == nullptr || now == nullptr || !Reachable(control))
+            return;
+        if (now == control->window()->windowHandle()) {
+            Settle();
+        } else if (m_askedBack < kAskBackLimit) {
+            ++m_askedBack;
+            Activate();
+        }
+    }
+
+    // The focus on the control with its text selected and its caret shown.
+    void Settle()
+    {
+        QWidget* control = Held();
+        if (control == nullptr || !control->isEnabled() || !Reachable(control))
+            return;
+        if (control->window()->focusWidget() != control) {
+            control->setFocus(Qt::OtherFocusReason);
+        } else if (QLineEdit* edit = ControlEdit(control);
+                   edit != nullptr && edit->hasFocus() && !edit->text().isEmpty() && !edit->hasSelectedText()) {
+            // It kept the focus but lost its caret with the focus change.
+            QFocusEvent regained(QEvent::FocusIn, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(edit, &regained);
+        }
+        SelectControlText(control);
+    }
+
+    static inline QPointer<RefusedControlHold> s_hold;
+
+    QPointer<QWidget> m_control;
+    QString m_text;
+    QElapsedTimer m_since;
+    int m_askedBack = 0;
 };
 
 } // namespace
@@ -175,10 +307,14 @@ void FocusDialogControl(QWidget* dialog, int id)
     if (widget == nullptr)
         return;
     widget->setFocus(Qt::OtherFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        edit->selectAll();
-    else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
-        combo->lineEdit()->selectAll();
+    SelectControlText(widget);
+    RefusedControlHold::Instance().Hold(widget);
+}
+
+bool AwaitsActivationAfterRefusal(const QWidget* window)
+{
+    const QWidget* held = RefusedControlHold::HeldNow();
+    return held != nullptr && held->window() == window;
 }
 
 bool LeavesControl(const QFocusEvent& event, const QWidget* control)
@@ -186,6 +322,10 @@ bool LeavesControl(const QFocusEvent& event, const QWidget* control)
     if (event.reason() == Qt::PopupFocusReason)
         return false;
     if (event.reason() == Qt::ActiveWindowFocusReason) {
+        // The window manager moving the activation after a box: the value
+        // was told and is still what the user sees.
+        if (RefusedControlHold::HeldNow() == control)
+            return false;
         const QWidget* modal = QApplication::activeModalWidget();
         if (modal != nullptr && modal != control->window())
             return false;

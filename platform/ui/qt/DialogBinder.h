@@ -41,9 +41,17 @@ void ReadDialogModel(CDialogModel& model, QWidget* dialog);
 // failure, focuses the control named with its text selected.
 bool UpdateData(CDialogModel& model, QWidget* dialog, bool saveAndValidate);
 
-// The focus on the control of the id, its text selected; nothing for an id
-// no control has.
+// After a box refused the control's value: the focus on the control of the
+// id, its text selected, and its window the active one, so that the keys
+// the user types next replace the value. The window manager may give the
+// activation to another window when the box closes, even after the program
+// asked for the control's: for a moment the program asks it back. Nothing
+// for an id no control has.
 void FocusDialogControl(QWidget* dialog, int id);
+
+// While the refused control of window waits for the activation to come
+// back to it: the window is not left when another takes the activation.
+bool AwaitsActivationAfterRefusal(const QWidget* window);
 
 // Whether a focus-out of the control is the user leaving it, when its value
 // is checked and applied: not a list or menu popping up over it, nor a box

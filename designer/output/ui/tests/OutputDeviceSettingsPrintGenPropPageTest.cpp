@@ -257,12 +257,13 @@ TEST_F(PrintGenPropPageTest, TheCopiesCheckWhenTheEditIsLeft)
         SCOPED_TRACE(c.typed);
         prompts.Renew();
         Type(Page::IDC_COPIES, QString::fromLatin1(c.typed));
-        EXPECT_TRUE(page->OnCopiesKillFocus());
+        EXPECT_EQ(page->OnCopiesKillFocus(), !c.told);
         EXPECT_EQ(State(Page::IDC_COPIES).text, QString::fromLatin1(c.shown));
         if (!c.told) {
             EXPECT_TRUE(prompts->Recorded().empty());
             continue;
         }
+        EXPECT_EQ(page->RefusedControl(), Page::IDC_COPIES) << "the user goes on in the copies";
         ASSERT_EQ(prompts->Recorded().size(), 1u);
         EXPECT_EQ(prompts->Recorded()[0].text, QStringLiteral("Please enter an integer between 1 and 255."));
         EXPECT_EQ(prompts->Recorded()[0].Icon(), MB_ICONINFORMATION);

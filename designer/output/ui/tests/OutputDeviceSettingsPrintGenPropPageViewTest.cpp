@@ -107,8 +107,8 @@ TEST_F(PrintGenPropPageViewTest, ChoosingAQueueFromTheListStoresIt)
 }
 
 // Copies out of range are told in one box, however the user closes it and
-// leaves the field; the field then shows one copy, and what is typed over it
-// next brings no box.
+// leaves the field; the field then shows one copy, selected with the focus
+// back on it, and what is typed over it next brings no box.
 struct CopiesCase
 {
     const char* name;
@@ -144,11 +144,10 @@ TEST_P(CopiesOutOfRangeTest, AreToldInOneBoxAndShowOne)
     EXPECT_EQ(dialogs.Texts(), QStringList(QStringLiteral("Please enter an integer between 1 and 255.")));
     EXPECT_EQ(dialogs.Shown().front().icon, QMessageBox::Information);
     EXPECT_EQ(copies->text(), QStringLiteral("1"));
-    EXPECT_NE(QApplication::focusWidget(), copies);
+    EXPECT_EQ(QApplication::focusWidget(), copies);
+    EXPECT_EQ(copies->selectedText(), QStringLiteral("1"));
     EXPECT_EQ(QApplication::activeWindow(), view.get()) << "the page has the activation back";
 
-    QTest::mouseClick(copies, Qt::LeftButton);
-    copies->selectAll();
     QTest::keyClicks(copies, QStringLiteral("3"));
     QTest::keyClick(copies, Qt::Key_Tab);
     dialogs.Settle();

@@ -8,6 +8,7 @@
 #include "designer/views/pages/ui/ElementPropPageView.h"
 #include "designer/views/pages/ui/GeneralPropPageView.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/qt/DialogBinder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -293,8 +294,11 @@ void CElementPropertySheetWnd::changeEvent(QEvent* event)
         // Only another window of the program takes the sheet's place. While
         // the window manager moves or resizes the sheet by its frame it holds
         // the keyboard, and no window of the program is active meanwhile.
+        // Nor is it left while the window manager hands the activation
+        // around after a box that refused a value of a page: the sheet asks
+        // for it back.
         const QWidget* now = QApplication::activeWindow();
-        if (now != nullptr && now != this)
+        if (now != nullptr && now != this && !AwaitsActivationAfterRefusal(this))
             m_sheet.OnDeactivate();
     }
     if (event->type() == QEvent::LanguageChange)

@@ -2,19 +2,9 @@
 // offscreen: what using their widgets does to the element. That every
 // control is there is PageViewsShowTheirControlsTest's.
 
-#include "designer/views/pages/ui/tests/OwnPageSheetFixture.h"
+#include "designer/views/pages/ui/tests/ImageKindSheetFixture.h"
+#include "designer/views/pages/ui/tests/RefusedValueCases.h"
 
-#include "designer/elements/FormBarcodeElement.h"
-#include "designer/elements/FormImageElement.h"
-#include "designer/elements/FormResourceElement.h"
-#include "designer/resources/barcodes/Barcode.h"
-#include "designer/resources/barcodes/BarcodeManager.h"
-#include "designer/resources/images/Resource.h"
-#include "designer/resources/images/ResourceManager.h"
-#include "designer/views/pages/BarcodePropPage.h"
-#include "designer/views/pages/GeneralPropPage.h"
-#include "designer/views/pages/ImagePropPage.h"
-#include "designer/views/pages/ResourcePropPage.h"
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "platform/ui/qt/UpDownControl.h"
 #include "tests/support/ComboChoices.h"
@@ -46,57 +36,6 @@ using Image = CImagePropPage;
 using Barcode = CBarcodePropPage;
 using Resource = CResourcePropPage;
 using General = CGeneralPropPage;
-
-class ImageKindSheetTest : public OwnPageSheetTest
-{
-public:
-    CFormElement* FixedImage() { return Make(FormElementType::Image, Cells(3, 3, 10, 8)); }
-
-    CFormElement* BarcodeOn(const char* name)
-    {
-        const int slot = Doc().GetBarcodeManager()->Add(CBarcode(QString::fromLatin1(name)));
-        auto* element = static_cast<CFormBarcodeElement*>(
-            Make(FormElementType::Barcode, In(3, 2, 12, 3), nullptr, PaneSide::Input));
-        CDocChangeGuard change(&Doc());
-        element->SetBarcodeIndex(slot);
-        return element;
-    }
-
-    // On ZIP, with CODE defined as well; secondCode is CODE's slot.
-    CFormElement* BarcodeWithASecondDefinition()
-    {
-        CFormElement* element = BarcodeOn("ZIP");
-        secondCode = Doc().GetBarcodeManager()->Add(CBarcode(QStringLiteral("CODE")));
-        return element;
-    }
-    int secondCode = -1;
-
-    // The element's column (1-based) and its offset in the line, on the General page's terms.
-    int ColumnOf(CFormElement* element) { return GeneralData(element).column; }
-    int LineOffsetOf(CFormElement* element) { return GeneralData(element).lineOffset; }
-    static GeneralPageData GeneralData(CFormElement* element)
-    {
-        CGeneralPageRecord record(element);
-        element->UpdatePage(record);
-        return record.data;
-    }
-
-    CFormElement* ResourceOn(const QString& file)
-    {
-        auto* element = static_cast<CFormResourceElement*>(Make(FormElementType::Resource, kwvd::Rect()));
-        env.env.prompts->AnswerFile(file);
-        CDocChangeGuard change(&Doc());
-        ResourcePageData data;
-        data.resourceIndex = Doc().GetResourceManager()->BrowseAndAdd(nullptr);
-        element->ApplyPage(data, ResourcePageData::ResourceIndex);
-        return element;
-    }
-
-    CFormElement* ResourceOnNewFile(const char* name)
-    {
-        return ResourceOn(env.WriteImage(env.Folder(QStringLiteral("images")), QString::fromLatin1(name), 64, 32));
-    }
-};
 
 // ---------------------------------------------------------------- notifications
 
@@ -165,51 +104,10 @@ TEST_F(ImageKindSheetTest, ResourceQualityLeavingTheEditReachesTheResource)
 
 // ---------------------------------------------------------------- refused values
 
-// A value the page refuses brings up one box, whichever way the user closes
-// it, and no other after it: not when the box took the activation from a
-// field that checks its value on losing the focus, nor when the element is
-// selected again (as the explorer does when the main window has the
-// activation back). The field then has the focus with its text selected, so
-// what the user types next replaces it and is what the element gets.
-
-// How the user puts the refused value in and leaves it.
-enum class Entry {
-    TypedThenTab,
-    TypedThenClick, // into another field that checks its value on losing the focus
-    Pasted, // a page that checks as the text changes; too long to type (the field takes its largest value first)
-};
-
-struct RefusedValueCase
-{
-    const char* name;
-    std::function<CFormElement*(ImageKindSheetTest&)> make;
-    int page;     // 0 the General page, 1 the element's own
-    int jpegList; // the format list set to JPEG, which turns the field on; 0 for none
-    int field;
-    QString refused;
-    Entry entry;
-    int clicked; // for TypedThenClick
-    QString message;
-    QString corrected; // typed over the selection after the box
-    std::function<int(ImageKindSheetTest&, CFormElement*)> stored;
-};
-
-void PrintTo(const RefusedValueCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-// How the user closes the box.
-struct BoxAnswer
-{
-    const char* name;
-    std::function<DialogAnswer()> answer;
-};
-
-void PrintTo(const BoxAnswer& a, std::ostream* os)
-{
-    *os << a.name;
-}
+// Offscreen, where the test driver activates the window under a closed box
+// itself: the box, what is stored and what typing over the selection does.
+// Where the user's keys land after the box is the desktop lane's
+// (tests/desktop/RefusedValueTest.cpp).
 
 class RefusedValueTest : public ImageKindSheetTest,
                          public ::testing::WithParamInterface<std::tuple<RefusedValueCase, BoxAnswer>>
@@ -266,40 +164,6 @@ TEST_P(RefusedValueTest, OneBoxThenTypingReplacesTheValueAndIsApplied)
     EXPECT_NE(QApplication::focusWidget(), field) << "a taken value does not call the focus back";
     EXPECT_EQ(dialogs.Count(), 1) << "no box for the value taken";
 }
-
-const QString kQualityRange =
-    DialogCheckText(DialogCheckMessage::IntegerRange, QStringLiteral("0"), QStringLiteral("100"));
-const QString kNotAnInteger = DialogCheckText(DialogCheckMessage::Integer);
-
-int ImageQuality(ImageKindSheetTest&, CFormElement* e)
-{
-    return int(static_cast<CFormImageElement*>(e)->GetImageQuality());
-}
-
-const RefusedValueCase kRefusedValueCases[] = {
-    {"image_quality", [](ImageKindSheetTest& t) { return t.FixedImage(); }, 1, Image::IDC_FORMAT, Image::IDC_QUALITY,
-     QStringLiteral("101"), Entry::TypedThenTab, 0, kQualityRange, QStringLiteral("75"), ImageQuality},
-    {"image_quality_then_file_name", [](ImageKindSheetTest& t) { return t.FixedImage(); }, 1, Image::IDC_FORMAT,
-     Image::IDC_QUALITY, QStringLiteral("101"), Entry::TypedThenClick, Image::IDC_FILE_NAME, kQualityRange,
-     QStringLiteral("75"), ImageQuality},
-    {"resource_quality", [](ImageKindSheetTest& t) { return t.ResourceOnNewFile("form.bmp"); }, 1, Resource::IDC_FORMAT,
-     Resource::IDC_QUALITY, QStringLiteral("101"), Entry::TypedThenTab, 0, kQualityRange, QStringLiteral("75"),
-     [](ImageKindSheetTest&, CFormElement* e) {
-         return static_cast<CFormResourceElement*>(e)->GetResource()->GetQuality();
-     }},
-    {"general_column", [](ImageKindSheetTest& t) { return t.FixedImage(); }, 0, 0, General::IDC_COLUMN,
-     QStringLiteral("99999999999"), Entry::Pasted, 0, kNotAnInteger, QStringLiteral("12"),
-     [](ImageKindSheetTest& t, CFormElement* e) { return t.ColumnOf(e); }},
-    {"general_line_offset", [](ImageKindSheetTest& t) { return t.FixedImage(); }, 0, 0, General::IDC_LINE_OFFSET,
-     QStringLiteral("99999999999"), Entry::Pasted, 0, kNotAnInteger, QStringLiteral("5"),
-     [](ImageKindSheetTest& t, CFormElement* e) { return t.LineOffsetOf(e); }},
-};
-
-const BoxAnswer kBoxAnswers[] = {
-    {"ok", [] { return DialogAnswer::Button(QStringLiteral("OK")); }},
-    {"enter", [] { return DialogAnswer::Key(Qt::Key_Return); }},
-    {"escape", [] { return DialogAnswer::Key(Qt::Key_Escape); }},
-};
 
 INSTANTIATE_TEST_SUITE_P(InTheSheet, RefusedValueTest,
                          ::testing::Combine(::testing::ValuesIn(kRefusedValueCases), ::testing::ValuesIn(kBoxAnswers)),

@@ -1,0 +1,327 @@
+// A value refused on the property sheet, or on a device settings sheet
+// opened from it, in the running designer under a real window manager:
+// once the user has closed the box, the keys typed next go to the refused
+// field, with its text selected, and to no other window. The property
+// sheet is a tool window, to which the window manager gives no activation
+// back after a box; the main window under it takes Delete as "delete the
+// element" and digits as drawing tools.
+
+#include "designer/commands/CommandIds.h"
+#include "designer/document/DesignerDoc.h"
+#include "designer/elements/FormElement.h"
+#include "designer/elements/FormImageElement.h"
+#include "designer/elements/FormOutputElement.h"
+#include "designer/output/OutputDevice.h"
+#include "designer/output/OutputDeviceManager.h"
+#include "designer/output/ui/OutputDeviceSettingsPrintGenPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsSheets.h"
+#include "designer/shell/MainFrame.h"
+#include "designer/shell/tests/ProgramTestFixture.h"
+#include "designer/views/explorer/ExplorerPane.h"
+#include "designer/views/explorer/ExplorerTreeCtrl.h"
+#include "designer/views/pages/ElementPropertySheet.h"
+#include "designer/views/pages/GeneralPropPage.h"
+#include "designer/views/pages/ImagePropPage.h"
+#include "designer/views/pages/OutputPropPage.h"
+#include "platform/ui/DialogModel.h"
+#include "platform/ui/StringTable.h"
+#include "tests/support/DesktopLane.h"
+#include "tests/support/DialogControlFinder.h"
+#include "tests/support/RealDialogs.h"
+#include "tests/support/RowNames.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <tuple>
+
+namespace {
+
+const QString kSampleDocument = QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.wvd");
+
+class RefusedValueInProgram;
+
+// Where the refused field lives.
+enum class Sheet {
+    Element, // a page of the property sheet
+    Device,  // the General page of the device settings sheet opened from the Output page
+};
+
+// How the user puts the refused value in.
+enum class Entry {
+    TypedThenTab,
+    Pasted, // a field that checks as the text changes (typed digits would be cut to the largest value first)
+};
+
+struct RefusedNumberCase
+{
+    const char* name;
+    // The element picked in the explorer, made ready for the field.
+    std::function<CFormElement*(RefusedValueInProgram&)> element;
+    Sheet sheet;
+    int page; // of the property sheet: 0 the General page, 1 the element's own
+    int field;
+    Entry entry;
+    QString refused;
+    QString message;
+    QMessageBox::Icon icon;
+    QString corrected; // typed after Delete
+    // What the program holds for the field once the corrected value was taken.
+    std::function<int(RefusedValueInProgram&, CFormElement*)> stored;
+};
+
+void PrintTo(const RefusedNumberCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+struct BoxAnswer
+{
+    const char* name;
+    std::function<DialogAnswer()> answer;
+};
+
+void PrintTo(const BoxAnswer& a, std::ostream* os)
+{
+    *os << a.name;
+}
+
+class RefusedValueInProgram : public ProgramTest,
+                              public ::testing::WithParamInterface<std::tuple<RefusedNumberCase, BoxAnswer>>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
+        ASSERT_NO_FATAL_FAILURE(StartProgram({kSampleDocument}, QSize(900, 700)));
+        ASSERT_TRUE(WaitUntilActive(frame)) << "the window manager never activated the main window";
+        explorer = dynamic_cast<CExplorerPane*>(frame->GetExplorerPane());
+        ASSERT_NE(explorer, nullptr);
+        sheet = dynamic_cast<CElementPropertySheet*>(frame->ElementPropertySheet());
+        ASSERT_NE(sheet, nullptr);
+    }
+
+public:
+    CFormElement* Described(const QString& description) const
+    {
+        for (CObject* object : doc->GetElementList()) {
+            auto* element = static_cast<CFormElement*>(object);
+            if (element->GetDescription() == description)
+                return element;
+        }
+        ADD_FAILURE() << "the sample has no element \"" << description.toStdString() << "\"";
+        return nullptr;
+    }
+
+    // The sample's logo, exported as JPEG, so its quality is editable.
+    CFormElement* JpegLogo() const
+    {
+        auto* logo = dynamic_cast<CFormImageElement*>(Described(QStringLiteral("Logo")));
+        if (logo == nullptr)
+            return nullptr;
+        CDocChangeGuard change(doc);
+        EXPECT_TRUE(logo->SetImageFormat(2) || logo->GetImageFormat() == 2);
+        return logo;
+    }
+
+    // An Output element of the document on a new *HPT device.
+    CFormElement* HptOutput()
+    {
+        COutputDeviceManager* devices = doc->GetOutputDeviceManager();
+        hptIndex = devices->AddDeviceByName(QStringLiteral("HPT01"), QStringLiteral("*HPT"));
+        EXPECT_GT(hptIndex, 0);
+        CDocChangeGuard change(doc);
+        auto* output = dynamic_cast<CFormOutputElement*>(
+            doc->CreateNewElement(FormElementType::Output, PaneSide::Output, kwvd::Rect(), nullptr));
+        EXPECT_NE(output, nullptr);
+        if (output != nullptr) {
+            EXPECT_TRUE(output->SetOutputDevice(hptIndex));
+        }
+        return output;
+    }
+
+    COutputDevice* Hpt() const { return doc->GetOutputDeviceManager()->GetDevice(hptIndex); }
+
+    // The element picked in the explorer, the Properties command, the page
+    // shown; the sheet active as the window manager makes it.
+    QWidget* ShowSheetOn(CFormElement* element, int page)
+    {
+        explorer->GetTree()->setFocus();
+        explorer->GetTree()->SelectCaret(explorer->FindItem(element));
+        EXPECT_EQ(sheet->GetElement(), element);
+        EXPECT_TRUE(frame->ExecuteCommand(ID_EDIT_PROPERTIES));
+        sheet->SetActivePageIndex(page);
+        QWidget* window = sheet->GetWidget();
+        EXPECT_TRUE(WaitUntilActive(window)) << "the window manager never activated the property sheet";
+        auto* tabs = window->findChild<QTabWidget*>();
+        EXPECT_NE(tabs, nullptr);
+        return tabs != nullptr ? tabs->currentWidget() : nullptr;
+    }
+
+    // The user's part from the click into the field to the corrected value
+    // left with Tab, with the box answered as the row says. Every key goes
+    // through the X server.
+    void RefuseThenCorrect(const RefusedNumberCase& c, const BoxAnswer& boxAnswer, QLineEdit* field)
+    {
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->isEnabled());
+        const QPointer<QLineEdit> refusedField = field;
+        RealDialogs dialogs;
+        dialogs.Answer(boxAnswer.answer());
+        ClickAsUser(field);
+        ASSERT_EQ(WidgetWithKeyboard(), field) << Describe(WidgetWithKeyboard());
+        switch (c.entry) {
+        case Entry::TypedThenTab:
+            ASSERT_TRUE(PressKey(QStringLiteral("ctrl+a")).delivered);
+            ASSERT_TRUE(TypeText(c.refused).delivered);
+            (void)PressKey(QStringLiteral("Tab"));
+            break;
+        case Entry::Pasted:
+            QApplication::clipboard()->setText(c.refused);
+            (void)PressKeys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v")});
+            break;
+        }
+        dialogs.Settle();
+        ASSERT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(dialogs.Shown().front().text, c.message);
+        EXPECT_EQ(dialogs.Shown().front().icon, c.icon);
+        EXPECT_TRUE(dialogs.Shown().front().active) << "the window manager did not activate the box";
+
+        // What the user types next, with no click in between.
+        const LandedKeys removed = PressKey(QStringLiteral("Delete"));
+        ASSERT_TRUE(removed.delivered) << "the keys went to no window of the program";
+        EXPECT_EQ(removed.Last(), refusedField.data()) << "Delete went to " << Describe(removed.Last()) << " in "
+                                                       << Describe(removed.Last() ? removed.Last()->window() : nullptr);
+        const LandedKeys typed = TypeText(c.corrected);
+        ASSERT_TRUE(typed.delivered);
+        ASSERT_EQ(typed.widgets.size(), static_cast<std::size_t>(c.corrected.size()));
+        for (const QPointer<QWidget>& landed : typed.widgets)
+            EXPECT_EQ(landed.data(), refusedField.data()) << "a digit went to " << Describe(landed.data());
+        ASSERT_FALSE(refusedField.isNull()) << "the field went with its page";
+        EXPECT_EQ(refusedField->text(), c.corrected) << "Delete removed the refused value, the digits replaced it";
+        // Tab's release reaches the next field.
+        const LandedKeys left = PressKey(QStringLiteral("Tab"));
+        ASSERT_TRUE(left.delivered);
+        EXPECT_EQ(left.Last() != nullptr ? left.Last()->window() : nullptr, refusedField->window())
+            << Describe(left.Last());
+        EXPECT_NE(WidgetWithKeyboard(), refusedField.data()) << "a value taken does not call the focus back";
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Count(), 1) << "no box for the value taken: "
+                                      << dialogs.Texts().join(QLatin1Char('\n')).toStdString();
+    }
+
+    // Clicks the Output page's Settings and runs the user's part inside the
+    // device settings sheet once it is active; the user then presses Enter,
+    // the sheet's OK.
+    void InDeviceSheet(QWidget* outputPage, const std::function<void(COutputDeviceSettingsSheet&)>& user)
+    {
+        auto* settings = RequireDialogControl<QPushButton>(outputPage, COutputPropPage::IDC_SETTINGS);
+        ASSERT_NE(settings, nullptr);
+        bool ran = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* open = dynamic_cast<COutputDeviceSettingsSheet*>(QApplication::activeModalWidget());
+            if (ran || open == nullptr || QApplication::activeWindow() != open)
+                return;
+            ran = true;
+            poll.stop();
+            user(*open);
+            if (open->isVisible()) {
+                (void)PressKey(QStringLiteral("Return"));
+                (void)QTest::qWaitFor([open] { return !open->isVisible(); }, 3000);
+            }
+            if (open->isVisible()) {
+                ADD_FAILURE() << "Enter did not close the device settings sheet";
+                open->reject();
+            }
+        });
+        poll.start();
+        // The sheet's own event loop runs inside the click; the user's part
+        // inside it.
+        ClickAsUser(settings);
+        (void)QTest::qWaitFor([&ran] { return ran; }, 5000);
+        poll.stop();
+        EXPECT_TRUE(ran) << "the device settings sheet never became active";
+    }
+
+    CExplorerPane* explorer = nullptr;
+    CElementPropertySheet* sheet = nullptr;
+    int hptIndex = 0;
+};
+
+TEST_P(RefusedValueInProgram, TheKeysAfterTheBoxGoToTheRefusedField)
+{
+    const auto& [c, boxAnswer] = GetParam();
+    CFormElement* element = c.element(*this);
+    ASSERT_NE(element, nullptr);
+    const qsizetype elements = doc->GetElementList().GetCount();
+    const WORD tool = frame->CurrentTool;
+    QWidget* page = ShowSheetOn(element, c.page);
+    ASSERT_NE(page, nullptr);
+
+    switch (c.sheet) {
+    case Sheet::Element:
+        RefuseThenCorrect(c, boxAnswer, RequireDialogControl<QLineEdit>(page, c.field));
+        break;
+    case Sheet::Device:
+        InDeviceSheet(page, [&](COutputDeviceSettingsSheet& deviceSheet) {
+            ASSERT_TRUE(deviceSheet.SetActivePage(0));
+            RefuseThenCorrect(c, boxAnswer, RequireDialogControl<QLineEdit>(deviceSheet.GetPageView(0), c.field));
+        });
+        break;
+    }
+
+    EXPECT_EQ(frame->CurrentTool, tool) << "a key picked a drawing tool";
+    ASSERT_EQ(doc->GetElementList().GetCount(), elements) << "an element was deleted";
+    ASSERT_TRUE(doc->GetElementList().Find(element) != doc->GetElementList().end()) << "the element edited was deleted";
+    EXPECT_EQ(c.stored(*this, element), c.corrected.toInt());
+}
+
+const QString kQualityRange =
+    DialogCheckText(DialogCheckMessage::IntegerRange, QStringLiteral("0"), QStringLiteral("100"));
+const QString kNotAnInteger = DialogCheckText(DialogCheckMessage::Integer);
+
+const RefusedNumberCase kCases[] = {
+    {"image_jpeg_quality", [](RefusedValueInProgram& t) { return t.JpegLogo(); }, Sheet::Element, 1,
+     CImagePropPage::IDC_QUALITY, Entry::TypedThenTab, QStringLiteral("101"), kQualityRange, QMessageBox::Warning,
+     QStringLiteral("75"),
+     [](RefusedValueInProgram&, CFormElement* e) {
+         return int(static_cast<CFormImageElement*>(e)->GetImageQuality());
+     }},
+    {"general_line", [](RefusedValueInProgram& t) { return t.Described(QStringLiteral("Logo")); }, Sheet::Element, 0,
+     CGeneralPropPage::IDC_LINE, Entry::Pasted, QStringLiteral("99999999999"), kNotAnInteger, QMessageBox::Warning,
+     QStringLiteral("7"),
+     [](RefusedValueInProgram&, CFormElement* e) {
+         CGeneralPageRecord record(e);
+         e->UpdatePage(record);
+         return record.data.line;
+     }},
+    {"hpt_copies", [](RefusedValueInProgram& t) { return t.HptOutput(); }, Sheet::Device, 1,
+     COutputDeviceSettingsPrintGenPropPage::IDC_COPIES, Entry::TypedThenTab, QStringLiteral("1000"),
+     QStringLiteral("Please enter an integer between 1 and 255."), QMessageBox::Information, QStringLiteral("75"),
+     [](RefusedValueInProgram& t, CFormElement*) { return t.Hpt() != nullptr ? t.Hpt()->GetCopies() : -1; }},
+};
+
+const BoxAnswer kBoxAnswers[] = {
+    {"ok", [] { return DialogAnswer::Button(QStringLiteral("OK")); }},
+    {"enter", [] { return DialogAnswer::Key(Qt::Key_Return); }},
+    {"escape", [] { return DialogAnswer::Key(Qt::Key_Escape); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(InTheDesigner, RefusedValueInProgram,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::ValuesIn(kBoxAnswers)),
+                         NamedBy([](const auto& row) {
+                             return std::string(std::get<0>(row).name) + "_" + std::get<1>(row).name;
+                         }));
+
+} // namespace
