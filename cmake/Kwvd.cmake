@@ -94,8 +94,9 @@ function(kwvd_add_desktop_tests target dir)
     return()
   endif()
   add_executable(${target} ${sources} "${CMAKE_SOURCE_DIR}/tests/desktop/DesktopTestMain.cpp")
-  set_source_files_properties("${CMAKE_SOURCE_DIR}/tests/desktop/DesktopTestMain.cpp"
-                              TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  # Each file stands on its own: the lane's files are few, each a program's
+  # whole scene with its own names.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${target} PRIVATE ${ARGN} Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
   target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
   target_compile_definitions(${target} PRIVATE
