@@ -202,7 +202,9 @@ void CQueueDoc::Serialize(CArchive& ar)
     const DWORD count = ar.ReadCount();
     std::vector<std::unique_ptr<CQrecord>> records;
     kwvd::PointerTable<bool> read;
-    // A damaged count reserves no more than the file can hold.
+    // Each record takes at least its two-byte class reference: a count the
+    // file cannot hold is damage, and reserves nothing.
+    ar.EnsureAvailable(count * 2ull);
     const size_t room = std::min<size_t>(count, 1u << 16);
     records.reserve(room);
     read.Reserve(room);

@@ -6,6 +6,8 @@
 // the library's dependencies, or through the process, another library's
 // function of that name could answer for a group that lacks it.
 
+#include "platform/framework/LibraryHandle.h"
+
 namespace kwvd::installer {
 
 class ClientAccessLibrary
@@ -13,25 +15,22 @@ class ClientAccessLibrary
 public:
     // group as the system names it: "CWBCO" is libCWBCO.so.
     explicit ClientAccessLibrary(const char* group);
-    ~ClientAccessLibrary();
     ClientAccessLibrary(const ClientAccessLibrary&) = delete;
     ClientAccessLibrary& operator=(const ClientAccessLibrary&) = delete;
 
-    bool Loaded() const { return m_handle != nullptr; }
+    bool Loaded() const { return m_library.IsOpen(); }
 
     // The library's own function of that name, typed as the caller's
     // pointer; false (and null) when it has none.
     template <typename Function>
     bool Bind(const char* name, Function** function) const
     {
-        *function = reinterpret_cast<Function*>(Find(name));
+        *function = reinterpret_cast<Function*>(m_library.OwnSymbol(name));
         return *function != nullptr;
     }
 
 private:
-    void* Find(const char* name) const;
-
-    void* m_handle = nullptr;
+    LibraryHandle m_library;
 };
 
 } // namespace kwvd::installer

@@ -1,8 +1,7 @@
 #include "designer/document/XmlHttp.h"
-#include "platform/framework/LibrarySymbol.h"
+#include "platform/framework/LibraryHandle.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -53,29 +52,27 @@ struct CurlApi
 const CurlApi* Curl()
 {
     static const CurlApi* const api = []() -> const CurlApi* {
-        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr)
+        kwvd::LibraryHandle library = kwvd::LibraryHandle::Open("libcurl.so.4");
+        if (!library.IsOpen())
             return nullptr;
         static CurlApi bound;
-        const bool whole = kwvd::BindSymbol(library, "curl_global_init", &bound.global_init)
-                           && kwvd::BindSymbol(library, "curl_easy_init", &bound.easy_init)
-                           && kwvd::BindSymbol(library, "curl_easy_setopt", &bound.easy_setopt)
-                           && kwvd::BindSymbol(library, "curl_easy_perform", &bound.easy_perform)
-                           && kwvd::BindSymbol(library, "curl_easy_getinfo", &bound.easy_getinfo)
-                           && kwvd::BindSymbol(library, "curl_easy_cleanup", &bound.easy_cleanup)
-                           && kwvd::BindSymbol(library, "curl_easy_strerror", &bound.easy_strerror)
-                           && kwvd::BindSymbol(library, "curl_slist_append", &bound.slist_append)
-                           && kwvd::BindSymbol(library, "curl_slist_free_all", &bound.slist_free_all)
-                           && kwvd::BindSymbol(library, "curl_url", &bound.url)
-                           && kwvd::BindSymbol(library, "curl_url_cleanup", &bound.url_cleanup)
-                           && kwvd::BindSymbol(library, "curl_url_set", &bound.url_set)
-                           && kwvd::BindSymbol(library, "curl_url_get", &bound.url_get)
-                           && kwvd::BindSymbol(library, "curl_url_strerror", &bound.url_strerror)
-                           && kwvd::BindSymbol(library, "curl_free", &bound.free);
+        const bool whole =
+            library.Bind("curl_global_init", &bound.global_init) && library.Bind("curl_easy_init", &bound.easy_init)
+            && library.Bind("curl_easy_setopt", &bound.easy_setopt)
+            && library.Bind("curl_easy_perform", &bound.easy_perform)
+            && library.Bind("curl_easy_getinfo", &bound.easy_getinfo)
+            && library.Bind("curl_easy_cleanup", &bound.easy_cleanup)
+            && library.Bind("curl_easy_strerror", &bound.easy_strerror)
+            && library.Bind("curl_slist_append", &bound.slist_append)
+            && library.Bind("curl_slist_free_all", &bound.slist_free_all) && library.Bind("curl_url", &bound.url)
+            && library.Bind("curl_url_cleanup", &bound.url_cleanup) && library.Bind("curl_url_set", &bound.url_set)
+            && library.Bind("curl_url_get", &bound.url_get) && library.Bind("curl_url_strerror", &bound.url_strerror)
+            && library.Bind("curl_free", &bound.free);
         if (!whole || bound.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            dlclose(library);
             return nullptr;
         }
+        // Kept for the life of the process.
+        library.Release();
         return &bound;
     }();
     return api;

@@ -156,24 +156,16 @@ void COutputDeviceManager::LoadMasterFile()
     const QString path = GetMasterFilePath();
     if (path.isEmpty())
         return;
-    CFile file;
-    CFileException openError;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &openError)) {
-        // The first run has no file yet; anything else must not be
-        // overwritten silently by the next save.
-        if (state.damaged.OpenFailed(openError, path)) {
-            ReportMasterFailure(openError, IDS_MASTER_DEVICE_READ_ERROR, path);
-            state.damaged.ReadFailureShown();
+    const kwvd::MasterFileRead read =
+        kwvd::ReadMasterFile(path, state.damaged, [&](CArchive& ar) { ReadDeviceList(ar, *state.list); });
+    // Anything but a first run without a file must not be overwritten
+    // silently by the next save; told once the file's lock is let go.
+    if (read.failed) {
+        try {
+            std::rethrow_exception(read.failed);
+        } catch (const CException& error) {
+            ReportMasterFailure(error, IDS_MASTER_DEVICE_READ_ERROR, path);
         }
-        return;
-    }
-    try {
-        CArchive ar(&file, CArchive::load, 4096);
-        ReadDeviceList(ar, *state.list);
-        ar.Close();
-    } catch (const CException& error) {
-        state.damaged.ReadFailed();
-        ReportMasterFailure(error, IDS_MASTER_DEVICE_READ_ERROR, path);
         state.damaged.ReadFailureShown();
     }
     state.baseline.Record(*state.list, DeviceKey);
@@ -186,14 +178,10 @@ void COutputDeviceManager::SaveMasterFile()
         return;
     const QString path = GetMasterFilePath();
     if (!path.isEmpty()) {
-        state.damaged.KeepBeforeWrite(path, [](const QString& damaged, const QString& kept) {
-            Prompts().MessageBox(FormatResMessage(IDS_MASTER_DEVICE_FILE_KEPT, damaged, kept), {}, MB_OK);
-        });
         try {
-            kwvd::WithMasterFileLock(path, [&] {
+            const QString kept = kwvd::SaveMasterFile(path, state.damaged, ReadDeviceList, [&](const CObList* disk) {
                 // Other designers' additions since the load stay.
-                const kwvd::OwnedObList disk = kwvd::ReadListFileForMerge(path, ReadDeviceList);
-                const std::vector<const CObject*> merged = state.baseline.Merge(*state.list, disk.get(), DeviceKey);
+                const std::vector<const CObject*> merged = state.baseline.Merge(*state.list, disk, DeviceKey);
                 kwvd::SaveFileReplacing(path, [&merged](CFile& file) {
                     CArchive ar(&file, CArchive::store, 4096);
                     ar.WriteCount(static_cast<DWORD>(merged.size()));
@@ -202,7 +190,8 @@ void COutputDeviceManager::SaveMasterFile()
                     ar.Close();
                 });
             });
-            state.damaged.WriteSucceeded();
+            if (!kept.isEmpty())
+                Prompts().MessageBox(FormatResMessage(IDS_MASTER_DEVICE_FILE_KEPT, path, kept), {}, MB_OK);
         } catch (const CException& error) {
             ReportMasterFailure(error, IDS_MASTER_DEVICE_SAVE_ERROR, path);
         }

@@ -83,8 +83,12 @@ void COutputDeviceOffsetsPresetList::Load()
                 malformed = true;
             }
         });
+    } catch (const CFileException& error) {
+        // The folder could not be locked: the file is there but unread. One
+        // another program held past the wait is sound, only busy.
+        if (error.m_cause != CFileException::lockViolation)
+            m_damaged.ReadFailed();
     } catch (const CException&) {
-        // The folder could not be locked: the file is there but unread.
         m_damaged.ReadFailed();
     }
     if (malformed) {
@@ -106,11 +110,13 @@ void COutputDeviceOffsetsPresetList::Store()
         if (path.isEmpty())
             AfxThrowFileException(CFileException::badPath, 0, path);
         kwvd::WithMasterFileLock(path, [&] {
-            m_damaged.KeepBeforeWrite(path, [&kept](const QString&, const QString& damaged) { kept = damaged; });
-            kwvd::SaveFileReplacing(path, [this](CFile& file) {
-                CArchive ar(&file, CArchive::store, 4096);
-                WritePresets(ar, m_presets);
-                ar.Close();
+            // Put back when the write fails: the user keeps the old file.
+            kept = m_damaged.WriteKeeping(path, [&] {
+                kwvd::SaveFileReplacing(path, [this](CFile& file) {
+                    CArchive ar(&file, CArchive::store, 4096);
+                    WritePresets(ar, m_presets);
+                    ar.Close();
+                });
             });
         });
         saved = true;

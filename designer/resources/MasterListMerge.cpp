@@ -4,7 +4,7 @@
 #include "platform/framework/Collections.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/File.h"
-#include "platform/framework/FolderLock.h"
+#include "platform/framework/FileLock.h"
 #include "platform/framework/MemFile.h"
 
 #include <QFileInfo>
@@ -97,22 +97,83 @@ void WithMasterFileLock(const QString& path, const std::function<void()>& work)
     WithFolderLock(path, work);
 }
 
-OwnedObList ReadListFileForMerge(const QString& path, const std::function<void(CArchive&, CObList&)>& read)
+namespace {
+
+// The list in the file at path; null when there is none. Throws what the
+// read meets.
+OwnedObList ReadListFile(const QString& path, const std::function<void(CArchive&, CObList&)>& read)
 {
     if (!QFileInfo(path).isFile())
         return nullptr;
     OwnedObList list(new CObList);
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
-        return nullptr;
+    CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
+    CArchive ar(&file, CArchive::load);
+    read(ar, *list);
+    ar.Close();
+    return list;
+}
+
+} // namespace
+
+OwnedObList ReadListFileForMerge(const QString& path, const std::function<void(CArchive&, CObList&)>& read)
+{
     try {
-        CArchive ar(&file, CArchive::load);
-        read(ar, *list);
-        ar.Close();
+        return ReadListFile(path, read);
     } catch (const CException&) {
         return nullptr;
     }
-    return list;
+}
+
+MasterFileRead ReadMasterFile(const QString& path, DamagedFileKeeper& damaged,
+                              const std::function<void(CArchive&)>& read)
+{
+    MasterFileRead outcome;
+    try {
+        const FileLock lock = FileLock::OnFolderOf(path, FileLock::Mode::Shared);
+        CFile file;
+        CFileException openError;
+        if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &openError)) {
+            // A first start has no file yet.
+            if (damaged.OpenFailed(openError, path) || QFileInfo::exists(path))
+                outcome.failed = std::make_exception_ptr(openError);
+            else
+                outcome.missing = true;
+            return outcome;
+        }
+        try {
+            CArchive ar(&file, CArchive::load, 4096);
+            read(ar);
+            ar.Close();
+        } catch (const CException&) {
+            damaged.ReadFailed();
+            outcome.failed = std::current_exception();
+        }
+    } catch (const CFileException&) {
+        // The folder's lock: a missing folder holds no file yet; one not had
+        // in time is told.
+        if (QFileInfo::exists(path))
+            outcome.failed = std::current_exception();
+        else
+            outcome.missing = true;
+    }
+    return outcome;
+}
+
+QString SaveMasterFile(const QString& path, DamagedFileKeeper& damaged,
+                       const std::function<void(CArchive&, CObList&)>& read,
+                       const std::function<void(const CObList* disk)>& write)
+{
+    const FileLock lock = FileLock::OnFolderOf(path, FileLock::Mode::Exclusive);
+    OwnedObList disk;
+    try {
+        disk = ReadListFile(path, read);
+        // Sound as it is now, whatever the load met: merged into, not kept.
+        damaged.ReadStarting();
+    } catch (const CException&) {
+        // Not the file any saver writes: what it holds must not be lost.
+        damaged.ReadFailed();
+    }
+    return damaged.WriteKeeping(path, [&] { write(disk.get()); });
 }
 
 void DeleteListObjects(CObList& list)

@@ -7,11 +7,13 @@
 // and its save re-reads the file under a lock and applies only what this
 // process added, changed or deleted since; what other processes did stays.
 
+#include "platform/framework/DamagedFileKeeper.h"
 #include "platform/framework/Object.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,6 +62,32 @@ private:
 // Throws the CFileException of a folder that cannot be opened; work's
 // exceptions pass through once the lock is let go.
 void WithMasterFileLock(const QString& path, const std::function<void()>& work);
+
+// How a master list's load went. The failure is reported by the caller
+// once the lock is let go, so no other designer waits on its user.
+struct MasterFileRead
+{
+    bool missing = false;      // no file yet: the list starts empty
+    std::exception_ptr failed; // the file was there and could not be read
+};
+
+// Reads the file at path with read, under the shared lock its savers
+// write under, so a save of another designer is never met half done. The
+// keeper hears of a file that is there and cannot be read; a file held by
+// another program, or a lock not had in time, is no damage.
+MasterFileRead ReadMasterFile(const QString& path, DamagedFileKeeper& damaged,
+                              const std::function<void(CArchive&)>& read);
+
+// Saves a master list under its lock: reads the file again (read), has
+// write make and write the list from what it holds (null when missing or
+// unreadable). A file found unreadable there (or at the load, and still)
+// is kept aside first and put back when the write fails. Returns the path
+// it was kept as, for the caller to tell once the lock is let go (empty
+// when nothing was kept, or the load's report told already). Throws the
+// lock's and the write's exceptions.
+QString SaveMasterFile(const QString& path, DamagedFileKeeper& damaged,
+                       const std::function<void(CArchive&, CObList&)>& read,
+                       const std::function<void(const CObList* disk)>& write);
 
 // Deletes every object of the list and empties it.
 void DeleteListObjects(CObList& list);

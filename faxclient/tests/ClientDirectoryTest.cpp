@@ -234,7 +234,7 @@ TEST_F(ClientDirectoryTest, AnUnreadableSettingsFileIsReportedAndTheDirectorySti
     // directory's settings neither tells again nor writes over it.
     const QString archive = Path("DARVEL.DAT");
     EXPECT_EQ(m_prompts->Recorded()[0].text,
-              QStringLiteral("The directory file %1 could not be read. It was kept as %1.damaged.").arg(archive));
+              QStringLiteral("The settings file %1 could not be read. It was kept as %1.damaged.").arg(archive));
     EXPECT_EQ(directory.CurrentPath(), Path("default.dir"));
     EXPECT_TRUE(QFile::exists(Path("default.dir")));
 }

@@ -1,4 +1,6 @@
 #include "faxclient/ui/SingleInstance.h"
+#include "platform/framework/Exceptions.h"
+#include "platform/framework/FileLock.h"
 #include "platform/framework/UniqueFd.h"
 
 #include <QDeadlineTimer>
@@ -18,7 +20,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -42,22 +43,17 @@ public:
         QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
         if (folder.isEmpty())
             folder = QDir::tempPath();
-        const QByteArray path = QFile::encodeName(folder + u'/' + serverName + QLatin1String(".lock"));
-        m_file.Reset(::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-        if (!m_file.IsOpen())
-            return;
-        int rc;
-        do {
-            rc = ::flock(m_file.Get(), LOCK_EX);
-        } while (rc != 0 && errno == EINTR);
-        if (rc != 0)
-            m_file.Reset();
+        try {
+            m_lock = kwvd::FileLock::OnLockFile(folder + u'/' + serverName + QLatin1String(".lock"),
+                                                kwvd::FileLock::Mode::Exclusive);
+        } catch (const CFileException&) {
+        }
     }
 
-    bool Held() const { return m_file.IsOpen(); }
+    bool Held() const { return m_lock.IsHeld(); }
 
 private:
-    kwvd::UniqueFd m_file;
+    kwvd::FileLock m_lock;
 };
 
 // A local stream socket of ours, not blocking.

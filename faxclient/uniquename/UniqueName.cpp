@@ -1,10 +1,11 @@
 #include "faxclient/uniquename/UniqueName.h"
+#include "platform/framework/FileLock.h"
+#include "platform/framework/UniqueFd.h"
 
 #include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -192,45 +193,40 @@ public:
     {
         const QByteArray local = QFile::encodeName(path);
         do {
-            m_fd = ::open(local.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        } while (m_fd < 0 && errno == EINTR);
-        if (m_fd < 0)
+            m_fd.Reset(::open(local.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+        } while (!m_fd.IsOpen() && errno == EINTR);
+        if (!m_fd.IsOpen())
             return;
         struct stat info
         {};
-        if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            ::close(m_fd);
-            m_fd = -1;
+        if (::fstat(m_fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            m_fd.Reset();
             return;
         }
         // Every computer appends to the same file: the lock makes finding
         // the last letters and appending the next ones one step, so two
         // computers never get the same letters. A file system without locks
-        // is used as it is.
-        int locked;
-        do {
-            locked = ::flock(m_fd, LOCK_EX);
-        } while (locked != 0 && errno == EINTR);
+        // is used as it is; a lock another holds past the wait is a failure.
+        if (kwvd::FileLock::LockDescriptor(m_fd.Get(), kwvd::FileLock::Mode::Exclusive) == EWOULDBLOCK)
+            m_fd.Reset();
     }
     ~LockedFile() { Close(); }
     LockedFile(const LockedFile&) = delete;
     LockedFile& operator=(const LockedFile&) = delete;
 
-    int fd() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd.Get(); }
+    bool isOpen() const { return m_fd.IsOpen(); }
 
     bool Close()
     {
-        if (m_fd < 0)
+        if (!m_fd.IsOpen())
             return true;
-        const int fd = m_fd;
-        m_fd = -1;
         // close releases the lock; an EINTR still closed the descriptor.
-        return ::close(fd) == 0 || errno == EINTR;
+        return ::close(m_fd.Release()) == 0 || errno == EINTR;
     }
 
 private:
-    int m_fd = -1;
+    kwvd::UniqueFd m_fd;
 };
 
 } // namespace

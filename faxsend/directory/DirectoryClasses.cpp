@@ -32,6 +32,8 @@ constexpr std::array kDirTexts = {
     DirTextRow{DirText::Logo2, 20107, 0, "LOGO2", ""},
     DirTextRow{DirText::DamagedFileKept, 20108, 24765, "The directory file %1 could not be read. It was kept as %2.",
                "The directory file %1 could not be read. It was kept as %2."},
+    DirTextRow{DirText::SettingsFileKept, 20109, 24766, "The settings file %1 could not be read. It was kept as %2.",
+               "The settings file %1 could not be read. It was kept as %2."},
 };
 
 const DirTextRow& RowOf(DirText text)

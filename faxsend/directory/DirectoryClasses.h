@@ -22,6 +22,7 @@ enum class DirText {
     Logo1,                 // library only
     Logo2,                 // library only
     DamagedFileKept,       // %1 the file, %2 where it was kept
+    SettingsFileKept,      // the same for the settings archive
 };
 
 // The string id of a text in the variant's string table.

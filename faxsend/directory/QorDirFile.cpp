@@ -9,7 +9,7 @@
 #include "platform/clientaccess/hostfolders/HostFolders.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
-#include "platform/framework/FolderLock.h"
+#include "platform/framework/FileLock.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/SafeFileSave.h"
 #include "platform/ui/MessageFormat.h"
@@ -200,34 +200,43 @@ CQorDir::OpenOutcome CQorDir::ReadDirectoryFile(const QString& path, EntryList& 
 {
     m_damaged.ReadStarting();
     m_damagedPath = path;
+    std::optional<DirText> refusal;
     try {
-        const QFileInfo info(path);
-        if (!info.exists()) {
-            CFile created(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite);
-            created.Close();
+        // Read under the lock savers write under: another program's save
+        // is never met half done.
+        const kwvd::FileLock lock = kwvd::FileLock::OnFolderOf(path, kwvd::FileLock::Mode::Shared);
+        try {
+            const QFileInfo info(path);
+            if (!info.exists()) {
+                CFile created(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite);
+                created.Close();
+                return OpenOutcome::Opened;
+            }
+            ReadDirectoryFileEntries(path, entries);
             return OpenOutcome::Opened;
+        } catch (const CArchiveException& error) {
+            // A file cut short inside its list counts as damaged too: what it
+            // held past the cut is lost unless the file is kept.
+            refusal = error.m_cause == CArchiveException::badSchema ? DirText::LatestVersionRequired
+                                                                    : DirText::NotADirectoryFile;
+        } catch (const CFileException&) {
+            throw;
+        } catch (const CException&) {
+            refusal = DirText::NotADirectoryFile;
         }
-        ReadDirectoryFileEntries(path, entries);
-        return OpenOutcome::Opened;
-    } catch (const CArchiveException& error) {
-        // A file cut short inside its list counts as damaged too: what it
-        // held past the cut is lost unless the file is kept.
-        entries.clear();
-        m_damaged.ReadFailed();
-        AfxMessageBox(LoadDirText(m_variant, error.m_cause == CArchiveException::badSchema
-                                                 ? DirText::LatestVersionRequired
-                                                 : DirText::NotADirectoryFile));
-        return OpenOutcome::Refused;
     } catch (const CFileException& error) {
         entries.clear();
         m_damaged.OpenFailed(error, path);
         return OpenOutcome::FileFailed;
-    } catch (const CException&) {
-        entries.clear();
-        m_damaged.ReadFailed();
-        AfxMessageBox(LoadDirText(m_variant, DirText::NotADirectoryFile));
-        return OpenOutcome::Refused;
     }
+    // Told once the lock is let go: no other program waits on the user.
+    entries.clear();
+    m_damaged.ReadFailed();
+    QString text = LoadDirText(m_variant, *refusal);
+    if (*refusal == DirText::NotADirectoryFile)
+        text += QStringLiteral("\n\n") + path;
+    AfxMessageBox(text);
+    return OpenOutcome::Refused;
 }
 
 QString CQorDir::HostDirectoryFilePath() const
@@ -318,20 +327,25 @@ void CQorDir::WriteDirectoryFile(const QString& path, const std::vector<EntryTex
 
 void CQorDir::SaveMerged()
 {
-    kwvd::WithFolderLock(m_currentPath, [&] {
+    QString keptAs;
+    {
+        const kwvd::FileLock lock = kwvd::FileLock::OnFolderOf(m_currentPath, kwvd::FileLock::Mode::Exclusive);
+        if (m_damagedPath != m_currentPath) {
+            m_damaged.ReadStarting();
+            m_damagedPath = m_currentPath;
+        }
         EntryList disk;
         bool readable = true;
         try {
             if (QFileInfo::exists(m_currentPath))
                 ReadDirectoryFileEntries(m_currentPath, disk);
+            // Whatever the load met, the file as it is now is sound: it is
+            // merged into, never set aside.
+            m_damaged.ReadStarting();
         } catch (const CArchiveException&) {
-            // Spoilt since the load: kept aside like a file the load could
-            // not read, and this directory's list written in its place.
+            // Spoilt since the load, or still damaged: kept aside, and this
+            // directory's list written in its place.
             readable = false;
-            if (m_damagedPath != m_currentPath) {
-                m_damaged.ReadStarting();
-                m_damagedPath = m_currentPath;
-            }
             m_damaged.ReadFailed();
         }
         // What this directory saw of the file counts only for that file.
@@ -339,22 +353,11 @@ void CQorDir::SaveMerged()
             m_savedPath == m_currentPath ? m_savedEntries : std::vector<EntryTexts>{};
         const std::vector<EntryTexts> merged =
             readable ? MergeDirectoryChanges(TextsOf(disk), before, TextsOf(m_entries)) : TextsOf(m_entries);
-
-        QString keptAs;
-        if (m_damagedPath == m_currentPath)
-            m_damaged.KeepBeforeWrite(m_currentPath, [&keptAs](const QString&, const QString& kept) { keptAs = kept; });
-        try {
-            WriteDirectoryFile(m_currentPath, merged);
-        } catch (...) {
-            // Nothing new stands in its place: the old file goes back.
-            if (!keptAs.isEmpty())
-                QFile::rename(keptAs, m_currentPath);
-            throw;
-        }
-        m_damaged.WriteSucceeded();
-        if (!keptAs.isEmpty())
-            AfxMessageBox(FormatMessageText(LoadDirText(m_variant, DirText::DamagedFileKept), m_currentPath, keptAs));
-    });
+        keptAs = m_damaged.WriteKeeping(m_currentPath, [&] { WriteDirectoryFile(m_currentPath, merged); });
+    }
+    // Told once the lock is let go: no other program waits on the user.
+    if (!keptAs.isEmpty())
+        AfxMessageBox(FormatMessageText(LoadDirText(m_variant, DirText::DamagedFileKept), m_currentPath, keptAs));
 }
 
 BOOL CQorDir::Save()

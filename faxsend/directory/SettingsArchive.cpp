@@ -5,6 +5,7 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/DamagedFileKeeper.h"
 #include "platform/framework/File.h"
+#include "platform/framework/FileLock.h"
 #include "platform/framework/Paths.h"
 #include "platform/framework/SafeFileSave.h"
 #include "platform/ui/MessageFormat.h"
@@ -12,10 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -41,39 +38,25 @@ void ReadSenderNames(CArchive& ar, std::vector<std::string>& senders)
     senders = std::move(names);
 }
 
-// Both programs write the archive, each spelling its name its own way: the
-// lock is named in lower case so that they take the same one.
-class SettingsArchiveLock
+// Both programs write the archive, each spelling its name its own way, and
+// the directory files beside it: all take the lock of their folder, so no
+// lock file is left beside the user's files.
+kwvd::FileLock LockArchiveFolder(const QString& path, kwvd::FileLock::Mode mode)
 {
-public:
-    explicit SettingsArchiveLock(const QString& path)
-    {
-        const QFileInfo info(path);
-        const QString lockPath = info.absolutePath() + u'/' + info.fileName().toLower() + QStringLiteral(".lock");
-        m_fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd < 0) {
-            const int error = errno;
-            // The folder the archive belongs in is missing: name the folder,
-            // so the user looks for it and not at permissions.
-            if (error == ENOENT || error == ENOTDIR)
-                AfxThrowFileException(CFileException::fileNotFound, error, info.absolutePath());
-            AfxThrowFileException(CFileException::OsErrorToException(error), error, path);
-        }
-        while (::flock(m_fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                const int error = errno;
-                ::close(m_fd);
-                AfxThrowFileException(CFileException::lockViolation, error, path);
-            }
-        }
-    }
-    ~SettingsArchiveLock() { ::close(m_fd); }
-    SettingsArchiveLock(const SettingsArchiveLock&) = delete;
-    SettingsArchiveLock& operator=(const SettingsArchiveLock&) = delete;
+    const QFileInfo info(path);
+    // The folder the archive belongs in is missing: name the folder, so the
+    // user looks for it and not at permissions.
+    if (!QFileInfo(info.absolutePath()).isDir())
+        AfxThrowFileException(CFileException::fileNotFound, ENOENT, info.absolutePath());
+    return kwvd::FileLock::OnFolderOf(path, mode);
+}
 
-private:
-    int m_fd = -1;
-};
+void TellKept(DirVariant variant, const QString& path, const QString& keptAs)
+{
+    if (!keptAs.isEmpty())
+        AfxMessageBox(FormatMessageText(LoadDirText(variant, DirText::SettingsFileKept), path, keptAs),
+                      MB_ICONEXCLAMATION);
+}
 
 } // namespace
 
@@ -116,84 +99,93 @@ bool LoadSettingsArchive(const QString& path, std::vector<std::string>& senders,
 {
     if (!QFileInfo::exists(path))
         return false;
-    // The lock keeps the other program from writing while a damaged file
-    // is moved aside.
-    const SettingsArchiveLock lock(path);
-    CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
-    // An empty file holds nothing yet.
-    if (file.GetLength() == 0)
-        return true;
     // Read once into copies, so that a damaged file changes nothing.
     std::vector<std::string> names;
     CQorDir scratch(dir);
-    try {
-        ReadSettingsArchive(file, names, scratch);
-    } catch (const CArchiveException&) {
-        file.Close();
-        kwvd::DamagedFileKeeper damaged;
-        damaged.ReadFailed();
-        QString keptAs;
-        damaged.KeepBeforeWrite(path, [&keptAs](const QString&, const QString& kept) { keptAs = kept; });
-        if (!keptAs.isEmpty())
-            AfxMessageBox(FormatMessageText(LoadDirText(dir.Variant(), DirText::DamagedFileKept), path, keptAs),
-                          MB_ICONEXCLAMATION);
-        return true;
+    bool damaged = false;
+    {
+        const kwvd::FileLock lock = LockArchiveFolder(path, kwvd::FileLock::Mode::Shared);
+        CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
+        // An empty file holds nothing yet.
+        if (file.GetLength() == 0)
+            return true;
+        try {
+            ReadSettingsArchive(file, names, scratch);
+            senders = names;
+            file.SeekToBegin();
+            ReadSettingsArchive(file, names, dir);
+        } catch (const CArchiveException&) {
+            damaged = true;
+        }
     }
-    senders = std::move(names);
-    file.SeekToBegin();
-    ReadSettingsArchive(file, names, dir);
+    if (!damaged)
+        return true;
+    // Kept aside under the writers' lock, if it still is what was read: the
+    // other program may have stored a sound file meanwhile.
+    QString keptAs;
+    {
+        const kwvd::FileLock lock = LockArchiveFolder(path, kwvd::FileLock::Mode::Exclusive);
+        try {
+            CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
+            CQorDir again(dir);
+            ReadSettingsArchive(file, names, again);
+        } catch (const CArchiveException&) {
+            keptAs = kwvd::DamagedFileKeeper::KeepAside(path);
+        } catch (const CFileException&) {
+        }
+    }
+    // Told once the lock is let go: no other program waits on the user.
+    TellKept(dir.Variant(), path, keptAs);
     return true;
 }
 
 std::vector<std::string> StoreSettingsArchive(const QString& path, CQorDir& dir, const std::string& newSender)
 {
-    const SettingsArchiveLock lock(path);
-    // Under the lock the other program cannot write: find its file again,
-    // whatever its spelling, and take the names it holds now.
-    const QFileInfo info(path);
-    const QString target = SettingsArchivePath(info.path(), info.fileName());
-
     std::vector<std::string> senders;
-    kwvd::DamagedFileKeeper damaged;
-    if (QFileInfo::exists(target)) {
-        try {
-            CFile file(target, CFile::modeRead | CFile::shareDenyWrite);
-            if (file.GetLength() > 0) {
-                CArchive ar(&file, CArchive::load, kSettingsArchiveBuffer);
-                ReadSenderNames(ar, senders);
-                ar.Abort();
-            }
-        } catch (const CArchiveException&) {
-            // Names that cannot be read must not be written over.
-            senders.clear();
-            damaged.ReadFailed();
-        } catch (const CFileException& error) {
-            if (!damaged.OpenFailed(error, target))
-                throw;
-            senders.clear();
-        }
-    }
-    if (!newSender.empty() && std::find(senders.begin(), senders.end(), newSender) == senders.end())
-        senders.insert(senders.begin(), newSender);
-
+    QString target;
     QString keptAs;
-    damaged.KeepBeforeWrite(target, [&keptAs](const QString&, const QString& kept) { keptAs = kept; });
-    try {
-        kwvd::SaveFileReplacing(target, [&](CFile& file) {
-            CArchive ar(&file, CArchive::store, kSettingsArchiveBuffer);
-            ar.WriteCount(static_cast<DWORD>(senders.size()));
-            for (const std::string& name : senders)
-                ar << name;
-            dir.Serialize(ar);
-            ar.Close();
+    {
+        const kwvd::FileLock lock = LockArchiveFolder(path, kwvd::FileLock::Mode::Exclusive);
+        // Under the lock the other program cannot write: find its file
+        // again, whatever its spelling, and take the names it holds now.
+        const QFileInfo info(path);
+        target = SettingsArchivePath(info.path(), info.fileName());
+
+        kwvd::DamagedFileKeeper damaged;
+        if (QFileInfo::exists(target)) {
+            try {
+                CFile file(target, CFile::modeRead | CFile::shareDenyWrite);
+                if (file.GetLength() > 0) {
+                    CArchive ar(&file, CArchive::load, kSettingsArchiveBuffer);
+                    ReadSenderNames(ar, senders);
+                    ar.Abort();
+                }
+            } catch (const CArchiveException&) {
+                // Names that cannot be read must not be written over.
+                senders.clear();
+                damaged.ReadFailed();
+            } catch (const CFileException& error) {
+                if (!damaged.OpenFailed(error, target))
+                    throw;
+                senders.clear();
+            }
+        }
+        if (!newSender.empty() && std::find(senders.begin(), senders.end(), newSender) == senders.end())
+            senders.insert(senders.begin(), newSender);
+
+        keptAs = damaged.WriteKeeping(target, [&] {
+            kwvd::SaveFileReplacing(target, [&](CFile& file) {
+                CArchive ar(&file, CArchive::store, kSettingsArchiveBuffer);
+                ar.WriteCount(static_cast<DWORD>(senders.size()));
+                for (const std::string& name : senders)
+                    ar << name;
+                dir.Serialize(ar);
+                ar.Close();
+            });
         });
-    } catch (...) {
-        if (!keptAs.isEmpty())
-            QFile::rename(keptAs, target);
-        throw;
     }
-    if (!keptAs.isEmpty())
-        AfxMessageBox(FormatMessageText(LoadDirText(dir.Variant(), DirText::DamagedFileKept), target, keptAs));
+    // Told once the lock is let go: no other program waits on the user.
+    TellKept(dir.Variant(), target, keptAs);
     return senders;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/HelpPrompt.h"
 #include "platform/ui/PromptService.h"
 #include "tests/support/CallerProcess.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <QDir>
@@ -174,6 +175,49 @@ TEST_F(GetFaxAddressTest, AnAutomatedRequestNeverWaitsForAUser)
             EXPECT_EQ(Stored(kSettings, kQFilePath), kwvd::RegistryValue::Text(u"")) << "nothing written";
         }
     }
+}
+
+// The user of an interactive call reads the box about a damaged settings
+// file while an automated call of another program works in the same folder:
+// the box is shown with no lock of the folder's files held, so the automated
+// call ends in its own time instead of waiting for that user's OK.
+TEST_F(GetFaxAddressTest, AnAutomatedCallEndsWhileAnotherProgramShowsItsDamagedFileBox)
+{
+    SeedFiles({{"SMITH", "Smith & Co", "020 7946 0000", "Accounts"}}, {"Sales Office"});
+    const QString archive = FilePath(QStringLiteral("Darvel.dat"));
+    {
+        // Two sender names announced, the second cut short.
+        QFile damaged(archive);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray::fromHex("0200")
+                      + QByteArray("\x05"
+                                   "ALICE"
+                                   "\x05"
+                                   "BO",
+                                   9));
+    }
+
+    CallerRun automated;
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do(
+                       [&](QWidget*) {
+                           PrepareAutomation();
+                           automated = RunCaller(DARVEL_SEND_CALL_PROGRAM, {QString::fromLatin1(kKey)}, "offscreen");
+                           // The interactive call goes on as it began.
+                           Registry().WriteNumber(kAutomation, kActive, 0);
+                       },
+                       QStringLiteral("run the automated call"))
+                       .ThenButton(QStringLiteral("OK")));
+    CFaxAddressDlg& interactive = Open();
+    dialogs.Settle();
+
+    EXPECT_FALSE(interactive.IsAutomation());
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].text,
+              QStringLiteral("The settings file %1 could not be read. It was kept as %1.damaged.").arg(archive));
+    ASSERT_TRUE(automated.finished) << "the automated call waited for the other program's user";
+    EXPECT_EQ(automated.exitCode, 0) << automated.errors.toStdString();
+    EXPECT_EQ(automated.output, "result=1\n") << automated.errors.toStdString();
 }
 
 // A caller with a Qt application of its own keeps its process state too.

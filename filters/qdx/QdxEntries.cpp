@@ -6,7 +6,7 @@
 
 #include "platform/ui/PromptService.h"
 
-#include <dlfcn.h>
+#include "platform/framework/LibrarySymbol.h"
 
 #include <QString>
 
@@ -50,8 +50,9 @@ const char* PTXDLget_ext(FilterInfo* info)
 {
     if (info) {
         info->capabilities = kQdxFilterCapabilities;
-        g_lookup =
-            info->coreModule ? reinterpret_cast<ImgXOptBlkGetFn>(dlsym(info->coreModule, "ImgXOptBlkGet")) : nullptr;
+        g_lookup = nullptr;
+        if (info->coreModule)
+            kwvd::BindSymbol(info->coreModule, "ImgXOptBlkGet", &g_lookup);
     }
     return "QDX;Qorvane qdx (*.qdx)";
 }

@@ -4,6 +4,9 @@
 #include "platform/clientaccess/ResultCodes.h"
 
 #include "platform/framework/Cp1252.h"
+#include "platform/framework/Exceptions.h"
+#include "platform/framework/SafeFileSave.h"
+#include "platform/framework/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,45 +115,16 @@ QString EntryPath(const QString& folder, quint64 number)
 // leftovers (a queue thousands deep would be listed on every write).
 bool ReplaceQueueFile(const QString& path, const QByteArray& bytes, bool force, QString* error)
 {
-    const QString temporary = path + QStringLiteral(".new");
-    const QByteArray temporaryName = QFile::encodeName(temporary);
-    const auto fail = [&](const QString& what) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, what);
-        ::unlink(temporaryName.constData());
+    // Every writer holds the store's lock: the temporary's name is fixed.
+    LockedReplace how;
+    how.durability = force ? SaveDurability::Forced : SaveDurability::NotForced;
+    how.temporarySuffix = QStringLiteral(".new");
+    try {
+        ReplaceFileUnderLock(path, bytes, how);
+    } catch (const CFileException& failure) {
+        *error = QStringLiteral("cannot write %1: %2")
+                     .arg(path, QString::fromLocal8Bit(std::strerror(static_cast<int>(failure.m_lOsError))));
         return false;
-    };
-    const int fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    for (qsizetype written = 0; written < bytes.size();) {
-        const ssize_t count = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            const int osError = count < 0 ? errno : ENOSPC;
-            ::close(fd);
-            return fail(QString::fromLocal8Bit(std::strerror(osError)));
-        }
-        written += count;
-    }
-    const bool synced = !force || ::fsync(fd) == 0;
-    const int syncError = errno;
-    if (::close(fd) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    if (!synced)
-        return fail(QString::fromLocal8Bit(std::strerror(syncError)));
-    if (::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    if (force) {
-        const int folder =
-            ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0 || ::fsync(folder) != 0) {
-            *error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-            if (folder >= 0)
-                ::close(folder);
-            return false;
-        }
-        ::close(folder);
     }
     return true;
 }
@@ -269,20 +243,14 @@ class FolderWatch
 public:
     explicit FolderWatch(const QString& folder)
     {
-        m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (m_fd < 0)
+        m_watch.Reset(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+        if (!m_watch.IsOpen())
             return;
         const QByteArray path = QFile::encodeName(folder);
-        if (::inotify_add_watch(m_fd, path.constData(), IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF)
-            < 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~FolderWatch()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        if (::inotify_add_watch(m_watch.Get(), path.constData(),
+                                IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF)
+            < 0)
+            m_watch.Reset();
     }
     FolderWatch(const FolderWatch&) = delete;
     FolderWatch& operator=(const FolderWatch&) = delete;
@@ -292,14 +260,14 @@ public:
     void Wait(std::chrono::milliseconds limit)
     {
         constexpr std::chrono::milliseconds kFallbackInterval{50};
-        if (m_fd < 0) {
+        if (!m_watch.IsOpen()) {
             ::usleep(static_cast<useconds_t>(std::min(limit, kFallbackInterval).count() * 1000));
             return;
         }
         const auto deadline = std::chrono::steady_clock::now() + limit;
         for (;;) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            pollfd watched{m_fd, POLLIN, 0};
+            pollfd watched{m_watch.Get(), POLLIN, 0};
             if (left.count() <= 0
                 || ::poll(&watched, 1, static_cast<int>(std::min<long long>(left.count(), 1 << 30))) <= 0)
                 return;
@@ -314,7 +282,7 @@ private:
     {
         bool more = false;
         alignas(inotify_event) char events[4096];
-        for (ssize_t got; (got = ::read(m_fd, events, sizeof events)) > 0;) {
+        for (ssize_t got; (got = ::read(m_watch.Get(), events, sizeof events)) > 0;) {
             for (ssize_t at = 0; at < got;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(events + at);
                 const QByteArray name(event->len ? event->name : "");
@@ -326,7 +294,7 @@ private:
         return more;
     }
 
-    int m_fd = -1;
+    UniqueFd m_watch;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/clientaccess/HostStore.h"
 
 #include "platform/framework/Cp1252.h"
+#include "platform/framework/UniqueFd.h"
 
 #include <QFile>
 
@@ -36,7 +37,7 @@ constexpr std::int64_t kQuietNanoseconds = 2'000'000;
 struct FaultCache
 {
     std::mutex mutex;
-    int fd = -1;
+    UniqueFd fd;
     struct stat status
     {};
     QStringList operations;
@@ -109,28 +110,18 @@ bool Load(FaultCache& cache)
     // One stat answers the usual case, a store unchanged since the last call.
     if (::stat(path.constData(), &status) != 0)
         return false;
-    if (cache.fd >= 0 && SameFile(cache.status, status))
+    if (cache.fd.IsOpen() && SameFile(cache.status, status))
         return true;
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    UniqueFd fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen() || ::fstat(fd.Get(), &status) != 0)
         return false;
-    if (::fstat(fd, &status) != 0) {
-        ::close(fd);
-        return false;
-    }
-    if (cache.fd >= 0 && SameFile(cache.status, status)) {
-        ::close(fd);
+    if (cache.fd.IsOpen() && SameFile(cache.status, status))
         return true;
-    }
     QString error;
-    const std::optional<StoreState> state = ParseStoreText(ReadAll(fd), &error);
-    if (!state) {
-        ::close(fd);
+    const std::optional<StoreState> state = ParseStoreText(ReadAll(fd.Get()), &error);
+    if (!state)
         return false;
-    }
-    if (cache.fd >= 0)
-        ::close(cache.fd);
-    cache.fd = fd;
+    cache.fd = std::move(fd);
     cache.status = status;
     cache.operations.clear();
     for (const HostFault& fault : state->faults)

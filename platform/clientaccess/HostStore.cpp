@@ -1,6 +1,7 @@
 #include "platform/clientaccess/HostStore.h"
 
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/FileLock.h"
 #include "platform/framework/SafeFileSave.h"
 
 #include <QDir>
@@ -9,10 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -117,34 +114,18 @@ class StoreLock
 public:
     explicit StoreLock(const QString& root)
     {
-        const QByteArray path = QFile::encodeName(root + u'/' + kLockFile);
-        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd < 0) {
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-            return;
-        }
-        while (::flock(m_fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                m_error = QString::fromLocal8Bit(std::strerror(errno));
-                ::close(m_fd);
-                m_fd = -1;
-                return;
-            }
+        try {
+            m_lock = FileLock::OnLockFile(root + u'/' + kLockFile, FileLock::Mode::Exclusive);
+        } catch (const CFileException& error) {
+            m_error = QString::fromLocal8Bit(std::strerror(static_cast<int>(error.m_lOsError)));
         }
     }
-    ~StoreLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd); // closing releases the lock
-    }
-    StoreLock(const StoreLock&) = delete;
-    StoreLock& operator=(const StoreLock&) = delete;
 
-    bool Held() const { return m_fd >= 0; }
+    bool Held() const { return m_lock.IsHeld(); }
     const QString& Error() const { return m_error; }
 
 private:
-    int m_fd = -1;
+    FileLock m_lock;
     QString m_error;
 };
 

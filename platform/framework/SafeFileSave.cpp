@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,12 +38,10 @@ QString createFileBeside(int attempts, const std::function<QString(int)>& candid
 {
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const QString path = candidate(attempt);
-        const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
+        UniqueFd fd(::open(nativePath(path).constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.IsOpen()) {
             if (opened)
-                *opened = fd;
-            else
-                ::close(fd);
+                *opened = fd.Release();
             return path;
         }
         const int osError = errno;
@@ -69,6 +66,33 @@ bool isTemporaryOf(const QString& entry, const QString& fileName)
     return true;
 }
 
+// A temporary file is marked as in use by an open-file-description lock,
+// not by flock: once renamed over the target, the file must carry no lock
+// a reader of the target would meet (a reader's shared flock would be
+// refused by it). The two kinds of lock do not see each other.
+bool lockTemporary(int fd)
+{
+    struct flock lock
+    {};
+    lock.l_type = F_RDLCK; // the file is open for reading only
+    lock.l_whence = SEEK_SET;
+    int rc;
+    do {
+        rc = ::fcntl(fd, F_OFD_SETLKW, &lock);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+// Whether a save holds the temporary file's lock.
+bool temporaryInUse(int fd)
+{
+    struct flock lock
+    {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+}
+
 bool sameFile(int fd, const QString& path)
 {
     struct stat opened
@@ -90,18 +114,15 @@ void removeAbandonedTemporaries(const QString& target)
         if (!isTemporaryOf(entry, info.fileName()))
             continue;
         const QString path = folder.filePath(entry);
-        const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path))
+        const UniqueFd fd(::open(nativePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (fd.IsOpen() && !temporaryInUse(fd.Get()) && sameFile(fd.Get(), path))
             ::unlink(nativePath(path).constData());
-        ::close(fd);
     }
 }
 
 // The temporary file of a save, hidden beside the target, created locked.
 // Returns the descriptor holding the lock.
-int createTemporaryBeside(const QString& target, const QString& shownPath, QString* temporary)
+UniqueFd createTemporaryBeside(const QString& target, const QString& shownPath, QString* temporary)
 {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
@@ -112,16 +133,16 @@ int createTemporaryBeside(const QString& target, const QString& shownPath, QStri
                + QString::number(QRandomGenerator::global()->generate(), 36) + QLatin1String(".tmp");
     };
     for (int attempt = 0; attempt < 100; ++attempt) {
-        int fd = -1;
-        const QString path = createFileBeside(100, candidate, shownPath, &fd);
+        int opened = -1;
+        const QString path = createFileBeside(100, candidate, shownPath, &opened);
+        UniqueFd fd(opened);
         // Another save's clean-up may have removed the file between its
         // creation and the lock: then it is no longer ours. A file system
         // without locks leaves the file unlocked.
-        if (::flock(fd, LOCK_EX) != 0 || sameFile(fd, path)) {
+        if (!lockTemporary(fd.Get()) || sameFile(fd.Get(), path)) {
             *temporary = path;
             return fd;
         }
-        ::close(fd);
     }
     AfxThrowFileException(CFileException::accessDenied, EEXIST, shownPath);
 }
@@ -129,14 +150,15 @@ int createTemporaryBeside(const QString& target, const QString& shownPath, QStri
 // Makes the rename itself survive a power cut: the folder's entry is on disk.
 void syncFolderOf(const QString& target, const QString& shownPath)
 {
-    const int fd = ::open(nativePath(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    const UniqueFd fd(
+        ::open(nativePath(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.IsOpen())
         return;
-    const int rc = ::fsync(fd);
+    if (::fsync(fd.Get()) == 0)
+        return;
     const int osError = errno;
-    ::close(fd);
     // Some file systems have no folder to force out.
-    if (rc != 0 && osError != EINVAL && osError != EROFS)
+    if (osError != EINVAL && osError != EROFS)
         AfxThrowFileException(CFileException::OsErrorToException(osError), osError, shownPath);
 }
 
@@ -225,9 +247,7 @@ void ReplacingFile::dropTemporary()
 
 void ReplacingFile::releaseTemporaryLock()
 {
-    if (m_temporaryLock >= 0)
-        ::close(m_temporaryLock);
-    m_temporaryLock = -1;
+    m_temporaryLock.Reset();
 }
 
 void ReplacingFile::Commit(SaveDurability durability)
@@ -263,6 +283,45 @@ void SaveFileReplacing(const QString& path, const std::function<void(CFile&)>& w
     ReplacingFile out(path);
     write(out.File());
     out.Commit(durability);
+}
+
+UniqueFd ReplaceFileUnderLock(const QString& path, const QByteArray& bytes, const LockedReplace& how)
+{
+    const QByteArray target = nativePath(path);
+    const QByteArray temporary = nativePath(path + how.temporarySuffix);
+    const auto fail = [&](int osError) {
+        ::unlink(temporary.constData());
+        AfxThrowFileException(CFileException::OsErrorToException(osError), osError, path);
+    };
+    UniqueFd fd(::open(temporary.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd.IsOpen())
+        AfxThrowFileException(CFileException::OsErrorToException(errno), errno, path);
+    // The replacement keeps the access rights the user gave the old file.
+    struct stat old
+    {};
+    if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd.Get(), old.st_mode & 07777);
+    for (qsizetype written = 0; written < bytes.size();) {
+        const ssize_t count =
+            ::write(fd.Get(), bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            fail(count < 0 ? errno : ENOSPC);
+        written += count;
+    }
+    if (how.durability != SaveDurability::NotForced && ::fsync(fd.Get()) != 0)
+        fail(errno);
+    const QString shownName = QFileInfo(path).fileName();
+    if (how.beforeRename)
+        CrashPoint(how.beforeRename, shownName);
+    if (::rename(temporary.constData(), target.constData()) != 0)
+        fail(errno);
+    if (how.afterRename)
+        CrashPoint(how.afterRename, shownName);
+    if (how.durability == SaveDurability::Forced)
+        syncFolderOf(path, path);
+    return fd;
 }
 
 } // namespace kwvd

@@ -17,7 +17,9 @@
 // Every CFileException that leaves here names the file as the caller named
 // it, never the temporary file the user has not heard of.
 
+#include "platform/framework/CrashPoint.h"
 #include "platform/framework/File.h"
+#include "platform/framework/UniqueFd.h"
 
 #include <QString>
 
@@ -34,6 +36,9 @@ enum class SaveDurability {
     // whole, but may undo the rename. For a copy of what is kept elsewhere
     // (a cache), where the folder's second trip to the disk buys nothing.
     FileOnly,
+    // Nothing waits for the disk: a crash may leave the old file or none of
+    // the new bytes, never a file half written.
+    NotForced,
 };
 
 // Creates a new, empty file in the folder of target under a short name the
@@ -77,7 +82,7 @@ private:
     QString m_path;           // as the caller named it, made absolute
     QString m_target;         // the file replaced: a link's destination
     QString m_temporary;      // empty when a device is written in place
-    int m_temporaryLock = -1; // holds the temporary file's lock
+    UniqueFd m_temporaryLock; // holds the temporary file's lock
     CFile m_file;
     bool m_done = false;
 };
@@ -88,5 +93,26 @@ private:
 // the temporary file and passes on.
 void SaveFileReplacing(const QString& path, const std::function<void(CFile&)>& write,
                        SaveDurability durability = SaveDurability::Forced);
+
+// The replacement of a file of a store whose every writer holds the
+// store's own lock (a FileLock) while it writes: the temporary file has a
+// fixed name beside the target (what a killed write left is written over)
+// and needs no lock of its own.
+struct LockedReplace
+{
+    SaveDurability durability = SaveDurability::Forced;
+    QString temporarySuffix = QStringLiteral(".tmp");
+    // Passed with the file's name just before and just after the rename;
+    // none when null.
+    const char* beforeRename = crash_points::kSaveBeforeRename;
+    const char* afterRename = crash_points::kSaveAfterRename;
+};
+
+// Writes bytes to path's temporary file, forces it to disk as how says,
+// keeps the access rights of the old file and renames it over path. Returns
+// the new file, open for reading and writing. Throws the CFileException,
+// naming path, of a write that failed: the old file is then as it was and
+// the temporary file gone.
+UniqueFd ReplaceFileUnderLock(const QString& path, const QByteArray& bytes, const LockedReplace& how = {});
 
 } // namespace kwvd

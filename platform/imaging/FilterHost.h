@@ -4,6 +4,7 @@
 // folder named by KWVD_LIBRARY_PATH, and keeps them until shutdown.
 
 #include "filters/common/FilterEntries.h"
+#include "platform/framework/LibraryHandle.h"
 
 #include <map>
 #include <mutex>
@@ -11,7 +12,7 @@
 
 struct ExportFilter
 {
-    void* module = nullptr;
+    kwvd::LibraryHandle module;
     std::string extension;   // from PTXDLget_ext, before the semicolon
     std::string description; // after it
     FilterInfo info{};
@@ -22,7 +23,7 @@ struct ExportFilter
 
 struct ImportFilter
 {
-    void* module = nullptr;
+    kwvd::LibraryHandle module;
     PTDLverify_img_fn verify = nullptr;
     PTDLinit_image_fn initImage = nullptr;
     PTDLclose_image_fn closeImage = nullptr;
@@ -46,7 +47,7 @@ public:
     int LastFilterError() const { return m_lastFilterError; }
 
 private:
-    void* Load(const std::string& fileName);
+    kwvd::LibraryHandle Load(const std::string& fileName);
     static void ReportError(const void* filterModule, int code, const char* filterName, const char* context);
 
     std::mutex m_mutex;

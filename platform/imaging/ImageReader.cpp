@@ -1,5 +1,6 @@
 #include "platform/imaging/ImageReader.h"
 
+#include "platform/framework/UniqueFd.h"
 #include "platform/imaging/CoreFileIo.h"
 #include "platform/imaging/CoreProgress.h"
 #include "platform/imaging/FilterHost.h"
@@ -54,21 +55,20 @@ bool LengthsAreSound(const std::string& path, ImageFileFormat format)
         return false;
     // Read straight into a block that is not filled first: the file is
     // read whole on every open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const kwvd::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen())
         return false;
     const auto length = static_cast<std::size_t>(size);
     const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(length);
     std::size_t got = 0;
     while (got < length) {
-        const ssize_t read = ::read(fd, bytes.get() + got, length - got);
+        const ssize_t read = ::read(fd.Get(), bytes.get() + got, length - got);
         if (read < 0 && errno == EINTR)
             continue;
         if (read <= 0)
             break;
         got += static_cast<std::size_t>(read);
     }
-    ::close(fd);
     return kwvd::imaging::CheckImageFile(format, bytes.get(), got).empty();
 }
 

@@ -2,9 +2,7 @@
 
 #include <QtGlobal>
 
-#include "platform/framework/LibrarySymbol.h"
-
-#include <dlfcn.h>
+#include "platform/framework/LibraryHandle.h"
 
 #include <cstdlib>
 
@@ -28,17 +26,16 @@ Loaded Load()
     const char* configured = std::getenv("KWVD_TIFF_LIBRARY");
     const std::string name = configured != nullptr && *configured != '\0' ? configured : KWVD_TIFF_SONAME;
     Loaded loaded;
-    void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* reason = dlerror();
-        loaded.failure = "TIFF files cannot be read or written: " + name + " cannot be loaded ("
-                         + (reason != nullptr ? reason : "no reason given") + ")";
+    std::string reason;
+    LibraryHandle library = LibraryHandle::Open(name, &reason);
+    if (!library.IsOpen()) {
+        loaded.failure = "TIFF files cannot be read or written: " + name + " cannot be loaded (" + reason + ")";
         return loaded;
     }
     TiffLibrary& api = loaded.api;
     std::string missing;
-    const auto Bind = [&missing](void* from, const char* symbol, auto* entry) {
-        if (!BindSymbol(from, symbol, entry))
+    const auto Bind = [&missing](const LibraryHandle& from, const char* symbol, auto* entry) {
+        if (!from.Bind(symbol, entry))
             missing = symbol;
         return missing.empty();
     };
@@ -58,7 +55,6 @@ Loaded Load()
         && Bind(library, "TIFFRawStripSize", &api.TIFFRawStripSize)
         && Bind(library, "TIFFReadRawStrip", &api.TIFFReadRawStrip);
     if (!loaded.whole) {
-        dlclose(library);
         loaded.failure = "TIFF files cannot be read or written: " + name + " has no " + missing;
         return loaded;
     }
@@ -66,6 +62,8 @@ Loaded Load()
     // print its own account on stderr.
     api.TIFFSetWarningHandler(nullptr);
     api.TIFFSetErrorHandler(nullptr);
+    // Bound for the life of the process.
+    library.Release();
     return loaded;
 }
 

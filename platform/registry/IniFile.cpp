@@ -1,6 +1,7 @@
 #include "platform/registry/IniFile.h"
 
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/FileLock.h"
 #include "platform/framework/SafeFileSave.h"
 #include "platform/registry/RegistryStore.h"
 
@@ -9,10 +10,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <optional>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace kwvd {
 
@@ -253,17 +251,14 @@ bool WriteWinIniValue(const QByteArray& section, const QByteArray& key, const QB
         return false;
     // Read, change and replace under one lock, so two programs writing at
     // once keep each other's values.
-    const QByteArray lockPath = QFile::encodeName(path + QStringLiteral(".lock"));
-    const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (lock >= 0) {
-        while (::flock(lock, LOCK_EX) != 0 && errno == EINTR) {
-        }
+    // Never without the lock: another program's values would be lost.
+    try {
+        const FileLock lock = FileLock::OnLockFile(path + QStringLiteral(".lock"), FileLock::Mode::Exclusive);
+        IniFile ini;
+        return ini.Load(path) && ini.SetValue(section, key, value) && ini.Save(path);
+    } catch (const CFileException&) {
+        return false;
     }
-    IniFile ini;
-    const bool written = ini.Load(path) && ini.SetValue(section, key, value) && ini.Save(path);
-    if (lock >= 0)
-        ::close(lock);
-    return written;
 }
 
 } // namespace kwvd

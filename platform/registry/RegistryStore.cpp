@@ -2,6 +2,9 @@
 
 #include "platform/framework/CrashPoint.h"
 #include "platform/framework/DamagedFileKeeper.h"
+#include "platform/framework/Exceptions.h"
+#include "platform/framework/FileLock.h"
+#include "platform/framework/SafeFileSave.h"
 #include "platform/framework/UniqueFd.h"
 #include "platform/registry/RegistryFormat.h"
 #include "platform/registry/RegistryNode.h"
@@ -20,9 +23,9 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,21 +156,6 @@ bool ReadAll(int fd, std::string& text)
     }
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
 void LoadRoot(RootState& state, const QString& path)
 {
     state = RootState();
@@ -221,34 +209,20 @@ void LoadRoot(RootState& state, const QString& path)
 }
 
 // Writes the text beside the file and renames it over, so that a reader sees
-// the old file or the new one, never part of either. Returns the new file,
-// still open, or nothing when the old file is left as it was.
-UniqueFd ReplaceFile(const QString& path, const std::string& text, const struct stat* old)
+// the old file or the new one, never part of either; the folder is forced to
+// disk after the rename, so a power cut cannot undo a change. Returns the
+// new file, still open, or nothing when the old file is left as it was.
+UniqueFd ReplaceFile(const QString& path, const std::string& text)
 {
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray temp = QFile::encodeName(path + QStringLiteral(".tmp"));
-
-    UniqueFd fd(::open(temp.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!fd.IsOpen()) {
-        Warn(QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(temp), OsError(errno)));
+    LockedReplace how;
+    how.beforeRename = crash_points::kRegistryBeforeRename;
+    how.afterRename = nullptr;
+    try {
+        return ReplaceFileUnderLock(path, QByteArray::fromStdString(text), how);
+    } catch (const CFileException& error) {
+        Warn(QStringLiteral("cannot write %1: %2").arg(path, OsError(static_cast<int>(error.m_lOsError))));
         return {};
     }
-    struct stat status
-    {};
-    bool ok = ::fstat(fd.Get(), &status) == 0;
-    if (ok && old && S_ISREG(status.st_mode) && ::fchmod(fd.Get(), old->st_mode & 07777) != 0)
-        Warn(QStringLiteral("cannot keep the permissions of %1: %2").arg(path, OsError(errno)));
-    ok = ok && WriteAll(fd.Get(), text) && ::fsync(fd.Get()) == 0;
-    if (ok)
-        CrashPoint(crash_points::kRegistryBeforeRename, QFileInfo(path).fileName());
-    ok = ok && ::rename(temp.constData(), target.constData()) == 0;
-    if (!ok) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        Warn(QStringLiteral("cannot write %1: %2").arg(path, OsError(error)));
-        return {};
-    }
-    return fd;
 }
 
 // The names of parent\subKey, or false when subKey is not a usable path.
@@ -321,17 +295,12 @@ struct RegistryStore::Impl
             return RegistryStatus::IoError;
         }
 
-        const QByteArray lockPath = QFile::encodeName(path + QStringLiteral(".lock"));
-        UniqueFd lock(::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
-        if (!lock.IsOpen()) {
-            Warn(QStringLiteral("cannot open %1: %2").arg(QFile::decodeName(lockPath), OsError(errno)));
+        std::optional<FileLock> lock;
+        try {
+            lock = FileLock::OnLockFile(path + QStringLiteral(".lock"), FileLock::Mode::Exclusive);
+        } catch (const CFileException& error) {
+            Warn(QStringLiteral("cannot lock %1: %2").arg(path, OsError(static_cast<int>(error.m_lOsError))));
             return RegistryStatus::IoError;
-        }
-        while (::flock(lock.Get(), LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                Warn(QStringLiteral("cannot lock %1: %2").arg(QFile::decodeName(lockPath), OsError(errno)));
-                return RegistryStatus::IoError;
-            }
         }
 
         // Always from the disk: another process may have written since our
@@ -353,14 +322,12 @@ struct RegistryStore::Impl
         DamagedFileKeeper damaged;
         if (!fresh.droppedLines.empty())
             damaged.ReadFailed();
-        QString keptAs;
-        damaged.KeepBeforeWrite(path, [&](const QString&, const QString& kept) { keptAs = kept; });
+        const QString keptAs = damaged.KeepBeforeWrite(path);
 
-        UniqueFd written = ReplaceFile(path, FormatRegistryText(fresh.tree), fresh.present ? &fresh.status : nullptr);
+        UniqueFd written = ReplaceFile(path, FormatRegistryText(fresh.tree));
         if (!written.IsOpen()) {
             // Nothing new stands in its place: the old file goes back.
-            if (!keptAs.isEmpty())
-                QFile::rename(keptAs, path);
+            damaged.WriteFailed();
             // The tree holds the change that did not reach the disk.
             state = RootState();
             return RegistryStatus::IoError;

@@ -2,15 +2,13 @@
 
 #include "platform/spooler/StoreSession.h"
 
+#include "platform/framework/DamagedFileKeeper.h"
+#include "platform/framework/Exceptions.h"
 #include "platform/framework/SafeFileSave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -347,6 +345,31 @@ bool SetFailOnce(const char* call, unsigned code)
     return session.Save(RecordKind::Fault, *faults) == 0;
 }
 
+namespace {
+
+// A drivers file cut exactly at the end of a record reads as whole. Every
+// printer's driver is installed (a driver in use is never deleted), so a
+// printer naming a driver the file lacks shows the cut. Empty when none
+// does, or the printers file cannot tell.
+QString DriverNamedButMissing(const std::vector<Record>& drivers)
+{
+    QFile file(SpoolerRoot() + u'/' + QLatin1StringView(FileName(RecordKind::Printer)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const auto printers = ParseRecords(file.readAll(), RecordKind::Printer, nullptr);
+    if (!printers)
+        return {};
+    for (const Record& printer : *printers) {
+        const std::string driver = printer.Value("driver");
+        if (std::none_of(drivers.begin(), drivers.end(), [&](const Record& r) { return SameName(r.name, driver); }))
+            return QStringLiteral("its end: printer \"%1\" names driver \"%2\", which it lacks")
+                .arg(QString::fromStdString(printer.name), QString::fromStdString(driver));
+    }
+    return {};
+}
+
+} // namespace
+
 StoreSession::StoreSession()
 {
     const QString root = SpoolerRoot();
@@ -355,17 +378,11 @@ StoreSession::StoreSession()
         m_status = kErrorWriteFault;
         return;
     }
-    m_lock = ::open(QFile::encodeName(root + QStringLiteral("/spooler.lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
-                    0644);
-    if (m_lock < 0) {
+    try {
+        m_lock = FileLock::OnLockFile(root + QStringLiteral("/spooler.lock"), FileLock::Mode::Exclusive);
+    } catch (const CFileException&) {
         m_status = kErrorWriteFault;
         return;
-    }
-    while (::flock(m_lock, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            m_status = kErrorWriteFault;
-            return;
-        }
     }
     if (QDir(drivers).exists())
         return;
@@ -381,12 +398,6 @@ StoreSession::StoreSession()
             return;
         }
     }
-}
-
-StoreSession::~StoreSession()
-{
-    if (m_lock >= 0)
-        ::close(m_lock); // releases the lock
 }
 
 unsigned StoreSession::TakeFault(const char* call)
@@ -424,16 +435,16 @@ std::optional<std::vector<Record>> StoreSession::Load(RecordKind kind, unsigned*
     }
     QString why;
     auto records = ParseRecords(bytes, kind, &why);
-    if (records)
+    if (records && kind == RecordKind::Driver)
+        why = DriverNamedButMissing(*records);
+    if (records && why.isEmpty())
         return records;
     const QString path = file.fileName();
     file.close();
     // Failures set for tests must not stop every call: the file is kept
     // aside for a look and no failure is set.
     if (kind == RecordKind::Fault) {
-        const QString kept = path + QStringLiteral(".damaged");
-        QFile::remove(kept);
-        QFile::rename(path, kept);
+        const QString kept = DamagedFileKeeper::KeepAside(path);
         qWarning("Spooler: %s is damaged at %s; it was kept as %s and no failure is set", qPrintable(path),
                  qPrintable(why), qPrintable(kept));
         return std::vector<Record>{};

@@ -3,6 +3,7 @@
 // it is made until it goes, so that a call reads, changes and writes a file
 // while no other process does. Each file is read afresh and replaced whole.
 
+#include "platform/framework/FileLock.h"
 #include "platform/spooler/SpoolerStore.h"
 
 #include <optional>
@@ -14,7 +15,6 @@ class StoreSession
 {
 public:
     StoreSession();
-    ~StoreSession();
     StoreSession(const StoreSession&) = delete;
     StoreSession& operator=(const StoreSession&) = delete;
 
@@ -33,7 +33,7 @@ public:
     unsigned Save(RecordKind kind, const std::vector<Record>& records);
 
 private:
-    int m_lock = -1;
+    FileLock m_lock;
     unsigned m_status = 0;
 };
 

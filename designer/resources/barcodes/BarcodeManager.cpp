@@ -29,6 +29,8 @@ struct MasterBarcodes
     std::unique_ptr<CObList> list; // owns CBarcode
     int liveManagers = 0;
     kwvd::MasterListBaseline baseline; // the list as read, for the merge at save
+    // A file the last load could not read is kept aside by the next save.
+    kwvd::DamagedFileKeeper damaged;
 };
 
 // What a user of the definition sees: the compared fields and the module
@@ -374,21 +376,18 @@ void CBarcodeManager::LoadMasterBarcodeFile()
     const QString path = MasterBarcodeFilePath();
     if (path.isEmpty())
         return;
-    CFile file;
-    CFileException openError;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &openError)) {
-        // A first start has no file yet; one that is there but cannot be
-        // read is the user's to hear of.
-        if (QFileInfo::exists(path))
-            ReportWithDebug(openError, IDS_MASTER_BARCODE_READ_ERROR, path);
-        return;
-    }
-    try {
-        CArchive ar(&file, CArchive::load);
-        ReadBarcodeList(ar, *master.list);
-        ar.Close();
-    } catch (const CException& error) {
-        ReportWithDebug(error, IDS_MASTER_BARCODE_READ_ERROR, path);
+    master.damaged.ReadStarting();
+    // A first start has no file yet; one that is there but cannot be read
+    // is the user's to hear of, once the file's lock is let go.
+    const kwvd::MasterFileRead read =
+        kwvd::ReadMasterFile(path, master.damaged, [&](CArchive& ar) { ReadBarcodeList(ar, *master.list); });
+    if (read.failed) {
+        try {
+            std::rethrow_exception(read.failed);
+        } catch (const CException& error) {
+            ReportWithDebug(error, IDS_MASTER_BARCODE_READ_ERROR, path);
+        }
+        master.damaged.ReadFailureShown();
     }
     master.baseline.Record(*master.list, BarcodeKey);
 }
@@ -401,10 +400,9 @@ void CBarcodeManager::SaveMasterBarcodeFile()
     const QString path = MasterBarcodeFilePath();
     if (!path.isEmpty()) {
         try {
-            kwvd::WithMasterFileLock(path, [&] {
+            const QString kept = kwvd::SaveMasterFile(path, master.damaged, ReadBarcodeList, [&](const CObList* disk) {
                 // Other designers' additions since the load stay.
-                const kwvd::OwnedObList disk = kwvd::ReadListFileForMerge(path, ReadBarcodeList);
-                const std::vector<const CObject*> merged = master.baseline.Merge(*master.list, disk.get(), BarcodeKey);
+                const std::vector<const CObject*> merged = master.baseline.Merge(*master.list, disk, BarcodeKey);
                 kwvd::SaveFileReplacing(path, [&](CFile& file) {
                     CArchive ar(&file, CArchive::store);
                     ar.WriteCount(static_cast<DWORD>(merged.size()));
@@ -413,6 +411,8 @@ void CBarcodeManager::SaveMasterBarcodeFile()
                     ar.Close();
                 });
             });
+            if (!kept.isEmpty())
+                AfxMessageBox(FormatResMessage(IDS_MASTER_BARCODE_FILE_KEPT, path, kept), MB_OK | MB_ICONEXCLAMATION);
         } catch (const CException& error) {
             ReportWithDebug(error, IDS_MASTER_BARCODE_SAVE_ERROR, path);
         }

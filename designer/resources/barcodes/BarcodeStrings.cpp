@@ -17,6 +17,8 @@ void RegisterBarcodeStrings()
          "system.  Do you want to continue ?"},
         {IDS_MASTER_BARCODE_READ_ERROR, "Error reading master barcode file: %1"},
         {IDS_MASTER_BARCODE_SAVE_ERROR, "Error saving master master barcode file: %1"},
+        {IDS_MASTER_BARCODE_FILE_KEPT,
+         "The barcode file %1 could not be read. It was kept as %2 and a new one was started."},
     };
     StringTable::Add(entries);
 }

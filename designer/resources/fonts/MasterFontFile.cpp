@@ -245,27 +245,25 @@ void CFontManager::LoadMasterFontFile()
         return;
     }
 
-    CFile file;
-    CFileException openError;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &openError)) {
-        // A first start has no file yet: the list starts empty and the file
-        // is made on save. One that is there but cannot be read is reported.
-        if (lists.damaged.OpenFailed(openError, path)) {
-            ReportError(openError);
-            lists.damaged.ReadFailureShown();
-        }
-        return;
-    }
-    try {
-        CArchive ar(&file, CArchive::load);
+    // A first start has no file yet: the list starts empty and the file is
+    // made on save. One that is there but cannot be read is reported once
+    // the file's lock is let go.
+    const kwvd::MasterFileRead read = kwvd::ReadMasterFile(path, lists.damaged, [&](CArchive& ar) {
         ReadList<CAS400Font>(ar, *lists.fonts);
         ReadList<CAS400FontLib>(ar, *lists.libraries);
-        ar.Close();
-    } catch (const CException& error) {
-        lists.damaged.ReadFailed();
+    });
+    if (!read.failed)
+        return;
+    try {
+        std::rethrow_exception(read.failed);
+    } catch (const CArchiveException& error) {
         ReportWithDebug(error, IDS_MASTER_FONT_READ_ERROR, path);
-        lists.damaged.ReadFailureShown();
+    } catch (const CFileException& error) {
+        ReportError(error);
+    } catch (const CException& error) {
+        ReportWithDebug(error, IDS_MASTER_FONT_READ_ERROR, path);
     }
+    lists.damaged.ReadFailureShown();
 }
 
 void CFontManager::SaveMasterFontFile()
@@ -275,17 +273,13 @@ void CFontManager::SaveMasterFontFile()
         return;
     const QString path = MasterFontFilePath();
     if (!path.isEmpty()) {
-        lists.damaged.KeepBeforeWrite(path, [](const QString& damaged, const QString& kept) {
-            AfxMessageBox(FormatResMessage(IDS_MASTER_FONT_FILE_KEPT, damaged, kept), MB_OK | MB_ICONEXCLAMATION);
-        });
         try {
-            kwvd::WithMasterFileLock(path, [&] {
+            const QString kept = kwvd::SaveMasterFile(path, lists.damaged, ReadBothLists, [&](const CObList* disk) {
                 // What other designers wrote since this one read the file
                 // stays; this one's additions, changes and deletions go in.
-                const kwvd::OwnedObList disk = kwvd::ReadListFileForMerge(path, ReadBothLists);
                 CObList ours;
                 PointAtBoth(ours, *lists.fonts, *lists.libraries);
-                const std::vector<const CObject*> merged = lists.baseline.Merge(ours, disk.get(), MergeKey);
+                const std::vector<const CObject*> merged = lists.baseline.Merge(ours, disk, MergeKey);
                 CObList fonts;
                 CObList libraries;
                 for (const CObject* object : merged)
@@ -298,7 +292,8 @@ void CFontManager::SaveMasterFontFile()
                     ar.Close();
                 });
             });
-            lists.damaged.WriteSucceeded();
+            if (!kept.isEmpty())
+                AfxMessageBox(FormatResMessage(IDS_MASTER_FONT_FILE_KEPT, path, kept), MB_OK | MB_ICONEXCLAMATION);
         } catch (const CException& error) {
             ReportWithDebug(error, IDS_MASTER_FONT_SAVE_ERROR, path);
         }

@@ -18,8 +18,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <ostream>
 
 namespace {
@@ -42,7 +44,8 @@ void PrintTo(const MergeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class MasterListMerge : public FontTestEnvironment, public ::testing::WithParamInterface<MergeCase>
+// A designer's data folder with every master list's classes and texts.
+class MasterListFixture : public FontTestEnvironment
 {
 protected:
     void SetUp() override
@@ -52,7 +55,11 @@ protected:
         RegisterOutputStrings();
         m_preferences.MasterOutputDeviceFileV2.clear();
     }
+};
 
+class MasterListMerge : public MasterListFixture, public ::testing::WithParamInterface<MergeCase>
+{
+protected:
     // Another designer process changes the list in the file.
     void OtherProcess(MasterKind kind, char op, const QString& name)
     {
@@ -126,6 +133,71 @@ const MergeCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MasterListMerge, ::testing::ValuesIn(kCases), NamedByRow);
+
+struct StressCase
+{
+    const char* name;
+    MasterKind kind;
+};
+
+class MasterListBesideSaves : public MasterListFixture, public ::testing::WithParamInterface<StressCase>
+{
+};
+
+// One designer saves the list over and over while another starts and ends
+// its managers in a loop: every start reads the file whole (nothing to
+// report), nothing is set aside, and every entry either added is kept.
+TEST_P(MasterListBesideSaves, NoReadIsRefusedAndNothingIsSetAside)
+{
+    const MasterKind kind = GetParam().kind;
+    // KWVD_MASTER_STRESS_SAVES raises the count for a longer run.
+    const int saves = qEnvironmentVariableIntValue("KWVD_MASTER_STRESS_SAVES") > 0
+                          ? qEnvironmentVariableIntValue("KWVD_MASTER_STRESS_SAVES")
+                          : 100;
+    {
+        const auto first = StartMasterManager(kind);
+        ASSERT_TRUE(ApplyMasterOp(kind, 'a', QStringLiteral("A")));
+    }
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        bool done = true;
+        for (int round = 0; round < saves; ++round) {
+            const auto manager = StartMasterManager(kind);
+            done = ApplyMasterOp(kind, 'a', QStringLiteral("S%1").arg(round)) && done;
+        }
+        ::_exit(done && Shown().isEmpty() ? 0 : 1);
+    }
+    int loads = 0;
+    int added = 0;
+    int status = 0;
+    for (;;) {
+        const pid_t ended = ::waitpid(saver, &status, WNOHANG);
+        ASSERT_GE(ended, 0);
+        if (ended == saver)
+            break;
+        const auto manager = StartMasterManager(kind);
+        // Now and then this designer adds an entry of its own too.
+        if (loads++ % 16 == 0)
+            added += ApplyMasterOp(kind, 'a', QStringLiteral("L%1").arg(loads)) ? 1 : 0;
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the saving designer failed or was told something";
+    std::printf("%s: %d saves, %d loads beside them\n", GetParam().name, saves, loads);
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(u'\n').toStdString();
+    const QStringList kept = QDir(m_dir.path()).entryList({QStringLiteral("*.damaged")}, QDir::Files);
+    EXPECT_TRUE(kept.isEmpty()) << kept.join(u' ').toStdString();
+    const auto reread = StartMasterManager(kind);
+    EXPECT_EQ(MasterNames(kind).size(), 1 + saves + added);
+}
+
+const StressCase kStressCases[] = {
+    {"Devices", MasterKind::Devices},
+    {"Barcodes", MasterKind::Barcodes},
+    {"Fonts", MasterKind::Fonts},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MasterListBesideSaves, ::testing::ValuesIn(kStressCases), NamedByRow);
 
 } // namespace
 

@@ -9,8 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <dlfcn.h>
-
 namespace {
 
 constexpr UINT IDS_SERVER_CONTACT_FAILED = 278;
@@ -20,11 +18,11 @@ constexpr UINT IDS_SERVER_CONTACT_FAILED = 278;
 // libraries lie, whatever the distribution calls that folder.
 QString OwnLibraryFolder()
 {
-    Dl_info where{};
-    if (::dladdr(reinterpret_cast<const void*>(&kwvd::hostfolders::IsHostPath), &where) == 0
-        || where.dli_fname == nullptr)
+    const std::string folder =
+        kwvd::LibraryHandle::FolderOf(reinterpret_cast<const void*>(&kwvd::hostfolders::IsHostPath));
+    if (folder.empty())
         return {};
-    return QFileInfo(QFile::decodeName(where.dli_fname)).absolutePath();
+    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(folder))).absoluteFilePath();
 }
 
 } // namespace
@@ -72,12 +70,12 @@ BOOL ServerAccess::Load(const QStringList& folders)
     }
     if (found.isEmpty())
         return FALSE;
-    m_module = dlopen(QFile::encodeName(found).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!m_module) {
+    std::string reason;
+    m_module = kwvd::LibraryHandle::Open(QFile::encodeName(found).toStdString(), &reason);
+    if (!m_module.IsOpen()) {
         // A file that is there but no usable library: the user must hear
         // why, or server access is off without a word.
-        const char* reason = dlerror();
-        m_loadError = reason ? QString::fromLocal8Bit(reason) : found;
+        m_loadError = reason.empty() ? found : QString::fromLocal8Bit(reason);
         return FALSE;
     }
     m_path = found;
@@ -86,22 +84,18 @@ BOOL ServerAccess::Load(const QStringList& folders)
 
 void ServerAccess::Free()
 {
-    if (m_module)
-        dlclose(m_module);
-    m_module = nullptr;
+    m_module.Close();
     m_path.clear();
 }
 
 void* ServerAccess::FindEntryPoint(const char* name) const
 {
-    if (!m_module)
-        return nullptr;
-    return dlsym(m_module, name);
+    return m_module.Symbol(name);
 }
 
 ITranslator* ServerAccess::CreateTranslator(int mode, const QString& system) const
 {
-    if (!m_module)
+    if (!m_module.IsOpen())
         return nullptr;
     const auto create = reinterpret_cast<CreateTranslatorProc>(FindEntryPoint(MerrowEntryPoint::kCreateTranslator));
     if (!create) {
@@ -142,7 +136,7 @@ int ServerAccess::CallCRTWVD(CrtWvdRequest* request) const
 RemoteProgramResult ServerAccess::CallRemoteProgram(const QString& system, const QString& program,
                                                     const QString& parameters) const
 {
-    if (m_module == nullptr)
+    if (!m_module.IsOpen())
         return {false, QStringLiteral("the host access library is not loaded")};
     const auto call = reinterpret_cast<CallRemoteProgramProc>(FindEntryPoint(MerrowEntryPoint::kCallRemoteProgram));
     if (call == nullptr)

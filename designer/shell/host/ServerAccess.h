@@ -11,6 +11,7 @@
 
 #include "designer/document/HostLibrary.h"
 #include "hostaccess/api/EntryPoints.h"
+#include "platform/framework/LibraryHandle.h"
 #include "platform/framework/Types.h"
 
 #include <QString>
@@ -42,8 +43,8 @@ public:
     const QString& LoadError() const { return m_loadError; }
     void Free();
 
-    void* Module() const { return m_module; }
-    BOOL IsLoaded() const { return m_module != nullptr ? TRUE : FALSE; }
+    void* Module() const { return m_module.Native(); }
+    BOOL IsLoaded() const { return m_module.IsOpen() ? TRUE : FALSE; }
     const QString& LoadedPath() const { return m_path; }
 
     // Null without a module or when the library lacks the name.
@@ -76,7 +77,7 @@ public:
     QString HostFormOfFolder(const QString& localFolder) const override;
 
 private:
-    void* m_module = nullptr;
+    kwvd::LibraryHandle m_module;
     QString m_path;
     QString m_loadError;
 };

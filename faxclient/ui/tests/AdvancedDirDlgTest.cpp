@@ -443,7 +443,7 @@ TEST_F(AdvancedDirDlgTest, ABrokenFileLeavesTheSideOnItsDirectory)
 
     // What is wrong with the file, then that the side stays where it was.
     EXPECT_EQ(Messages().join(u'|'),
-              QStringLiteral("Not a Darvel Directory File|Cannot open Directory:  %1").arg(Path("broken.dir")));
+              QStringLiteral("Not a Darvel Directory File\n\n%1|Cannot open Directory:  %1").arg(Path("broken.dir")));
     EXPECT_EQ(ListCodes(Dlg::Right), QStringList{"ACME"});
     EXPECT_TRUE(m_dialog->SidesShareDirectory());
     EXPECT_EQ(EntriesOf(m_left), std::vector<Entry>{kAcme});

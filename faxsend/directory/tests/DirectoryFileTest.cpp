@@ -159,6 +159,17 @@ struct DamagedCase
 const char* const kNotADirectory = "Not a Darvel Directory File";
 const char* const kLatestVersion = "Latest Version of Darvel  driver required to read this file";
 
+// The box of a file that is no directory names the file.
+QString NotADirectory(const QString& path)
+{
+    return QString::fromUtf8(kNotADirectory) + QStringLiteral("\n\n") + path;
+}
+
+QString MessageFor(const char* message, const QString& path)
+{
+    return message == kNotADirectory ? NotADirectory(path) : QString::fromUtf8(message);
+}
+
 std::vector<DamagedCase> DamagedCases()
 {
     const Bytes acme = Text8("ACME") + Text8("Acme Ltd") + Text8("1") + Text8("");
@@ -195,7 +206,7 @@ TEST_P(DirectoryFile, AFileThatCannotBeReadGivesItsMessageAnEmptyListAndIsKeptAt
         dir.SetCurrentPath(path);
         EXPECT_EQ(dir.LoadDirectory(), FALSE);
         EXPECT_EQ(dir.EntryCount(), 0u);
-        EXPECT_EQ(m_prompts.Texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(m_prompts.Texts(), QStringList{MessageFor(c.message, path)});
 
         // Nothing changed: the file stays as it is.
         dir.Save();
@@ -210,7 +221,7 @@ TEST_P(DirectoryFile, AFileThatCannotBeReadGivesItsMessageAnEmptyListAndIsKeptAt
         dir.Close();
         EXPECT_EQ(ReadFile(path + ".damaged"), c.bytes);
         const QString kept = QStringLiteral("The directory file %1 could not be read. It was kept as %1.damaged.");
-        EXPECT_EQ(m_prompts.Texts(), (QStringList{QString::fromUtf8(c.message), kept.arg(path)}));
+        EXPECT_EQ(m_prompts.Texts(), (QStringList{MessageFor(c.message, path), kept.arg(path)}));
     }
 }
 
@@ -225,7 +236,7 @@ TEST_P(DirectoryFile, ASwitchToAFileThatIsNoDirectoryKeepsThePreviousEntriesUnmi
     auto dir = Open(good);
     dir->AddEntry("NEW", "", "3", "");
     EXPECT_EQ(dir->SwitchDirectory(bad), good);
-    EXPECT_EQ(m_prompts.Texts(), (QStringList{kNotADirectory, CannotOpen(bad)}));
+    EXPECT_EQ(m_prompts.Texts(), (QStringList{NotADirectory(bad), CannotOpen(bad)}));
     EXPECT_EQ(dir->CurrentPath(), good);
     // The change reached the file before the switch, and came back with it.
     EXPECT_EQ(Codes(*dir), (std::vector<std::string>{"NEW", "ACME", "SMITH"}));
@@ -246,7 +257,7 @@ TEST_P(DirectoryFile, ASwitchWhenTheOldFileFailsTooGivesAnEmptyText)
     EXPECT_EQ(dir->SwitchDirectory(bad), QString());
     EXPECT_EQ(dir->EntryCount(), 0u);
     EXPECT_EQ(dir->CurrentPath(), first);
-    EXPECT_EQ(m_prompts.Texts(), (QStringList{kNotADirectory, CannotOpen(bad), kNotADirectory}));
+    EXPECT_EQ(m_prompts.Texts(), (QStringList{NotADirectory(bad), CannotOpen(bad), NotADirectory(first)}));
 }
 
 TEST_P(DirectoryFile, ASwitchToTheCurrentPathNeitherSavesNorReloads)
@@ -351,7 +362,7 @@ TEST_P(DirectoryFile, OnlyTheFileThatFailedToLoadIsKeptAside)
     EXPECT_FALSE(QFileInfo::exists(good + ".damaged"));
     EXPECT_FALSE(QFileInfo::exists(bad + ".damaged"));
     EXPECT_EQ(ReadFile(bad), Ascii("not a directory"));
-    EXPECT_EQ(m_prompts.Texts(), QStringList{kNotADirectory});
+    EXPECT_EQ(m_prompts.Texts(), QStringList{NotADirectory(bad)});
 }
 
 TEST_P(DirectoryFile, TheDestructorDoesNotSave)

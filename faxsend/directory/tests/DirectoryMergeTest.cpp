@@ -6,6 +6,7 @@
 #include "faxsend/directory/tests/DirectoryFixture.h"
 #include "tests/support/RowNames.h"
 
+#include <cstdio>
 #include <functional>
 
 #include <sys/wait.h>
@@ -226,6 +227,71 @@ TEST_F(DirectoryFixture, TwoProcessesAddingInTurnKeepEveryEntry)
         EXPECT_TRUE(dir.FindEntry("A" + std::to_string(round))) << round;
         EXPECT_TRUE(dir.FindEntry("B" + std::to_string(round))) << round;
     }
+}
+
+// One program saves the file over and over while another loads it in a
+// loop and saves what it added: a load beside a save always finds the file
+// whole, so none is refused and nothing is set aside as damaged.
+TEST_F(DirectoryFixture, LoadsBesideAnotherProgramsSavesAreNeverRefused)
+{
+    // KWVD_DIRECTORY_STRESS_SAVES raises the count for a longer run.
+    const int saves = qEnvironmentVariableIntValue("KWVD_DIRECTORY_STRESS_SAVES") > 0
+                          ? qEnvironmentVariableIntValue("KWVD_DIRECTORY_STRESS_SAVES")
+                          : 200;
+    const QString path = Path(QStringLiteral("shared.dir"));
+    {
+        CQorDir dir(DirVariant::Library);
+        dir.SetCurrentPath(path);
+        ASSERT_EQ(dir.LoadDirectory(), TRUE);
+    }
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        int failed = 0;
+        for (int round = 0; round < saves; ++round) {
+            CQorDir dir(DirVariant::Library);
+            dir.SetCurrentPath(path);
+            failed += dir.LoadDirectory() != TRUE;
+            dir.AddEntry("S" + std::to_string(round), "Saver", "1", "");
+            failed += dir.Save() != TRUE;
+            dir.Close();
+        }
+        ::_exit(failed > 100 ? 100 : failed);
+    }
+
+    int loads = 0;
+    int refused = 0;
+    int added = 0;
+    int status = 0;
+    for (;;) {
+        const pid_t ended = ::waitpid(saver, &status, WNOHANG);
+        ASSERT_GE(ended, 0);
+        if (ended == saver)
+            break;
+        CQorDir dir(DirVariant::Client);
+        dir.SetCurrentPath(path);
+        const bool loaded = dir.LoadDirectory() == TRUE;
+        refused += !loaded;
+        // Now and then, and after every refused load, this program saves
+        // too: a load that took a sound file for damage would set it aside.
+        if (!loaded || loads % 16 == 0) {
+            dir.AddEntry("L" + std::to_string(loads), "Loader", "1", "");
+            EXPECT_EQ(dir.Save(), TRUE);
+            ++added;
+        }
+        dir.Close();
+        ++loads;
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "loads refused or saves failed in the saving program";
+    std::printf("%d saves, %d loads beside them, %d refused\n", saves, loads, refused);
+    EXPECT_EQ(refused, 0) << "of " << loads << " loads";
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".damaged")));
+
+    CQorDir dir(DirVariant::Client);
+    dir.SetCurrentPath(path);
+    ASSERT_EQ(dir.LoadDirectory(), TRUE);
+    EXPECT_EQ(dir.EntryCount(), static_cast<size_t>(saves + added));
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST_F(SettingsArchive, SendersStoredByTheLibrarySurviveTheClientsStoreUnderItsO
     const QString clientPath = SettingsArchivePath(m_folder.path(), QStringLiteral("DARVEL.DAT"));
     EXPECT_EQ(clientPath, Path(QStringLiteral("Darvel.dat")));
     EXPECT_EQ(StoreSettingsArchive(clientPath, client), (Names{"Accounts", "Jane Smith"}));
-    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), (QStringList{"Darvel.dat", "darvel.dat.lock"}));
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList{"Darvel.dat"});
 
     Names senders;
     CQorDir library(DirVariant::Library);
@@ -152,7 +152,7 @@ TEST_F(SettingsArchive, ADamagedArchiveIsKeptAsideAtTheLoadWithOneBox)
         EXPECT_FALSE(QFileInfo::exists(path));
         EXPECT_EQ(m_prompts.Texts(),
                   QStringList{
-                      QStringLiteral("The directory file %1 could not be read. It was kept as %1.damaged.").arg(path)});
+                      QStringLiteral("The settings file %1 could not be read. It was kept as %1.damaged.").arg(path)});
 
         EXPECT_EQ(StoreAsLibrary("Accounts"), Names{"Accounts"});
         EXPECT_EQ(ReadFile(path + ".damaged"), c.bytes);
@@ -169,7 +169,7 @@ TEST_F(SettingsArchive, NamesDamagedAfterTheLoadAreKeptAsideAtTheStore)
     EXPECT_EQ(ReadFile(path + ".damaged"), damaged);
     EXPECT_EQ(
         m_prompts.Texts(),
-        QStringList{QStringLiteral("The directory file %1 could not be read. It was kept as %1.damaged.").arg(path)});
+        QStringList{QStringLiteral("The settings file %1 could not be read. It was kept as %1.damaged.").arg(path)});
     // The new file is whole: the next store keeps its names.
     EXPECT_EQ(StoreAsLibrary("Jane"), (Names{"Jane", "Accounts"}));
     EXPECT_EQ(m_prompts.Texts().size(), 1);
@@ -178,8 +178,8 @@ TEST_F(SettingsArchive, NamesDamagedAfterTheLoadAreKeptAsideAtTheStore)
 TEST_F(SettingsArchive, AStoreReadsTheNamesOnlyOnceTheOtherProgramHasLetGo)
 {
     StoreAsLibrary("Jane");
-    const QString lockPath = Path(QStringLiteral("darvel.dat.lock"));
-    const int lock = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // The lock the directory files of the folder are written under too.
+    const int lock = ::open(QFile::encodeName(m_folder.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
 

@@ -554,7 +554,7 @@ TEST_F(DirControlTest, BrowseToAFileThatIsNoDirectoryKeepsTheOneShown)
     QStringList texts;
     for (const ShownDialog& window : shown)
         texts << window.text;
-    EXPECT_EQ(texts, (QStringList{QString(), QStringLiteral("Not a Darvel Directory File"),
+    EXPECT_EQ(texts, (QStringList{QString(), QStringLiteral("Not a Darvel Directory File\n\n") + broken,
                                   QStringLiteral("Cannot open Directory: ") + broken}))
         << texts.join(u'|').toStdString();
     ASSERT_FALSE(shown.empty());

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -202,5 +203,86 @@ TEST(CreateUnusedFileBeside, FolderThatIsNotThereNamesTheTarget)
     }
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("missing"))));
 }
+
+// The file a save writes becomes the target at the rename: a reader that
+// opens the target with a shared lock just after must not be refused by a
+// lock the save still holds on it.
+TEST(SaveFileReplacing, TheNewFileCarriesNoLockAReaderOfTheTargetWouldMeet)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Darvel.dir"));
+
+    kwvd::ReplacingFile running(path);
+    running.File().Write("new", 3);
+    CFile reader;
+    CFileException error;
+    EXPECT_TRUE(reader.Open(running.WritePath(), CFile::modeRead | CFile::shareDenyWrite, &error))
+        << "refused with cause " << error.m_cause;
+    reader.Close();
+    running.Commit();
+    EXPECT_EQ(contentOf(path), QByteArray("new"));
+}
+
+struct LockedReplaceCase
+{
+    const char* name;
+    kwvd::SaveDurability durability;
+};
+
+class ReplaceFileUnderLock : public ::testing::TestWithParam<LockedReplaceCase>
+{};
+
+TEST_P(ReplaceFileUnderLock, ReplacesTheFileWholeKeepingItsRights)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("user.reg"));
+    writeFile(path, "old and longer");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    // What a killed write left is written over.
+    writeFile(path + QStringLiteral(".tmp"), "left by a killed write");
+
+    kwvd::LockedReplace how;
+    how.durability = GetParam().durability;
+    const kwvd::UniqueFd written = kwvd::ReplaceFileUnderLock(path, "new", how);
+
+    EXPECT_TRUE(written.IsOpen());
+    EXPECT_EQ(contentOf(path), QByteArray("new"));
+    struct stat status
+    {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(folderEntries(folder), QStringList{QStringLiteral("user.reg")});
+}
+
+TEST_P(ReplaceFileUnderLock, AFailedReplaceLeavesTheOldFileAndNoTemporary)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A folder in the target's place: the rename fails.
+    const QString path = folder.filePath(QStringLiteral("WIN.INI"));
+    ASSERT_TRUE(QDir().mkdir(path));
+
+    kwvd::LockedReplace how;
+    how.durability = GetParam().durability;
+    try {
+        kwvd::ReplaceFileUnderLock(path, "new", how);
+        ADD_FAILURE() << "no exception";
+    } catch (const CFileException& error) {
+        EXPECT_EQ(error.m_strFileName, path);
+    }
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(folderEntries(folder), QStringList{});
+}
+
+const LockedReplaceCase kLockedReplaceCases[] = {
+    {"Forced", kwvd::SaveDurability::Forced},
+    {"FileOnly", kwvd::SaveDurability::FileOnly},
+    {"NotForced", kwvd::SaveDurability::NotForced},
+};
+
+INSTANTIATE_TEST_SUITE_P(Durabilities, ReplaceFileUnderLock, ::testing::ValuesIn(kLockedReplaceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -290,7 +290,9 @@ TEST_F(SpoolerStore, EveryCutOfThePrintersFileIsRefusedAndLeftAsItIs)
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray bytes = whole.readAll();
     RegisterHostPort();
-    ASSERT_TRUE(AddPrinterDriver(2, Driver("KWVD")));
+    // The drivers the file's printers name are installed.
+    for (const char* name : {"KWVD", "KWVD Printer", "Second"})
+        ASSERT_TRUE(AddPrinterDriver(2, Driver(name)));
     int accepted = 0;
     for (qsizetype length = 0; length < bytes.size(); ++length) {
         const QByteArray cut = bytes.left(length);
@@ -316,6 +318,33 @@ TEST_F(SpoolerStore, EveryCutOfThePrintersFileIsRefusedAndLeftAsItIs)
         EXPECT_EQ(file.readAll(), cut);
     }
     EXPECT_EQ(accepted, 2);
+}
+
+// A drivers file cut right after a record's last line reads as a file the
+// writer could have written; the printer whose driver went with the cut
+// shows it, and the file is refused and left as it is.
+TEST_F(SpoolerStore, ADriversFileCutAtARecordsEndIsRefusedWhenAPrinterNamesTheLostDriver)
+{
+    RegisterHostPort();
+    for (const char* name : {"First", "Lost"})
+        ASSERT_TRUE(AddPrinterDriver(2, Driver(name)));
+    ASSERT_TRUE(ClosePrinter(AddPrinter(2, Printer("P1", "Lost"))));
+    QFile file(StorePath("drivers.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    const qsizetype second = whole.indexOf("\n[");
+    ASSERT_GT(second, 0) << whole.toStdString();
+    const QByteArray cut = whole.left(second + 1);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(cut);
+    file.close();
+
+    EXPECT_FALSE(InstalledDrivers().has_value());
+    EXPECT_FALSE(AddPrinterDriver(2, Driver("Third")));
+    EXPECT_EQ(LastError(), kErrorFileCorrupt);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), cut);
 }
 
 TEST_F(SpoolerStore, AStoreWithoutRecordsHasNoFileAndADamagedFaultFileIsKeptAsideAndIgnored)
