@@ -8,14 +8,18 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QWidget>
 
+#include <algorithm>
 #include <set>
 
 // A shown text as a reader names it: no mnemonic, no closing colon, dots or
@@ -29,44 +33,65 @@ inline QString LabelAsNamed(QString text)
     return text.remove(ends).simplified();
 }
 
-// The texts window shows, as named; buttons whose text is in skip (the
-// dialog buttons every window has) are left out.
-inline std::set<QString> ShownLabels(const QWidget& window, const QStringList& skip = {"OK", "Cancel", "Help"})
+// What a window shows: the names of its fields (labels, boxes, buttons,
+// group titles) and the choices of its short fixed lists.
+struct ShownTexts
 {
-    QStringList texts;
+    std::set<QString> names;
+    std::set<QString> choices;
+};
+
+// Units and numbers (%, 25 %, ...) need no words of help.
+inline bool IsWorded(const QString& text)
+{
+    static const QRegularExpression letters(QStringLiteral("[A-Za-z]{2}"));
+    return text.contains(letters);
+}
+
+// The texts window shows; buttons whose text is in skip (the dialog buttons
+// every window has) are left out.
+inline ShownTexts TextsShown(const QWidget& window, const QStringList& skip = {"OK", "Cancel", "Help"})
+{
+    QStringList names;
     for (const QLabel* label : window.findChildren<QLabel*>())
-        texts << label->text();
+        names << label->text();
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
-        texts << button->text();
+        names << button->text();
     for (const QGroupBox* group : window.findChildren<QGroupBox*>())
-        texts << group->title();
+        names << group->title();
+    ShownTexts shown;
+    for (const QString& text : names) {
+        const QString named = LabelAsNamed(text);
+        if (IsWorded(named) && !skip.contains(named, Qt::CaseInsensitive))
+            shown.names.insert(named);
+    }
     // A short fixed list is part of what the field is; a long one is data.
     constexpr int kShortList = 8;
     for (const QComboBox* combo : window.findChildren<QComboBox*>())
         if (!combo->isEditable() && combo->count() <= kShortList)
             for (int i = 0; i < combo->count(); ++i)
-                texts << combo->itemText(i);
-    std::set<QString> labels;
-    for (const QString& text : texts) {
-        const QString named = LabelAsNamed(text);
-        // Units and numbers (%, 25 %) need no words of help.
-        if (named.size() < 2 || !named.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))))
-            continue;
-        if (!skip.contains(named, Qt::CaseInsensitive) && !named.contains(u'<'))
-            labels.insert(named);
-    }
-    return labels;
+                if (IsWorded(combo->itemText(i)))
+                    shown.choices.insert(LabelAsNamed(combo->itemText(i)));
+    return shown;
 }
 
-// The plain text of the topic anchor of a help page: from its heading to
-// the next heading of its level or above.
-inline QString HelpTopicText(const QString& pagePath, const QString& anchor)
+// The topic anchor of a help page, from its heading to the next heading of
+// its level or above: its plain text, and its terms (the headings, the
+// first cells of table rows, the bold words, which name what the rest
+// describes).
+struct HelpTopicWords
+{
+    QString text;
+    QStringList terms;
+};
+
+inline HelpTopicWords ReadHelpTopic(const QString& pagePath, const QString& anchor)
 {
     QFile file(pagePath);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << pagePath.toStdString();
     QTextDocument page;
     page.setHtml(QString::fromUtf8(file.readAll()));
-    QString text;
+    HelpTopicWords topic;
     int level = 0;
     for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
         const int heading = block.blockFormat().headingLevel();
@@ -77,22 +102,53 @@ inline QString HelpTopicText(const QString& pagePath, const QString& anchor)
         } else if (heading > 0 && heading <= level) {
             break;
         }
-        if (level != 0)
-            text += block.text() + u'\n';
+        if (level == 0)
+            continue;
+        topic.text += block.text() + u'\n';
+        QTextCursor at(block);
+        const QTextTable* table = at.currentTable();
+        if (heading > 0 || (table != nullptr && table->cellAt(at).column() == 0))
+            topic.terms << block.text().simplified();
+        // A bold run may span fragments (an anchor splits one).
+        QString bold;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().fontWeight() >= QFont::Bold) {
+                bold += it.fragment().text();
+                continue;
+            }
+            if (!bold.isEmpty())
+                topic.terms << bold.simplified();
+            bold.clear();
+        }
+        if (!bold.isEmpty())
+            topic.terms << bold.simplified();
     }
     EXPECT_NE(level, 0) << "no heading " << anchor.toStdString() << " in " << pagePath.toStdString();
-    return text;
+    return topic;
 }
 
-// Each label of window is named in the topic, as a word of it.
+inline bool HasWord(const QString& text, const QString& word)
+{
+    const QRegularExpression pattern(QStringLiteral(R"((^|\W)%1($|\W))").arg(QRegularExpression::escape(word)),
+                                     QRegularExpression::CaseInsensitiveOption);
+    return text.contains(pattern);
+}
+
+// Each field of window is a term of the topic (a heading, the first cell of
+// a row or bold, as the window words it), and each choice of its short
+// lists is named in the topic.
 inline void ExpectTopicNamesLabels(const QString& pagePath, const QString& anchor, const QWidget& window,
                                    const QStringList& skip = {"OK", "Cancel", "Help"})
 {
-    const QString topic = HelpTopicText(pagePath, anchor).simplified();
-    for (const QString& label : ShownLabels(window, skip)) {
-        const QRegularExpression word(QStringLiteral("(^|\\W)%1($|\\W)").arg(QRegularExpression::escape(label)),
-                                      QRegularExpression::CaseInsensitiveOption);
-        EXPECT_TRUE(topic.contains(word))
-            << "the help topic " << anchor.toStdString() << " does not name \"" << label.toStdString() << '"';
+    const HelpTopicWords topic = ReadHelpTopic(pagePath, anchor);
+    const ShownTexts shown = TextsShown(window, skip);
+    for (const QString& name : shown.names) {
+        const bool named = std::any_of(topic.terms.begin(), topic.terms.end(),
+                                       [&](const QString& term) { return HasWord(term, name); });
+        EXPECT_TRUE(named) << "the help topic " << anchor.toStdString() << " has no entry for \"" << name.toStdString()
+                           << '"';
     }
+    for (const QString& choice : shown.choices)
+        EXPECT_TRUE(HasWord(topic.text, choice)) << "the help topic " << anchor.toStdString()
+                                                 << " does not name the choice \"" << choice.toStdString() << '"';
 }
