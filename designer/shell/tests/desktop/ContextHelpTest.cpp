@@ -7,7 +7,7 @@
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/options/OptionsSheet.h"
-#include "designer/shell/tests/AppTestEnvironment.h"
+#include "designer/shell/tests/desktop/DesignerOnTheDesktop.h"
 #include "platform/app/CommandRouter.h"
 #include "tests/support/DesktopLane.h"
 #include "tests/support/HelpPagesShown.h"
@@ -30,30 +30,10 @@ QString Topic(DWORD context)
     return QStringLiteral("topic-%1").arg(context);
 }
 
-class DesignerContextHelp : public ::testing::Test
+class DesignerContextHelp : public DesignerOnTheDesktop
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
-        CWVDDesignerApp::Environment e;
-        e.helpFile = QStringLiteral(KWVD_SOURCE_DIR "/designer/shell/help/index.html");
-        e.serverLibraryFolders = QStringList{};
-        app = std::make_unique<CWVDDesignerApp>(e);
-        ASSERT_TRUE(app->InitInstance({QStringLiteral("/NoSplash")}));
-        ASSERT_NE(app->GetMainFrame(), nullptr);
-        ASSERT_TRUE(WaitUntilActive(app->GetMainFrame()));
-    }
-    void TearDown() override
-    {
-        if (app && app->GetMainFrame() != nullptr)
-            app->GetMainFrame()->close();
-        if (app)
-            app->ExitInstance();
-    }
-
-    AppTestEnvironment env;
-    std::unique_ptr<CWVDDesignerApp> app;
+    void SetUp() override { Start(QStringLiteral(KWVD_SOURCE_DIR "/designer/shell/help/index.html")); }
 };
 
 TEST_F(DesignerContextHelp, F1OnAHighlightedMenuCommandOpensItsTopic)
