@@ -8,6 +8,7 @@
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "platform/app/CommandRouter.h"
+#include "platform/app/MenuCommandHelp.h"
 #include "platform/help/HtmlHelp.h"
 
 #include <QApplication>
@@ -107,6 +108,7 @@ void CMainFrame::RegisterWindowAndHelpHandlers()
         OnUpdate(id, [](CCmdUI& ui) { ui.Enable(FALSE); });
 
     OnCommand(ID_CONTEXT_HELP, [this] { EnterContextHelpMode(); });
+    new CMenuCommandHelp(this, [](UINT command) { ShowHelpTopic(CommandHelpContext(command)); });
     OnUpdate(ID_CONTEXT_HELP, [this](CCmdUI& ui) { ui.SetCheck(m_contextHelp != nullptr ? 1 : 0); });
 }
 

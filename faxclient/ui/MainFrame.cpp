@@ -14,6 +14,7 @@
 #include "faxclient/ui/SelectSystemDlg.h"
 #include "faxclient/ui/ToolbarImages.h"
 #include "platform/app/CommandRouter.h"
+#include "platform/app/MenuCommandHelp.h"
 #include "platform/framework/Clock.h"
 #include "platform/framework/Cp1252.h"
 #include "platform/registry/RegistryStore.h"
@@ -117,6 +118,21 @@ ToolbarLayout LayoutOf(const QObject* view, const QObject* frame)
 // The help topics of commands and of the main window.
 constexpr DWORD kCommandHelpBase = 0x10000;
 constexpr DWORD kWindowHelpBase = 0x20000;
+
+// A child window's topic is that of its kind of window; outside one, the
+// main window's.
+DWORD WindowHelpContext(QMdiSubWindow* child, const QObject* frame)
+{
+    switch (child != nullptr ? LayoutOf(ViewOf(child), frame) : ToolbarLayout::Default) {
+    case ToolbarLayout::Queue:
+        return kWindowHelpBase + IDR_QUEUETYPE;
+    case ToolbarLayout::Fax:
+        return kWindowHelpBase + IDR_FAXTYPE;
+    case ToolbarLayout::Default:
+        break;
+    }
+    return kWindowHelpBase + IDR_MAINFRAME;
+}
 
 // Takes the application's events while a mode lasts.
 class ModeFilter : public QObject
@@ -796,6 +812,7 @@ void CMainFrame::RegisterHandlers()
     OnCommand(ID_APP_EXIT, [this] { close(); });
 
     OnCommand(ID_HELP, [this] { OnHelp(); });
+    new CMenuCommandHelp(this, [](UINT command) { ShowClientHelp(kCommandHelpBase + command); });
     OnCommand(ID_CONTEXT_HELP, [this] { EnterContextHelpMode(); });
     OnUpdate(ID_CONTEXT_HELP, [this](CCmdUI& ui) {
         ui.Enable(TRUE);
@@ -902,7 +919,8 @@ void CMainFrame::OnHelp()
         SendHelpRequest(request);
         return;
     }
-    ShowClientHelp(HelpPromptContext());
+    const DWORD context = HelpPromptContext();
+    ShowClientHelp(context != 0 ? context : WindowHelpContext(m_mdiArea->currentSubWindow(), this));
 }
 
 void CMainFrame::ShowHelpFor(const HelpRequest& request)
@@ -928,6 +946,8 @@ DWORD CMainFrame::HelpContextAt(QWidget* widget, const QPoint& globalPos) const
         const int id = w->objectName().toInt(&numbered);
         if (numbered && id > 0)
             return kControlHelpBase + DWORD(id);
+        if (auto* child = qobject_cast<QMdiSubWindow*>(w))
+            return WindowHelpContext(child, this);
     }
     return kWindowHelpBase + IDR_MAINFRAME;
 }

@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
@@ -16,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -60,6 +62,17 @@ QStringList BlockAnchors(const QTextBlock& block)
     return anchors;
 }
 
+// The rich text reader drops the id of a table row, so a topic that is a
+// row of a table could not be scrolled to: its id goes onto an anchor in the
+// row's first cell.
+QString AnchorTableRows(QString html)
+{
+    static const QRegularExpression row(
+        QStringLiteral(R"((<tr\b[^>]*?)\s+id\s*=\s*["']([^"']+)["']([^>]*>\s*<t[dh]\b[^>]*>))"),
+        QRegularExpression::CaseInsensitiveOption);
+    return html.replace(row, QStringLiteral(R"(\1\3<a name="\2"></a>)"));
+}
+
 // The page view; its own keys for back and forward go through the window's
 // history, which also holds the topics within a page.
 class HelpBrowser : public QTextBrowser
@@ -68,6 +81,17 @@ public:
     explicit HelpBrowser(CHelpWindow* window) : QTextBrowser(window), m_window(window) {}
     void backward() override { m_window->Back(); }
     void forward() override { m_window->Forward(); }
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        QVariant resource = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::HtmlResource)
+            return resource;
+        if (resource.typeId() == QMetaType::QByteArray)
+            return AnchorTableRows(QString::fromUtf8(resource.toByteArray()));
+        if (resource.typeId() == QMetaType::QString)
+            return AnchorTableRows(resource.toString());
+        return resource;
+    }
 
 private:
     CHelpWindow* m_window;
@@ -273,10 +297,7 @@ void CHelpWindow::Load(const QUrl& url)
         setWindowTitle(title.isEmpty() ? tr("Help") : title);
         RebuildContents();
     }
-    if (url.fragment().isEmpty())
-        m_browser->verticalScrollBar()->setValue(0);
-    else
-        m_browser->scrollToAnchor(url.fragment());
+    RevealTopic();
     m_back->setEnabled(CanGoBack());
     m_forward->setEnabled(CanGoForward());
     if (const HelpPageWatcher& watcher = Watcher())
@@ -290,6 +311,57 @@ void CHelpWindow::Load(const QUrl& url)
             break;
         }
     }
+}
+
+int CHelpWindow::TopicPosition() const
+{
+    const QString anchor = CurrentAnchor();
+    if (anchor.isEmpty())
+        return -1;
+    for (QTextBlock block = m_browser->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorNames().contains(anchor))
+                return it.fragment().position();
+    return -1;
+}
+
+void CHelpWindow::RevealTopic()
+{
+    QList<QTextEdit::ExtraSelection> marks;
+    const int position = TopicPosition();
+    if (position < 0) {
+        m_browser->verticalScrollBar()->setValue(0);
+        m_browser->setExtraSelections(marks);
+        return;
+    }
+    m_browser->scrollToAnchor(CurrentAnchor());
+    // The topic's heading, or every cell of its table row, is marked, so the
+    // reader sees which of the lines in view was asked for.
+    QColor colour = palette().color(QPalette::Highlight);
+    colour.setAlpha(60);
+    QTextCursor at(m_browser->document());
+    at.setPosition(position);
+    std::vector<QTextCursor> blocks;
+    if (QTextTable* table = at.currentTable()) {
+        const int row = table->cellAt(at).row();
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            QTextCursor span = cell.firstCursorPosition();
+            span.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            blocks.push_back(span);
+        }
+    } else {
+        blocks.push_back(at);
+    }
+    for (QTextCursor& cursor : blocks) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = cursor;
+        mark.format.setBackground(colour);
+        if (!cursor.hasSelection())
+            mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks.push_back(mark);
+    }
+    m_browser->setExtraSelections(marks);
 }
 
 void CHelpWindow::OnLinkClicked(const QUrl& link)
@@ -378,6 +450,8 @@ bool ShowHelpPage(const QUrl& url)
     window->AttachTo(QApplication::activeModalWidget());
     window->setWindowIcon(QApplication::windowIcon());
     window->show();
+    // Shown, the page has its width and the topic its final place.
+    window->RevealTopic();
     window->raise();
     window->activateWindow();
     return true;

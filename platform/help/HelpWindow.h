@@ -42,6 +42,12 @@ public:
     QUrl Source() const;
     QString CurrentAnchor() const;
 
+    // Where the topic of the fragment starts in the page; -1 without one.
+    int TopicPosition() const;
+    // Scrolls the topic of the fragment into view and marks its heading or
+    // table row; without one, goes to the top of the page.
+    void RevealTopic();
+
     // The contents list: each heading of the page with its anchor, in order.
     struct Topic
     {

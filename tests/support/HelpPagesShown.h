@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QUrl>
 #include <QWindow>
 
@@ -85,4 +86,26 @@ inline void ExpectHelpSearched(const HelpSearch& search, const QString& text)
     EXPECT_EQ(search.enterTo, help->SearchField()) << "Enter went to " << Describe(search.enterTo);
     EXPECT_EQ(search.findText.toStdString(), text.toStdString()) << "help's Find field";
     EXPECT_EQ(search.selected.toLower().toStdString(), text.toLower().toStdString()) << "the match is selected";
+}
+
+// The help window is on the screen at the topic anchor, the topic's line
+// inside the page's view.
+inline void ExpectHelpShowsTopic(const QString& anchor, int boundMs = 5000)
+{
+    const bool shown = QTest::qWaitFor(
+        [] {
+            const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+            return help != nullptr && help->isVisible() && help->windowHandle() != nullptr
+                   && help->windowHandle()->isExposed();
+        },
+        boundMs);
+    ASSERT_TRUE(shown) << "no help window came up";
+    const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+    EXPECT_EQ(help->CurrentAnchor().toStdString(), anchor.toStdString());
+    const int position = help->TopicPosition();
+    ASSERT_GE(position, 0) << "the page has no topic " << anchor.toStdString();
+    QTextCursor at(help->Browser()->document());
+    at.setPosition(position);
+    EXPECT_TRUE(help->Browser()->viewport()->rect().contains(help->Browser()->cursorRect(at)))
+        << "the topic is outside the page's view";
 }

@@ -10,9 +10,13 @@
 #include "designer/shell/options/OptionsGeneralPropPageView.h"
 #include "designer/shell/options/OptionsLanguagePropPageView.h"
 #include "designer/views/FrameInterfaces.h"
+#include "platform/help/HtmlHelp.h"
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/StringTable.h"
 
+#include <QShortcut>
+
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -148,6 +152,21 @@ COptionsSheet::COptionsSheet(QWidget* parent)
     m_directories = AddOptionsPage<COptionsDirectoryPropPage, COptionsDirectoryPropPageView>(*this);
     m_server = AddOptionsPage<COptionsAS400PropPage, COptionsAS400PropPageView>(*this);
     m_language = AddOptionsPage<COptionsLanguagePropPage, COptionsLanguagePropPageView>(*this);
+    // F1 opens the topic of the page shown: the frame's own F1 does not reach
+    // a modal sheet.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] {
+        if (CWVDDesignerApp* app = CWVDDesignerApp::Instance())
+            app->ShowHelp(HelpContext(), HELP_CONTEXT);
+    });
+}
+
+DWORD COptionsSheet::HelpContext() const
+{
+    static constexpr UINT kPageDialogs[] = {COptionsGeneralPropPage::IDD, COptionsDirectoryPropPage::IDD,
+                                            COptionsAS400PropPage::IDD, COptionsLanguagePropPage::IDD};
+    const int page = std::max(GetActiveIndex(), 0);
+    return kPageHelpBase + kPageDialogs[page];
 }
 
 COptionsSheet::~COptionsSheet() = default;

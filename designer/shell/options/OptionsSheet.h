@@ -20,6 +20,7 @@ class COptionsSheet : public CNavigationSheet
 {
 public:
     static constexpr UINT IDS_OPTIONS = 328;
+    static constexpr DWORD kPageHelpBase = 0x20000;
 
     explicit COptionsSheet(QWidget* parent = nullptr);
     ~COptionsSheet() override;
@@ -40,6 +41,10 @@ public:
     // After a colour change: the document's elements re-read their colours,
     // and, outside a change transaction, its views and the explorer redraw.
     static void ApplyColourChange(CDesignerDoc* doc, IExplorerPane* explorer);
+
+    // The help topic of the page shown (0x20000 + its dialog id), which F1
+    // opens.
+    DWORD HelpContext() const;
 
 private:
     COptionsGeneralPropPage* m_general = nullptr;

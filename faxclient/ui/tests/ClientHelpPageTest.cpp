@@ -2,6 +2,7 @@
 // F1 on a control asks for its topic (the control's id + 0x50000), and each
 // dialog has a topic of its own (its template id + 0x20000).
 
+#include "faxclient/Qrecord.h"
 #include "faxclient/ui/AdvancedDirDlg.h"
 #include "faxclient/ui/AdvancedEntryDlg.h"
 #include "faxclient/ui/ClientAboutDlg.h"
@@ -15,6 +16,7 @@
 #include "faxclient/ui/SendQueueEntryDlg.h"
 #include "faxclient/ui/ZoomDlg.h"
 #include "faxsend/ui/DirControlDlg.h"
+#include "tests/support/HelpPageLabels.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
@@ -122,6 +124,39 @@ TEST_F(ClientHelpPageTest, EveryDialogAndEachOfItsControlsHasATopic)
     }
     // The main window, and what its queue and fax windows hold.
     EXPECT_TRUE(topics.count(Topic(0x20000 + IDR_MAINFRAME)));
+}
+
+// Each dialog's topic names what the dialog shows: its labels, boxes,
+// buttons and the choices of its short lists, as the string table words them.
+TEST_F(ClientHelpPageTest, EachDialogsTopicNamesWhatTheDialogShows)
+{
+    const QString page = QStringLiteral(KWVD_SOURCE_DIR "/faxclient/help/index.html");
+    CQrecord record;
+    CSendQueueEntryDlg entry;
+    entry.SetRecord(&record);
+    CAdvancedEntryDlg advanced;
+    CNotifyDlg notify(*m_frame);
+    CColumnsDlg columns;
+    CZoomDlg zoom(100, false);
+    struct Row
+    {
+        const char* name;
+        QWidget& window;
+        UINT dialogId;
+    };
+    const Row rows[] = {
+        {"send queue entry", entry, CSendQueueEntryDlg::IDD},
+        {"advanced entry", advanced, CAdvancedEntryDlg::IDD},
+        {"notify", notify, CNotifyDlg::IDD},
+        {"columns", columns, CColumnsDlg::IDD},
+        {"zoom", zoom, CZoomDlg::IDD},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Shown, as the user meets it: its lists are filled then.
+        row.window.show();
+        ExpectTopicNamesLabels(page, Topic(0x20000 + row.dialogId), row.window);
+    }
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "designer/output/ui/OutputDeviceSettingsDspDialogView.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
-#include "designer/shell/tests/AppTestEnvironment.h"
+#include "designer/shell/tests/desktop/DesignerOnTheDesktop.h"
 #include "platform/ui/HelpPrompt.h"
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/qt/DialogBinder.h"
@@ -33,12 +33,11 @@
 
 namespace {
 
-class DesignerHelpFromDialogs : public ::testing::Test
+class DesignerHelpFromDialogs : public DesignerOnTheDesktop
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
         const QString helpFile = env.folder.filePath(QStringLiteral("help/index.html"));
         ASSERT_TRUE(QDir().mkpath(QFileInfo(helpFile).absolutePath()));
         QFile file(helpFile);
@@ -47,24 +46,8 @@ protected:
                    "<p>Designs for invoices and faxes.</p><h2 id=\"topic-131209\">Display device</h2>"
                    "<p>Where the fax or display output goes.</p></body></html>");
         file.close();
-        CWVDDesignerApp::Environment e;
-        e.helpFile = helpFile;
-        e.serverLibraryFolders = QStringList{};
-        app = std::make_unique<CWVDDesignerApp>(e);
-        ASSERT_TRUE(app->InitInstance({QStringLiteral("/NoSplash")}));
-        ASSERT_NE(app->GetMainFrame(), nullptr);
-        ASSERT_TRUE(WaitUntilActive(app->GetMainFrame()));
+        Start(helpFile);
     }
-    void TearDown() override
-    {
-        if (app && app->GetMainFrame() != nullptr)
-            app->GetMainFrame()->close();
-        if (app)
-            app->ExitInstance();
-    }
-
-    AppTestEnvironment env;
-    std::unique_ptr<CWVDDesignerApp> app;
 };
 
 // Runs open (which shows a modal dialog and returns once it is answered);

@@ -1,0 +1,38 @@
+#pragma once
+// The designer started as the user starts it, in the desktop lane, with the
+// help file given; its main window active.
+
+#include "designer/shell/MainFrame.h"
+#include "designer/shell/WVDDesignerApp.h"
+#include "designer/shell/tests/AppTestEnvironment.h"
+#include "tests/support/DesktopLane.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class DesignerOnTheDesktop : public ::testing::Test
+{
+protected:
+    void Start(const QString& helpFile)
+    {
+        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
+        CWVDDesignerApp::Environment e;
+        e.helpFile = helpFile;
+        e.serverLibraryFolders = QStringList{};
+        app = std::make_unique<CWVDDesignerApp>(e);
+        ASSERT_TRUE(app->InitInstance({QStringLiteral("/NoSplash")}));
+        ASSERT_NE(app->GetMainFrame(), nullptr);
+        ASSERT_TRUE(WaitUntilActive(app->GetMainFrame()));
+    }
+    void TearDown() override
+    {
+        if (app && app->GetMainFrame() != nullptr)
+            app->GetMainFrame()->close();
+        if (app)
+            app->ExitInstance();
+    }
+
+    AppTestEnvironment env;
+    std::unique_ptr<CWVDDesignerApp> app;
+};
