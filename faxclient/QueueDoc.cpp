@@ -3,8 +3,8 @@
 #include "faxclient/ClientMessages.h"
 #include "faxclient/ClientSettings.h"
 #include "faxclient/ClientStrings.h"
+#include "faxclient/FaxHostConversation.h"
 #include "faxclient/HostProtocol.h"
-#include "faxclient/QorClientApp.h"
 #include "faxclient/Qrecord.h"
 #include "faxclient/QueueDocPeers.h"
 
@@ -56,8 +56,10 @@ QByteArray RefKey(CQrecord& record)
 
 CQueueDoc::CQueueDoc() = default;
 
-CQueueDoc::CQueueDoc(CQorClientApp& app, ClientSettings& settings, CConversationFrame& frame, CQueueDocWindows* windows)
-    : m_app(&app), m_settings(&settings), m_frame(&frame), m_windows(windows)
+CQueueDoc::CQueueDoc(CFaxHostConversation& conversation, ClientSettings& settings, CConversationFrame& frame,
+                     CQueueDocWindows* windows, FaxOpener openFax)
+    : m_conversation(&conversation), m_openFax(std::move(openFax)), m_settings(&settings), m_frame(&frame),
+      m_windows(windows)
 {
     m_expected = BlockSize(settings.MaxQRecords);
     m_monitoring = settings.MsgMonitoring != 0;
@@ -67,11 +69,11 @@ CQueueDoc::CQueueDoc(CQorClientApp& app, ClientSettings& settings, CConversation
 
 CQueueDoc::~CQueueDoc()
 {
-    if (m_app == nullptr)
+    if (m_conversation == nullptr)
         return;
-    if (m_app->QueueDocument() == this)
-        m_app->ClearQueueDocument();
-    m_app->ForgetOwner(this);
+    if (m_conversation->QueueDocument() == this)
+        m_conversation->ClearQueueDocument();
+    m_conversation->ForgetOwner(this);
 }
 
 int CQueueDoc::BlockSize(int maxQRecords)
@@ -100,9 +102,9 @@ BOOL CQueueDoc::OnNewDocument()
 
 BOOL CQueueDoc::OnOpenDocument(const QString& path)
 {
-    if (m_app == nullptr || m_settings == nullptr)
+    if (m_conversation == nullptr || m_settings == nullptr)
         return FALSE;
-    m_app->SetQueueDocument(this);
+    m_conversation->SetQueueDocument(this);
     bool loaded = false;
     if (m_settings->CacheQueue != 0 && QFileInfo(path).isFile())
         loaded = CDocument::OnOpenDocument(path) != FALSE;
@@ -139,8 +141,8 @@ void CQueueDoc::OnCloseDocument()
     m_monitor.reset();
     for (CQueueDocObserver* observer : Observers())
         observer->OnDocumentClosing();
-    if (m_app != nullptr && m_app->QueueDocument() == this)
-        m_app->ClearQueueDocument();
+    if (m_conversation != nullptr && m_conversation->QueueDocument() == this)
+        m_conversation->ClearQueueDocument();
     if (m_progress)
         m_progress(QString());
     CDocument::OnCloseDocument();
@@ -274,12 +276,12 @@ void CQueueDoc::TakeOptions()
 bool CQueueDoc::SendRequest(int code, const std::string& field, const QByteArray& key, char flag,
                             const std::optional<QByteArray>& payload)
 {
-    if (m_app == nullptr)
+    if (m_conversation == nullptr)
         return false;
     std::optional<QByteArray> fieldText;
     if (!field.empty())
         fieldText = QByteArray::fromStdString(CutFilter(field));
-    if (!m_app->SendHostRequest(code, fieldText, key, flag, payload, this))
+    if (!m_conversation->SendHostRequest(code, fieldText, key, flag, payload, this))
         return false;
     m_awaiting.push_back(HostKey(key));
     return true;
@@ -294,7 +296,7 @@ void CQueueDoc::SetProgressDisplay(std::function<void(const QString&)> display)
 
 bool CQueueDoc::RequestList()
 {
-    if (m_app == nullptr) {
+    if (m_conversation == nullptr) {
         m_connected = false;
         m_listWhole = false;
         return false;
@@ -302,7 +304,8 @@ bool CQueueDoc::RequestList()
     const QByteArray text = QByteArray::number(m_firstRecord).rightJustified(4, '0')
                             + QByteArray::number(m_expected).rightJustified(4, '0');
     QByteArray payload(text.size(), '\0');
-    const int converted = m_app->TranslateToHost(text.constData(), payload.data(), static_cast<int>(text.size()));
+    const int converted =
+        m_conversation->TranslateToHost(text.constData(), payload.data(), static_cast<int>(text.size()));
     if (converted <= 0)
         return false;
     payload.truncate(converted);
@@ -363,8 +366,8 @@ void CQueueDoc::ViewFax(CQrecord* record)
         ShowBox(LoadResString(IDS_LOCKED_FAX));
         return;
     }
-    if (m_app != nullptr)
-        m_app->OpenFaxForRecord(*record);
+    if (m_openFax)
+        m_openFax(*record);
 }
 
 void CQueueDoc::NotifySelected(CQrecord* record)
@@ -609,8 +612,8 @@ void CQueueDoc::OnUnansweredReply(int code, const QByteArray& key, const QByteAr
 void CQueueDoc::ListUnfinished()
 {
     const bool wasWhole = std::exchange(m_listWhole, false);
-    if (!std::exchange(m_unfinishedTold, true) && m_app != nullptr)
-        ShowBox(QString::fromLatin1(kMsgListUnfinished).arg(m_app->RemoteProgram()));
+    if (!std::exchange(m_unfinishedTold, true) && m_conversation != nullptr)
+        ShowBox(QString::fromLatin1(kMsgListUnfinished).arg(m_conversation->RemoteProgram()));
     if (wasWhole && m_listsOutstanding == 0) {
         ShowProgress(true);
         for (CQueueDocObserver* observer : Observers())

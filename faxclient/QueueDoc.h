@@ -22,6 +22,7 @@
 // type as a WORD, the record count and the CQrecord objects.
 
 #include "faxclient/ConversationPeers.h"
+#include "faxclient/QueueDocPeers.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/Types.h"
 
@@ -39,7 +40,7 @@
 #include <vector>
 
 class CArchive;
-class CQorClientApp;
+class CFaxHostConversation;
 class CQrecord;
 class CQueueDocWindows;
 class CQueueMonitorWindow;
@@ -77,8 +78,11 @@ public:
     // A document that reaches no host: for the class table.
     CQueueDoc();
     // Takes MsgMonitoring and the monitor interval from settings; the first
-    // poll is due at once. None of the peers is owned; windows may be null.
-    CQueueDoc(CQorClientApp& app, ClientSettings& settings, CConversationFrame& frame, CQueueDocWindows* windows);
+    // poll is due at once. Requests go through conversation, which routes
+    // the replies here; a chosen record's fax opens through openFax (none:
+    // nothing opens). None of the peers is owned; windows may be null.
+    CQueueDoc(CFaxHostConversation& conversation, ClientSettings& settings, CConversationFrame& frame,
+              CQueueDocWindows* windows, FaxOpener openFax = {});
     ~CQueueDoc() override;
 
     // Run where the document must close itself (a handler answering 0, the
@@ -193,7 +197,8 @@ private:
     // list (m_positionsKnown false).
     std::unordered_map<std::string, std::size_t> m_positions;
     bool m_positionsKnown = false;
-    CQorClientApp* m_app = nullptr;
+    CFaxHostConversation* m_conversation = nullptr;
+    FaxOpener m_openFax;
     ClientSettings* m_settings = nullptr;
     CConversationFrame* m_frame = nullptr;
     CQueueDocWindows* m_windows = nullptr;

@@ -71,7 +71,7 @@ public:
     using Conversation::CreateQueue;
     using Conversation::prompts;
     using Conversation::QueueExists;
-    using QueueDocTest::app;
+    using QueueDocTest::conversation;
     using QueueDocTest::document;
     using QueueDocTest::Requests;
 
@@ -91,11 +91,12 @@ public:
     // found it empty: whatever was written before has been taken.
     void AwaitSettled(int seconds = 15)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->PendingRequests() == 0; }, seconds * 1000));
-        const long reads = app->IdleReads();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->IdleReads() > reads && !app->LastIdleReadTookMessage(); },
-                                    seconds * 1000));
-        ASSERT_EQ(app->PendingRequests(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return conversation->PendingRequests() == 0; }, seconds * 1000));
+        const long reads = conversation->IdleReads();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return conversation->IdleReads() > reads && !conversation->LastIdleReadTookMessage(); },
+            seconds * 1000));
+        ASSERT_EQ(conversation->PendingRequests(), 0);
     }
 
     // A reply as the host writes it, put into the receive queue.
@@ -161,9 +162,9 @@ TEST_P(HostFaultsOverTime, TheRowsTheLightAndTheCacheTellTheTruth)
     if (c.setup)
         c.setup();
     ASSERT_TRUE(Open());
-    CClientIdleDriver driver(*app);
+    CClientIdleDriver driver(*conversation);
     driver.Wake();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->PendingRequests() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conversation->PendingRequests() == 0; }, 10000));
     ASSERT_EQ(document->Records().size(), static_cast<size_t>(kEntries));
     ASSERT_TRUE(document->IsListComplete());
 
@@ -304,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                       t.Refresh();
                       t.AwaitReplies(kOpeningReplies + kListReplies);
                       ASSERT_TRUE(QTest::qWaitFor([] { return !HostFaultsOverTime::QueueExists("AAAAAAO"); }, 5000));
-                      ASSERT_TRUE(QTest::qWaitFor([&] { return t.app->QueuesLost(); }, 5000))
+                      ASSERT_TRUE(QTest::qWaitFor([&] { return t.conversation->QueuesLost(); }, 5000))
                           << "the idle read finds the queue gone";
                       t.Refresh();
                       t.AwaitSettled();
