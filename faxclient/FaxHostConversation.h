@@ -100,6 +100,8 @@ public:
     qint64 HostTimeOffset() const override { return m_hostTimeOffset; }
     char MemberMarker() const override { return m_memberMarker; }
     int RecordLength() const override { return m_recordLength; }
+    // The converters are made: texts convert both ways.
+    bool CanConvert() const { return m_hostToPc != 0 && m_pcToHost != 0; }
 
     // The idle pass: the documents' idle passes, then a read when one is
     // due. Whether more idle time is wanted.

@@ -56,10 +56,12 @@ QByteArray RefKey(CQrecord& record)
 
 CQueueDoc::CQueueDoc() = default;
 
+CQueueDoc::CQueueDoc(CHostConversation& texts) : m_recordTexts(&texts) {}
+
 CQueueDoc::CQueueDoc(CFaxHostConversation& conversation, ClientSettings& settings, CConversationFrame& frame,
                      CQueueDocWindows* windows, FaxOpener openFax)
-    : m_conversation(&conversation), m_openFax(std::move(openFax)), m_settings(&settings), m_frame(&frame),
-      m_windows(windows)
+    : m_conversation(&conversation), m_recordTexts(&conversation), m_openFax(std::move(openFax)), m_settings(&settings),
+      m_frame(&frame), m_windows(windows)
 {
     m_expected = BlockSize(settings.MaxQRecords);
     m_monitoring = settings.MsgMonitoring != 0;
@@ -218,6 +220,7 @@ void CQueueDoc::Serialize(CArchive& ar)
                 (void)record.release();
             AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
         }
+        record->SetConversation(m_recordTexts);
         records.push_back(std::move(record));
     }
     m_filter = CutFilter(filter);
@@ -387,7 +390,7 @@ void CQueueDoc::NotifySelected(CQrecord* record)
 void CQueueDoc::NotifyUsers(const std::string& user, const std::string& attention, const std::string& from,
                             CQrecord& record)
 {
-    CQrecord copy(record.ToHostText());
+    CQrecord copy(record.ToHostText(), m_recordTexts);
     copy.SetField(kUserField, user);
     copy.SetField(kFromField, from);
     copy.SetField(kAttentionField, attention);
@@ -422,7 +425,7 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
     case kHostNotifyUser:
         ClearStatus();
         if (reply.secondFlag == 'Y')
-            AddOrReplace(std::make_unique<CQrecord>(std::string_view(body.constData(), body.size())));
+            AddOrReplace(std::make_unique<CQrecord>(std::string_view(body.constData(), body.size()), m_recordTexts));
         else
             ShowKeyedBox(reply.key, IDS_RECORD_NOT_UPDATED);
         break;
@@ -431,7 +434,7 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
         if (reply.firstFlag == 'Y') {
             ShowKeyedBox(reply.key, IDS_RECORD_BUSY);
         } else {
-            CQrecord record(body.toStdString());
+            CQrecord record(body.toStdString(), m_recordTexts);
             UpdateRecord(record);
         }
         break;
@@ -443,7 +446,7 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
     case kHostListSendReceiveLog: {
         if (m_listsOutstanding > 1)
             break;
-        auto record = std::make_unique<CQrecord>(std::string_view(body.constData(), body.size()));
+        auto record = std::make_unique<CQrecord>(std::string_view(body.constData(), body.size()), m_recordTexts);
         // A record the block sent twice takes one place of the host's list:
         // counted twice, the next block would start past an entry.
         const bool again = !m_blockRefs.insert(record->GetField(QueueRecord::kRefField)).second;
@@ -590,7 +593,7 @@ void CQueueDoc::OnUnansweredReply(int code, const QByteArray& key, const QByteAr
         if (!IsHostListCode(code) || !m_listWhole)
             return;
         if (!body.isEmpty()) {
-            auto record = std::make_unique<CQrecord>(std::string_view(body.constData(), body.size()));
+            auto record = std::make_unique<CQrecord>(std::string_view(body.constData(), body.size()), m_recordTexts);
             KnowPositions();
             if (m_positions.count(record->GetField(QueueRecord::kRefField)) != 0)
                 return;

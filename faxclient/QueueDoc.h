@@ -41,6 +41,7 @@
 
 class CArchive;
 class CFaxHostConversation;
+class CHostConversation;
 class CQrecord;
 class CQueueDocWindows;
 class CQueueMonitorWindow;
@@ -77,6 +78,9 @@ public:
 
     // A document that reaches no host: for the class table.
     CQueueDoc();
+    // One that reaches no host either, whose records convert their texts
+    // through texts (not owned).
+    explicit CQueueDoc(CHostConversation& texts);
     // Takes MsgMonitoring and the monitor interval from settings; the first
     // poll is due at once. Requests go through conversation, which routes
     // the replies here; a chosen record's fax opens through openFax (none:
@@ -96,12 +100,12 @@ public:
     // Loads QUEUE.DVQ when CacheQueue is set and the file exists (a file that
     // cannot be read is reported and the queue starts empty), takes the
     // settings' filter and type, and asks for the list. The document becomes
-    // the application's queue document. FALSE when the list request fails.
+    // the conversation's queue document. FALSE when the list request fails.
     BOOL OnOpenDocument(const QString& path) override;
     BOOL OnNewDocument() override;
     // Saves QUEUE.DVQ when CacheQueue is set, writes the filter, type and
     // monitor values back to the settings, destroys the monitor window and
-    // lets the application forget the document.
+    // lets the conversation forget the document.
     void OnCloseDocument() override;
     void DeleteContents() override;
     void Serialize(CArchive& ar) override;
@@ -198,6 +202,8 @@ private:
     std::unordered_map<std::string, std::size_t> m_positions;
     bool m_positionsKnown = false;
     CFaxHostConversation* m_conversation = nullptr;
+    // What the records convert their texts through: the conversation's.
+    CHostConversation* m_recordTexts = nullptr;
     FaxOpener m_openFax;
     ClientSettings* m_settings = nullptr;
     CConversationFrame* m_frame = nullptr;

@@ -129,7 +129,6 @@ Conversation& Started()
         made->settings.CacheQueue = 0;
         made->settings.MaxQRecords = 3;
         made->settings.MsgMonitoring = 1;
-        CQrecord::Shared().conversation = &made->host;
         made->OpenDocument();
         const std::string receive = made->host.ReceiveQueueName().toStdString();
         const std::string send = made->host.SendQueueName().toStdString();

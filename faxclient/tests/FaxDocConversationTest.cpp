@@ -23,7 +23,7 @@ protected:
             document.reset();
         });
         ASSERT_TRUE(document->OnOpenDocument(QStringLiteral("ABC123")));
-        CQrecord record;
+        CQrecord record(&conversation);
         record.SetField(7, "ABC123");
         ASSERT_TRUE(document->RequestImage(record));
         ASSERT_TRUE(IdleUntilSettled(conversation));
@@ -52,7 +52,6 @@ TEST_F(FaxDocOverTheHost, RequestForARefStreamsTwoPagesWithAnInlineImage)
     auto conversation = StartConversation();
     ScopedRegistryFolder registry;
     CQrecord::ResetShared();
-    CQrecord::Shared().conversation = conversation.get();
 
     settings.ImageFilePath = hostImages;
     settings.DisplayInlineImages = 1;
@@ -61,7 +60,7 @@ TEST_F(FaxDocOverTheHost, RequestForARefStreamsTwoPagesWithAnInlineImage)
     document.AddView(&view);
     // Opened before the conversation began: the handshake comes with the request.
     ASSERT_TRUE(document.OnOpenDocument(QStringLiteral("ABC123")));
-    CQrecord record;
+    CQrecord record(conversation.get());
     record.SetField(7, "ABC123");
     ASSERT_TRUE(document.RequestImage(record));
     EXPECT_TRUE(document.RequestOutstanding());
@@ -110,7 +109,6 @@ TEST_F(FaxDocOverTheHost, NotAuthorisedClosesTheDocumentThroughItsOwner)
     auto conversation = StartConversation();
     ScopedRegistryFolder registry;
     CQrecord::ResetShared();
-    CQrecord::Shared().conversation = conversation.get();
 
     std::unique_ptr<CFaxDoc> document;
     AskForPagesClosedByTheOwner(*conversation, document);
@@ -136,7 +134,6 @@ TEST_F(FaxDocOverTheHost, PagesTheHostNeverSendsCloseTheFaxWithOneMessage)
     auto conversation = StartConversation();
     ScopedRegistryFolder registry;
     CQrecord::ResetShared();
-    CQrecord::Shared().conversation = conversation.get();
 
     std::unique_ptr<CFaxDoc> document;
     AskForPagesClosedByTheOwner(*conversation, document);

@@ -43,7 +43,6 @@ protected:
     bool OpenWith(const ConversationSettings& conversationSettings)
     {
         conversation = StartConversation(conversationSettings);
-        CQrecord::Shared().conversation = conversation.get();
         document = std::make_unique<CQueueDoc>(*conversation, settings, frame, &windows);
         document->AddView(&view);
         return document->OnOpenDocument(CachePath()) != FALSE;

@@ -128,7 +128,6 @@ TEST_F(QueueDocTest, CachedListIsReplacedByRefInPlaceAndLosesWhatTheHostNoLonger
     RegisterFake(fixture);
     view.added.clear();
     conversation = StartConversation();
-    CQrecord::Shared().conversation = conversation.get();
     document = std::make_unique<CQueueDoc>(*conversation, settings, frame, &windows);
     document->AddView(&view);
     ASSERT_TRUE(document->OnOpenDocument(CachePath()));
@@ -288,7 +287,7 @@ TEST_F(QueueDocTest, NotifyTwoUsersSendsOneCopyPerUser)
         EXPECT_EQ(parts[0].toStdString(), entry.user);
         EXPECT_EQ(parts[1], QStringLiteral("ABC123"));
         EXPECT_EQ(parts[2], QStringLiteral("Y"));
-        CQrecord copy(FromHex(parts[3]).toStdString());
+        CQrecord copy(FromHex(parts[3]).toStdString(), conversation.get());
         EXPECT_EQ(copy.GetField(4), entry.user);
         EXPECT_EQ(copy.GetField(25), entry.attention);
         EXPECT_EQ(copy.GetField(26), entry.from);

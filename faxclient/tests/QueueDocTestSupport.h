@@ -132,7 +132,6 @@ protected:
     bool Open()
     {
         conversation = StartConversation();
-        CQrecord::Shared().conversation = conversation.get();
         document = std::make_unique<CQueueDoc>(*conversation, settings, frame, &windows, [this](CQrecord& record) {
             if (openFax)
                 openFax(record);

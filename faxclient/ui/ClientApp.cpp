@@ -183,8 +183,6 @@ CClientApp::~CClientApp()
     CloseAllDocuments();
     m_idle.reset();
     m_frame.reset();
-    if (CQrecord::Shared().conversation == &Conversation())
-        CQrecord::Shared().conversation = nullptr;
 }
 
 bool CClientApp::InitInstance()
@@ -232,8 +230,6 @@ bool CClientApp::InitInstance()
     // 11.
     if (!Conversation().CreateConverters())
         return false;
-    // The queue's records convert their texts through the conversation.
-    CQrecord::Shared().conversation = &Conversation();
     // 12.
     if (m_autoLoadQueue)
         OpenQueue();

@@ -49,7 +49,6 @@ protected:
     void StartClient()
     {
         app = StartApp();
-        CQrecord::Shared().conversation = &app->Conversation();
         mainFrame = std::make_unique<CMainFrame>(app.get());
         ASSERT_TRUE(mainFrame->OnCreate());
         mainFrame->setGeometry(10, 10, 1100, 850);
@@ -238,7 +237,7 @@ TEST_F(FaxWindowWithHost, AFaxWhoseRequestCannotBeSentClosesAtOnce)
     silent.SetFrame(&frame);
     CClientDocTemplate silentTemplate{IDR_FAXTYPE, QString()};
     SetFaxTemplateFactories(silentTemplate, silent, [this] { return mainFrame.get(); });
-    CQrecord record;
+    CQrecord record(&app->Conversation());
     record.SetField(7, "REF009");
     OpenFaxForRecord(silentTemplate, *mainFrame, record);
     EXPECT_TRUE(silentTemplate.Documents().empty());

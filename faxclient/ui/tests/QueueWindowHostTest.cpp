@@ -51,7 +51,6 @@ TEST_F(QueueWindowWithHost, LightAndStatusPaneFollowTheListAsItArrives)
         {"fields": {"7": "REF002", "8": "S", "25": "Stores"}},
         {"fields": {"7": "REF003", "8": "R", "25": "Accounts"}}]})");
     auto app = StartApp();
-    CQrecord::Shared().conversation = &app->Conversation();
     CMainFrame mainFrame(app.get());
     ASSERT_TRUE(mainFrame.OnCreate());
     app->SetFrame(&mainFrame);
@@ -85,7 +84,6 @@ TEST_F(QueueWindowWithHost, ClosingTheWindowClosesTheQueueWhichKeepsItsCache)
 {
     RegisterFake(R"({"version": "3.10", "entries": [{"fields": {"7": "REF001", "8": "Q"}}]})");
     auto app = StartApp();
-    CQrecord::Shared().conversation = &app->Conversation();
     CMainFrame mainFrame(app.get());
     ASSERT_TRUE(mainFrame.OnCreate());
     mainFrame.Settings().Filter = QStringLiteral("CLERK");
