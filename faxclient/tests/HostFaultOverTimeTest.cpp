@@ -1,5 +1,6 @@
-// The queue window against a host fax program whose faults play out over
-// time, with the program's idle driver reading as it does in the program:
+// The queue document over a conversation (no application, no windows)
+// against a host fax program whose faults play out over time, with the
+// idle driver reading as it does in the program:
 // one row per fault, each on the second list (the first one, on opening,
 // comes whole and leaves 11 rows). Asserted: the rows, the list's light,
 // the boxes, the programs CALLed (the emulated host's job log) and what

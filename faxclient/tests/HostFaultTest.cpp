@@ -1,5 +1,6 @@
-// The queue against a host fax program that misbehaves: one row per fault
-// of the fake, at the request or over time. After the fault and one Refresh
+// The queue document over a conversation (no application, no windows)
+// against a host fax program that misbehaves: one row per fault of the
+// fake, at the request or over time. After the fault and one Refresh
 // the list is the host's, whole, nothing is left in the receive queue,
 // nothing is outstanding and the user saw at most the one message the fault
 // deserves.

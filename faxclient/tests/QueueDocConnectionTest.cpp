@@ -39,7 +39,7 @@ protected:
         conversation.reset();
     }
 
-    // The document opened by an application of these settings.
+    // The document opened on a conversation of these settings.
     bool OpenWith(const ConversationSettings& conversationSettings)
     {
         conversation = StartConversation(conversationSettings);

@@ -128,7 +128,8 @@ protected:
 
     QString CachePath() const { return settings.DataFilePath + QStringLiteral("QUEUE.DVQ"); }
 
-    // The application, the document with its view, opened on the cache.
+    // The conversation (no application), the document on it with its view,
+    // opened on the cache.
     bool Open()
     {
         conversation = StartConversation();
