@@ -1,8 +1,8 @@
 #pragma once
 // Runs the idle handler (CQorClientApp::OnIdle, or a conversation's own
-// idle pass without an application) from the Qt event loop as the framework's idle
-// handler ran it: pass after pass with a growing idle count while the
-// application wants more idle time, and again from count 0 when a request
+// idle pass without an application) from the Qt event loop as the
+// framework's idle handler ran it: pass after pass with a growing idle
+// count while more idle time is wanted, and again from count 0 when a request
 // goes out. A pass never runs inside another (a box shown while a reply is
 // handled runs a nested event loop) nor while a modal window is open: the
 // replies wait in their queue. Passes that read nothing are spaced by a

@@ -18,7 +18,7 @@
 // when it passes the user is told once, every kept request is dropped and
 // the host program is looked at again before the next request, so that at
 // most one program serves the queues. Reads never wait in the window
-// thread: the idle handler takes what is there.
+// thread: the idle pass takes what is there.
 
 #include "faxclient/ConversationPeers.h"
 #include "faxclient/HostConversation.h"
