@@ -6,8 +6,8 @@
 // longest gap with the conversation, "floor_ms" without, "ratio" the one
 // over the other; "reads" counts the looks at the receive queue.
 #include "faxclient/ClientIdleDriver.h"
+#include "faxclient/FaxHostConversation.h"
 #include "faxclient/HostProtocol.h"
-#include "faxclient/QorClientApp.h"
 #include "platform/clientaccess/HostSetup.h"
 #include "platform/clientaccess/HostStore.h"
 
@@ -82,16 +82,16 @@ void BM_WindowThreadWhileTheHostIsSilent(benchmark::State& state)
     for (auto _ : state) {
         const double floor = LongestGapMs();
         SilentFrame frame;
-        CQorClientApp app;
-        app.SetFrame(&frame);
+        CFaxHostConversation conversation;
+        conversation.SetFrame(&frame);
         ConversationSettings settings;
         settings.systemName = kSystem;
         settings.library = QStringLiteral("KWVD");
         settings.remoteProgram = QStringLiteral("KWVD/FAXPGM");
-        app.CopySettings(settings);
-        CClientIdleDriver driver(app);
-        if (!app.CreateConverters()
-            || !app.SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt)) {
+        conversation.CopySettings(settings);
+        CClientIdleDriver driver(conversation);
+        if (!conversation.CreateConverters()
+            || !conversation.SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt)) {
             state.SkipWithError("the request could not be sent");
             return;
         }
@@ -99,9 +99,9 @@ void BM_WindowThreadWhileTheHostIsSilent(benchmark::State& state)
         state.counters["longest_block_ms"] = longest;
         state.counters["floor_ms"] = floor;
         state.counters["ratio"] = floor > 0 ? longest / floor : 0;
-        state.counters["reads"] = double(app.IdleReads());
-        state.counters["outstanding"] = app.PendingRequests();
-        app.StopHostConversation();
+        state.counters["reads"] = double(conversation.IdleReads());
+        state.counters["outstanding"] = conversation.PendingRequests();
+        conversation.StopHostConversation();
     }
 }
 BENCHMARK(BM_WindowThreadWhileTheHostIsSilent)->Iterations(1)->Unit(benchmark::kMillisecond);

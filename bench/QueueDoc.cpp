@@ -118,7 +118,6 @@ struct Fixture
     {
         RegisterFaxClientClasses();
         CQrecord::ResetShared();
-        CQrecord::Shared().conversation = &conversation;
         for (int i = 0; i < kLarge; ++i)
             bodies.push_back(QByteArray::fromStdString(HostEntry(i)));
         header = QByteArray::number(kHostListSend) + QByteArray(CQueueDoc::kListKey) + "NN";
@@ -137,7 +136,7 @@ struct Fixture
 
     std::unique_ptr<CQueueDoc> Filled(int count) const
     {
-        auto doc = std::make_unique<CQueueDoc>();
+        auto doc = std::make_unique<CQueueDoc>(conversation);
         for (int i = 0; i < count; ++i)
             doc->OnHostMessage(kHostListSend, header, bodies[static_cast<size_t>(i)]);
         return doc;
@@ -164,15 +163,16 @@ struct Fixture
     }
 
     // As the document opens its cache.
-    static std::unique_ptr<CQueueDoc> Load(const QString& path)
+    std::unique_ptr<CQueueDoc> Load(const QString& path) const
     {
-        auto doc = std::make_unique<CQueueDoc>();
+        auto doc = std::make_unique<CQueueDoc>(conversation);
         if (!doc->CDocument::OnOpenDocument(path))
             return nullptr;
         return doc;
     }
 
-    FakeHostConversation conversation{kVersion};
+    // What the records convert their texts through.
+    mutable FakeHostConversation conversation{kVersion};
     std::vector<QByteArray> bodies;
     QByteArray header;
     QTemporaryDir folder;
@@ -226,7 +226,7 @@ void BM_RepliesCpu(benchmark::State& state)
 
 void BM_ReadGrowth(benchmark::State& state)
 {
-    RunGrowth(state, [](int count) { return Fixture::Load(count == kLarge ? Bench().largePath : Bench().smallPath); });
+    RunGrowth(state, [](int count) { return Bench().Load(count == kLarge ? Bench().largePath : Bench().smallPath); });
 }
 
 // The least a reader that keeps one string per record does: the file read
@@ -287,7 +287,7 @@ void BM_ReadPlain(benchmark::State& state)
     bench::RunPaired(
         state,
         [&] {
-            doc = Fixture::Load(bench.largePath);
+            doc = bench.Load(bench.largePath);
             return doc && doc->Records().size() == kLarge;
         },
         [&] { return PlainRead(path, records); },
@@ -314,7 +314,7 @@ bool WriteSyncRename(const std::string& bytes, const QByteArray& temporary, cons
 void BM_Write(benchmark::State& state)
 {
     Fixture& bench = Bench();
-    std::unique_ptr<CQueueDoc> doc = Fixture::Load(bench.largePath);
+    std::unique_ptr<CQueueDoc> doc = bench.Load(bench.largePath);
     const QString saved = bench.folder.filePath(QStringLiteral("SAVED.DVQ"));
     const QByteArray temporary = bench.folder.filePath(QStringLiteral(".PLAIN.DVQ.tmp")).toUtf8();
     const QByteArray target = bench.folder.filePath(QStringLiteral("PLAIN.DVQ")).toUtf8();

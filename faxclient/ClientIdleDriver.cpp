@@ -3,11 +3,22 @@
 #include "faxclient/QorClientApp.h"
 
 CClientIdleDriver::CClientIdleDriver(CQorClientApp& app, std::function<bool()> modalOpen)
-    : m_app(app), m_modalOpen(std::move(modalOpen))
+    : CClientIdleDriver(
+        app.Conversation(), [&app](long idleCount) { return app.OnIdle(idleCount); }, std::move(modalOpen))
+{}
+
+CClientIdleDriver::CClientIdleDriver(CFaxHostConversation& conversation, std::function<bool()> modalOpen)
+    : CClientIdleDriver(
+        conversation, [&conversation](long idleCount) { return conversation.OnIdle(idleCount); }, std::move(modalOpen))
+{}
+
+CClientIdleDriver::CClientIdleDriver(CFaxHostConversation& conversation, std::function<bool(long)> idle,
+                                     std::function<bool()> modalOpen)
+    : m_conversation(conversation), m_idle(std::move(idle)), m_modalOpen(std::move(modalOpen))
 {
     m_timer.setSingleShot(true);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { Pass(); });
-    m_app.SetRequestListener([this] { Wake(); });
+    m_conversation.SetRequestListener([this] { Wake(); });
 }
 
 void CClientIdleDriver::Wake()
@@ -29,14 +40,14 @@ void CClientIdleDriver::Pass()
     bool tookMessage = false;
     {
         const ReentryGuard::Scope scope = m_guard.TryEnter();
-        const long readsBefore = m_app.IdleReads();
-        more = m_app.OnIdle(m_idleCount++);
-        tookMessage = m_app.IdleReads() != readsBefore && m_app.LastIdleReadTookMessage();
+        const long readsBefore = m_conversation.IdleReads();
+        more = m_idle(m_idleCount++);
+        tookMessage = m_conversation.IdleReads() != readsBefore && m_conversation.LastIdleReadTookMessage();
     }
     // A Wake during the pass asked for a pass from count 0.
     if (m_idleCount == 0 || more) {
         m_timer.start(tookMessage || m_idleCount == 0 ? 0 : kQuietIntervalMs);
-    } else if (m_app.QueuesOpen()) {
+    } else if (m_conversation.QueuesOpen()) {
         // Connected with nothing asked: a stray reply left in the queue
         // would be taken for the answer to the next request.
         m_idleCount = 0;

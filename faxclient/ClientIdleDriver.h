@@ -1,7 +1,8 @@
 #pragma once
-// Runs CQorClientApp::OnIdle from the Qt event loop as the framework's idle
-// handler ran it: pass after pass with a growing idle count while the
-// application wants more idle time, and again from count 0 when a request
+// Runs the idle handler (CQorClientApp::OnIdle, or a conversation's own
+// idle pass without an application) from the Qt event loop as the
+// framework's idle handler ran it: pass after pass with a growing idle
+// count while more idle time is wanted, and again from count 0 when a request
 // goes out. A pass never runs inside another (a box shown while a reply is
 // handled runs a nested event loop) nor while a modal window is open: the
 // replies wait in their queue. Passes that read nothing are spaced by a
@@ -17,6 +18,7 @@
 
 #include <functional>
 
+class CFaxHostConversation;
 class CQorClientApp;
 
 class CClientIdleDriver
@@ -32,6 +34,8 @@ public:
     // modalOpen: whether a modal dialog or message box is open (the program
     // asks its widgets; none given: never).
     explicit CClientIdleDriver(CQorClientApp& app, std::function<bool()> modalOpen = {});
+    // The conversation's idle pass alone.
+    explicit CClientIdleDriver(CFaxHostConversation& conversation, std::function<bool()> modalOpen = {});
     CClientIdleDriver(const CClientIdleDriver&) = delete;
     CClientIdleDriver& operator=(const CClientIdleDriver&) = delete;
 
@@ -41,9 +45,12 @@ public:
     long IdleCount() const { return m_idleCount; }
 
 private:
+    CClientIdleDriver(CFaxHostConversation& conversation, std::function<bool(long)> idle,
+                      std::function<bool()> modalOpen);
     void Pass();
 
-    CQorClientApp& m_app;
+    CFaxHostConversation& m_conversation;
+    std::function<bool(long)> m_idle;
     std::function<bool()> m_modalOpen;
     QTimer m_timer;
     ReentryGuard m_guard;

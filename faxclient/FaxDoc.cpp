@@ -2,9 +2,9 @@
 
 #include "faxclient/ClientSettings.h"
 #include "faxclient/ClientStrings.h"
+#include "faxclient/FaxHostConversation.h"
 #include "faxclient/HostConversation.h"
 #include "faxclient/HostProtocol.h"
-#include "faxclient/QorClientApp.h"
 #include "faxclient/Qrecord.h"
 #include "platform/framework/Cp1252.h"
 #include "platform/ui/PromptService.h"
@@ -22,25 +22,25 @@ constexpr char kMsgReceivingImage[] = "Receiving Image - page %1";
 
 } // namespace
 
-CFaxDoc::CFaxDoc(CQorClientApp& app, CConversationFrame* frame, const ClientSettings& settings)
-    : CFaxDoc(&app, app, frame, settings)
+CFaxDoc::CFaxDoc(CFaxHostConversation& conversation, CConversationFrame* frame, const ClientSettings& settings)
+    : CFaxDoc(&conversation, conversation, frame, settings)
 {}
 
 CFaxDoc::CFaxDoc(const CHostConversation& host, CConversationFrame* frame, const ClientSettings& settings)
     : CFaxDoc(nullptr, host, frame, settings)
 {}
 
-CFaxDoc::CFaxDoc(CQorClientApp* app, const CHostConversation& host, CConversationFrame* frame,
+CFaxDoc::CFaxDoc(CFaxHostConversation* conversation, const CHostConversation& host, CConversationFrame* frame,
                  const ClientSettings& settings)
-    : m_app(app), m_host(host), m_frame(frame), m_settingsImageFolder(settings.ImageFilePath),
+    : m_conversation(conversation), m_host(host), m_frame(frame), m_settingsImageFolder(settings.ImageFilePath),
       m_linesPerInch(std::max<int>(1, settings.LinesPerInch)), m_displayInlineImages(settings.DisplayInlineImages != 0),
       m_defaultFont(settings.DefaultFont), m_recordLength(host.RecordLength())
 {}
 
 CFaxDoc::~CFaxDoc()
 {
-    if (m_app && m_registered)
-        m_app->RemoveFaxDocument(this);
+    if (m_conversation && m_registered)
+        m_conversation->RemoveFaxDocument(this);
 }
 
 BOOL CFaxDoc::OnOpenDocument(const QString& name)
@@ -62,8 +62,8 @@ BOOL CFaxDoc::OnOpenDocument(const QString& name)
     m_currentLine = 0;
     m_runningHeight = 0;
     m_pending.clear();
-    if (m_app && !m_registered) {
-        m_app->AddFaxDocument(this);
+    if (m_conversation && !m_registered) {
+        m_conversation->AddFaxDocument(this);
         m_registered = true;
     }
     return TRUE;
@@ -80,8 +80,8 @@ void CFaxDoc::TakeHandshakeValues()
 
 void CFaxDoc::OnCloseDocument()
 {
-    if (m_app && m_registered) {
-        m_app->RemoveFaxDocument(this);
+    if (m_conversation && m_registered) {
+        m_conversation->RemoveFaxDocument(this);
         m_registered = false;
     }
     m_requestOutstanding = false;
@@ -122,11 +122,11 @@ void CFaxDoc::ShowReceiving()
 
 bool CFaxDoc::RequestImage(CQrecord& record)
 {
-    if (!m_app)
+    if (!m_conversation)
         return false;
     const std::string host = record.ToHostText();
     const QByteArray payload(host.data(), static_cast<qsizetype>(host.size()));
-    if (!m_app->SendHostRequest(kHostFaxPages, std::nullopt, HostReplyKey(), 'N', payload, this))
+    if (!m_conversation->SendHostRequest(kHostFaxPages, std::nullopt, HostReplyKey(), 'N', payload, this))
         return false;
     m_requestOutstanding = true;
     ShowMessage(QString::fromLatin1(kMsgRequestingImage), kMessageIcon);

@@ -31,7 +31,7 @@
 #include <vector>
 
 class CHostConversation;
-class CQorClientApp;
+class CFaxHostConversation;
 class CQrecord;
 struct ClientSettings;
 
@@ -85,9 +85,9 @@ public:
     static constexpr int kMostPageHeight = 65535;
     static constexpr int kMessageIcon = 111;
 
-    // Requests go through app, which routes the replies here; the
+    // Requests go through conversation, which routes the replies here; the
     // handshake's values are read from it when the document opens.
-    CFaxDoc(CQorClientApp& app, CConversationFrame* frame, const ClientSettings& settings);
+    CFaxDoc(CFaxHostConversation& conversation, CConversationFrame* frame, const ClientSettings& settings);
     // A document fed with replies by its user alone (no request can be sent):
     // the handshake's values come from host.
     CFaxDoc(const CHostConversation& host, CConversationFrame* frame, const ClientSettings& settings);
@@ -156,7 +156,7 @@ private:
         Streamed,
     };
 
-    CFaxDoc(CQorClientApp* app, const CHostConversation& host, CConversationFrame* frame,
+    CFaxDoc(CFaxHostConversation* conversation, const CHostConversation& host, CConversationFrame* frame,
             const ClientSettings& settings);
 
     // Version, marker and record length as the conversation knows them.
@@ -180,7 +180,7 @@ private:
     void GrowRunningHeight(long long pixels);
     void DeletePages();
 
-    CQorClientApp* m_app = nullptr;
+    CFaxHostConversation* m_conversation = nullptr;
     const CHostConversation& m_host;
     CConversationFrame* m_frame = nullptr;
     std::function<void()> m_closeHandler;

@@ -1,6 +1,6 @@
 #pragma once
 // What the queue record and the documents read of the conversation with the
-// host's fax program. The application object implements it; tests give
+// host's fax program. CFaxHostConversation implements it; tests give
 // their own.
 
 #include <QtGlobal>

@@ -1,118 +1,44 @@
 #pragma once
-// CQorClientApp, the fax client's application object: here its conversation
-// with the host's fax program over a pair of data queues (the send queue the
-// client writes, the receive queue the host program answers on), and the
-// idle handler that polls the receive queue. Everything runs on the user
-// interface thread; a read blocks for at most DQWaitTime seconds.
-//
-// The documents and the main frame are reached through ConversationPeers.h.
-// Every failing Client Access call goes through ShowHostError, whose answer
-// decides between going on, repeating the step and giving up.
-//
-// Replies are matched to the requests they answer, never counted: each
-// request sent is kept (code, key, the document that asked) until its end
-// (the handshake for 00, a 98 for the others); a reply goes to the oldest
-// kept request of its code and key (98, 80, 81 and 82: of its key), and a
-// reply that answers none is dropped. Every request has a bound of silence;
-// when it passes the user is told once, every kept request is dropped and
-// the host program is looked at again before the next request, so that at
-// most one program serves the queues. Reads never wait in the window
-// thread: the idle handler takes what is there.
+// CQorClientApp, the fax client's application object. It owns the one
+// conversation with the host's fax program (CFaxHostConversation), which it
+// hands to the queue and fax documents, and runs the framework's idle
+// handler: the framework's own idle work, then the conversation's pass.
 //
 // The application also owns the fax directory for the run: made and loaded
 // on first use, saved with the settings archive DARVEL.DAT at exit. Its
 // dialog is a window, which this library does not link: the program hands
 // it in (SetDirectoryDialog).
 
-#include "faxclient/ConversationPeers.h"
-#include "faxclient/HostConversation.h"
-#include "faxclient/HostProtocol.h"
+#include "faxclient/FaxHostConversation.h"
+#include "faxclient/QueueDocPeers.h"
 
-#include "platform/clientaccess/CodePages.h"
-#include "platform/clientaccess/DataQueues.h"
-#include "platform/clientaccess/Service.h"
-
-#include <QByteArray>
 #include <QString>
 
-#include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <vector>
 
 class CQorDir;
 class CQrecord;
 
-// The settings the application copies from the main frame at start-up.
-struct ConversationSettings
-{
-    QString systemName;
-    QString library;
-    QString remoteProgram; // library name, "/", program name
-    QString sendQueue;     // replaced by the unique names before any queue is made
-    QString receiveQueue;
-    long dqWaitTime = 1;
-    long maxIdle = 500;
-    QString dataFilePath; // the folder of DARVEL.DAT and default.dir
-    QString validFaxChars;
-};
-
-// Opens or shows the fax of a queue record.
-using FaxOpener = std::function<void(CQrecord&)>;
-
 // Runs the directory dialog modally on the directory given.
 using DirectoryDialogRunner = std::function<void(CQorDir&)>;
 
-class CQorClientApp : public CHostConversation
+class CQorClientApp
 {
 public:
-    // The one read made on queues that already existed waits this long.
-    static constexpr long kOpeningProbeWaitSeconds = 10;
-    // A step the error display asks to repeat is tried at most this often.
-    static constexpr int kMostTries = 5;
-    static constexpr int kReadBufferLength = 512;
-    // The longest the host may stay silent on a request it was sent.
-    static constexpr std::chrono::milliseconds kRequestBound{30000};
-    // The slices in which the opening probe waits.
-    static constexpr int kProbeSliceMs = 50;
-    // While a request is outstanding no longer passes between two reads,
-    // however far the back-off of idle passes has gone.
-    static constexpr std::chrono::milliseconds kLongestReadGap{500};
-    // While requests wait on a silent program, its job is looked at this often.
-    static constexpr std::chrono::milliseconds kJobLookInterval{1000};
-
     CQorClientApp();
-    ~CQorClientApp() override;
+    virtual ~CQorClientApp();
     CQorClientApp(const CQorClientApp&) = delete;
     CQorClientApp& operator=(const CQorClientApp&) = delete;
 
-    void SetFrame(CConversationFrame* frame) { m_frame = frame; }
+    // The conversation with the host, for the documents and the frame.
+    CFaxHostConversation& Conversation() { return m_conversation; }
+    const CFaxHostConversation& Conversation() const { return m_conversation; }
+
+    // The main frame, which the conversation reports to.
+    void SetFrame(CConversationFrame* frame) { m_conversation.SetFrame(frame); }
+    // The conversation's settings to it, the directory's kept here.
     void CopySettings(const ConversationSettings& settings);
-
-    // The conversation's operations.
-    bool CreateConverters();
-    // owner takes the replies; none: the open document of the key at the
-    // time a reply comes.
-    bool SendHostRequest(int code, const std::optional<QByteArray>& field, const std::optional<QByteArray>& key,
-                         char flag, const std::optional<QByteArray>& payload, CHostReplyDocument* owner = nullptr);
-    // One reply off the receive queue, waiting at most waitSeconds: false
-    // only when none came.
-    bool ReceiveHostMessage(long waitSeconds = 0);
-    void StopHostConversation();
-    int ShowHostError(unsigned result);
-    // The user has just been told that the system cannot be reached: the
-    // next failure for that reason shows no second box.
-    void SetUnreachableTold() { m_unreachableTold = true; }
-
-    // CHostConversation
-    int TranslateToHost(const char* source, char* target, int length) override;
-    int TranslateFromHost(const char* source, char* target, int length) override;
-    int HostVersion() const override { return m_hostVersion; }
-    qint64 HostTimeOffset() const override { return m_hostTimeOffset; }
-    char MemberMarker() const override { return m_memberMarker; }
-    int RecordLength() const override { return m_recordLength; }
 
     // The fax directory, made and loaded on first use. An unreadable
     // DARVEL.DAT is reported and the directory opens all the same.
@@ -148,191 +74,12 @@ public:
     }
     void SetFaxOpener(FaxOpener opener) { m_faxOpener = std::move(opener); }
 
-    // The documents that take replies.
-    void SetQueueDocument(CHostReplyDocument* document) { m_queueDocument = document; }
-    void ClearQueueDocument();
-    CHostReplyDocument* QueueDocument() const { return m_queueDocument; }
-    void AddFaxDocument(CHostReplyDocument* document);
-    // The document goes: its requests stay until their end, their replies
-    // taken quietly.
-    void ForgetOwner(CHostReplyDocument* document);
-    void RemoveFaxDocument(CHostReplyDocument* document);
-
-    // Called after each request that went out, so an idle driver that had
-    // stopped starts again.
-    void SetRequestListener(std::function<void()> listener) { m_requestListener = std::move(listener); }
-
-    // State read by the documents, the frame and the tests.
-    const QString& SystemName() const { return m_systemName; }
-    const QString& RemoteProgram() const { return m_remoteProgram; }
-    const QString& SendQueueName() const { return m_sendQueue; }
-    const QString& ReceiveQueueName() const { return m_receiveQueue; }
-    // The requests sent and not yet ended.
-    int PendingRequests() const { return static_cast<int>(m_outstanding.size()); }
-    // Replies that answered no request, dropped since the start.
-    long DroppedReplies() const { return m_droppedReplies; }
-    bool SystemChosen() const { return m_systemChosen; }
-    bool QueuesOpen() const { return m_queuesOpen; }
-    bool HostProgramRunning() const { return m_hostRunning; }
-    // A request went unanswered past its bound; the program has not been
-    // heard since.
-    bool HostProgramSilent() const { return m_programSilent; }
-    // A queue was found gone; the next request makes both again.
-    bool QueuesLost() const { return m_queuesLost; }
-    long IdleInterval() const { return m_idleInterval; }
-    long IdleCountdown() const { return m_idleCountdown; }
-    // The reads OnIdle made, and whether the last of them took a message.
-    long IdleReads() const { return m_idleReads; }
-    bool LastIdleReadTookMessage() const { return m_lastReadTookMessage; }
-
-    // Tests shorten the opening probe and the bound of silence.
-    void SetOpeningProbeWait(long seconds) { m_probeWaitSeconds = seconds; }
-    void SetRequestBound(std::chrono::milliseconds bound) { m_requestBound = bound; }
-    // While the opening probe waits, the program keeps its windows painted
-    // (no user input) for up to the milliseconds given; none: a plain pause.
-    void SetWaitPump(std::function<void(int)> pump) { m_waitPump = std::move(pump); }
-
 private:
-    enum class StepOutcome {
-        Done,
-        Failed,
-    };
-
-    struct HostRequest
-    {
-        int code = 0;
-        QByteArray key; // as replies carry it
-        CHostReplyDocument* owner = nullptr;
-        bool orphaned = false; // its document went: replies are taken quietly
-        bool refused = false;  // an unreadable reply to it was reported
-        std::chrono::steady_clock::time_point deadline;
-    };
-
-    bool SelectHostSystem();
-    bool OpenDataQueues();
-    // The host program serves the queues: one that already does is found
-    // by the probe, otherwise the opening request goes and one is started.
-    bool EnsureHostProgram();
-    // The opening request written and waited for: true when a program took
-    // it (its answer may come later); an untaken probe is taken back.
-    bool ProbeHostProgram();
-    bool StartHostProgram();
-    // The text the error handle holds, taken without a box.
-    QString TakeHostErrorText();
-    void KeepRequest(int code, const QByteArray& key, CHostReplyDocument* owner);
-    // The oldest kept request a reply of this code and key answers.
-    std::deque<HostRequest>::iterator MatchReply(int code, const QByteArray& key);
-    CHostReplyDocument* OwnerOf(const HostRequest& request) const;
-    void DropReply(const char* why, const QByteArray& header);
-    // The queue document hears of every reply that answered nothing.
-    void TellUnanswered(int code, const QByteArray& key, const QByteArray& body);
-    // A reply of the wrong length: refused, and said once per request.
-    void RefuseReply(const QByteArray& header, unsigned long length);
-    // Requests silent past their bound: one message, all dropped.
-    void CheckRequestBounds();
-    // Every kept request dropped, their documents told; the program is
-    // looked at again before the next request.
-    void DropAllRequests();
-    // The silent program sent something: the requests waiting on it get
-    // their bound.
-    void ProgramHeard();
-    // Before a request after silence: a program whose job ended is left for
-    // a new one; one still running is waited for, never doubled; one this
-    // client did not start is probed for.
-    void LookAtSilentProgram();
-    // Whether the job the CALL started still runs; nothing when unknown.
-    std::optional<bool> ProgramJobActive();
-    // The queues went on the host: closed here, made again (the handshake
-    // as at start-up) once their program has ended.
-    void ForgetLostQueues();
-    void CloseDocument(CHostReplyDocument* document);
-    void ClearQueue(cwbDQ_QueueHandle handle);
-    bool WriteHostRequest(int code, const QByteArray& field, const QByteArray& key, char flag,
-                          const std::optional<QByteArray>& payload);
-    void DispatchHostMessage(const QByteArray& header, const QByteArray& body);
-    void ParseHostHandshake(const QByteArray& body);
-    bool CreateConvertersFor(const QString& systemName, bool fallBackToDefault);
-    void DeleteConverters();
-
-    // A step the error display may ask to repeat: call until it succeeds,
-    // the display says go on (Done) or give up (Failed), or kMostTries.
-    // failOnShown: a shown message (answer 0) fails the step too.
-    StepOutcome Repeating(const std::function<unsigned()>& call, bool failOnShown = false);
-    // A step that is not repeated: Failed on answer 2 or 3.
-    StepOutcome Once(unsigned result);
-    // One entry of the receive queue into the read buffer; an entry too
-    // long for it is taken off and dropped (result 8003). *length is the
-    // entry's length.
-    unsigned ReadEntry(long waitSeconds, unsigned long* length);
-    // A fresh error handle in place of the current one, so the layer's
-    // messages already shown or dropped are never shown again.
-    void RenewErrorHandle();
-    int Convert(cwbNL_Converter converter, const char* source, char* target, int length);
-    void ClearStatus();
-    void CloseQueueDocument();
-
-    CConversationFrame* m_frame = nullptr;
-    CHostReplyDocument* m_queueDocument = nullptr;
-    std::vector<CHostReplyDocument*> m_faxDocuments;
+    CFaxHostConversation m_conversation;
     std::function<bool(long)> m_frameworkIdle;
-    std::function<void()> m_requestListener;
-
-    cwbSV_ErrHandle m_errorHandle = 0;
-    cwbDQ_QueueHandle m_receiveHandle = 0;
-    cwbDQ_QueueHandle m_sendHandle = 0;
-    cwbDQ_Data m_readData = 0;
-    cwbDQ_Data m_writeData = 0;
-    cwbNL_Converter m_hostToPc = 0;
-    cwbNL_Converter m_pcToHost = 0;
-
-    QString m_systemName;
-    QString m_sendQueue;
-    QString m_receiveQueue;
-    QString m_library;
-    QString m_remoteProgram;
-    QString m_sharedFolder;
     QString m_dataFilePath;
     QString m_validFaxChars;
     std::unique_ptr<CQorDir> m_directory;
     DirectoryDialogRunner m_directoryDialog;
     FaxOpener m_faxOpener;
-    unsigned m_lastResult = 0;
-    bool m_unreachableTold = false;
-    std::vector<unsigned char> m_readBuffer;
-    std::vector<unsigned char> m_writeBuffer;
-    long m_dqWaitTime = 1;
-    long m_probeWaitSeconds = kOpeningProbeWaitSeconds;
-    std::chrono::milliseconds m_requestBound = kRequestBound;
-    std::function<void(int)> m_waitPump;
-    bool m_probing = false;
-    // A read failed: no read until the next request.
-    bool m_readFailed = false;
-    // The queues existed, or the program went silent: look before starting.
-    bool m_probeFirst = false;
-    // The job the CALL started ("number/user/name"); empty when unknown.
-    QString m_programJob;
-    // A request's bound passed with the program running: told once, and
-    // requests wait on it until it is heard again or its job ends.
-    bool m_programSilent = false;
-    std::chrono::steady_clock::time_point m_lastJobLook;
-    // A queue was found gone: both are made again at the next request.
-    bool m_queuesLost = false;
-
-    bool m_systemChosen = false;
-    bool m_queuesOpen = false;
-    bool m_hostRunning = false;
-
-    int m_hostVersion = 0;
-    qint64 m_hostTimeOffset = 0;
-    char m_memberMarker = ' ';
-
-    std::deque<HostRequest> m_outstanding;
-    long m_droppedReplies = 0;
-    long m_idleCountdown = 0;
-    long m_idleInterval = 1;
-    long m_maxIdle = 500;
-    long m_idleReads = 0;
-    std::chrono::steady_clock::time_point m_lastIdleRead;
-    bool m_lastReadTookMessage = false;
-    int m_recordLength = 0;
 };

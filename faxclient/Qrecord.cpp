@@ -294,7 +294,7 @@ void CQrecord::ResetShared()
     Shared() = SharedValues{};
 }
 
-void CQrecord::UpdateSharedValues()
+void CQrecord::UpdateSharedValues(const CHostConversation* conversation)
 {
     SharedValues& shared = Shared();
     if (shared.hostVersion != 0)
@@ -319,22 +319,22 @@ void CQrecord::UpdateSharedValues()
     if (order != DateOrder::None)
         shared.dateOrder = order;
 
-    shared.hostVersion = shared.conversation != nullptr ? shared.conversation->HostVersion() : 0;
+    shared.hostVersion = conversation != nullptr ? conversation->HostVersion() : 0;
     shared.recordLength = shared.hostVersion >= 1 && shared.hostVersion < QueueRecord::kCenturyVersion
                               ? QueueRecord::kShortRecordLength
                               : QueueRecord::kLongRecordLength;
 }
 
-CQrecord::CQrecord()
+CQrecord::CQrecord(CHostConversation* conversation) : m_conversation(conversation)
 {
     m_lengths.fill(kNotDecoded);
-    UpdateSharedValues();
+    UpdateSharedValues(conversation);
     m_recordLength = Shared().recordLength;
     m_hostVersion = Shared().hostVersion;
     m_host.assign(static_cast<size_t>(m_recordLength), kHostBlank);
 }
 
-CQrecord::CQrecord(std::string_view hostBytes) : CQrecord()
+CQrecord::CQrecord(std::string_view hostBytes, CHostConversation* conversation) : CQrecord(conversation)
 {
     const size_t count = std::min(hostBytes.size(), m_host.size());
     std::copy_n(hostBytes.begin(), count, m_host.begin());
@@ -356,7 +356,7 @@ std::string CQrecord::DecodeField(int field) const
 
     switch (QueueRecord::Type(field)) {
     case FieldType::Text: {
-        CHostConversation* conversation = Shared().conversation;
+        CHostConversation* conversation = m_conversation;
         if (conversation == nullptr)
             return {};
         // Room for any code page a host text may convert into.
@@ -396,7 +396,7 @@ std::string CQrecord::EncodeField(int field, const std::string& text) const
 
     switch (QueueRecord::Type(field)) {
     case FieldType::Text: {
-        CHostConversation* conversation = Shared().conversation;
+        CHostConversation* conversation = m_conversation;
         if (conversation == nullptr)
             return blanks;
         const int length = std::min(static_cast<int>(text.size()), width);

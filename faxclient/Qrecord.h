@@ -10,10 +10,13 @@
 // from WIN.INI [intl] (else the locale's short date pattern). Two-digit years
 // below 80 are 20xx, the others 19xx, reading and writing alike.
 //
-// The records share a few values (CQrecord::Shared): the date order and
-// separator, the host version and record length for new records, and the
-// conversation that converts texts. They are taken once from the first
-// record made after the host's version is known.
+// Each record converts its texts through the conversation it was made with
+// (the queue document's; records read from a file are given theirs after
+// reading); without one its texts read and write as blanks. The records
+// share a few values (CQrecord::Shared): the date order and separator, and
+// the host version and record length for new records. They are taken once
+// from the first record made after its conversation knows the host's
+// version.
 
 #include "faxclient/HostConversation.h"
 #include "faxclient/QueueRecord.h"
@@ -53,20 +56,24 @@ public:
         char dateSeparator = '/';
         int hostVersion = 0; // 0 until the host's version is known
         int recordLength = QueueRecord::kLongRecordLength;
-        CHostConversation* conversation = nullptr; // not owned
     };
     // The values every record shares; tests reset them with ResetShared.
     static SharedValues& Shared();
     static void ResetShared();
 
-    // A record of blanks, of the shared record length and version.
-    CQrecord();
+    // A record of blanks, of the shared record length and version, that
+    // converts through conversation (not owned; none: the file's reading).
+    explicit CQrecord(CHostConversation* conversation = nullptr);
     // A record from the host's bytes; a shorter body is filled with blanks,
     // a longer one cut to the record length.
-    explicit CQrecord(std::string_view hostBytes);
+    CQrecord(std::string_view hostBytes, CHostConversation* conversation);
 
     int RecordLength() const { return m_recordLength; }
     int HostVersion() const { return m_hostVersion; }
+    CHostConversation* Conversation() const { return m_conversation; }
+    // A record read from a file converts through conversation; given before
+    // any field is asked for.
+    void SetConversation(CHostConversation* conversation) { m_conversation = conversation; }
 
     // The field's PC text; field 8 gives the Status and Cancel Code
     // characters together. Empty for a field of blanks and for a field
@@ -100,7 +107,7 @@ public:
 private:
     // Takes the shared values from WIN.INI and the conversation while the
     // host version is not known.
-    static void UpdateSharedValues();
+    static void UpdateSharedValues(const CHostConversation* conversation);
     std::string DecodeField(int field) const;
     std::string EncodeField(int field, const std::string& text) const;
     void WriteChangedFields();
@@ -123,7 +130,8 @@ private:
     std::uint64_t m_changed = 0; // a bit per field set, not yet in m_host
     int m_recordLength = QueueRecord::kLongRecordLength;
     int m_hostVersion = 0;
-    std::string m_host; // record length bytes
+    CHostConversation* m_conversation = nullptr; // not owned
+    std::string m_host;                          // record length bytes
 };
 
 // The record's strings: status, error and priority texts and the field

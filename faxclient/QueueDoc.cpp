@@ -3,8 +3,8 @@
 #include "faxclient/ClientMessages.h"
 #include "faxclient/ClientSettings.h"
 #include "faxclient/ClientStrings.h"
+#include "faxclient/FaxHostConversation.h"
 #include "faxclient/HostProtocol.h"
-#include "faxclient/QorClientApp.h"
 #include "faxclient/Qrecord.h"
 #include "faxclient/QueueDocPeers.h"
 
@@ -56,8 +56,12 @@ QByteArray RefKey(CQrecord& record)
 
 CQueueDoc::CQueueDoc() = default;
 
-CQueueDoc::CQueueDoc(CQorClientApp& app, ClientSettings& settings, CConversationFrame& frame, CQueueDocWindows* windows)
-    : m_app(&app), m_settings(&settings), m_frame(&frame), m_windows(windows)
+CQueueDoc::CQueueDoc(CHostConversation& texts) : m_recordTexts(&texts) {}
+
+CQueueDoc::CQueueDoc(CFaxHostConversation& conversation, ClientSettings& settings, CConversationFrame& frame,
+                     CQueueDocWindows* windows, FaxOpener openFax)
+    : m_conversation(&conversation), m_recordTexts(&conversation), m_openFax(std::move(openFax)), m_settings(&settings),
+      m_frame(&frame), m_windows(windows)
 {
     m_expected = BlockSize(settings.MaxQRecords);
     m_monitoring = settings.MsgMonitoring != 0;
@@ -67,11 +71,11 @@ CQueueDoc::CQueueDoc(CQorClientApp& app, ClientSettings& settings, CConversation
 
 CQueueDoc::~CQueueDoc()
 {
-    if (m_app == nullptr)
+    if (m_conversation == nullptr)
         return;
-    if (m_app->QueueDocument() == this)
-        m_app->ClearQueueDocument();
-    m_app->ForgetOwner(this);
+    if (m_conversation->QueueDocument() == this)
+        m_conversation->ClearQueueDocument();
+    m_conversation->ForgetOwner(this);
 }
 
 int CQueueDoc::BlockSize(int maxQRecords)
@@ -100,9 +104,9 @@ BOOL CQueueDoc::OnNewDocument()
 
 BOOL CQueueDoc::OnOpenDocument(const QString& path)
 {
-    if (m_app == nullptr || m_settings == nullptr)
+    if (m_conversation == nullptr || m_settings == nullptr)
         return FALSE;
-    m_app->SetQueueDocument(this);
+    m_conversation->SetQueueDocument(this);
     bool loaded = false;
     if (m_settings->CacheQueue != 0 && QFileInfo(path).isFile())
         loaded = CDocument::OnOpenDocument(path) != FALSE;
@@ -139,8 +143,8 @@ void CQueueDoc::OnCloseDocument()
     m_monitor.reset();
     for (CQueueDocObserver* observer : Observers())
         observer->OnDocumentClosing();
-    if (m_app != nullptr && m_app->QueueDocument() == this)
-        m_app->ClearQueueDocument();
+    if (m_conversation != nullptr && m_conversation->QueueDocument() == this)
+        m_conversation->ClearQueueDocument();
     if (m_progress)
         m_progress(QString());
     CDocument::OnCloseDocument();
@@ -218,6 +222,7 @@ void CQueueDoc::Serialize(CArchive& ar)
                 (void)record.release();
             AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
         }
+        record->SetConversation(m_recordTexts);
         records.push_back(std::move(record));
     }
     m_filter = CutFilter(filter);
@@ -276,12 +281,12 @@ void CQueueDoc::TakeOptions()
 bool CQueueDoc::SendRequest(int code, const std::string& field, const QByteArray& key, char flag,
                             const std::optional<QByteArray>& payload)
 {
-    if (m_app == nullptr)
+    if (m_conversation == nullptr)
         return false;
     std::optional<QByteArray> fieldText;
     if (!field.empty())
         fieldText = QByteArray::fromStdString(CutFilter(field));
-    if (!m_app->SendHostRequest(code, fieldText, key, flag, payload, this))
+    if (!m_conversation->SendHostRequest(code, fieldText, key, flag, payload, this))
         return false;
     m_awaiting.push_back(HostKey(key));
     return true;
@@ -296,7 +301,7 @@ void CQueueDoc::SetProgressDisplay(std::function<void(const QString&)> display)
 
 bool CQueueDoc::RequestList()
 {
-    if (m_app == nullptr) {
+    if (m_conversation == nullptr) {
         m_connected = false;
         m_listWhole = false;
         return false;
@@ -304,7 +309,8 @@ bool CQueueDoc::RequestList()
     const QByteArray text = QByteArray::number(m_firstRecord).rightJustified(4, '0')
                             + QByteArray::number(m_expected).rightJustified(4, '0');
     QByteArray payload(text.size(), '\0');
-    const int converted = m_app->TranslateToHost(text.constData(), payload.data(), static_cast<int>(text.size()));
+    const int converted =
+        m_conversation->TranslateToHost(text.constData(), payload.data(), static_cast<int>(text.size()));
     if (converted <= 0)
         return false;
     payload.truncate(converted);
@@ -365,8 +371,8 @@ void CQueueDoc::ViewFax(CQrecord* record)
         ShowBox(LoadResString(IDS_LOCKED_FAX));
         return;
     }
-    if (m_app != nullptr)
-        m_app->OpenFaxForRecord(*record);
+    if (m_openFax)
+        m_openFax(*record);
 }
 
 void CQueueDoc::NotifySelected(CQrecord* record)
@@ -386,7 +392,7 @@ void CQueueDoc::NotifySelected(CQrecord* record)
 void CQueueDoc::NotifyUsers(const std::string& user, const std::string& attention, const std::string& from,
                             CQrecord& record)
 {
-    CQrecord copy(record.ToHostText());
+    CQrecord copy(record.ToHostText(), m_recordTexts);
     copy.SetField(kUserField, user);
     copy.SetField(kFromField, from);
     copy.SetField(kAttentionField, attention);
@@ -421,7 +427,7 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
     case kHostNotifyUser:
         ClearStatus();
         if (reply.secondFlag == 'Y')
-            AddOrReplace(std::make_unique<CQrecord>(std::string_view(body.constData(), body.size())));
+            AddOrReplace(std::make_unique<CQrecord>(std::string_view(body.constData(), body.size()), m_recordTexts));
         else
             ShowKeyedBox(reply.key, IDS_RECORD_NOT_UPDATED);
         break;
@@ -430,7 +436,7 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
         if (reply.firstFlag == 'Y') {
             ShowKeyedBox(reply.key, IDS_RECORD_BUSY);
         } else {
-            CQrecord record(body.toStdString());
+            CQrecord record(body.toStdString(), m_recordTexts);
             UpdateRecord(record);
         }
         break;
@@ -442,7 +448,7 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
     case kHostListSendReceiveLog: {
         if (m_listsOutstanding > 1)
             break;
-        auto record = std::make_unique<CQrecord>(std::string_view(body.constData(), body.size()));
+        auto record = std::make_unique<CQrecord>(std::string_view(body.constData(), body.size()), m_recordTexts);
         // A record the block sent twice takes one place of the host's list:
         // counted twice, the next block would start past an entry.
         const bool again = !m_blockRefs.insert(record->GetField(QueueRecord::kRefField)).second;
@@ -589,7 +595,7 @@ void CQueueDoc::OnUnansweredReply(int code, const QByteArray& key, const QByteAr
         if (!IsHostListCode(code) || !m_listWhole)
             return;
         if (!body.isEmpty()) {
-            auto record = std::make_unique<CQrecord>(std::string_view(body.constData(), body.size()));
+            auto record = std::make_unique<CQrecord>(std::string_view(body.constData(), body.size()), m_recordTexts);
             KnowPositions();
             if (m_positions.count(record->GetField(QueueRecord::kRefField)) != 0)
                 return;
@@ -611,8 +617,8 @@ void CQueueDoc::OnUnansweredReply(int code, const QByteArray& key, const QByteAr
 void CQueueDoc::ListUnfinished()
 {
     const bool wasWhole = std::exchange(m_listWhole, false);
-    if (!std::exchange(m_unfinishedTold, true) && m_app != nullptr)
-        ShowBox(QString::fromLatin1(kMsgListUnfinished).arg(m_app->RemoteProgram()));
+    if (!std::exchange(m_unfinishedTold, true) && m_conversation != nullptr)
+        ShowBox(QString::fromLatin1(kMsgListUnfinished).arg(m_conversation->RemoteProgram()));
     if (wasWhole && m_listsOutstanding == 0) {
         ShowProgress(true);
         for (CQueueDocObserver* observer : Observers())

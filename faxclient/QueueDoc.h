@@ -22,6 +22,7 @@
 // type as a WORD, the record count and the CQrecord objects.
 
 #include "faxclient/ConversationPeers.h"
+#include "faxclient/QueueDocPeers.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/Types.h"
 
@@ -39,7 +40,8 @@
 #include <vector>
 
 class CArchive;
-class CQorClientApp;
+class CFaxHostConversation;
+class CHostConversation;
 class CQrecord;
 class CQueueDocWindows;
 class CQueueMonitorWindow;
@@ -76,9 +78,15 @@ public:
 
     // A document that reaches no host: for the class table.
     CQueueDoc();
+    // One that reaches no host either, whose records convert their texts
+    // through texts (not owned).
+    explicit CQueueDoc(CHostConversation& texts);
     // Takes MsgMonitoring and the monitor interval from settings; the first
-    // poll is due at once. None of the peers is owned; windows may be null.
-    CQueueDoc(CQorClientApp& app, ClientSettings& settings, CConversationFrame& frame, CQueueDocWindows* windows);
+    // poll is due at once. Requests go through conversation, which routes
+    // the replies here; a chosen record's fax opens through openFax (none:
+    // nothing opens). None of the peers is owned; windows may be null.
+    CQueueDoc(CFaxHostConversation& conversation, ClientSettings& settings, CConversationFrame& frame,
+              CQueueDocWindows* windows, FaxOpener openFax = {});
     ~CQueueDoc() override;
 
     // Run where the document must close itself (a handler answering 0, the
@@ -92,12 +100,12 @@ public:
     // Loads QUEUE.DVQ when CacheQueue is set and the file exists (a file that
     // cannot be read is reported and the queue starts empty), takes the
     // settings' filter and type, and asks for the list. The document becomes
-    // the application's queue document. FALSE when the list request fails.
+    // the conversation's queue document. FALSE when the list request fails.
     BOOL OnOpenDocument(const QString& path) override;
     BOOL OnNewDocument() override;
     // Saves QUEUE.DVQ when CacheQueue is set, writes the filter, type and
     // monitor values back to the settings, destroys the monitor window and
-    // lets the application forget the document.
+    // lets the conversation forget the document.
     void OnCloseDocument() override;
     void DeleteContents() override;
     void Serialize(CArchive& ar) override;
@@ -193,7 +201,10 @@ private:
     // list (m_positionsKnown false).
     std::unordered_map<std::string, std::size_t> m_positions;
     bool m_positionsKnown = false;
-    CQorClientApp* m_app = nullptr;
+    CFaxHostConversation* m_conversation = nullptr;
+    // What the records convert their texts through: the conversation's.
+    CHostConversation* m_recordTexts = nullptr;
+    FaxOpener m_openFax;
     ClientSettings* m_settings = nullptr;
     CConversationFrame* m_frame = nullptr;
     CQueueDocWindows* m_windows = nullptr;

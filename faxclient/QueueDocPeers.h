@@ -5,12 +5,16 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CQrecord;
 class CView;
+
+// Opens or shows the fax of a queue record.
+using FaxOpener = std::function<void(CQrecord&)>;
 
 // One user to be told of a received fax, with the texts the notice carries.
 struct NotifyEntry

@@ -13,7 +13,7 @@
 #include "faxclient/ClientSettings.h"
 #include "faxclient/ClientStrings.h"
 #include "faxclient/FaxClientClasses.h"
-#include "faxclient/QorClientApp.h"
+#include "faxclient/FaxHostConversation.h"
 #include "faxclient/Qrecord.h"
 #include "faxclient/QueueDoc.h"
 #include "faxclient/QueueDocPeers.h"
@@ -82,7 +82,7 @@ struct Conversation
     ScratchFrame frame;
     ScratchWindows windows;
     ClientSettings settings;
-    CQorClientApp app;
+    CFaxHostConversation host;
     std::unique_ptr<CQueueDoc> document;
     bool closed = false;
     cwbDQ_QueueHandle receive = 0;
@@ -91,9 +91,9 @@ struct Conversation
     // A queue document awaiting the list, as a new one is after opening.
     void OpenDocument()
     {
-        document = std::make_unique<CQueueDoc>(app, settings, frame, &windows);
+        document = std::make_unique<CQueueDoc>(host, settings, frame, &windows);
         document->SetCloseHandler([this] { closed = true; });
-        app.SetQueueDocument(document.get());
+        host.SetQueueDocument(document.get());
         closed = false;
         document->RequestList();
     }
@@ -116,23 +116,22 @@ Conversation& Started()
                            {QStringLiteral("KWVD"), QStringLiteral("FAXPGM"), QStringLiteral("/bin/true"), {}}, &error))
             Fail("no emulated host");
         auto made = std::make_unique<Conversation>();
-        made->app.SetFrame(&made->frame);
+        made->host.SetFrame(&made->frame);
         ConversationSettings settings;
         settings.systemName = system.name;
         settings.library = QStringLiteral("KWVD");
         settings.remoteProgram = QStringLiteral("KWVD/FAXPGM");
         settings.dqWaitTime = 0;
-        made->app.CopySettings(settings);
-        if (!made->app.CreateConverters()
-            || !made->app.SendHostRequest(kHostListSend, std::nullopt, QByteArray("QUEUE1"), 'N', std::nullopt))
+        made->host.CopySettings(settings);
+        if (!made->host.CreateConverters()
+            || !made->host.SendHostRequest(kHostListSend, std::nullopt, QByteArray("QUEUE1"), 'N', std::nullopt))
             Fail("the conversation does not start");
         made->settings.CacheQueue = 0;
         made->settings.MaxQRecords = 3;
         made->settings.MsgMonitoring = 1;
-        CQrecord::Shared().conversation = &made->app;
         made->OpenDocument();
-        const std::string receive = made->app.ReceiveQueueName().toStdString();
-        const std::string send = made->app.SendQueueName().toStdString();
+        const std::string receive = made->host.ReceiveQueueName().toStdString();
+        const std::string send = made->host.SendQueueName().toStdString();
         if (cwbDQ_Open(receive.c_str(), "KWVD", "FUZZSYS", &made->receive, 0) != kCwbOk
             || cwbDQ_Open(send.c_str(), "KWVD", "FUZZSYS", &made->send, 0) != kCwbOk)
             Fail("queues not open");
@@ -165,16 +164,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (cwbDQ_Write(conversation.receive, object, true, 0) != kCwbOk)
         Fail("entry not written");
     cwbDQ_DeleteData(object);
-    if (!conversation.app.ReceiveHostMessage())
+    if (!conversation.host.ReceiveHostMessage())
         Fail("the entry written was not read");
-    CQorClientApp& app = conversation.app;
-    if (app.PendingRequests() < 0)
+    CFaxHostConversation& host = conversation.host;
+    if (host.PendingRequests() < 0)
         Fail("pending count below 0");
-    if (app.RecordLength() < 0 || app.RecordLength() > 502)
+    if (host.RecordLength() < 0 || host.RecordLength() > 502)
         Fail("record length out of range");
-    if (app.HostVersion() < 0)
+    if (host.HostVersion() < 0)
         Fail("negative host version");
-    if (conversation.closed || app.QueueDocument() == nullptr) {
+    if (conversation.closed || host.QueueDocument() == nullptr) {
         conversation.document->OnCloseDocument();
         conversation.OpenDocument();
     }
@@ -189,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cwbDQ_Clear(conversation.send, 0);
     if (document.AwaitingKeys().empty())
         document.RequestList();
-    if (app.PendingRequests() == 0 && app.HostProgramRunning())
-        app.SendHostRequest(kHostListSend, std::nullopt, QByteArray("QUEUE1"), 'N', std::nullopt);
+    if (host.PendingRequests() == 0 && host.HostProgramRunning())
+        host.SendHostRequest(kHostListSend, std::nullopt, QByteArray("QUEUE1"), 'N', std::nullopt);
     return 0;
 }

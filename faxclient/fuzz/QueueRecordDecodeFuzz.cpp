@@ -41,7 +41,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     qputenv("KWVD_REGISTRY_DIR", folder);
     RegisterFaxClientClasses();
     g_conversation = new FakeHostConversation(310);
-    CQrecord::Shared().conversation = g_conversation;
     return 0;
 }
 
@@ -61,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string expected = host.substr(0, static_cast<size_t>(length));
     expected.resize(static_cast<size_t>(length), '\x40');
 
-    CQrecord record(host);
-    CQrecord twin(host);
+    CQrecord record(host, g_conversation);
+    CQrecord twin(host, g_conversation);
     for (int field = -1; field <= QueueRecord::kFieldCount; ++field) {
         record.GetField(field);
         record.GetDisplayField(field);
@@ -86,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         CArchive ar(&file, CArchive::load);
         std::unique_ptr<CQrecord> loaded(ar.ReadObject<CQrecord>());
+        if (loaded != nullptr)
+            loaded->SetConversation(g_conversation);
         if (loaded == nullptr || loaded->ToHostText() != expected)
             Fail("the queue cache did not give the record back");
     }

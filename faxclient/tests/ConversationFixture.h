@@ -121,18 +121,34 @@ protected:
         return settings;
     }
 
-    // An application as start-up leaves it.
-    std::unique_ptr<CQorClientApp> StartApp(const ConversationSettings& settings)
+    // A conversation as the application's start-up leaves it; no
+    // application, no windows.
+    std::unique_ptr<CFaxHostConversation> StartConversation(const ConversationSettings& settings)
+    {
+        auto conversation = std::make_unique<CFaxHostConversation>();
+        conversation->SetFrame(&frame);
+        conversation->CopySettings(settings);
+        Prepare(*conversation);
+        return conversation;
+    }
+    std::unique_ptr<CFaxHostConversation> StartConversation() { return StartConversation(Settings()); }
+    // An application over such a conversation, for the tests of the windows
+    // that take one.
+    std::unique_ptr<CQorClientApp> StartApp()
     {
         auto app = std::make_unique<CQorClientApp>();
         app->SetFrame(&frame);
-        app->CopySettings(settings);
-        app->SetOpeningProbeWait(2);
-        app->SetRequestBound(requestBound);
-        EXPECT_TRUE(app->CreateConverters());
+        app->CopySettings(Settings());
+        Prepare(app->Conversation());
         return app;
     }
-    std::unique_ptr<CQorClientApp> StartApp() { return StartApp(Settings()); }
+    // A short opening probe, the fixture's bound, the converters made.
+    void Prepare(CFaxHostConversation& conversation) const
+    {
+        conversation.SetOpeningProbeWait(2);
+        conversation.SetRequestBound(requestBound);
+        EXPECT_TRUE(conversation.CreateConverters());
+    }
 
     // The fake registered as KWVD/FAXPGM with this fixture.
     void RegisterFake(const QByteArray& fixtureJson)
@@ -202,28 +218,40 @@ protected:
         return calls;
     }
 
-    // Idle passes until the application has nothing pending, within seconds.
+    // Idle passes until the conversation has nothing pending, within
+    // seconds: its own passes, or the application's idle handler.
+    static bool IdleUntilSettled(CFaxHostConversation& conversation, int seconds = 20)
+    {
+        return IdleUntilSettled(
+            conversation, [&](long count) { return conversation.OnIdle(count); }, seconds);
+    }
     static bool IdleUntilSettled(CQorClientApp& app, int seconds = 20)
     {
-        const QDeadlineTimer deadline(seconds * 1000);
-        long count = 0;
-        while (app.PendingRequests() > 0 && !deadline.hasExpired())
-            app.OnIdle(count++);
-        return app.PendingRequests() == 0;
+        return IdleUntilSettled(
+            app.Conversation(), [&](long count) { return app.OnIdle(count); }, seconds);
     }
     // Then on, as the program's idle driver goes on, while passes still take
     // replies off the receive queue.
-    static bool IdleUntilDrained(CQorClientApp& app, int seconds = 20)
+    static bool IdleUntilDrained(CFaxHostConversation& conversation, int seconds = 20)
     {
-        if (!IdleUntilSettled(app, seconds))
+        if (!IdleUntilSettled(conversation, seconds))
             return false;
         const QDeadlineTimer deadline(seconds * 1000);
         long count = 0;
-        while (app.OnIdle(count++)) {
+        while (conversation.OnIdle(count++)) {
             if (deadline.hasExpired())
                 return false;
         }
-        return app.PendingRequests() == 0;
+        return conversation.PendingRequests() == 0;
+    }
+
+    static bool IdleUntilSettled(CFaxHostConversation& conversation, const std::function<bool(long)>& pass, int seconds)
+    {
+        const QDeadlineTimer deadline(seconds * 1000);
+        long count = 0;
+        while (conversation.PendingRequests() > 0 && !deadline.hasExpired())
+            pass(count++);
+        return conversation.PendingRequests() == 0;
     }
 
     static bool WaitFor(const std::function<bool()>& condition, int seconds = 10)
@@ -311,6 +339,6 @@ protected:
     ScopedPromptAnswers prompts;
     RecordingFrame frame;
     // Tests of a silent host shorten it.
-    std::chrono::milliseconds requestBound = CQorClientApp::kRequestBound;
+    std::chrono::milliseconds requestBound = CFaxHostConversation::kRequestBound;
     QTemporaryDir m_work;
 };

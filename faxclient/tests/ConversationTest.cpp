@@ -34,11 +34,11 @@ protected:
 TEST_F(Requests, HeadersReachTheHostInItsCcsidAndEntriesStayWithin512Bytes)
 {
     RegisterIdleProgram();
-    auto app = StartApp();
-    ASSERT_TRUE(app->SendHostRequest(kHostFaxPages, std::nullopt, QByteArray("ABC123"), 'N', std::nullopt));
-    EXPECT_EQ(app->SendQueueName(), QStringLiteral("AAAAAAI"));
-    EXPECT_EQ(app->ReceiveQueueName(), QStringLiteral("AAAAAAO"));
-    EXPECT_EQ(app->PendingRequests(), 2) << "the opening request and this one";
+    auto conversation = StartConversation();
+    ASSERT_TRUE(conversation->SendHostRequest(kHostFaxPages, std::nullopt, QByteArray("ABC123"), 'N', std::nullopt));
+    EXPECT_EQ(conversation->SendQueueName(), QStringLiteral("AAAAAAI"));
+    EXPECT_EQ(conversation->ReceiveQueueName(), QStringLiteral("AAAAAAO"));
+    EXPECT_EQ(conversation->PendingRequests(), 2) << "the opening request and this one";
     QFile names(m_store.FilePath(QStringLiteral("KWVDSYS/ifs/QDLS/DARVEL/REGPCUSR.LOG")));
     ASSERT_TRUE(names.open(QIODevice::ReadOnly));
     EXPECT_EQ(names.readAll(), "PC1,AAAAAA;");
@@ -54,49 +54,49 @@ TEST_F(Requests, HeadersReachTheHostInItsCcsidAndEntriesStayWithin512Bytes)
                                        "40");
 
     ASSERT_EQ(Put("AAAAAAO", Handshake310()), kCwbOk);
-    EXPECT_TRUE(app->ReceiveHostMessage());
-    EXPECT_EQ(app->HostVersion(), 310);
-    EXPECT_EQ(app->RecordLength(), 473);
-    EXPECT_EQ(app->MemberMarker(), '#');
+    EXPECT_TRUE(conversation->ReceiveHostMessage());
+    EXPECT_EQ(conversation->HostVersion(), 310);
+    EXPECT_EQ(conversation->RecordLength(), 473);
+    EXPECT_EQ(conversation->MemberMarker(), '#');
     ASSERT_EQ(frame.offsets.size(), 1u);
 
-    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    ASSERT_TRUE(conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
     EXPECT_EQ(Take("AAAAAAI").size(), 493) << "header and 474 blanks";
-    ASSERT_TRUE(
-        app->SendHostRequest(kHostUpdateRecord, std::nullopt, QByteArray("ABC123"), 'Y', QByteArray(473, '\x40')));
+    ASSERT_TRUE(conversation->SendHostRequest(kHostUpdateRecord, std::nullopt, QByteArray("ABC123"), 'Y',
+                                              QByteArray(473, '\x40')));
     EXPECT_EQ(Take("AAAAAAI").size(), 492) << "header and a record";
-    const int pending = app->PendingRequests();
-    EXPECT_FALSE(
-        app->SendHostRequest(kHostUpdateRecord, std::nullopt, QByteArray("ABC123"), 'Y', QByteArray(494, '\x40')))
+    const int pending = conversation->PendingRequests();
+    EXPECT_FALSE(conversation->SendHostRequest(kHostUpdateRecord, std::nullopt, QByteArray("ABC123"), 'Y',
+                                               QByteArray(494, '\x40')))
         << "more than 512 bytes cannot go";
     EXPECT_TRUE(Take("AAAAAAI").isEmpty());
-    EXPECT_EQ(app->PendingRequests(), pending);
+    EXPECT_EQ(conversation->PendingRequests(), pending);
     EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
 }
 
 TEST_F(Requests, TheFirstReplySetsTheRecordLengthAndRepliesOfAnotherLengthAreRefused)
 {
     RegisterIdleProgram();
-    auto app = StartApp();
+    auto conversation = StartConversation();
     RecordingDocument monitor("Q1MONR");
-    app->SetQueueDocument(&monitor);
-    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
-    ASSERT_EQ(app->PendingRequests(), 2);
+    conversation->SetQueueDocument(&monitor);
+    ASSERT_TRUE(conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    ASSERT_EQ(conversation->PendingRequests(), 2);
 
     // A host below 2.50 sends no record length of its own.
     ASSERT_EQ(Put("AAAAAAO", ReplyEntry("60Q1MONRNN", "", 469)), kCwbOk);
-    EXPECT_TRUE(app->ReceiveHostMessage());
-    EXPECT_EQ(app->RecordLength(), 469);
+    EXPECT_TRUE(conversation->ReceiveHostMessage());
+    EXPECT_EQ(conversation->RecordLength(), 469);
     ASSERT_EQ(monitor.replies.size(), 1u);
     EXPECT_EQ(monitor.replies[0].body.size(), 469);
 
     // Refused, and said once for the request they answer.
     for (const int bodyLength : {468, 470}) {
         ASSERT_EQ(Put("AAAAAAO", ReplyEntry("98Q1MONRNN", "", bodyLength)), kCwbOk);
-        EXPECT_TRUE(app->ReceiveHostMessage()) << bodyLength;
+        EXPECT_TRUE(conversation->ReceiveHostMessage()) << bodyLength;
         EXPECT_EQ(monitor.replies.size(), 1u) << bodyLength << ": refused";
-        EXPECT_EQ(app->PendingRequests(), 2) << bodyLength;
-        EXPECT_EQ(app->RecordLength(), 469) << bodyLength;
+        EXPECT_EQ(conversation->PendingRequests(), 2) << bodyLength;
+        EXPECT_EQ(conversation->RecordLength(), 469) << bodyLength;
     }
     EXPECT_EQ(prompts.Texts(),
               QStringList{QString::fromLatin1(kMsgReplyRefused)
@@ -104,19 +104,19 @@ TEST_F(Requests, TheFirstReplySetsTheRecordLengthAndRepliesOfAnotherLengthAreRef
                               .arg(478)
                               .arg(479)});
     ASSERT_EQ(Put("AAAAAAO", ReplyEntry("98Q1MONRNN", "", 469)), kCwbOk);
-    EXPECT_TRUE(app->ReceiveHostMessage());
+    EXPECT_TRUE(conversation->ReceiveHostMessage());
     EXPECT_EQ(monitor.replies.size(), 2u);
-    EXPECT_EQ(app->PendingRequests(), 1) << "the opening request waits for its handshake";
+    EXPECT_EQ(conversation->PendingRequests(), 1) << "the opening request waits for its handshake";
 
     // 98 replies beyond the requests answer nothing: dropped, never counted.
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(Put("AAAAAAO", ReplyEntry("98Q1MONRNN", "", 469)), kCwbOk);
-        EXPECT_TRUE(app->ReceiveHostMessage());
+        EXPECT_TRUE(conversation->ReceiveHostMessage());
     }
     EXPECT_EQ(monitor.replies.size(), 2u);
-    EXPECT_EQ(app->DroppedReplies(), 3);
-    EXPECT_EQ(app->PendingRequests(), 1);
-    EXPECT_FALSE(app->ReceiveHostMessage()) << "nothing left: 6017";
+    EXPECT_EQ(conversation->DroppedReplies(), 3);
+    EXPECT_EQ(conversation->PendingRequests(), 1);
+    EXPECT_FALSE(conversation->ReceiveHostMessage()) << "nothing left: 6017";
     EXPECT_EQ(prompts.Texts().size(), 1);
 }
 
@@ -126,16 +126,16 @@ TEST_F(Requests, AnEntryTooLongForTheBufferIsTakenOffAndDropped)
     CreateQueue("AAAAAAI");
     CreateQueue("AAAAAAO", 1000);
     RegisterIdleProgram();
-    auto app = StartApp();
+    auto conversation = StartConversation();
     prompts->AnswerMessageBox(IDOK);
-    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    ASSERT_TRUE(conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
     RecordingDocument monitor("Q1MONR");
-    app->SetQueueDocument(&monitor);
+    conversation->SetQueueDocument(&monitor);
     ASSERT_EQ(Put("AAAAAAO", QByteArray(600, '\x40')), kCwbOk);
     ASSERT_EQ(Put("AAAAAAO", ReplyEntry("98Q1MONRNN", "", 20)), kCwbOk);
-    EXPECT_TRUE(app->ReceiveHostMessage());
+    EXPECT_TRUE(conversation->ReceiveHostMessage());
     EXPECT_TRUE(monitor.replies.empty());
-    EXPECT_TRUE(app->ReceiveHostMessage()) << "the entry behind it comes next";
+    EXPECT_TRUE(conversation->ReceiveHostMessage()) << "the entry behind it comes next";
     EXPECT_EQ(monitor.replies.size(), 1u);
     EXPECT_EQ(prompts.Texts(), QStringList{QString::fromLatin1(kMsgQueuesActive)});
 }
@@ -159,23 +159,24 @@ TEST_F(Requests, TheIdleHandlerBacksOffWhileTheHostIsSilent)
         ConversationSettings settings = Settings();
         settings.dqWaitTime = 0;
         settings.maxIdle = c.maxIdle;
-        auto app = StartApp(settings);
-        ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+        auto conversation = StartConversation(settings);
+        ASSERT_TRUE(
+            conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
         long count = 0;
-        EXPECT_TRUE(app->OnIdle(count++));
-        EXPECT_EQ(app->IdleReads(), 1) << c.name << ": the first call reads";
+        EXPECT_TRUE(conversation->OnIdle(count++));
+        EXPECT_EQ(conversation->IdleReads(), 1) << c.name << ": the first call reads";
         std::vector<long> gaps;
         while (gaps.size() < c.gaps.size()) {
-            const long reads = app->IdleReads();
+            const long reads = conversation->IdleReads();
             long passed = 0;
-            while (app->IdleReads() == reads) {
-                EXPECT_TRUE(app->OnIdle(count++));
+            while (conversation->IdleReads() == reads) {
+                EXPECT_TRUE(conversation->OnIdle(count++));
                 ++passed;
             }
             gaps.push_back(passed - 1);
         }
         EXPECT_EQ(gaps, c.gaps) << c.name;
-        app->StopHostConversation();
+        conversation->StopHostConversation();
         // The next run has queues of its own.
         ASSERT_EQ(kwvd::clientaccess::DeleteDataQueue(QString::fromLatin1(kSystem), QStringLiteral("KWVD"),
                                                       QStringLiteral("AAAAAAI"), nullptr),
@@ -188,21 +189,21 @@ TEST_F(Requests, TheIdleHandlerBacksOffWhileTheHostIsSilent)
     // A message puts the interval back to 1: one call passes, then a read.
     ConversationSettings settings = Settings();
     settings.dqWaitTime = 0;
-    auto app = StartApp(settings);
-    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    auto conversation = StartConversation(settings);
+    ASSERT_TRUE(conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
     long count = 0;
     for (int i = 0; i < 8; ++i)
-        app->OnIdle(count++);
-    EXPECT_GT(app->IdleInterval(), 2);
+        conversation->OnIdle(count++);
+    EXPECT_GT(conversation->IdleInterval(), 2);
     ASSERT_EQ(Put("AAAAAAO", ReplyEntry("98Q1MONRNN", "", 20)), kCwbOk);
-    while (!app->LastIdleReadTookMessage())
-        app->OnIdle(count++);
-    EXPECT_EQ(app->IdleInterval(), 1);
-    const long reads = app->IdleReads();
-    app->OnIdle(count++);
-    EXPECT_EQ(app->IdleReads(), reads);
-    app->OnIdle(count++);
-    EXPECT_EQ(app->IdleReads(), reads + 1);
+    while (!conversation->LastIdleReadTookMessage())
+        conversation->OnIdle(count++);
+    EXPECT_EQ(conversation->IdleInterval(), 1);
+    const long reads = conversation->IdleReads();
+    conversation->OnIdle(count++);
+    EXPECT_EQ(conversation->IdleReads(), reads);
+    conversation->OnIdle(count++);
+    EXPECT_EQ(conversation->IdleReads(), reads + 1);
 }
 
 TEST_F(Requests, RepliesWaitingInTheQueueAreReadBeforeTheBoundCountsAsSilence)
@@ -210,39 +211,41 @@ TEST_F(Requests, RepliesWaitingInTheQueueAreReadBeforeTheBoundCountsAsSilence)
     RegisterIdleProgram();
     // Every bound has passed by the first idle pass.
     requestBound = std::chrono::milliseconds(0);
-    auto app = StartApp();
-    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    auto conversation = StartConversation();
+    ASSERT_TRUE(conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
     ASSERT_EQ(Put("AAAAAAO", Handshake310()), kCwbOk);
     ASSERT_EQ(Put("AAAAAAO", ReplyEntry("98Q1MONRNN", "", 473)), kCwbOk);
-    EXPECT_TRUE(IdleUntilSettled(*app));
+    EXPECT_TRUE(IdleUntilSettled(*conversation));
     EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
-    EXPECT_EQ(app->HostVersion(), 310);
-    EXPECT_TRUE(app->HostProgramRunning());
+    EXPECT_EQ(conversation->HostVersion(), 310);
+    EXPECT_TRUE(conversation->HostProgramRunning());
 
     // Past the bound with nothing in the queue: told once, all dropped, and
     // the program is looked at again before the next request.
-    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
-    EXPECT_TRUE(IdleUntilSettled(*app));
+    ASSERT_TRUE(conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    EXPECT_TRUE(IdleUntilSettled(*conversation));
     EXPECT_EQ(prompts.Texts(),
               QStringList{QString::fromLatin1(kMsgProgramSilent)
                               .arg(QStringLiteral("KWVD/FAXPGM"), QStringLiteral("the message monitor"))});
-    EXPECT_FALSE(app->HostProgramRunning());
+    EXPECT_FALSE(conversation->HostProgramRunning());
 }
 
 TEST_F(Requests, NothingPendingNeverReads)
 {
-    auto app = StartApp();
+    auto conversation = StartConversation();
     RecordingDocument queue("QUEUE1");
-    app->SetQueueDocument(&queue);
+    conversation->SetQueueDocument(&queue);
     for (long count = 0; count < 50; ++count)
-        EXPECT_FALSE(app->OnIdle(count));
-    EXPECT_EQ(app->IdleReads(), 0);
+        EXPECT_FALSE(conversation->OnIdle(count));
+    EXPECT_EQ(conversation->IdleReads(), 0);
     queue.wantsIdle = true;
-    EXPECT_TRUE(app->OnIdle(50)) << "a document that wants idle time gets it";
-    app->SetFrameworkIdle([](long) { return true; });
+    EXPECT_TRUE(conversation->OnIdle(50)) << "a document that wants idle time gets it";
     queue.wantsIdle = false;
-    EXPECT_TRUE(app->OnIdle(51));
-    EXPECT_EQ(app->IdleReads(), 0);
+    // The application's idle handler: the framework's own work first.
+    CQorClientApp app;
+    app.SetFrameworkIdle([](long) { return true; });
+    EXPECT_TRUE(app.OnIdle(51));
+    EXPECT_EQ(app.Conversation().IdleReads(), 0);
 }
 
 TEST_F(Requests, TheErrorDisplayDecidesAndNoMessageIsShownTwice)
@@ -250,10 +253,10 @@ TEST_F(Requests, TheErrorDisplayDecidesAndNoMessageIsShownTwice)
     RegisterIdleProgram();
     // A create failing without a message is tried again.
     ASSERT_TRUE(SetInjectedFault("cwbDQ_Create", kCwbStoreError, "", "", true));
-    auto app = StartApp();
-    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    auto conversation = StartConversation();
+    ASSERT_TRUE(conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
     EXPECT_TRUE(prompts.Texts().isEmpty());
-    const int pending = app->PendingRequests();
+    const int pending = conversation->PendingRequests();
 
     struct Case
     {
@@ -277,10 +280,12 @@ TEST_F(Requests, TheErrorDisplayDecidesAndNoMessageIsShownTwice)
         prompts.Renew();
         ASSERT_TRUE(
             SetInjectedFault("cwbDQ_Write", kCwbStoreError, c.messageId, *c.messageId ? "Write refused." : "", c.once));
-        EXPECT_EQ(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt), c.sent)
+        EXPECT_EQ(
+            conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt),
+            c.sent)
             << c.name;
         expectedPending += c.sent ? 1 : 0;
-        EXPECT_EQ(app->PendingRequests(), expectedPending) << c.name;
+        EXPECT_EQ(conversation->PendingRequests(), expectedPending) << c.name;
         EXPECT_EQ(prompts.Texts(), c.shown) << c.name;
         ASSERT_TRUE(ClearInjectedFaults());
     }
@@ -290,24 +295,24 @@ TEST_F(Requests, TheErrorDisplayDecidesAndNoMessageIsShownTwice)
     prompts.Renew();
     ASSERT_TRUE(SetInjectedFault("cwbDQ_Read", kCwbStoreError, "KWV4002", "Read refused.", false));
     long count = 0;
-    EXPECT_TRUE(app->OnIdle(count++));
-    EXPECT_EQ(app->PendingRequests(), 0);
+    EXPECT_TRUE(conversation->OnIdle(count++));
+    EXPECT_EQ(conversation->PendingRequests(), 0);
     for (int i = 0; i < 5; ++i)
-        app->OnIdle(count++);
-    EXPECT_EQ(app->IdleReads(), 1);
+        conversation->OnIdle(count++);
+    EXPECT_EQ(conversation->IdleReads(), 1);
     EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("KWV4002: Read refused.")});
     ASSERT_TRUE(ClearInjectedFaults());
 
     // Without an error handle the display answers 2.
-    app->StopHostConversation();
-    EXPECT_EQ(app->ShowHostError(kCwbStoreError), 2);
+    conversation->StopHostConversation();
+    EXPECT_EQ(conversation->ShowHostError(kCwbStoreError), 2);
 }
 
 TEST_F(Requests, TheConvertersFollowTheSystem)
 {
-    const auto Dollar = [](CQorClientApp& app) {
+    const auto Dollar = [](CFaxHostConversation& conversation) {
         char out[2] = {0, 0};
-        EXPECT_EQ(app.TranslateToHost("$", out, 1), 1);
+        EXPECT_EQ(conversation.TranslateToHost("$", out, 1), 1);
         return static_cast<unsigned char>(out[0]);
     };
     struct Case
@@ -326,10 +331,11 @@ TEST_F(Requests, TheConvertersFollowTheSystem)
         prompts.Renew();
         ConversationSettings settings = Settings();
         settings.systemName = QString::fromLatin1(c.systemName);
-        auto app = StartApp(settings);
-        EXPECT_EQ(Dollar(*app), c.dollar) << c.name;
+        auto conversation = StartConversation(settings);
+        EXPECT_EQ(Dollar(*conversation), c.dollar) << c.name;
         EXPECT_EQ(prompts.Texts(), c.shown) << c.name;
-        EXPECT_EQ(app->SystemName(), c.name == cases[0].name ? QStringLiteral("KWVDSYS") : QString()) << c.name;
+        EXPECT_EQ(conversation->SystemName(), c.name == cases[0].name ? QStringLiteral("KWVDSYS") : QString())
+            << c.name;
     }
 
     // A system without a CCSID of its own: a warning, and 37.
@@ -340,7 +346,7 @@ TEST_F(Requests, TheConvertersFollowTheSystem)
     prompts.Renew();
     ConversationSettings settings = Settings();
     settings.systemName = QStringLiteral("OTHER");
-    auto onOther = StartApp(settings);
+    auto onOther = StartConversation(settings);
     EXPECT_EQ(Dollar(*onOther), 0x5B);
     EXPECT_EQ(prompts.Texts(), QStringList{QString::fromLatin1(kMsgDefaultCodePage)});
 
@@ -351,7 +357,7 @@ TEST_F(Requests, TheConvertersFollowTheSystem)
     ASSERT_TRUE(kwvd::clientaccess::RemoveSystem(QStringLiteral("OTHER"), &error));
     other.ccsid = 37;
     ASSERT_TRUE(kwvd::clientaccess::AddSystem(other, true, &error)) << error.toStdString();
-    auto chosen = StartApp(settings);
+    auto chosen = StartConversation(settings);
     EXPECT_EQ(Dollar(*chosen), 0x5B) << "started on the default system OTHER (37)";
     frame.selection = QStringLiteral("KWVDSYS");
     ASSERT_TRUE(chosen->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
@@ -366,11 +372,12 @@ TEST_F(Requests, WithoutAnySystemTheFirstRequestSaysSo)
     ASSERT_TRUE(kwvd::clientaccess::RemoveSystem(QString::fromLatin1(kSystem), &error));
     ConversationSettings settings = Settings();
     settings.systemName.clear();
-    auto app = StartApp(settings);
+    auto conversation = StartConversation(settings);
     EXPECT_TRUE(prompts.Texts().isEmpty()) << "converters for 37, without a box";
-    EXPECT_FALSE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    EXPECT_FALSE(
+        conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
     EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("No AS/400 system is configured.")});
-    EXPECT_FALSE(app->SystemChosen());
+    EXPECT_FALSE(conversation->SystemChosen());
     ASSERT_FALSE(frame.messages.empty());
     EXPECT_TRUE(frame.messages.back().text.isEmpty()) << "the status line is cleared";
 }
@@ -398,8 +405,9 @@ TEST_F(Requests, ADamagedRecordOfTheUniqueNamesIsNamedInOneBoxAndNothingIsWritte
             ASSERT_TRUE(names.open(QIODevice::WriteOnly | QIODevice::Truncate));
             names.write(c.file);
         }
-        auto app = StartApp();
-        EXPECT_FALSE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+        auto conversation = StartConversation();
+        EXPECT_FALSE(
+            conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
         EXPECT_EQ(prompts.Texts(),
                   QStringList{QString::fromLatin1(c.message)
                               + QStringLiteral("\n\nFile: \\\\KWVDSYS\\QDLS\\DARVEL\\REGPCUSR.LOG\nRecord: ")
@@ -415,8 +423,9 @@ TEST_F(Requests, AFolderThatMapsToNothingCannotGiveTheQueueNames)
 {
     RegisterIdleProgram();
     frame.folder = QStringLiteral("\\\\NOSUCH\\QDLS\\DARVEL\\");
-    auto app = StartApp();
-    EXPECT_FALSE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    auto conversation = StartConversation();
+    EXPECT_FALSE(
+        conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
     EXPECT_EQ(
         prompts.Texts(),
         QStringList{

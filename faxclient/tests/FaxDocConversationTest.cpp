@@ -15,18 +15,18 @@ protected:
     // The pages of ABC123 asked by a document that closes through its owner,
     // as the fax template closes it, and the conversation idled until it
     // settles: document is null once the owner was asked to close it.
-    void AskForPagesClosedByTheOwner(CQorClientApp& app, std::unique_ptr<CFaxDoc>& document)
+    void AskForPagesClosedByTheOwner(CFaxHostConversation& conversation, std::unique_ptr<CFaxDoc>& document)
     {
-        document = std::make_unique<CFaxDoc>(app, &frame, settings);
+        document = std::make_unique<CFaxDoc>(conversation, &frame, settings);
         document->SetCloseHandler([&document] {
             document->OnCloseDocument();
             document.reset();
         });
         ASSERT_TRUE(document->OnOpenDocument(QStringLiteral("ABC123")));
-        CQrecord record;
+        CQrecord record(&conversation);
         record.SetField(7, "ABC123");
         ASSERT_TRUE(document->RequestImage(record));
-        ASSERT_TRUE(IdleUntilSettled(app));
+        ASSERT_TRUE(IdleUntilSettled(conversation));
     }
 
     ClientSettings settings;
@@ -49,23 +49,22 @@ TEST_F(FaxDocOverTheHost, RequestForARefStreamsTwoPagesWithAnInlineImage)
     RegisterFake(R"({"version": "3.10", "idleSeconds": 60,
                      "entries": [{"fields": {"Ref": "ABC123", "Status": "S"}}],
                      "pages": {"ABC123": {"stream": "Dear customer\n#Gletter.tif\fpage two\n\f"}}})");
-    auto app = StartApp();
+    auto conversation = StartConversation();
     ScopedRegistryFolder registry;
     CQrecord::ResetShared();
-    CQrecord::Shared().conversation = app.get();
 
     settings.ImageFilePath = hostImages;
     settings.DisplayInlineImages = 1;
-    CFaxDoc document(*app, &frame, settings);
+    CFaxDoc document(*conversation, &frame, settings);
     FaxHintView view;
     document.AddView(&view);
     // Opened before the conversation began: the handshake comes with the request.
     ASSERT_TRUE(document.OnOpenDocument(QStringLiteral("ABC123")));
-    CQrecord record;
+    CQrecord record(conversation.get());
     record.SetField(7, "ABC123");
     ASSERT_TRUE(document.RequestImage(record));
     EXPECT_TRUE(document.RequestOutstanding());
-    ASSERT_TRUE(IdleUntilSettled(*app));
+    ASSERT_TRUE(IdleUntilSettled(*conversation));
 
     EXPECT_FALSE(document.RequestOutstanding());
     ASSERT_EQ(document.PageCount(), 2);
@@ -107,13 +106,12 @@ TEST_F(FaxDocOverTheHost, NotAuthorisedClosesTheDocumentThroughItsOwner)
                      "entries": [{"fields": {"Ref": "ABC123", "Status": "S"}}],
                      "pages": {"ABC123": {"stream": "never shown\n"}},
                      "faults": [{"request": 5, "reply": 81}]})");
-    auto app = StartApp();
+    auto conversation = StartConversation();
     ScopedRegistryFolder registry;
     CQrecord::ResetShared();
-    CQrecord::Shared().conversation = app.get();
 
     std::unique_ptr<CFaxDoc> document;
-    AskForPagesClosedByTheOwner(*app, document);
+    AskForPagesClosedByTheOwner(*conversation, document);
     if (HasFatalFailure())
         return;
 
@@ -133,13 +131,12 @@ TEST_F(FaxDocOverTheHost, PagesTheHostNeverSendsCloseTheFaxWithOneMessage)
     // The bound covers starting the fake too, which a loaded machine (the
     // sanitizer build beside other tests) has taken over a second for.
     requestBound = std::chrono::milliseconds(3000);
-    auto app = StartApp();
+    auto conversation = StartConversation();
     ScopedRegistryFolder registry;
     CQrecord::ResetShared();
-    CQrecord::Shared().conversation = app.get();
 
     std::unique_ptr<CFaxDoc> document;
-    AskForPagesClosedByTheOwner(*app, document);
+    AskForPagesClosedByTheOwner(*conversation, document);
     if (HasFatalFailure())
         return;
 

@@ -19,10 +19,10 @@ class WithFakeHost : public Conversation
 {
 protected:
     // A monitor poll answered to its end.
-    bool Poll(CQorClientApp& app)
+    bool Poll(CFaxHostConversation& conversation)
     {
-        return app.SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt)
-               && IdleUntilSettled(app);
+        return conversation.SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt)
+               && IdleUntilSettled(conversation);
     }
 };
 
@@ -31,14 +31,14 @@ protected:
 TEST_F(WithFakeHost, AFreshRunCallsTheProgramOnceAndTakesItsHandshake)
 {
     RegisterFake(kFixture310);
-    auto app = StartApp();
+    auto conversation = StartConversation();
     RecordingDocument monitor("Q1MONR");
-    app->SetQueueDocument(&monitor);
-    ASSERT_TRUE(Poll(*app));
+    conversation->SetQueueDocument(&monitor);
+    ASSERT_TRUE(Poll(*conversation));
     EXPECT_EQ(Calls(), QStringList{kCall});
-    EXPECT_EQ(app->HostVersion(), 310);
-    EXPECT_EQ(app->RecordLength(), 473);
-    EXPECT_EQ(app->MemberMarker(), '#');
+    EXPECT_EQ(conversation->HostVersion(), 310);
+    EXPECT_EQ(conversation->RecordLength(), 473);
+    EXPECT_EQ(conversation->MemberMarker(), '#');
     ASSERT_EQ(frame.offsets.size(), 1u);
     ASSERT_EQ(monitor.replies.size(), 2u);
     EXPECT_EQ(monitor.replies[0].code, 60);
@@ -50,7 +50,7 @@ TEST_F(WithFakeHost, AFreshRunCallsTheProgramOnceAndTakesItsHandshake)
     // Stopping writes 99; the fake deletes its queues and ends.
     const std::vector<pid_t> pids = FakePids();
     ASSERT_EQ(pids.size(), 1u);
-    app->StopHostConversation();
+    conversation->StopHostConversation();
     EXPECT_TRUE(WaitFor([&] { return !QueueExists("AAAAAAI") && !QueueExists("AAAAAAO"); }));
     EXPECT_TRUE(WaitFor([&] { return !LogLines(QStringLiteral("end stop")).isEmpty(); }));
     EXPECT_EQ(LogLines(QStringLiteral("request code=99")).size(), 1);
@@ -59,12 +59,12 @@ TEST_F(WithFakeHost, AFreshRunCallsTheProgramOnceAndTakesItsHandshake)
 TEST_F(WithFakeHost, QueuesServedByALiveProgramAreUsedWithoutASecondCall)
 {
     RegisterFake(kFixture310);
-    auto first = StartApp();
+    auto first = StartConversation();
     ASSERT_TRUE(Poll(*first));
     ASSERT_EQ(Calls(), QStringList{kCall});
 
     // Cancel opens nothing.
-    auto cancelled = StartApp();
+    auto cancelled = StartConversation();
     prompts->AnswerMessageBox(IDCANCEL);
     EXPECT_FALSE(cancelled->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
     EXPECT_EQ(prompts.Texts(), QStringList{QString::fromLatin1(kMsgQueuesActive)});
@@ -72,7 +72,7 @@ TEST_F(WithFakeHost, QueuesServedByALiveProgramAreUsedWithoutASecondCall)
     EXPECT_EQ(cancelled->PendingRequests(), 0);
 
     prompts.Renew();
-    auto second = StartApp();
+    auto second = StartConversation();
     prompts->AnswerMessageBox(IDOK);
     ASSERT_TRUE(Poll(*second));
     EXPECT_TRUE(second->HostProgramRunning());
@@ -87,37 +87,37 @@ TEST_F(WithFakeHost, QueuesLeftWithoutAProgramGetOneCallAndOneHandshake)
     CreateQueue("AAAAAAO");
     ASSERT_EQ(Put("AAAAAAI", Ebcdic("60          Q1MONRN")), kCwbOk) << "left from an earlier run";
     RegisterFake(kFixture310);
-    auto app = StartApp();
+    auto conversation = StartConversation();
     prompts->AnswerMessageBox(IDOK);
-    ASSERT_TRUE(Poll(*app));
+    ASSERT_TRUE(Poll(*conversation));
     EXPECT_EQ(Calls(), QStringList{kCall});
     EXPECT_EQ(LogLines(QStringLiteral("request code=00")).size(), 1) << "the unanswered probe was taken back";
     EXPECT_EQ(LogLines(QStringLiteral("request code=60")).size(), 1);
-    EXPECT_EQ(app->PendingRequests(), 0);
-    EXPECT_EQ(app->HostVersion(), 310);
+    EXPECT_EQ(conversation->PendingRequests(), 0);
+    EXPECT_EQ(conversation->HostVersion(), 310);
 }
 
 TEST_F(WithFakeHost, AnUnmatched82ResetsAndTheNextRequestFindsTheProgramStillServing)
 {
     RegisterFake(R"({"version": "3.09", "faults": [{"request": 60, "reply": 82, "key": "NOBODY", "times": 1}],
                      "idleSeconds": 60})");
-    auto app = StartApp();
+    auto conversation = StartConversation();
     RecordingDocument queue("QUEUE1");
-    app->SetQueueDocument(&queue);
-    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
-    EXPECT_TRUE(IdleUntilSettled(*app));
+    conversation->SetQueueDocument(&queue);
+    ASSERT_TRUE(conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    EXPECT_TRUE(IdleUntilSettled(*conversation));
     EXPECT_EQ(prompts.Texts(), QStringList{QString::fromLatin1(kMsgUserNotRegistered)});
     EXPECT_TRUE(queue.closed);
-    EXPECT_EQ(app->QueueDocument(), nullptr);
-    EXPECT_FALSE(app->HostProgramRunning());
-    EXPECT_EQ(app->RecordLength(), 469);
+    EXPECT_EQ(conversation->QueueDocument(), nullptr);
+    EXPECT_FALSE(conversation->HostProgramRunning());
+    EXPECT_EQ(conversation->RecordLength(), 469);
 
     // The program that answered 82 still serves the queues: it takes the
     // probe, and no second program is called beside it. The 98 left from
     // before the reset answers nothing.
-    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
-    EXPECT_TRUE(app->HostProgramRunning());
-    EXPECT_TRUE(IdleUntilSettled(*app));
+    ASSERT_TRUE(conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    EXPECT_TRUE(conversation->HostProgramRunning());
+    EXPECT_TRUE(IdleUntilSettled(*conversation));
     EXPECT_EQ(Calls(), QStringList{kCall});
     EXPECT_EQ(FakePids().size(), 1u);
     EXPECT_EQ(prompts.Texts().size(), 1) << "shown once";
@@ -129,23 +129,23 @@ TEST_F(WithFakeHost, RepliesReachTheDocumentOfTheirKey)
                      "entries": [{"locked": true, "fields": {"Ref": "AB12", "Status": "Q", "Group": 42}}],
                      "pages": {"AB12": {"stream": "line one\nline two\f"}},
                      "faults": [{"request": 10, "lengthDelta": 1, "times": 1}]})");
-    auto app = StartApp();
+    auto conversation = StartConversation();
     RecordingDocument fax("AB12");
-    app->AddFaxDocument(&fax);
-    ASSERT_TRUE(app->SendHostRequest(kHostFaxPages, std::nullopt, QByteArray("AB12"), 'N', std::nullopt));
-    ASSERT_TRUE(IdleUntilSettled(*app));
+    conversation->AddFaxDocument(&fax);
+    ASSERT_TRUE(conversation->SendHostRequest(kHostFaxPages, std::nullopt, QByteArray("AB12"), 'N', std::nullopt));
+    ASSERT_TRUE(IdleUntilSettled(*conversation));
     ASSERT_EQ(fax.replies.size(), 2u) << "a short Ref still meets its replies";
     EXPECT_EQ(fax.replies[0].code, 5);
     EXPECT_TRUE(fax.replies[0].body.startsWith("line one\nline two\f"));
 
     // The first details reply is a byte too long: dropped, the 98 still comes.
     fax.replies.clear();
-    ASSERT_TRUE(app->SendHostRequest(kHostRecordDetails, std::nullopt, QByteArray("AB12"), 'N', std::nullopt));
-    ASSERT_TRUE(IdleUntilSettled(*app));
+    ASSERT_TRUE(conversation->SendHostRequest(kHostRecordDetails, std::nullopt, QByteArray("AB12"), 'N', std::nullopt));
+    ASSERT_TRUE(IdleUntilSettled(*conversation));
     ASSERT_EQ(fax.replies.size(), 1u);
     EXPECT_EQ(fax.replies[0].code, 98);
-    ASSERT_TRUE(app->SendHostRequest(kHostRecordDetails, std::nullopt, QByteArray("AB12"), 'N', std::nullopt));
-    ASSERT_TRUE(IdleUntilSettled(*app));
+    ASSERT_TRUE(conversation->SendHostRequest(kHostRecordDetails, std::nullopt, QByteArray("AB12"), 'N', std::nullopt));
+    ASSERT_TRUE(IdleUntilSettled(*conversation));
     ASSERT_EQ(fax.replies.size(), 3u);
     EXPECT_EQ(fax.replies[1].code, 10);
     EXPECT_EQ(fax.replies[1].header[8], 'Y') << "the entry is locked";
@@ -154,9 +154,8 @@ TEST_F(WithFakeHost, RepliesReachTheDocumentOfTheirKey)
     // The client's reader and the fake's writer agree on the record.
     ScopedRegistryFolder registry;
     CQrecord::ResetShared();
-    CQrecord::Shared().conversation = app.get();
     const QByteArray& body = fax.replies[1].body;
-    CQrecord record(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+    CQrecord record(std::string_view(body.constData(), static_cast<std::size_t>(body.size())), conversation.get());
     EXPECT_EQ(record.RecordLength(), 473);
     EXPECT_EQ(record.GetField(7), "AB12");
     EXPECT_EQ(record.GetField(6), "000042");

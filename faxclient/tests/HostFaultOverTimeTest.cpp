@@ -1,5 +1,6 @@
-// The queue window against a host fax program whose faults play out over
-// time, with the program's idle driver reading as it does in the program:
+// The queue document over a conversation (no application, no windows)
+// against a host fax program whose faults play out over time, with the
+// idle driver reading as it does in the program:
 // one row per fault, each on the second list (the first one, on opening,
 // comes whole and leaves 11 rows). Asserted: the rows, the list's light,
 // the boxes, the programs CALLed (the emulated host's job log) and what
@@ -71,7 +72,7 @@ public:
     using Conversation::CreateQueue;
     using Conversation::prompts;
     using Conversation::QueueExists;
-    using QueueDocTest::app;
+    using QueueDocTest::conversation;
     using QueueDocTest::document;
     using QueueDocTest::Requests;
 
@@ -91,11 +92,12 @@ public:
     // found it empty: whatever was written before has been taken.
     void AwaitSettled(int seconds = 15)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->PendingRequests() == 0; }, seconds * 1000));
-        const long reads = app->IdleReads();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->IdleReads() > reads && !app->LastIdleReadTookMessage(); },
-                                    seconds * 1000));
-        ASSERT_EQ(app->PendingRequests(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return conversation->PendingRequests() == 0; }, seconds * 1000));
+        const long reads = conversation->IdleReads();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return conversation->IdleReads() > reads && !conversation->LastIdleReadTookMessage(); },
+            seconds * 1000));
+        ASSERT_EQ(conversation->PendingRequests(), 0);
     }
 
     // A reply as the host writes it, put into the receive queue.
@@ -161,9 +163,9 @@ TEST_P(HostFaultsOverTime, TheRowsTheLightAndTheCacheTellTheTruth)
     if (c.setup)
         c.setup();
     ASSERT_TRUE(Open());
-    CClientIdleDriver driver(*app);
+    CClientIdleDriver driver(*conversation);
     driver.Wake();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->PendingRequests() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conversation->PendingRequests() == 0; }, 10000));
     ASSERT_EQ(document->Records().size(), static_cast<size_t>(kEntries));
     ASSERT_TRUE(document->IsListComplete());
 
@@ -304,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       t.Refresh();
                       t.AwaitReplies(kOpeningReplies + kListReplies);
                       ASSERT_TRUE(QTest::qWaitFor([] { return !HostFaultsOverTime::QueueExists("AAAAAAO"); }, 5000));
-                      ASSERT_TRUE(QTest::qWaitFor([&] { return t.app->QueuesLost(); }, 5000))
+                      ASSERT_TRUE(QTest::qWaitFor([&] { return t.conversation->QueuesLost(); }, 5000))
                           << "the idle read finds the queue gone";
                       t.Refresh();
                       t.AwaitSettled();

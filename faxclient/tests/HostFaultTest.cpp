@@ -1,5 +1,6 @@
-// The queue against a host fax program that misbehaves: one row per fault
-// of the fake, at the request or over time. After the fault and one Refresh
+// The queue document over a conversation (no application, no windows)
+// against a host fax program that misbehaves: one row per fault of the
+// fake, at the request or over time. After the fault and one Refresh
 // the list is the host's, whole, nothing is left in the receive queue,
 // nothing is outstanding and the user saw at most the one message the fault
 // deserves.
@@ -64,34 +65,35 @@ TEST_P(HostFaults, TheNextRequestIsAnsweredAndNothingIsLeftBehind)
     RegisterWith(QJsonArray{QJsonDocument::fromJson(c.fault).object()});
 
     ASSERT_TRUE(Open());
-    ASSERT_TRUE(IdleUntilDrained(*app));
+    ASSERT_TRUE(IdleUntilDrained(*conversation));
     if (c.repliesWritten > 0) {
         // What comes after the end is taken off as the idle driver goes on.
         ASSERT_TRUE(WaitFor([&] { return LogLines(QStringLiteral("reply code=")).size() >= c.repliesWritten; }));
-        ASSERT_TRUE(IdleUntilDrained(*app));
+        ASSERT_TRUE(IdleUntilDrained(*conversation));
     }
     EXPECT_EQ(document->Records().size(), static_cast<size_t>(c.rowsAfterFault)) << c.name;
     EXPECT_EQ(document->IsListComplete(), c.completeAfterFault) << c.name;
-    EXPECT_EQ(app->PendingRequests(), 0) << c.name << ": BUSY is off";
+    EXPECT_EQ(conversation->PendingRequests(), 0) << c.name << ": BUSY is off";
     EXPECT_EQ(frame.offsets.size(), 1u) << c.name << ": only the opening request's handshake sets the host clock";
     // The user presses Refresh once the fake has written all it meant to:
     // the program answers in order, so a poll's answer comes after them.
     // (The same request sent while a doubled answer still arrives cannot
     // be told from it: the wire carries no more than code and key.)
     if (c.programs == 1) {
-        ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
-        ASSERT_TRUE(IdleUntilDrained(*app));
+        ASSERT_TRUE(
+            conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+        ASSERT_TRUE(IdleUntilDrained(*conversation));
     }
 
     // A program started from now on answers without fault.
     RegisterWith({});
     document->SetFilterAndType(std::string(), 11);
-    ASSERT_TRUE(IdleUntilDrained(*app)) << c.name;
+    ASSERT_TRUE(IdleUntilDrained(*conversation)) << c.name;
 
     EXPECT_EQ(document->Records().size(), static_cast<size_t>(kEntries)) << c.name;
     EXPECT_TRUE(document->IsListComplete()) << c.name;
     EXPECT_TRUE(document->IsConnected()) << c.name;
-    EXPECT_EQ(app->PendingRequests(), 0) << c.name;
+    EXPECT_EQ(conversation->PendingRequests(), 0) << c.name;
     EXPECT_TRUE(Take("AAAAAAO").isEmpty()) << c.name << ": a reply was left in the receive queue";
     const QStringList expected = *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{};
     EXPECT_EQ(prompts.Texts(), expected) << c.name;
@@ -144,23 +146,23 @@ TEST_F(HostFaultsWhileIdle, AStrayEndOfRepliesWhileIdleIsDroppedBeforeTheNextLis
                                 {QStringLiteral("idleSeconds"), 30}});
     const auto endsWritten = [this] { return LogLines(QStringLiteral("reply code=98")).size(); };
     ASSERT_TRUE(Open());
-    CClientIdleDriver driver(*app);
+    CClientIdleDriver driver(*conversation);
     driver.Wake();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->PendingRequests() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conversation->PendingRequests() == 0; }, 10000));
     ASSERT_EQ(document->Records().size(), static_cast<size_t>(kEntries));
     ASSERT_TRUE(document->IsListComplete());
 
     // The host sends one 98 more while nothing is asked.
     ASSERT_TRUE(QTest::qWaitFor([&] { return endsWritten() == 2; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app->DroppedReplies() == 1; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return conversation->DroppedReplies() == 1; }, 3000))
         << "the stray stayed in the receive queue while the window was idle";
 
     // Refresh: the new list is the host's answer to it.
     document->SetFilterAndType(std::string(), 11);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->PendingRequests() == 0 && endsWritten() == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conversation->PendingRequests() == 0 && endsWritten() == 3; }, 10000));
     EXPECT_EQ(document->Records().size(), static_cast<size_t>(kEntries)) << "the list after Refresh";
     EXPECT_TRUE(document->IsListComplete());
-    EXPECT_EQ(app->DroppedReplies(), 1);
+    EXPECT_EQ(conversation->DroppedReplies(), 1);
     EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
     EXPECT_TRUE(Take("AAAAAAO").isEmpty()) << "a reply was left in the receive queue";
 

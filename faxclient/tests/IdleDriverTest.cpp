@@ -99,9 +99,9 @@ protected:
 
     static QByteArray Handshake() { return ReplyEntry("00      NN", Ebcdic("3.1020250314102030#"), 473); }
     static QByteArray EndOfReplies(const char* key) { return ReplyEntry(QByteArray("98") + key + "NN", "", 473); }
-    static bool Poll(CQorClientApp& app)
+    static bool Poll(CFaxHostConversation& conversation)
     {
-        return app.SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt);
+        return conversation.SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt);
     }
 };
 
@@ -109,30 +109,30 @@ protected:
 
 TEST_F(IdleReads, AReplyThatComesWhileNothingIsAskedIsTakenOffBeforeTheNextRequest)
 {
-    auto app = StartApp();
-    CClientIdleDriver driver(*app);
-    ASSERT_TRUE(Poll(*app));
+    auto conversation = StartConversation();
+    CClientIdleDriver driver(*conversation);
+    ASSERT_TRUE(Poll(*conversation));
     ASSERT_EQ(Put("AAAAAAO", Handshake()), kCwbOk);
     ASSERT_EQ(Put("AAAAAAO", EndOfReplies("Q1MONR")), kCwbOk);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->PendingRequests() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conversation->PendingRequests() == 0; }, 5000));
 
     // Passes go on reading with nothing wanted (the queues open); then a
     // 98 comes.
-    const long reads = app->IdleReads();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app->IdleReads() >= reads + 2; }, 3000))
+    const long reads = conversation->IdleReads();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return conversation->IdleReads() >= reads + 2; }, 3000))
         << "no read once nothing was asked";
     ASSERT_EQ(Put("AAAAAAO", EndOfReplies("Q1MONR")), kCwbOk);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app->DroppedReplies() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return conversation->DroppedReplies() == 1; }, 3000));
     EXPECT_TRUE(Take("AAAAAAO").isEmpty());
 
     // The next poll is answered by its own 98, not by the stray.
-    ASSERT_TRUE(Poll(*app));
+    ASSERT_TRUE(Poll(*conversation));
     ASSERT_EQ(Put("AAAAAAO", EndOfReplies("Q1MONR")), kCwbOk);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app->PendingRequests() == 0; }, 3000));
-    EXPECT_EQ(app->DroppedReplies(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return conversation->PendingRequests() == 0; }, 3000));
+    EXPECT_EQ(conversation->DroppedReplies(), 1);
 
     // Once the conversation ended nothing is read and the passes stop.
-    app->StopHostConversation();
+    conversation->StopHostConversation();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !driver.Running(); }, 3000));
 }
 
@@ -140,23 +140,23 @@ TEST_F(IdleReads, AnAnswerWaitsNoLongerThanTheLongestGapHoweverFarTheBackOffWent
 {
     ConversationSettings settings = Settings();
     settings.maxIdle = 1L << 20;
-    auto app = StartApp(settings);
-    ASSERT_TRUE(Poll(*app));
+    auto conversation = StartConversation(settings);
+    ASSERT_TRUE(Poll(*conversation));
     // The host silent for thousands of passes: the next read is as many
     // passes away.
     long count = 0;
-    while (app->IdleInterval() < 4096)
-        app->OnIdle(count++);
-    const long reads = app->IdleReads();
+    while (conversation->IdleInterval() < 4096)
+        conversation->OnIdle(count++);
+    const long reads = conversation->IdleReads();
     ASSERT_EQ(Put("AAAAAAO", Handshake()), kCwbOk);
     ASSERT_EQ(Put("AAAAAAO", EndOfReplies("Q1MONR")), kCwbOk);
     // Far fewer passes than the back-off counts, spaced by the event loop.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            app->OnIdle(count++);
-            return app->PendingRequests() == 0;
+            conversation->OnIdle(count++);
+            return conversation->PendingRequests() == 0;
         },
         3000))
         << "the answer stayed unread";
-    EXPECT_LE(app->IdleReads() - reads, 4) << "reads stay spaced by the back-off within the gap";
+    EXPECT_LE(conversation->IdleReads() - reads, 4) << "reads stay spaced by the back-off within the gap";
 }

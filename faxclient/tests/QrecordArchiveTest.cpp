@@ -32,10 +32,13 @@ Bytes ClassTag(int schema)
     return Hex("FF FF") + Word(schema) + Word(8) + Ascii("CQrecord");
 }
 
-std::unique_ptr<CQrecord> ReadRecord(const Bytes& bytes)
+// The record read, converting through conversation as its document gives.
+std::unique_ptr<CQrecord> ReadRecord(const Bytes& bytes, CHostConversation& conversation)
 {
     std::unique_ptr<CQrecord> record;
     Load(bytes, [&](CArchive& ar) { record.reset(ar.ReadObject<CQrecord>()); });
+    if (record)
+        record->SetConversation(&conversation);
     return record;
 }
 
@@ -47,11 +50,11 @@ TEST_F(QrecordArchive, StoresVersionLengthAndTheHostBytes)
         UseIntl("dd/MM/yy", "/", version);
         const int length = version >= 310 ? 473 : 469;
         const std::string host = HostRecord(length).At(27, Ebcdic("ABC123")).bytes();
-        CQrecord record(host);
+        CQrecord record(host, &m_conversation);
         const Bytes stored = Store([&](CArchive& ar) { ar << &record; });
         EXPECT_EQ(stored, ClassTag(2) + Word(version) + Word(length) + LongText8(host));
 
-        const auto loaded = ReadRecord(stored);
+        const auto loaded = ReadRecord(stored, m_conversation);
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->HostVersion(), version);
         EXPECT_EQ(loaded->RecordLength(), length);
@@ -63,7 +66,7 @@ TEST_F(QrecordArchive, StoresVersionLengthAndTheHostBytes)
 TEST_F(QrecordArchive, ChangedFieldsAreStoredInHostForm)
 {
     UseIntl("dd/MM/yy", "/", 310);
-    CQrecord record;
+    CQrecord record(&m_conversation);
     record.SetField(7, "XYZ789");
     const Bytes stored = Store([&](CArchive& ar) { record.Serialize(ar); });
     const std::string host = HostRecord(473).At(27, Ebcdic("XYZ789")).bytes();
@@ -84,7 +87,7 @@ TEST_F(QrecordArchive, Schema1HoldsTheHostBytesAlone)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.length);
         const std::string host = HostRecord(row.length).At(row.timeOffset, HexBytes("00 90 80 7F")).bytes();
-        const auto loaded = ReadRecord(ClassTag(1) + LongText8(host));
+        const auto loaded = ReadRecord(ClassTag(1) + LongText8(host), m_conversation);
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->RecordLength(), row.length);
         EXPECT_EQ(loaded->HostVersion(), row.version);
@@ -98,7 +101,7 @@ TEST_F(QrecordArchive, Schema2TakesTheRecordLengthOfItsText)
     UseIntl("dd/MM/yy", "/", 310);
     // A longer text than the record: its first record-length bytes count.
     const std::string host = HostRecord(469).At(0, Ebcdic("F")).bytes();
-    const auto loaded = ReadRecord(ClassTag(2) + Word(309) + Word(469) + LongText8(host + "more"));
+    const auto loaded = ReadRecord(ClassTag(2) + Word(309) + Word(469) + LongText8(host + "more"), m_conversation);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->RecordLength(), 469);
     EXPECT_EQ(loaded->ToHostText(), host);
@@ -130,7 +133,7 @@ TEST_F(QrecordArchive, WhatCannotBeAQueueRecordIsRefused)
     };
     for (const Row& row : rows) {
         try {
-            ReadRecord(row.bytes);
+            ReadRecord(row.bytes, m_conversation);
             ADD_FAILURE() << row.name << " was read";
         } catch (const CArchiveException& e) {
             EXPECT_EQ(e.m_cause, row.cause) << row.name;

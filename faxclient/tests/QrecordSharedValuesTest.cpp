@@ -65,7 +65,7 @@ TEST_F(QrecordShared, WinIniIntlGivesOrderAndSeparator)
         UseIntl(row.shortDate, row.separator);
         EXPECT_EQ(CQrecord::Shared().dateOrder, row.order);
         EXPECT_EQ(CQrecord::Shared().dateSeparator, row.expectedSeparator);
-        CQrecord record(HostRecord(473).At(37, HexBytes("02 02 50 31 4F")).bytes());
+        CQrecord record(HostRecord(473).At(37, HexBytes("02 02 50 31 4F")).bytes(), &m_conversation);
         EXPECT_EQ(record.GetField(12), row.queuedDate);
     }
 }
@@ -112,14 +112,13 @@ TEST_F(QrecordShared, HostVersionIsTakenOnceItIsKnown)
 {
     ASSERT_TRUE(kwvd::WriteWinIniValue("intl", "sShortDate", "dd/MM/yy"));
     m_conversation.hostVersion = 0;
-    CQrecord::Shared().conversation = &m_conversation;
 
     // Unknown: every record looks again, and WIN.INI changes are seen.
-    CQrecord before;
+    CQrecord before(&m_conversation);
     EXPECT_EQ(CQrecord::Shared().hostVersion, 0);
     EXPECT_EQ(before.RecordLength(), 473);
     ASSERT_TRUE(kwvd::WriteWinIniValue("intl", "sShortDate", "MM/dd/yy"));
-    CQrecord again;
+    CQrecord again(&m_conversation);
     EXPECT_EQ(CQrecord::Shared().dateOrder, DateOrder::MonthDayYear);
 
     struct Row
@@ -131,7 +130,7 @@ TEST_F(QrecordShared, HostVersionIsTakenOnceItIsKnown)
     for (const Row& row : rows) {
         CQrecord::Shared().hostVersion = 0;
         m_conversation.hostVersion = row.version;
-        CQrecord first;
+        CQrecord first(&m_conversation);
         EXPECT_EQ(first.HostVersion(), row.version);
         EXPECT_EQ(first.RecordLength(), row.recordLength);
         EXPECT_EQ(first.ToHostText().size(), static_cast<size_t>(row.recordLength));
@@ -140,7 +139,7 @@ TEST_F(QrecordShared, HostVersionIsTakenOnceItIsKnown)
     // Known: the values stay, whatever WIN.INI or the conversation say now.
     ASSERT_TRUE(kwvd::WriteWinIniValue("intl", "sShortDate", "yyyy-MM-dd"));
     m_conversation.hostVersion = 309;
-    CQrecord later;
+    CQrecord later(&m_conversation);
     EXPECT_EQ(CQrecord::Shared().dateOrder, DateOrder::MonthDayYear);
     EXPECT_EQ(later.HostVersion(), 400);
     EXPECT_EQ(later.RecordLength(), 473);
@@ -148,7 +147,6 @@ TEST_F(QrecordShared, HostVersionIsTakenOnceItIsKnown)
     CQrecord::ResetShared();
     EXPECT_EQ(CQrecord::Shared().hostVersion, 0);
     EXPECT_EQ(CQrecord::Shared().dateOrder, DateOrder::None);
-    EXPECT_EQ(CQrecord::Shared().conversation, nullptr);
 }
 
 } // namespace

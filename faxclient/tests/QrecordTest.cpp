@@ -78,7 +78,7 @@ TEST_F(Qrecord, FieldsReadAtTheirOffsetsBeforeAndFrom310)
         SCOPED_TRACE(version);
         CQrecord::ResetShared();
         UseIntl("dd/MM/yy", "/", version);
-        CQrecord record(SampleRecord(version));
+        CQrecord record(SampleRecord(version), &m_conversation);
         EXPECT_EQ(record.RecordLength(), version >= 310 ? 473 : 469);
         EXPECT_EQ(record.HostVersion(), version);
         for (const FieldBytes& f : SampleFields())
@@ -111,7 +111,7 @@ TEST_F(Qrecord, QueuedTimeStandsAt41Before310And42From310)
     for (const Row& row : rows) {
         CQrecord::Shared().hostVersion = row.version;
         CQrecord::Shared().recordLength = row.version >= 310 ? 473 : 469;
-        CQrecord record(HostRecord(CQrecord::Shared().recordLength).At(row.offset, time).bytes());
+        CQrecord record(HostRecord(CQrecord::Shared().recordLength).At(row.offset, time).bytes(), &m_conversation);
         EXPECT_EQ(record.GetField(13) == "09:08:07", row.found) << row.name << ": " << record.GetField(13);
     }
 }
@@ -132,7 +132,7 @@ TEST_F(Qrecord, PackedSignsReadAndWriteBack)
         {"zero", "00 00 0F", "000000"},          {"a nibble that is no digit", "0A 04 2F", "00?042"},
     };
     for (const Row& row : rows) {
-        CQrecord record(HostRecord(473).At(24, HexBytes(row.hex)).bytes());
+        CQrecord record(HostRecord(473).At(24, HexBytes(row.hex)).bytes(), &m_conversation);
         EXPECT_EQ(record.GetField(6), row.text) << row.name;
         // Untouched, the host's bytes go back as they came.
         EXPECT_EQ(Slice(record.ToHostText(), 24, 3), HexBytes(row.hex)) << row.name;
@@ -149,7 +149,7 @@ TEST_F(Qrecord, PackedSignsReadAndWriteBack)
         {"4x2", "40 40 40"},    {"E", "40 40 40"},      {"0000000042", "00 04 2F"},
     };
     for (const Write& w : writes) {
-        CQrecord record(HostRecord(473).At(24, HexBytes("00 00 1F")).bytes());
+        CQrecord record(HostRecord(473).At(24, HexBytes("00 00 1F")).bytes(), &m_conversation);
         record.SetField(6, w.text);
         EXPECT_EQ(Slice(record.ToHostText(), 24, 3), HexBytes(w.hex)) << w.text;
     }
@@ -180,7 +180,7 @@ TEST_F(Qrecord, UnchangedRecordGoesBackByteForByteAtDateOrders0And1)
                                      .At(24, HexBytes("00 04 2C"))
                                      .At(row.version >= 310 ? 64 : 61, HexBytes("40 3D"))
                                      .bytes();
-        CQrecord record(host);
+        CQrecord record(host, &m_conversation);
         for (int field = 0; field < QueueRecord::kFieldCount; ++field)
             record.GetDisplayField(field);
         if (std::string(row.shortDate) == "nonsense") {
@@ -218,7 +218,7 @@ TEST_F(Qrecord, ChangedSendDateIsEncodedAndNothingElseMoves)
         CQrecord::ResetShared();
         UseIntl(row.shortDate, row.version >= 310 ? "/" : "/", row.version);
         const std::string host = SampleRecord(row.version);
-        CQrecord record(host);
+        CQrecord record(host, &m_conversation);
         record.SetField(14, row.text);
         EXPECT_EQ(record.GetField(14), row.text);
 
@@ -256,7 +256,7 @@ TEST_F(Qrecord, ChangedTextsAndTimesAreEncoded)
         {9, "W", 33, Ebcdic("RW"), "RW"},
     };
     for (const Row& row : rows) {
-        CQrecord record(host);
+        CQrecord record(host, &m_conversation);
         record.SetField(row.field, row.text);
         const std::string written = record.ToHostText();
         EXPECT_EQ(Slice(written, row.offset, static_cast<int>(row.bytes.size())), row.bytes) << row.text;
@@ -268,7 +268,7 @@ TEST_F(Qrecord, ChangedTextsAndTimesAreEncoded)
 TEST_F(Qrecord, ConversionFailureReadsEmptyAndWritesBlanks)
 {
     UseIntl("dd/MM/yy", "/", 310);
-    CQrecord record(SampleRecord(310));
+    CQrecord record(SampleRecord(310), &m_conversation);
     m_conversation.failConversions = true;
     EXPECT_EQ(record.GetField(7), "");
     EXPECT_EQ(record.GetField(6), "000042") << "packed fields need no conversion";
@@ -294,15 +294,14 @@ TEST_F(Qrecord, TextsWiderThanTheirHostBytesKeepEveryCharacter)
 {
     UseIntl("dd/MM/yy", "/", 310);
     const std::string host = SampleRecord(310);
-    CQrecord narrow(host);
+    CQrecord narrow(host, &m_conversation);
     std::vector<std::string> expected(QueueRecord::kFieldCount);
     for (int field = 0; field < QueueRecord::kFieldCount; ++field) {
         for (char c : narrow.GetField(field))
             expected[static_cast<size_t>(field)] += std::string(2, c);
     }
     WideningConversation wide;
-    CQrecord::Shared().conversation = &wide;
-    CQrecord record(host);
+    CQrecord record(host, &wide);
     // Asked twice: decoded, then as kept.
     for (int pass = 0; pass < 2; ++pass) {
         for (int field = 0; field < QueueRecord::kFieldCount; ++field) {
@@ -312,17 +311,16 @@ TEST_F(Qrecord, TextsWiderThanTheirHostBytesKeepEveryCharacter)
         }
     }
     EXPECT_EQ(record.ToHostText(), host);
-    CQrecord::Shared().conversation = &m_conversation;
 }
 
 TEST_F(Qrecord, HostBytesOfTheWrongLengthAreFilledOrCut)
 {
     UseIntl("dd/MM/yy", "/", 310);
-    CQrecord shorter(Ebcdic("F"));
+    CQrecord shorter(Ebcdic("F"), &m_conversation);
     EXPECT_EQ(shorter.ToHostText(), Ebcdic("F") + std::string(472, '\x40'));
-    CQrecord longer(SampleRecord(310) + "extra");
+    CQrecord longer(SampleRecord(310) + "extra", &m_conversation);
     EXPECT_EQ(longer.ToHostText(), SampleRecord(310));
-    CQrecord blank;
+    CQrecord blank(&m_conversation);
     EXPECT_EQ(blank.ToHostText(), std::string(473, '\x40'));
 }
 
@@ -366,19 +364,19 @@ TEST_F(Qrecord, DisplayTextsOfStatusCancelCodeAndPriority)
     };
     const int offsets[] = {0, 0, 0, 0, 0, 0, 0, 27, 33, 34, 0, 36};
     for (const Row& row : rows) {
-        CQrecord record(HostRecord(473).At(offsets[row.field], Ebcdic(row.code)).bytes());
+        CQrecord record(HostRecord(473).At(offsets[row.field], Ebcdic(row.code)).bytes(), &m_conversation);
         EXPECT_EQ(record.GetDisplayField(row.field), row.display) << row.field << " '" << row.code << "'";
     }
-    CQrecord received(HostRecord(473).At(33, Ebcdic("R ")).bytes());
+    CQrecord received(HostRecord(473).At(33, Ebcdic("R ")).bytes(), &m_conversation);
     EXPECT_EQ(received.GetField(8), "R");
-    CQrecord withCode(HostRecord(473).At(33, Ebcdic("RB")).bytes());
+    CQrecord withCode(HostRecord(473).At(33, Ebcdic("RB")).bytes(), &m_conversation);
     EXPECT_EQ(withCode.GetField(8), "RB");
 }
 
 TEST_F(Qrecord, DateTimeOfADateFieldWithTheTimeAfterIt)
 {
     UseIntl("dd/MM/yy", "/", 310);
-    CQrecord record(SampleRecord(310));
+    CQrecord record(SampleRecord(310), &m_conversation);
     EXPECT_EQ(record.GetDateTime(12), QDateTime(QDate(2025, 3, 14), QTime(9, 8, 7)));
     EXPECT_EQ(record.GetDateTime(14), QDateTime(QDate(2026, 4, 15), QTime(23, 59, 50)));
     // No time beside it: midnight.
@@ -437,16 +435,16 @@ TEST_F(Qrecord, CompareNumbersBySignAndFullValue)
         {"", "000000000001", -1},
     };
     for (const Row& row : rows) {
-        CQrecord mine;
-        CQrecord theirs;
+        CQrecord mine(&m_conversation);
+        CQrecord theirs(&m_conversation);
         mine.SetField(34, row.mine);
         theirs.SetField(34, row.theirs);
         EXPECT_EQ(mine.Compare(theirs, 34), row.expected) << row.mine << " vs " << row.theirs;
         EXPECT_EQ(theirs.Compare(mine, 34), -row.expected) << row.theirs << " vs " << row.mine;
     }
     // From the host's bytes: 11 digits, beyond a 32-bit number.
-    CQrecord big(HostRecord(473).At(317, HexBytes("99 99 99 99 99 9F")).bytes());
-    CQrecord negative(HostRecord(473).At(317, HexBytes("99 99 99 99 99 9D")).bytes());
+    CQrecord big(HostRecord(473).At(317, HexBytes("99 99 99 99 99 9F")).bytes(), &m_conversation);
+    CQrecord negative(HostRecord(473).At(317, HexBytes("99 99 99 99 99 9D")).bytes(), &m_conversation);
     EXPECT_GT(big.Compare(negative, 34), 0);
     EXPECT_LT(negative.Compare(big, 34), 0);
 }
@@ -474,16 +472,16 @@ TEST_F(Qrecord, CompareTextsTimesAndDates)
         {12, "", "14/03/25", -1},
     };
     for (const Row& row : rows) {
-        CQrecord mine;
-        CQrecord theirs;
+        CQrecord mine(&m_conversation);
+        CQrecord theirs(&m_conversation);
         mine.SetField(row.field, row.mine);
         theirs.SetField(row.field, row.theirs);
         EXPECT_EQ(mine.Compare(theirs, row.field), row.expected)
             << row.field << ": " << row.mine << " vs " << row.theirs;
     }
     // Same day, the time after the date decides.
-    CQrecord early;
-    CQrecord late;
+    CQrecord early(&m_conversation);
+    CQrecord late(&m_conversation);
     early.SetField(12, "14/03/25");
     late.SetField(12, "14/03/25");
     early.SetField(13, "09:00:00");

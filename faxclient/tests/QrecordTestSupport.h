@@ -100,8 +100,7 @@ protected:
             ASSERT_TRUE(kwvd::WriteWinIniValue("intl", "sDate", separator));
         }
         m_conversation.hostVersion = hostVersion;
-        CQrecord::Shared().conversation = &m_conversation;
-        CQrecord first; // takes the shared values
+        CQrecord first(&m_conversation); // takes the shared values
     }
 
     ScopedRegistryFolder m_registry;

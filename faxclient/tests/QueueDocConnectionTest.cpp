@@ -29,22 +29,21 @@ protected:
     {
         RegisterEntries(entries);
         ASSERT_TRUE(Open());
-        ASSERT_TRUE(IdleUntilSettled(*app, 120));
+        ASSERT_TRUE(IdleUntilSettled(*conversation, 120));
         ASSERT_TRUE(document->IsListComplete());
         document->OnCloseDocument();
         document.reset();
-        const QByteArray sendQueue = app->SendQueueName().toLatin1();
-        app->StopHostConversation();
+        const QByteArray sendQueue = conversation->SendQueueName().toLatin1();
+        conversation->StopHostConversation();
         ASSERT_TRUE(WaitFor([&] { return !QueueExists(sendQueue.constData()); }));
-        app.reset();
+        conversation.reset();
     }
 
-    // The document opened by an application of these settings.
-    bool OpenWith(const ConversationSettings& conversation)
+    // The document opened on a conversation of these settings.
+    bool OpenWith(const ConversationSettings& conversationSettings)
     {
-        app = StartApp(conversation);
-        CQrecord::Shared().conversation = app.get();
-        document = std::make_unique<CQueueDoc>(*app, settings, frame, &windows);
+        conversation = StartConversation(conversationSettings);
+        document = std::make_unique<CQueueDoc>(*conversation, settings, frame, &windows);
         document->AddView(&view);
         return document->OnOpenDocument(CachePath()) != FALSE;
     }
@@ -75,8 +74,8 @@ TEST_F(QueueConnection, AProgramThatIsNotThereIsSaidOnceAndTheCachedRowsShowUnti
     EXPECT_EQ(document->Records().size(), 3u);
     EXPECT_FALSE(document->IsConnected());
     EXPECT_FALSE(document->IsListComplete());
-    EXPECT_EQ(app->PendingRequests(), 0) << "BUSY is off";
-    EXPECT_TRUE(IdleUntilDrained(*app));
+    EXPECT_EQ(conversation->PendingRequests(), 0) << "BUSY is off";
+    EXPECT_TRUE(IdleUntilDrained(*conversation));
     const QString notStarted =
         QString::fromLatin1(kMsgProgramNotStarted)
             .arg(QStringLiteral("KWVD/NOPGM"), QStringLiteral("KWV2201: Program NOPGM in library KWVD not found."));
@@ -86,7 +85,7 @@ TEST_F(QueueConnection, AProgramThatIsNotThereIsSaidOnceAndTheCachedRowsShowUnti
     RegisterFakeAs("NOPGM");
     RegisterEntries(Refs("C", 2));
     Refresh();
-    ASSERT_TRUE(IdleUntilDrained(*app));
+    ASSERT_TRUE(IdleUntilDrained(*conversation));
     EXPECT_TRUE(document->IsConnected());
     EXPECT_TRUE(document->IsListComplete());
     EXPECT_EQ(ListedRefs(), (std::vector<std::string>{"C00001", "C00002"}));
@@ -104,12 +103,12 @@ TEST_F(QueueConnection, AHostThatCannotBeReachedIsSaidOnceAndTheCachedRowsShow)
     EXPECT_EQ(document->Records().size(), 3u);
     EXPECT_FALSE(document->IsConnected());
     EXPECT_FALSE(document->IsListComplete());
-    EXPECT_EQ(app->PendingRequests(), 0);
+    EXPECT_EQ(conversation->PendingRequests(), 0);
     EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("KWV1003: System KWVDSYS cannot be reached.")});
 
     ASSERT_TRUE(kwvd::clientaccess::SetSystemFaults(QString::fromLatin1(kSystem), true, false, &error));
     Refresh();
-    ASSERT_TRUE(IdleUntilDrained(*app));
+    ASSERT_TRUE(IdleUntilDrained(*conversation));
     EXPECT_TRUE(document->IsConnected());
     EXPECT_TRUE(document->IsListComplete());
     EXPECT_EQ(document->Records().size(), 3u);
@@ -138,14 +137,14 @@ TEST_F(QueueConnection, AProgramThatAnswersTheProbeLateIsTheOneThatServes)
 
     prompts->AnswerMessageBox(IDOK);
     ASSERT_TRUE(Open());
-    EXPECT_TRUE(app->HostProgramRunning());
-    ASSERT_TRUE(IdleUntilDrained(*app));
+    EXPECT_TRUE(conversation->HostProgramRunning());
+    ASSERT_TRUE(IdleUntilDrained(*conversation));
 
     EXPECT_TRUE(Calls().isEmpty()) << "no second program on the queues";
     EXPECT_EQ(FakePids().size(), 1u);
     EXPECT_TRUE(document->IsListComplete());
     EXPECT_EQ(document->Records().size(), 2u);
-    EXPECT_EQ(app->HostVersion(), 310);
+    EXPECT_EQ(conversation->HostVersion(), 310);
     EXPECT_EQ(prompts.Texts(), QStringList{QString::fromLatin1(kMsgQueuesActive)});
 }
 
@@ -161,7 +160,7 @@ TEST_F(QueueConnection, AWholeListReplacesTheRowsBothWays)
     for (const Step& step : {Step{"S", 6}, Step{"L", 500}}) {
         RegisterEntries(Refs(step.prefix, step.count));
         ASSERT_TRUE(Open());
-        ASSERT_TRUE(IdleUntilSettled(*app, 120));
+        ASSERT_TRUE(IdleUntilSettled(*conversation, 120));
         EXPECT_TRUE(document->IsListComplete()) << step.prefix;
         const std::vector<std::string> refs = ListedRefs();
         ASSERT_EQ(refs.size(), static_cast<size_t>(step.count)) << step.prefix;
@@ -173,10 +172,10 @@ TEST_F(QueueConnection, AWholeListReplacesTheRowsBothWays)
         CQueueDoc cached;
         ASSERT_TRUE(cached.CDocument::OnOpenDocument(CachePath()));
         EXPECT_EQ(cached.Records().size(), static_cast<size_t>(step.count)) << step.prefix << ": QUEUE.DVQ";
-        const QByteArray sendQueue = app->SendQueueName().toLatin1();
-        app->StopHostConversation();
+        const QByteArray sendQueue = conversation->SendQueueName().toLatin1();
+        conversation->StopHostConversation();
         ASSERT_TRUE(WaitFor([&] { return !QueueExists(sendQueue.constData()); }));
-        app.reset();
+        conversation.reset();
     }
     EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
 }
@@ -191,11 +190,12 @@ TEST_F(QueueConnection, FaxAndInfoOnOneEntryEachGetTheirOwnAnswers)
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Settle());
     RecordingDocument fax("ABC123");
-    app->AddFaxDocument(&fax);
+    conversation->AddFaxDocument(&fax);
 
-    ASSERT_TRUE(app->SendHostRequest(kHostFaxPages, std::nullopt, QByteArray("ABC123"), 'N', std::nullopt, &fax));
+    ASSERT_TRUE(
+        conversation->SendHostRequest(kHostFaxPages, std::nullopt, QByteArray("ABC123"), 'N', std::nullopt, &fax));
     document->RequestDetails(document->Records()[0].get());
-    ASSERT_TRUE(IdleUntilDrained(*app));
+    ASSERT_TRUE(IdleUntilDrained(*conversation));
 
     std::vector<int> faxCodes;
     for (const RecordingDocument::Reply& reply : fax.replies)
@@ -207,7 +207,7 @@ TEST_F(QueueConnection, FaxAndInfoOnOneEntryEachGetTheirOwnAnswers)
     EXPECT_EQ(Requests("01").size(), 1);
     EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
     EXPECT_TRUE(document->AwaitingKeys().empty());
-    app->RemoveFaxDocument(&fax);
+    conversation->RemoveFaxDocument(&fax);
 }
 
 TEST_F(QueueConnection, AReplyOfAnUnknownCodeLeavesNoStatusBehind)
@@ -221,7 +221,7 @@ TEST_F(QueueConnection, AReplyOfAnUnknownCodeLeavesNoStatusBehind)
     document->RequestDetails(document->Records()[0].get());
     ASSERT_FALSE(frame.messages.empty());
     EXPECT_EQ(frame.messages.back().text, QStringLiteral("Requesting Record Details"));
-    ASSERT_TRUE(IdleUntilDrained(*app));
+    ASSERT_TRUE(IdleUntilDrained(*conversation));
 
     EXPECT_EQ(frame.messages.back().text, QString()) << "the request's end clears it";
     EXPECT_EQ(windows.edits, 0);

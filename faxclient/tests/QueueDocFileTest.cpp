@@ -47,7 +47,7 @@ protected:
 
 TEST_F(QueueCacheFile, TwoRecordsAreWrittenAsTheFormatLaysThemOut)
 {
-    CQueueDoc document;
+    CQueueDoc document(m_conversation);
     document.SetFilterAndType("USER1", 12);
     Receive(document, "AAA001");
     Receive(document, "BBB002");
@@ -68,7 +68,7 @@ TEST_F(QueueCacheFile, RecordOfTheFirstSchemaIsReadBack)
 {
     const Bytes file = Text8("CLERK") + Word(21) + Word(1) + Hex("FF FF 01 00 08 00") + Ascii("CQrecord")
                        + Hex("FF D9 01") + ToBytesOf(Body("OLD001"));
-    CQueueDoc document;
+    CQueueDoc document(m_conversation);
 
     Load(file, [&](CArchive& ar) { document.Serialize(ar); });
 
@@ -83,13 +83,13 @@ TEST_F(QueueCacheFile, RecordOfTheFirstSchemaIsReadBack)
 
 TEST_F(QueueCacheFile, WrittenCacheReadsBackWhole)
 {
-    CQueueDoc written;
+    CQueueDoc written(m_conversation);
     written.SetFilterAndType("USER1", 13);
     Receive(written, "AAA001");
     Receive(written, "BBB002");
     const Bytes stored = Store([&](CArchive& ar) { written.Serialize(ar); });
 
-    CQueueDoc read;
+    CQueueDoc read(m_conversation);
     Load(stored, [&](CArchive& ar) { read.Serialize(ar); });
 
     ASSERT_EQ(read.Records().size(), 2u);
@@ -115,7 +115,7 @@ class QueueCacheDamaged : public QueueCacheFile, public ::testing::WithParamInte
 TEST_P(QueueCacheDamaged, IsRefusedAndTheListStaysAsItWas)
 {
     const DamagedCase& c = GetParam();
-    CQueueDoc document;
+    CQueueDoc document(m_conversation);
     Receive(document, "KEPT01");
     const Bytes file = Text8("") + Word(11) + Word(2) + c.afterHeader;
 

@@ -116,8 +116,8 @@ TEST_F(QueueDocTest, CachedListIsReplacedByRefInPlaceAndLosesWhatTheHostNoLonger
     document->OnCloseDocument();
     ASSERT_TRUE(QFile::exists(CachePath()));
     document.reset();
-    app->StopHostConversation();
-    ASSERT_TRUE(WaitFor([this] { return !QueueExists(app->SendQueueName().toLatin1().constData()); }));
+    conversation->StopHostConversation();
+    ASSERT_TRUE(WaitFor([this] { return !QueueExists(conversation->SendQueueName().toLatin1().constData()); }));
 
     // The host now lists B with another status, then A and a new D.
     const QByteArray fixture =
@@ -127,9 +127,8 @@ TEST_F(QueueDocTest, CachedListIsReplacedByRefInPlaceAndLosesWhatTheHostNoLonger
             .toJson();
     RegisterFake(fixture);
     view.added.clear();
-    app = StartApp();
-    CQrecord::Shared().conversation = app.get();
-    document = std::make_unique<CQueueDoc>(*app, settings, frame, &windows);
+    conversation = StartConversation();
+    document = std::make_unique<CQueueDoc>(*conversation, settings, frame, &windows);
     document->AddView(&view);
     ASSERT_TRUE(document->OnOpenDocument(CachePath()));
     EXPECT_EQ(ListedRefs(), (std::vector<std::string>{"AAAAAA", "BBBBBB", "CCCCCC"}));
@@ -178,7 +177,7 @@ TEST_F(QueueDocTest, CloseWritesTheListChoiceAndMonitorValuesBack)
     EXPECT_EQ(settings.MsgMonitoring, 1);
     EXPECT_EQ(settings.MsgMonMins, 2);
     EXPECT_EQ(settings.MsgMonSecs, 5);
-    EXPECT_EQ(app->QueueDocument(), nullptr);
+    EXPECT_EQ(conversation->QueueDocument(), nullptr);
 }
 
 TEST_F(QueueDocTest, UnreadableCacheIsReportedAndTheQueueOpensEmptyThenReplaced)
@@ -288,7 +287,7 @@ TEST_F(QueueDocTest, NotifyTwoUsersSendsOneCopyPerUser)
         EXPECT_EQ(parts[0].toStdString(), entry.user);
         EXPECT_EQ(parts[1], QStringLiteral("ABC123"));
         EXPECT_EQ(parts[2], QStringLiteral("Y"));
-        CQrecord copy(FromHex(parts[3]).toStdString());
+        CQrecord copy(FromHex(parts[3]).toStdString(), conversation.get());
         EXPECT_EQ(copy.GetField(4), entry.user);
         EXPECT_EQ(copy.GetField(25), entry.attention);
         EXPECT_EQ(copy.GetField(26), entry.from);
@@ -317,7 +316,7 @@ TEST_F(QueueDocTest, FaxOfDeletedOrLockedEntryIsRefusedOthersOpen)
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Settle());
     std::vector<std::string> opened;
-    app->SetFaxOpener([&](CQrecord& record) { opened.push_back(record.GetField(QueueRecord::kRefField)); });
+    openFax = [&](CQrecord& record) { opened.push_back(record.GetField(QueueRecord::kRefField)); };
 
     for (const auto& record : document->Records())
         document->ViewFax(record.get());
@@ -340,11 +339,11 @@ TEST_F(QueueDocTest, HostErrorClosesTheDocumentThroughItsOwner)
         document->OnCloseDocument();
     });
 
-    IdleUntilSettled(*app);
+    IdleUntilSettled(*conversation);
 
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("Error reported by AS/400, Closing Document.")});
-    EXPECT_EQ(app->QueueDocument(), nullptr);
+    EXPECT_EQ(conversation->QueueDocument(), nullptr);
 }
 
 struct PollCase
@@ -373,8 +372,8 @@ TEST_P(QueueDocMonitor, PollsAtTheInterval)
     RegisterEntries(NumberedEntries(0), QJsonObject{{QStringLiteral("monitor"), QJsonArray{"Fax line 1 down"}}});
     const QDateTime start(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
     const kwvd::FixedClock fixed(start);
-    app = StartApp();
-    document = std::make_unique<CQueueDoc>(*app, settings, frame, &windows);
+    conversation = StartConversation();
+    document = std::make_unique<CQueueDoc>(*conversation, settings, frame, &windows);
     document->AddView(&view);
 
     int polls = 0;
@@ -386,7 +385,7 @@ TEST_P(QueueDocMonitor, PollsAtTheInterval)
         polls += key == "Q1MONR" ? 1 : 0;
     EXPECT_EQ(polls, c.expectedPolls) << c.name;
 
-    app->SetQueueDocument(document.get());
+    conversation->SetQueueDocument(document.get());
     ASSERT_TRUE(Settle());
     EXPECT_EQ(windows.monitorsMade, 1) << c.name;
     EXPECT_EQ(windows.monitorOwner, &view) << c.name;
@@ -404,8 +403,8 @@ INSTANTIATE_TEST_SUITE_P(Intervals, QueueDocMonitor,
 TEST_F(QueueDocTest, MonitoringOffNeverPolls)
 {
     settings.MsgMonitoring = 0;
-    app = StartApp();
-    CQueueDoc document(*app, settings, frame, &windows);
+    conversation = StartConversation();
+    CQueueDoc document(*conversation, settings, frame, &windows);
 
     EXPECT_FALSE(document.PollMonitor(0));
     EXPECT_TRUE(document.AwaitingKeys().empty());

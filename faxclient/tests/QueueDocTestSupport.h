@@ -96,7 +96,7 @@ protected:
     void TearDown() override
     {
         document.reset();
-        app.reset();
+        conversation.reset();
         CQrecord::ResetShared();
         SetDocumentPrompter(m_previousPrompter);
         Conversation::TearDown();
@@ -128,17 +128,20 @@ protected:
 
     QString CachePath() const { return settings.DataFilePath + QStringLiteral("QUEUE.DVQ"); }
 
-    // The application, the document with its view, opened on the cache.
+    // The conversation (no application), the document on it with its view,
+    // opened on the cache.
     bool Open()
     {
-        app = StartApp();
-        CQrecord::Shared().conversation = app.get();
-        document = std::make_unique<CQueueDoc>(*app, settings, frame, &windows);
+        conversation = StartConversation();
+        document = std::make_unique<CQueueDoc>(*conversation, settings, frame, &windows, [this](CQrecord& record) {
+            if (openFax)
+                openFax(record);
+        });
         document->AddView(&view);
         document->SetProgressDisplay([this](const QString& text) { progress << text; });
         return document->OnOpenDocument(CachePath()) != FALSE;
     }
-    bool Settle() { return IdleUntilSettled(*app); }
+    bool Settle() { return IdleUntilSettled(*conversation); }
 
     // The requests of a code in the fake's log, as "field|key|flag|payload".
     QStringList Requests(const char* code) const
@@ -172,6 +175,8 @@ protected:
     ScriptedQueueWindows windows;
     RecordingQueueView view;
     QStringList progress;
-    std::unique_ptr<CQorClientApp> app;
+    std::unique_ptr<CFaxHostConversation> conversation;
     std::unique_ptr<CQueueDoc> document;
+    // Where the document opens a record's fax; none: nothing opens.
+    FaxOpener openFax;
 };

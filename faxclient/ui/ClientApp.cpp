@@ -133,7 +133,7 @@ void SetFaxTemplateFactories(CClientDocTemplate& faxTemplate, CQorClientApp& app
             CMainFrame* shown = frame();
             if (shown == nullptr)
                 return nullptr;
-            auto document = std::make_unique<CFaxDoc>(app, shown, shown->Settings());
+            auto document = std::make_unique<CFaxDoc>(app.Conversation(), shown, shown->Settings());
             CFaxDoc* opened = document.get();
             opened->SetCloseHandler([&faxTemplate, opened] { faxTemplate.CloseDocument(opened); });
             return document;
@@ -166,7 +166,9 @@ CClientApp::CClientApp()
     // A queue opens only once the frame is there (OpenQueue needs it).
     m_queueTemplate->SetFactories(
         [this]() -> std::unique_ptr<CDocument> {
-            auto document = std::make_unique<CQueueDoc>(*this, m_frame->Settings(), *m_frame, m_queueWindows.get());
+            auto document =
+                std::make_unique<CQueueDoc>(Conversation(), m_frame->Settings(), *m_frame, m_queueWindows.get(),
+                                            [this](CQrecord& record) { OpenFaxForRecord(record); });
             CQueueDoc* opened = document.get();
             opened->SetCloseHandler([this, opened] { m_queueTemplate->CloseDocument(opened); });
             return document;
@@ -181,8 +183,6 @@ CClientApp::~CClientApp()
     CloseAllDocuments();
     m_idle.reset();
     m_frame.reset();
-    if (CQrecord::Shared().conversation == this)
-        CQrecord::Shared().conversation = nullptr;
 }
 
 bool CClientApp::InitInstance()
@@ -222,16 +222,14 @@ bool CClientApp::InitInstance()
     m_idle = std::make_unique<CClientIdleDriver>(*this, &ModalWindowOpen);
     // While the opening probe waits the windows are kept painted; what the
     // user does waits for its end.
-    SetWaitPump([](int ms) {
+    Conversation().SetWaitPump([](int ms) {
         QEventLoop loop;
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     });
     // 11.
-    if (!CreateConverters())
+    if (!Conversation().CreateConverters())
         return false;
-    // The queue's records convert their texts through the conversation.
-    CQrecord::Shared().conversation = this;
     // 12.
     if (m_autoLoadQueue)
         OpenQueue();
@@ -312,7 +310,7 @@ void CClientApp::CheckSavedSystem()
     if (Prompts().MessageBox(question, {}, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
         // Kept knowingly: the queue opening on its cached rows need not say it again.
         if (unreachable)
-            SetUnreachableTold();
+            Conversation().SetUnreachableTold();
         return;
     }
     const std::optional<QString> chosen = CSelectSystemDlg::ChooseSystem(m_frame.get(), settings.SystemName);

@@ -19,6 +19,9 @@ std::vector<NotifyEntry> CClientQueueWindows::ChooseNotifyRecipients(const std::
                                                                      const std::string& from)
 {
     CNotifyDlg dialog(m_frame, &m_frame);
+    // Before the converters are made only the texts' length is checked.
+    CFaxHostConversation& conversation = m_app.Conversation();
+    dialog.SetHostConversation(conversation.CanConvert() ? &conversation : nullptr);
     dialog.SetTexts(attention, from);
     if (dialog.exec() != QDialog::Accepted)
         return {};

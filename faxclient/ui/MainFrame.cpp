@@ -168,7 +168,7 @@ CMainFrame::CMainFrame(CQorClientApp* app) : m_app(app)
     g_mainFrame = this;
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Client"));
-    m_hostTimeOffset = app != nullptr ? app->HostTimeOffset() : 0;
+    m_hostTimeOffset = app != nullptr ? app->Conversation().HostTimeOffset() : 0;
     m_router = std::make_unique<CCommandRouter>([this] { return RouteTargets(); });
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
@@ -255,7 +255,7 @@ void CMainFrame::OnDestroy()
     m_settings.Statusbar = IsToggled(statusBar()) ? 1 : 0;
     SaveSettings();
     if (m_app != nullptr)
-        m_app->StopHostConversation();
+        m_app->Conversation().StopHostConversation();
     delete m_thumbnail.data();
     delete m_messageWnd;
     m_messageWnd = nullptr;
@@ -726,7 +726,7 @@ void CMainFrame::UpdateStatusPanes()
     page->setText(pageShown ? QString::asprintf(" Page %d of %d", int(m_pageNumber), int(m_pageCount)) : QString());
     page->setEnabled(pageShown);
     QLabel* busy = m_statusPanes[2];
-    const bool pending = m_app != nullptr && m_app->PendingRequests() != 0;
+    const bool pending = m_app != nullptr && m_app->Conversation().PendingRequests() != 0;
     busy->setText(pending ? LoadResString(ID_INDICATOR_BUSY) : QString());
     busy->setEnabled(pending);
     const QDateTime hostTime = kwvd::Clock::Now().addSecs(m_hostTimeOffset).toLocalTime();
@@ -897,7 +897,7 @@ void CMainFrame::OnOptions()
     SaveSettings();
     // The open queue works with these values from now on; its close then
     // writes back what the user set here.
-    if (auto* queue = m_app != nullptr ? dynamic_cast<CQueueDoc*>(m_app->QueueDocument()) : nullptr)
+    if (auto* queue = m_app != nullptr ? dynamic_cast<CQueueDoc*>(m_app->Conversation().QueueDocument()) : nullptr)
         queue->TakeOptions();
 }
 

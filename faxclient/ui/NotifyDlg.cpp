@@ -161,9 +161,9 @@ void CNotifyDlg::accept()
     for (const auto& entry : m_entries) {
         for (const auto& [field, text] : {std::pair<int, const std::string*>{kAttentionRecordField, &entry->attention},
                                           std::pair<int, const std::string*>{kFromRecordField, &entry->from}}) {
-            const QString refusal = HostFieldRefusal(
-                LoadResString(QueueRecord::kFieldNameBase + static_cast<unsigned>(field)), *text,
-                QueueRecord::Width(field, QueueRecord::kCenturyVersion), CQrecord::Shared().conversation);
+            const QString refusal =
+                HostFieldRefusal(LoadResString(QueueRecord::kFieldNameBase + static_cast<unsigned>(field)), *text,
+                                 QueueRecord::Width(field, QueueRecord::kCenturyVersion), m_conversation);
             if (refusal.isEmpty())
                 continue;
             Prompts().MessageBox(QString::fromStdString(entry->user) + QStringLiteral(": ") + refusal, {},

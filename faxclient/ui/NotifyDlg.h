@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class CHostConversation;
 class CMainFrame;
 class QComboBox;
 class QLineEdit;
@@ -41,6 +42,9 @@ public:
 
     // The record's texts, before the dialog runs.
     void SetTexts(const std::string& attention, const std::string& from);
+    // The conversation whose host must hold the texts (not owned; none: only
+    // their length is checked).
+    void SetHostConversation(CHostConversation* conversation) { m_conversation = conversation; }
 
     // The recipients in their order.
     std::vector<NotifyEntry> Entries() const;
@@ -73,4 +77,5 @@ private:
     QLineEdit* m_from = nullptr;
     QLineEdit* m_attention = nullptr;
     bool m_initialised = false;
+    CHostConversation* m_conversation = nullptr;
 };

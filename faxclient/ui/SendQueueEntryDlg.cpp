@@ -368,7 +368,7 @@ bool CSendQueueEntryDlg::OnOK()
             const QString refusal =
                 HostFieldRefusal(LoadResString(QueueRecord::kFieldNameBase + static_cast<unsigned>(row.field)),
                                  ToRecord(this->*row.member), QueueRecord::Width(row.field, m_record->HostVersion()),
-                                 CQrecord::Shared().conversation);
+                                 m_record->Conversation());
             if (refusal.isEmpty())
                 continue;
             Prompts().MessageBox(refusal, {}, MB_OK | MB_ICONEXCLAMATION);

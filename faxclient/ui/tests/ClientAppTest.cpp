@@ -125,7 +125,7 @@ TEST_F(ClientAppTest, AFreshProfileStartsWithoutABoxAtItsDefaultsAndClosingSaves
     EXPECT_EQ(settings.MaxQRecords, 50);
     EXPECT_EQ(settings.MaxIdle, 500);
     EXPECT_FALSE(app.AutoLoadQueue());
-    EXPECT_EQ(app.PendingRequests(), 0);
+    EXPECT_EQ(app.Conversation().PendingRequests(), 0);
     // The conversation starts with the frame's data folder.
     EXPECT_EQ(app.DataFilePath(), settings.DataFilePath);
     EXPECT_TRUE(QDir(app.DataFilePath()).exists());

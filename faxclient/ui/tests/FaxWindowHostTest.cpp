@@ -49,7 +49,6 @@ protected:
     void StartClient()
     {
         app = StartApp();
-        CQrecord::Shared().conversation = app.get();
         mainFrame = std::make_unique<CMainFrame>(app.get());
         ASSERT_TRUE(mainFrame->OnCreate());
         mainFrame->setGeometry(10, 10, 1100, 850);
@@ -64,7 +63,9 @@ protected:
         mainFrame->show();
         queueTemplate.SetFactories(
             [this]() -> std::unique_ptr<CDocument> {
-                auto document = std::make_unique<CQueueDoc>(*app, mainFrame->Settings(), *mainFrame, nullptr);
+                auto document =
+                    std::make_unique<CQueueDoc>(app->Conversation(), mainFrame->Settings(), *mainFrame, nullptr,
+                                                [this](CQrecord& record) { app->OpenFaxForRecord(record); });
                 CQueueDoc* opened = document.get();
                 opened->SetCloseHandler([this, opened] { queueTemplate.CloseDocument(opened); });
                 return document;
@@ -106,7 +107,7 @@ protected:
             const QString text = mainFrame->StatusPane(0)->text();
             if (!text.isEmpty() && (seen.isEmpty() || seen.back() != text))
                 seen << text;
-            if (app->PendingRequests() == 0)
+            if (app->Conversation().PendingRequests() == 0)
                 return true;
         }
         return false;
@@ -236,7 +237,7 @@ TEST_F(FaxWindowWithHost, AFaxWhoseRequestCannotBeSentClosesAtOnce)
     silent.SetFrame(&frame);
     CClientDocTemplate silentTemplate{IDR_FAXTYPE, QString()};
     SetFaxTemplateFactories(silentTemplate, silent, [this] { return mainFrame.get(); });
-    CQrecord record;
+    CQrecord record(&app->Conversation());
     record.SetField(7, "REF009");
     OpenFaxForRecord(silentTemplate, *mainFrame, record);
     EXPECT_TRUE(silentTemplate.Documents().empty());

@@ -36,8 +36,9 @@ TEST_F(FrameWithHost, BusyWhileRequestsAreOutstandingAndTheClockOnHostTime)
     EXPECT_EQ(clockPane->text(), QStringLiteral(" 09:18 "));
 
     RecordingDocument monitor("Q1MONR");
-    app->SetQueueDocument(&monitor);
-    ASSERT_TRUE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    app->Conversation().SetQueueDocument(&monitor);
+    ASSERT_TRUE(
+        app->Conversation().SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
     mainFrame.UpdateStatusPanes();
     EXPECT_EQ(busy->text(), QStringLiteral("BUSY"));
     EXPECT_TRUE(busy->isEnabled());
@@ -46,10 +47,11 @@ TEST_F(FrameWithHost, BusyWhileRequestsAreOutstandingAndTheClockOnHostTime)
     mainFrame.UpdateStatusPanes();
     EXPECT_TRUE(busy->text().isEmpty());
     EXPECT_FALSE(busy->isEnabled());
-    EXPECT_EQ(mainFrame.HostTimeOffset(), app->HostTimeOffset());
-    EXPECT_EQ(clockPane->text(), pcNow.addSecs(app->HostTimeOffset()).toString(QStringLiteral(" HH:mm ")));
+    EXPECT_EQ(mainFrame.HostTimeOffset(), app->Conversation().HostTimeOffset());
+    EXPECT_EQ(clockPane->text(),
+              pcNow.addSecs(app->Conversation().HostTimeOffset()).toString(QStringLiteral(" HH:mm ")));
     EXPECT_EQ(clockPane->text(), QStringLiteral(" 10:20 "));
-    app->SetQueueDocument(nullptr);
+    app->Conversation().SetQueueDocument(nullptr);
 }
 
 TEST_F(FrameWithHost, ASystemWithoutItsImagePathIsAskedForAgainAtTheFirstRequest)
@@ -78,7 +80,8 @@ TEST_F(FrameWithHost, ASystemWithoutItsImagePathIsAskedForAgainAtTheFirstRequest
 
     RealDialogs dialogs;
     dialogs.Answer(DialogAnswer::Button(QStringLiteral("Cancel")));
-    EXPECT_FALSE(app->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    EXPECT_FALSE(
+        app->Conversation().SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
     dialogs.Settle();
     EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Select AS/400")}) << "asked once, and no box after it";
 }

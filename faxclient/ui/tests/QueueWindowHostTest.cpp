@@ -32,7 +32,8 @@ protected:
     {
         queueTemplate.SetFactories(
             [&]() -> std::unique_ptr<CDocument> {
-                auto document = std::make_unique<CQueueDoc>(app, mainFrame.Settings(), mainFrame, nullptr);
+                auto document =
+                    std::make_unique<CQueueDoc>(app.Conversation(), mainFrame.Settings(), mainFrame, nullptr);
                 CQueueDoc* opened = document.get();
                 opened->SetCloseHandler([this, opened] { queueTemplate.CloseDocument(opened); });
                 return document;
@@ -50,12 +51,11 @@ TEST_F(QueueWindowWithHost, LightAndStatusPaneFollowTheListAsItArrives)
         {"fields": {"7": "REF002", "8": "S", "25": "Stores"}},
         {"fields": {"7": "REF003", "8": "R", "25": "Accounts"}}]})");
     auto app = StartApp();
-    CQrecord::Shared().conversation = app.get();
     CMainFrame mainFrame(app.get());
     ASSERT_TRUE(mainFrame.OnCreate());
     app->SetFrame(&mainFrame);
     mainFrame.show();
-    auto document = std::make_unique<CQueueDoc>(*app, mainFrame.Settings(), mainFrame, nullptr);
+    auto document = std::make_unique<CQueueDoc>(app->Conversation(), mainFrame.Settings(), mainFrame, nullptr);
     std::unique_ptr<CQFrmWnd> window(static_cast<CQFrmWnd*>(CreateQueueWindow(*document, mainFrame)));
     window->show();
     ASSERT_TRUE(document->OnOpenDocument(mainFrame.Settings().DataFilePath + QStringLiteral("QUEUE.DVQ")));
@@ -84,7 +84,6 @@ TEST_F(QueueWindowWithHost, ClosingTheWindowClosesTheQueueWhichKeepsItsCache)
 {
     RegisterFake(R"({"version": "3.10", "entries": [{"fields": {"7": "REF001", "8": "Q"}}]})");
     auto app = StartApp();
-    CQrecord::Shared().conversation = app.get();
     CMainFrame mainFrame(app.get());
     ASSERT_TRUE(mainFrame.OnCreate());
     mainFrame.Settings().Filter = QStringLiteral("CLERK");
@@ -93,7 +92,7 @@ TEST_F(QueueWindowWithHost, ClosingTheWindowClosesTheQueueWhichKeepsItsCache)
 
     CDocument* queue = queueTemplate.OpenDocumentFile(cache, mainFrame);
     ASSERT_NE(queue, nullptr);
-    EXPECT_EQ(app->QueueDocument(), dynamic_cast<CQueueDoc*>(queue));
+    EXPECT_EQ(app->Conversation().QueueDocument(), dynamic_cast<CQueueDoc*>(queue));
     ASSERT_TRUE(IdleUntilSettled(*app));
     mainFrame.Settings().Filter.clear();
 
@@ -101,7 +100,7 @@ TEST_F(QueueWindowWithHost, ClosingTheWindowClosesTheQueueWhichKeepsItsCache)
     QApplication::processEvents();
 
     EXPECT_TRUE(queueTemplate.Documents().empty());
-    EXPECT_EQ(app->QueueDocument(), nullptr);
+    EXPECT_EQ(app->Conversation().QueueDocument(), nullptr);
     EXPECT_TRUE(QFile::exists(cache));
     EXPECT_EQ(mainFrame.Settings().Filter, QStringLiteral("CLERK"));
 }

@@ -48,8 +48,7 @@ protected:
         CQrecord::ResetShared();
         ASSERT_TRUE(kwvd::WriteWinIniValue("intl", "sShortDate", "dd/MM/yy"));
         ASSERT_TRUE(kwvd::WriteWinIniValue("intl", "sDate", "/"));
-        CQrecord::Shared().conversation = &m_conversation;
-        CQrecord first; // takes the shared values
+        CQrecord first(&m_conversation); // takes the shared values
     }
     void TearDown() override
     {
@@ -83,7 +82,7 @@ protected:
     // A list reply of a record with these fields (by number) set.
     void Arrive(const std::map<int, std::string>& fields)
     {
-        CQrecord record;
+        CQrecord record(&m_conversation);
         for (const auto& [field, text] : fields)
             record.SetField(field, text);
         document.OnHostMessage(11, "11QUEUE1NN", QByteArray::fromStdString(record.ToHostText()));
@@ -133,6 +132,6 @@ protected:
     ScopedPromptAnswers prompts;
     FakeHostConversation m_conversation;
     std::unique_ptr<CMainFrame> frame;
-    CQueueDoc document;
+    CQueueDoc document{m_conversation};
     std::unique_ptr<CQFrmWnd> window;
 };

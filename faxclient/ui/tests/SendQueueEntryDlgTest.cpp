@@ -60,7 +60,7 @@ protected:
     // The dialog shown on a record of the fields, the others blank.
     void Open(const Fields& fields, EntryDlg::DirectorySource directory = {})
     {
-        m_record = std::make_unique<CQrecord>();
+        m_record = std::make_unique<CQrecord>(&m_conversation);
         for (const auto& [field, text] : fields)
             m_record->SetField(field, text);
         m_dialog = std::make_unique<EntryDlg>(std::move(directory));

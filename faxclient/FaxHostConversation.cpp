@@ -1,0 +1,1043 @@
+#include "faxclient/FaxHostConversation.h"
+
+#include "faxclient/ClientMessages.h"
+#include "faxclient/UniqueDqName.h"
+
+#include "platform/clientaccess/RemoteCommands.h"
+#include "platform/clientaccess/SystemCcsid.h"
+#include "platform/clientaccess/Systems.h"
+#include "platform/framework/Clock.h"
+#include "platform/framework/Cp1252.h"
+#include "platform/ui/PromptHelpers.h"
+#include "platform/ui/PromptService.h"
+
+#include <QLoggingCategory>
+#include <QThread>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcHostConversation, "kwvd.faxclient.host")
+
+namespace {
+
+std::string Narrow(const QString& text)
+{
+    return kwvd::ToCp1252(text);
+}
+
+// The host's longest command text the client builds.
+constexpr int kMostCommandLength = 355;
+
+} // namespace
+
+CFaxHostConversation::CFaxHostConversation() : m_readBuffer(kReadBufferLength, 0), m_writeBuffer(kDqMaxEntryLength, 0)
+{}
+
+CFaxHostConversation::~CFaxHostConversation()
+{
+    if (m_receiveHandle)
+        cwbDQ_Close(m_receiveHandle);
+    if (m_sendHandle)
+        cwbDQ_Close(m_sendHandle);
+    if (m_readData)
+        cwbDQ_DeleteData(m_readData);
+    if (m_writeData)
+        cwbDQ_DeleteData(m_writeData);
+    DeleteConverters();
+    if (m_errorHandle)
+        cwbSV_DeleteErrHandle(m_errorHandle);
+}
+
+void CFaxHostConversation::CopySettings(const ConversationSettings& settings)
+{
+    m_systemName = settings.systemName;
+    m_library = settings.library;
+    m_remoteProgram = settings.remoteProgram;
+    m_sendQueue = settings.sendQueue;
+    m_receiveQueue = settings.receiveQueue;
+    m_dqWaitTime = settings.dqWaitTime;
+    m_maxIdle = settings.maxIdle;
+    if (m_frame)
+        m_sharedFolder = m_frame->SharedFolder();
+}
+
+void CFaxHostConversation::AddFaxDocument(CHostReplyDocument* document)
+{
+    if (document && std::find(m_faxDocuments.begin(), m_faxDocuments.end(), document) == m_faxDocuments.end())
+        m_faxDocuments.push_back(document);
+}
+
+void CFaxHostConversation::RemoveFaxDocument(CHostReplyDocument* document)
+{
+    m_faxDocuments.erase(std::remove(m_faxDocuments.begin(), m_faxDocuments.end(), document), m_faxDocuments.end());
+    ForgetOwner(document);
+}
+
+void CFaxHostConversation::ClearQueueDocument()
+{
+    ForgetOwner(m_queueDocument);
+    m_queueDocument = nullptr;
+}
+
+void CFaxHostConversation::ForgetOwner(CHostReplyDocument* document)
+{
+    if (document == nullptr)
+        return;
+    // Its requests stay until their end, so their replies are not strays.
+    for (HostRequest& request : m_outstanding) {
+        if (request.owner == document) {
+            request.owner = nullptr;
+            request.orphaned = true;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Error display
+
+void CFaxHostConversation::RenewErrorHandle()
+{
+    if (m_errorHandle)
+        cwbSV_DeleteErrHandle(m_errorHandle);
+    m_errorHandle = 0;
+    cwbSV_CreateErrHandle(&m_errorHandle);
+}
+
+int CFaxHostConversation::ShowHostError(unsigned result)
+{
+    m_lastResult = result;
+    char probe[1] = {0};
+    unsigned long needed = 0;
+    const unsigned asked = cwbSV_GetErrText(m_errorHandle, probe, sizeof probe, &needed);
+    if (asked == kCwbInvalidHandle)
+        return 2;
+    if (asked != kCwbTargetTooSmall)
+        return 1;
+    std::vector<char> text(needed + 1, '\0');
+    unsigned long again = 0;
+    if (cwbSV_GetErrText(m_errorHandle, text.data(), static_cast<unsigned long>(text.size()), &again) != kCwbOk)
+        return 1;
+    // The layer keeps a handle's messages until it goes: a fresh handle, so
+    // the next failure shows only its own.
+    RenewErrorHandle();
+    if (result == kCwbSystemUnreachable && std::exchange(m_unreachableTold, false))
+        return 0;
+    Prompts().MessageBox(kwvd::FromCp1252(std::string_view(text.data(), std::strlen(text.data()))), {}, MB_OK);
+    return 0;
+}
+
+CFaxHostConversation::StepOutcome CFaxHostConversation::Once(unsigned result)
+{
+    if (result == kCwbOk)
+        return StepOutcome::Done;
+    const int answer = ShowHostError(result);
+    return answer == 2 || answer == 3 ? StepOutcome::Failed : StepOutcome::Done;
+}
+
+CFaxHostConversation::StepOutcome CFaxHostConversation::Repeating(const std::function<unsigned()>& call,
+                                                                  bool failOnShown)
+{
+    for (int attempt = 0; attempt < kMostTries; ++attempt) {
+        const unsigned result = call();
+        if (result == kCwbOk)
+            return StepOutcome::Done;
+        const int answer = ShowHostError(result);
+        if (answer == 2 || answer == 3)
+            return StepOutcome::Failed;
+        if (answer == 0)
+            return failOnShown ? StepOutcome::Failed : StepOutcome::Done;
+    }
+    return StepOutcome::Failed;
+}
+
+void CFaxHostConversation::ClearStatus()
+{
+    if (m_frame)
+        m_frame->ShowMessage(QString(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Code pages
+
+void CFaxHostConversation::DeleteConverters()
+{
+    if (m_hostToPc)
+        cwbNL_DeleteConverter(m_hostToPc, 0);
+    if (m_pcToHost)
+        cwbNL_DeleteConverter(m_pcToHost, 0);
+    m_hostToPc = 0;
+    m_pcToHost = 0;
+}
+
+bool CFaxHostConversation::CreateConverters()
+{
+    if (!m_errorHandle && cwbSV_CreateErrHandle(&m_errorHandle) != kCwbOk) {
+        m_errorHandle = 0;
+        return false;
+    }
+    return CreateConvertersFor(m_systemName, true);
+}
+
+bool CFaxHostConversation::CreateConvertersFor(const QString& systemName, bool fallBackToDefault)
+{
+    DeleteConverters();
+    unsigned long pcCodePage = 0;
+    if (Once(cwbNL_GetPCCodePage(&pcCodePage)) == StepOutcome::Failed)
+        return false;
+    unsigned long ccsid = 0;
+    unsigned result = cwbNL_GetHostCCSID(Narrow(systemName).c_str(), &ccsid, m_errorHandle);
+    if (result == kCwbUnknownSystem && fallBackToDefault) {
+        // A fresh profile has no system yet, or the one it named was
+        // removed: the client starts on the layer's default system, and the
+        // system is chosen with the first request.
+        m_systemName.clear();
+        RenewErrorHandle();
+        char name[256] = {0};
+        unsigned long needed = 0;
+        if (cwbCO_GetDefaultSysName(name, 255, &needed, m_errorHandle) == kCwbOk) {
+            result = cwbNL_GetHostCCSID(name, &ccsid, m_errorHandle);
+            if (result == kCwbDefaultCcsid)
+                result = kCwbOk;
+        } else {
+            ccsid = 37;
+            result = kCwbOk;
+        }
+        if (result == kCwbOk)
+            RenewErrorHandle();
+    }
+    if (result == kCwbDefaultCcsid) {
+        RenewErrorHandle();
+        Prompts().MessageBox(QString::fromLatin1(kMsgDefaultCodePage), {}, MB_OK);
+        result = kCwbOk;
+    }
+    if (result != kCwbOk) {
+        RenewErrorHandle();
+        QString text = QString::fromLatin1(kMsgNoTranslation);
+        if (result == kCwbInvalidCcsid)
+            text += QString::fromLatin1(kMsgInvalidCcsid);
+        Prompts().MessageBox(text, {}, MB_OK);
+        return false;
+    }
+    unsigned long hostCodePage = 0;
+    if (Once(cwbNL_GetCodePageOfCCSID(ccsid, &hostCodePage, m_errorHandle)) == StepOutcome::Failed)
+        return false;
+    if (Once(cwbNL_CreateConverterEx(hostCodePage, pcCodePage, kCwbNlPlain, &m_hostToPc, m_errorHandle))
+        == StepOutcome::Failed)
+        return false;
+    return Once(cwbNL_CreateConverterEx(pcCodePage, hostCodePage, kCwbNlPlain, &m_pcToHost, m_errorHandle))
+           != StepOutcome::Failed;
+}
+
+int CFaxHostConversation::Convert(cwbNL_Converter converter, const char* source, char* target, int length)
+{
+    if (length <= 0)
+        return 0;
+    unsigned long converted = 0;
+    const unsigned result =
+        cwbNL_Convert(converter, static_cast<unsigned long>(length), static_cast<unsigned long>(length), source, target,
+                      &converted, nullptr, m_errorHandle);
+    if (result == kCwbSubstituted) {
+        // Converted with substitutes: as good as converted, and its message
+        // is not the next failure's.
+        RenewErrorHandle();
+        return static_cast<int>(converted);
+    }
+    if (result != kCwbOk) {
+        ShowHostError(result);
+        return 0;
+    }
+    return static_cast<int>(converted);
+}
+
+int CFaxHostConversation::TranslateToHost(const char* source, char* target, int length)
+{
+    return Convert(m_pcToHost, source, target, length);
+}
+
+int CFaxHostConversation::TranslateFromHost(const char* source, char* target, int length)
+{
+    return Convert(m_hostToPc, source, target, length);
+}
+
+// ---------------------------------------------------------------------------
+// Requests
+
+bool CFaxHostConversation::SendHostRequest(int code, const std::optional<QByteArray>& field,
+                                           const std::optional<QByteArray>& key, char flag,
+                                           const std::optional<QByteArray>& payload, CHostReplyDocument* owner)
+{
+    if (!m_systemChosen) {
+        if (m_systemName.isEmpty() && !SelectHostSystem()) {
+            ClearStatus();
+            return false;
+        }
+        m_systemChosen = true;
+    }
+    if (m_programSilent)
+        LookAtSilentProgram();
+    if (m_queuesLost)
+        ForgetLostQueues();
+    if (!m_queuesOpen) {
+        if (m_frame)
+            m_frame->ShowMessage(QString::fromLatin1(kMsgCreatingQueues), kStatusIconHost);
+        if (!OpenDataQueues()) {
+            ClearStatus();
+            return false;
+        }
+        m_queuesOpen = true;
+    }
+    if (!m_hostRunning && !EnsureHostProgram()) {
+        ClearStatus();
+        return false;
+    }
+    if (!WriteHostRequest(code, field.value_or(QByteArray()), key.value_or(QByteArray()), flag, payload)) {
+        ClearStatus();
+        return false;
+    }
+    ClearStatus();
+    KeepRequest(code, key.value_or(QByteArray()), owner);
+    // An answer is due: the next idle pass reads.
+    m_idleInterval = 1;
+    m_idleCountdown = 0;
+    if (m_requestListener)
+        m_requestListener();
+    return true;
+}
+
+void CFaxHostConversation::KeepRequest(int code, const QByteArray& key, CHostReplyDocument* owner)
+{
+    HostRequest request;
+    request.code = code;
+    request.key = HostKey(key);
+    request.owner = owner;
+    // Behind a program that went silent and still runs, a request waits
+    // for it: its bound starts when the program is heard again.
+    request.deadline = m_programSilent ? std::chrono::steady_clock::time_point::max()
+                                       : std::chrono::steady_clock::now() + m_requestBound;
+    m_outstanding.push_back(request);
+    m_readFailed = false;
+}
+
+bool CFaxHostConversation::SelectHostSystem()
+{
+    cwbCO_SysListHandle list = 0;
+    const unsigned created = cwbCO_CreateSysListHandle(&list, m_errorHandle);
+    if (created != kCwbOk && Once(created) == StepOutcome::Failed)
+        return false;
+    struct ListGuard
+    {
+        cwbCO_SysListHandle list;
+        ~ListGuard()
+        {
+            if (list)
+                cwbCO_DeleteSysListHandle(list);
+        }
+    } guard{list};
+    unsigned long size = 0;
+    if (cwbCO_GetSysListSize(list, &size) != kCwbOk)
+        return false;
+    QString chosen;
+    if (size == 0) {
+        Prompts().MessageBox(QString::fromLatin1(kMsgNoSystem), {}, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (size == 1) {
+        char name[256] = {0};
+        unsigned long needed = 0;
+        const unsigned result = cwbCO_GetDefaultSysName(name, 255, &needed, m_errorHandle);
+        if (result != kCwbOk && Once(result) == StepOutcome::Failed)
+            return false;
+        chosen = kwvd::FromCp1252(std::string_view(name, std::strlen(name)));
+    } else {
+        const std::optional<QString> picked = m_frame ? m_frame->SelectSystem() : std::nullopt;
+        if (!picked || picked->isEmpty())
+            return false;
+        chosen = *picked;
+    }
+    if (chosen.isEmpty())
+        return false;
+    m_systemName = chosen;
+    if (m_frame) {
+        m_frame->SetSystemName(m_systemName);
+        m_sharedFolder = m_frame->SharedFolder();
+    }
+    // The converters were made for the start-up system; the host chosen now
+    // may use another CCSID.
+    return CreateConvertersFor(m_systemName, false);
+}
+
+bool CFaxHostConversation::OpenDataQueues()
+{
+    // A second opening (after one that failed half-way) starts afresh.
+    for (cwbDQ_QueueHandle* handle : {&m_sendHandle, &m_receiveHandle}) {
+        if (*handle)
+            cwbDQ_Close(*handle);
+        *handle = 0;
+    }
+    for (cwbDQ_Data* data : {&m_writeData, &m_readData}) {
+        if (*data)
+            cwbDQ_DeleteData(*data);
+        *data = 0;
+    }
+
+    cwbDQ_Attr attributes = 0;
+    cwbDQ_CreateAttr(&attributes);
+    cwbDQ_SetMaxRecLen(attributes, kDqMaxEntryLength);
+    cwbDQ_SetForceToDisk(attributes, true);
+    cwbDQ_SetRecordSender(attributes, false);
+    cwbDQ_SetDescription(attributes, kQueueDescription);
+    struct AttributeGuard
+    {
+        cwbDQ_Attr attributes;
+        ~AttributeGuard() { cwbDQ_DeleteAttr(attributes); }
+    } attributeGuard{attributes};
+
+    cwbDQ_CreateData(&m_writeData);
+    cwbDQ_CreateData(&m_readData);
+    cwbDQ_SetConvert(m_writeData, false);
+    cwbDQ_SetConvert(m_readData, false);
+    const unsigned attached =
+        cwbDQ_SetData(m_readData, m_readBuffer.data(), static_cast<unsigned long>(m_readBuffer.size()));
+    if (attached != kCwbOk && Once(attached) == StepOutcome::Failed)
+        return false;
+
+    const QByteArray letters = GetUniqueDqName(m_sharedFolder + QString::fromLatin1(kUniqueNamesFile));
+    if (letters.isEmpty())
+        return false;
+    m_sendQueue = QString::fromLatin1(letters) + u'I';
+    m_receiveQueue = QString::fromLatin1(letters) + u'O';
+    const std::string system = Narrow(m_systemName);
+    const std::string library = Narrow(m_library);
+    const std::string sendQueue = Narrow(m_sendQueue);
+    const std::string receiveQueue = Narrow(m_receiveQueue);
+
+    bool existed = false;
+    const auto create = [&](const std::string& queue) {
+        return [&, queue]() -> unsigned {
+            const unsigned result =
+                cwbDQ_Create(queue.c_str(), library.c_str(), system.c_str(), attributes, m_errorHandle);
+            if (result != kCwbQueueExists)
+                return result;
+            existed = true;
+            RenewErrorHandle();
+            return kCwbOk;
+        };
+    };
+    const auto open = [&](const std::string& queue, cwbDQ_QueueHandle* handle) {
+        return [&, queue, handle]() -> unsigned {
+            return cwbDQ_Open(queue.c_str(), library.c_str(), system.c_str(), handle, m_errorHandle);
+        };
+    };
+
+    // A failure shown ends the opening: the steps after it would only meet
+    // it again (a host that cannot be reached says so once).
+    if (Repeating(create(sendQueue), true) == StepOutcome::Failed)
+        return false;
+    if (existed && Prompts().MessageBox(QString::fromLatin1(kMsgQueuesActive), {}, MB_OKCANCEL) != IDOK)
+        return false;
+    if (Repeating(open(sendQueue, &m_sendHandle), true) == StepOutcome::Failed)
+        return false;
+    if (Repeating(create(receiveQueue), true) == StepOutcome::Failed)
+        return false;
+    if (Repeating(open(receiveQueue, &m_receiveHandle), true) == StepOutcome::Failed)
+        return false;
+
+    // A program from an earlier run may still serve these queues.
+    m_probeFirst = existed;
+    return true;
+}
+
+void CFaxHostConversation::ClearQueue(cwbDQ_QueueHandle handle)
+{
+    Repeating([this, handle]() -> unsigned { return cwbDQ_Clear(handle, m_errorHandle); });
+}
+
+bool CFaxHostConversation::EnsureHostProgram()
+{
+    if (m_probeFirst) {
+        m_probeFirst = false;
+        ClearQueue(m_receiveHandle);
+        ClearQueue(m_sendHandle);
+        m_hostRunning = ProbeHostProgram();
+    }
+    if (!WriteHostRequest(kHostOpen, {}, {}, 'N', std::nullopt))
+        return false;
+    KeepRequest(kHostOpen, {}, nullptr);
+    if (m_hostRunning)
+        return true;
+    if (m_frame)
+        m_frame->ShowMessage(QString::fromLatin1(kMsgStartingProgram), kStatusIconHost);
+    if (!StartHostProgram()) {
+        // Nobody will read the opening request: it goes, and the next
+        // request starts afresh.
+        m_outstanding.erase(std::remove_if(m_outstanding.begin(), m_outstanding.end(),
+                                           [](const HostRequest& request) { return request.code == kHostOpen; }),
+                            m_outstanding.end());
+        ClearQueue(m_sendHandle);
+        return false;
+    }
+    m_hostRunning = true;
+    return true;
+}
+
+bool CFaxHostConversation::ProbeHostProgram()
+{
+    if (!WriteHostRequest(kHostOpen, {}, {}, 'N', std::nullopt))
+        return false;
+    m_probing = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_probeWaitSeconds);
+    bool answered = false;
+    while (!answered) {
+        unsigned long length = 0;
+        const unsigned read = ReadEntry(0, &length);
+        if (read == kCwbOk && static_cast<long>(length) > kDqReplyHeaderLength) {
+            const char* bytes = reinterpret_cast<const char*>(m_readBuffer.data());
+            QByteArray header(kDqReplyHeaderLength, '\0');
+            const int converted = TranslateFromHost(bytes, header.data(), kDqReplyHeaderLength);
+            header.truncate(std::max(converted, 0));
+            if (ParseReplyHeader(header).code == kHostOpen) {
+                if (m_recordLength == 0)
+                    m_recordLength = static_cast<int>(length) - kDqReplyHeaderLength;
+                ParseHostHandshake(
+                    QByteArray(bytes + kDqReplyHeaderLength, static_cast<qsizetype>(length) - kDqReplyHeaderLength));
+                answered = true;
+            } else {
+                DropReply("no request before the probe", header);
+            }
+            continue;
+        }
+        if (read != kCwbOk && read != kCwbNoData && read != kCwbTargetTooSmall)
+            break;
+        if (read == kCwbOk || read == kCwbTargetTooSmall)
+            continue;
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        if (m_waitPump)
+            m_waitPump(kProbeSliceMs);
+        else
+            QThread::msleep(kProbeSliceMs);
+    }
+    m_probing = false;
+    if (answered)
+        return true;
+    // The probe still in the send queue: nobody reads it. Taken: a program
+    // took it and answers late; its answer is that program's handshake.
+    const unsigned result = cwbDQ_Read(m_sendHandle, m_readData, 0, m_errorHandle);
+    RenewErrorHandle();
+    if (result == kCwbOk || result == kCwbTargetTooSmall) {
+        ClearQueue(m_sendHandle);
+        return false;
+    }
+    KeepRequest(kHostOpen, {}, nullptr);
+    return true;
+}
+
+bool CFaxHostConversation::StartHostProgram()
+{
+    Prompts().BeginWaitCursor();
+    struct CursorGuard
+    {
+        ~CursorGuard() { Prompts().EndWaitCursor(); }
+    } cursorGuard;
+    const QString command =
+        QStringLiteral("CALL PGM(%1) PARM(%2 %3)").arg(m_remoteProgram, m_sendQueue, m_receiveQueue);
+    if (command.size() > kMostCommandLength)
+        return false;
+    cwbCO_SysHandle system = 0;
+    const unsigned made = cwbCO_CreateSystem(Narrow(m_systemName).c_str(), &system);
+    if (made != kCwbOk) {
+        Once(made);
+        return false;
+    }
+    struct SystemGuard
+    {
+        cwbCO_SysHandle system;
+        ~SystemGuard() { cwbCO_DeleteSystem(system); }
+    } systemGuard{system};
+    cwbRC_SysHandle connection = 0;
+    const unsigned started = cwbRC_StartSysEx(system, &connection, m_errorHandle);
+    if (started != kCwbOk) {
+        // Without a connection no command can run, whatever the display said.
+        Once(started);
+        return false;
+    }
+    const unsigned ran = cwbRC_RunCmd(connection, Narrow(command).c_str(), m_errorHandle);
+    // A program that did not start serves nothing: said once, with the
+    // host's reason, and the request fails.
+    const QString reason = ran == kCwbOk ? QString() : TakeHostErrorText();
+    // Its job tells later whether it still runs.
+    char job[64] = {0};
+    unsigned long needed = 0;
+    m_programJob.clear();
+    if (ran == kCwbOk && cwbRC_GetStartedJob(connection, job, sizeof job, &needed) == kCwbOk)
+        m_programJob = QString::fromLatin1(job);
+    const unsigned stopped = cwbRC_StopSys(connection);
+    if (ran != kCwbOk) {
+        Prompts().MessageBox(QString::fromLatin1(kMsgProgramNotStarted).arg(m_remoteProgram, reason), {},
+                             MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return stopped == kCwbOk || Once(stopped) != StepOutcome::Failed;
+}
+
+QString CFaxHostConversation::TakeHostErrorText()
+{
+    char probe[1] = {0};
+    unsigned long needed = 0;
+    QString text;
+    if (cwbSV_GetErrText(m_errorHandle, probe, sizeof probe, &needed) == kCwbTargetTooSmall) {
+        std::vector<char> buffer(needed + 1, '\0');
+        unsigned long again = 0;
+        if (cwbSV_GetErrText(m_errorHandle, buffer.data(), static_cast<unsigned long>(buffer.size()), &again) == kCwbOk)
+            text = kwvd::FromCp1252(std::string_view(buffer.data(), std::strlen(buffer.data())));
+    }
+    RenewErrorHandle();
+    return text;
+}
+
+bool CFaxHostConversation::WriteHostRequest(int code, const QByteArray& field, const QByteArray& key, char flag,
+                                            const std::optional<QByteArray>& payload)
+{
+    const QByteArray header = BuildRequestHeader(code, field, key, flag);
+    QByteArray converted(header.size(), '\0');
+    const int convertedLength = TranslateToHost(header.constData(), converted.data(), static_cast<int>(header.size()));
+    // Never written without its header: the host could not tell what it is.
+    if (convertedLength <= 0)
+        return false;
+    converted.truncate(convertedLength);
+    QByteArray entry = converted;
+    if (payload)
+        entry += *payload;
+    else
+        entry += QByteArray(m_recordLength + 1, '\x40');
+    if (entry.size() > kDqMaxEntryLength)
+        return false;
+    std::copy(entry.begin(), entry.end(), m_writeBuffer.begin());
+    const unsigned attached =
+        cwbDQ_SetData(m_writeData, m_writeBuffer.data(), static_cast<unsigned long>(entry.size()));
+    if (attached != kCwbOk) {
+        ShowHostError(attached);
+        return false;
+    }
+    // A write that failed is a failed request, even after its message.
+    return Repeating([this] { return cwbDQ_Write(m_sendHandle, m_writeData, true, m_errorHandle); }, true)
+           == StepOutcome::Done;
+}
+
+// ---------------------------------------------------------------------------
+// Replies
+
+unsigned CFaxHostConversation::ReadEntry(long waitSeconds, unsigned long* length)
+{
+    *length = 0;
+    const unsigned result = cwbDQ_Read(m_receiveHandle, m_readData, waitSeconds, m_errorHandle);
+    if (result == kCwbOk) {
+        cwbDQ_GetDataLen(m_readData, length);
+        return kCwbOk;
+    }
+    if (result != kCwbTargetTooSmall)
+        return result;
+    // Longer than any reply: taken off with the room the layer asks for, or
+    // it would stand first in the queue for ever; its header stays in the
+    // read buffer so that it can be refused to the request it answers.
+    unsigned long needed = 0;
+    cwbDQ_GetDataLen(m_readData, &needed);
+    *length = needed;
+    std::fill(m_readBuffer.begin(), m_readBuffer.begin() + kDqReplyHeaderLength, 0);
+    if (needed > 0 && needed <= 65536) {
+        std::vector<unsigned char> room(needed);
+        cwbDQ_Data data = 0;
+        cwbDQ_CreateData(&data);
+        cwbDQ_SetConvert(data, false);
+        cwbDQ_SetData(data, room.data(), needed);
+        if (cwbDQ_Read(m_receiveHandle, data, 0, m_errorHandle) == kCwbOk)
+            std::copy_n(room.begin(), std::min<unsigned long>(needed, kDqReplyHeaderLength), m_readBuffer.begin());
+        cwbDQ_DeleteData(data);
+    }
+    RenewErrorHandle();
+    return kCwbTargetTooSmall;
+}
+
+bool CFaxHostConversation::ReceiveHostMessage(long waitSeconds)
+{
+    unsigned long length = 0;
+    const unsigned result = ReadEntry(waitSeconds, &length);
+    if (result == kCwbNoData)
+        return false;
+    if (result != kCwbOk && result != kCwbTargetTooSmall) {
+        // Shown once, the requests are dropped, and the queue is not read
+        // again until the next request. A queue gone on the host is not
+        // shown: the next request makes both again, and says it if that
+        // fails.
+        if (result == kCwbNotFound) {
+            m_queuesLost = true;
+            qCInfo(lcHostConversation, "the receive queue is gone; made again at the next request");
+            RenewErrorHandle();
+        } else {
+            ShowHostError(result);
+        }
+        m_readFailed = true;
+        DropAllRequests();
+        return false;
+    }
+    if (m_programSilent)
+        ProgramHeard();
+    if (m_recordLength == 0 && length > kDqReplyHeaderLength && result == kCwbOk)
+        m_recordLength = static_cast<int>(length) - kDqReplyHeaderLength;
+    const char* bytes = reinterpret_cast<const char*>(m_readBuffer.data());
+    QByteArray header(kDqReplyHeaderLength, '\0');
+    const int converted = length >= static_cast<unsigned long>(kDqReplyHeaderLength)
+                              ? TranslateFromHost(bytes, header.data(), kDqReplyHeaderLength)
+                              : 0;
+    if (converted <= 0) {
+        DropReply("no header", QByteArray());
+        return true;
+    }
+    header.truncate(converted);
+    if (static_cast<long>(length) != m_recordLength + kDqReplyHeaderLength) {
+        RefuseReply(header, length);
+        return true;
+    }
+    DispatchHostMessage(header, QByteArray(bytes + kDqReplyHeaderLength, m_recordLength));
+    return true;
+}
+
+void CFaxHostConversation::DropReply(const char* why, const QByteArray& header)
+{
+    ++m_droppedReplies;
+    qCInfo(lcHostConversation, "reply dropped (%s): \"%s\"", why, header.constData());
+}
+
+std::deque<CFaxHostConversation::HostRequest>::iterator CFaxHostConversation::MatchReply(int code,
+                                                                                         const QByteArray& key)
+{
+    return std::find_if(m_outstanding.begin(), m_outstanding.end(), [&](const HostRequest& request) {
+        switch (code) {
+        case kHostOpen:
+            return request.code == kHostOpen;
+        case kHostEndOfReplies:
+        case kHostError:
+        case kHostNotAuthorised:
+        case kHostUserNotRegistered:
+            return request.code != kHostOpen && request.key == key;
+        default:
+            return request.code == code && request.key == key;
+        }
+    });
+}
+
+CHostReplyDocument* CFaxHostConversation::OwnerOf(const HostRequest& request) const
+{
+    if (request.owner != nullptr || request.orphaned)
+        return request.owner;
+    // A request sent without its document: the open document of its key.
+    if (m_queueDocument && HostKey(m_queueDocument->HostReplyKey()) == request.key)
+        return m_queueDocument;
+    for (CHostReplyDocument* document : m_faxDocuments) {
+        if (HostKey(document->HostReplyKey()) == request.key)
+            return document;
+    }
+    return nullptr;
+}
+
+void CFaxHostConversation::TellUnanswered(int code, const QByteArray& key, const QByteArray& body)
+{
+    if (m_queueDocument != nullptr)
+        m_queueDocument->OnUnansweredReply(code, key, body);
+}
+
+void CFaxHostConversation::CloseDocument(CHostReplyDocument* document)
+{
+    if (document == m_queueDocument) {
+        CloseQueueDocument();
+        return;
+    }
+    RemoveFaxDocument(document);
+    document->CloseFromConversation();
+}
+
+void CFaxHostConversation::RefuseReply(const QByteArray& header, unsigned long length)
+{
+    const DqReplyHeader reply = ParseReplyHeader(header);
+    const auto found = reply.code < 0 ? m_outstanding.end() : MatchReply(reply.code, HostKey(reply.key));
+    if (found == m_outstanding.end()) {
+        DropReply("wrong length, answers no request", header);
+        TellUnanswered(reply.code, HostKey(reply.key), QByteArray());
+        return;
+    }
+    found->deadline = std::chrono::steady_clock::now() + m_requestBound;
+    if (found->refused)
+        return;
+    found->refused = true;
+    const HostRequest request = *found;
+    Prompts().MessageBox(QString::fromLatin1(kMsgReplyRefused)
+                             .arg(m_remoteProgram, HostRequestDescription(request.code, request.key))
+                             .arg(length)
+                             .arg(m_recordLength + kDqReplyHeaderLength),
+                         {}, MB_OK | MB_ICONEXCLAMATION);
+    if (CHostReplyDocument* owner = OwnerOf(request)) {
+        if (owner->OnRequestFault(request.code, request.key, false) == 0)
+            CloseDocument(owner);
+    }
+}
+
+void CFaxHostConversation::CloseQueueDocument()
+{
+    CHostReplyDocument* document = m_queueDocument;
+    ClearQueueDocument();
+    if (document)
+        document->CloseFromConversation();
+}
+
+void CFaxHostConversation::DispatchHostMessage(const QByteArray& header, const QByteArray& body)
+{
+    const DqReplyHeader reply = ParseReplyHeader(header);
+    if (reply.code < 0) {
+        DropReply("no code", header);
+        return;
+    }
+    const QByteArray key = HostKey(reply.key);
+    const auto found = MatchReply(reply.code, key);
+    if (found == m_outstanding.end()) {
+        if (reply.code == kHostUserNotRegistered) {
+            // The host refuses this user whatever was asked: everything
+            // stops, and the program is looked at before it is asked again.
+            Prompts().MessageBox(QString::fromLatin1(kMsgUserNotRegistered), {}, MB_OK);
+            m_outstanding.clear();
+            m_hostRunning = false;
+            m_probeFirst = true;
+            CloseQueueDocument();
+            return;
+        }
+        DropReply("answers no request", header);
+        TellUnanswered(reply.code, key, body);
+        return;
+    }
+    found->deadline = std::chrono::steady_clock::now() + m_requestBound;
+    const HostRequest request = *found;
+    // A request ends before its document hears of it, so the document may
+    // ask again at once.
+    if (reply.code == kHostOpen || reply.code == kHostEndOfReplies)
+        m_outstanding.erase(found);
+    if (reply.code == kHostOpen) {
+        ParseHostHandshake(body);
+        return;
+    }
+    CHostReplyDocument* owner = OwnerOf(request);
+    if (owner == nullptr)
+        return;
+    if (owner->OnHostMessage(reply.code, header, body) == 0)
+        CloseDocument(owner);
+}
+
+void CFaxHostConversation::CheckRequestBounds()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const auto silent = std::find_if(m_outstanding.begin(), m_outstanding.end(),
+                                     [&](const HostRequest& request) { return request.deadline <= now; });
+    if (silent == m_outstanding.end())
+        return;
+    const QString what = HostRequestDescription(silent->code, silent->key);
+    DropAllRequests();
+    Prompts().MessageBox(QString::fromLatin1(kMsgProgramSilent).arg(m_remoteProgram, what), {},
+                         MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CFaxHostConversation::DropAllRequests()
+{
+    const std::deque<HostRequest> dropped = std::move(m_outstanding);
+    m_outstanding.clear();
+    // Whatever comes late is dropped as answering nothing; the program is
+    // looked at before the next request (LookAtSilentProgram).
+    if (m_hostRunning)
+        m_programSilent = true;
+    for (const HostRequest& request : dropped) {
+        CHostReplyDocument* owner = OwnerOf(request);
+        if (owner != nullptr && owner->OnRequestFault(request.code, request.key, true) == 0)
+            CloseDocument(owner);
+    }
+}
+
+void CFaxHostConversation::ProgramHeard()
+{
+    m_programSilent = false;
+    const auto deadline = std::chrono::steady_clock::now() + m_requestBound;
+    for (HostRequest& request : m_outstanding)
+        request.deadline = std::min(request.deadline, deadline);
+}
+
+void CFaxHostConversation::LookAtSilentProgram()
+{
+    if (!m_programJob.isEmpty()) {
+        const std::optional<bool> active = ProgramJobActive();
+        // Still running, or not known to have ended: a second program on
+        // the same queues would split their requests; the request waits.
+        if (!active || *active)
+            return;
+        // Ended: a new program on emptied queues.
+        m_programSilent = false;
+        m_hostRunning = false;
+        m_programJob.clear();
+        DropAllRequests();
+        m_probeFirst = false;
+        // What it left unread or unanswered goes; queues gone with it are
+        // made again by the next request.
+        for (const cwbDQ_QueueHandle handle : {m_receiveHandle, m_sendHandle}) {
+            if (m_queuesOpen && handle && cwbDQ_Clear(handle, m_errorHandle) == kCwbNotFound)
+                m_queuesLost = true;
+        }
+        RenewErrorHandle();
+        return;
+    }
+    // A program this client did not start (found by the probe): looked for
+    // again with the probe.
+    m_programSilent = false;
+    m_hostRunning = false;
+    m_probeFirst = true;
+}
+
+std::optional<bool> CFaxHostConversation::ProgramJobActive()
+{
+    if (m_programJob.isEmpty())
+        return std::nullopt;
+    cwbCO_SysHandle system = 0;
+    if (cwbCO_CreateSystem(Narrow(m_systemName).c_str(), &system) != kCwbOk)
+        return std::nullopt;
+    int active = 0;
+    const unsigned result = cwbRC_IsJobActive(system, Narrow(m_programJob).c_str(), &active);
+    cwbCO_DeleteSystem(system);
+    if (result != kCwbOk)
+        return std::nullopt;
+    return active != 0;
+}
+
+void CFaxHostConversation::ForgetLostQueues()
+{
+    m_queuesLost = false;
+    m_readFailed = false;
+    DropAllRequests();
+    m_queuesOpen = false;
+    m_hostRunning = false;
+    m_programSilent = false;
+    // The program of the lost queues ends at its next read; a new one
+    // must not start beside it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_probeWaitSeconds);
+    while (ProgramJobActive().value_or(false) && std::chrono::steady_clock::now() < deadline) {
+        if (m_waitPump)
+            m_waitPump(kProbeSliceMs);
+        else
+            QThread::msleep(kProbeSliceMs);
+    }
+    m_programJob.clear();
+}
+
+void CFaxHostConversation::ParseHostHandshake(const QByteArray& body)
+{
+    QByteArray text(kHandshakeTextLength, ' ');
+    const int length = static_cast<int>(std::min<qsizetype>(body.size(), kHandshakeTextLength));
+    const int converted = TranslateFromHost(body.constData(), text.data(), length);
+    if (converted <= 0)
+        return;
+    text.truncate(converted);
+    const char raw18 = body.size() > 18 ? body[18] : ' ';
+    const HostHandshake handshake = ::ParseHostHandshake(text, raw18);
+    m_hostVersion = handshake.version;
+    m_hostTimeOffset = 0;
+    if (handshake.version >= 250) {
+        m_recordLength = handshake.recordLength;
+        m_memberMarker = handshake.memberMarker;
+        if (handshake.hostTime)
+            m_hostTimeOffset = ::HostTimeOffset(*handshake.hostTime, kwvd::Clock::Now());
+    }
+    if (m_frame)
+        m_frame->SetHostTimeOffset(m_hostTimeOffset);
+}
+
+// ---------------------------------------------------------------------------
+// The end
+
+void CFaxHostConversation::StopHostConversation()
+{
+    if (m_queuesOpen && m_sendHandle)
+        WriteHostRequest(kHostStop, {}, {}, 'N', std::nullopt);
+    m_queuesOpen = false;
+    if (m_receiveHandle && cwbDQ_Close(m_receiveHandle) != kCwbOk)
+        ShowHostError(m_lastResult);
+    if (m_sendHandle && cwbDQ_Close(m_sendHandle) != kCwbOk)
+        ShowHostError(m_lastResult);
+    m_receiveHandle = 0;
+    m_sendHandle = 0;
+    for (cwbDQ_Data* data : {&m_readData, &m_writeData}) {
+        if (*data) {
+            const unsigned result = cwbDQ_DeleteData(*data);
+            if (result != kCwbOk)
+                ShowHostError(result);
+        }
+        *data = 0;
+    }
+    DeleteConverters();
+    if (m_errorHandle)
+        cwbSV_DeleteErrHandle(m_errorHandle);
+    m_errorHandle = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Idle
+
+bool CFaxHostConversation::OnIdle(long idleCount)
+{
+    bool more = false;
+    if (m_queueDocument && m_queueDocument->OnIdlePass(idleCount))
+        more = true;
+    // A copy: an idle pass may close its document.
+    const std::vector<CHostReplyDocument*> faxDocuments = m_faxDocuments;
+    for (CHostReplyDocument* document : faxDocuments) {
+        if (document->OnIdlePass(idleCount))
+            more = true;
+    }
+    // The opening probe reads for itself.
+    if (m_probing)
+        return true;
+    if (!m_receiveHandle || m_readFailed)
+        return more;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_outstanding.empty()) {
+        // Nothing asked: whatever stands in the queue answers nothing and is
+        // taken off now, without waiting.
+        const bool tookMessage = ReceiveHostMessage(0);
+        ++m_idleReads;
+        m_lastIdleRead = now;
+        m_lastReadTookMessage = tookMessage;
+        return more || tookMessage || !m_outstanding.empty();
+    }
+    // The passes are counted down, but a pass comes only every so often: an
+    // answer waits no longer than the longest gap.
+    if (m_idleCountdown > 0 && now - m_lastIdleRead < kLongestReadGap) {
+        --m_idleCountdown;
+        return true;
+    }
+    const bool tookMessage = ReceiveHostMessage(0);
+    ++m_idleReads;
+    m_lastIdleRead = now;
+    m_lastReadTookMessage = tookMessage;
+    // Silence is a passed bound with nothing in the queue: replies that
+    // waited there (while a modal window was open) are read first.
+    if (!tookMessage)
+        CheckRequestBounds();
+    if (!tookMessage && m_programSilent && now - m_lastJobLook >= kJobLookInterval) {
+        // Requests wait on a silent program: when its job ended they never
+        // get an answer, and the next request starts a new one.
+        m_lastJobLook = now;
+        if (ProgramJobActive() == false)
+            LookAtSilentProgram();
+    }
+    if (tookMessage)
+        m_idleInterval = 1;
+    else if (m_idleInterval < m_maxIdle)
+        m_idleInterval *= 2;
+    m_idleCountdown = m_idleInterval;
+    return true;
+}
