@@ -44,9 +44,10 @@ TEST_F(QueueWindowHelp, F1InTheQueueListOpensTheQueueWindowTopic)
     EXPECT_TRUE(f1.delivered) << "F1 went to no window of ours";
     // The list is the window's one control: its topic is the window's.
     ExpectHelpShowsTopic(QStringLiteral("topic-327780"));
-    if (const kwvd::CHelpWindow* shown = kwvd::ShownHelpWindow())
+    if (const kwvd::CHelpWindow* shown = kwvd::ShownHelpWindow()) {
         EXPECT_EQ(shown->Browser()->document()->findBlock(shown->TopicPosition()).text().toStdString(),
                   "The queue window");
+    }
 
     app.MainFrame()->close();
     app.ExitInstance();
