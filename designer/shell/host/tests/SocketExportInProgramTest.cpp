@@ -68,6 +68,10 @@ protected:
         prefs.DefaultLibrary = QStringLiteral("KWVD");
         prefs.DefaultJVXVersion = 28;
         doc->SetTitle(QStringLiteral("invoice"));
+        // The member's name the document had from an earlier export: an
+        // upload that does not reach the host changes nothing of it.
+        doc->WvdName().SetValue(QStringLiteral("INVOICE"));
+        doc->SetModifiedFlag(FALSE);
     }
 
     void TearDown() override
@@ -317,6 +321,7 @@ TEST_F(SocketExportInProgramTest, RefusedConnectionIsReportedAndLeavesNoFolder)
             .arg(ECONNREFUSED));
     EXPECT_EQ(env.prompts->Recorded()[0].Icon(), UINT(MB_ICONERROR));
     EXPECT_TRUE(LeftInTemp().isEmpty()) << LeftInTemp().join(u' ').toStdString();
+    EXPECT_FALSE(doc->IsModified());
 }
 
 // A step the server refuses: its reason in an error box, the dialog open
@@ -469,6 +474,8 @@ TEST_F(SocketExportInProgramTest, CancelInTheMiddleOfALargeFolder)
     EXPECT_FALSE(QFileInfo::exists(HostFile(QStringLiteral("QDLS/KWVD/PCIN/ZBIG.MMR"))));
     EXPECT_EQ(env.prompts->Recorded()[0].Icon(), UINT(MB_ICONINFORMATION));
     EXPECT_TRUE(LeftInTemp().isEmpty()) << LeftInTemp().join(u' ').toStdString();
+    // The member did not reach the host: the document is as it was.
+    EXPECT_FALSE(doc->IsModified());
 
     // The server is done with the conversation: it serves one at a time,
     // and the next is answered at once.
@@ -496,7 +503,7 @@ TEST_F(SocketExportInProgramTest, CancelInTheMiddleOfALargeFolder)
 // The host's job fails in the middle of a file of a few megabytes and
 // resets the data connection: the designer says so within two seconds (the
 // user would cancel then), with the reason, the dialog stays for another
-// try, and nothing is stored.
+// try, nothing is stored and the document is as it was.
 TEST_F(SocketExportInProgramTest, DataConnectionResetIsReportedAtOnce)
 {
     constexpr qint64 kLarge = 4LL * 1024 * 1024;
@@ -538,6 +545,7 @@ TEST_F(SocketExportInProgramTest, DataConnectionResetIsReportedAtOnce)
     EXPECT_EQ(env.prompts->Recorded()[0].Icon(), UINT(MB_ICONERROR));
     EXPECT_FALSE(QFileInfo::exists(HostFile(QStringLiteral("QDLS/KWVD/PCIN/ZBIG.MMR"))));
     EXPECT_TRUE(LeftInTemp().isEmpty()) << LeftInTemp().join(u' ').toStdString();
+    EXPECT_FALSE(doc->IsModified());
     // The control connection stood: the server was told the conversation
     // is over.
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.Served() == 1; }, 10000));
