@@ -605,14 +605,7 @@ void CMainFrame::OnFileSave()
         QDir::setCurrent(folder);
     const QString before = m_pDocument->GetPathName();
     const SaveChooserFolderScope chooser(SaveChooserFolderScope::FolderFor(before, folder));
-    // A file marked read-only is not written over: the save goes on to the
-    // Save As chooser, with the document's name proposed.
-    const QFileDevice::Permissions permissions = QFile::permissions(before);
-    const bool readOnly =
-        !before.isEmpty() && QFileInfo::exists(before)
-        && (!(permissions & QFileDevice::WriteUser)
-            || !(permissions & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
-    const BOOL saved = readOnly ? m_pDocument->DoSave(QString(), TRUE) : m_pDocument->DoFileSave();
+    const BOOL saved = m_pDocument->DoFileSave();
     if (saved && m_pDocument->GetPathName() != before)
         RememberSavedDocument();
 }
