@@ -323,6 +323,11 @@ void CMainFrame::ShowStatusMessage(const QString& text)
         message->setText(text);
 }
 
+void CMainFrame::ShowIdleMessage()
+{
+    ShowStatusMessage(LoadResString(IDS_IDLE_MESSAGE));
+}
+
 QLabel* CMainFrame::GetStatusPane(int index) const
 {
     return index >= 0 && index < int(m_statusPanes.size()) ? m_statusPanes[size_t(index)] : nullptr;

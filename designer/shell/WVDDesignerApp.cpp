@@ -639,8 +639,11 @@ CDesignerDoc* CWVDDesignerApp::OpenDocumentFile(const QString& path)
     const QFileInfo info(path);
     LastDocumentFolder = info.absolutePath();
     CDesignerDoc* doc = m_template->OpenDocumentFile(info.absoluteFilePath());
-    if (doc)
-        AddToRecentFileList(info.absoluteFilePath());
+    if (!doc)
+        return nullptr;
+    AddToRecentFileList(info.absoluteFilePath());
+    if (CMainFrame* frame = GetMainFrame())
+        frame->ShowIdleMessage();
     return doc;
 }
 
@@ -660,8 +663,11 @@ void CWVDDesignerApp::OnFileNew(BYTE docType)
     if (!m_template)
         return;
     CDesignerDoc* doc = m_template->OpenNewDocument();
-    if (doc)
-        doc->SetDocType(docType);
+    if (!doc)
+        return;
+    doc->SetDocType(docType);
+    if (CMainFrame* frame = GetMainFrame())
+        frame->ShowIdleMessage();
 }
 
 void CWVDDesignerApp::OnFileOpen()

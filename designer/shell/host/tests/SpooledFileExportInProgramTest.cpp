@@ -136,6 +136,11 @@ TEST_P(SpooledFileExportRetry, StatusLineTellsAnEndOnlyAfterAnExport)
     } else {
         EXPECT_EQ(told, kNoneMade);
     }
+
+    // A new document starts without the last operation's end.
+    doc->SetModifiedFlag(FALSE);
+    EXPECT_TRUE(frame->ExecuteCommand(ID_FILE_NEW));
+    EXPECT_EQ(frame->GetStatusPane(0)->text(), QStringLiteral("Ready"));
 }
 
 const RetryCase kRetryCases[] = {
