@@ -45,6 +45,11 @@
 
 namespace {
 
+// The element property sheet's width with its margin and both windows'
+// borders, and the narrowest first width that still leaves room for it.
+constexpr int kSheetRoom = 520;
+constexpr int kNarrowestDefaultWidth = 760;
+
 enum class ToolRule {
     Always,
     AnyDocument,
@@ -645,6 +650,14 @@ void CMainFrame::ApplyDefaultGeometry()
     const QRect available = where->availableGeometry();
     QRect frame(QPoint(0, 0), available.size() * 3 / 4);
     frame.moveCenter(available.center());
+    // The element property sheet first comes beside the window, where it
+    // covers none of its work: room at the right for it, as long as the
+    // window keeps a width to work in.
+    const auto roomAtRight = [&] { return available.right() - frame.right(); };
+    if (roomAtRight() < kSheetRoom)
+        frame.moveLeft(std::max(available.left(), available.right() + 1 - frame.width() - kSheetRoom));
+    if (roomAtRight() < kSheetRoom && available.width() - kSheetRoom >= kNarrowestDefaultWidth)
+        frame.setWidth(available.width() - kSheetRoom);
     resize(frame.size());
     move(frame.topLeft());
 }
