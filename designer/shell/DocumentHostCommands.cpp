@@ -1,7 +1,6 @@
 // Execute a WVD and the spooled file from and to the host.
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
-#include "designer/preferences/Preferences.h"
 #include "designer/shell/DocumentCommands.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
@@ -66,14 +65,13 @@ void CDocumentCommands::AddHostCommands()
                 return;
             }
             // The host access library has told of any failure itself; the
-            // user chose the queue in its dialog. An export that made nothing
-            // (cancelled, or a retry declined) replaces an earlier one's end,
-            // which would read as this one's.
-            const QString system = Preferences().DefaultSystem;
-            m_frame->ShowStatusMessage(
-                m_doc->ExportSpooledFileToServer(command.mode)
-                    ? QStringLiteral("Export Spooled File to the Server %1 ended.").arg(system)
-                    : QStringLiteral("Export Spooled File to the Server %1 made no spooled file.").arg(system));
+            // user chose the queue, and the system, in its dialog, and the
+            // library does not say which system that was: none is named.
+            // An export that made nothing (cancelled, or a retry declined)
+            // replaces an earlier one's end, which would read as this one's.
+            m_frame->ShowStatusMessage(m_doc->ExportSpooledFileToServer(command.mode)
+                                           ? QStringLiteral("Export Spooled File to the Server ended.")
+                                           : QStringLiteral("Export Spooled File to the Server made no spooled file."));
         });
         OnUpdate(command.id, [this, command](CCmdUI& ui) {
             ui.Enable(ServerAccessLoaded() && (!command.needsPages || m_doc->HasSpooledPages()) ? TRUE : FALSE);

@@ -45,6 +45,11 @@
 
 namespace {
 
+// The element property sheet's width with its margin and both windows'
+// borders, and the narrowest first width that still leaves room for it.
+constexpr int kSheetRoom = 520;
+constexpr int kNarrowestDefaultWidth = 760;
+
 enum class ToolRule {
     Always,
     AnyDocument,
@@ -321,6 +326,11 @@ void CMainFrame::ShowStatusMessage(const QString& text)
 {
     if (QLabel* message = GetStatusPane(0))
         message->setText(text);
+}
+
+void CMainFrame::ShowIdleMessage()
+{
+    ShowStatusMessage(LoadResString(IDS_IDLE_MESSAGE));
 }
 
 QLabel* CMainFrame::GetStatusPane(int index) const
@@ -605,14 +615,7 @@ void CMainFrame::OnFileSave()
         QDir::setCurrent(folder);
     const QString before = m_pDocument->GetPathName();
     const SaveChooserFolderScope chooser(SaveChooserFolderScope::FolderFor(before, folder));
-    // A file marked read-only is not written over: the save goes on to the
-    // Save As chooser, with the document's name proposed.
-    const QFileDevice::Permissions permissions = QFile::permissions(before);
-    const bool readOnly =
-        !before.isEmpty() && QFileInfo::exists(before)
-        && (!(permissions & QFileDevice::WriteUser)
-            || !(permissions & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
-    const BOOL saved = readOnly ? m_pDocument->DoSave(QString(), TRUE) : m_pDocument->DoFileSave();
+    const BOOL saved = m_pDocument->DoFileSave();
     if (saved && m_pDocument->GetPathName() != before)
         RememberSavedDocument();
 }
@@ -647,6 +650,14 @@ void CMainFrame::ApplyDefaultGeometry()
     const QRect available = where->availableGeometry();
     QRect frame(QPoint(0, 0), available.size() * 3 / 4);
     frame.moveCenter(available.center());
+    // The element property sheet first comes beside the window, where it
+    // covers none of its work: room at the right for it, as long as the
+    // window keeps a width to work in.
+    const auto roomAtRight = [&] { return available.right() - frame.right(); };
+    if (roomAtRight() < kSheetRoom)
+        frame.moveLeft(std::max(available.left(), available.right() + 1 - frame.width() - kSheetRoom));
+    if (roomAtRight() < kSheetRoom && available.width() - kSheetRoom >= kNarrowestDefaultWidth)
+        frame.setWidth(available.width() - kSheetRoom);
     resize(frame.size());
     move(frame.topLeft());
 }

@@ -149,6 +149,8 @@ public:
     QLabel* GetStatusPane(int index) const;
     // The end of a long operation, told in the message pane: what went where.
     void ShowStatusMessage(const QString& text);
+    // The idle text: what an earlier document's operations told is gone.
+    void ShowIdleMessage();
     CUserToolBars& UserToolBars() const { return *m_userToolBars; }
     // The caption: the document's title (with its modified mark) and the
     // program's name, as "sample.wvd - KWVD Designer".

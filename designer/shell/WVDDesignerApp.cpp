@@ -62,10 +62,12 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/qt/QtPromptService.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -76,6 +78,8 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSessionManager>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -88,6 +92,9 @@ CWVDDesignerApp::ShellPrintHandler& PrintHandler()
 }
 
 constexpr UINT kTemplateId = 128;
+// How long the main window is given to become active before a document
+// named at start-up opens.
+constexpr int kFrameActivationMs = 3000;
 
 // The template's input pane and the frame's output pane.
 void InstallDesignPanes()
@@ -488,6 +495,10 @@ BOOL CWVDDesignerApp::ProcessShellCommand()
 {
     if (!m_template->CreateFrame())
         return FALSE;
+    // Before the windows that come with the frame are put back as they
+    // were: the main window's activation takes none of them away.
+    if (m_cmdInfo.m_nShellCommand == CWVDCmdLineInfo::FileOpen)
+        ShowFrameBeforeOpening();
     // The element property sheet lives as long as the frame, hidden at first.
     if (CMainFrame* frame = GetMainFrame(); frame != nullptr && frame->ElementPropertySheet() == nullptr)
         frame->SetPropertySheet(CElementPropertySheetWnd::Create(frame, frame));
@@ -521,6 +532,32 @@ BOOL CWVDDesignerApp::ProcessShellCommand()
     default:
         return FALSE;
     }
+}
+
+void CWVDDesignerApp::ShowFrameBeforeOpening()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    frame->show();
+    frame->raise();
+    frame->activateWindow();
+    // A window manager activates the window a moment later; a question
+    // asked before that would stand alone, with the window coming up over
+    // it. Bounded, for a window manager that never does.
+    if (QApplication::activeWindow() == frame)
+        return;
+    QEventLoop activation;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &activation, &QEventLoop::quit);
+    QObject::connect(qobject_cast<QGuiApplication*>(QCoreApplication::instance()), &QGuiApplication::focusWindowChanged,
+                     &activation, [&activation, frame] {
+                         if (QApplication::activeWindow() == frame)
+                             activation.quit();
+                     });
+    bound.start(kFrameActivationMs);
+    activation.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CWVDDesignerApp::ShowMainWindow()
@@ -602,8 +639,11 @@ CDesignerDoc* CWVDDesignerApp::OpenDocumentFile(const QString& path)
     const QFileInfo info(path);
     LastDocumentFolder = info.absolutePath();
     CDesignerDoc* doc = m_template->OpenDocumentFile(info.absoluteFilePath());
-    if (doc)
-        AddToRecentFileList(info.absoluteFilePath());
+    if (!doc)
+        return nullptr;
+    AddToRecentFileList(info.absoluteFilePath());
+    if (CMainFrame* frame = GetMainFrame())
+        frame->ShowIdleMessage();
     return doc;
 }
 
@@ -623,8 +663,11 @@ void CWVDDesignerApp::OnFileNew(BYTE docType)
     if (!m_template)
         return;
     CDesignerDoc* doc = m_template->OpenNewDocument();
-    if (doc)
-        doc->SetDocType(docType);
+    if (!doc)
+        return;
+    doc->SetDocType(docType);
+    if (CMainFrame* frame = GetMainFrame())
+        frame->ShowIdleMessage();
 }
 
 void CWVDDesignerApp::OnFileOpen()

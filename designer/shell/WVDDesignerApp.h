@@ -148,6 +148,9 @@ private:
     void ShowSplash();
     BOOL ProcessShellCommand();
     void ShowMainWindow();
+    // The main window up and active before a document named at start-up
+    // opens, so that what the document asks comes over it.
+    void ShowFrameBeforeOpening();
 
     Environment m_env;
     LanguageSupport m_language;

@@ -5,6 +5,7 @@
 #include "platform/framework/SafeFileSave.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QtDebug>
 
@@ -330,7 +331,18 @@ BOOL CDocument::DoSave(const QString& path, BOOL replace)
 
 BOOL CDocument::DoFileSave()
 {
-    return DoSave(GetPathName(), TRUE);
+    // A file marked read-only is not written over: the save goes on to the
+    // Save As chooser, with the document's name proposed. So does Yes to
+    // the question before a modified document closes.
+    // The permission bits, not what this user may do: root may write any
+    // file, yet one marked read-only is meant to stay as it is.
+    const QString path = GetPathName();
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    const bool readOnly =
+        !path.isEmpty() && QFileInfo::exists(path)
+        && (!(permissions & QFileDevice::WriteUser)
+            || !(permissions & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+    return DoSave(readOnly ? QString() : path, TRUE);
 }
 
 void CDocument::ReportSaveLoadException(const QString& path, const CException& error, BOOL saving)

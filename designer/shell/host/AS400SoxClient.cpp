@@ -207,6 +207,33 @@ qint64 Unacknowledged(int socket)
     return ioctl(socket, SIOCOUTQ, &queued) == 0 && queued > 0 ? queued : 0;
 }
 
+// The error the connection has met (a reset by the peer, most often), or 0
+// while it stands. A reset does not lower what is unacknowledged, so a wait
+// for acknowledgements has to look here.
+int PendingError(int socket)
+{
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+        return errno;
+    if (error != 0)
+        return error;
+    pollfd entry{socket, 0, 0};
+    if (poll(&entry, 1, 0) > 0 && (entry.revents & (POLLERR | POLLHUP)))
+        return ECONNRESET;
+    return 0;
+}
+
+// The control connection can still carry a request: no error on it and the
+// peer has not closed it.
+bool Stands(int socket)
+{
+    if (socket < 0 || PendingError(socket) != 0)
+        return false;
+    pollfd entry{socket, POLLRDHUP, 0};
+    return poll(&entry, 1, 0) == 0;
+}
+
 // The leading decimal number of the text, as atoi reads it: blanks, a sign,
 // digits; 0 when there is none.
 int LeadingNumber(const QString& text)
@@ -345,12 +372,15 @@ void CAS400SoxClient::Fail(const QString& text)
     m_errorText = m_cancelled ? CancelledText() : text;
 }
 
-void CAS400SoxClient::EndConversation(const QString& text, bool inStep)
+void CAS400SoxClient::EndConversation(const QString& text)
 {
     Fail(text);
     if (m_ended)
         return;
-    if (inStep && m_sendArchive)
+    // The server is told, unless the connection is gone or a request of
+    // ours is still unanswered: a request has no end mark, so code 5 right
+    // behind it could be read as part of it.
+    if (m_sendArchive && !m_requestFailed && !m_awaitingReply && Stands(m_socket))
         SendCommand(5, QString());
     m_ended = true;
     m_connected = FALSE;
@@ -395,7 +425,7 @@ bool CAS400SoxClient::MayGoOn()
 {
     if (Pump())
         return true;
-    EndConversation(CancelledText(), true);
+    EndConversation(CancelledText());
     return false;
 }
 
@@ -467,13 +497,13 @@ BOOL CAS400SoxClient::StartConversation()
     }
 
     if (!SendCommand(1, QString())) {
-        EndConversation(QStringLiteral("Failed Sending Handshake."), false);
+        EndConversation(QStringLiteral("Failed Sending Handshake."));
         return FALSE;
     }
     int code = 0;
     QString text;
     if (!ReceiveReply(&code, text, m_timeouts.replyMs)) {
-        EndConversation(QStringLiteral("Failed Receiving Handshake."), false);
+        EndConversation(QStringLiteral("Failed Receiving Handshake."));
         return FALSE;
     }
     if (code != kHandshakeOk) {
@@ -500,13 +530,13 @@ BOOL CAS400SoxClient::CheckMember(const QString& library, const QString& member,
     if (!MayGoOn())
         return FALSE;
     if (!SendCommand(7, PadLibrary(library) + member)) {
-        EndConversation(QStringLiteral("Failed to Send WVD Member Check Command."), false);
+        EndConversation(QStringLiteral("Failed to Send WVD Member Check Command."));
         return FALSE;
     }
     int code = 0;
     QString text;
     if (!ReceiveReply(&code, text, m_timeouts.replyMs)) {
-        EndConversation(QStringLiteral("Failed to Receive Transfer go ahead from Server."), false);
+        EndConversation(QStringLiteral("Failed to Receive Transfer go ahead from Server."));
         return FALSE;
     }
     if (text.isEmpty()) {
@@ -567,13 +597,13 @@ BOOL CAS400SoxClient::SendFile(const QString& localPath, const QString& remoteFo
     const QString name = QFileInfo(localPath).fileName();
     const QString remotePath = (remoteFolder + name).toUpper();
     if (!SendCommand(3, remotePath)) {
-        EndConversation(QStringLiteral("Failed to Initiate Transfer."), false);
+        EndConversation(QStringLiteral("Failed to Initiate Transfer."));
         return FALSE;
     }
     int code = 0;
     QString text;
     if (!ReceiveReply(&code, text, m_timeouts.replyMs)) {
-        EndConversation(QStringLiteral("Failed to Receive Transfer go ahead from Server."), false);
+        EndConversation(QStringLiteral("Failed to Receive Transfer go ahead from Server."));
         return FALSE;
     }
     // A refusal comes in place of the port: its text is the reason.
@@ -586,7 +616,7 @@ BOOL CAS400SoxClient::SendFile(const QString& localPath, const QString& remoteFo
     // leaves it in the middle of the step.
     int dataSocket = -1;
     if (!ConnectDataChannel(port, &dataSocket)) {
-        EndConversation(QStringLiteral("Failed to Create Data Channel, Error Code is: ") + GetSocketErrorText(), false);
+        EndConversation(QStringLiteral("Failed to Create Data Channel, Error Code is: ") + GetSocketErrorText());
         return FALSE;
     }
     const BOOL sent = SendFileData(file, dataSocket, name);
@@ -594,20 +624,20 @@ BOOL CAS400SoxClient::SendFile(const QString& localPath, const QString& remoteFo
     if (!sent) {
         // A reset and no 0004: the server keeps nothing of the file.
         AbortSocket(dataSocket);
-        EndConversation(m_errorText, false);
+        EndConversation(m_errorText);
         return FALSE;
     }
     CloseSocket(dataSocket);
 
     if (!SendCommand(4, QString())) {
-        EndConversation(QStringLiteral("Failed to send File transfer complete message."), false);
+        EndConversation(QStringLiteral("Failed to send File transfer complete message."));
         return FALSE;
     }
     code = 0;
     if (!ReceiveReply(&code, text, m_timeouts.replyMs)) {
         // The server has the whole file and its 0004: it may store it yet.
         m_unconfirmedFiles << name;
-        EndConversation(QStringLiteral("Failed to receive File transfer complete confirmation."), false);
+        EndConversation(QStringLiteral("Failed to receive File transfer complete confirmation."));
         return FALSE;
     }
     if (code != kReplyOk) {
@@ -658,7 +688,7 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
                 errno = ETIMEDOUT;
             if (taken <= 0) {
                 m_lastError = errno;
-                Fail(QStringLiteral("Socket Error Sending File. Error Message:\n") + GetSocketErrorText());
+                Fail(DataErrorText());
                 return FALSE;
             }
             // What the connection did not take is sent next.
@@ -686,15 +716,23 @@ BOOL CAS400SoxClient::WaitAcknowledged(int dataSocket, const QString& name, qint
 {
     // Until the peer has acknowledged the last byte a stop still resets the
     // connection, and the server keeps nothing. The bound is for a peer that
-    // takes nothing more, however long a slow one takes in all.
+    // takes nothing more, however long a slow one takes in all; a peer that
+    // resets the connection is seen at the next look.
     qint64 pending = Unacknowledged(dataSocket);
     Clock::time_point deadline = DeadlineIn(m_timeouts.replyMs);
-    while (pending > 0) {
+    for (;;) {
+        if (const int error = PendingError(dataSocket)) {
+            m_lastError = error;
+            Fail(DataErrorText());
+            return FALSE;
+        }
+        if (pending <= 0)
+            break;
         if (m_monitor)
             m_monitor->FileProgress(name, sent - pending, size);
         if (Clock::now() >= deadline) {
             m_lastError = ETIMEDOUT;
-            Fail(QStringLiteral("Socket Error Sending File. Error Message:\n") + GetSocketErrorText());
+            Fail(DataErrorText());
             return FALSE;
         }
         // No event tells of an acknowledgement: a short sleep with the
@@ -711,6 +749,22 @@ BOOL CAS400SoxClient::WaitAcknowledged(int dataSocket, const QString& name, qint
     if (m_monitor)
         m_monitor->FileProgress(name, sent, size);
     return TRUE;
+}
+
+QString CAS400SoxClient::DataErrorText() const
+{
+    QString text = QStringLiteral("Socket Error Sending File. Error Message:\n") + GetSocketErrorText();
+    switch (m_lastError) {
+    case ECONNRESET:
+    case ECONNABORTED:
+        return text + QStringLiteral("The Server reset the data connection.\n");
+    case EPIPE:
+        return text + QStringLiteral("The Server closed the data connection.\n");
+    case ETIMEDOUT:
+        return text + QStringLiteral("The Server took nothing more for %1 seconds.\n").arg(m_timeouts.replyMs / 1000);
+    default:
+        return text;
+    }
 }
 
 BOOL CAS400SoxClient::RunRemoteProgram(const QString& library, const QString& parameters, const QString& program,
@@ -730,12 +784,12 @@ BOOL CAS400SoxClient::RunRemoteProgram(const QString& library, const QString& pa
     if (!MayGoOn())
         return FALSE;
     if (!SendCommand(6, PadLibrary(library) + parameters)) {
-        EndConversation(QStringLiteral("Failed to call Remote Program."), false);
+        EndConversation(QStringLiteral("Failed to call Remote Program."));
         return FALSE;
     }
     QString text;
     if (!ReceiveReply(&code, text, m_timeouts.programMs)) {
-        EndConversation(QStringLiteral("Failed to receive call Remote Program confirmation."), false);
+        EndConversation(QStringLiteral("Failed to receive call Remote Program confirmation."));
         return FALSE;
     }
     if (reply)
@@ -757,10 +811,13 @@ BOOL CAS400SoxClient::SendCommand(int code, const QString& text)
     try {
         m_sendArchive->Write(request.data(), static_cast<UINT>(request.size()));
         m_sendArchive->Flush();
+        m_awaitingReply = code != 5;
     } catch (const CFileException& error) {
         m_lastError = error.m_lOsError;
+        m_requestFailed = true;
         return FALSE;
     } catch (const CException&) {
+        m_requestFailed = true;
         return FALSE;
     }
     return TRUE;
@@ -774,7 +831,10 @@ BOOL CAS400SoxClient::ReceiveReply(int* code, QString& text, int timeoutMs)
     }
     // The bound holds for the whole line, however it is dripped.
     m_socketFile->BeginStep(timeoutMs);
-    return ReceiveReply(*m_receiveArchive, code, text);
+    const BOOL received = ReceiveReply(*m_receiveArchive, code, text);
+    if (received)
+        m_awaitingReply = false;
+    return received;
 }
 
 BOOL CAS400SoxClient::ConnectDataChannel(int port, int* socket)

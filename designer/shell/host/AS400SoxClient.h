@@ -14,13 +14,16 @@
 // however slowly it arrives.
 //
 // A reply that does not come, or any failure that leaves the server in the
-// middle of a step, ends the conversation: nothing more is sent on it (not
-// even the end of the conversation), since a later reply could be taken
-// for the answer to another request. Only a refusal the server answered in
-// step lets a folder go on with its next file. A file's data connection
+// middle of a step, ends the conversation: no request that wants a reply
+// follows, since a later reply could be taken for the answer to another
+// request. The end of the conversation (code 5, which gets none) still goes
+// while the control connection stands and no reply is owed: after a broken
+// or stopped file, or a stop between steps. Only a refusal the server answered
+// in step lets a folder go on with its next file. A file's data connection
 // that fails or is stopped closes with a reset and without 0004, so the
-// server keeps none of it; a file counts as sent only once the server has
-// confirmed it.
+// server keeps none of it; a data connection the server resets is seen as
+// soon as it happens, not at the end of a wait. A file counts as sent only
+// once the server has confirmed it.
 //
 // Text on the wire is Windows-1252; a character without a byte goes as "?".
 
@@ -184,9 +187,12 @@ private:
     // The error text, unless the user stopped the upload: that is the text
     // then.
     void Fail(const QString& text);
-    // Fails and ends the conversation; inStep: the server is between steps
-    // and is told (code 5), else the connection only closes.
-    void EndConversation(const QString& text, bool inStep);
+    // Fails and ends the conversation; the server is told (code 5) while
+    // the control connection stands and owes no reply.
+    void EndConversation(const QString& text);
+    // The text of a failed data connection: its error code and, where it is
+    // known, what the server did.
+    QString DataErrorText() const;
     // A step boundary: false (conversation ended, in step) when the user
     // has asked to stop.
     bool MayGoOn();
@@ -218,6 +224,10 @@ private:
     bool m_hostNotFound = false;
     bool m_cancelled = false;
     bool m_ended = false;
+    // A request did not go out whole: nothing more can follow it.
+    bool m_requestFailed = false;
+    // A request went out and its reply has not been read.
+    bool m_awaitingReply = false;
     QStringList m_sentFiles;
     QStringList m_unconfirmedFiles;
     SoxUploadMonitor* m_monitor = nullptr;

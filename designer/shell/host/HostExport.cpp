@@ -62,6 +62,40 @@ private:
     QString m_path;
 };
 
+// Writing the file for the host stamps the document with the upload's time
+// and path, and marks it modified. An upload whose files did not reach the
+// host changed nothing: the stamp and the mark go back as they were, unless
+// the member's name was changed too.
+class UploadStamp
+{
+public:
+    explicit UploadStamp(CDesignerDoc* doc)
+        : m_doc(doc), m_time(doc->GetUploadTime()), m_path(doc->GetUploadPath()), m_name(doc->WvdName().GetValue()),
+          m_modified(doc->IsModified())
+    {}
+    ~UploadStamp()
+    {
+        if (m_reached)
+            return;
+        m_doc->GetUploadTime() = m_time;
+        m_doc->SetUploadPath(m_path);
+        if (!m_modified && m_doc->WvdName().GetValue() == m_name)
+            m_doc->SetModifiedFlag(FALSE);
+    }
+    UploadStamp(const UploadStamp&) = delete;
+    UploadStamp& operator=(const UploadStamp&) = delete;
+
+    void Reached() { m_reached = true; }
+
+private:
+    CDesignerDoc* m_doc;
+    CTimeStamp m_time;
+    QString m_path;
+    QString m_name;
+    BOOL m_modified;
+    bool m_reached = false;
+};
+
 QString NamesOrNone(const QStringList& names)
 {
     return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
@@ -144,6 +178,7 @@ int UploadUsingSockets(CDesignerDoc* doc, QString memberName, int version, BOOL 
         return 0;
     }
     const QString path = QDir(folder.Path()).filePath(memberName + u'.' + LoadResString(IDS_EXPORT_DEFAULT_EXTENSION));
+    UploadStamp stamp(doc);
     if (!doc->ExportJVXFile(path, memberName, version))
         return 0;
 
@@ -178,6 +213,7 @@ int UploadUsingSockets(CDesignerDoc* doc, QString memberName, int version, BOOL 
         reportFailure(false);
         return 0;
     }
+    stamp.Reached();
     if (autoImport) {
         int reply = 0;
         const QString parameters = ImportParameters(memberName, version, library);

@@ -214,24 +214,51 @@ TEST_F(SaveAndCloseTest, SaveAsOfANewDocumentStartsInTheDocumentsFolder)
     EXPECT_EQ(QFileInfo(app->RecentFiles()[0]), QFileInfo(path));
 }
 
-// A file marked read-only is not written over: Save goes on to Save As with
-// the document's name proposed, and the copy is the document's file then.
-TEST_F(SaveAndCloseTest, SaveOfAReadOnlyFileGoesOnToSaveAs)
+// A file marked read-only is not written over: Save, and Yes to the
+// question before the window closes, go on to Save As with the document's
+// name proposed, and the copy is the document's file then.
+struct ReadOnlyCase
 {
+    const char* name;
+    bool byClosing; // Yes to the close question, else Save
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReadOnlySave : public SaveAndCloseTest, public ::testing::WithParamInterface<ReadOnlyCase>
+{};
+
+TEST_P(ReadOnlySave, GoesOnToSaveAs)
+{
+    const ReadOnlyCase& c = GetParam();
     const QString first = SavedAndEdited(QStringLiteral("Saved"), QStringLiteral("Edited"));
     ASSERT_TRUE(QFile::setPermissions(first, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const QString second = PathIn(QStringLiteral("writable.wvd"));
+    if (c.byClosing)
+        env.prompts->AnswerMessageBox(IDYES);
     env.prompts->AnswerFile(second);
-    EXPECT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
+    if (c.byClosing)
+        frame->close();
+    else
+        EXPECT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
 
-    ASSERT_EQ(env.prompts->Recorded().size(), 1u) << env.MessageTexts().join(u'|').toStdString();
-    EXPECT_EQ(env.prompts->Recorded().front().kind, PromptKind::SaveFile);
-    EXPECT_EQ(QFileInfo(env.prompts->Recorded().front().file.fileName).fileName(), QStringLiteral("invoice.wvd"));
+    const auto& recorded = env.prompts->Recorded();
+    ASSERT_EQ(recorded.size(), c.byClosing ? 2u : 1u) << env.MessageTexts().join(u'|').toStdString();
+    EXPECT_EQ(recorded.back().kind, PromptKind::SaveFile) << env.MessageTexts().join(u'|').toStdString();
+    EXPECT_EQ(QFileInfo(recorded.back().file.fileName).fileName(), QStringLiteral("invoice.wvd"));
     EXPECT_EQ(QFileInfo(Doc()->GetPathName()), QFileInfo(second));
+    EXPECT_EQ(frame->isVisible(), !c.byClosing);
     EXPECT_EQ(DescriptionInFile(second), QStringLiteral("Edited"));
     EXPECT_EQ(DescriptionInFile(first), QStringLiteral("Saved"));
     EXPECT_FALSE(Doc()->IsModified());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReadOnlySave,
+                         ::testing::Values(ReadOnlyCase{"Save", false}, ReadOnlyCase{"YesToTheCloseQuestion", true}),
+                         NamedByRow);
 
 TEST_F(SaveAndCloseTest, CaptionShowsTheTitleAndTheModifiedMark)
 {

@@ -296,6 +296,15 @@ std::unique_ptr<FakeUploadServer::ReceivedFile> FakeUploadServer::ReceiveFile(co
         hash.addData(QByteArrayView(buffer.data(), got));
         received->size += got;
         lastProgress = Clock::now();
+        if (m_options.resetDataAfter >= 0 && received->size >= m_options.resetDataAfter) {
+            // A close with a reset, whatever the client still has on its way.
+            const linger reset{1, 0};
+            setsockopt(data, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            ::close(data);
+            ++m_dataResets;
+            Note(QStringLiteral("RESET %1 after %2 bytes").arg(path).arg(received->size));
+            return fail("The data connection was reset.");
+        }
     }
     ::close(data);
     if (!received->file.flush())

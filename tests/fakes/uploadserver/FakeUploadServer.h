@@ -36,7 +36,10 @@
 // or a stall (no reply to it or to anything after it; what follows is still
 // recorded, and the client's hang-up ends the conversation). A data
 // connection that ends with a reset rather than its end is a broken
-// transfer: nothing of it is kept.
+// transfer: nothing of it is kept. A server may also be told to reset each
+// data connection itself once it has read a number of bytes, as a host
+// whose job fails in the middle of a file does; that file is not kept
+// either, and the control connection stays up.
 
 #include "tests/fakes/uploadserver/UploadConversation.h"
 
@@ -75,6 +78,9 @@ public:
         // Reads a file's data no faster than this, with a small receive
         // window, as a busy host does; 0: as fast as it comes.
         int readBytesPerSecond = 0;
+        // Resets every data connection once this many bytes of it were
+        // read; -1: never.
+        qint64 resetDataAfter = -1;
     };
 
     enum class Action {
@@ -112,6 +118,8 @@ public:
     int Connections() const { return m_connections; }
     // Control connections served to their end.
     int Served() const { return m_served; }
+    // Data connections the server has reset (Options::resetDataAfter).
+    int DataResets() const { return m_dataResets; }
 
     // Called on the server's thread after every request and stored file,
     // with one transcript line ("REQUEST 0003 /QDLS/...", "FILE <path>
@@ -139,6 +147,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_connections{0};
     std::atomic<int> m_served{0};
+    std::atomic<int> m_dataResets{0};
 
     mutable std::mutex m_lock;
     std::map<int, Scripted> m_script;

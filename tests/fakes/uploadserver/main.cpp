@@ -23,12 +23,15 @@ using kwvd::fakes::FakeUploadServer;
 namespace {
 
 const char kUsage[] = "usage: fake-upload-server --store DIR --system NAME [--port N] [--idle SECONDS] [--crlf]\n"
-                      "                          [--read-rate BYTES]\n"
+                      "                          [--read-rate BYTES] [--reset-data-after BYTES]\n"
                       "                          [--reply CODE=TEXT]... [--close CODE]... [--stall CODE]...\n"
                       "  --port N          the port to listen on (0, the default: any free port)\n"
                       "  --idle SECONDS    how long a connection may wait for its next request (300)\n"
                       "  --crlf            replies end with CR LF\n"
                       "  --read-rate BYTES read a file's data at most BYTES a second (0, the default: at once)\n"
+                      "  --reset-data-after BYTES\n"
+                      "                    reset each data connection once BYTES of it were read; the file\n"
+                      "                    is not stored, the control connection stays up\n"
                       "  --reply CODE=TEXT answer requests of CODE with the line TEXT (\"6=1200 warnings\")\n"
                       "  --close CODE      close the connection instead of answering CODE\n"
                       "  --stall CODE      never answer CODE\n";
@@ -92,6 +95,12 @@ int main(int argc, char** argv)
             if (!ok || rate > 0x7FFFFFFF)
                 return Usage();
             options.readBytesPerSecond = int(rate);
+        } else if (arg == QStringLiteral("--reset-data-after")) {
+            bool ok = false;
+            const qint64 bytes = args[++i].toLongLong(&ok);
+            if (!ok || bytes < 0)
+                return Usage();
+            options.resetDataAfter = bytes;
         } else if (arg == QStringLiteral("--reply")) {
             const QString value = args[++i];
             const qsizetype equals = value.indexOf(u'=');

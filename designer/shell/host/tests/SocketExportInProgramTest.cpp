@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -67,6 +68,10 @@ protected:
         prefs.DefaultLibrary = QStringLiteral("KWVD");
         prefs.DefaultJVXVersion = 28;
         doc->SetTitle(QStringLiteral("invoice"));
+        // The member's name the document had from an earlier export: an
+        // upload that does not reach the host changes nothing of it.
+        doc->WvdName().SetValue(QStringLiteral("INVOICE"));
+        doc->SetModifiedFlag(FALSE);
     }
 
     void TearDown() override
@@ -99,12 +104,13 @@ protected:
 
     // The fake server on a thread of this process, for scripts the program
     // does not take.
-    kwvd::fakes::FakeUploadServer& StartServerHere(int readBytesPerSecond = 0)
+    kwvd::fakes::FakeUploadServer& StartServerHere(int readBytesPerSecond = 0, qint64 resetDataAfter = -1)
     {
         kwvd::fakes::FakeUploadServer::Options options;
         options.system = kSystem;
         options.quietMs = 60;
         options.readBytesPerSecond = readBytesPerSecond;
+        options.resetDataAfter = resetDataAfter;
         m_here = std::make_unique<kwvd::fakes::FakeUploadServer>(options);
         QString error;
         EXPECT_TRUE(m_here->Start(&error)) << error.toStdString();
@@ -152,6 +158,28 @@ protected:
     QStringList LeftInTemp() const
     {
         return QDir(m_temp).entryList({QStringLiteral("KWVD*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+
+    // Once the upload's folder holds the JVX file, a large file of size
+    // bytes is put beside it: the document's own images would take long to
+    // make that large. True once it is there.
+    bool PlaceLargeFileBesideTheJvx(qint64 size) const
+    {
+        const QStringList folders = LeftInTemp();
+        if (folders.size() != 1)
+            return false;
+        const QDir folder(QDir(m_temp).filePath(folders[0]));
+        if (!folder.exists(QStringLiteral("INVOICE.jvx")))
+            return false;
+        QFile large(folder.filePath(QStringLiteral("ZBIG.MMR")));
+        if (!large.open(QIODevice::WriteOnly)) {
+            ADD_FAILURE() << "cannot write " << large.fileName().toStdString();
+            return true;
+        }
+        const QByteArray block(1024 * 1024, 'z');
+        for (qint64 written = 0; written < size; written += block.size())
+            large.write(block.constData(), std::min<qint64>(block.size(), size - written));
+        return true;
     }
 
     // An image element showing a small black-and-white picture, kept as MMR.
@@ -293,6 +321,7 @@ TEST_F(SocketExportInProgramTest, RefusedConnectionIsReportedAndLeavesNoFolder)
             .arg(ECONNREFUSED));
     EXPECT_EQ(env.prompts->Recorded()[0].Icon(), UINT(MB_ICONERROR));
     EXPECT_TRUE(LeftInTemp().isEmpty()) << LeftInTemp().join(u' ').toStdString();
+    EXPECT_FALSE(doc->IsModified());
 }
 
 // A step the server refuses: its reason in an error box, the dialog open
@@ -402,18 +431,8 @@ TEST_F(SocketExportInProgramTest, CancelInTheMiddleOfALargeFolder)
         bool placed = false;
         bool looked = false;
         QObject::connect(watch, &QTimer::timeout, &dialog, [&, watch] {
-            const QStringList folders = LeftInTemp();
-            if (!placed && folders.size() == 1) {
-                const QDir folder(QDir(m_temp).filePath(folders[0]));
-                if (folder.exists(QStringLiteral("INVOICE.jvx"))) {
-                    QFile large(folder.filePath(QStringLiteral("ZBIG.MMR")));
-                    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
-                    const QByteArray block(1024 * 1024, 'z');
-                    for (qint64 i = 0; i < kLarge / block.size(); ++i)
-                        large.write(block);
-                    placed = true;
-                }
-            }
+            if (!placed)
+                placed = PlaceLargeFileBesideTheJvx(kLarge);
             if (sentOfAll > 5 * 1024 * 1024 && !looked) {
                 looked = true;
                 statusWhileSending = dialog.StatusLabel()->text();
@@ -455,6 +474,8 @@ TEST_F(SocketExportInProgramTest, CancelInTheMiddleOfALargeFolder)
     EXPECT_FALSE(QFileInfo::exists(HostFile(QStringLiteral("QDLS/KWVD/PCIN/ZBIG.MMR"))));
     EXPECT_EQ(env.prompts->Recorded()[0].Icon(), UINT(MB_ICONINFORMATION));
     EXPECT_TRUE(LeftInTemp().isEmpty()) << LeftInTemp().join(u' ').toStdString();
+    // The member did not reach the host: the document is as it was.
+    EXPECT_FALSE(doc->IsModified());
 
     // The server is done with the conversation: it serves one at a time,
     // and the next is answered at once.
@@ -463,16 +484,74 @@ TEST_F(SocketExportInProgramTest, CancelInTheMiddleOfALargeFolder)
         CAS400SoxClient next;
         EXPECT_TRUE(next.Connect(QStringLiteral("127.0.0.1"), server.Port())) << next.GetErrorText().toStdString();
     }
-    const std::vector<QByteArray> expected = {
-        "0001 ", "0007 KWVD      INVOICE",        "0003 /QDLS/KWVD/PCIN/INVOICE.JVX",
-        "0004 ", "0003 /QDLS/KWVD/PCIN/ZBIG.MMR", "0001 ",
-        "0005 "};
+    const std::vector<QByteArray> expected = {"0001 ",
+                                              "0007 KWVD      INVOICE",
+                                              "0003 /QDLS/KWVD/PCIN/INVOICE.JVX",
+                                              "0004 ",
+                                              "0003 /QDLS/KWVD/PCIN/ZBIG.MMR",
+                                              "0005 ",
+                                              "0001 ",
+                                              "0005 "};
     // The second client's farewell reaches the server's thread in its own
     // time: once both conversations are served to their end, it has heard
     // all of them.
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.Served() == 2; }, 10000));
     server.Stop();
     EXPECT_EQ(server.RawRequests(), expected);
+}
+
+// The host's job fails in the middle of a file of a few megabytes and
+// resets the data connection: the designer says so within two seconds (the
+// user would cancel then), with the reason, the dialog stays for another
+// try, nothing is stored and the document is as it was.
+TEST_F(SocketExportInProgramTest, DataConnectionResetIsReportedAtOnce)
+{
+    constexpr qint64 kLarge = 4LL * 1024 * 1024;
+    CAS400SoxClient::SetDefaultTimeouts({5000, 30000, 30000});
+    kwvd::fakes::FakeUploadServer& server = StartServerHere(2 * 1024 * 1024, 512 * 1024);
+
+    bool gaveUp = false;
+    bool stayedOpen = false;
+    Export([&](CExportToAS400UsingSocketsDlg& dialog) {
+        auto* watch = new QTimer(&dialog);
+        bool placed = false;
+        QElapsedTimer sinceReset;
+        QObject::connect(watch, &QTimer::timeout, &dialog, [&, watch] {
+            if (!placed)
+                placed = PlaceLargeFileBesideTheJvx(kLarge);
+            if (server.DataResets() > 0 && !sinceReset.isValid())
+                sinceReset.start();
+            if (sinceReset.isValid() && sinceReset.elapsed() > 2000 && dialog.CancelButton()->isEnabled()) {
+                gaveUp = true;
+                QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+                watch->stop();
+            }
+        });
+        watch->start(10);
+        dialog.ExportButton()->click();
+        watch->stop();
+        stayedOpen = dialog.isVisible() && dialog.ExportButton()->isEnabled();
+    });
+
+    EXPECT_EQ(server.DataResets(), 1);
+    EXPECT_FALSE(gaveUp) << "the reset was not seen within two seconds";
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(env.MessageTexts().size(), 1) << env.MessageTexts().join(u'|').toStdString();
+    EXPECT_TRUE(env.MessageTexts()[0].startsWith(
+        QStringLiteral("Error sending File(s):\nFile: ZBIG.MMR Not Sent, Error: Socket Error Sending File.")))
+        << env.MessageTexts()[0].toStdString();
+    EXPECT_TRUE(env.MessageTexts()[0].contains(QStringLiteral("The Server reset the data connection.")))
+        << env.MessageTexts()[0].toStdString();
+    EXPECT_EQ(env.prompts->Recorded()[0].Icon(), UINT(MB_ICONERROR));
+    EXPECT_FALSE(QFileInfo::exists(HostFile(QStringLiteral("QDLS/KWVD/PCIN/ZBIG.MMR"))));
+    EXPECT_TRUE(LeftInTemp().isEmpty()) << LeftInTemp().join(u' ').toStdString();
+    EXPECT_FALSE(doc->IsModified());
+    // The control connection stood: the server was told the conversation
+    // is over.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.Served() == 1; }, 10000));
+    server.Stop();
+    ASSERT_FALSE(server.RawRequests().empty());
+    EXPECT_EQ(server.RawRequests().back(), QByteArray("0005 "));
 }
 
 TEST_F(SocketExportInProgramTest, UnknownHostIsNamedInTheMessage)

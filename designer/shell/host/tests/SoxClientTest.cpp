@@ -67,6 +67,18 @@ protected:
     }
     void TearDown() override { CAS400SoxClient::SetDefaultTimeouts(m_previousTimeouts); }
 
+    // A server that takes a file's data at most so fast, with the longer
+    // waits a large file needs.
+    static FakeUploadServer::Options SlowServer(int readBytesPerSecond)
+    {
+        FakeUploadServer::Options options;
+        options.system = kSystem;
+        options.quietMs = 60;
+        options.waitMs = 5000;
+        options.readBytesPerSecond = readBytesPerSecond;
+        return options;
+    }
+
     std::unique_ptr<FakeUploadServer> StartServer(bool crlf = false, int readBytesPerSecond = 0)
     {
         FakeUploadServer::Options options;
@@ -374,14 +386,18 @@ TEST_F(SoxClientTest, DataSendErrorSendsNoCompletion)
         error = client.GetErrorText();
     }
     server->Stop();
-    EXPECT_EQ(error, QStringLiteral("Socket Error Sending File. Error Message:\nError Code: %1\n").arg(ECONNRESET));
+    EXPECT_EQ(error, QStringLiteral("Socket Error Sending File. Error Message:\nError Code: %1\nThe Server reset the "
+                                    "data connection.\n")
+                         .arg(ECONNRESET));
     for (const QByteArray& request : server->RawRequests())
         EXPECT_NE(request, kSent);
 }
 
 // A folder of three files whose second confirmation comes after the bound:
 // the reply that comes late must not be taken for the answer to anything
-// else, so nothing more is sent, and the user learns what did not go.
+// else, so nothing more is sent (an end of the conversation right behind
+// the unanswered request could be read as part of it), and the user learns
+// what did not go.
 TEST_F(SoxClientTest, LateReplyEndsTheConversation)
 {
     CAS400SoxClient::SetDefaultTimeouts({1000, 300, 300});
@@ -522,7 +538,8 @@ TEST_F(SoxClientTest, DrippedReplyIsBoundAsAWhole)
     // The peer reads until the client has closed the connection: all it
     // sent came before that.
     EXPECT_TRUE(QTest::qWaitFor([&] { return peer.Ended(); }, 5000));
-    // The handshake alone: no end of the conversation on a line out of step.
+    // The handshake alone: no end of the conversation behind a request
+    // still unanswered.
     EXPECT_EQ(peer.Received(), QByteArray("0001 "));
 }
 
@@ -535,9 +552,9 @@ TEST_F(SoxClientTest, UnknownHostIsNamed)
         QStringLiteral("Failed to connect to Server.\nThe host name \"no-such-host.invalid\" could not be found.\n"));
 }
 
-// The user stops a folder upload: at a step boundary the server is told,
-// in the middle of the data or of a wait the connection only closes; what
-// the server confirmed is known.
+// The user stops a folder upload: the server is told the conversation is
+// over at a step boundary or in the middle of the data; in a wait for a
+// reply the connection only closes. What the server confirmed is known.
 struct CancelCase
 {
     const char* name;
@@ -559,7 +576,7 @@ const CancelCase kCancelCases[] = {
     {"InTheData",
      [](const QString& name, qint64 sent, qint64 size) { return name == "B.MMR" && sent > 0 && sent < size; },
      {},
-     {kHandshake, "0003 /QDLS/KWVD/PCIN/A.JVX", kSent, "0003 /QDLS/KWVD/PCIN/B.MMR"},
+     {kHandshake, "0003 /QDLS/KWVD/PCIN/A.JVX", kSent, "0003 /QDLS/KWVD/PCIN/B.MMR", kEnd},
      {QStringLiteral("A.JVX")}},
     {"WaitingForAConfirmation",
      [](const QString& name, qint64 sent, qint64 size) { return name == "A.JVX" && sent == size; },
@@ -641,12 +658,7 @@ INSTANTIATE_TEST_SUITE_P(Cancel, SoxCancelTable, ::testing::ValuesIn(kCancelCase
 TEST_F(SoxClientTest, SlowServerStoppedMidFileKeepsNothing)
 {
     CAS400SoxClient::SetDefaultTimeouts({1000, 5000, 5000});
-    FakeUploadServer::Options options;
-    options.system = kSystem;
-    options.quietMs = 60;
-    options.waitMs = 5000;
-    options.readBytesPerSecond = 512 * 1024;
-    FakeUploadServer server(options);
+    FakeUploadServer server(SlowServer(512 * 1024));
     ASSERT_TRUE(server.Start());
     constexpr qint64 kSize = 2 * 1024 * 1024;
     const QString folder = FolderWith(QStringLiteral("BIG.MMR"), QByteArray(kSize, 'b'));
@@ -688,6 +700,64 @@ TEST_F(SoxClientTest, SlowServerStoppedMidFileKeepsNothing)
     EXPECT_TRUE(server.Files().empty());
     for (const QByteArray& request : server.RawRequests())
         EXPECT_NE(request, kSent);
+    EXPECT_FALSE(QFileInfo::exists(
+        QDir(kwvd::clientaccess::IfsFolder(kSystem)).filePath(QStringLiteral("QDLS/KWVD/PCIN/BIG.MMR"))));
+}
+
+// A server whose job fails in the middle of a file of a few megabytes and
+// resets the data connection: the client sees it within two seconds, not at
+// the end of its wait, names it, and tells the server the conversation is
+// over on the control connection, which still stands. Nothing is stored.
+TEST_F(SoxClientTest, DataConnectionResetIsSeenAtOnceAndNamed)
+{
+    CAS400SoxClient::SetDefaultTimeouts({1000, 30000, 30000});
+    // Slow enough that most of the file waits in the client's connection
+    // when the reset comes.
+    FakeUploadServer::Options options = SlowServer(2 * 1024 * 1024);
+    options.resetDataAfter = 256 * 1024;
+    FakeUploadServer server(options);
+    ASSERT_TRUE(server.Start());
+    const QString folder = FolderWith(QStringLiteral("BIG.MMR"), QByteArray(3 * 1024 * 1024, 'b'));
+
+    // The bound: two seconds after the reset the user would give up.
+    struct Monitor : SoxUploadMonitor
+    {
+        FakeUploadServer* server = nullptr;
+        QElapsedTimer sinceReset;
+        bool gaveUp = false;
+        void FileProgress(const QString&, qint64, qint64) override {}
+        bool KeepGoing() override
+        {
+            if (server->DataResets() > 0 && !sinceReset.isValid())
+                sinceReset.start();
+            gaveUp = gaveUp || (sinceReset.isValid() && sinceReset.elapsed() > 2000);
+            return !gaveUp;
+        }
+    } monitor;
+    monitor.server = &server;
+
+    QString error;
+    {
+        CAS400SoxClient client;
+        ASSERT_TRUE(client.Connect(QStringLiteral("127.0.0.1"), server.Port()));
+        client.SetMonitor(&monitor);
+        EXPECT_FALSE(client.SendFiles(folder, QStringLiteral("/QDLS/KWVD/PCIN/")));
+        error = client.GetErrorText();
+        EXPECT_TRUE(client.SentFiles().isEmpty());
+        EXPECT_TRUE(client.UnconfirmedFiles().isEmpty());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.Served() == 1; }, 10000));
+    server.Stop();
+
+    EXPECT_EQ(server.DataResets(), 1);
+    EXPECT_FALSE(monitor.gaveUp) << "the reset was not seen within two seconds";
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Error sending File(s):\nFile: BIG.MMR Not Sent, Error: Socket Error "
+                                                "Sending File. Error Message:\n")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("The Server reset the data connection.\n"))) << error.toStdString();
+    EXPECT_TRUE(server.Files().empty());
+    const std::vector<QByteArray> expected = {kHandshake, "0003 /QDLS/KWVD/PCIN/BIG.MMR", kEnd};
+    EXPECT_EQ(server.RawRequests(), expected);
     EXPECT_FALSE(QFileInfo::exists(
         QDir(kwvd::clientaccess::IfsFolder(kSystem)).filePath(QStringLiteral("QDLS/KWVD/PCIN/BIG.MMR"))));
 }

@@ -29,7 +29,10 @@
 
 namespace {
 
-const QString kEnded = QStringLiteral("Export Spooled File to the Server KWVDSYS ended.");
+// The system the user typed in the dialog may not be the preferences' one,
+// and the host access library does not tell which it was: none is named.
+const QString kEnded = QStringLiteral("Export Spooled File to the Server ended.");
+const QString kNoneMade = QStringLiteral("Export Spooled File to the Server made no spooled file.");
 const QString kRetryQuestion =
     QStringLiteral("An error occurred whilst exporting the spooled file, would you like to retry ?");
 
@@ -131,8 +134,13 @@ TEST_P(SpooledFileExportRetry, StatusLineTellsAnEndOnlyAfterAnExport)
     if (c.exported) {
         EXPECT_EQ(told, kEnded);
     } else {
-        EXPECT_EQ(told, QStringLiteral("Export Spooled File to the Server KWVDSYS made no spooled file."));
+        EXPECT_EQ(told, kNoneMade);
     }
+
+    // A new document starts without the last operation's end.
+    doc->SetModifiedFlag(FALSE);
+    EXPECT_TRUE(frame->ExecuteCommand(ID_FILE_NEW));
+    EXPECT_EQ(frame->GetStatusPane(0)->text(), QStringLiteral("Ready"));
 }
 
 const RetryCase kRetryCases[] = {
