@@ -30,8 +30,13 @@ ClientAccessLibrary::ClientAccessLibrary(const char* group)
 {
     const std::string file = std::string("lib") + group + ".so";
     std::vector<std::string> folders;
-    if (std::string own = OwnFolder(); !own.empty())
+    // Beside the library in the build tree; installed, the library lies in
+    // lib/<arch> and the Client Access libraries in the private kwvd folder.
+    if (std::string own = OwnFolder(); !own.empty()) {
+        folders.push_back(own + "/kwvd");
+        folders.push_back(own + "/../kwvd");
         folders.push_back(std::move(own));
+    }
     if (const char* env = std::getenv("KWVD_LIBRARY_PATH"); env && *env)
         folders.emplace_back(env);
     for (const std::string& folder : folders) {

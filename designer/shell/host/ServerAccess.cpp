@@ -30,6 +30,7 @@ QString OwnLibraryFolder()
 } // namespace
 
 const char* const ServerAccess::kLibraryFileName = "libMerrow2.so";
+const char* const ServerAccess::kLibrarySoname = "libMerrow2.so.1";
 
 ServerAccess::~ServerAccess()
 {
@@ -81,6 +82,17 @@ BOOL ServerAccess::Load(const QStringList& folders)
         return FALSE;
     }
     m_path = found;
+    return TRUE;
+}
+
+BOOL ServerAccess::LoadBySoname()
+{
+    Free();
+    m_loadError.clear();
+    m_module = dlopen(kLibrarySoname, RTLD_NOW | RTLD_LOCAL);
+    if (!m_module)
+        return FALSE;
+    m_path = QString::fromLatin1(kLibrarySoname);
     return TRUE;
 }
 
