@@ -6,6 +6,7 @@
 #include "platform/framework/Paths.h"
 #include "platform/ui/PromptService.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -17,6 +18,7 @@ KWVD_IMPLEMENT_SERIAL(CFaxMbrImage, CFaxMember, VERSIONABLE_SCHEMA | 1)
 namespace {
 
 constexpr char kMsgFileNotFound[] = "File: %s not found";
+constexpr char kMsgFileNotShown[] = "File: %1 cannot be shown: %2";
 
 bool IsSafeImageName(const QString& name)
 {
@@ -76,8 +78,16 @@ CFaxMbrImage::CFaxMbrImage(const std::string& token, const QString& imageFolder,
         image = nullptr;
     }
     if (!image) {
-        QString text = QString::fromLatin1(kMsgFileNotFound);
-        text.replace(QStringLiteral("%s"), shownPath);
+        // A file that is there but could not be read because the TIFF
+        // library is missing says so, naming the library to install.
+        const char* tiff = !local.isEmpty() && QFileInfo(local).isFile() ? PtTiffUnavailable() : nullptr;
+        QString text;
+        if (tiff != nullptr && *tiff != '\0') {
+            text = QString::fromLatin1(kMsgFileNotShown).arg(shownPath, QString::fromLocal8Bit(tiff));
+        } else {
+            text = QString::fromLatin1(kMsgFileNotFound);
+            text.replace(QStringLiteral("%s"), shownPath);
+        }
         Prompts().MessageBox(text, QStringLiteral("Error"), MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -5,6 +5,7 @@
 #include "platform/app/FirstPaintMark.h"
 #include "platform/app/StartupTuning.h"
 #include "platform/app/TerminationRequests.h"
+#include "platform/framework/ProgramOptions.h"
 #include "platform/ui/ConsolePromptService.h"
 #include "platform/ui/qt/QtPromptService.h"
 
@@ -12,8 +13,21 @@
 
 #include <memory>
 
+namespace {
+
+const char kUsage[] = "usage: %s [OPTION]...\n"
+                      "The fax client: lists the host's fax queue, sends entries and shows fax pages.\n"
+                      "One client runs per user and display; starting it again brings it to the front.\n"
+                      "  --help     show this text and end\n"
+                      "  --version  show the version and end\n"
+                      "Qt's own options, such as -platform offscreen, are taken as well.\n";
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    if (const auto status = kwvd::AnswerStandardOption(argc, argv, "kwvd-fax-client", kUsage))
+        return *status;
     PrepareStartupHeap();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Client"));

@@ -42,7 +42,14 @@ void Show(UINT command, DWORD data)
 
 QString DarvelHelpFilePath()
 {
-    QStringList folders{ModuleFolder()};
+    // Beside the library in the build tree; installed, under share/ of the
+    // prefix the library's lib/<arch> is in.
+    const QString module = ModuleFolder();
+    QStringList folders{module};
+    if (!module.isEmpty()) {
+        for (const char* share : {"/../share/kwvd/help/darvel", "/../../share/kwvd/help/darvel"})
+            folders << QDir::cleanPath(module + QString::fromLatin1(share));
+    }
     if (const QString extra = qEnvironmentVariable("KWVD_LIBRARY_PATH"); !extra.isEmpty())
         folders << extra;
     for (const QString& folder : folders) {

@@ -30,7 +30,7 @@ typedef struct InstallerVariableBlock
 } InstallerVariableBlock;
 
 /* The library's file, for dlopen; each export is looked up by its name. */
-#define KELPIN_LIBRARY "libKelpin.so"
+#define KELPIN_LIBRARY "libKelpin.so.1"
 
 /* Every export: 0 for success, 1 for failure; GetSpecialFolder 1 and 0. A
    failure's text is in DLLERROR (empty after a success); the library shows

@@ -454,7 +454,9 @@ BOOL CWVDDesignerApp::LoadServerAccessLibrary()
 {
     const QStringList folders =
         m_env.serverLibraryFolders ? *m_env.serverLibraryFolders : ServerAccess::DefaultSearchFolders();
-    return m_serverAccess.Load(folders);
+    if (m_serverAccess.Load(folders))
+        return TRUE;
+    return !m_env.serverLibraryFolders && m_serverAccess.LoadError().isEmpty() ? m_serverAccess.LoadBySoname() : FALSE;
 }
 
 ITranslator* CWVDDesignerApp::CreateServerTranslator(int mode) const

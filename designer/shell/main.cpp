@@ -3,19 +3,45 @@
 #include "designer/shell/WVDDesignerApp.h"
 #include "platform/app/FirstPaintMark.h"
 #include "platform/app/StartupTuning.h"
+#include "platform/framework/ProgramOptions.h"
 #include "platform/ui/ConsolePromptService.h"
 #include "platform/ui/qt/QtPromptService.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <memory>
 
+namespace {
+
+const char kUsage[] = "usage: %s [OPTION]... [FILE.wvd]\n"
+                      "Lays out forms over spooled-file reports of the host and exports them as JVX files.\n"
+                      "Switches begin with / or - and are read without regard to case:\n"
+                      "  /p FILE                       print FILE on the default printer and end\n"
+                      "  /pt FILE PRINTER DRIVER PORT  print FILE on PRINTER and end\n"
+                      "  /NoSplash                     start without the splash screen\n"
+                      "  /Tutorial                     start with the tutorial\n"
+                      "  /Register, /Unregister        write or remove the program's registration\n"
+                      "  --help                        show this text and end\n"
+                      "  --version                     show the version and end\n"
+                      "Qt's own options, such as -platform offscreen, are taken as well.\n";
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    if (const auto status = kwvd::AnswerStandardOption(argc, argv, "KWVDDesigner", kUsage))
+        return *status;
     PrepareStartupHeap();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KWVD Designer"));
     QApplication::setOrganizationName(QStringLiteral("Qorvane"));
+    // The icon the desktop entry names, from the icon theme; installed, the
+    // SVG beside the programs' share folder when the theme has none.
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("kwvd-designer"),
+                         QIcon(QApplication::applicationDirPath()
+                               + QStringLiteral("/../share/icons/hicolor/scalable/apps/kwvd-designer.svg"))));
     kwvd::InstallFirstPaintMark();
     HoldPaintHelpersUntilFirstPaint();
     // Without a screen (printing from a script) nobody could answer a box.

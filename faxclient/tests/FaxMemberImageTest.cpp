@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ostream>
 
 namespace {
@@ -167,6 +169,31 @@ TEST_P(FaxImageNotFound, IsReportedAndKeepsNoImage)
     EXPECT_EQ(shown.Icon(), MB_ICONEXCLAMATION);
     // Drawn as its token: a line height, not an image's.
     EXPECT_EQ(document->RunningHeight(), kLineHeight);
+}
+
+// A file that is there while the TIFF library is not: the box names the
+// library to install rather than call the file missing. The check runs in a
+// process of its own, whose first TIFF call is the core's first.
+TEST_F(FaxDocTest, ImageWithoutTheTiffLibraryNamesTheLibrary)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    WriteTiff(QStringLiteral("fax.tif"), 1);
+    const auto openWithoutTiff = [this] {
+        ::setenv("KWVD_TIFF_LIBRARY", "libkwvd-no-such-tiff.so.6", 1);
+        Open(310);
+        Stream("#Gfax.tif\n");
+        const auto& recorded = prompts->Recorded();
+        const QString expected =
+            QStringLiteral("File: %1fax.tif cannot be shown: TIFF files cannot be read or written: "
+                           "libkwvd-no-such-tiff.so.6 cannot be loaded")
+                .arg(settings.ImageFilePath);
+        if (recorded.size() != 1 || !recorded.front().text.startsWith(expected)) {
+            std::fprintf(stderr, "shown: %s\n", recorded.empty() ? "nothing" : qPrintable(recorded.front().text));
+            std::_Exit(1);
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(openWithoutTiff(), testing::ExitedWithCode(0), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FaxImageNotFound,

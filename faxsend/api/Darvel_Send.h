@@ -42,7 +42,7 @@ extern "C" {
 int GetFaxAddress(const char* keyName);
 
 /* The library's file and its export, for dlopen and dlsym. */
-#define DARVEL_SEND_LIBRARY "libDarvel_Send.so"
+#define DARVEL_SEND_LIBRARY "libDarvel_Send.so.1"
 #define DARVEL_SEND_ENTRY "GetFaxAddress"
 typedef int (*DarvelGetFaxAddress)(const char* keyName);
 

@@ -89,6 +89,32 @@ TEST_F(PrinterExports, AddPDriverTwiceLeavesOneDriverOnePrinterAndTheHostPort)
     EXPECT_EQ(ports, std::vector<std::string>{"IBM_AS400:"});
 }
 
+// The previous version left keys with empty values out of its store: its
+// drivers and printers stay, and the new driver joins them.
+TEST_F(PrinterExports, AddPDriverOverAStoreThePreviousVersionWrote)
+{
+    const QString folder = PrepareDriverDirectory();
+    const std::string oldFile = (folder + QStringLiteral("/OLD.DRV")).toStdString();
+    for (const auto& [file, bytes] :
+         {std::pair{"drivers.txt", "[Old Printer]\nenvironment=Windows 4.0\nversion=1\ndriver=" + oldFile + "\n"},
+          std::pair{"printers.txt", std::string("[Old Printer]\nport=LPT1:\ndriver=Old Printer\n")}}) {
+        QFile store(SpoolerRoot() + u'/' + QLatin1StringView(file));
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+        store.write(bytes.c_str());
+    }
+
+    const KelpinCallResult call = AddKwvdDriver();
+    EXPECT_EQ(call.result, 0);
+    EXPECT_EQ(call.Value("DLLERROR"), "");
+    const auto drivers = InstalledDrivers();
+    ASSERT_TRUE(drivers.has_value());
+    ASSERT_EQ(drivers->size(), 2u);
+    EXPECT_EQ(drivers->front().name, "Old Printer");
+    EXPECT_EQ(drivers->front().driverPath, oldFile);
+    EXPECT_EQ(drivers->front().helpFile, "");
+    EXPECT_EQ(Names(InstalledPrinters()), (std::vector<std::string>{"Old Printer", "KWVD Printer"}));
+}
+
 TEST_F(PrinterExports, AddPDriverWithoutItsDriverFileFails)
 {
     PrepareDriverDirectory();

@@ -1,4 +1,5 @@
 #include "platform/imaging/Pictra.h"
+#include "platform/imaging/TiffLibrary.h"
 
 #include "platform/imaging/CoreProgress.h"
 #include "platform/imaging/FilterHost.h"
@@ -97,6 +98,11 @@ KWVD_PICTRA_EXPORT void PtSetProgressCallback(PtProgressCallback callback, std::
     progress.callback = callback;
     progress.step = step;
     progress.userData = userData;
+}
+
+KWVD_PICTRA_EXPORT const char* PtTiffUnavailable(void)
+{
+    return kwvd::imaging::TiffUnavailableText();
 }
 
 KWVD_PICTRA_EXPORT char* PtImportFilterList(std::size_t* size)

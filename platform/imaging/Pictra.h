@@ -48,6 +48,11 @@ KWVD_PICTRA_EXPORT char* PtImportFilterList(std::size_t* size);
 // returns the bytes written.
 KWVD_PICTRA_EXPORT std::size_t PtExportFormatList(char* buffer, std::size_t size);
 KWVD_PICTRA_EXPORT void PtFreeBlock(void* block);
+// Why no TIFF file can be read or written, naming the library the core could
+// not load (a program shows it where it would say the file is not there);
+// an empty text when TIFF files can be read. Loads the library when no TIFF
+// file was tried yet.
+KWVD_PICTRA_EXPORT const char* PtTiffUnavailable(void);
 
 // The image in the file (format taken from the content), page 0; null when
 // the file cannot be read.

@@ -93,4 +93,9 @@ std::string TiffUnavailable()
     return Library().failure;
 }
 
+const char* TiffUnavailableText()
+{
+    return Library().failure.c_str();
+}
+
 } // namespace kwvd::imaging

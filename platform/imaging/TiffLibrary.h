@@ -42,6 +42,8 @@ const TiffLibrary* Tiff();
 
 // Why Tiff() is null, naming the library; empty while it loads.
 std::string TiffUnavailable();
+// The same text, held for the life of the process.
+const char* TiffUnavailableText();
 
 // Closes a file Tiff() opened.
 struct TiffCloser

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace kwvd::spooler {
 
@@ -77,27 +78,48 @@ void Put(Record& record, const char* key, const std::string& value)
     record.values.emplace_back(key, value);
 }
 
-template <typename Keys>
-const char* MissingKey(const Keys& keys, const Record& record)
+// The keys the previous version's writer always wrote: the numbers.
+bool AlwaysWritten(const char* key)
 {
-    for (const char* key : keys) {
-        if (std::none_of(record.values.begin(), record.values.end(), [&](const auto& kv) { return kv.first == key; }))
-            return key;
-    }
-    return nullptr;
+    return std::strcmp(key, "version") == 0 || std::strcmp(key, "code") == 0;
 }
 
-const char* MissingKey(RecordKind kind, const Record& record)
+// The keys a record of the kind has, in the order they are written.
+std::vector<const char*> KeysOf(RecordKind kind)
 {
     switch (kind) {
     case RecordKind::Driver:
-        return MissingKey(kDriverKeys, record);
+        return {std::begin(kDriverKeys), std::end(kDriverKeys)};
     case RecordKind::Printer:
-        return MissingKey(kPrinterKeys, record);
+        return {std::begin(kPrinterKeys), std::end(kPrinterKeys)};
     case RecordKind::Monitor:
-        return MissingKey(kMonitorKeys, record);
+        return {std::begin(kMonitorKeys), std::end(kMonitorKeys)};
     case RecordKind::Fault:
-        return MissingKey(kFaultKeys, record);
+        return {std::begin(kFaultKeys), std::end(kFaultKeys)};
+    }
+    return {};
+}
+
+bool HasKey(const Record& record, const char* key)
+{
+    return std::any_of(record.values.begin(), record.values.end(), [&](const auto& kv) { return kv.first == key; });
+}
+
+// A record of the previous version with the keys it left out, empty, so it
+// is written again with every key.
+void AddLeftOutKeys(RecordKind kind, Record& record)
+{
+    for (const char* key : KeysOf(kind)) {
+        if (!HasKey(record, key))
+            record.values.emplace_back(key, std::string());
+    }
+}
+
+const char* MissingKey(RecordKind kind, const Record& record, bool everyKeyWritten)
+{
+    for (const char* key : KeysOf(kind)) {
+        if (!HasKey(record, key) && (everyKeyWritten || AlwaysWritten(key)))
+            return key;
     }
     return nullptr;
 }
@@ -186,6 +208,7 @@ std::optional<std::vector<Record>> ParseRecords(const QByteArray& bytes, RecordK
         return std::nullopt;
     }
     const QList<QByteArray> lines = bytes.split('\n');
+    const bool everyKeyWritten = lines.size() > 1 && lines[0] == kStoreFormatLine;
     qsizetype recordLine = 0; // where the last record started
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QByteArray line = lines[i];
@@ -202,9 +225,10 @@ std::optional<std::vector<Record>> ParseRecords(const QByteArray& bytes, RecordK
             return damaged("cut short inside the line");
         const bool recordEnds = last || (line.startsWith('[') && line.endsWith(']') && line.size() > 2);
         if (recordEnds && !records.empty()) {
-            if (const char* key = MissingKey(kind, records.back()))
+            if (const char* key = MissingKey(kind, records.back(), everyKeyWritten))
                 return damagedAt(recordLine,
                                  QStringLiteral("a record without its key \"%1\"").arg(QLatin1StringView(key)));
+            AddLeftOutKeys(kind, records.back());
         }
         if (line.isEmpty() || line.startsWith('#'))
             continue;
@@ -238,14 +262,20 @@ std::optional<std::vector<Record>> ParseRecords(const QByteArray& bytes, RecordK
             return damaged("a key given twice");
         record.values.emplace_back(key, value);
     }
+    // This version removes a file that has no records left.
+    if (everyKeyWritten && records.empty()) {
+        if (error)
+            *error = QStringLiteral("line 2: a file without records");
+        return std::nullopt;
+    }
     return records;
 }
 
 QByteArray FormatRecords(const std::vector<Record>& records)
 {
-    QByteArray bytes;
+    QByteArray bytes = QByteArray(kStoreFormatLine) + '\n';
     for (const Record& record : records) {
-        if (!bytes.isEmpty())
+        if (&record != &records.front())
             bytes += '\n';
         bytes += '[' + QByteArray::fromStdString(record.name) + "]\n";
         for (const auto& [key, value] : record.values)

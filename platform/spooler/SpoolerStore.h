@@ -61,6 +61,13 @@ struct Record
     bool operator==(const Record&) const = default;
 };
 
+// The first line of every file this version writes, which writes every key
+// of a record. A file without it comes from the previous version, which left
+// a key with an empty value out: its records are read with those keys empty
+// (the version of a driver and the code of a fault it always wrote). In a
+// file with it, a record missing a key was cut.
+inline constexpr char kStoreFormatLine[] = "# kwvd spooler store, every key written";
+
 // The records of a file's bytes; empty when the bytes are damaged, with
 // *error saying where.
 std::optional<std::vector<Record>> ParseRecords(const QByteArray& bytes, RecordKind kind, QString* error);

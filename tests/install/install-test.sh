@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# install-test.sh BUILD FAKE_FAX_HOST CALLER_SOURCE
+# install-test.sh BUILD FAKE_FAX_HOST SOURCE_FOLDER
 #
 # Installs the build into a scratch prefix and uses it as a user would: no
-# KWVD_LIBRARY_PATH, no LD_LIBRARY_PATH, a fresh home. Each step says what
-# failed.
+# KWVD_LIBRARY_PATH, a fresh home, and for the dynamic linker only the
+# prefix's lib/<arch>, which is on its path on an installed system. Each
+# step says what failed.
 set -uo pipefail
 
 build=$1
 fakehost=$2
-caller=$3
+sources=$3
 
 scratch=$(mktemp -d)
 client_pid=
@@ -21,6 +22,8 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
+# shellcheck source=readme-examples.sh
+. "$sources/readme-examples.sh"
 
 prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 \
@@ -35,11 +38,26 @@ done
 for file in share/applications/kwvd-designer.desktop share/applications/kwvd-client.desktop \
             share/mime/packages/kwvd-wvd.xml share/icons/hicolor/scalable/apps/kwvd-designer.svg \
             share/kwvd/help/designer/index.html share/kwvd/help/client/index.html \
+            share/icons/hicolor/48x48/apps/kwvd-designer.png share/icons/hicolor/256x256/apps/kwvd-client.png \
+            share/kwvd/help/darvel/Darvel_Send.html \
+            share/man/man1/KWVDDesigner.1.gz share/man/man1/kwvd-fax-client.1.gz \
+            share/man/man1/kwvd-emuhost.1.gz share/man/man1/kwvd-settings.1.gz \
             share/kwvd/samples/sample.wvd share/kwvd/samples/acmelogo.png share/kwvd/CSDEF.FNT; do
   [ -f "$prefix/$file" ] || fail "$file was not installed"
 done
 
-unset KWVD_LIBRARY_PATH LD_LIBRARY_PATH KWVD_DATA_DIR
+# The three public libraries where the dynamic linker looks, by soname.
+public=$(dirname "$(find "$prefix" -name 'libKelpin.so.1' | head -1)")
+[ -n "$public" ] && [ "$public" != . ] || fail "libKelpin.so.1 was not installed"
+for library in Darvel_Send Kelpin Merrow2; do
+  [ -e "$public/lib$library.so.1" ] || fail "lib$library.so.1 is not beside libKelpin.so.1"
+  soname=$(readelf -d "$public/lib$library.so.1" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+  [ "$soname" = "lib$library.so.1" ] || fail "lib$library.so.1 has the soname '$soname'"
+done
+[ ! -e "$prefix/lib/kwvd/libKelpin.so" ] || fail "Kelpin is still in the private folder"
+
+unset KWVD_LIBRARY_PATH KWVD_DATA_DIR
+export LD_LIBRARY_PATH="$public"
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
 export XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/runtime"
 export KWVD_REGISTRY_DIR="$scratch/registry" KWVD_EMUHOST="$scratch/host" KWVD_SPOOLER="$scratch/spooler"
@@ -62,8 +80,8 @@ fi
 
 # The client on the emulated host, with the fake fax program answering from
 # the sample queue: it loads the queue when it starts.
-"$bin/emuhost" init >/dev/null || fail "emuhost init failed"
-system=$("$bin/emuhost" system list | awk '$NF == "default" { print $1; exit }')
+"$bin/kwvd-emuhost" init >/dev/null || fail "emuhost init failed"
+system=$("$bin/kwvd-emuhost" system list | awk '$NF == "default" { print $1; exit }')
 [ -n "$system" ] || fail "the emulated host has no default system"
 profile='Software\Qorvane\Darvel Client'
 settings() { "$bin/kwvd-settings" set user "$profile\\$1" "$2" "$3" "$4" || fail "kwvd-settings $*"; }
@@ -72,16 +90,16 @@ settings ClientAccess RemoteProgram --text FAXPGM
 settings ClientAccess Folder --text DARVEL
 settings ClientAccess ImageFolder --text IMAGES
 settings Options AutoLoadQueue --number 1
-shared=$("$bin/emuhost" path "\\\\$system\\QDLS\\DARVEL\\")
+shared=$("$bin/kwvd-emuhost" path "\\\\$system\\QDLS\\DARVEL\\")
 shared=${shared%/}
 mkdir -p "$shared/IMAGES"
 cp "$prefix/share/kwvd/samples/fax-queue.json" "$shared/fax-queue.json"
-"$bin/emuhost" library add "$system" KWVD >/dev/null 2>&1 || true
-"$bin/emuhost" program add "$system" KWVD/FAXPGM "$fakehost" \
+"$bin/kwvd-emuhost" library add "$system" KWVD >/dev/null 2>&1 || true
+"$bin/kwvd-emuhost" program add "$system" KWVD/FAXPGM "$fakehost" \
   --library KWVD --fixture "$shared/fax-queue.json" --log "$shared/fake-fax-host.log" >/dev/null \
   || fail "the fake fax program could not be registered"
 
-"$bin/client" -platform offscreen >"$scratch/client.out" 2>&1 &
+"$bin/kwvd-fax-client" -platform offscreen >"$scratch/client.out" 2>&1 &
 client_pid=$!
 # The queue is loaded once the host answered a queue request (codes 11-23)
 # and ended it; bounded.
@@ -104,6 +122,17 @@ kill "$client_pid" 2>/dev/null
 wait "$client_pid" 2>/dev/null
 client_pid=
 
+# Each program answers --help and --version, and has its man page.
+for program in KWVDDesigner kwvd-fax-client kwvd-emuhost kwvd-settings; do
+  env -u DISPLAY "$bin/$program" --help >"$scratch/help.out" 2>&1 || fail "$program --help ended with status $?"
+  grep -q "^usage: $program" "$scratch/help.out" || { cat "$scratch/help.out" >&2; fail "$program --help gave no usage"; }
+  env -u DISPLAY "$bin/$program" --version >"$scratch/version.out" 2>&1 || fail "$program --version ended with status $?"
+  grep -Eq "^$program \(KWVD\) [0-9]+\.[0-9]+" "$scratch/version.out" \
+    || { cat "$scratch/version.out" >&2; fail "$program --version gave no version"; }
+  man -l "$prefix/share/man/man1/$program.1.gz" >/dev/null 2>&1 || fail "the man page of $program does not format"
+done
+[ ! -e "$bin/client" ] && [ ! -e "$bin/emuhost" ] || fail "a program is installed under its build-tree name"
+
 # A C program against the installed header and pkg-config file.
 pcfile=$(find "$prefix" -name Darvel_Send.pc | head -1)
 [ -n "$pcfile" ] || fail "no pkg-config file for Darvel_Send"
@@ -116,7 +145,7 @@ done
 [ -f "$(pkg-config --variable=includedir Merrow2)/hostaccess/api/EntryPoints.h" ] || fail "Merrow2's headers are not installed"
 [ -f "$(pkg-config --variable=includedir Darvel_Send)/Darvel_Send.h" ] || fail "Darvel_Send.h is not installed"
 # shellcheck disable=SC2086 # KWVD_CALLER_CFLAGS holds several flags
-cc -std=c11 -Wall -Wextra -Werror ${KWVD_CALLER_CFLAGS:-} -o "$scratch/darvel-caller" "$caller" \
+cc -std=c11 -Wall -Wextra -Werror ${KWVD_CALLER_CFLAGS:-} -o "$scratch/darvel-caller" "$sources/darvel-caller.c" \
   $(pkg-config --cflags --libs Darvel_Send) \
   || fail "the C caller did not build against the installed header"
 # In automation mode, with no display at all: the request confirms itself
@@ -134,4 +163,10 @@ if [ "$status" -ne 0 ] || ! grep -q '^result=1$' "$scratch/caller.out" || [ ! -s
   cat "$scratch/caller.out" >&2
   fail "the C caller did not get a fax request (status $status)"
 fi
+
+# The three READMEs' examples against the installed headers and pkg-config
+# files, the Kelpin and Merrow2 ones run.
+mkdir -p "$scratch/examples"
+build_readme_examples "$scratch/examples" "$sources/../.."
+run_readme_examples "$scratch/examples"
 echo "install test: passed"

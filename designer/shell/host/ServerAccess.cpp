@@ -28,6 +28,7 @@ QString OwnLibraryFolder()
 } // namespace
 
 const char* const ServerAccess::kLibraryFileName = "libMerrow2.so";
+const char* const ServerAccess::kLibrarySoname = "libMerrow2.so.1";
 
 ServerAccess::~ServerAccess()
 {
@@ -79,6 +80,18 @@ BOOL ServerAccess::Load(const QStringList& folders)
         return FALSE;
     }
     m_path = found;
+    return TRUE;
+}
+
+BOOL ServerAccess::LoadBySoname()
+{
+    Free();
+    m_loadError.clear();
+    // Installed, the library lies where the dynamic linker finds it.
+    m_module = kwvd::LibraryHandle::Open(kLibrarySoname);
+    if (!m_module.IsOpen())
+        return FALSE;
+    m_path = QString::fromLatin1(kLibrarySoname);
     return TRUE;
 }
 

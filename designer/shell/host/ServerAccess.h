@@ -21,6 +21,7 @@ class ServerAccess : public IHostLibrary
 {
 public:
     static const char* const kLibraryFileName; // "libMerrow2.so"
+    static const char* const kLibrarySoname;   // "libMerrow2.so.1"
 
     ServerAccess() = default;
     ~ServerAccess() override;
@@ -40,6 +41,9 @@ public:
     // nothing or the file found could not be loaded; LoadError() then holds
     // the loader's reason (empty when nothing was found).
     BOOL Load(const QStringList& folders);
+    // Installed, the library lies where the dynamic linker finds it by its
+    // soname; FALSE when it does not.
+    BOOL LoadBySoname();
     const QString& LoadError() const { return m_loadError; }
     void Free();
 

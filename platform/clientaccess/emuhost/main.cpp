@@ -11,12 +11,14 @@
 #include "platform/clientaccess/hostfolders/HostFolders.h"
 
 #include "SpooledFileCommands.h"
+#include "platform/framework/ProgramOptions.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 
 #include <cstdio>
+#include <string>
 
 using namespace kwvd::clientaccess;
 
@@ -26,7 +28,7 @@ using emuhost::Print;
 namespace {
 
 const char kUsage[] =
-    "usage: emuhost COMMAND ...\n"
+    "usage: %s COMMAND ...\n"
     "  init [SYSTEM]                      a first system (default KWVDSYS), CCSID 285, library KWVD,\n"
     "                                     the output queue KWVD/QPRINT with a sample spooled file\n"
     "  system add NAME [--ccsid N] [--user USER] [--file-server NAME]... [--library LIB]...\n"
@@ -52,10 +54,12 @@ const char kUsage[] =
     "  splf remove SYSTEM LIB/QUEUE NUMBER\n"
     "The store is $KWVD_EMUHOST, else $XDG_DATA_HOME/kwvd-emuhost.\n";
 
+// The usage with the name the program was started by.
+std::string g_usage;
+
 int Usage()
 {
-    std::fputs(kUsage, stderr);
-    std::fputs(kDataQueueUsage, stderr);
+    std::fputs(g_usage.c_str(), stderr);
     return 2;
 }
 
@@ -254,6 +258,10 @@ int Dispatch(const QStringList& args)
 
 int main(int argc, char** argv)
 {
+    const std::string usage = std::string(kUsage) + kDataQueueUsage;
+    if (const auto status = kwvd::AnswerStandardOption(argc, argv, "emuhost", usage.c_str()))
+        return *status;
+    g_usage = kwvd::WithProgramName(usage, kwvd::ProgramName(argc, argv, "emuhost"));
     QCoreApplication application(argc, argv);
     return Dispatch(application.arguments().mid(1));
 }

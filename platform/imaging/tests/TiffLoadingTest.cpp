@@ -2,7 +2,8 @@
 // process of its own that has not used TIFF yet, with KWVD_TIFF_LIBRARY
 // naming the library to load: without a usable one every TIFF open and save
 // fails the way an unreadable or unwritable file does, said once in a
-// warning that names the library, and the other formats go on working.
+// warning that names the library and to a program that asks why (for the
+// user's box), and the other formats go on working.
 
 #include "platform/imaging/Pictra.h"
 #include "tests/support/FaxStreams.h"
@@ -113,6 +114,10 @@ bool Save(PtImage image, const fs::path& path, const char* extension)
         check(again != nullptr, "the saved TIFF file does not open");
         PtFreeImage(again);
     }
+
+    // What a program shows the user where it would say the file is missing.
+    const std::string reason = PtTiffUnavailable();
+    check(available ? reason.empty() : reason.find(row.warning) != std::string::npos, "the reason for the user");
 
     check(Warnings().size() == (available ? 0u : 1u), "the number of warnings");
     for (const std::string& warning : Warnings()) {

@@ -10,6 +10,15 @@ constexpr char kUsage[] = "usage: kwvd-settings set [--if-unset] ROOT KEY NAME (
                           "       kwvd-settings get ROOT KEY NAME\n"
                           "ROOT: user, machine or classes; KEY: a \\-separated path below it\n";
 
+} // namespace
+
+const char* SettingsUsage()
+{
+    return kUsage;
+}
+
+namespace {
+
 SettingsCommandResult Usage()
 {
     return {2, {}, kUsage};

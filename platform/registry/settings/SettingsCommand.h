@@ -23,3 +23,6 @@ struct SettingsCommandResult
 };
 
 SettingsCommandResult RunSettingsCommand(const QStringList& arguments);
+
+// The command's usage, as --help prints it.
+const char* SettingsUsage();

@@ -241,8 +241,9 @@ TEST_F(SpoolerStore, KeepsWhatWasAddedInReadableFiles)
     EXPECT_EQ(InstalledPrinters(), std::vector<PrinterInfo>{Printer("KWVD Printer", "KWVD Printer")});
     QFile file(StorePath("printers.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "[KWVD Printer]\nport=IBM_AS400:\ndriver=KWVD Printer\nprocessor=WinPrint\n"
-                              "datatype=RAW\n");
+    EXPECT_EQ(file.readAll(), QByteArray(kStoreFormatLine)
+                                  + "\n[KWVD Printer]\nport=IBM_AS400:\ndriver=KWVD Printer\nprocessor=WinPrint\n"
+                                    "datatype=RAW\n");
 }
 
 TEST_F(SpoolerStore, Level2DriverKeepsNoLevel3Fields)
@@ -303,7 +304,10 @@ TEST_F(SpoolerStore, EveryCutOfThePrintersFileIsRefusedAndLeftAsItIs)
             file.write(cut);
         }
         const QByteArray rest = bytes.mid(length);
-        const bool recordBoundary = cut.endsWith('\n') && (rest.startsWith('[') || rest.startsWith("\n["));
+        // The writer leaves no file without a record: one cut after the
+        // format line is damaged too.
+        const bool recordBoundary =
+            cut.contains('[') && cut.endsWith('\n') && (rest.startsWith('[') || rest.startsWith("\n["));
         const PrinterHandle printer = AddPrinter(2, Printer("P3", "KWVD"));
         if (recordBoundary) {
             ++accepted;

@@ -12,6 +12,9 @@ struct DamagedCase
     const char* name;
     RecordKind kind;
     const char* bytes;
+    // Written by the previous version: no format line, keys with empty
+    // values left out.
+    bool previousVersion = false;
 };
 
 const DamagedCase kDamaged[] = {
@@ -25,7 +28,7 @@ const DamagedCase kDamaged[] = {
     {"EmptyRecordName", RecordKind::Printer, "[]\n"},
     {"LineOfNothing", RecordKind::Printer, "[P1]\njust words\n"},
     {"ControlCharacterInValue", RecordKind::Printer, "[P1]\nport=LP\tT1:\n"},
-    {"EmptyFile", RecordKind::Printer, ""},
+    {"NoRecordAfterTheFormatLine", RecordKind::Printer, ""},
     {"CutAfterTheFirstName", RecordKind::Printer, "[P1]\n"},
     {"CutInsideTheName", RecordKind::Printer, "[P1]\nport=a\ndriver=b\nprocessor=c\ndatatype=d\n\n[P"},
     {"CutInsideAValue", RecordKind::Printer, "[P1]\nport=a\ndriver=b\nprocessor=c\ndatatype=RA"},
@@ -36,6 +39,13 @@ const DamagedCase kDamaged[] = {
      "[KWVD]\nenvironment=Windows 4.0\ndriver=a\ndata=a\nconfig=a\nhelp=\ndependent=\nmonitor=\ndatatype=\n"},
     {"MonitorWithoutItsLibrary", RecordKind::Monitor, "[M1]\nenvironment=Windows 4.0\n"},
     {"FaultWithoutItsCode", RecordKind::Fault, "[AddPrinter]\n"},
+    // What the previous writer never left out is still required of its
+    // files, and its files are still checked for everything else.
+    {"PreviousDriverWithoutItsVersion", RecordKind::Driver, "[KWVD]\nenvironment=Windows 4.0\ndriver=a\n", true},
+    {"PreviousFaultWithoutItsCode", RecordKind::Fault, "[AddPrinter]\n", true},
+    {"PreviousCutInsideAValue", RecordKind::Printer, "[P1]\nport=a\ndatatype=RA", true},
+    {"PreviousEmptyFile", RecordKind::Printer, "", true},
+    {"PreviousUnknownKey", RecordKind::Printer, "[P1]\ncolour=blue\n", true},
 };
 
 void PrintTo(const DamagedCase& c, std::ostream* os)
@@ -46,13 +56,44 @@ void PrintTo(const DamagedCase& c, std::ostream* os)
 class DamagedStoreFile : public ::testing::TestWithParam<DamagedCase>
 {};
 
+// As this version writes them, with the format's first line.
+QByteArray Written(const char* bytes)
+{
+    return QByteArray(kStoreFormatLine) + '\n' + bytes;
+}
+
 } // namespace
 
 TEST_P(DamagedStoreFile, IsRefusedWithItsLine)
 {
     QString error;
-    EXPECT_FALSE(ParseRecords(GetParam().bytes, GetParam().kind, &error).has_value());
+    const DamagedCase& c = GetParam();
+    const QByteArray bytes = c.previousVersion ? QByteArray(c.bytes) : Written(c.bytes);
+    EXPECT_FALSE(ParseRecords(bytes, c.kind, &error).has_value());
     EXPECT_TRUE(error.startsWith(QStringLiteral("line "))) << error.toStdString();
+}
+
+// The previous version's writer left a key with an empty value out, and
+// wrote no format line: such a record is read with the key empty.
+TEST(StoreFormat, PreviousVersionsRecordsAreReadWithTheirEmptyKeys)
+{
+    const auto drivers = ParseRecords("[KWVD]\nenvironment=Windows 4.0\nversion=3\ndriver=RASDD.DLL\n\n"
+                                      "[Other]\nversion=2\ndatatype=RAW\n",
+                                      RecordKind::Driver, nullptr);
+    ASSERT_TRUE(drivers.has_value());
+    ASSERT_EQ(drivers->size(), 2u);
+    const DriverInfo first = DriverOfRecord(drivers->front());
+    EXPECT_EQ(first.driverPath, "RASDD.DLL");
+    EXPECT_EQ(first.helpFile, "");
+    EXPECT_EQ(first.defaultDataType, "");
+    EXPECT_EQ(DriverOfRecord(drivers->back()).defaultDataType, "RAW");
+    const auto monitors = ParseRecords("[M1]\nlibrary=KWVDMON.DLL\n", RecordKind::Monitor, nullptr);
+    ASSERT_TRUE(monitors.has_value());
+    EXPECT_EQ(monitors->front().Value("environment"), "");
+    // Written again, the file has every key and the format line.
+    const QByteArray written = FormatRecords(*drivers);
+    EXPECT_TRUE(written.startsWith(QByteArray(kStoreFormatLine) + "\n[KWVD]\n"));
+    EXPECT_TRUE(ParseRecords(written, RecordKind::Driver, nullptr).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DamagedStoreFile, ::testing::ValuesIn(kDamaged), NamedByRow);
@@ -66,8 +107,8 @@ TEST(StoreFormat, ReadsRecordsWithCommentsBlankLinesAndCarriageReturns)
     const std::vector<Record> expected{{"P=1", {{"port", "a=b"}, {"driver", ""}, {"processor", ""}, {"datatype", ""}}},
                                        {"P2", {{"datatype", "RAW"}, {"processor", ""}, {"driver", ""}, {"port", ""}}}};
     EXPECT_EQ(*records, expected);
-    EXPECT_EQ(FormatRecords(expected), "[P=1]\nport=a=b\ndriver=\nprocessor=\ndatatype=\n\n"
-                                       "[P2]\ndatatype=RAW\nprocessor=\ndriver=\nport=\n");
+    EXPECT_EQ(FormatRecords(expected), Written("[P=1]\nport=a=b\ndriver=\nprocessor=\ndatatype=\n\n"
+                                               "[P2]\ndatatype=RAW\nprocessor=\ndriver=\nport=\n"));
 }
 
 TEST(StoreFormat, DriverFieldsSurviveTheirRecord)
