@@ -468,6 +468,11 @@ void CAdvancedDirDlg::CopySelected(bool move)
             Directory(side).DeleteEntry(code);
         }
     }
+    // The receiving file first: a crash between the two writes leaves an
+    // entry in both files, never in neither.
+    Directory(other).Save();
+    if (move)
+        Directory(side).Save();
     FillControls();
 }
 
@@ -498,6 +503,7 @@ void CAdvancedDirDlg::OnDelete()
         }
         Directory(side).DeleteEntry(code);
     }
+    Directory(side).Save();
     ShowDetails(side);
     if (SidesShareDirectory())
         RefillOther(side);
@@ -517,6 +523,7 @@ void CAdvancedDirDlg::OnAdd()
         CDirControlDlg dialog(DirVariant::Client, Directory(side), this);
         dialog.exec();
     }
+    Directory(side).Save();
     bool otherChanged = SidesShareDirectory();
     if (SidesShareDirectory()) {
         // One directory on both sides: both show where it is now.
@@ -561,6 +568,9 @@ void CAdvancedDirDlg::OnHelp()
 
 void CAdvancedDirDlg::done(int result)
 {
+    // What the user typed into the detail boxes reaches the application's
+    // file now, not only when the client ends.
+    m_left.Save();
     CloseRight();
     QDialog::done(result);
 }

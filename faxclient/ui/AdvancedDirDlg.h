@@ -8,9 +8,10 @@
 // copy of it (the client's copy: settings and recent files, no entries)
 // while it shows another file; while both sides show one file the right
 // side works on the left's directory, so neither side's save can overwrite
-// what the other changed, and Move and Copy are off. The right directory is
-// saved when the dialog ends, the left one when the client saves its
-// directory and whenever either side switches to another file.
+// what the other changed, and Move and Copy are off. Add, Delete, Move and
+// Copy write the directories they change at once (the receiving one first),
+// and both are written when the dialog ends, so a crash after any of them
+// loses nothing; a switch to another file saves the other side first.
 //
 // Each entry list item carries its CDirEntry; a side whose directory loses
 // entries is filled again before its items are read.
@@ -75,7 +76,7 @@ public:
     explicit CAdvancedDirDlg(CQorDir& directory, QWidget* parent = nullptr);
     ~CAdvancedDirDlg() override;
 
-    // OK and Cancel close the right directory first.
+    // OK and Cancel write the left directory and close the right one.
     void done(int result) override;
 
     int ActiveSide() const { return m_active; }
