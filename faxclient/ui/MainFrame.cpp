@@ -833,8 +833,11 @@ void CMainFrame::OnOptions()
     CClientOptionsSheet sheet(this);
     ClientSettings& s = m_settings;
     CQueueOptionsPage& queue = sheet.QueuePage();
-    queue.Filter = s.Filter;
-    queue.Type = s.Type;
+    // The open queue's user and type, as its bar last set them: the settings
+    // hold them only from its opening, and OK must not undo the bar.
+    auto* openQueue = m_app != nullptr ? dynamic_cast<CQueueDoc*>(m_app->QueueDocument()) : nullptr;
+    queue.Filter = openQueue != nullptr ? kwvd::FromCp1252(openQueue->Filter()) : s.Filter;
+    queue.Type = openQueue != nullptr ? openQueue->QueueType() : s.Type;
     queue.MaxQRecords = s.MaxQRecords;
     queue.DQWaitTime = s.DQWaitTime;
     queue.AutoLoadQueue = s.AutoLoadQueue;
@@ -880,6 +883,7 @@ void CMainFrame::OnOptions()
     SaveSettings();
     // The open queue works with these values from now on; its close then
     // writes back what the user set here.
+    // Asked again: the queue may have closed while the sheet was up.
     if (auto* queue = m_app != nullptr ? dynamic_cast<CQueueDoc*>(m_app->QueueDocument()) : nullptr)
         queue->TakeOptions();
 }
