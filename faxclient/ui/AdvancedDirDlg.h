@@ -24,6 +24,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class CDirEntry;
 class QComboBox;
@@ -76,7 +77,9 @@ public:
     explicit CAdvancedDirDlg(CQorDir& directory, QWidget* parent = nullptr);
     ~CAdvancedDirDlg() override;
 
-    // OK and Cancel write the left directory and close the right one.
+    // OK and Cancel write the left directory and close the right one; Cancel
+    // puts the left back on the file it started on. A file Browse named
+    // anew that holds nothing at the end is removed.
     void done(int result) override;
 
     int ActiveSide() const { return m_active; }
@@ -145,6 +148,10 @@ private:
     // when the right directory went.
     bool ShareWhenSameFile();
     void CloseRight();
+    // Where Browse starts: the folder of the active side's file, else the
+    // client's data folder.
+    QString BrowseFolder() const;
+    void DropUnusedNewFiles();
 
     CQorDir& m_left;
     std::unique_ptr<CQorDir> m_right; // null while the sides share the left's
@@ -152,6 +159,8 @@ private:
     std::array<SideValues, 2> m_values;
     std::array<SideControls, 2> m_controls;
     int m_active = Left;
+    QString m_startPath;             // the application's file when the dialog opened
+    std::vector<QString> m_newFiles; // names Browse gave that were not there
     CDialogModel m_model;
     QPushButton* m_move = nullptr;
     QPushButton* m_copy = nullptr;

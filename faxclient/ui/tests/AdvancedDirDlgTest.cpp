@@ -445,6 +445,57 @@ TEST_F(AdvancedDirDlgTest, BrowseOpensTheFileChosenWithItsCaseKept)
     EXPECT_EQ(m_left.CurrentPath(), Path("a.dir")) << "the other side stays";
 }
 
+// Browse starts where the active side's file is; the host's directory has
+// no folder, so the client's data folder then.
+TEST_F(AdvancedDirDlgTest, BrowseStartsInTheFolderOfTheSidesFile)
+{
+    ASSERT_TRUE(QDir(m_base).mkpath(QStringLiteral("work")));
+    WriteDirectory(QStringLiteral("work/a.dir"), {kAcme});
+    WriteDirectory(QStringLiteral("b.dir"), {kGamma});
+    Open(Path("work/a.dir"));
+
+    Browse(Dlg::Right, Path("b.dir"));
+    Browse(Dlg::Right, Path("b.dir"));
+
+    ASSERT_EQ(m_dialogs.Count(), 2);
+    EXPECT_EQ(QDir::cleanPath(m_dialogs.Shown()[0].folder).toStdString(), Path("work").toStdString())
+        << "the right side on the left's file";
+    EXPECT_EQ(QDir::cleanPath(m_dialogs.Shown()[1].folder).toStdString(), m_base.toStdString())
+        << "the right side on b.dir";
+}
+
+TEST_F(AdvancedDirDlgTest, BrowseFromTheHostsDirectoryStartsInTheDataFolder)
+{
+    WriteHostDirectory({kDelta});
+    WriteDirectory(QStringLiteral("b.dir"), {kGamma});
+    Open(QString::fromLatin1(kHostDirectory));
+
+    Browse(Dlg::Left, Path("b.dir"));
+
+    ASSERT_EQ(m_dialogs.Count(), 1);
+    EXPECT_EQ(QDir::cleanPath(m_dialogs.Shown()[0].folder).toStdString(), m_base.toStdString());
+}
+
+// Browse to new names on both sides, then Cancel: no file is left of them
+// and the application's directory is the file it was.
+TEST_F(AdvancedDirDlgTest, CancelLeavesNoNewFileAndTheApplicationsDirectoryWhereItWas)
+{
+    WriteDirectory(QStringLiteral("a.dir"), {kAcme, kBeta});
+    Open(Path("a.dir"));
+    Browse(Dlg::Right, Path("other.dir"));
+    Browse(Dlg::Left, Path("new.dir"));
+    ASSERT_EQ(m_left.CurrentPath(), Path("new.dir"));
+
+    Control<QPushButton>(IDCANCEL)->click();
+
+    EXPECT_EQ(m_left.CurrentPath().toStdString(), Path("a.dir").toStdString());
+    EXPECT_EQ(EntriesOf(m_left), (std::vector<Entry>{kAcme, kBeta}));
+    EXPECT_FALSE(QFile::exists(Path("new.dir")));
+    EXPECT_FALSE(QFile::exists(Path("other.dir")));
+    EXPECT_EQ(FileEntries(Path("a.dir")), (std::vector<Entry>{kAcme, kBeta}));
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
+}
+
 TEST_F(AdvancedDirDlgTest, ABrokenFileLeavesTheSideOnItsDirectory)
 {
     WriteDirectory(QStringLiteral("a.dir"), {kAcme});
