@@ -1,5 +1,6 @@
 #include "platform/app/TerminationRequests.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -13,9 +14,17 @@
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+volatile sig_atomic_t g_signals = 0;
+bool g_requested = false;
 
-void OnTerminationSignal(int)
+void OnTerminationSignal(int signal)
 {
+    // The second request ends the process whatever the first is doing.
+    if (++g_signals > 1) {
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
     const int saved = errno;
     const char byte = 1;
     // Only async-signal-safe calls here; a full pipe already holds a request.
@@ -35,6 +44,7 @@ void RouteTerminationRequests(std::function<void()> handler)
         if (*handled)
             return;
         *handled = true;
+        g_requested = true;
         handler();
     };
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [once] {
@@ -54,4 +64,18 @@ void RouteTerminationRequests(std::function<void()> handler)
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGHUP, &action, nullptr);
+}
+
+bool TerminationRequested()
+{
+    return g_requested;
+}
+
+void CloseModalWindows()
+{
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break;
+    }
 }
