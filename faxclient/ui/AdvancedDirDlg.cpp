@@ -505,8 +505,11 @@ void CAdvancedDirDlg::CopySelected(bool move)
     // The receiving file first: a crash between the two writes leaves an
     // entry in both files, never in neither.
     Directory(other).Save();
-    if (move)
+    if (move) {
         Directory(side).Save();
+        // The boxes showed an entry that is no longer on this side.
+        ShowDetails(side);
+    }
     FillControls();
 }
 

@@ -372,6 +372,21 @@ TEST_F(AdvancedDirDlgTest, CopyingAnExistingCodeReplacesItsTextsWithoutASecondIt
     EXPECT_EQ(EntriesOf(m_left), (std::vector<Entry>{kAcme, kBeta})) << "a copy leaves the source";
 }
 
+TEST_F(AdvancedDirDlgTest, MovingOneEntryEmptiesTheBoxesThatShowedIt)
+{
+    WriteDirectory(QStringLiteral("a.dir"), {kAcme, kBeta});
+    WriteDirectory(QStringLiteral("b.dir"), {});
+    Open(Path("a.dir"));
+    Browse(Dlg::Right, Path("b.dir"));
+    Select(Dlg::Left, {"ACME"});
+    ASSERT_EQ(Control<QLineEdit>(Dlg::IDC_LEFT_COMPANY)->text().toStdString(), "Acme Ltd");
+
+    Click(Dlg::IDC_MOVE);
+
+    for (const int id : {int(Dlg::IDC_LEFT_COMPANY), int(Dlg::IDC_LEFT_FAX_NUMBER), int(Dlg::IDC_LEFT_ATTENTION)})
+        EXPECT_EQ(Control<QLineEdit>(id)->text().toStdString(), "") << id;
+}
+
 TEST_F(AdvancedDirDlgTest, MovingThreeEntriesTakesThemFromTheLeftToTheRight)
 {
     WriteDirectory(QStringLiteral("a.dir"), {kAcme, kBeta, kGamma, kDelta});
@@ -382,6 +397,7 @@ TEST_F(AdvancedDirDlgTest, MovingThreeEntriesTakesThemFromTheLeftToTheRight)
     Select(Dlg::Left, {"ACME", "DELTA", "GAMMA"});
     EXPECT_EQ(Caption(Dlg::IDC_MOVE), ">> &Move >>");
     Click(Dlg::IDC_MOVE);
+    EXPECT_EQ(Control<QLineEdit>(Dlg::IDC_LEFT_COMPANY)->text().toStdString(), "");
 
     EXPECT_EQ(ListCodes(Dlg::Left), QStringList{"BETA"});
     EXPECT_EQ(EntriesOf(m_left), std::vector<Entry>{kBeta});
