@@ -44,11 +44,7 @@ int main(int argc, char* argv[])
     // open dialogs go, the queue writes its cache, the frame its settings.
     // A request during the start waits in its pipe for the event loop.
     RouteTerminationRequests([&client] {
-        while (QWidget* modal = QApplication::activeModalWidget()) {
-            modal->close();
-            if (QApplication::activeModalWidget() == modal)
-                break;
-        }
+        CloseModalWindows();
         if (CMainFrame* frame = client.MainFrame())
             frame->close();
         QApplication::quit();
@@ -57,6 +53,13 @@ int main(int argc, char* argv[])
         client.ExitInstance();
         // A start that brought the running client forward has done its job.
         return client.RaisedOtherInstance() ? 0 : 1;
+    }
+    // A request taken while a start-up box was up closed the box; the start
+    // ends now, with the exit steps, instead of showing the window.
+    if (TerminationRequested()) {
+        if (CMainFrame* frame = client.MainFrame())
+            frame->close();
+        return client.ExitInstance();
     }
     const int code = QApplication::exec();
     const int exitCode = client.ExitInstance();

@@ -3,6 +3,7 @@
 #include "designer/shell/WVDDesignerApp.h"
 #include "platform/app/FirstPaintMark.h"
 #include "platform/app/StartupTuning.h"
+#include "platform/app/TerminationRequests.h"
 #include "platform/framework/ProgramOptions.h"
 #include "platform/ui/ConsolePromptService.h"
 #include "platform/ui/qt/QtPromptService.h"
@@ -51,8 +52,15 @@ int main(int argc, char* argv[])
         InstallQtPrompts();
 
     CWVDDesignerApp designer;
+    // A kill or a lost terminal asks nothing (no box could be answered),
+    // but the exit steps still write the recent files and the preferences,
+    // as a logout does.
+    RouteTerminationRequests([] {
+        CloseModalWindows();
+        QApplication::quit();
+    });
     const QStringList arguments = QApplication::arguments().mid(1);
-    if (!designer.InitInstance(arguments) || !designer.ShouldRun())
+    if (!designer.InitInstance(arguments) || !designer.ShouldRun() || TerminationRequested())
         return designer.ExitInstance();
     const int code = QApplication::exec();
     designer.ExitInstance();

@@ -15,7 +15,10 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -177,6 +180,7 @@ CAdvancedDirDlg::CAdvancedDirDlg(CQorDir& directory, QWidget* parent) : QDialog(
 
     // Both sides open on the application's file, so they share its
     // directory until one of them switches.
+    m_startPath = m_left.CurrentPath();
     m_dirText[Index(Right)] = m_left.CurrentPath();
     FillSide(Right);
     m_active = Left;
@@ -429,12 +433,42 @@ void CAdvancedDirDlg::OnBrowse()
     request.defaultExtension = QStringLiteral("dir");
     // A name that is not there yet is a new, empty directory.
     request.fileMustExist = false;
+    request.initialFolder = BrowseFolder();
     // Names on this system keep their case: the file chosen is the file
     // opened.
     const QString path = Prompts().GetOpenFileName(request);
     if (path.isEmpty())
         return;
+    if (!QFileInfo::exists(path))
+        m_newFiles.push_back(path);
     SwitchSide(m_active, path);
+}
+
+QString CAdvancedDirDlg::BrowseFolder() const
+{
+    // The host's directory is a name, not a file: it has no folder.
+    const CQorDir& directory = Directory(m_active);
+    const QFileInfo current(directory.CurrentPath());
+    if (current.isAbsolute() && current.dir().exists())
+        return current.absolutePath();
+    return directory.DataFolder();
+}
+
+void CAdvancedDirDlg::DropUnusedNewFiles()
+{
+    // Loading a name that is not there makes an empty file; one that still
+    // holds nothing and is not the application's directory was never used.
+    for (const QString& path : m_newFiles) {
+        if (path == m_left.CurrentPath() || !QFileInfo::exists(path))
+            continue;
+        CQorDir reader(DirVariant::Client);
+        reader.SetCurrentPath(path);
+        const bool empty = reader.LoadDirectory() && reader.EntryCount() == 0;
+        reader.Close();
+        if (empty)
+            QFile::remove(path);
+    }
+    m_newFiles.clear();
 }
 
 void CAdvancedDirDlg::OnCopy()
@@ -468,6 +502,14 @@ void CAdvancedDirDlg::CopySelected(bool move)
             Directory(side).DeleteEntry(code);
         }
     }
+    // The receiving file first: a crash between the two writes leaves an
+    // entry in both files, never in neither.
+    Directory(other).Save();
+    if (move) {
+        Directory(side).Save();
+        // The boxes showed an entry that is no longer on this side.
+        ShowDetails(side);
+    }
     FillControls();
 }
 
@@ -498,6 +540,7 @@ void CAdvancedDirDlg::OnDelete()
         }
         Directory(side).DeleteEntry(code);
     }
+    Directory(side).Save();
     ShowDetails(side);
     if (SidesShareDirectory())
         RefillOther(side);
@@ -517,6 +560,7 @@ void CAdvancedDirDlg::OnAdd()
         CDirControlDlg dialog(DirVariant::Client, Directory(side), this);
         dialog.exec();
     }
+    Directory(side).Save();
     bool otherChanged = SidesShareDirectory();
     if (SidesShareDirectory()) {
         // One directory on both sides: both show where it is now.
@@ -561,7 +605,17 @@ void CAdvancedDirDlg::OnHelp()
 
 void CAdvancedDirDlg::done(int result)
 {
+    // What the user typed into the detail boxes reaches the application's
+    // file now, not only when the client ends.
+    m_left.Save();
     CloseRight();
+    // Cancel takes back the switch of the application's directory, not the
+    // entries changed on the way.
+    if (result != QDialog::Accepted && m_left.CurrentPath() != m_startPath) {
+        const CImportProgress progress(m_left, this);
+        m_left.SwitchDirectory(m_startPath);
+    }
+    DropUnusedNewFiles();
     QDialog::done(result);
 }
 

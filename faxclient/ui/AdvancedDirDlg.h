@@ -8,9 +8,10 @@
 // copy of it (the client's copy: settings and recent files, no entries)
 // while it shows another file; while both sides show one file the right
 // side works on the left's directory, so neither side's save can overwrite
-// what the other changed, and Move and Copy are off. The right directory is
-// saved when the dialog ends, the left one when the client saves its
-// directory and whenever either side switches to another file.
+// what the other changed, and Move and Copy are off. Add, Delete, Move and
+// Copy write the directories they change at once (the receiving one first),
+// and both are written when the dialog ends, so a crash after any of them
+// loses nothing; a switch to another file saves the other side first.
 //
 // Each entry list item carries its CDirEntry; a side whose directory loses
 // entries is filled again before its items are read.
@@ -23,6 +24,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class CDirEntry;
 class QComboBox;
@@ -75,7 +77,9 @@ public:
     explicit CAdvancedDirDlg(CQorDir& directory, QWidget* parent = nullptr);
     ~CAdvancedDirDlg() override;
 
-    // OK and Cancel close the right directory first.
+    // OK and Cancel write the left directory and close the right one; Cancel
+    // puts the left back on the file it started on. A file Browse named
+    // anew that holds nothing at the end is removed.
     void done(int result) override;
 
     int ActiveSide() const { return m_active; }
@@ -144,6 +148,10 @@ private:
     // when the right directory went.
     bool ShareWhenSameFile();
     void CloseRight();
+    // Where Browse starts: the folder of the active side's file, else the
+    // client's data folder.
+    QString BrowseFolder() const;
+    void DropUnusedNewFiles();
 
     CQorDir& m_left;
     std::unique_ptr<CQorDir> m_right; // null while the sides share the left's
@@ -151,6 +159,8 @@ private:
     std::array<SideValues, 2> m_values;
     std::array<SideControls, 2> m_controls;
     int m_active = Left;
+    QString m_startPath;             // the application's file when the dialog opened
+    std::vector<QString> m_newFiles; // names Browse gave that were not there
     CDialogModel m_model;
     QPushButton* m_move = nullptr;
     QPushButton* m_copy = nullptr;

@@ -27,6 +27,7 @@
 #include "platform/framework/Cp1252.h"
 #include "platform/framework/Document.h"
 #include "platform/ui/DocumentPrompts.h"
+#include "platform/ui/PromptHelpers.h"
 #include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
 
@@ -258,6 +259,11 @@ bool CClientApp::CheckSingleInstance()
         m_raisedOther = true;
         break;
     case CSingleInstance::Claim::Failed:
+        // Never a silent end: the user learns why nothing came up.
+        AfxMessageBox(QStringLiteral("The fax client cannot make sure that it runs only once for you on this "
+                                     "display, so it does not start.\n\n%1")
+                          .arg(m_instance->FailureReason()),
+                      MB_ICONSTOP);
         break;
     }
     m_instance.reset();

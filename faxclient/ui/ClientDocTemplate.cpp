@@ -1,4 +1,5 @@
 #include "faxclient/ui/ClientDocTemplate.h"
+#include "faxclient/ui/MainFrame.h"
 
 #include "platform/framework/Document.h"
 
@@ -75,8 +76,10 @@ QMdiSubWindow* CClientDocTemplate::OpenNewWindow(CDocument* document, CMainFrame
     if (entry == m_entries.end() || document == nullptr || !IsAvailable())
         return nullptr;
     QMdiSubWindow* window = m_makeWindow(*document, frame);
-    if (window != nullptr)
-        ShowWindow(window, entry->windows);
+    if (window == nullptr)
+        return nullptr;
+    frame.CascadeNewWindow(window);
+    ShowWindow(window, entry->windows);
     return window;
 }
 

@@ -154,7 +154,17 @@ void CFaxView::OnInitialUpdate()
     if (m_frame != nullptr && m_frame->Settings().MaxNewImage != 0)
         if (QMdiSubWindow* window = SubWindow())
             window->showMaximized();
-    OnUpdate(nullptr, 0, nullptr);
+    // A later view of a fax already received shows its first page at once,
+    // as the first view did when the page came.
+    if (CFaxDoc* document = Document(); document != nullptr && FirstPageReceived(*document))
+        RenderPage(true);
+    else
+        OnUpdate(nullptr, 0, nullptr);
+}
+
+bool CFaxView::FirstPageReceived(CFaxDoc& document)
+{
+    return document.ReceivingPage() > 0 || (!document.RequestOutstanding() && document.GetFirstMember(0) != nullptr);
 }
 
 void CFaxView::OnUpdate(CView*, LPARAM hint, CObject* hintObject)

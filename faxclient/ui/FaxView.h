@@ -140,6 +140,8 @@ private:
     void OnPrint(QPainter& painter, QPrinter& printer, int page, bool preview);
     QMdiSubWindow* SubWindow() const;
     bool HasPage() const { return !m_pageBitmap.isNull(); }
+    // Its first page complete: a page after it begun, or the image ended.
+    static bool FirstPageReceived(CFaxDoc& document);
 
     QPointer<CMainFrame> m_frame;
     QImage m_pageBitmap;

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -590,13 +591,23 @@ void CMainFrame::UpdateWindowList()
     // made, numbered, the active one checked.
     constexpr int kListed = 9;
     const QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+    // Windows of one title (views of one document) are told apart as
+    // "Title:1", "Title:2" in the order they were made.
+    QHash<QString, int> sameTitle;
+    for (const QMdiSubWindow* window : m_mdiArea->subWindowList())
+        if (!window->isHidden())
+            ++sameTitle[window->windowTitle()];
+    QHash<QString, int> titleNumber;
     int number = 0;
     for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
         if (window->isHidden() || number == kListed)
             continue;
         if (number++ == 0)
             m_windowList.append(m_windowMenu->addSeparator());
-        auto* item = new QAction(QStringLiteral("&%1 %2").arg(number).arg(window->windowTitle()), m_windowMenu);
+        QString title = window->windowTitle();
+        if (sameTitle.value(title) > 1)
+            title += QStringLiteral(":%1").arg(++titleNumber[window->windowTitle()]);
+        auto* item = new QAction(QStringLiteral("&%1 %2").arg(number).arg(title), m_windowMenu);
         item->setObjectName(QStringLiteral("WindowListItem"));
         item->setCheckable(true);
         item->setChecked(window == active);
@@ -621,22 +632,47 @@ QList<QAction*> CMainFrame::WindowListActions() const
     return items;
 }
 
-void CMainFrame::AddChildWindow(QMdiSubWindow* window)
+int CMainFrame::ShownChildWindows() const
 {
-    int others = 0;
+    int shown = 0;
     for (const QMdiSubWindow* child : m_mdiArea->subWindowList())
         if (!child->isHidden() && !child->isMinimized())
-            ++others;
-    m_mdiArea->addSubWindow(window);
+            ++shown;
+    return shown;
+}
+
+QPoint CMainFrame::CascadePlace(const QMdiSubWindow* window, QSize size, int others) const
+{
     const QSize area = m_mdiArea->viewport()->size();
-    const QSize size = (area * 3 / 4).expandedTo(QSize(1, 1)).boundedTo(area);
-    // Each new window one title bar further down and right; back to the
-    // corner once the next step would leave the area.
     const int step = std::max(1, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
     const int steps =
         std::max(1, std::min((area.width() - size.width()) / step, (area.height() - size.height()) / step) + 1);
     const int offset = (others % steps) * step;
-    window->setGeometry(QRect(QPoint(offset, offset), size));
+    return {offset, offset};
+}
+
+void CMainFrame::AddChildWindow(QMdiSubWindow* window)
+{
+    const int others = ShownChildWindows();
+    m_mdiArea->addSubWindow(window);
+    const QSize area = m_mdiArea->viewport()->size();
+    const QSize size = (area * 3 / 4).expandedTo(QSize(1, 1)).boundedTo(area);
+    window->setGeometry(QRect(CascadePlace(window, size, others), size));
+}
+
+void CMainFrame::CascadeNewWindow(QMdiSubWindow* window)
+{
+    int others = ShownChildWindows();
+    if (!window->isHidden() && !window->isMinimized())
+        --others;
+    if (others <= 0)
+        return;
+    // A window as tall or wide as the area gives up one step of it, so
+    // that the step shows.
+    const int step = std::max(1, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    const QSize size =
+        window->size().boundedTo(m_mdiArea->viewport()->size() - QSize(step, step)).expandedTo(QSize(1, 1));
+    window->setGeometry(QRect(CascadePlace(window, size, others), size));
 }
 
 void CMainFrame::ArrangeIcons()
@@ -850,8 +886,11 @@ void CMainFrame::OnOptions()
     CClientOptionsSheet sheet(this);
     ClientSettings& s = m_settings;
     CQueueOptionsPage& queue = sheet.QueuePage();
-    queue.Filter = s.Filter;
-    queue.Type = s.Type;
+    // The open queue's user and type, as its bar last set them: the settings
+    // hold them only from its opening, and OK must not undo the bar.
+    auto* openQueue = m_app != nullptr ? dynamic_cast<CQueueDoc*>(m_app->Conversation().QueueDocument()) : nullptr;
+    queue.Filter = openQueue != nullptr ? kwvd::FromCp1252(openQueue->Filter()) : s.Filter;
+    queue.Type = openQueue != nullptr ? openQueue->QueueType() : s.Type;
     queue.MaxQRecords = s.MaxQRecords;
     queue.DQWaitTime = s.DQWaitTime;
     queue.AutoLoadQueue = s.AutoLoadQueue;
@@ -897,6 +936,7 @@ void CMainFrame::OnOptions()
     SaveSettings();
     // The open queue works with these values from now on; its close then
     // writes back what the user set here.
+    // Asked again: the queue may have closed while the sheet was up.
     if (auto* queue = m_app != nullptr ? dynamic_cast<CQueueDoc*>(m_app->Conversation().QueueDocument()) : nullptr)
         queue->TakeOptions();
 }

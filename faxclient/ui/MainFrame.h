@@ -117,6 +117,10 @@ public:
     // A new child window added to the MDI area at the next cascade position,
     // three quarters of the area in size and wholly inside it.
     void AddChildWindow(QMdiSubWindow* window);
+    // A window added and sized by its view, moved to the next cascade step
+    // when others are shown, so that a second window of a document never
+    // lies exactly over the first.
+    void CascadeNewWindow(QMdiSubWindow* window);
     // The minimised child windows in a row along the bottom of the area.
     void ArrangeIcons();
     // The Window menu's list of the open windows ("&1 title" ..., the active
@@ -200,6 +204,11 @@ private:
     void OnSize(int sizeType);
     void OnSubWindowActivated();
     void UpdateWindowList();
+    int ShownChildWindows() const;
+    // Where a window of size goes when others are shown: one title bar
+    // further down and right for each, back to the corner before it leaves
+    // the area.
+    QPoint CascadePlace(const QMdiSubWindow* window, QSize size, int others) const;
     void ToggleMessageWindow();
 
     CQorClientApp* m_app = nullptr;

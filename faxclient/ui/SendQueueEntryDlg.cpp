@@ -336,8 +336,12 @@ void CSendQueueEntryDlg::OnDirectory()
     if (!m_directory)
         return;
     UpdateData(*this, this, true);
-    CDirControlDlg dialog(DirVariant::Client, m_directory(), this);
-    if (dialog.exec() != QDialog::Accepted)
+    CQorDir& directory = m_directory();
+    CDirControlDlg dialog(DirVariant::Client, directory, this);
+    const int result = dialog.exec();
+    // Entries added or deleted there are on disk whatever comes next.
+    directory.Save();
+    if (result != QDialog::Accepted)
         return;
     To = FromRecord(dialog.Company());
     Destination = FromRecord(dialog.FaxNumber());

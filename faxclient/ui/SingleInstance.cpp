@@ -40,9 +40,9 @@ class ClaimLock
 public:
     explicit ClaimLock(const QString& serverName)
     {
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        const QString folder = CSingleInstance::InstanceFolder();
         if (folder.isEmpty())
-            folder = QDir::tempPath();
+            return;
         try {
             m_lock = kwvd::FileLock::OnLockFile(folder + u'/' + serverName + QLatin1String(".lock"),
                                                 kwvd::FileLock::Mode::Exclusive);
@@ -145,11 +145,41 @@ QString CSingleInstance::ServerName(const QString& windowClass)
     return QStringLiteral("%1-%2-%3").arg(windowClass).arg(::getuid()).arg(DisplayName());
 }
 
+namespace {
+
+// A folder of this user's that nobody else may enter.
+bool PrivateFolderOfOurs(const QString& folder)
+{
+    struct stat status
+    {};
+    return !folder.isEmpty() && ::lstat(QFile::encodeName(folder).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+           && status.st_uid == ::getuid() && (status.st_mode & 077) == 0;
+}
+
+} // namespace
+
+QString CSingleInstance::InstanceFolder()
+{
+    // Never the temporary folder: two starts of one user that see different
+    // TMPDIRs must still find one socket, and no other user may put a file
+    // where ours is looked for.
+    const QString runtime = QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    if (PrivateFolderOfOurs(runtime))
+        return runtime;
+    const QString userRun = QStringLiteral("/run/user/%1").arg(::getuid());
+    if (PrivateFolderOfOurs(userRun))
+        return userRun;
+    const QString own = QStringLiteral("/tmp/kwvd-runtime-%1").arg(::getuid());
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    return PrivateFolderOfOurs(own) ? own : QString();
+}
+
 QString CSingleInstance::SocketPath(const QString& serverName)
 {
     if (serverName.startsWith(u'/'))
         return serverName;
-    return QDir::cleanPath(QDir::tempPath()) + u'/' + serverName;
+    const QString folder = InstanceFolder();
+    return folder.isEmpty() ? QString() : folder + u'/' + serverName;
 }
 
 CSingleInstance::CSingleInstance(QString serverName, QObject* parent) : QObject(parent), m_name(std::move(serverName))
@@ -168,7 +198,10 @@ CSingleInstance::Claim CSingleInstance::ClaimInstance()
     if (AskRunningInstance())
         return Claim::Raised;
     if (!lock.Held()) {
-        qWarning().noquote() << "single instance: no lock for" << m_name;
+        m_failure = InstanceFolder().isEmpty()
+                        ? QStringLiteral("No private runtime folder of this user could be found or made.")
+                        : QStringLiteral("The lock in %1 could not be taken.").arg(InstanceFolder());
+        qWarning().noquote() << "single instance:" << m_failure;
         return Claim::Failed;
     }
     return Listen() ? Claim::First : Claim::Failed;
@@ -222,11 +255,14 @@ bool CSingleInstance::Listen()
     QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath()) + "/.instance-XXXXXX";
     // The staged name is as long whatever mkdtemp makes of the template.
     if (!AddressOf(file) || !AddressOf(folder + "/s")) {
-        qWarning().noquote() << "single instance: the socket path is too long for a local socket:" << path;
+        m_failure = QStringLiteral("The path %1 is too long for a local socket.").arg(path);
+        qWarning().noquote() << "single instance:" << m_failure;
         return false;
     }
     if (::mkdtemp(folder.data()) == nullptr) {
-        qWarning().noquote() << "single instance: cannot make a folder beside" << path << ':' << strerror(errno);
+        m_failure =
+            QStringLiteral("No folder can be made beside %1: %2.").arg(path, QString::fromLocal8Bit(strerror(errno)));
+        qWarning().noquote() << "single instance:" << m_failure;
         return false;
     }
     const QByteArray staged = folder + "/s";
@@ -243,21 +279,22 @@ bool CSingleInstance::Listen()
         ::unlink(staged.constData());
     ::rmdir(folder.constData());
     if (!listening) {
-        qWarning().noquote() << "single instance: cannot listen on" << path << ':' << strerror(error);
+        m_failure = QStringLiteral("Cannot listen on %1: %2.").arg(path, QString::fromLocal8Bit(strerror(error)));
+        qWarning().noquote() << "single instance:" << m_failure;
         return false;
     }
     m_socketFile = file;
     m_fileDevice = made.st_dev;
     m_fileInode = made.st_ino;
-    m_listener = socket.Release();
-    m_listenerNotifier = std::make_unique<QSocketNotifier>(m_listener, QSocketNotifier::Read);
+    m_listener = std::move(socket);
+    m_listenerNotifier = std::make_unique<QSocketNotifier>(m_listener.Get(), QSocketNotifier::Read);
     connect(m_listenerNotifier.get(), &QSocketNotifier::activated, this, [this] { OnNewConnection(); });
     return true;
 }
 
 void CSingleInstance::StopListening()
 {
-    if (m_listener < 0)
+    if (!m_listener.IsOpen())
         return;
     m_listenerNotifier.reset();
     // Removed before the socket closes, and only while it is still ours: a
@@ -266,8 +303,7 @@ void CSingleInstance::StopListening()
     {};
     if (::lstat(m_socketFile.constData(), &file) == 0 && file.st_dev == m_fileDevice && file.st_ino == m_fileInode)
         ::unlink(m_socketFile.constData());
-    ::close(m_listener);
-    m_listener = -1;
+    m_listener.Reset();
 }
 
 CSingleInstance::PeerLine CSingleInstance::ReadPeerLine(const QByteArray& received)
@@ -283,17 +319,16 @@ CSingleInstance::PeerLine CSingleInstance::ReadPeerLine(const QByteArray& receiv
 void CSingleInstance::OnNewConnection()
 {
     for (;;) {
-        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
+        kwvd::UniqueFd peer(::accept4(m_listener.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!peer.IsOpen()) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
             return;
         }
-        if (!PeerIsThisUser(fd)) {
-            ::close(fd);
+        // A flood of peers must not use up the client's descriptors.
+        if (!PeerIsThisUser(peer.Get()) || m_open >= kMostPeers)
             continue;
-        }
-        auto* connection = new Connection(fd, this);
+        auto* connection = new Connection(peer.Release(), this);
         ++m_open;
         connect(&connection->Notifier(), &QSocketNotifier::activated, connection,
                 [this, connection] { OnReadable(*connection); });

@@ -10,6 +10,8 @@
 // from the event loop as their bytes come, so none of them can hold the
 // running client up.
 
+#include "platform/framework/UniqueFd.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -32,8 +34,13 @@ public:
 
     // "<windowClass>-<user id>-<display>": one name per user and display.
     static QString ServerName(const QString& windowClass);
+    // The folder of the lock and the socket: the user's runtime folder
+    // (XDG_RUNTIME_DIR, else /run/user/<uid>, else a folder of the user's
+    // own under /tmp), only when it is the user's and private to the user;
+    // TMPDIR plays no part. Empty when there is none.
+    static QString InstanceFolder();
     // The socket file of a name: the name itself when it is a path, else the
-    // name in the temporary folder.
+    // name in the instance folder (empty when there is none).
     static QString SocketPath(const QString& serverName);
 
     explicit CSingleInstance(QString serverName, QObject* parent = nullptr);
@@ -57,9 +64,13 @@ public:
     // What the instance does when a later start asks it to come forward.
     void SetActivateHandler(std::function<void()> handler) { m_activate = std::move(handler); }
     const QString& ServerName() const { return m_name; }
-    bool Listening() const { return m_listener >= 0; }
+    bool Listening() const { return m_listener.IsOpen(); }
     // The peers connected and not yet answered or dropped.
     int OpenConnections() const { return m_open; }
+    // Peers beyond this many at once are closed as they come.
+    static constexpr int kMostPeers = 4;
+    // Why the last claim failed, for the user.
+    const QString& FailureReason() const { return m_failure; }
 
     // How long a later start waits for the running one to answer.
     static constexpr int kAnswerWaitMs = 3000;
@@ -75,7 +86,8 @@ private:
     void Drop(Connection& connection);
 
     QString m_name;
-    int m_listener = -1;
+    QString m_failure;
+    kwvd::UniqueFd m_listener;
     // The socket file this instance made, to remove it only while it is ours.
     QByteArray m_socketFile;
     dev_t m_fileDevice = 0;

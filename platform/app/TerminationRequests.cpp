@@ -1,9 +1,11 @@
 #include "platform/app/TerminationRequests.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -13,9 +15,19 @@
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+// A lock-free atomic, so the handler may count on it.
+std::atomic<int> g_signals{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+bool g_requested = false;
 
-void OnTerminationSignal(int)
+void OnTerminationSignal(int signal)
 {
+    // The second request ends the process whatever the first is doing.
+    if (g_signals.fetch_add(1) > 0) {
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
     const int saved = errno;
     const char byte = 1;
     // Only async-signal-safe calls here; a full pipe already holds a request.
@@ -35,6 +47,7 @@ void RouteTerminationRequests(std::function<void()> handler)
         if (*handled)
             return;
         *handled = true;
+        g_requested = true;
         handler();
     };
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [once] {
@@ -54,4 +67,18 @@ void RouteTerminationRequests(std::function<void()> handler)
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGHUP, &action, nullptr);
+}
+
+bool TerminationRequested()
+{
+    return g_requested;
+}
+
+void CloseModalWindows()
+{
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break;
+    }
 }

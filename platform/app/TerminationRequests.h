@@ -10,6 +10,16 @@
 #include <functional>
 
 // Installs the handler for the program's life; call once, after the
-// application object exists. A second signal while the first is handled
-// changes nothing.
+// application object exists. The handler runs once. A second signal after
+// the first ends the process at once, as the signal's default does,
+// whatever the first left running: the user asked twice.
 void RouteTerminationRequests(std::function<void()> handler);
+
+// Whether a request was taken (the handler has run). A request that came
+// while a start-up box ran its own loop closed that box; the start checks
+// this when it returns and ends instead of going on.
+bool TerminationRequested();
+
+// Closes the open modal windows, innermost first, as Escape would: what a
+// handler does before it ends the program. One that refuses stays.
+void CloseModalWindows();

@@ -16,6 +16,7 @@
 #include "platform/ui/HelpPrompt.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/ComboChoices.h"
+#include "tests/support/CrashHelper.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RealDialogs.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -119,11 +122,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
+        // A crash child works in its parent's folder.
+        if (qEnvironmentVariableIsSet(kParentFolder))
+            m_base = qEnvironmentVariable(kParentFolder);
         RegisterFaxClientClasses();
-        ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("host")));
+        ASSERT_TRUE(QDir(m_base).mkpath(QStringLiteral("host")));
         m_left.SetValidFaxChars("0123456789 -");
-        m_left.SetDataFolder(m_folder.path() + u'/');
-        m_left.SetHostFolder(m_folder.filePath(QStringLiteral("host")) + u'/');
+        m_left.SetDataFolder(m_base + u'/');
+        m_left.SetHostFolder(Path(QStringLiteral("host")) + u'/');
     }
     void TearDown() override
     {
@@ -132,7 +138,9 @@ protected:
         m_left.Close();
     }
 
-    QString Path(const QString& name) const { return m_folder.filePath(name); }
+    static constexpr char kParentFolder[] = "KWVD_PARENT_FOLDER";
+
+    QString Path(const QString& name) const { return QDir(m_base).filePath(name); }
 
     void WriteFile(const QString& name, const QByteArray& bytes) const
     {
@@ -274,6 +282,7 @@ protected:
     }
 
     QTemporaryDir m_folder;
+    QString m_base = m_folder.path();
     RealDialogs m_dialogs;
     CQorDir m_left{DirVariant::Client};
     std::unique_ptr<Dlg> m_dialog;
@@ -363,6 +372,21 @@ TEST_F(AdvancedDirDlgTest, CopyingAnExistingCodeReplacesItsTextsWithoutASecondIt
     EXPECT_EQ(EntriesOf(m_left), (std::vector<Entry>{kAcme, kBeta})) << "a copy leaves the source";
 }
 
+TEST_F(AdvancedDirDlgTest, MovingOneEntryEmptiesTheBoxesThatShowedIt)
+{
+    WriteDirectory(QStringLiteral("a.dir"), {kAcme, kBeta});
+    WriteDirectory(QStringLiteral("b.dir"), {});
+    Open(Path("a.dir"));
+    Browse(Dlg::Right, Path("b.dir"));
+    Select(Dlg::Left, {"ACME"});
+    ASSERT_EQ(Control<QLineEdit>(Dlg::IDC_LEFT_COMPANY)->text().toStdString(), "Acme Ltd");
+
+    Click(Dlg::IDC_MOVE);
+
+    for (const int id : {int(Dlg::IDC_LEFT_COMPANY), int(Dlg::IDC_LEFT_FAX_NUMBER), int(Dlg::IDC_LEFT_ATTENTION)})
+        EXPECT_EQ(Control<QLineEdit>(id)->text().toStdString(), "") << id;
+}
+
 TEST_F(AdvancedDirDlgTest, MovingThreeEntriesTakesThemFromTheLeftToTheRight)
 {
     WriteDirectory(QStringLiteral("a.dir"), {kAcme, kBeta, kGamma, kDelta});
@@ -373,6 +397,7 @@ TEST_F(AdvancedDirDlgTest, MovingThreeEntriesTakesThemFromTheLeftToTheRight)
     Select(Dlg::Left, {"ACME", "DELTA", "GAMMA"});
     EXPECT_EQ(Caption(Dlg::IDC_MOVE), ">> &Move >>");
     Click(Dlg::IDC_MOVE);
+    EXPECT_EQ(Control<QLineEdit>(Dlg::IDC_LEFT_COMPANY)->text().toStdString(), "");
 
     EXPECT_EQ(ListCodes(Dlg::Left), QStringList{"BETA"});
     EXPECT_EQ(EntriesOf(m_left), std::vector<Entry>{kBeta});
@@ -380,19 +405,23 @@ TEST_F(AdvancedDirDlgTest, MovingThreeEntriesTakesThemFromTheLeftToTheRight)
     EXPECT_EQ(EntriesOf(m_dialog->Directory(Dlg::Right)), (std::vector<Entry>{kAcme, kDelta, kGamma}));
 }
 
-TEST_F(AdvancedDirDlgTest, CancelKeepsTheLeftChangesAndWritesTheRightDirectory)
+TEST_F(AdvancedDirDlgTest, CancelKeepsTheChangesOfBothSidesOnDisk)
 {
     OpenTwoFilesWithACopy();
     Select(Dlg::Left, {"BETA"});
     Click(Dlg::IDC_DELETE);
+    Select(Dlg::Left, {"ACME"});
+    Focus(Control<QLineEdit>(Dlg::IDC_LEFT_ATTENTION));
+    QTest::keyClicks(Control<QLineEdit>(Dlg::IDC_LEFT_ATTENTION), QStringLiteral("!"));
 
     Control<QPushButton>(IDCANCEL)->click();
 
+    const Entry typedAcme{"ACME", "Acme Ltd", "0123 456", "Sales!"};
     EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
     EXPECT_EQ(FileEntries(Path("b.dir")), (std::vector<Entry>{kAcme, kGamma}));
-    EXPECT_EQ(EntriesOf(m_left), std::vector<Entry>{kAcme}) << "no undo on the left";
-    EXPECT_TRUE(m_left.IsDirty()) << "written when the client saves its directory";
-    EXPECT_EQ(FileEntries(Path("a.dir")), (std::vector<Entry>{kAcme, kBeta}));
+    EXPECT_EQ(EntriesOf(m_left), std::vector<Entry>{typedAcme}) << "no undo on the left";
+    EXPECT_FALSE(m_left.IsDirty());
+    EXPECT_EQ(FileEntries(Path("a.dir")), std::vector<Entry>{typedAcme});
 }
 
 TEST_F(AdvancedDirDlgTest, SwitchingOneSideSavesTheOtherFirst)
@@ -430,6 +459,57 @@ TEST_F(AdvancedDirDlgTest, BrowseOpensTheFileChosenWithItsCaseKept)
     EXPECT_TRUE(ListCodes(Dlg::Right).isEmpty());
     EXPECT_EQ(ListCodes(Dlg::Left), QStringList{"ACME"});
     EXPECT_EQ(m_left.CurrentPath(), Path("a.dir")) << "the other side stays";
+}
+
+// Browse starts where the active side's file is; the host's directory has
+// no folder, so the client's data folder then.
+TEST_F(AdvancedDirDlgTest, BrowseStartsInTheFolderOfTheSidesFile)
+{
+    ASSERT_TRUE(QDir(m_base).mkpath(QStringLiteral("work")));
+    WriteDirectory(QStringLiteral("work/a.dir"), {kAcme});
+    WriteDirectory(QStringLiteral("b.dir"), {kGamma});
+    Open(Path("work/a.dir"));
+
+    Browse(Dlg::Right, Path("b.dir"));
+    Browse(Dlg::Right, Path("b.dir"));
+
+    ASSERT_EQ(m_dialogs.Count(), 2);
+    EXPECT_EQ(QDir::cleanPath(m_dialogs.Shown()[0].folder).toStdString(), Path("work").toStdString())
+        << "the right side on the left's file";
+    EXPECT_EQ(QDir::cleanPath(m_dialogs.Shown()[1].folder).toStdString(), m_base.toStdString())
+        << "the right side on b.dir";
+}
+
+TEST_F(AdvancedDirDlgTest, BrowseFromTheHostsDirectoryStartsInTheDataFolder)
+{
+    WriteHostDirectory({kDelta});
+    WriteDirectory(QStringLiteral("b.dir"), {kGamma});
+    Open(QString::fromLatin1(kHostDirectory));
+
+    Browse(Dlg::Left, Path("b.dir"));
+
+    ASSERT_EQ(m_dialogs.Count(), 1);
+    EXPECT_EQ(QDir::cleanPath(m_dialogs.Shown()[0].folder).toStdString(), m_base.toStdString());
+}
+
+// Browse to new names on both sides, then Cancel: no file is left of them
+// and the application's directory is the file it was.
+TEST_F(AdvancedDirDlgTest, CancelLeavesNoNewFileAndTheApplicationsDirectoryWhereItWas)
+{
+    WriteDirectory(QStringLiteral("a.dir"), {kAcme, kBeta});
+    Open(Path("a.dir"));
+    Browse(Dlg::Right, Path("other.dir"));
+    Browse(Dlg::Left, Path("new.dir"));
+    ASSERT_EQ(m_left.CurrentPath(), Path("new.dir"));
+
+    Control<QPushButton>(IDCANCEL)->click();
+
+    EXPECT_EQ(m_left.CurrentPath().toStdString(), Path("a.dir").toStdString());
+    EXPECT_EQ(EntriesOf(m_left), (std::vector<Entry>{kAcme, kBeta}));
+    EXPECT_FALSE(QFile::exists(Path("new.dir")));
+    EXPECT_FALSE(QFile::exists(Path("other.dir")));
+    EXPECT_EQ(FileEntries(Path("a.dir")), (std::vector<Entry>{kAcme, kBeta}));
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
 }
 
 TEST_F(AdvancedDirDlgTest, ABrokenFileLeavesTheSideOnItsDirectory)
@@ -706,6 +786,89 @@ TEST_F(AdvancedDirDlgTest, BrowseToANewNameThroughTheRealChooserThenCopy)
     QTest::mouseClick(Control<QPushButton>(IDOK), Qt::LeftButton);
     EXPECT_EQ(FileEntries(fresh), (std::vector<Entry>{kAcme, kBeta}));
     EXPECT_EQ(FileEntries(Path("a.dir")), (std::vector<Entry>{kAcme, kBeta}));
+}
+
+// What the user did in the dialog before its OK, and the files after a
+// kill right after that OK: a.dir is the application's directory (ACME,
+// BETA on disk), b.dir the right side's (GAMMA).
+struct KillRow
+{
+    const char* name;
+    std::vector<Entry> appFile;
+    std::vector<Entry> otherFile;
+};
+
+void PrintTo(const KillRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+const Entry kZulu{"ZULU", "Zulu Ltd", "0111", "Desk"};
+
+const KillRow kKills[] = {
+    // The entry in exactly one file, the one it went to.
+    {"move_right_to_left", {kAcme, kBeta, kGamma}, {}},
+    {"move_left_to_right", {kBeta}, {kAcme, kGamma}},
+    {"add_on_the_left", {kAcme, kBeta, kZulu}, {kGamma}},
+    {"delete_on_the_left", {kAcme}, {kGamma}},
+    {"typed_on_the_left", {{"ACME", "Acme Ltd", "0123 456", "Sales!"}, kBeta}, {kGamma}},
+};
+
+class AdvancedDirDlgKilledAfterOk : public AdvancedDirDlgTest, public ::testing::WithParamInterface<KillRow>
+{};
+
+TEST_P(AdvancedDirDlgKilledAfterOk, LosesAndDuplicatesNothing)
+{
+    const KillRow& row = GetParam();
+    WriteDirectory(QStringLiteral("a.dir"), {kAcme, kBeta});
+    WriteDirectory(QStringLiteral("b.dir"), {kGamma});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kParentFolder), m_folder.path());
+    environment.insert(QStringLiteral("KWVD_PARENT_ROW"), QString::fromLatin1(row.name));
+
+    const ChildRun run = RunTestCaseToCrashPoint(QStringLiteral("AdvancedDirDlgTest.ChildOksTheDialog"),
+                                                 QStringLiteral("dialog-ok:Advanced Directory Control"), environment);
+
+    ASSERT_EQ(run.end, ChildEnd::KilledAtPoint) << run;
+    EXPECT_EQ(FileEntries(Path("a.dir")), row.appFile);
+    EXPECT_EQ(FileEntries(Path("b.dir")), row.otherFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AdvancedDirDlgKilledAfterOk, ::testing::ValuesIn(kKills), NamedByRow);
+
+TEST_F(AdvancedDirDlgTest, ChildOksTheDialog)
+{
+    if (!RunsAsCrashChild())
+        GTEST_SKIP() << "the child of AdvancedDirDlgKilledAfterOk";
+    const QString row = qEnvironmentVariable("KWVD_PARENT_ROW");
+    Open(Path("a.dir"));
+    Browse(Dlg::Right, Path("b.dir"));
+    if (row == QLatin1String("move_right_to_left")) {
+        Select(Dlg::Right, {"GAMMA"});
+        Click(Dlg::IDC_MOVE);
+    } else if (row == QLatin1String("move_left_to_right")) {
+        Select(Dlg::Left, {"ACME"});
+        Click(Dlg::IDC_MOVE);
+    } else if (row == QLatin1String("add_on_the_left")) {
+        Focus(List(Dlg::Left));
+        m_dialogs.Answer(DirControlEntry(kZulu));
+        Click(Dlg::IDC_ADD);
+        m_dialogs.Settle();
+    } else if (row == QLatin1String("delete_on_the_left")) {
+        Select(Dlg::Left, {"BETA"});
+        Click(Dlg::IDC_DELETE);
+    } else {
+        Select(Dlg::Left, {"ACME"});
+        Focus(Control<QLineEdit>(Dlg::IDC_LEFT_ATTENTION));
+        QTest::keyClick(Control<QLineEdit>(Dlg::IDC_LEFT_ATTENTION), Qt::Key_End);
+        QTest::keyClicks(Control<QLineEdit>(Dlg::IDC_LEFT_ATTENTION), QStringLiteral("!"));
+    }
+    // OK from the program's event loop, as the user's click comes.
+    QEventLoop loop;
+    QTimer::singleShot(0, m_dialog.get(), [this] { Click(IDOK); });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ADD_FAILURE() << "still running 30 s after OK";
 }
 
 } // namespace

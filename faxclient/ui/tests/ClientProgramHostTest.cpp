@@ -18,21 +18,26 @@
 #include "faxclient/ui/tests/ClientHostFixture.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "platform/ui/PromptService.h"
+#include "tests/support/ComboChoices.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RealDialogs.h"
+#include "tests/support/RowNames.h"
 
 #include "faxclient/ClientMessages.h"
 #include "faxclient/ui/ClientIcons.h"
 #include "platform/clientaccess/HostSetup.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -152,6 +157,131 @@ TEST_F(ClientProgramWithHost, OptionsReachTheOpenQueueAndTheExitKeepsThem)
     EXPECT_EQ(StoredProfileValue("Options", "MsgMonSecs"), RegistryValue::Number(30));
     EXPECT_EQ(StoredProfileValue("Queue", "Filter"), RegistryValue::Text(u"BRIAN"));
 }
+
+// The queue bar set to user ANN and Receive, then Options: the Queue page
+// shows the queue's user and type, and OK changes the queue only where the
+// user changed a value there.
+struct OptionsOverBarRow
+{
+    const char* name;
+    bool monitoring;     // monitoring on in the settings at start
+    const char* user;    // typed over the page's user, or null
+    const char* type;    // chosen in the page's type list, or null
+    bool imagePage;      // a value of the Image page changed
+    bool monitorClicked; // the page's monitoring box clicked
+    std::string filter;  // the queue's afterwards
+    int typeCode;
+};
+
+void PrintTo(const OptionsOverBarRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+const OptionsOverBarRow kOptionsOverBar[] = {
+    {"bar_changed_sheet_untouched", false, nullptr, nullptr, false, false, "ANN", 12},
+    {"only_the_image_page_changed", false, nullptr, nullptr, true, false, "ANN", 12},
+    {"monitoring_on_sheet_untouched", true, nullptr, nullptr, false, false, "ANN", 12},
+    {"monitoring_switched_on", false, nullptr, nullptr, false, true, "ANN", 12},
+    {"monitoring_switched_off", true, nullptr, nullptr, false, true, "ANN", 12},
+    {"sheets_user_changed", false, "brian", nullptr, false, false, "BRIAN", 12},
+    {"type_changed", false, nullptr, "Send Log", false, false, "ANN", 21},
+};
+
+class OptionsOverTheQueueBar : public ClientProgramWithHost, public ::testing::WithParamInterface<OptionsOverBarRow>
+{};
+
+TEST_P(OptionsOverTheQueueBar, OkChangesOnlyWhatTheUserChanged)
+{
+    const OptionsOverBarRow& row = GetParam();
+    PutProfileValue("Options", "MsgMonitoring", RegistryValue::Number(row.monitoring ? 1 : 0));
+    PutProfileValue("Options", "MsgMonSecs", RegistryValue::Number(30));
+    CClientApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CQFrmWnd* window = QueueWindow(app);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(IdleUntilSettled(app));
+    QLineEdit* barUser = window->UserBox()->lineEdit();
+    ASSERT_NE(barUser, nullptr);
+    barUser->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(barUser, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(barUser, QStringLiteral("ann"));
+    ChooseInList(window->TypeBox(), QStringLiteral("Receive"), ComboRoad::ArrowKeys);
+    window->OnRefresh();
+    ASSERT_TRUE(IdleUntilSettled(app));
+    auto* queue = dynamic_cast<CQueueDoc*>(app.QueueTemplate().Documents().front());
+    ASSERT_NE(queue, nullptr);
+    ASSERT_EQ(queue->Filter(), "ANN");
+    ASSERT_EQ(queue->QueueType(), 12);
+    // The list requests: codes 11 to 13 and 21 to 23.
+    const auto listRequests = [this] {
+        return LogLines(QStringLiteral("request code=")).filter(QRegularExpression(QStringLiteral("code=[12][123] ")));
+    };
+    const qsizetype listsBefore = listRequests().size();
+
+    QString pageUser;
+    QString pageType;
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Do(
+                           [&](QWidget* dialog) {
+                               auto* sheet = dynamic_cast<CClientOptionsSheet*>(dialog);
+                               ASSERT_NE(sheet, nullptr);
+                               QWidget* page = sheet->GetPageView(0);
+                               auto* user = RequireDialogControl<QLineEdit>(page, 1050);
+                               auto* type = RequireDialogControl<QComboBox>(page, 1057);
+                               pageUser = user->text();
+                               pageType = type->currentText();
+                               if (row.user) {
+                                   user->setFocus(Qt::MouseFocusReason);
+                                   QTest::keyClick(user, Qt::Key_A, Qt::ControlModifier);
+                                   QTest::keyClicks(user, QString::fromLatin1(row.user));
+                               }
+                               if (row.type)
+                                   ChooseInList(type, QString::fromLatin1(row.type), ComboRoad::ArrowKeys);
+                               if (row.monitorClicked) {
+                                   auto* monitor = RequireDialogControl<QCheckBox>(page, 1085);
+                                   monitor->setFocus(Qt::MouseFocusReason);
+                                   QTest::keyClick(monitor, Qt::Key_Space);
+                               }
+                               if (row.imagePage) {
+                                   QListWidget* pages = sheet->NavigationList();
+                                   const QList<QListWidgetItem*> image =
+                                       pages->findItems(QStringLiteral("Image"), Qt::MatchExactly);
+                                   ASSERT_EQ(image.size(), 1);
+                                   QTest::mouseClick(pages->viewport(), Qt::LeftButton, {},
+                                                     pages->visualItemRect(image.front()).center());
+                                   auto* maxNew = RequireDialogControl<QCheckBox>(sheet->GetPageView(1), 1023);
+                                   maxNew->setFocus(Qt::MouseFocusReason);
+                                   QTest::keyClick(maxNew, Qt::Key_Space);
+                               }
+                           },
+                           QString::fromLatin1(row.name))
+                           .ThenButton(QStringLiteral("OK")));
+        app.MainFrame()->ExecuteCommand(ID_VIEW_OPTIONS);
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Options")});
+    }
+    ASSERT_TRUE(IdleUntilSettled(app));
+
+    EXPECT_EQ(pageUser.toStdString(), "ANN");
+    EXPECT_EQ(pageType.toStdString(), "Receive");
+    EXPECT_EQ(queue->Filter(), row.filter);
+    EXPECT_EQ(queue->QueueType(), row.typeCode);
+    EXPECT_EQ(window->TypeBox()->currentText().toStdString(), row.type ? row.type : "Receive");
+    const QStringList lists = listRequests().mid(listsBefore);
+    const bool changed = row.user || row.type;
+    EXPECT_EQ(lists.size(), changed ? 1 : 0) << lists.join(u'\n').toStdString();
+    if (changed && lists.size() == 1) {
+        EXPECT_TRUE(lists.front().contains(QStringLiteral("code=%1").arg(row.typeCode))
+                    && lists.front().contains(QString::fromStdString("field=\"" + row.filter)))
+            << lists.front().toStdString();
+    }
+    app.MainFrame()->close();
+    app.ExitInstance();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OptionsOverTheQueueBar, ::testing::ValuesIn(kOptionsOverBar), NamedByRow);
 
 TEST_F(ClientProgramWithHost, AHostThatCannotBeReachedAtStartLeavesTheCachedRowsAndRefreshReconnects)
 {

@@ -18,11 +18,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTest>
 
 #include <tiffio.h>
@@ -361,6 +364,35 @@ TEST_F(FaxViewTest, PagesArriveAndThePageCommandsMoveBetweenThem)
     EXPECT_FALSE(Query(ID_FAX_NEXT_PAGE).IsEnabled());
     ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_PREVIOUS_PAGE));
     EXPECT_EQ(view->PageBitmap().height(), 300);
+}
+
+// Window, New Window on a fax received whole: the new view shows its first
+// page and the thumbnail its outline at once, one cascade step on.
+TEST_F(FaxViewTest, ASecondViewShowsThePageAndItsThumbnailAtOnce)
+{
+    Open();
+    Stream(Page(3, "ONE"));
+    Stream(Page(12, "TWO"));
+    EndOfReplies();
+    ASSERT_FALSE(view->PageBitmap().isNull());
+
+    QMdiSubWindow* second = CreateFaxWindow(*document, *frame);
+    ASSERT_NE(second, nullptr);
+    second->show();
+    frame->MdiArea()->setActiveSubWindow(second);
+    QApplication::processEvents();
+    auto* secondView = static_cast<CFaxView*>(second->widget());
+
+    EXPECT_EQ(secondView->CurrentPage(), 0);
+    EXPECT_EQ(secondView->PageBitmap().height(), 300);
+    EXPECT_TRUE(secondView->PageBitmap() == view->PageBitmap()) << "the page drawn";
+    EXPECT_EQ(thumbnail->AttachedView(), secondView);
+    EXPECT_NE(thumbnail->Image(), nullptr);
+    EXPECT_FALSE(thumbnail->ViewRect().isEmpty());
+    const int step = second->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, second);
+    EXPECT_EQ(second->x(), window->x() + step);
+    EXPECT_EQ(second->y(), window->y() + step);
+    delete second;
 }
 
 TEST_F(FaxViewTest, LeftButtonPansTwiceTheMovementAndRightButtonMarksForCopy)

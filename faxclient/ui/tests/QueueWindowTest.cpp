@@ -12,14 +12,17 @@
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/RealDialogs.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 
 namespace {
 
@@ -62,6 +65,34 @@ TEST_F(QueueWindowTest, NewListShowsTheEightDefaultColumnsLatestQueuedFirst)
     List().grab(); // the columns widen to what they showed
     QApplication::processEvents();
     SaveScreenshot(frame.get(), QStringLiteral("client-queue-window.png"));
+}
+
+// Window, New Window on the queue: the second window one cascade step
+// from the first, and the Window list telling the two apart.
+TEST_F(QueueWindowTest, ASecondWindowLiesOneStepFromTheFirstAndTheListNumbersBoth)
+{
+    OpenWindow();
+    // As the template's New Window makes it.
+    std::unique_ptr<CQFrmWnd> second(static_cast<CQFrmWnd*>(CreateQueueWindow(document, *frame)));
+    ASSERT_NE(second, nullptr);
+    frame->CascadeNewWindow(second.get());
+    second->show();
+    frame->MdiArea()->setActiveSubWindow(second.get());
+    QApplication::processEvents();
+
+    const int step = second->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, second.get());
+    EXPECT_EQ(second->x(), window->x() + step);
+    EXPECT_EQ(second->y(), window->y() + step);
+    QStringList listed;
+    for (const QAction* action : frame->WindowListActions())
+        listed << action->text();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_TRUE(listed[0].startsWith(QStringLiteral("&1 ")) && listed[0].endsWith(QStringLiteral(":1")))
+        << listed.join(u'|').toStdString();
+    EXPECT_TRUE(listed[1].startsWith(QStringLiteral("&2 ")) && listed[1].endsWith(QStringLiteral(":2")))
+        << listed.join(u'|').toStdString();
+    EXPECT_EQ(listed[0].mid(3).chopped(2), listed[1].mid(3).chopped(2)) << "one title";
+    second.reset();
 }
 
 TEST_F(QueueWindowTest, ColumnClicksSortLargestFirstThenReverse)

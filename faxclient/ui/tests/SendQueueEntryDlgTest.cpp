@@ -404,6 +404,14 @@ TEST_F(SendQueueEntryDlgTest, DirFillsToDestinationAndAttentionFromTheDirectory)
         EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Directory Control")});
     }
     EXPECT_EQ(asked, 1);
+    {
+        // The entry added there is in the file before the entry dialog ends.
+        CQorDir reader(DirVariant::Client);
+        reader.SetCurrentPath(directory.CurrentPath());
+        ASSERT_TRUE(reader.LoadDirectory());
+        EXPECT_TRUE(reader.FindEntry("GAMMA"));
+        reader.Close();
+    }
     EXPECT_EQ(Text(EntryDlg::IDC_TO), QStringLiteral("Gamma GmbH"));
     EXPECT_EQ(Text(EntryDlg::IDC_DESTINATION), QStringLiteral("0049 30 1"));
     EXPECT_EQ(Text(EntryDlg::IDC_ATTENTION), QStringLiteral("Einkauf"));

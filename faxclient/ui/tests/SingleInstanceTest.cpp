@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -40,10 +41,7 @@ QString uniqueName()
 void removeClaimFiles(const QString& name)
 {
     QFile::remove(CSingleInstance::SocketPath(name));
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    QFile::remove(folder + u'/' + name + QLatin1String(".lock"));
+    QFile::remove(CSingleInstance::InstanceFolder() + u'/' + name + QLatin1String(".lock"));
 }
 
 // A start of its own: claims the name when every start is ready, then, as
@@ -152,7 +150,7 @@ TEST_P(SingleInstanceClaimTest, WhatNobodyAnswersOnIsTakenOverAndGoesWithTheInst
     ASSERT_TRUE(folders.Valid());
     const QString name = uniqueName();
     const QString path = CSingleInstance::SocketPath(name);
-    ASSERT_EQ(QFileInfo(path).absolutePath(), QDir(folders.temp.path()).absolutePath());
+    ASSERT_EQ(QFileInfo(path).absolutePath().toStdString(), QDir(folders.runtime.path()).absolutePath().toStdString());
     if (c.found == Found::DeadRunsSocket) {
         ASSERT_TRUE(LeaveDeadSocketFile(path));
     }
@@ -171,10 +169,13 @@ TEST_P(SingleInstanceClaimTest, WhatNobodyAnswersOnIsTakenOverAndGoesWithTheInst
         ASSERT_TRUE(start.Connected());
         start.Send("activate\n");
         EXPECT_EQ(start.ReadToEnd(), QByteArray("ok\n"));
-        // Made in a folder of its own that is gone again: the socket is all there is.
-        EXPECT_EQ(
-            QDir(folders.temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-            QStringList{name});
+        // Made in a folder of its own that is gone again: the socket and the
+        // claim's lock are all there is.
+        EXPECT_EQ(QDir(folders.runtime.path())
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+                      .join(u' ')
+                      .toStdString(),
+                  (name + u' ' + name + QLatin1String(".lock")).toStdString());
         EXPECT_EQ(QFileInfo(path).permissions()
                       & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
                   QFile::Permissions());
@@ -205,16 +206,82 @@ TEST(SingleInstance, AFileThatReplacedTheInstancesSocketStaysWhenTheInstanceEnds
     removeClaimFiles(name);
 }
 
-TEST(SingleInstance, ATemporaryFolderTooLongForASocketAddressFailsAndMakesNoFile)
+// Two starts of one user that see different temporary folders: the second
+// finds the first and raises it.
+TEST(SingleInstance, TwoStartsWithDifferentTemporaryFoldersFindOneInstance)
+{
+    OwnFolders folders;
+    QTemporaryDir otherTemp;
+    ASSERT_TRUE(folders.Valid() && otherTemp.isValid());
+    const QString name = uniqueName();
+    std::latch ready(1);
+    std::atomic<int> activated{0};
+    Start first(name, ready, activated);
+    first.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.claimed.load(); }, 10000));
+    ASSERT_EQ(first.claim, CSingleInstance::Claim::First);
+    EXPECT_TRUE(CSingleInstance::SocketPath(name).startsWith(folders.runtime.path()));
+
+    folders.tmpdir.Set(otherTemp.path());
+    CSingleInstance second(name);
+    EXPECT_EQ(second.ClaimInstance(), CSingleInstance::Claim::Raised);
+    EXPECT_EQ(activated.load(), 1);
+    first.quit();
+    first.wait();
+    removeClaimFiles(name);
+}
+
+// A runtime folder others may enter is not used: the socket goes where
+// only this user can put a file.
+TEST(SingleInstance, ARuntimeFolderOpenToOthersIsNotUsed)
 {
     OwnFolders folders;
     ASSERT_TRUE(folders.Valid());
-    const QString top = folders.temp.path();
+    ASSERT_TRUE(QFile::setPermissions(folders.runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                  | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                                  | QFileDevice::WriteOther | QFileDevice::ExeOther));
+    const QString folder = CSingleInstance::InstanceFolder();
+    EXPECT_FALSE(folder.isEmpty());
+    EXPECT_NE(folder, folders.runtime.path());
+    EXPECT_FALSE(folder.startsWith(folders.temp.path()));
+}
+
+// Peers that connect and say nothing: a few are kept, the rest closed at
+// once, and a start still gets its answer once the few are gone.
+TEST(SingleInstance, AFloodOfPeersIsClosedBeyondAFewAtOnce)
+{
+    OwnFolders folders;
+    ASSERT_TRUE(folders.Valid());
+    const QString name = uniqueName();
+    CSingleInstance instance(name);
+    ASSERT_EQ(instance.ClaimInstance(), CSingleInstance::Claim::First);
+    std::vector<std::unique_ptr<InstancePeer>> peers;
+    for (int i = 0; i < CSingleInstance::kMostPeers + 3; ++i) {
+        peers.push_back(std::make_unique<InstancePeer>(CSingleInstance::SocketPath(name)));
+        ASSERT_TRUE(peers.back()->Connected()) << i;
+    }
+    // The extra ones are closed without waiting for a start's wait to pass.
+    for (int i = CSingleInstance::kMostPeers; i < int(peers.size()); ++i) {
+        EXPECT_EQ(peers[std::size_t(i)]->ReadToEnd(CSingleInstance::kAnswerWaitMs - 500), QByteArray()) << i;
+        EXPECT_TRUE(peers[std::size_t(i)]->Ended()) << i;
+    }
+    EXPECT_EQ(instance.OpenConnections(), CSingleInstance::kMostPeers);
+    peers.clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return instance.OpenConnections() == 0; }, 10000));
+}
+
+TEST(SingleInstance, ARuntimeFolderTooLongForASocketAddressFailsAndMakesNoFile)
+{
+    OwnFolders folders;
+    ASSERT_TRUE(folders.Valid());
+    const QString top = folders.runtime.path();
     QString folder = top;
     while (QFile::encodeName(folder).size() < qsizetype(sizeof(sockaddr_un::sun_path)))
         folder += QStringLiteral("/a-folder-with-a-long-name");
     ASSERT_TRUE(QDir().mkpath(folder));
-    folders.tmpdir.Set(folder);
+    ASSERT_TRUE(
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    folders.runtimeDir.Set(folder);
     const QString name = uniqueName();
     ASSERT_TRUE(CSingleInstance::SocketPath(name).startsWith(folder));
 
@@ -231,7 +298,8 @@ TEST(SingleInstance, ATemporaryFolderTooLongForASocketAddressFailsAndMakesNoFile
         {};
         if (::lstat(QFile::encodeName(entry).constData(), &status) != 0 || !S_ISDIR(status.st_mode)
             || entry.contains(QStringLiteral("/.instance-")))
-            made << entry;
+            if (!entry.endsWith(name + QLatin1String(".lock"))) // the claim's lock, beside the socket
+                made << entry;
     }
     EXPECT_TRUE(made.isEmpty()) << made.join(u' ').toStdString();
 }

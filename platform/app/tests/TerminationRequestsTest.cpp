@@ -1,0 +1,101 @@
+// Termination requests by real signals, each in a child process of its own:
+// the routing is for a program's life and the second request ends the
+// process, so neither may happen to the test program.
+
+#include "platform/app/TerminationRequests.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The child's wait status after body ran in it; body's result is its exit code.
+int RunInChild(const std::function<int()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(body());
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+    }
+    return status;
+}
+
+constexpr int kEndedAfterTheBox = 10;
+constexpr int kWentOn = 11;
+
+struct RequestRow
+{
+    const char* name;
+    int signal;
+};
+
+void PrintTo(const RequestRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class TerminationDuringABox : public ::testing::TestWithParam<RequestRow>
+{};
+
+// A request while a start-up box runs its loop: the box closes, and the
+// start sees the request when the box has returned.
+TEST_P(TerminationDuringABox, IsRememberedForTheStartAfterTheBox)
+{
+    const int signal = GetParam().signal;
+    const int status = RunInChild([signal] {
+        int handled = 0;
+        RouteTerminationRequests([&handled] {
+            ++handled;
+            CloseModalWindows();
+        });
+        QDialog box;
+        QTimer::singleShot(0, &box, [signal] { ::raise(signal); });
+        QTimer::singleShot(20000, &box, [&box] { box.done(QDialog::Accepted); });
+        box.exec();
+        return handled == 1 && TerminationRequested() && box.result() == QDialog::Rejected ? kEndedAfterTheBox
+                                                                                           : kWentOn;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), kEndedAfterTheBox);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationDuringABox,
+                         ::testing::Values(RequestRow{"SIGTERM", SIGTERM}, RequestRow{"SIGHUP", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The first request is left waiting (no loop runs to take it); the second
+// ends the process as the signal does.
+TEST(TerminationRequests, ASecondRequestEndsTheProcessWhateverTheFirstLeft)
+{
+    const int status = RunInChild([] {
+        RouteTerminationRequests([] {});
+        ::raise(SIGTERM);
+        ::raise(SIGTERM);
+        return kWentOn;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
+
+TEST(TerminationRequests, NoneTakenWhenNoneCame)
+{
+    const int status = RunInChild([] {
+        RouteTerminationRequests([] {});
+        return TerminationRequested() ? kEndedAfterTheBox : kWentOn;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kWentOn);
+}
+
+} // namespace
