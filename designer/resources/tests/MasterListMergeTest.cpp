@@ -141,8 +141,7 @@ struct StressCase
 };
 
 class MasterListBesideSaves : public MasterListFixture, public ::testing::WithParamInterface<StressCase>
-{
-};
+{};
 
 // One designer saves the list over and over while another starts and ends
 // its managers in a loop: every start reads the file whole (nothing to

@@ -8,9 +8,9 @@
 #include "platform/ui/LanguageBundle.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/qt/DialogBinder.h"
-#include "tests/support/WindowPicture.h"
 #include "tests/support/DialogSteps.h"
 #include "tests/support/RealDialogs.h"
+#include "tests/support/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
