@@ -14,6 +14,7 @@
 #define _POSIX_C_SOURCE 200809L
 
 #include "faxsend/api/Darvel_Send.h"
+#include "faxsend/tests/caller/LoadDarvel.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -59,15 +60,6 @@ static void* MakeFiles(void* unused)
             ++g_reverted;
     }
     return NULL;
-}
-
-static void* LoadDarvel(void)
-{
-    const char* folder = getenv("KWVD_LIBRARY_PATH");
-    char path[PATH_MAX];
-    if (folder && *folder && snprintf(path, sizeof path, "%s/%s", folder, DARVEL_SEND_LIBRARY) < (int)sizeof path)
-        return dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    return dlopen(DARVEL_SEND_LIBRARY, RTLD_NOW | RTLD_LOCAL);
 }
 
 int main(int argc, char** argv)
