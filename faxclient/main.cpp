@@ -28,7 +28,6 @@ int main(int argc, char* argv[])
 {
     if (const auto status = kwvd::AnswerStandardOption(argc, argv, "kwvd-fax-client", kUsage))
         return *status;
-    PrepareStartupHeap();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Client"));
     kwvd::InstallFirstPaintMark();
