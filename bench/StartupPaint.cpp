@@ -1,8 +1,9 @@
 // Start to first paint, whole processes: the designer (on no document and on
 // the sample) and the fax client are started as a user starts them, each
 // until its main window has been painted once, beside a bare Qt main window
-// with a menu and a status line built in this tree (bench/startup). The
-// time is from just before the start to the mark the program writes at its
+// with a menu and a status line built in this tree (bench/startup), which
+// gets what the programs' mains do before their first paint. The time is
+// from just before the start to the mark the program writes at its
 // first paint (KWVD_FIRST_PAINT_MARK), so the exit is not part of it. Each
 // program runs in a scratch profile and emulated host of its own, and once
 // untimed first, so every timed run meets the same warm files. The platform

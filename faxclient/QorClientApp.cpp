@@ -78,8 +78,21 @@ void CQorClientApp::SaveFaxDirectory()
         return;
     const std::unique_ptr<CQorDir> directory = std::move(m_directory);
     directory->Close();
+    StoreDirectorySettings(*directory);
+}
+
+void CQorClientApp::StoreFaxDirectory()
+{
+    if (!m_directory)
+        return;
+    m_directory->Save();
+    StoreDirectorySettings(*m_directory);
+}
+
+void CQorClientApp::StoreDirectorySettings(CQorDir& directory)
+{
     try {
-        faxdir::StoreSettingsArchive(DirectoryDataFile(), *directory);
+        faxdir::StoreSettingsArchive(DirectoryDataFile(), directory);
     } catch (const CException& error) {
         ReportError(error, MB_ICONEXCLAMATION);
     }

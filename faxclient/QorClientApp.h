@@ -51,6 +51,8 @@ public:
     // part of DARVEL.DAT written behind the sender names the file holds;
     // the directory is deleted. A failure is reported, never thrown.
     void SaveFaxDirectory();
+    // The same while the directory stays open.
+    void StoreFaxDirectory();
     // The directory dialog over the main window, on GetDirectory().
     void ShowDirectory();
     void SetDirectoryDialog(DirectoryDialogRunner runner) { m_directoryDialog = std::move(runner); }
@@ -75,6 +77,9 @@ public:
     void SetFaxOpener(FaxOpener opener) { m_faxOpener = std::move(opener); }
 
 private:
+    // The directory part of DARVEL.DAT; a failure is reported.
+    void StoreDirectorySettings(CQorDir& directory);
+
     CFaxHostConversation m_conversation;
     std::function<bool(long)> m_frameworkIdle;
     QString m_dataFilePath;

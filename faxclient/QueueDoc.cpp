@@ -131,15 +131,7 @@ void CQueueDoc::OnCloseDocument()
     if (m_closing)
         return;
     m_closing = true;
-    if (m_settings != nullptr) {
-        if (m_settings->CacheQueue != 0 && !GetPathName().isEmpty())
-            SaveCache();
-        m_settings->Filter = kwvd::FromCp1252(m_filter);
-        m_settings->Type = m_type;
-        m_settings->MsgMonitoring = m_monitoring ? 1 : 0;
-        m_settings->MsgMonMins = static_cast<int>((m_monitorInterval % 3600) / 60);
-        m_settings->MsgMonSecs = static_cast<int>(m_monitorInterval % 60);
-    }
+    WriteKeptState();
     m_monitor.reset();
     for (CQueueDocObserver* observer : Observers())
         observer->OnDocumentClosing();
@@ -148,6 +140,28 @@ void CQueueDoc::OnCloseDocument()
     if (m_progress)
         m_progress(QString());
     CDocument::OnCloseDocument();
+}
+
+void CQueueDoc::SaveKeptState()
+{
+    if (m_closing)
+        return;
+    WriteKeptState();
+    for (CQueueDocObserver* observer : Observers())
+        observer->OnDocumentSaving();
+}
+
+void CQueueDoc::WriteKeptState()
+{
+    if (m_settings == nullptr)
+        return;
+    if (m_settings->CacheQueue != 0 && !GetPathName().isEmpty())
+        SaveCache();
+    m_settings->Filter = kwvd::FromCp1252(m_filter);
+    m_settings->Type = m_type;
+    m_settings->MsgMonitoring = m_monitoring ? 1 : 0;
+    m_settings->MsgMonMins = static_cast<int>((m_monitorInterval % 3600) / 60);
+    m_settings->MsgMonSecs = static_cast<int>(m_monitorInterval % 60);
 }
 
 void CQueueDoc::CloseFromConversation()

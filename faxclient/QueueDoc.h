@@ -59,6 +59,8 @@ public:
     virtual void OnListStateChanged() {}
     // The document closes: the view hands back what it keeps for the frame.
     virtual void OnDocumentClosing() {}
+    // The document writes what it keeps and stays open: so does the view.
+    virtual void OnDocumentSaving() {}
 };
 
 class CQueueDoc : public CDocument, public CHostReplyDocument
@@ -107,6 +109,10 @@ public:
     // monitor values back to the settings, destroys the monitor window and
     // lets the conversation forget the document.
     void OnCloseDocument() override;
+    // What the close writes (QUEUE.DVQ when CacheQueue is set, the filter,
+    // type and monitor values, the views' state), written while the queue
+    // stays open.
+    void SaveKeptState();
     void DeleteContents() override;
     void Serialize(CArchive& ar) override;
 
@@ -193,6 +199,9 @@ private:
     void ShowKeyedBox(const QByteArray& key, UINT stringId);
     void ShowProgress(bool force);
     void SaveCache();
+    // QUEUE.DVQ and the settings the document keeps: for the close and for
+    // SaveKeptState.
+    void WriteKeptState();
     std::vector<CQueueDocObserver*> Observers() const;
 
     std::vector<std::unique_ptr<CQrecord>> m_records;

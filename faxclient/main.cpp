@@ -28,7 +28,6 @@ int main(int argc, char* argv[])
 {
     if (const auto status = kwvd::AnswerStandardOption(argc, argv, "kwvd-fax-client", kUsage))
         return *status;
-    PrepareStartupHeap();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Client"));
     kwvd::InstallFirstPaintMark();
@@ -40,9 +39,10 @@ int main(int argc, char* argv[])
         InstallQtPrompts();
 
     CClientApp client;
-    // A logout or a kill ends the client as closing its window does: the
-    // open dialogs go, the queue writes its cache, the frame its settings.
-    // A request during the start waits in its pipe for the event loop.
+    // A kill or a lost terminal ends the client as closing its window does:
+    // the open dialogs go, the queue writes its cache, the frame its
+    // settings. A request during the start waits in its pipe for the event
+    // loop. (Before a logout the session only asks for a save: ClientApp.)
     RouteTerminationRequests([&client] {
         CloseModalWindows();
         if (CMainFrame* frame = client.MainFrame())

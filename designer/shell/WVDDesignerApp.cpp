@@ -50,6 +50,7 @@
 #include "designer/views/pages/ElementPageStrings.h"
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "hostaccess/api/Translator.h"
+#include "platform/app/TerminationRequests.h"
 #include "platform/app/imaging/ImagingToolkit.h"
 #include "platform/framework/FrameworkClasses.h"
 #include "platform/help/HtmlHelp.h"
@@ -568,8 +569,10 @@ void CWVDDesignerApp::ShowMainWindow()
     if (!frame)
         return;
 #ifndef QT_NO_SESSIONMANAGER
-    // Logging out closes the program: the document is asked about first,
-    // and Cancel keeps the session.
+    // Before a logout the session asks the program to save, not to end (the
+    // logout may still be cancelled): what it keeps is written, the document
+    // is asked about, and Cancel keeps the session.
+    RouteSessionSaveRequests(frame, [this] { SaveKeptState(); });
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QObject::connect(
             gui, &QGuiApplication::commitDataRequest, frame,
@@ -603,13 +606,7 @@ int CWVDDesignerApp::ExitInstance()
         m_template.reset();
     }
     m_dropFilter.reset();
-    // Settings are written back only when they were read: a start-up that
-    // stopped early must not blank the user's values.
-    if (m_preferences.IsLoaded()) {
-        m_preferences.SavePreferences();
-        m_recentFiles.WriteList();
-        Step(QStringLiteral("SavePreferences"));
-    }
+    SaveKeptState();
     if (m_imaging) {
         m_imaging.reset();
         Step(QStringLiteral("DeleteImagingToolkit"));
@@ -622,6 +619,20 @@ int CWVDDesignerApp::ExitInstance()
     // The attachments stay for the mail program; the next start removes them.
     MailAttachmentFolder::EndRun();
     return m_startupExitCode;
+}
+
+void CWVDDesignerApp::SaveKeptState()
+{
+    // A frame never shown has no bars or places of the user's to keep.
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->isVisible())
+        frame->SaveWorkspaceState();
+    // Settings are written back only when they were read: a start-up that
+    // stopped early must not blank the user's values.
+    if (m_preferences.IsLoaded()) {
+        m_preferences.SavePreferences();
+        m_recentFiles.WriteList();
+        Step(QStringLiteral("SavePreferences"));
+    }
 }
 
 CMainFrame* CWVDDesignerApp::GetMainFrame() const

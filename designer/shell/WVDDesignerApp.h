@@ -75,6 +75,11 @@ public:
     BOOL InitInstance(const QStringList& arguments);
     // Exit: saves and frees only what start-up made. The program's exit code.
     int ExitInstance();
+    // Writes what the program keeps between runs (the preferences, the
+    // recent files, the main window's bars and places) and closes nothing:
+    // the exit's way to write them, and the session's when it asks the
+    // program to save before a logout that may still be cancelled.
+    void SaveKeptState();
 
     // Whether the program, once started, runs its message loop: not when
     // started for automation. The exit code when it does not run.

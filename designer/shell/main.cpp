@@ -33,7 +33,6 @@ int main(int argc, char* argv[])
 {
     if (const auto status = kwvd::AnswerStandardOption(argc, argv, "KWVDDesigner", kUsage))
         return *status;
-    PrepareStartupHeap();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KWVD Designer"));
     QApplication::setOrganizationName(QStringLiteral("Qorvane"));

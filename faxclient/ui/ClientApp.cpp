@@ -20,6 +20,7 @@
 #include "faxclient/ui/SingleInstance.h"
 #include "faxclient/ui/ThumbnailWnd.h"
 #include "platform/app/CmdUI.h"
+#include "platform/app/TerminationRequests.h"
 #include "platform/app/imaging/ImagingToolkit.h"
 #include "platform/clientaccess/ResultCodes.h"
 #include "platform/clientaccess/Systems.h"
@@ -207,6 +208,8 @@ bool CClientApp::InitInstance()
         return false;
     m_frame->SetApplicationTarget(this);
     m_frame->SetDocumentCloser([this] { CloseAllDocuments(); });
+    // Before a logout the session asks the client to save, not to end.
+    RouteSessionSaveRequests(m_frame.get(), [this] { SaveKeptState(); });
     SetFrame(m_frame.get());
     m_frame->SetThumbnailWindow(new CThumbnailWnd(m_frame.get()));
     // 8.
@@ -246,6 +249,18 @@ int CClientApp::ExitInstance()
     if (m_instance)
         m_instance.reset();
     return 0;
+}
+
+void CClientApp::SaveKeptState()
+{
+    // The queue first: its view hands the frame what the profile keeps.
+    for (CDocument* document : m_queueTemplate->Documents()) {
+        if (auto* queue = dynamic_cast<CQueueDoc*>(document))
+            queue->SaveKeptState();
+    }
+    if (m_frame)
+        m_frame->SaveKeptState();
+    StoreFaxDirectory();
 }
 
 bool CClientApp::CheckSingleInstance()

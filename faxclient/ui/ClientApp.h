@@ -87,6 +87,11 @@ public:
     bool InitInstance();
     // The program's end; its exit code.
     int ExitInstance();
+    // What the exit writes and can be written with everything still open:
+    // QUEUE.DVQ and the queue's settings, the window's placement and bars,
+    // the profile, CLIENT.DAT and DARVEL.DAT. The session asks for it before
+    // a logout that may still be cancelled.
+    void SaveKeptState();
 
     // Step 2 of the start: true when this is the only instance. Another one
     // running is brought forward (its open modal dialog with it).

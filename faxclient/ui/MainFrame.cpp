@@ -234,6 +234,23 @@ void CMainFrame::OnDestroy()
     if (m_destroyed || !m_created)
         return;
     m_destroyed = true;
+    WriteKeptState();
+    if (m_app != nullptr)
+        m_app->Conversation().StopHostConversation();
+    delete m_thumbnail.data();
+    delete m_messageWnd;
+    m_messageWnd = nullptr;
+    m_clientData.columns.clear();
+}
+
+void CMainFrame::SaveKeptState()
+{
+    if (m_created && !m_destroyed)
+        WriteKeptState();
+}
+
+void CMainFrame::WriteKeptState()
+{
     const Qt::WindowStates state = windowState();
     if (state & Qt::WindowMinimized) {
         m_settings.Iconic = 1;
@@ -255,12 +272,6 @@ void CMainFrame::OnDestroy()
     m_settings.Toolbar = IsToggled(m_toolBar) ? 1 : 0;
     m_settings.Statusbar = IsToggled(statusBar()) ? 1 : 0;
     SaveSettings();
-    if (m_app != nullptr)
-        m_app->Conversation().StopHostConversation();
-    delete m_thumbnail.data();
-    delete m_messageWnd;
-    m_messageWnd = nullptr;
-    m_clientData.columns.clear();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -83,6 +83,9 @@ public:
     // Saves the settings, ends the host conversation and lets go of the
     // windows it owns; runs once, when the window closes.
     void OnDestroy();
+    // What OnDestroy saves (the placement, the bars, the settings and
+    // CLIENT.DAT), saved while the window stays.
+    void SaveKeptState();
 
     // ---- settings
     ClientSettings& Settings() { return m_settings; }
@@ -194,6 +197,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The placement and the bars into the settings, which are saved.
+    void WriteKeptState();
     void RegisterHandlers();
     void BuildMenus();
     void BuildToolBar();

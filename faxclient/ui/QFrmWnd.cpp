@@ -90,10 +90,16 @@ void CQFrmWnd::SetView(CQueueView* view)
 
 void CQFrmWnd::SaveState()
 {
-    if (m_saved || m_frame == nullptr)
+    if (m_saved)
         return;
     m_saved = true;
-    m_frame->Settings().Queue_Toolbar = m_barVisible ? 1 : 0;
+    RecordState();
+}
+
+void CQFrmWnd::RecordState()
+{
+    if (m_frame != nullptr)
+        m_frame->Settings().Queue_Toolbar = m_barVisible ? 1 : 0;
 }
 
 void CQFrmWnd::OnViewQueueToolbar()

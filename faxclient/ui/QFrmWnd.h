@@ -52,8 +52,10 @@ public:
     // Command 32780.
     void OnViewQueueToolbar();
     bool IsDialogBarVisible() const { return m_barVisible; }
-    // The bar's visibility into the main frame's settings.
+    // The bar's visibility into the main frame's settings; once, at the end.
     void SaveState();
+    // The same while the window stays.
+    void RecordState();
 
     QWidget* DialogBar() const { return m_bar; }
     QComboBox* UserBox() const { return m_user; }

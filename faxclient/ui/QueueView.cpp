@@ -163,11 +163,24 @@ void CQueueView::OnDocumentClosing()
     SaveState();
 }
 
+void CQueueView::OnDocumentSaving()
+{
+    if (!m_saved)
+        RecordState();
+}
+
 void CQueueView::SaveState()
 {
     if (m_saved)
         return;
     m_saved = true;
+    RecordState();
+    m_list->DetachColumnList();
+    m_parentFrame->SaveState();
+}
+
+void CQueueView::RecordState()
+{
     if (m_fontSettings.height != 0)
         m_fontSettings.Save();
     if (m_frame != nullptr) {
@@ -175,8 +188,7 @@ void CQueueView::SaveState()
         m_frame->ClientData().sortField = m_list->SortField();
         m_frame->ClientData().sortDirection = m_list->LargestFirst() ? 1 : 0;
     }
-    m_list->DetachColumnList();
-    m_parentFrame->SaveState();
+    m_parentFrame->RecordState();
 }
 
 void CQueueView::AutoSizeFrame()

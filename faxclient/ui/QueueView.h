@@ -60,6 +60,7 @@ public:
     void OnRecordReplaced(CQrecord* newRecord, CQrecord* oldRecord) override;
     void OnListStateChanged() override;
     void OnDocumentClosing() override;
+    void OnDocumentSaving() override;
     ToolbarLayout ViewLayout() const override { return ToolbarLayout::Queue; }
 
     // The child frame at the MDI area's top left, as wide as the columns.
@@ -70,6 +71,8 @@ public:
     const QueueFontSettings& FontSettings() const { return m_fontSettings; }
     // The list's state and the font back to the frame and the profile; once.
     void SaveState();
+    // The same while the view goes on showing the list.
+    void RecordState();
 
 protected:
     bool event(QEvent* event) override;

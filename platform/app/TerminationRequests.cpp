@@ -56,10 +56,6 @@ void RouteTerminationRequests(std::function<void()> handler)
         }
         once();
     });
-    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        // The session ends: the program saves as it does when it closes.
-        QObject::connect(gui, &QGuiApplication::commitDataRequest, notifier, [once](QSessionManager&) { once(); });
-    }
     struct sigaction action
     {};
     action.sa_handler = &OnTerminationSignal;
@@ -72,6 +68,22 @@ void RouteTerminationRequests(std::function<void()> handler)
 bool TerminationRequested()
 {
     return g_requested;
+}
+
+void RouteSessionSaveRequests(QObject* context, std::function<void()> save)
+{
+#ifndef QT_NO_SESSIONMANAGER
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (gui == nullptr || context == nullptr || !save)
+        return;
+    // Direct: the session manager waits for the answer to go on.
+    QObject::connect(
+        gui, &QGuiApplication::commitDataRequest, context, [save = std::move(save)](QSessionManager&) { save(); },
+        Qt::DirectConnection);
+#else
+    (void)context;
+    (void)save;
+#endif
 }
 
 void CloseModalWindows()

@@ -4,10 +4,15 @@
 // once, without the exit steps that write what the user changed. Routed
 // here, the signal only writes a byte to a pipe; the event loop reads it and
 // calls the program's handler, which ends the program as closing its main
-// window would. The desktop session's own request (a logout that asks the
-// program to save) goes to the same handler.
+// window would.
+//
+// The desktop session asks otherwise before it ends: first that each program
+// save what it keeps, while the logout may still be cancelled. That request
+// ends nothing; the end, when the session does end, comes on its own.
 
 #include <functional>
+
+class QObject;
 
 // Installs the handler for the program's life; call once, after the
 // application object exists. The handler runs once. A second signal after
@@ -19,6 +24,12 @@ void RouteTerminationRequests(std::function<void()> handler);
 // while a start-up box ran its own loop closed that box; the start checks
 // this when it returns and ends instead of going on.
 bool TerminationRequested();
+
+// Installs save for the life of context (the program's main window): it
+// runs at each save request of the session and writes what the exit steps
+// would write, without closing anything. Call after the application object
+// exists.
+void RouteSessionSaveRequests(QObject* context, std::function<void()> save);
 
 // Closes the open modal windows, innermost first, as Escape would: what a
 // handler does before it ends the program. One that refuses stays.

@@ -9,13 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <string>
-
 namespace {
 
 // Restores the pool's size a test changed.
@@ -43,50 +36,6 @@ protected:
 };
 
 } // namespace
-
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-namespace {
-
-// The flags of the mapping that holds the address, from /proc/self/smaps.
-std::string MappingFlags(const void* address)
-{
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    std::ifstream smaps("/proc/self/smaps");
-    std::string line;
-    bool inside = false;
-    while (std::getline(smaps, line)) {
-        std::uintptr_t from = 0;
-        std::uintptr_t to = 0;
-        if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 && line.find(':') > line.find(' '))
-            inside = from <= at && at < to;
-        else if (inside && line.rfind("VmFlags:", 0) == 0)
-            return line;
-    }
-    return {};
-}
-
-} // namespace
-#endif
-
-TEST(StartupHeap, GrowsOnceAdvisedForLargePagesAndKeepsImagesInIt)
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
-#else
-    const char* before = static_cast<const char*>(sbrk(0));
-    PrepareStartupHeap();
-    const char* end = static_cast<const char*>(sbrk(0));
-    EXPECT_GE(end - before, 16 << 20) << "the heap did not grow";
-    EXPECT_NE(MappingFlags(end - 1).find(" hg"), std::string::npos) << MappingFlags(end - 1);
-
-    // A backing store's worth comes from that room, not a mapping of its own.
-    void* volatile image = std::malloc(2 << 20);
-    ASSERT_NE(image, nullptr);
-    EXPECT_LT(static_cast<const char*>(image), end);
-    std::free(image);
-    EXPECT_EQ(static_cast<const char*>(sbrk(0)), end) << "the room was given back at once";
-#endif
-}
 
 TEST(PaintHelpers, OneUntilTheFirstMainWindowIsPaintedThenTheSizeBefore)
 {

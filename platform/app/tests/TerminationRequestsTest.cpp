@@ -3,9 +3,12 @@
 // process, so neither may happen to the test program.
 
 #include "platform/app/TerminationRequests.h"
+#include "tests/support/SessionSaveRequest.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -96,6 +99,38 @@ TEST(TerminationRequests, NoneTakenWhenNoneCame)
     });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kWentOn);
+}
+
+constexpr int kSavedAndWentOn = 12;
+
+// A logout asks each program to save first and may still be cancelled: the
+// program saves each time it is asked and goes on with its window; a
+// signal still ends it with the exit steps.
+TEST(SessionSaveRequests, SaveEachTimeWithoutEndingTheProgram)
+{
+    const int status = RunInChild([] {
+        int saved = 0;
+        int ended = 0;
+        RouteTerminationRequests([&ended] {
+            ++ended;
+            QApplication::exit(kEndedAfterTheBox);
+        });
+        QMainWindow window;
+        RouteSessionSaveRequests(&window, [&saved] { ++saved; });
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return kWentOn;
+        if (!RequestSessionSaveInRunningLoop() || !RequestSessionSaveInRunningLoop())
+            return kWentOn;
+        if (saved != 2 || ended != 0 || !window.isVisible() || TerminationRequested())
+            return kWentOn;
+        // The end still comes by a signal, once, and saves nothing more here.
+        QTimer::singleShot(0, &window, [] { ::raise(SIGTERM); });
+        const int code = QApplication::exec();
+        return code == kEndedAfterTheBox && ended == 1 && saved == 2 ? kSavedAndWentOn : kWentOn;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), kSavedAndWentOn);
 }
 
 } // namespace
