@@ -217,6 +217,7 @@ void CFaxAddressDlg::BuildControls()
     connect(m_reference, &QLineEdit::textChanged, this, [this](const QString& text) { m_referenceText = text; });
 
     InstallControlHelp(this);
+    ClickButtonsOnMnemonicAtOnce(this);
 }
 
 void CFaxAddressDlg::showEvent(QShowEvent* event)

@@ -2,6 +2,7 @@
 
 #include "faxsend/directory/DirEntry.h"
 #include "faxsend/ui/DirControlDlg.h"
+#include "faxsend/ui/DirectoryBrowse.h"
 #include "faxsend/ui/FaxDialogSupport.h"
 #include "faxsend/ui/ImportProgress.h"
 #include "platform/app/DialogControls.h"
@@ -15,10 +16,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -396,7 +394,8 @@ void CAdvancedDirDlg::GiveRightItsOwn(const QString& path)
     auto right = std::make_unique<CQorDir>(m_left);
     right->SetCurrentPath(path);
     const CImportProgress progress(*right, this);
-    right->LoadDirectory();
+    // The file the left side named may not be made yet.
+    right->LoadDirectory(CQorDir::MissingFile::LeaveUnmade);
     m_right = std::move(right);
 }
 
@@ -427,48 +426,9 @@ void CAdvancedDirDlg::CloseRight()
 
 void CAdvancedDirDlg::OnBrowse()
 {
-    FileDialogRequest request;
-    request.filter = QStringLiteral("Directory Files (*.dir) | *.dir | All Files (*.*) | *.* ||");
-    request.fileName = QStringLiteral("*.dir");
-    request.defaultExtension = QStringLiteral("dir");
-    // A name that is not there yet is a new, empty directory.
-    request.fileMustExist = false;
-    request.initialFolder = BrowseFolder();
-    // Names on this system keep their case: the file chosen is the file
-    // opened.
-    const QString path = Prompts().GetOpenFileName(request);
-    if (path.isEmpty())
-        return;
-    if (!QFileInfo::exists(path))
-        m_newFiles.push_back(path);
-    SwitchSide(m_active, path);
-}
-
-QString CAdvancedDirDlg::BrowseFolder() const
-{
-    // The host's directory is a name, not a file: it has no folder.
-    const CQorDir& directory = Directory(m_active);
-    const QFileInfo current(directory.CurrentPath());
-    if (current.isAbsolute() && current.dir().exists())
-        return current.absolutePath();
-    return directory.DataFolder();
-}
-
-void CAdvancedDirDlg::DropUnusedNewFiles()
-{
-    // Loading a name that is not there makes an empty file; one that still
-    // holds nothing and is not the application's directory was never used.
-    for (const QString& path : m_newFiles) {
-        if (path == m_left.CurrentPath() || !QFileInfo::exists(path))
-            continue;
-        CQorDir reader(DirVariant::Client);
-        reader.SetCurrentPath(path);
-        const bool empty = reader.LoadDirectory() && reader.EntryCount() == 0;
-        reader.Close();
-        if (empty)
-            QFile::remove(path);
-    }
-    m_newFiles.clear();
+    const QString path = BrowseForDirectoryFile(Directory(m_active));
+    if (!path.isEmpty())
+        SwitchSide(m_active, path);
 }
 
 void CAdvancedDirDlg::OnCopy()
@@ -606,8 +566,11 @@ void CAdvancedDirDlg::OnHelp()
 void CAdvancedDirDlg::done(int result)
 {
     // What the user typed into the detail boxes reaches the application's
-    // file now, not only when the client ends.
-    m_left.Save();
+    // file now, not only when the client ends; a file OK keeps is made.
+    if (result == QDialog::Accepted)
+        m_left.SaveMakingFile();
+    else
+        m_left.Save();
     CloseRight();
     // Cancel takes back the switch of the application's directory, not the
     // entries changed on the way.
@@ -615,7 +578,6 @@ void CAdvancedDirDlg::done(int result)
         const CImportProgress progress(m_left, this);
         m_left.SwitchDirectory(m_startPath);
     }
-    DropUnusedNewFiles();
     QDialog::done(result);
 }
 

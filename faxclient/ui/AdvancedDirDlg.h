@@ -24,7 +24,6 @@
 
 #include <array>
 #include <memory>
-#include <vector>
 
 class CDirEntry;
 class QComboBox;
@@ -77,9 +76,10 @@ public:
     explicit CAdvancedDirDlg(CQorDir& directory, QWidget* parent = nullptr);
     ~CAdvancedDirDlg() override;
 
-    // OK and Cancel write the left directory and close the right one; Cancel
-    // puts the left back on the file it started on. A file Browse named
-    // anew that holds nothing at the end is removed.
+    // OK and Cancel write the left directory and close the right one; OK
+    // makes the left's file when it is a new name, Cancel puts the left back
+    // on the file it started on. A name Browse gave is made into a file only
+    // by the first save of its directory.
     void done(int result) override;
 
     int ActiveSide() const { return m_active; }
@@ -148,10 +148,6 @@ private:
     // when the right directory went.
     bool ShareWhenSameFile();
     void CloseRight();
-    // Where Browse starts: the folder of the active side's file, else the
-    // client's data folder.
-    QString BrowseFolder() const;
-    void DropUnusedNewFiles();
 
     CQorDir& m_left;
     std::unique_ptr<CQorDir> m_right; // null while the sides share the left's
@@ -159,8 +155,7 @@ private:
     std::array<SideValues, 2> m_values;
     std::array<SideControls, 2> m_controls;
     int m_active = Left;
-    QString m_startPath;             // the application's file when the dialog opened
-    std::vector<QString> m_newFiles; // names Browse gave that were not there
+    QString m_startPath; // the application's file when the dialog opened
     CDialogModel m_model;
     QPushButton* m_move = nullptr;
     QPushButton* m_copy = nullptr;

@@ -224,6 +224,12 @@ void CQorDir::PutCurrentPathAtHead()
     m_recentFiles.insert(m_recentFiles.begin(), m_currentPath);
 }
 
+void CQorDir::ForgetRecentFile(const QString& path)
+{
+    if (path != m_hostDirectoryName)
+        std::erase(m_recentFiles, path);
+}
+
 void CQorDir::DeleteEntries()
 {
     m_entries.clear();

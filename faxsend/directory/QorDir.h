@@ -78,11 +78,16 @@ public:
     const std::vector<QString>& RecentFiles() const { return m_recentFiles; }
     void SetImportProgress(DirImportProgress progress) { m_importProgress = std::move(progress); }
 
-    // Opens the current path: a directory file (created empty when missing)
-    // or the host directory, in place of the entries held so far. On failure
-    // (its message shown) the list is empty and the result FALSE. Never
-    // throws.
-    BOOL LoadDirectory();
+    // What a load does with a directory file that is not there.
+    enum class MissingFile {
+        Make,        // made empty at once
+        LeaveUnmade, // an empty directory; the first save makes the file
+    };
+    // Opens the current path: a directory file or the host directory, in
+    // place of the entries held so far. A missing file in a folder that
+    // could hold it is an empty directory. On failure (its message shown)
+    // the list is empty and the result FALSE. Never throws.
+    BOOL LoadDirectory(MissingFile missing = MissingFile::Make);
     // Fills the entries from ADIRFAX, in place of those held so far; FALSE
     // without a message when it is missing, with "Cannot open Directory:"
     // when it cannot be read. Never throws.
@@ -97,13 +102,18 @@ public:
     // FALSE (the failure reported to the user) when the file could not be
     // written. Never throws.
     BOOL Save();
+    // Save, and a directory file not made yet is made now, empty when
+    // nothing was added: the user chose to keep this directory.
+    BOOL SaveMakingFile();
     // Saves (library and client alike), then deletes the entries and
     // empties the current texts. Returns 1. Never throws.
     BOOL Close();
     // Makes another path current and loads it; the current path, or an
     // empty text when neither the new nor the old one could be opened. When
     // the changes to the current file cannot be saved, nothing is switched.
-    // Never throws.
+    // A file that is not there is not made by naming it: the first save
+    // makes it. A path that could not be opened, and a file left before it
+    // was ever made, are dropped from the recent files. Never throws.
     QString SwitchDirectory(const QString& path);
 
     DirPosition GetFirstEntryPosition() const;
@@ -146,8 +156,8 @@ private:
         Refused,         // its message shown
         FileFailed,      // no message yet
     };
-    OpenOutcome OpenCurrentPath();
-    OpenOutcome ReadDirectoryFile(const QString& path, EntryList& entries);
+    OpenOutcome OpenCurrentPath(MissingFile missing);
+    OpenOutcome ReadDirectoryFile(const QString& path, MissingFile missing, EntryList& entries);
     OpenOutcome ReadHostDirectory(EntryList& entries);
     QString HostDirectoryFilePath() const;
     using EntryTexts = std::array<std::string, 4>; // code, company, fax number, attention
@@ -159,6 +169,9 @@ private:
     void RememberSaved();
     void AddHostDirectoryAtTail();
     void PutCurrentPathAtHead();
+    // Drops a file path from the recent files; the host directory stays
+    // offered.
+    void ForgetRecentFile(const QString& path);
     void DeleteEntries();
     void EmptyCurrentTexts();
     void ShowCannotOpen(const QString& path) const;

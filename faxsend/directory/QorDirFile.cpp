@@ -148,9 +148,9 @@ std::vector<EntryTexts> MergeDirectoryChanges(const std::vector<EntryTexts>& dis
 
 } // namespace
 
-BOOL CQorDir::LoadDirectory()
+BOOL CQorDir::LoadDirectory(MissingFile missing)
 {
-    const OpenOutcome outcome = OpenCurrentPath();
+    const OpenOutcome outcome = OpenCurrentPath(missing);
     if (outcome == OpenOutcome::FileFailed)
         ShowCannotOpen(m_currentPath);
     return outcome == OpenOutcome::Opened ? TRUE : FALSE;
@@ -172,7 +172,7 @@ BOOL CQorDir::ImportHostDirectory()
     return FALSE;
 }
 
-CQorDir::OpenOutcome CQorDir::OpenCurrentPath()
+CQorDir::OpenOutcome CQorDir::OpenCurrentPath(MissingFile missing)
 {
     if (m_currentPath.isEmpty())
         m_currentPath = FileInFolder(m_dataFolder, QStringLiteral("default.dir"));
@@ -186,7 +186,7 @@ CQorDir::OpenOutcome CQorDir::OpenCurrentPath()
     DeleteEntries();
     const bool host = m_currentPath == m_hostDirectoryName;
     EntryList read;
-    const OpenOutcome outcome = host ? ReadHostDirectory(read) : ReadDirectoryFile(m_currentPath, read);
+    const OpenOutcome outcome = host ? ReadHostDirectory(read) : ReadDirectoryFile(m_currentPath, missing, read);
     if (outcome == OpenOutcome::Opened)
         m_entries = std::move(read);
     m_dirty = false;
@@ -196,7 +196,7 @@ CQorDir::OpenOutcome CQorDir::OpenCurrentPath()
     return outcome;
 }
 
-CQorDir::OpenOutcome CQorDir::ReadDirectoryFile(const QString& path, EntryList& entries)
+CQorDir::OpenOutcome CQorDir::ReadDirectoryFile(const QString& path, MissingFile missing, EntryList& entries)
 {
     m_damaged.ReadStarting();
     m_damagedPath = path;
@@ -208,8 +208,13 @@ CQorDir::OpenOutcome CQorDir::ReadDirectoryFile(const QString& path, EntryList& 
         try {
             const QFileInfo info(path);
             if (!info.exists()) {
-                CFile created(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite);
-                created.Close();
+                if (missing == MissingFile::Make) {
+                    CFile created(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite);
+                    created.Close();
+                } else if (const QFileInfo folder(info.absolutePath()); !folder.isDir() || !folder.isWritable()) {
+                    // The first save could never make it.
+                    AfxThrowFileException(CFileException::accessDenied, 0, path);
+                }
                 return OpenOutcome::Opened;
             }
             ReadDirectoryFileEntries(path, entries);
@@ -376,6 +381,14 @@ BOOL CQorDir::Save()
     return TRUE;
 }
 
+BOOL CQorDir::SaveMakingFile()
+{
+    if (!m_imported && !m_currentPath.isEmpty() && m_currentPath != m_hostDirectoryName
+        && !QFileInfo::exists(m_currentPath))
+        m_dirty = true;
+    return Save();
+}
+
 BOOL CQorDir::Close()
 {
     Save();
@@ -399,12 +412,17 @@ QString CQorDir::SwitchDirectory(const QString& path)
     Close();
     const QString previous = m_currentPath;
     m_currentPath = path;
-    if (OpenCurrentPath() != OpenOutcome::Opened) {
+    if (OpenCurrentPath(MissingFile::LeaveUnmade) != OpenOutcome::Opened) {
         ShowCannotOpen(path);
+        // Not offered again: it would only fail again.
+        ForgetRecentFile(path);
         m_currentPath = previous;
-        if (OpenCurrentPath() != OpenOutcome::Opened)
+        if (OpenCurrentPath(MissingFile::LeaveUnmade) != OpenOutcome::Opened)
             return {};
     }
+    // A name the user only passed through was never a file.
+    if (m_currentPath != previous && !QFileInfo::exists(previous))
+        ForgetRecentFile(previous);
     PutCurrentPathAtHead();
     return m_currentPath;
 }

@@ -16,6 +16,7 @@
 #include "tests/support/RealDialogs.h"
 #include "tests/support/ScopedEnvironment.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -455,6 +456,28 @@ TEST_F(FaxAddressDlgTest, EveryAccessKeyIsUnique)
     EXPECT_GE(keys.size(), 10u);
     for (const auto& [key, texts] : keys)
         EXPECT_EQ(texts.size(), 1) << "Alt+" << QString(key).toStdString() << ": " << texts.join(u'|').toStdString();
+}
+
+// Alt+A is done before the next key the user types, as a click is: Enter
+// typed right behind it in Send to finds the recipient added and presses
+// OK, the default button, with it.
+TEST_F(FaxAddressDlgTest, EnterRightAfterAltAConfirmsTheRecipientJustAdded)
+{
+    Dlg& dialog = Open();
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* to = Control<QComboBox>(Dlg::IDC_TO);
+    to->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(to, QStringLiteral("0123 456"));
+
+    QTest::keyClick(to, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(Control<QComboBox>(Dlg::IDC_RECIPIENTS)->count(), 1) << "Add not done when Alt+A was";
+    EXPECT_EQ(QApplication::focusWidget(), to) << "the user types on in Send to";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(SendInfo().contains("0123 456")) << SendInfo().toStdString();
 }
 
 // A write-back that fails leaves the dialog open over its directory: edits

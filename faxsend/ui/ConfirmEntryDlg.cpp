@@ -51,6 +51,7 @@ CConfirmEntryDlg::CConfirmEntryDlg(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     InstallControlHelp(this);
+    ClickButtonsOnMnemonicAtOnce(this);
 }
 
 void CConfirmEntryDlg::showEvent(QShowEvent* event)

@@ -125,6 +125,7 @@ CCoverTextDlg::CCoverTextDlg(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     InstallControlHelp(this);
+    ClickButtonsOnMnemonicAtOnce(this);
 }
 
 void CCoverTextDlg::showEvent(QShowEvent* event)

@@ -1,5 +1,6 @@
 #include "faxsend/ui/DirControlDlg.h"
 
+#include "faxsend/ui/DirectoryBrowse.h"
 #include "faxsend/ui/FaxDialogSupport.h"
 #include "faxsend/ui/ImportProgress.h"
 #include "platform/app/DialogControls.h"
@@ -28,8 +29,6 @@ constexpr DirControlIds kClientIds{103, 1029, 1024, 1022, 1016, 1018, 1021, 1027
 // The client's string of the invalid entry's message.
 constexpr UINT IDS_VALID_FAX_NUMBER = 24700;
 constexpr char kValidFaxNumber[] = "Entry Must have a Valid Fax Number";
-
-constexpr char kDirectoryFilter[] = "Directory Files (*.dir) | *.dir | All Files (*.*) | *.* ||";
 
 QString Wide(const std::string& text)
 {
@@ -143,6 +142,7 @@ CDirControlDlg::CDirControlDlg(DirVariant variant, CQorDir& directory, QWidget* 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     InstallControlHelp(this);
+    ClickButtonsOnMnemonicAtOnce(this);
 }
 
 const DirControlIds& CDirControlDlg::Ids(DirVariant variant)
@@ -197,6 +197,7 @@ void CDirControlDlg::showEvent(QShowEvent* event)
 void CDirControlDlg::OnInitDialog()
 {
     m_initialised = true;
+    m_startPath = m_dir.CurrentPath();
     m_directoryText = m_dir.CurrentPath();
     FillLists();
     if (QWidget* company = FindDialogControl(this, m_ids->company))
@@ -292,14 +293,7 @@ void CDirControlDlg::OnDirectorySelChange()
 
 void CDirControlDlg::OnBrowse()
 {
-    FileDialogRequest request;
-    request.filter = QString::fromLatin1(kDirectoryFilter);
-    request.fileName = QStringLiteral("*.dir");
-    request.defaultExtension = QStringLiteral("dir");
-    // A name that is not there yet is a new, empty directory.
-    request.fileMustExist = false;
-    request.confirmOverwrite = true;
-    const QString path = Prompts().GetOpenFileName(request);
+    const QString path = BrowseForDirectoryFile(m_dir);
     if (path.isEmpty())
         return;
     ReadValues();
@@ -307,14 +301,17 @@ void CDirControlDlg::OnBrowse()
     SwitchTo(path, true);
 }
 
+void CDirControlDlg::SwitchDirectory(const QString& path)
+{
+    const CWaitCursor wait;
+    const CImportProgress progress(m_dir, this);
+    // Reports its own failures; an empty text when no file could be opened.
+    m_directoryText = m_dir.SwitchDirectory(path);
+}
+
 void CDirControlDlg::SwitchTo(const QString& path, bool keepName)
 {
-    {
-        const CWaitCursor wait;
-        const CImportProgress progress(m_dir, this);
-        // Reports its own failures; an empty text when no file could be opened.
-        m_directoryText = m_dir.SwitchDirectory(path);
-    }
+    SwitchDirectory(path);
     if (!keepName)
         m_nameText.clear();
     FillLists();
@@ -409,6 +406,15 @@ void CDirControlDlg::OnOK()
         return;
     StoreEntry();
     accept();
+}
+
+void CDirControlDlg::reject()
+{
+    // Cancel takes back a switch to another file, not the entries stored on
+    // the way; a new name left unused is never made.
+    if (m_initialised && !m_startPath.isEmpty() && m_dir.CurrentPath() != m_startPath)
+        SwitchDirectory(m_startPath);
+    QDialog::reject();
 }
 
 void CDirControlDlg::ReadValues()

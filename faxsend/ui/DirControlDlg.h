@@ -75,6 +75,8 @@ public:
     void OnAdd();
     void OnDelete();
     void OnOK();
+    // Cancel puts the directory back on the file it showed when opened.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,6 +87,7 @@ private:
     void ShowCurrentTexts();
     void ClearDetails();
     void TakeNameSelection(int index);
+    void SwitchDirectory(const QString& path);
     void SwitchTo(const QString& path, bool keepName);
     bool IsValidEntry() const;
     void StoreEntry();
@@ -104,6 +107,7 @@ private:
     CQorDir& m_dir;
     CDialogModel m_model;
     QString m_directoryText;
+    QString m_startPath; // the directory's file when the dialog opened
     QString m_nameText;
     QString m_companyText;
     QString m_faxNumberText;

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QWidget>
@@ -29,7 +31,33 @@ int ControlIdOf(QWidget* widget, const QWidget* dialog)
     return 0;
 }
 
+class MnemonicClicker : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        // An ambiguous mnemonic moves the focus among its buttons, as Qt does.
+        if (button == nullptr || static_cast<QShortcutEvent*>(event)->isAmbiguous() || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
 } // namespace
+
+void ClickButtonsOnMnemonicAtOnce(QWidget* dialog)
+{
+    auto* clicker = new MnemonicClicker(dialog);
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        button->installEventFilter(clicker);
+}
 
 void InstallControlHelp(QWidget* dialog)
 {

@@ -19,6 +19,12 @@ inline constexpr DWORD kControlHelpBase = 0x50000u;
 // looking up from there).
 void InstallControlHelp(QWidget* dialog);
 
+// A push button's mnemonic (Alt and its letter) clicks it at once, as its
+// click by Space does, rather than a moment later: keys the user types
+// behind it then come after the click, never before. For the buttons the
+// dialog holds now.
+void ClickButtonsOnMnemonicAtOnce(QWidget* dialog);
+
 // Sends the help request of the control of the id; false when no handler
 // took it.
 bool RequestControlHelp(QWidget* dialog, int controlId);

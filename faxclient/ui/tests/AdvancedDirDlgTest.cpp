@@ -115,6 +115,7 @@ const Entry kAcme{"ACME", "Acme Ltd", "0123 456", "Sales"};
 const Entry kBeta{"BETA", "Beta plc", "0987-654", "Accounts"};
 const Entry kGamma{"GAMMA", "Gamma GmbH", "0049 30 1", "Einkauf"};
 const Entry kDelta{"DELTA", "Delta SA", "0033 1 22", "Ventes"};
+const Entry kZulu{"ZULU", "Zulu Ltd", "0111", "Desk"};
 
 class AdvancedDirDlgTest : public ::testing::Test
 {
@@ -454,7 +455,7 @@ TEST_F(AdvancedDirDlgTest, BrowseOpensTheFileChosenWithItsCaseKept)
     EXPECT_EQ(chooser.selectedNameFilter, QStringLiteral("Directory Files (*.dir)"));
     EXPECT_EQ(m_dialog->DirectoryText(Dlg::Right), Path("Sales.DIR"));
     EXPECT_EQ(DirectoryList(Dlg::Right)->currentText(), Path("Sales.DIR"));
-    EXPECT_TRUE(QFile::exists(Path("Sales.DIR")));
+    EXPECT_FALSE(QFile::exists(Path("Sales.DIR"))) << "made by naming it";
     EXPECT_FALSE(QFile::exists(Path("sales.dir")));
     EXPECT_TRUE(ListCodes(Dlg::Right).isEmpty());
     EXPECT_EQ(ListCodes(Dlg::Left), QStringList{"ACME"});
@@ -512,6 +513,92 @@ TEST_F(AdvancedDirDlgTest, CancelLeavesNoNewFileAndTheApplicationsDirectoryWhere
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
 }
 
+// A new name from Browse (new.dir), then what the user does before the
+// dialog ends: the file is made by the first save of its directory (an
+// Add, a Copy into it, OK on the application's side), never by naming it,
+// and Cancel puts the application's directory back on a.dir.
+enum class AfterNewName {
+    Cancel,
+    Ok,
+    AddThenCancel,
+    CopyIntoItThenCancel,
+    BrowseOnThenOk,
+};
+
+struct NewNameRow
+{
+    const char* name;
+    AfterNewName after;
+    bool made;                 // new.dir exists after the dialog
+    std::vector<Entry> held;   // what it holds then
+    const char* applicationOn; // the application's file after the dialog
+    bool offered;              // new.dir among the application's recent files
+};
+
+void PrintTo(const NewNameRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+const NewNameRow kNewNames[] = {
+    {"cancel", AfterNewName::Cancel, false, {}, "a.dir", false},
+    {"ok", AfterNewName::Ok, true, {}, "new.dir", true},
+    {"add_then_cancel", AfterNewName::AddThenCancel, true, {kZulu}, "a.dir", true},
+    {"copy_into_it_then_cancel", AfterNewName::CopyIntoItThenCancel, true, {kAcme}, "a.dir", false},
+    {"browse_on_then_ok", AfterNewName::BrowseOnThenOk, false, {}, "b.dir", false},
+};
+
+class AdvancedDirDlgNewName : public AdvancedDirDlgTest, public ::testing::WithParamInterface<NewNameRow>
+{};
+
+TEST_P(AdvancedDirDlgNewName, IsMadeByTheFirstSaveOnly)
+{
+    const NewNameRow& row = GetParam();
+    WriteDirectory(QStringLiteral("a.dir"), {kAcme, kBeta});
+    WriteDirectory(QStringLiteral("b.dir"), {kGamma});
+    Open(Path("a.dir"));
+    const QString fresh = Path("new.dir");
+    // The copy goes into the right side's new file; everything else is the
+    // application's side.
+    const int side = row.after == AfterNewName::CopyIntoItThenCancel ? Dlg::Right : Dlg::Left;
+    Browse(side, fresh);
+    ASSERT_EQ(m_dialog->Directory(side).CurrentPath(), fresh);
+    ASSERT_FALSE(QFile::exists(fresh));
+
+    switch (row.after) {
+    case AfterNewName::AddThenCancel:
+        Focus(List(Dlg::Left));
+        m_dialogs.Answer(DirControlEntry(kZulu));
+        Click(Dlg::IDC_ADD);
+        m_dialogs.Settle();
+        break;
+    case AfterNewName::CopyIntoItThenCancel:
+        Select(Dlg::Left, {"ACME"});
+        Click(Dlg::IDC_COPY);
+        break;
+    case AfterNewName::BrowseOnThenOk:
+        Browse(Dlg::Left, Path("b.dir"));
+        break;
+    case AfterNewName::Cancel:
+    case AfterNewName::Ok:
+        break;
+    }
+    const bool ok = row.after == AfterNewName::Ok || row.after == AfterNewName::BrowseOnThenOk;
+    QTest::mouseClick(Control<QPushButton>(ok ? IDOK : IDCANCEL), Qt::LeftButton);
+
+    // On disk before the dialog has gone.
+    EXPECT_EQ(QFile::exists(fresh), row.made);
+    if (row.made)
+        EXPECT_EQ(FileEntries(fresh), row.held);
+    EXPECT_EQ(m_left.CurrentPath().toStdString(), Path(QString::fromLatin1(row.applicationOn)).toStdString());
+    const std::vector<QString>& recent = m_left.RecentFiles();
+    EXPECT_EQ(std::find(recent.begin(), recent.end(), fresh) != recent.end(), row.offered);
+    EXPECT_EQ(FileEntries(Path("a.dir")), (std::vector<Entry>{kAcme, kBeta}));
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AdvancedDirDlgNewName, ::testing::ValuesIn(kNewNames), NamedByRow);
+
 TEST_F(AdvancedDirDlgTest, ABrokenFileLeavesTheSideOnItsDirectory)
 {
     WriteDirectory(QStringLiteral("a.dir"), {kAcme});
@@ -527,6 +614,14 @@ TEST_F(AdvancedDirDlgTest, ABrokenFileLeavesTheSideOnItsDirectory)
     EXPECT_EQ(ListCodes(Dlg::Right), QStringList{"ACME"});
     EXPECT_TRUE(m_dialog->SidesShareDirectory());
     EXPECT_EQ(EntriesOf(m_left), std::vector<Entry>{kAcme});
+    // Nowhere offered again.
+    EXPECT_EQ(DirectoryList(Dlg::Right)->findText(Path("broken.dir")), -1);
+    Browse(Dlg::Left, Path("broken.dir"),
+           {DialogAnswer::Button(QStringLiteral("OK")), DialogAnswer::Button(QStringLiteral("OK"))});
+    EXPECT_EQ(m_left.CurrentPath(), Path("a.dir"));
+    EXPECT_EQ(DirectoryList(Dlg::Left)->findText(Path("broken.dir")), -1);
+    const std::vector<QString>& recent = m_left.RecentFiles();
+    EXPECT_EQ(std::find(recent.begin(), recent.end(), Path("broken.dir")), recent.end());
 }
 
 TEST_F(AdvancedDirDlgTest, BothSidesOnOneFileShareOneDirectory)
@@ -802,8 +897,6 @@ void PrintTo(const KillRow& row, std::ostream* os)
 {
     *os << row.name;
 }
-
-const Entry kZulu{"ZULU", "Zulu Ltd", "0111", "Desk"};
 
 const KillRow kKills[] = {
     // The entry in exactly one file, the one it went to.

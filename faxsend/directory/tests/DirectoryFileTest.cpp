@@ -4,7 +4,10 @@
 #include "faxsend/directory/tests/DirectoryFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 class DirectoryFile : public DirectoryFixture, public ::testing::WithParamInterface<DirVariant>
 {
@@ -382,4 +385,95 @@ TEST_P(DirectoryFile, LoadingAgainReplacesTheEntriesInsteadOfAddingToThem)
     auto dir = Open(path);
     EXPECT_EQ(dir->LoadDirectory(), TRUE);
     EXPECT_EQ(Codes(*dir), (std::vector<std::string>{"ACME", "SMITH"}));
+}
+
+namespace {
+
+// What a switch from first.dir (two entries) meets at its target.
+struct SwitchCase
+{
+    const char* name;
+    const char* target; // a name in the test's folder, or the host directory's
+    enum Target {
+        Missing,
+        NoDirectory,
+        Folder
+    } kind;
+    bool opens;
+    bool offeredAfter; // among the recent files once the switch ended
+};
+
+const SwitchCase kSwitches[] = {
+    {"a new name opens empty and is offered", "new.dir", SwitchCase::Missing, true, true},
+    {"a new name in a folder that is not there fails", "gone/new.dir", SwitchCase::Missing, false, false},
+    {"a file that is no directory fails", "bad.dir", SwitchCase::NoDirectory, false, false},
+    {"a folder fails", "folder.dir", SwitchCase::Folder, false, false},
+    // The host's directory is always offered: its file may come back.
+    {"the host's directory without its file fails", nullptr, SwitchCase::Missing, false, true},
+};
+
+} // namespace
+
+TEST_P(DirectoryFile, ASwitchMakesNoFileAndDropsAPathThatCouldNotBeOpened)
+{
+    for (const SwitchCase& c : kSwitches) {
+        SCOPED_TRACE(c.name);
+        m_prompts.Renew();
+        const QString first = Path(QStringLiteral("first.dir"));
+        WriteFile(first, kTwoEntries);
+        auto dir = Open(first);
+        const QString target = c.target ? Path(QString::fromLatin1(c.target)) : dir->HostDirectoryName();
+        if (c.kind == SwitchCase::NoDirectory)
+            WriteFile(target, Ascii("not a directory"));
+        if (c.kind == SwitchCase::Folder)
+            ASSERT_TRUE(QDir().mkpath(target));
+
+        const QString shown = dir->SwitchDirectory(target);
+
+        EXPECT_EQ(shown, c.opens ? target : first);
+        EXPECT_EQ(dir->EntryCount(), c.opens ? 0u : 2u);
+        const auto& recent = dir->RecentFiles();
+        EXPECT_EQ(std::find(recent.begin(), recent.end(), target) != recent.end(), c.offeredAfter);
+        EXPECT_EQ(recent.front(), shown);
+        if (c.kind == SwitchCase::Missing && c.target)
+            EXPECT_FALSE(QFileInfo::exists(target)) << "made by naming it";
+        if (c.opens)
+            EXPECT_TRUE(m_prompts.Texts().isEmpty()) << m_prompts.Texts().join(u'|').toStdString();
+        else
+            EXPECT_EQ(m_prompts.Texts().back(), CannotOpen(target));
+        dir->Close();
+        QFile::remove(target);
+        QDir(target).removeRecursively();
+    }
+}
+
+// A file named by a switch is made by the first save that has something to
+// write, or by SaveMakingFile; one left before that is no longer offered.
+TEST_P(DirectoryFile, ANewNameIsMadeByItsFirstSave)
+{
+    const QString first = Path(QStringLiteral("first.dir"));
+    const QString fresh = Path(QStringLiteral("fresh.dir"));
+    WriteFile(first, kTwoEntries);
+    auto dir = Open(first);
+
+    ASSERT_EQ(dir->SwitchDirectory(fresh), fresh);
+    EXPECT_EQ(dir->Save(), TRUE);
+    EXPECT_FALSE(QFileInfo::exists(fresh)) << "nothing to write";
+    ASSERT_EQ(dir->SwitchDirectory(first), first);
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_EQ(dir->RecentFiles(), (std::vector<QString>{first, dir->HostDirectoryName()}));
+
+    ASSERT_EQ(dir->SwitchDirectory(fresh), fresh);
+    dir->AddEntry("NEW", "New Ltd", "3", "");
+    ASSERT_EQ(dir->SwitchDirectory(first), first);
+    EXPECT_EQ(ReadFile(fresh), Word(1) + FirstEntry("NEW", "New Ltd", "3", ""));
+    EXPECT_EQ(dir->RecentFiles(), (std::vector<QString>{first, fresh, dir->HostDirectoryName()}));
+
+    const QString kept = Path(QStringLiteral("kept.dir"));
+    ASSERT_EQ(dir->SwitchDirectory(kept), kept);
+    EXPECT_EQ(dir->SaveMakingFile(), TRUE);
+    EXPECT_EQ(ReadFile(kept), Hex("00 00"));
+    EXPECT_FALSE(dir->IsDirty());
+    EXPECT_TRUE(m_prompts.Texts().isEmpty()) << m_prompts.Texts().join(u'|').toStdString();
+    dir->Close();
 }

@@ -2,8 +2,8 @@
 // caller in C loads the library and asks for an address on the lane's
 // display; the dialog comes up active in the caller's process, the user's
 // keys land in its first field (To), Escape ends the call with 0 and the
-// request cancelled, and the caller then ends. Enter after Add, which
-// should end it with 1 and the send-info file, is disabled below.
+// request cancelled, and the caller then ends; Enter after Add, from the
+// Send to box or elsewhere, presses OK: 1 and the send-info file.
 
 #include "faxsend/FaxAddressDlg.h"
 #include "faxsend/tests/FaxAddressTestFixture.h"
@@ -77,10 +77,9 @@ TEST_P(AddressDialogFromCaller, TheDialogIsActiveTakesTheKeysAndEndsTheCallWithT
     ASSERT_TRUE(QTest::qWaitFor([&dialog] { return ActiveWindowId() == dialog; }, 10000))
         << "the dialog is not the active window; active: \"" << ActiveWindowTitle().toStdString() << "\"";
 
-    // Typed into the first field, then what the user ends with. Add is
-    // pressed with Space, which clicks at once (its Alt+A clicks a moment
-    // later, after keys typed quickly behind it); Enter is pressed in
-    // Reference, since the Send to box keeps it from the dialog.
+    // Typed into the first field, then what the user ends with, as quickly
+    // as a user types: the caller's dialog takes each key in turn, so the
+    // last one lands only after those before it were done.
     ASSERT_TRUE(SendText(QStringLiteral("0123 456")));
     ASSERT_TRUE(SendKeys(c.keys));
     ASSERT_TRUE(WaitUntilNoWindowTitled(kDialogTitle)) << "the dialog stayed";
@@ -102,19 +101,20 @@ TEST_P(AddressDialogFromCaller, TheDialogIsActiveTakesTheKeysAndEndsTheCallWithT
     EXPECT_EQ(QDir(standing.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, AddressDialogFromCaller,
-                         ::testing::Values(CallerCase{"escape", {QStringLiteral("Escape")}, "result=0\n", false}),
-                         NamedByRow);
+const CallerCase kEndings[] = {
+    {"escape", {QStringLiteral("Escape")}, "result=0\n", false},
+    // Alt+A clicks Add before the Enter typed behind it comes.
+    {"alt_a_then_enter_in_send_to", {QStringLiteral("alt+a"), QStringLiteral("Return")}, "result=1\n", true},
+    {"space_on_add_then_enter_in_send_to",
+     {QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("shift+Tab"), QStringLiteral("Return")},
+     "result=1\n",
+     true},
+    {"space_on_add_then_enter_in_reference",
+     {QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("alt+e"), QStringLiteral("Return")},
+     "result=1\n",
+     true},
+};
 
-// Disabled: Enter in the Send to box never reaches the dialog's default
-// button (the editable box keeps the key), and with Enter pressed elsewhere
-// after Add the call still ends only now and then.
-INSTANTIATE_TEST_SUITE_P(DISABLED_EnterAfterAdd, AddressDialogFromCaller,
-                         ::testing::Values(CallerCase{"enter_after_add",
-                                                      {QStringLiteral("Tab"), QStringLiteral("space"),
-                                                       QStringLiteral("alt+e"), QStringLiteral("Return")},
-                                                      "result=1\n",
-                                                      true}),
-                         NamedByRow);
+INSTANTIATE_TEST_SUITE_P(Endings, AddressDialogFromCaller, ::testing::ValuesIn(kEndings), NamedByRow);
 
 } // namespace

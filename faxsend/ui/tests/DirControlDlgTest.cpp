@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -520,7 +521,8 @@ TEST_F(DirControlTest, BrowseKeepsTheCaseOfTheChosenPathAndTheName)
     EXPECT_EQ(shown[0].selectedNameFilter, QStringLiteral("Directory Files (*.dir)"));
     EXPECT_EQ(m_dir->CurrentPath(), chosen);
     EXPECT_EQ(m_dialog->DirectoryList()->currentText(), chosen);
-    EXPECT_TRUE(QFileInfo::exists(chosen));
+    // Naming a file makes none: the first save does.
+    EXPECT_FALSE(QFileInfo::exists(chosen));
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("sales.dir"))));
     EXPECT_EQ(m_dialog->NameList()->currentText(), QStringLiteral("SMITH"));
     EXPECT_TRUE(Names().isEmpty());
@@ -562,6 +564,7 @@ TEST_F(DirControlTest, BrowseToAFileThatIsNoDirectoryKeepsTheOneShown)
     EXPECT_EQ(m_dir->CurrentPath(), Path(QStringLiteral("fax.dir")));
     EXPECT_EQ(m_dialog->DirectoryList()->currentText(), Path(QStringLiteral("fax.dir")));
     EXPECT_EQ(Names(), (QStringList{"ACME", "BROWN", "SMITH"}));
+    EXPECT_EQ(m_dialog->DirectoryList()->findText(broken), -1) << "offered again";
 }
 
 class DirControlRunVariants : public DirControlTest, public ::testing::WithParamInterface<DirVariant>
@@ -622,6 +625,7 @@ TEST_P(DirControlRunVariants, BrowseToANewFileThenAddAnEntryAndOk)
     ASSERT_TRUE(m_dir->FindEntry("NEWCO"));
     EXPECT_EQ(m_dir->CurrentEntry()->m_company, "New Company");
     EXPECT_EQ(m_dir->EntryCount(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(fresh)) << "made before its directory was saved";
     ASSERT_TRUE(m_dir->Save());
     EXPECT_TRUE(QFileInfo::exists(fresh));
     auto old = OpenDirectory(GetParam(), Path(QStringLiteral("fax.dir")));
@@ -630,6 +634,100 @@ TEST_P(DirControlRunVariants, BrowseToANewFileThenAddAnEntryAndOk)
 
 INSTANTIATE_TEST_SUITE_P(Both, DirControlRunVariants, ::testing::Values(DirVariant::Library, DirVariant::Client),
                          VariantTestName);
+
+// Where Browse starts, in both forms: the folder of the directory's file,
+// else (the host's directory) its data folder.
+TEST_F(DirControlTest, BrowseStartsWhereTheDirectorysFileIs)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("work")));
+    WriteHostDirectory({{"HOST", "Host Ltd", "0100", ""}});
+    struct Row
+    {
+        const char* name;
+        QString current;
+        QString folder;
+    };
+    const Row rows[] = {
+        {"a file in a folder of its own", Path(QStringLiteral("work/fax.dir")), Path(QStringLiteral("work"))},
+        {"the host's directory", QStringLiteral("AS400 DIRECTORY"), m_folder.path()},
+    };
+    for (const DirVariant variant : {DirVariant::Library, DirVariant::Client}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(VariantName(variant)) + ", " + row.name);
+            m_dir = OpenDirectory(variant, row.current);
+            m_dialog = std::make_unique<CDirControlDlg>(variant, *m_dir);
+            ShowActive(*m_dialog);
+            const auto shown = WithRealDialogs([this] { QTest::mouseClick(Button(Ids().browse), Qt::LeftButton); },
+                                               {DialogAnswer::Key(Qt::Key_Escape)});
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(QDir::cleanPath(shown[0].folder).toStdString(), row.folder.toStdString());
+            m_dialog.reset();
+            m_dir->Close();
+        }
+    }
+}
+
+// A new name from Browse, then the dialog cancelled: the directory is back
+// on its file, the name is neither a file nor offered, unless an entry was
+// stored into it on the way.
+struct CancelCase
+{
+    const char* name;
+    DirVariant variant;
+    bool addFirst;
+    bool escape; // else the Cancel button
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CancelCase kCancels[] = {
+    {"LibraryCancel", DirVariant::Library, false, false},       {"LibraryEscape", DirVariant::Library, false, true},
+    {"LibraryAddThenCancel", DirVariant::Library, true, false}, {"ClientCancel", DirVariant::Client, false, false},
+    {"ClientAddThenEscape", DirVariant::Client, true, true},
+};
+
+class BrowseThenCancel : public DirControlTest, public ::testing::WithParamInterface<CancelCase>
+{};
+
+TEST_P(BrowseThenCancel, LeavesTheDirectoryOnItsFile)
+{
+    const CancelCase& c = GetParam();
+    Open(c.variant);
+    const QString fax = Path(QStringLiteral("fax.dir"));
+    const QString fresh = Path(QStringLiteral("new.dir"));
+    const auto chooser = WithRealDialogs([this] { QTest::mouseClick(Button(Ids().browse), Qt::LeftButton); },
+                                         {DialogAnswer::ChooseFile(fresh)});
+    ASSERT_EQ(chooser.size(), 1u);
+    ASSERT_EQ(m_dir->CurrentPath(), fresh);
+    if (c.addFirst) {
+        Type(Ids().name, QStringLiteral("NEWCO"));
+        Type(Ids().faxNumber, QStringLiteral("0777"));
+        QTest::mouseClick(Button(Ids().add), Qt::LeftButton);
+    }
+
+    if (c.escape)
+        QTest::keyClick(m_dialog->focusWidget(), Qt::Key_Escape);
+    else
+        QTest::mouseClick(Button(CDirControlDlg::IDC_CANCEL), Qt::LeftButton);
+
+    EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(m_dialog->isVisible());
+    EXPECT_EQ(m_dir->CurrentPath(), fax);
+    EXPECT_EQ(m_dir->EntryCount(), 3u);
+    const auto& recent = m_dir->RecentFiles();
+    EXPECT_EQ(std::find(recent.begin(), recent.end(), fresh) != recent.end(), c.addFirst);
+    EXPECT_EQ(QFileInfo::exists(fresh), c.addFirst);
+    if (c.addFirst) {
+        auto stored = OpenDirectory(c.variant, fresh);
+        EXPECT_TRUE(stored->FindEntry("NEWCO"));
+        EXPECT_EQ(stored->EntryCount(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrowseThenCancel, ::testing::ValuesIn(kCancels), NamedByRow);
 
 TEST_F(DirControlTest, EachFormRegistersOnlyItsOwnTemplatesTexts)
 {
