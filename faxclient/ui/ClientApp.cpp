@@ -20,6 +20,7 @@
 #include "faxclient/ui/SingleInstance.h"
 #include "faxclient/ui/ThumbnailWnd.h"
 #include "platform/app/CmdUI.h"
+#include "platform/app/TerminationRequests.h"
 #include "platform/app/imaging/ImagingToolkit.h"
 #include "platform/clientaccess/ResultCodes.h"
 #include "platform/clientaccess/Systems.h"
@@ -205,6 +206,10 @@ bool CClientApp::InitInstance()
     m_frame = std::make_unique<CMainFrame>(this);
     if (!m_frame->OnCreate())
         return false;
+    // A request to end that came while a box of the start was up closed the
+    // box; the start goes no further and the caller runs the exit steps.
+    if (TerminationRequested())
+        return false;
     m_frame->SetApplicationTarget(this);
     m_frame->SetDocumentCloser([this] { CloseAllDocuments(); });
     SetFrame(m_frame.get());
@@ -219,6 +224,8 @@ bool CClientApp::InitInstance()
     m_frame->update();
     // 10.
     CheckSavedSystem();
+    if (TerminationRequested())
+        return false;
     CopySettings();
     m_idle = std::make_unique<CClientIdleDriver>(*this, &ModalWindowOpen);
     // While the opening probe waits the windows are kept painted; what the
@@ -229,7 +236,7 @@ bool CClientApp::InitInstance()
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     });
     // 11.
-    if (!Conversation().CreateConverters())
+    if (!Conversation().CreateConverters() || TerminationRequested())
         return false;
     // 12.
     if (m_autoLoadQueue)

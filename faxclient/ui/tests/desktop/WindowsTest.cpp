@@ -41,27 +41,6 @@ namespace {
 
 using kwvd::RegistryValue;
 
-// A client's data folder and socket folder of its own; the display stays
-// the lane's, which the keys go through (each run of the lane has its own,
-// so the one-instance socket named after it meets nobody else's client).
-class LaneClientPlace
-{
-public:
-    LaneClientPlace()
-    {
-        EXPECT_TRUE(m_data.isValid());
-        EXPECT_TRUE(m_temp.isValid());
-        m_xdg.Set(m_data.path());
-        m_tmpdir.Set(m_temp.path());
-    }
-
-private:
-    QTemporaryDir m_data;
-    QTemporaryDir m_temp;
-    ScopedEnv m_xdg{"XDG_DATA_HOME"};
-    ScopedEnv m_tmpdir{"TMPDIR"};
-};
-
 // Waits, with a bound, until the window manager has put the frame (its
 // decorations included) at frame with the inside of the given size.
 bool WaitUntilPlaced(const QWidget& window, QPoint frameCorner, QSize inside)
