@@ -320,15 +320,16 @@ void CClientApp::CheckSavedSystem()
     if (problem.isEmpty())
         return;
     const QString question = problem + QStringLiteral("\n\nSelect the AS/400 system to connect to?");
-    if (Prompts().MessageBox(question, {}, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
-        // Kept knowingly: the queue opening on its cached rows need not say it again.
-        if (unreachable)
-            Conversation().SetUnreachableTold();
-        return;
+    const QString saved = settings.SystemName;
+    if (Prompts().MessageBox(question, {}, MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
+        const std::optional<QString> chosen = CSelectSystemDlg::ChooseSystem(m_frame.get(), settings.SystemName);
+        if (chosen && !chosen->isEmpty())
+            m_frame->SetSystemName(chosen->toUpper());
     }
-    const std::optional<QString> chosen = CSelectSystemDlg::ChooseSystem(m_frame.get(), settings.SystemName);
-    if (chosen && !chosen->isEmpty())
-        m_frame->SetSystemName(chosen->toUpper());
+    // Said once: a queue opening on its cached rows with the same system
+    // (No, a cancelled selection, the same one picked) need not say it again.
+    if (unreachable && settings.SystemName == saved)
+        Conversation().SetUnreachableTold();
 }
 
 void CClientApp::OpenQueue()
