@@ -97,7 +97,7 @@ inline DialogAnswer SaveAsType(const QString& path, const char* pattern)
                    const int at =
                        types->findText(QStringLiteral("(%1)").arg(QLatin1String(pattern)), Qt::MatchContains);
                    ASSERT_GE(at, 0) << pattern;
-                   ChooseInList(types, types->itemText(at), ComboRoad::Mouse);
+                   ChooseInList(types, types->itemText(at), ComboRoad::ArrowKeys);
                },
                QStringLiteral("type ") + QLatin1String(pattern))
         .Then([typed](QWidget* chooser) { typed.Run(chooser); }, typed.Description());
