@@ -129,6 +129,7 @@ bool CFaxDoc::RequestImage(CQrecord& record)
     if (!m_conversation->SendHostRequest(kHostFaxPages, std::nullopt, HostReplyKey(), 'N', payload, this))
         return false;
     m_requestOutstanding = true;
+    m_imageEnded = false;
     ShowMessage(QString::fromLatin1(kMsgRequestingImage), kMessageIcon);
     return true;
 }
@@ -188,6 +189,7 @@ int CFaxDoc::OnRequestFault(int /*requestCode*/, const QByteArray& /*key*/, bool
 void CFaxDoc::EndOfImage()
 {
     m_requestOutstanding = false;
+    m_imageEnded = true;
     EnsurePage(m_pageIndex);
     // The last line of a stream that ended without a delimiter is shown.
     if (!m_pending.empty())
@@ -204,6 +206,11 @@ void CFaxDoc::EndOfImage()
     m_runningHeight = 0;
     ShowMessage({}, 0);
     UpdateAllViews(nullptr, FaxDocHint::EndOfImage);
+}
+
+bool CFaxDoc::EndedWithoutPages() const
+{
+    return m_imageEnded && std::all_of(m_pages.begin(), m_pages.end(), [](const Page& page) { return page.empty(); });
 }
 
 void CFaxDoc::CompletePage()

@@ -133,6 +133,9 @@ public:
 
     // The receive state, for the view and the tests.
     bool RequestOutstanding() const { return m_requestOutstanding; }
+    // The host's image ended without a member on any page: a fax with no
+    // pages, which the view says rather than show a blank page.
+    bool EndedWithoutPages() const;
     int CurrentLine() const { return m_currentLine; }
     int RunningHeight() const { return m_runningHeight; }
     const std::string& PendingText() const { return m_pending; }
@@ -208,6 +211,7 @@ private:
     int m_currentLine = 0;
     int m_runningHeight = 0;
     bool m_requestOutstanding = false;
+    bool m_imageEnded = false;
     // The line being received (streamed form), at most kLineTextLength
     // characters: the rest of a longer line is dropped as it comes.
     std::string m_pending;

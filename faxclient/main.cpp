@@ -49,17 +49,18 @@ int main(int argc, char* argv[])
             frame->close();
         QApplication::quit();
     });
-    if (!client.InitInstance()) {
-        client.ExitInstance();
-        // A start that brought the running client forward has done its job.
-        return client.RaisedOtherInstance() ? 0 : 1;
-    }
+    const bool started = client.InitInstance();
     // A request taken while a start-up box was up closed the box; the start
-    // ends now, with the exit steps, instead of showing the window.
+    // ended there and ends now with the exit steps, showing no window.
     if (TerminationRequested()) {
         if (CMainFrame* frame = client.MainFrame())
             frame->close();
         return client.ExitInstance();
+    }
+    if (!started) {
+        client.ExitInstance();
+        // A start that brought the running client forward has done its job.
+        return client.RaisedOtherInstance() ? 0 : 1;
     }
     const int code = QApplication::exec();
     const int exitCode = client.ExitInstance();

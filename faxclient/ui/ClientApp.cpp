@@ -206,6 +206,10 @@ bool CClientApp::InitInstance()
     m_frame = std::make_unique<CMainFrame>(this);
     if (!m_frame->OnCreate())
         return false;
+    // A request to end that came while a box of the start was up closed the
+    // box; the start goes no further and the caller runs the exit steps.
+    if (TerminationRequested())
+        return false;
     m_frame->SetApplicationTarget(this);
     m_frame->SetDocumentCloser([this] { CloseAllDocuments(); });
     // Before a logout the session asks the client to save, not to end.
@@ -222,6 +226,8 @@ bool CClientApp::InitInstance()
     m_frame->update();
     // 10.
     CheckSavedSystem();
+    if (TerminationRequested())
+        return false;
     CopySettings();
     m_idle = std::make_unique<CClientIdleDriver>(*this, &ModalWindowOpen);
     // While the opening probe waits the windows are kept painted; what the
@@ -232,7 +238,7 @@ bool CClientApp::InitInstance()
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     });
     // 11.
-    if (!Conversation().CreateConverters())
+    if (!Conversation().CreateConverters() || TerminationRequested())
         return false;
     // 12.
     if (m_autoLoadQueue)
@@ -328,15 +334,16 @@ void CClientApp::CheckSavedSystem()
     if (problem.isEmpty())
         return;
     const QString question = problem + QStringLiteral("\n\nSelect the AS/400 system to connect to?");
-    if (Prompts().MessageBox(question, {}, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
-        // Kept knowingly: the queue opening on its cached rows need not say it again.
-        if (unreachable)
-            Conversation().SetUnreachableTold();
-        return;
+    const QString saved = settings.SystemName;
+    if (Prompts().MessageBox(question, {}, MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
+        const std::optional<QString> chosen = CSelectSystemDlg::ChooseSystem(m_frame.get(), settings.SystemName);
+        if (chosen && !chosen->isEmpty())
+            m_frame->SetSystemName(chosen->toUpper());
     }
-    const std::optional<QString> chosen = CSelectSystemDlg::ChooseSystem(m_frame.get(), settings.SystemName);
-    if (chosen && !chosen->isEmpty())
-        m_frame->SetSystemName(chosen->toUpper());
+    // Said once: a queue opening on its cached rows with the same system
+    // (No, a cancelled selection, the same one picked) need not say it again.
+    if (unreachable && settings.SystemName == saved)
+        Conversation().SetUnreachableTold();
 }
 
 void CClientApp::OpenQueue()

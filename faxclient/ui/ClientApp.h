@@ -83,7 +83,8 @@ public:
     ~CClientApp() override;
 
     // The program's start. False: the program ends at once (another
-    // instance was brought forward, or a step failed).
+    // instance was brought forward, a step failed, or a request to end came
+    // while a box of the start was up).
     bool InitInstance();
     // The program's end; its exit code.
     int ExitInstance();

@@ -156,7 +156,10 @@ void CFaxView::OnInitialUpdate()
             window->showMaximized();
     // A later view of a fax already received shows its first page at once,
     // as the first view did when the page came.
-    if (CFaxDoc* document = Document(); document != nullptr && FirstPageReceived(*document))
+    CFaxDoc* document = Document();
+    if (document != nullptr && document->EndedWithoutPages())
+        ShowNoPages();
+    else if (document != nullptr && FirstPageReceived(*document))
         RenderPage(true);
     else
         OnUpdate(nullptr, 0, nullptr);
@@ -198,7 +201,12 @@ void CFaxView::OnPageComplete(int page)
 
 void CFaxView::OnEndOfImage()
 {
-    if (CFaxDoc* document = Document())
+    CFaxDoc* document = Document();
+    if (document != nullptr && document->EndedWithoutPages()) {
+        ShowNoPages();
+        return;
+    }
+    if (document != nullptr)
         m_pageCount = document->PageCount();
     ShowPageIndicator();
     if (!HasPage())
@@ -216,7 +224,23 @@ void CFaxView::OnActivateView(bool activating)
 void CFaxView::ShowPageIndicator()
 {
     if (m_frame != nullptr)
-        m_frame->SetPageIndicator(static_cast<WORD>(m_currentPage + 1), static_cast<WORD>(m_pageCount));
+        m_frame->SetPageIndicator(static_cast<WORD>(m_pageCount > 0 ? m_currentPage + 1 : 0),
+                                  static_cast<WORD>(m_pageCount));
+}
+
+void CFaxView::ShowNoPages()
+{
+    // A blank page would pass for the fax; the window says there is none.
+    m_noPages = true;
+    m_pageCount = 0;
+    // A form feed alone completed a page before the end said it was none.
+    m_pageBitmap = QImage();
+    m_displayBitmap = QImage();
+    m_selection = QRect();
+    if (CThumbnailWnd* thumbnail = Thumbnail())
+        thumbnail->Rebuild(this);
+    ShowPageIndicator();
+    viewport()->update();
 }
 
 // ---------------------------------------------------------------- drawing
@@ -351,8 +375,13 @@ void CFaxView::ScrollTo(QPoint position)
 
 void CFaxView::paintEvent(QPaintEvent* event)
 {
-    if (m_displayBitmap.isNull())
+    if (m_displayBitmap.isNull()) {
+        if (m_noPages) {
+            QPainter painter(viewport());
+            painter.drawText(viewport()->rect(), Qt::AlignCenter, NoPagesText());
+        }
         return;
+    }
     QPainter painter(viewport());
     const QPoint scroll = ScrollPosition();
     const QRect clip = event->rect();
@@ -581,6 +610,28 @@ QString CFaxView::SuggestedSaveName() const
     return QStringLiteral("%1-%2").arg(reference).arg(m_currentPage + 1);
 }
 
+void CFaxView::TakeTypedExtension(ToolkitSaveChoice& choice)
+{
+    // "x.png" typed while the list says TIF means a PNG: the name is what
+    // the user sees of the file, and a TIFF called x.png opens nowhere.
+    QString typed = QFileInfo(choice.path).suffix().toUpper();
+    if (typed == QLatin1String("TIFF"))
+        typed = QStringLiteral("TIF");
+    if (typed.isEmpty() || typed == choice.extension)
+        return;
+    const QString filter = ToolkitImage::BuildSaveFilter();
+    for (int index = 1;; ++index) {
+        const QString extension = ToolkitImage::FilterExtension(filter, index);
+        if (extension.isEmpty())
+            return;
+        if (extension == typed) {
+            choice.extension = extension;
+            choice.singlePage = ToolkitImage::BuildOptionText(choice.path, extension, choice.optionText);
+            return;
+        }
+    }
+}
+
 void CFaxView::OnFileSave()
 {
     if (!HasPage())
@@ -588,6 +639,7 @@ void CFaxView::OnFileSave()
     ToolkitSaveChoice choice;
     if (!ToolkitImage::ChooseSaveFile(choice, SaveFolder(), SuggestedSaveName()))
         return;
+    TakeTypedExtension(choice);
     LastSaveFolder() = QFileInfo(choice.path).absolutePath();
     bool saved = false;
     {

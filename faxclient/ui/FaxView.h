@@ -29,6 +29,7 @@
 #include <array>
 
 class CThumbnailWnd;
+struct ToolkitSaveChoice;
 class QMdiSubWindow;
 class QPainter;
 class QPrinter;
@@ -117,6 +118,9 @@ public:
     const FaxFontDescription& Font(int index) const { return m_fonts[static_cast<std::size_t>(index)]; }
     QRect Selection() const { return m_selection; }
     CThumbnailWnd* Thumbnail() const;
+    // What the window says of a fax the host holds no page of.
+    static QString NoPagesText() { return QStringLiteral("This fax has no pages."); }
+    bool ShowsNoPages() const { return m_noPages; }
     // The font of a description with the view's face.
     static QFont MakeFont(const FaxFontDescription& description);
 
@@ -136,6 +140,9 @@ private:
     void BuildFonts(int linesPerInch);
     void SetScrollSizes();
     void ShowPageIndicator();
+    void ShowNoPages();
+    // The type of a typed extension the toolkit writes wins over the list's.
+    static void TakeTypedExtension(ToolkitSaveChoice& choice);
     void EraseSelection();
     void OnPrint(QPainter& painter, QPrinter& printer, int page, bool preview);
     QMdiSubWindow* SubWindow() const;
@@ -172,6 +179,7 @@ private:
     QRect m_selection;
     QPoint m_anchor;
     bool m_updating = false;
+    bool m_noPages = false;
 };
 
 // The fax template's window: a child window of frame's MDI area holding a

@@ -44,7 +44,58 @@ bool CThumbnailWnd::eventFilter(QObject* watched, QEvent* event)
         if (widget->isWindow() && widget->windowModality() != Qt::NonModal)
             QTimer::singleShot(0, this, [this] { FollowModalWindows(); });
     }
+    const QEvent::Type type = event->type();
+    const bool followed = type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange
+                          || type == QEvent::WindowActivate;
+    if (followed && m_view != nullptr && watched->isWidgetType()
+        && (watched == parentWidget() || watched == FaxWindowOf(m_view))) {
+        if (type == QEvent::WindowStateChange) {
+            FollowFaxWindow(false);
+        } else if (type == QEvent::WindowActivate) {
+            if (watched == parentWidget())
+                FollowFaxWindow(true);
+        } else if (!m_placePending) {
+            // A tile or cascade moves and sizes in one pass: placed once after it.
+            m_placePending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_placePending = false;
+                if (m_view != nullptr)
+                    PlaceBeside(m_view);
+            });
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+QWidget* CThumbnailWnd::FaxWindowOf(CFaxView* view)
+{
+    for (QWidget* up = view->parentWidget(); up != nullptr && !up->isWindow(); up = up->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow*>(up) != nullptr)
+            return up;
+    }
+    return view;
+}
+
+void CThumbnailWnd::FollowFaxWindow(bool frameActivated)
+{
+    const QWidget* frame = parentWidget();
+    const QWidget* fax = m_view != nullptr ? FaxWindowOf(m_view) : nullptr;
+    const bool seen = fax != nullptr && !fax->isMinimized() && (frame == nullptr || !frame->isMinimized());
+    if (!seen) {
+        m_hiddenForFrame = true;
+        hide();
+        return;
+    }
+    // Shown only with the frame active again: a window that appears while
+    // the window manager restores the frame leaves the keyboard nowhere.
+    if (!m_hiddenForFrame || (frame != nullptr && !frameActivated && !frame->isActiveWindow()))
+        return;
+    m_hiddenForFrame = false;
+    if (m_shown && !m_hiddenForModal && QApplication::activeModalWidget() == nullptr) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        PlaceBeside(m_view);
+        show();
+    }
 }
 
 void CThumbnailWnd::FollowModalWindows()
@@ -66,14 +117,7 @@ void CThumbnailWnd::FollowModalWindows()
 
 void CThumbnailWnd::PlaceBeside(CFaxView* view)
 {
-    // The fax window: the child window the view sits in.
-    QWidget* fax = view;
-    for (QWidget* up = view->parentWidget(); up != nullptr && !up->isWindow(); up = up->parentWidget()) {
-        if (qobject_cast<QMdiSubWindow*>(up) != nullptr) {
-            fax = up;
-            break;
-        }
-    }
+    const QWidget* fax = FaxWindowOf(view);
     const QRect page(view->mapToGlobal(QPoint(0, 0)), view->size());
     const QRect window(fax->mapToGlobal(QPoint(0, 0)), fax->size());
     const QScreen* screen = view->screen() != nullptr ? view->screen() : QGuiApplication::primaryScreen();
@@ -124,10 +168,14 @@ void CThumbnailWnd::Attach(CFaxView* view, bool show)
     update();
     const bool wanted = show && m_shown && view != nullptr;
     m_hiddenForModal = wanted && QApplication::activeModalWidget() != nullptr;
-    if (wanted && !m_hiddenForModal)
+    // A fax window or frame minimised, or a frame being restored, shows it
+    // when it can be seen again (FollowFaxWindow).
+    if (wanted && !m_hiddenForModal && !m_hiddenForFrame)
         this->show();
     else
         hide();
+    if (wanted)
+        FollowFaxWindow(false);
 }
 
 void CThumbnailWnd::Toggle(CFaxView* view)
@@ -147,6 +195,7 @@ void CThumbnailWnd::Detach(CFaxView* view)
     m_view = nullptr;
     m_dragging = false;
     m_drawnRect = QRect();
+    m_hiddenForFrame = false;
     hide();
 }
 

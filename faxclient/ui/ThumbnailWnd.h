@@ -6,7 +6,10 @@
 // owns it; it is made hidden with the frame, hidden while no fax view is
 // active and while a modal dialog is open (it comes back when that closes),
 // and it opens beside its view's page, right of the fax window where the
-// screen has room, else inside the window's right edge.
+// screen has room, else inside the window's right edge. It follows the fax
+// window: placed again when that window or the frame moves or is resized
+// (tiled, cascaded), hidden while either is minimised, and back once the
+// fax window is restored and the frame active again.
 
 #include "platform/app/imaging/ToolkitImage.h"
 
@@ -58,6 +61,12 @@ private:
     // after when it should be.
     void FollowModalWindows();
     void PlaceBeside(CFaxView* view);
+    // The child window of the main window that holds view (view itself when
+    // it has none).
+    static QWidget* FaxWindowOf(CFaxView* view);
+    // Hidden while the fax window or the frame is minimised; shown again
+    // when both can be seen and the frame is active.
+    void FollowFaxWindow(bool frameActivated);
 
     ToolkitImagePtr m_image;
     QPointer<CFaxView> m_view;
@@ -68,4 +77,6 @@ private:
     QPointF m_lastDrag;
     bool m_shown = true;
     bool m_hiddenForModal = false;
+    bool m_hiddenForFrame = false;
+    bool m_placePending = false;
 };

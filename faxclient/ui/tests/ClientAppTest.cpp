@@ -484,4 +484,66 @@ TEST_F(ClientAppTest, AnUnreachableSavedSystemIsToldAndTheSelectionOfferedAgain)
     EXPECT_EQ(StoredProfileValue("ClientAccess", "SystemName"), RegistryValue::Text(u"OTHER"));
 }
 
+struct UnreachableAnswer
+{
+    const char* name;
+    std::vector<DialogAnswer> answers; // the question's, then the selection's
+};
+
+void PrintTo(const UnreachableAnswer& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class UnreachableSavedSystem : public ClientAppTest, public ::testing::WithParamInterface<UnreachableAnswer>
+{};
+
+// The user keeps the system that cannot be reached (No, a cancelled
+// selection, the same one picked again): the queue that opens at the start
+// does not say again what the question just said.
+TEST_P(UnreachableSavedSystem, IsToldInOneBoxWhenTheUserKeepsIt)
+{
+    QString error;
+    HostSystem system;
+    system.name = QStringLiteral("FAXSYS");
+    system.ccsid = 285;
+    ASSERT_TRUE(kwvd::clientaccess::AddSystem(system, false, &error)) << error.toStdString();
+    ASSERT_TRUE(kwvd::clientaccess::AddHostFolder(system.name, QStringLiteral("QDLS/DARVEL"), &error));
+    ASSERT_TRUE(kwvd::clientaccess::SetSystemFaults(system.name, false, false, &error));
+    PutProfileValue("ClientAccess", "Folder", RegistryValue::Text(u"DARVEL"));
+    PutProfileValue("ClientAccess", "ImageFolder", RegistryValue::Text(u"IMAGES"));
+    PutProfileValue("ClientAccess", "SystemName", RegistryValue::Text(u"FAXSYS"));
+    PutProfileValue("ClientAccess", "SharedFolder", RegistryValue::Text(u"\\\\FAXSYS\\QDLS\\DARVEL\\"));
+    PutProfileValue("ClientAccess", "ImageFilePath", RegistryValue::Text(u"\\\\FAXSYS\\QDLS\\DARVEL\\IMAGES\\"));
+    PutProfileValue("Options", "AutoLoadQueue", RegistryValue::Number(1));
+
+    CClientApp app;
+    {
+        RealDialogs dialogs;
+        for (const DialogAnswer& answer : GetParam().answers)
+            dialogs.Answer(answer);
+        // A second "cannot be reached" finds no answer and fails the test.
+        ASSERT_TRUE(app.InitInstance());
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Shown().size(), GetParam().answers.size());
+        int told = 0;
+        for (const ShownDialog& shown : dialogs.Shown())
+            told += shown.text.contains(QStringLiteral("cannot be reached")) ? 1 : 0;
+        EXPECT_EQ(told, 1);
+    }
+    EXPECT_EQ(app.MainFrame()->Settings().SystemName, QStringLiteral("FAXSYS"));
+    app.MainFrame()->close();
+    app.ExitInstance();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnreachableSavedSystem,
+                         ::testing::Values(UnreachableAnswer{"No", {DialogAnswer::Button(QStringLiteral("No"))}},
+                                           UnreachableAnswer{"YesThenCancel",
+                                                             {DialogAnswer::Button(QStringLiteral("Yes")),
+                                                              DialogAnswer::Button(QStringLiteral("Cancel"))}},
+                                           UnreachableAnswer{"YesThenTheSameSystem",
+                                                             {DialogAnswer::Button(QStringLiteral("Yes")),
+                                                              DialogAnswer::Button(QStringLiteral("OK"))}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

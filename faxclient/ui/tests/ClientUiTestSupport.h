@@ -97,7 +97,7 @@ inline DialogAnswer SaveAsType(const QString& path, const char* pattern)
                    const int at =
                        types->findText(QStringLiteral("(%1)").arg(QLatin1String(pattern)), Qt::MatchContains);
                    ASSERT_GE(at, 0) << pattern;
-                   ChooseInList(types, types->itemText(at), ComboRoad::Mouse);
+                   ChooseInList(types, types->itemText(at), ComboRoad::ArrowKeys);
                },
                QStringLiteral("type ") + QLatin1String(pattern))
         .Then([typed](QWidget* chooser) { typed.Run(chooser); }, typed.Description());
@@ -146,4 +146,27 @@ private:
     ScopedEnv m_tmpdir{"TMPDIR"};
     ScopedEnv m_display{"DISPLAY"};
     ScopedEnv m_wayland{"WAYLAND_DISPLAY", QString()};
+};
+
+// A client's data folder and socket folder of its own; the display stays
+// the lane's, which the keys go through (each run of the lane has its own,
+// so the one-instance socket named after it meets nobody else's client).
+class LaneClientPlace
+{
+public:
+    LaneClientPlace()
+    {
+        EXPECT_TRUE(m_data.isValid());
+        EXPECT_TRUE(m_temp.isValid());
+        m_xdg.Set(m_data.path());
+        m_tmpdir.Set(m_temp.path());
+    }
+
+    QString DataPath() const { return m_data.path(); }
+
+private:
+    QTemporaryDir m_data;
+    QTemporaryDir m_temp;
+    ScopedEnv m_xdg{"XDG_DATA_HOME"};
+    ScopedEnv m_tmpdir{"TMPDIR"};
 };

@@ -11,6 +11,8 @@
 #include "platform/app/CmdUI.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/RealDialogs.h"
+#include "tests/support/RowNames.h"
+#include "tests/support/WindowPicture.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -395,6 +397,49 @@ TEST_F(FaxViewTest, ASecondViewShowsThePageAndItsThumbnailAtOnce)
     delete second;
 }
 
+struct EmptyFaxCase
+{
+    const char* name;
+    QByteArray streamed; // what the host sends before its end of replies
+};
+
+class FaxWithNoPages : public FaxViewFixture, public ::testing::WithParamInterface<EmptyFaxCase>
+{};
+
+// The host ends the image without a line on any page: the window says so,
+// in every view of it, and no blank page poses as the fax.
+TEST_P(FaxWithNoPages, SaysSoInItsWindowsAndOffersNoPageCommands)
+{
+    Open();
+    if (!GetParam().streamed.isEmpty())
+        Stream(GetParam().streamed);
+    const auto said = [](CFaxView* shown) {
+        QApplication::processEvents();
+        return HasInk(shown->viewport()->grab().toImage(), shown->viewport()->rect());
+    };
+    EXPECT_FALSE(said(view)) << "a word before the host has ended";
+
+    EndOfReplies();
+    EXPECT_TRUE(view->PageBitmap().isNull()) << "a blank page was drawn";
+    EXPECT_TRUE(said(view));
+    EXPECT_TRUE(frame->StatusPane(1)->text().isEmpty()) << frame->StatusPane(1)->text().toStdString();
+    for (const UINT id : {ID_FILE_SAVE, ID_FAX_FIT_TO_WINDOW, ID_FAX_NEXT_PAGE, ID_FAX_ROTATE_90})
+        EXPECT_FALSE(Query(id).IsEnabled()) << id;
+
+    QMdiSubWindow* second = CreateFaxWindow(*document, *frame);
+    ASSERT_NE(second, nullptr);
+    second->show();
+    frame->MdiArea()->setActiveSubWindow(second);
+    auto* secondView = static_cast<CFaxView*>(second->widget());
+    EXPECT_TRUE(secondView->PageBitmap().isNull());
+    EXPECT_TRUE(said(secondView));
+    delete second;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, FaxWithNoPages,
+                         ::testing::Values(EmptyFaxCase{"EndsAtOnce", {}}, EmptyFaxCase{"OnlyAFormFeed", "\f"}),
+                         NamedByRow);
+
 TEST_F(FaxViewTest, LeftButtonPansTwiceTheMovementAndRightButtonMarksForCopy)
 {
     Open();
@@ -548,6 +593,46 @@ TEST_F(FaxViewSaveTest, SaveOffersTheRefAndPageInTheFolderSavedToLastAndAddsTheT
     Save(folder.filePath(QStringLiteral("again.tif")), "*.tif");
     ASSERT_EQ(dialogs.Count(), 2);
     EXPECT_EQ(QDir(dialogs.Shown().back().folder), QDir(folder.path()));
+}
+
+struct TypedNameCase
+{
+    const char* typed;    // the name typed in the chooser
+    const char* listType; // the type chosen in its list
+    const char* written;  // the file written
+    int pages;            // its pages; 0 for a one-page image Qt reads
+};
+
+// A typed extension of a type the client writes is the file's type,
+// whatever the list says; a name without one gets the list's. The saves go
+// one after the other into one folder, as a user's would.
+TEST_F(FaxViewSaveTest, ATypedExtensionOfATypeTheClientWritesGivesTheFilesType)
+{
+    const TypedNameCase cases[] = {
+        {"x.png", "*.tif", "x.png", 0},   {"y.PNG", "*.tif", "y.PNG", 0}, {"z.tif", "*.png", "z.tif", 2},
+        {"w.tiff", "*.png", "w.tiff", 2}, {"v", "*.tif", "v.tif", 2},     {"u.v2", "*.tif", "u.v2", 2},
+    };
+    OpenTwoPages();
+    QStringList expected;
+    for (const TypedNameCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Save(folder.filePath(QString::fromLatin1(c.typed)), c.listType);
+        expected << QString::fromLatin1(c.written);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name), [&] {
+            QStringList sorted = expected;
+            sorted.sort();
+            return sorted;
+        }());
+        const QString written = folder.filePath(QString::fromLatin1(c.written));
+        if (c.pages > 0) {
+            EXPECT_EQ(ReadTiffPages(written).size(), static_cast<std::size_t>(c.pages));
+        } else {
+            const QImage image(written);
+            EXPECT_FALSE(image.isNull()) << "not an image of its extension's type";
+            EXPECT_EQ(image.size(), QSize(1728, 300));
+        }
+    }
+    EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(u'|').toStdString();
 }
 
 // The toolkit's bar in pane 0 goes when the save is done, though the page's

@@ -11,6 +11,7 @@
 #include "faxclient/ui/ClientDocTemplate.h"
 #include "faxclient/ui/MainFrame.h"
 #include "faxclient/ui/MessageWnd.h"
+#include "faxclient/ui/ThumbnailWnd.h"
 #include "faxclient/ui/tests/ClientHostFixture.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "faxclient/ui/tests/FaxViewTestSupport.h"
@@ -34,33 +35,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <ostream>
 
 namespace {
 
 using kwvd::RegistryValue;
-
-// A client's data folder and socket folder of its own; the display stays
-// the lane's, which the keys go through (each run of the lane has its own,
-// so the one-instance socket named after it meets nobody else's client).
-class LaneClientPlace
-{
-public:
-    LaneClientPlace()
-    {
-        EXPECT_TRUE(m_data.isValid());
-        EXPECT_TRUE(m_temp.isValid());
-        m_xdg.Set(m_data.path());
-        m_tmpdir.Set(m_temp.path());
-    }
-
-private:
-    QTemporaryDir m_data;
-    QTemporaryDir m_temp;
-    ScopedEnv m_xdg{"XDG_DATA_HOME"};
-    ScopedEnv m_tmpdir{"TMPDIR"};
-};
 
 // Waits, with a bound, until the window manager has put the frame (its
 // decorations included) at frame with the inside of the given size.
@@ -471,9 +453,61 @@ TEST_F(ThumbnailOnTheDesktop, AMinimiseHidesItAndTheMessageWindowAndOtherSizesRe
     view->removeEventFilter(&heard);
 }
 
+// Where the thumbnail should be after the fax window went somewhere: at the
+// page's top, over the page's right part or right of the window.
+::testing::AssertionResult BesideThePage(const CThumbnailWnd& thumbnail, const CFaxView& view)
+{
+    const QRect page(view.mapToGlobal(QPoint(0, 0)), view.size());
+    const QRect at = thumbnail.frameGeometry();
+    const bool beside = at.left() >= page.left() + page.width() - at.width() && std::abs(at.top() - page.top()) <= 40;
+    if (thumbnail.isVisible() && beside)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "thumbnail " << (thumbnail.isVisible() ? "" : "hidden ") << "at " << at.x()
+                                         << "," << at.y() << ", page at " << page.x() << "," << page.y() << " "
+                                         << page.width() << "x" << page.height();
+}
+
+// The fax window moved, tiled, cascaded, or the frame moved: the thumbnail
+// goes with the page. The fax window minimised inside the frame takes it
+// away; restored, it is back beside the page and the keys go to the fax.
+TEST_F(ThumbnailOnTheDesktop, FollowsItsFaxWindowWherever)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTallFax());
+    auto* other = frame->MdiArea()->addSubWindow(new QLineEdit);
+    other->show();
+    frame->MdiArea()->setActiveSubWindow(window);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return thumbnail->isVisible(); }, 5000));
+
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"fax window moved", [this] { window->move(window->pos() + QPoint(60, 40)); }},
+        {"tiled", [this] { frame->ExecuteCommand(ID_WINDOW_TILE_HORZ); }},
+        {"cascaded", [this] { frame->ExecuteCommand(ID_WINDOW_CASCADE); }},
+        {"frame moved", [this] { frame->move(frame->pos() + QPoint(50, 30)); }},
+    };
+    for (const auto& [name, move] : moves) {
+        SCOPED_TRACE(name);
+        const QPoint before = thumbnail->pos();
+        move();
+        frame->MdiArea()->setActiveSubWindow(window);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return thumbnail->pos() != before && BesideThePage(*thumbnail, *view); }, 5000))
+            << BesideThePage(*thumbnail, *view).message();
+    }
+
+    window->showMinimized();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !thumbnail->isVisible(); }, 5000)) << "the thumbnail stayed";
+    window->showNormal();
+    frame->MdiArea()->setActiveSubWindow(window);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return bool(BesideThePage(*thumbnail, *view)); }, 5000))
+        << BesideThePage(*thumbnail, *view).message();
+    ASSERT_TRUE(WaitUntilActive(frame.get()));
+    ASSERT_NO_FATAL_FAILURE(ExpectPageDownScrollsTheFax("the fax window restored"));
+    delete other;
+}
+
 // Restored from the window manager's minimise, the frame is active and the
-// next key reaches the fax view. Disabled: the thumbnail, shown again as the
-// fax view is activated with the frame, leaves the keyboard with no window
+// next key reaches the fax view. Disabled: the thumbnail, shown again once
+// the restored frame is active, still leaves the keyboard with no window
 // (openbox), so the keys go nowhere until the user clicks a window. With
 // Show Thumbnail off the keyboard comes back.
 TEST_F(ThumbnailOnTheDesktop, DISABLED_ARestoreGivesTheKeyboardBackToTheFaxView)
