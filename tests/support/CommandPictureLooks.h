@@ -2,7 +2,8 @@
 // The looks a program's command pictures are checked under: no icon theme,
 // the Adwaita theme (installed by scripts/install-deps) and a 16-colour
 // screen, each set for one scope (PictureLookScope); what every picture must
-// be in each (PictureFaults); and the tool bars saved as a picture under
+// be in each (PictureFaults) and what keeps them from a 16-colour screen
+// (SixteenColourFaults); and the tool bars saved as a picture under
 // build/screenshots/toolbars (SaveToolBarsPicture) for a person to look at.
 
 #include "platform/app/CommandPictures.h"
@@ -10,9 +11,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QString>
 #include <QToolBar>
 
@@ -119,6 +122,38 @@ inline std::string Describe(const std::vector<std::string>& faults)
     for (const std::string& fault : faults)
         text += (text.empty() ? "" : ", ") + fault;
     return text;
+}
+
+// What keeps our pictures from being read on a 16-colour screen: a colour
+// of a picture under ":/kwvd/pictures/16/" outside the 16 of such a screen,
+// or a picture of other colours without a 16-colour one. Empty when nothing.
+inline std::vector<std::string> SixteenColourFaults()
+{
+    static const QStringList palette = {
+        "#000000", "#800000", "#008000", "#808000", "#000080", "#800080", "#008080", "#c0c0c0",
+        "#808080", "#ff0000", "#00ff00", "#ffff00", "#0000ff", "#ff00ff", "#00ffff", "#ffffff",
+    };
+    const auto colours = [](const QString& path) {
+        QFile file(path);
+        QStringList found;
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringList{QStringLiteral("unreadable")};
+        static const QRegularExpression hex(QStringLiteral("#[0-9a-fA-F]{6}"));
+        for (auto match = hex.globalMatch(QString::fromUtf8(file.readAll())); match.hasNext();)
+            found << match.next().captured().toLower();
+        return found;
+    };
+    std::vector<std::string> faults;
+    const QDir full(QStringLiteral(":/kwvd/pictures"));
+    for (const QString& name : full.entryList({QStringLiteral("*.svg")}, QDir::Files)) {
+        const QString flat = full.filePath(QStringLiteral("16/") + name);
+        const bool hasFlat = QFile::exists(flat);
+        for (const QString& colour : colours(hasFlat ? flat : full.filePath(name)))
+            if (!palette.contains(colour))
+                faults.push_back(name.toStdString() + (hasFlat ? " (16 colours)" : "") + " uses "
+                                 + colour.toStdString());
+    }
+    return faults;
 }
 
 // The bars one under another as they are drawn (a command that cannot run

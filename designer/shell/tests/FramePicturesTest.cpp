@@ -115,6 +115,12 @@ TEST_P(FramePictures, ScreenshotOfTheBars)
     EXPECT_TRUE(SaveToolBarsPicture(Bars(), QStringLiteral("designer-") + QString::fromLatin1(LookName(GetParam()))));
 }
 
+TEST(DesignerPictures, KeepToSixteenColoursWhereAsked)
+{
+    const std::vector<std::string> faults = SixteenColourFaults();
+    EXPECT_TRUE(faults.empty()) << Describe(faults);
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, FramePictures, ::testing::ValuesIn(kPictureLooks),
                          [](const auto& info) { return std::string(LookName(info.param)); });
 

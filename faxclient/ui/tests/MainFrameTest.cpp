@@ -410,6 +410,12 @@ TEST_P(ToolbarPicturesTest, EveryButtonHasAPictureOfItsOwn)
         SaveToolBarsPicture({frame->ToolBar()}, QStringLiteral("client-") + QString::fromLatin1(LookName(GetParam()))));
 }
 
+TEST(ClientPictures, KeepToSixteenColoursWhereAsked)
+{
+    const std::vector<std::string> faults = SixteenColourFaults();
+    EXPECT_TRUE(faults.empty()) << Describe(faults);
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, ToolbarPicturesTest, ::testing::ValuesIn(kPictureLooks),
                          [](const auto& info) { return std::string(LookName(info.param)); });
 

@@ -49,6 +49,12 @@ TEST(CommandPictures, SixteenColoursTakeTheFlatSetWhereAPictureHasOne)
               QStringLiteral(":/kwvd/pictures/no-such-picture.svg"));
 }
 
+TEST(CommandPictures, TheSharedPicturesKeepToSixteenColoursWhereAsked)
+{
+    const std::vector<std::string> faults = SixteenColourFaults();
+    EXPECT_TRUE(faults.empty()) << Describe(faults);
+}
+
 TEST(CommandPictures, AShallowScreenOrTheSettingAsksForSixteenColours)
 {
     ScopedEnv colours("KWVD_PICTURE_COLOURS");
