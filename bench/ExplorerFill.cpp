@@ -6,7 +6,7 @@
 
 #include "designer/document/DesignerDoc.h"
 #include "designer/elements/FormTextElement.h"
-#include "designer/views/explorer/ExplorerIcons.h"
+#include "designer/views/explorer/ExplorerPictures.h"
 #include "designer/views/explorer/ExplorerTreeCtrl.h"
 
 #include <benchmark/benchmark.h>
@@ -75,7 +75,7 @@ FlatDocument& Document(int elements)
 void BM_ExplorerFillAgainstPlainTree(benchmark::State& state)
 {
     FlatDocument& flat = Document(static_cast<int>(state.range(0)));
-    const std::vector<QIcon> images = LoadExplorerImageList(IDB_EXPLORER_IMAGES);
+    const std::vector<QIcon> images = LoadExplorerImageList(PictureColours::Sixteen);
 
     CExplorerTreeCtrl explorer;
     explorer.SetImageList(images);

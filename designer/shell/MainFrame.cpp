@@ -1,6 +1,7 @@
 #include "designer/shell/MainFrame.h"
 
 #include "designer/commands/CommandIds.h"
+#include "designer/commands/DesignerPictures.h"
 #include "designer/document/RegisteredMessages.h"
 #include "designer/elements/FormElement.h"
 #include "designer/preferences/Preferences.h"
@@ -168,7 +169,7 @@ QAction* CMainFrame::EnsureAction(UINT id)
     const QString tip = CommandTip(id);
     if (!tip.isEmpty())
         action->setToolTip(tip);
-    action->setIcon(CommandIcon(id, m_highColourIcons));
+    action->setIcon(CommandIcon(kDesignerPictures, id, DesignerPictureColours(m_highColourIcons)));
     action->setObjectName(QStringLiteral("Command-%1").arg(id));
     // The keys work without the menu shown: the window holds every action.
     addAction(action);
@@ -1040,7 +1041,7 @@ void CMainFrame::SetApplicationLook(UINT look)
         m_userToolBars->LoadUserImages(Preferences().ApplicationDataDirectory + QStringLiteral("/UserImages.bmp"));
 
     for (auto it = m_actions.begin(); it != m_actions.end(); ++it)
-        it.value()->setIcon(CommandIcon(it.key(), m_highColourIcons));
+        it.value()->setIcon(CommandIcon(kDesignerPictures, it.key(), DesignerPictureColours(m_highColourIcons)));
     if (m_explorer)
         m_explorer->OnChangeVisualStyle();
     setUpdatesEnabled(true);

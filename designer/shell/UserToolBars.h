@@ -3,7 +3,7 @@
 // bars (ids 59432 to 59441) of commands the user picked in the Customize
 // dialog, optionally with pictures cut from "UserImages.bmp".
 
-#include "designer/shell/ToolbarPictures.h"
+#include "platform/app/CommandPictures.h"
 #include "platform/framework/Types.h"
 
 #include <QIcon>

@@ -8,11 +8,11 @@
 #include "faxclient/ui/ClientDialogSupport.h"
 #include "faxclient/ui/ClientHelp.h"
 #include "faxclient/ui/ClientOptionsSheet.h"
+#include "faxclient/ui/ClientPictures.h"
 #include "faxclient/ui/ImageOptionsPage.h"
 #include "faxclient/ui/MessageWnd.h"
 #include "faxclient/ui/QueueOptionsPage.h"
 #include "faxclient/ui/SelectSystemDlg.h"
-#include "faxclient/ui/ToolbarImages.h"
 #include "platform/app/CommandRouter.h"
 #include "platform/app/MenuCommandHelp.h"
 #include "platform/framework/Clock.h"
@@ -703,14 +703,15 @@ void CMainFrame::BuildToolBar()
     m_toolBar = new QToolBar(QStringLiteral("Toolbar"), this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar"));
     m_toolBar->setProperty("controlBarId", AFX_IDW_TOOLBAR);
-    m_toolBar->setIconSize(QSize(kToolbarImageSize, kToolbarImageSize));
+    m_toolBar->setIconSize(QSize(kToolbarPictureSize, kToolbarPictureSize));
     m_toolBar->setMovable(false);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
-    // Every button's image, whichever layout shows it.
+    // Every button's picture, whichever layout shows it.
+    const PictureColours colours = ScreenPictureColours();
     for (ToolbarLayout layout : {ToolbarLayout::Default, ToolbarLayout::Queue, ToolbarLayout::Fax})
         for (const ToolbarButton& button : ToolbarButtons(layout))
             if (button.id != 0)
-                EnsureAction(button.id)->setIcon(QIcon(QPixmap::fromImage(ClientToolbarImage(button.image))));
+                EnsureAction(button.id)->setIcon(CommandIcon(kClientPictures, button.id, colours));
     m_toolbarLayout = ToolbarLayout::Queue; // so the default is set below
     m_toolbarView = nullptr;
     SetToolbarForView(this, true);

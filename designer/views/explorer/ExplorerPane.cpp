@@ -1,13 +1,14 @@
 #include "designer/views/explorer/ExplorerPane.h"
 
 #include "designer/commands/CommandIds.h"
+#include "designer/commands/DesignerPictures.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/ExplorerTreeOrder.h"
 #include "designer/document/RegisteredMessages.h"
 #include "designer/document/TreeState.h"
 #include "designer/elements/FormElement.h"
 #include "designer/views/DesignFrame.h"
-#include "designer/views/explorer/ExplorerIcons.h"
+#include "designer/views/explorer/ExplorerPictures.h"
 #include "designer/views/explorer/ExplorerStrings.h"
 #include "platform/ui/PromptService.h"
 
@@ -25,11 +26,12 @@
 
 namespace {
 
-// The pane's own pictures on a display of more than 256 colours.
-bool HighColourDisplay()
+// The pane's full-colour pictures on a display of more than 256 colours.
+PictureColours PaneColours()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen == nullptr || screen->depth() > 8;
+    const bool high = screen == nullptr || screen->depth() > 8;
+    return high ? ScreenPictureColours() : PictureColours::Sixteen;
 }
 
 } // namespace
@@ -348,13 +350,13 @@ BOOL CExplorerPane::OnEndLabelEdit(TreeItem item, const QString& text)
 
 void CExplorerPane::OnChangeVisualStyle()
 {
-    const bool high = HighColourDisplay();
+    const PictureColours colours = PaneColours();
     for (QAction* action : m_toolBar->actions()) {
         const UINT id = action->data().toUInt();
         if (id != 0)
-            action->setIcon(ExplorerToolBarImage(high ? IDR_EXPLORER_TOOLBAR_HC : IDR_EXPLORER_TOOLBAR, id));
+            action->setIcon(CommandIcon(kDesignerPictures, id, colours));
     }
-    m_tree->SetImageList(LoadExplorerImageList(high ? IDB_EXPLORER_IMAGES_HC : IDB_EXPLORER_IMAGES));
+    m_tree->SetImageList(LoadExplorerImageList(colours));
 }
 
 void CExplorerPane::AdjustLayout()

@@ -3,7 +3,7 @@
 #include "designer/document/RegisteredMessages.h"
 #include "designer/elements/FormElement.h"
 #include "designer/views/explorer/ExplorerDrag.h"
-#include "designer/views/explorer/ExplorerIcons.h"
+#include "designer/views/explorer/ExplorerPictures.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -8,15 +8,16 @@
 #include "faxclient/FaxDoc.h"
 #include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/ClientOptionsSheet.h"
+#include "faxclient/ui/ClientPictures.h"
 #include "faxclient/ui/ImageOptionsPage.h"
 #include "faxclient/ui/MessageWnd.h"
 #include "faxclient/ui/QueueOptionsPage.h"
-#include "faxclient/ui/ToolbarImages.h"
 #include "faxclient/ui/tests/ClientHostFixture.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "platform/app/CommandRouter.h"
 #include "platform/framework/Clock.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/CommandPictureLooks.h"
 #include "tests/support/CrashHelper.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/HelpPagesShown.h"
@@ -48,6 +49,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -372,21 +374,50 @@ TEST_F(MainFrameTest, ClosingTheLastViewKeepsItsToolbarUntilAnotherIsActive)
     EXPECT_EQ(frame->CurrentToolbarLayout(), ToolbarLayout::Queue);
 }
 
-TEST_F(MainFrameTest, EveryToolbarButtonHasItsOwnDrawnImage)
+// Every button of every layout, under no icon theme, under Adwaita and at
+// 16 colours: a picture of its own, never the same enabled as disabled; the
+// fax layout's bar is saved under build/screenshots/toolbars.
+class ToolbarPicturesTest : public MainFrameTest, public ::testing::WithParamInterface<PictureLook>
+{};
+
+TEST_P(ToolbarPicturesTest, EveryButtonHasAPictureOfItsOwn)
 {
-    std::set<QByteArray> seen;
-    for (int i = 0; i < kToolbarImageCount; ++i) {
-        const QImage image = ClientToolbarImage(i);
-        ASSERT_EQ(image.size(), QSize(16, 16)) << i;
-        const QByteArray bits(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
-        EXPECT_TRUE(seen.insert(bits).second) << "image " << i << " repeats another";
+    PictureLookScope look(GetParam());
+    if (!look.Available())
+        GTEST_SKIP() << "the Adwaita icon theme is not installed (scripts/install-deps installs it)";
+    auto frame = MakeFrame();
+    std::map<UINT, QImage> seen;
+    for (ToolbarLayout layout : {ToolbarLayout::Default, ToolbarLayout::Queue, ToolbarLayout::Fax}) {
+        for (const ToolbarButton& button : ToolbarButtons(layout)) {
+            if (button.id == 0 || seen.count(button.id) != 0)
+                continue;
+            const QIcon icon = frame->GetAction(button.id)->icon();
+            const std::vector<std::string> faults = PictureFaults(icon);
+            EXPECT_TRUE(faults.empty()) << "button " << button.id << ": " << Describe(faults);
+            const QImage image = icon.pixmap(16).toImage();
+            for (const auto& [other, picture] : seen)
+                EXPECT_NE(image, picture) << "button " << button.id << " looks like " << other;
+            seen.emplace(button.id, image);
+        }
     }
-    EXPECT_TRUE(ClientToolbarImage(kToolbarImageCount).isNull());
-    const QImage strip = ClientToolbarBitmap();
-    EXPECT_EQ(strip.size(), QSize(16 * 18, 16));
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
-    EXPECT_TRUE(strip.scaled(strip.size() * 4).save(QStringLiteral(KWVD_SCREENSHOT_DIR "/client-toolbar-bitmap.png")));
+    EXPECT_EQ(seen.size(), std::size(kClientPictures));
+
+    AddView(*frame, new KindView(ToolbarLayout::Fax));
+    frame->resize(900, 300);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    EXPECT_TRUE(
+        SaveToolBarsPicture({frame->ToolBar()}, QStringLiteral("client-") + QString::fromLatin1(LookName(GetParam()))));
 }
+
+TEST(ClientPictures, KeepToSixteenColoursWhereAsked)
+{
+    const std::vector<std::string> faults = SixteenColourFaults();
+    EXPECT_TRUE(faults.empty()) << Describe(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ToolbarPicturesTest, ::testing::ValuesIn(kPictureLooks),
+                         [](const auto& info) { return std::string(LookName(info.param)); });
 
 // Each command of the frame's menus, in the state in which its menu is up
 // (no document open, or a queue window open): it is in the menu, enabled,

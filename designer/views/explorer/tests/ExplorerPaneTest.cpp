@@ -6,12 +6,15 @@
 
 #include "designer/views/explorer/ExplorerPane.h"
 #include "designer/commands/CommandIds.h"
+#include "designer/commands/DesignerPictures.h"
 #include "designer/document/RegisteredMessages.h"
 #include "designer/document/ServerItem.h"
 #include "designer/document/TreeState.h"
+#include "designer/elements/FormElement.h"
 #include "designer/views/DesignFrame.h"
-#include "designer/views/explorer/ExplorerIcons.h"
+#include "designer/views/explorer/ExplorerPictures.h"
 #include "designer/views/explorer/tests/ExplorerHintForwarder.h"
+#include "tests/support/CommandPictureLooks.h"
 #include "tests/support/ExplorerDocFixture.h"
 #include "tests/support/FakeExplorerTree.h"
 #include "tests/support/NullDesignFrame.h"
@@ -197,28 +200,53 @@ TEST_F(ExplorerPaneTest, TheRootShowsTheClosedImageWhenCollapsed)
     EXPECT_EQ(tree().GetItemImage(ItemOf(e.loop)), 2);
 }
 
-TEST(ExplorerIcons, EveryKindOfTheTableHasItsOwnImageAndOthersTheFolder)
+TEST(ExplorerPictures, EveryKindOfTheTableHasItsOwnPictureAndOthersTheFolder)
 {
-    std::set<int> images;
-    for (const ExplorerIconEntry& entry : ExplorerIconTable) {
-        EXPECT_EQ(GetElementIcon(entry.type, false), entry.image) << entry.type;
-        EXPECT_EQ(GetElementIcon(entry.type, true), entry.image) << entry.type;
-        images.insert(entry.image);
+    for (size_t i = 0; i < std::size(kElementPictures); ++i) {
+        const int type = kElementPictures[i].type;
+        EXPECT_EQ(GetElementIcon(type, false), kFirstElementImage + int(i)) << type;
+        EXPECT_EQ(GetElementIcon(type, true), kFirstElementImage + int(i)) << type;
     }
-    EXPECT_EQ(images.size(), std::size(ExplorerIconTable));
-    EXPECT_EQ(GetElementIcon(0, false), 0);
-    EXPECT_EQ(GetElementIcon(0, true), 1);
-    EXPECT_EQ(GetElementIcon(261, true), 1);
-    for (UINT bitmap : {IDB_EXPLORER_IMAGES, IDB_EXPLORER_IMAGES_HC})
-        for (int i = 0; i < kExplorerImageCount; ++i) {
-            const QImage image = ExplorerImage(bitmap, i).toImage();
-            EXPECT_EQ(image.size(), QSize(16, 16)) << bitmap << " image " << i;
-            bool drawn = false;
-            for (int y = 0; y < 16 && !drawn; ++y)
-                for (int x = 0; x < 16 && !drawn; ++x)
-                    drawn = qAlpha(image.pixel(x, y)) != 0;
-            EXPECT_TRUE(drawn) << bitmap << " image " << i;
+    EXPECT_EQ(GetElementIcon(FormElementType::None, false), 0);
+    EXPECT_EQ(GetElementIcon(FormElementType::None, true), 1);
+    EXPECT_EQ(GetElementIcon(FormElementType::BlankRecord, true), 1);
+    for (const PictureColours colours : {PictureColours::Full, PictureColours::Sixteen}) {
+        const std::vector<QIcon> images = LoadExplorerImageList(colours);
+        ASSERT_EQ(images.size(), kFirstElementImage + std::size(kElementPictures));
+        std::vector<QImage> seen;
+        for (size_t i = 0; i < images.size(); ++i) {
+            const std::vector<std::string> faults = PictureFaults(images[i]);
+            EXPECT_TRUE(faults.empty()) << "image " << i << ": " << Describe(faults);
+            const QImage image = images[i].pixmap(16).toImage();
+            for (size_t j = 0; j < seen.size(); ++j)
+                EXPECT_NE(image, seen[j]) << "image " << i << " looks like image " << j;
+            seen.push_back(image);
         }
+    }
+}
+
+// An element kind has one picture: its tool on the Tools bar shows the
+// tree's picture of the kind.
+TEST(ExplorerPictures, AKindShowsTheSamePictureInTheTreeAndOnItsTool)
+{
+    const std::pair<UINT, int> kinds[] = {
+        {ID_TOOL_SPOOLED_FILE, FormElementType::Source},     {ID_TOOL_LOOP, FormElementType::Loop},
+        {ID_TOOL_CONDITIONAL, FormElementType::Conditional}, {ID_TOOL_IMAGE, FormElementType::Image},
+        {ID_TOOL_STATIC_TEXT, FormElementType::Text},        {ID_TOOL_EXIT_PARAMETER, FormElementType::ExitParam},
+        {ID_TOOL_VARIABLE, FormElementType::Variable},       {ID_TOOL_ADDRESS, FormElementType::Address},
+        {ID_TOOL_ERASER, FormElementType::Eraser},           {ID_TOOL_BARCODE, FormElementType::Barcode},
+        {ID_TOOL_XML_ELEMENT, FormElementType::XmlElement},  {ID_TOOL_XML_ATTRIBUTE, FormElementType::XmlAttribute},
+        {ID_TOOL_XML_COMMENT, FormElementType::XmlComment},
+    };
+    for (const PictureColours colours : {PictureColours::Full, PictureColours::Sixteen}) {
+        const std::vector<QIcon> images = LoadExplorerImageList(colours);
+        for (const auto& [tool, type] : kinds) {
+            const QImage onTool = CommandIcon(kDesignerPictures, tool, colours).pixmap(16).toImage();
+            const QImage inTree = images[size_t(GetElementIcon(type, false))].pixmap(16).toImage();
+            EXPECT_FALSE(onTool.isNull()) << tool;
+            EXPECT_EQ(onTool, inTree) << "tool " << tool << " and element type " << type;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the tree follows the document

@@ -1,0 +1,175 @@
+#include "platform/app/CommandPictures.h"
+
+#include "platform/ui/qt/LazyIcon.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QStyle>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+QString ChooseIconTheme()
+{
+    const QString named = QIcon::themeName();
+    if (!named.isEmpty() && named != QLatin1String("hicolor"))
+        return named;
+    // A platform without a desktop looks in no folder of the system.
+    QStringList folders = QIcon::themeSearchPaths();
+    const QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+    for (const QString& dir : dataDirs.split(u':', Qt::SkipEmptyParts)) {
+        const QString icons = QDir(dir).filePath(QStringLiteral("icons"));
+        if (!folders.contains(icons))
+            folders << icons;
+    }
+    QIcon::setThemeSearchPaths(folders);
+    // Themes of Debian with full-colour pictures of the standard actions.
+    for (const char* theme : {"Adwaita", "Tango", "gnome", "breeze"}) {
+        for (const QString& folder : folders) {
+            if (QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(theme) + QStringLiteral("/index.theme")))) {
+                QIcon::setThemeName(QString::fromLatin1(theme));
+                return QIcon::themeName();
+            }
+        }
+    }
+    return {};
+}
+
+// A picture drawn in full at toolbar size: false when neither the SVG icon
+// engine nor the SVG image reader is installed.
+bool Renders(const QIcon& icon)
+{
+    return !icon.isNull() && !icon.pixmap(kToolbarPictureSize).isNull();
+}
+
+// Whether the current theme's icon of that name looks disabled, judged once
+// per theme and name: the judgement draws the icon.
+bool ThemeIconLooksDisabled(const QString& name, const QIcon& icon)
+{
+    static QHash<QString, bool> judged;
+    const QString key = QIcon::themeName() + u'/' + name;
+    const auto found = judged.constFind(key);
+    if (found != judged.constEnd())
+        return *found;
+    const bool pale = LooksDisabled(icon);
+    judged.insert(key, pale);
+    return pale;
+}
+
+// The last resort of an installation without the SVG plug-ins (or without
+// one of our pictures) and without a theme: the style's own picture, so that
+// no button is blank.
+QIcon StandInPicture()
+{
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        qWarning("A command picture cannot be read: are Qt's SVG plug-ins (libqt6svg6) installed?");
+    }
+    return QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+}
+
+QIcon ResolveNow(const QString& themeName, const QString& svg, PictureColours colours)
+{
+    QIcon themed;
+    // A theme's pictures are shaded in full colour: a shallow screen gets
+    // our flat set.
+    if (!themeName.isEmpty() && colours == PictureColours::Full) {
+        EnsureIconTheme();
+        if (!QIcon::themeName().isEmpty() && QIcon::hasThemeIcon(themeName)) {
+            themed = QIcon::fromTheme(themeName);
+            if (!ThemeIconLooksDisabled(themeName, themed))
+                return themed;
+        }
+    }
+    const QString resource = svg.isEmpty() ? QString() : PictureResource(qPrintable(svg), colours);
+    if (!resource.isEmpty() && QFile::exists(resource)) {
+        const QIcon ours(resource);
+        if (Renders(ours))
+            return ours;
+    }
+    // Our SVG cannot be read: a pale picture from the theme is better than
+    // none, and on a shallow screen still better than a blank button.
+    if (themed.isNull() && !themeName.isEmpty() && QIcon::hasThemeIcon(themeName))
+        themed = QIcon::fromTheme(themeName);
+    if (Renders(themed))
+        return themed;
+    return StandInPicture();
+}
+
+} // namespace
+
+PictureColours ScreenPictureColours()
+{
+    if (qEnvironmentVariable("KWVD_PICTURE_COLOURS") == QLatin1String("16"))
+        return PictureColours::Sixteen;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr && screen->depth() <= 4 ? PictureColours::Sixteen : PictureColours::Full;
+}
+
+QString PictureResource(const char* svg, PictureColours colours)
+{
+    const QString name = QString::fromLatin1(svg) + QStringLiteral(".svg");
+    if (colours == PictureColours::Sixteen) {
+        const QString flat = QStringLiteral(":/kwvd/pictures/16/") + name;
+        if (QFile::exists(flat))
+            return flat;
+    }
+    return QStringLiteral(":/kwvd/pictures/") + name;
+}
+
+// A picture is looked up or drawn when it is first shown: a frame makes an
+// action for every command of its menus at start, and most of them are not
+// seen before a menu opens.
+QIcon ResolvePicture(const char* themeName, const char* svg, PictureColours colours)
+{
+    const QString theme = themeName != nullptr ? QString::fromLatin1(themeName) : QString();
+    const QString ours = svg != nullptr ? QString::fromLatin1(svg) : QString();
+    return LazyIcon([theme, ours, colours] { return ResolveNow(theme, ours, colours); });
+}
+
+QIcon CommandIcon(std::span<const CommandPicture> table, UINT command, PictureColours colours)
+{
+    const auto row = std::find_if(table.begin(), table.end(),
+                                  [command](const CommandPicture& entry) { return entry.command == command; });
+    return row != table.end() ? ResolvePicture(row->themeName, row->svg, colours) : QIcon();
+}
+
+// Judged on the enabled picture alone: how Qt greys a picture depends on the
+// style's palette, which the designer's looks change.
+bool LooksDisabled(const QIcon& icon)
+{
+    const QImage picture = icon.pixmap(kToolbarPictureSize).toImage().convertToFormat(QImage::Format_ARGB32);
+    int opaque = 0;
+    int coloured = 0;
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor colour = QColor::fromRgba(picture.pixel(x, y));
+            if (colour.alpha() < 128)
+                continue;
+            ++opaque;
+            coloured += colour.hsvSaturation() >= 96 && colour.value() >= 64 ? 1 : 0;
+            dark += colour.lightness() < 96 ? 1 : 0;
+        }
+    }
+    if (opaque == 0)
+        return true;
+    return coloured * 5 < opaque && dark * 20 < opaque * 3;
+}
+
+QString EnsureIconTheme()
+{
+    static const QString theme = ChooseIconTheme();
+    return theme;
+}
