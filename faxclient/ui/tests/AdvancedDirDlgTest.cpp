@@ -588,8 +588,9 @@ TEST_P(AdvancedDirDlgNewName, IsMadeByTheFirstSaveOnly)
 
     // On disk before the dialog has gone.
     EXPECT_EQ(QFile::exists(fresh), row.made);
-    if (row.made)
+    if (row.made) {
         EXPECT_EQ(FileEntries(fresh), row.held);
+    }
     EXPECT_EQ(m_left.CurrentPath().toStdString(), Path(QString::fromLatin1(row.applicationOn)).toStdString());
     const std::vector<QString>& recent = m_left.RecentFiles();
     EXPECT_EQ(std::find(recent.begin(), recent.end(), fresh) != recent.end(), row.offered);

@@ -425,8 +425,9 @@ TEST_P(DirectoryFile, ASwitchMakesNoFileAndDropsAPathThatCouldNotBeOpened)
         const QString target = c.target ? Path(QString::fromLatin1(c.target)) : dir->HostDirectoryName();
         if (c.kind == SwitchCase::NoDirectory)
             WriteFile(target, Ascii("not a directory"));
-        if (c.kind == SwitchCase::Folder)
+        if (c.kind == SwitchCase::Folder) {
             ASSERT_TRUE(QDir().mkpath(target));
+        }
 
         const QString shown = dir->SwitchDirectory(target);
 
@@ -435,8 +436,9 @@ TEST_P(DirectoryFile, ASwitchMakesNoFileAndDropsAPathThatCouldNotBeOpened)
         const auto& recent = dir->RecentFiles();
         EXPECT_EQ(std::find(recent.begin(), recent.end(), target) != recent.end(), c.offeredAfter);
         EXPECT_EQ(recent.front(), shown);
-        if (c.kind == SwitchCase::Missing && c.target)
+        if (c.kind == SwitchCase::Missing && c.target) {
             EXPECT_FALSE(QFileInfo::exists(target)) << "made by naming it";
+        }
         if (c.opens)
             EXPECT_TRUE(m_prompts.Texts().isEmpty()) << m_prompts.Texts().join(u'|').toStdString();
         else
