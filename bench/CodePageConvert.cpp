@@ -1,14 +1,17 @@
 // Converting host text to the designer's UTF-16 and back through one
 // converter of the layer kept for the whole text, as an import or export of
 // a spooled file does, in lines of 132 host bytes and in blocks of 1 MB.
-// Beside each its floor: one iconv descriptor kept for the same conversion
-// of the same text (the plain form of it: iconv knows no column mode), one
-// call per line or block, by the fastest of the names iconv gives the same
-// conversion that convert alike. Each round converts about 1 MB either way;
-// "ratio" is the layer's time over iconv's (bench/PairedRuns.h). Before
-// timing, the layer's bytes are checked against iconv's: the same bytes,
-// or in column mode the same once the blanks and shift controls that keep
-// a line's columns are left out of both.
+// Beside each its floor, the least work that gives the same bytes: one
+// iconv descriptor kept for the same conversion of the same text (the plain
+// form of it: iconv knows no column mode), one call per line or block, by
+// the fastest of the names iconv gives the same conversion that convert
+// alike; towards the mixed code page also a table of every character's
+// host code made with iconv, where iconv searches its ranges for each
+// character. Each round converts about 1 MB either way; "ratio" is the
+// layer's time over the floor's (bench/PairedRuns.h). Before timing, the
+// layer's bytes are checked against iconv's, shift controls included: the
+// same bytes, or from the host in column mode iconv's characters laid out
+// in the host text's columns.
 
 #include "bench/IconvFloor.h"
 #include "bench/PairedRuns.h"
@@ -18,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,26 +89,44 @@ std::string LayerConvert(cwbNL_Converter converter, const std::string& source)
     return target;
 }
 
-// Text without its blanks and shift controls (UTF-16 when wide, else
-// EBCDIC): what column mode adds to keep a line's columns.
-std::string WithoutBlanks(const std::string& text, bool wide)
+// What column mode makes of host text that iconv converted to plain: the
+// host text's shift controls stay in their columns as U+000E and U+000F,
+// and each double-byte character, two columns wide, is followed by a blank.
+// Empty when plain does not hold one character for each of host's.
+std::string InColumns(const std::string& host, const std::string& plain)
 {
-    const auto padding = [](char c) { return c == '\x0E' || c == '\x0F'; };
-    std::string kept;
-    if (!wide) {
-        for (char c : text)
-            if (c != '\x40' && !padding(c))
-                kept += c;
-        return kept;
+    std::string columns;
+    std::size_t next = 0;
+    const auto take = [&] {
+        if (next + 2 > plain.size())
+            return false;
+        columns.append(plain, next, 2);
+        next += 2;
+        return true;
+    };
+    bool shifted = false;
+    for (std::size_t i = 0; i < host.size(); ++i) {
+        if (host[i] == '\x0E' || host[i] == '\x0F') {
+            shifted = host[i] == '\x0E';
+            columns.append({host[i], '\0'});
+            continue;
+        }
+        if (!take())
+            return {};
+        if (shifted) {
+            ++i;
+            columns.append({' ', '\0'});
+        }
     }
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
-        if (text[i + 1] != '\0' || (text[i] != ' ' && !padding(text[i])))
-            kept.append(text, i, 2);
-    return kept;
+    return next == plain.size() ? columns : std::string();
 }
 
+// A conversion of a floor: the bytes written into target, or -1.
+using FloorConvert =
+    std::function<std::ptrdiff_t(const void* input, std::size_t length, void* target, std::size_t capacity)>;
+
 // Seconds one conversion of source takes through cd, the least of a few.
-double FastestSeconds(KeptIconv& cd, const std::string& source)
+double FastestSeconds(const FloorConvert& convert, const std::string& source)
 {
     std::string target(source.size() * 4 + 16, '\0');
     double least = 1e9;
@@ -112,7 +134,7 @@ double FastestSeconds(KeptIconv& cd, const std::string& source)
         bool ok = true;
         least = std::min(
             least,
-            Seconds([&] { return cd.Convert(source.data(), source.size(), target.data(), target.size()) > 0; }, &ok));
+            Seconds([&] { return convert(source.data(), source.size(), target.data(), target.size()) > 0; }, &ok));
     }
     return least;
 }
@@ -160,32 +182,51 @@ void BM_ConvertAgainstIconv(benchmark::State& state)
     const std::string floorSource =
         direction.toHost ? KeptIconv("UTF-16LE", direction.iconvTo).Convert(hostText) : hostText;
     const std::string expected = KeptIconv(direction.iconvTo, direction.iconvFrom).Convert(floorSource);
-    // The fastest of iconv's names for this conversion that give its bytes.
-    std::unique_ptr<KeptIconv> floorCd;
-    double fastest = 0;
+    // The fastest of the floors for this conversion that give iconv's bytes.
+    std::vector<std::unique_ptr<KeptIconv>> descriptors;
+    std::vector<FloorConvert> candidates;
     for (const std::string& to : Names(direction.iconvTo)) {
         for (const std::string& from : Names(direction.iconvFrom)) {
-            auto cd = std::make_unique<KeptIconv>(to.c_str(), from.c_str());
-            if (!cd->Ok() || cd->Convert(floorSource) != expected)
-                continue;
-            const double seconds = FastestSeconds(*cd, floorSource);
-            if (!floorCd || seconds < fastest) {
-                floorCd = std::move(cd);
-                fastest = seconds;
-            }
+            auto& cd = descriptors.emplace_back(std::make_unique<KeptIconv>(to.c_str(), from.c_str()));
+            if (cd->Ok())
+                candidates.push_back(
+                    [&cd = *cd](const void* input, std::size_t length, void* target, std::size_t capacity) {
+                        return cd.Convert(input, length, target, capacity);
+                    });
+        }
+    }
+    if (direction.toHost && mixed) {
+        auto table = std::make_shared<TableToMixedHost>(direction.iconvTo);
+        if (table->Ok())
+            candidates.push_back([table](const void* input, std::size_t length, void* target, std::size_t capacity) {
+                return table->Convert(input, length, target, capacity);
+            });
+    }
+    FloorConvert floor;
+    double fastest = 0;
+    for (const FloorConvert& candidate : candidates) {
+        std::string bytes(floorSource.size() * 4 + 16, '\0');
+        const std::ptrdiff_t written = candidate(floorSource.data(), floorSource.size(), bytes.data(), bytes.size());
+        if (written < 0 || bytes.substr(0, static_cast<std::size_t>(written)) != expected)
+            continue;
+        const double seconds = FastestSeconds(candidate, floorSource);
+        if (!floor || seconds < fastest) {
+            floor = candidate;
+            fastest = seconds;
         }
     }
     cwbNL_Converter converter = 0;
-    if (!floorCd || expected.empty() || floorSource.empty() || source.empty()
+    if (!floor || expected.empty() || floorSource.empty() || source.empty()
         || cwbNL_CreateConverterEx(direction.from, direction.to, direction.options, &converter, 0) != kCwbOk) {
         state.SkipWithError("no converter");
         return;
     }
-    KeptIconv& floor = *floorCd;
     const std::string layer = LayerConvert(converter, source);
     const bool columns = direction.options == kCwbNlColumnMode;
-    const bool wide = !direction.toHost;
-    if (columns ? WithoutBlanks(layer, wide) != WithoutBlanks(expected, wide) : layer != expected) {
+    // From the host in column mode the layer keeps the host's columns;
+    // every other way its bytes are iconv's.
+    const std::string wanted = columns && !direction.toHost ? InColumns(hostText, expected) : expected;
+    if (wanted.empty() || layer != wanted) {
         state.SkipWithError("the layer's bytes differ from iconv's");
         cwbNL_DeleteConverter(converter, 0);
         return;
@@ -210,8 +251,7 @@ void BM_ConvertAgainstIconv(benchmark::State& state)
         [&] {
             bool ok = true;
             for (std::size_t i = 0; i < rounds; ++i) {
-                ok = floor.Convert(floorSource.data(), floorSource.size(), floorTarget.data(), floorTarget.size()) > 0
-                     && ok;
+                ok = floor(floorSource.data(), floorSource.size(), floorTarget.data(), floorTarget.size()) > 0 && ok;
                 benchmark::DoNotOptimize(floorTarget.data());
             }
             return ok;

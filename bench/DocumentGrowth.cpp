@@ -1,12 +1,17 @@
 // How the document operations grow with the document: JVX import, WVD open,
 // one undo step and closing, from 1,000 to 10,000 and from 10,000 to 100,000
-// generated elements, with the designer's default undo buffer. Every case
-// times the two sizes back to back, the larger first in one pair and second
-// in the next, with one document alive at a time as in the designer (each is
-// made, timed and gone before the other is made), and prints "ratio", the
-// median of the pairs' larger/smaller ratios: about 10 is linear, 100
-// quadratic. A last case prints the WVD open of 10,000 elements over the JVX
-// import of the same document.
+// generated elements, with the designer's default undo buffer. Each size has
+// one document, opened before the pairs and kept open to the end of the
+// case, as the designer keeps its document: the timed step works on it, and
+// what only makes it ready (emptying it, a change to undo) is not timed.
+// While a document is open the master device, font and barcode lists stay
+// loaded, so no timed step writes the three master files to disk: a cost
+// that does not grow with the document and, timed, hid the growth. Every
+// case times the two sizes back to back, the larger first in one pair and
+// second in the next, and prints "ratio", the median of the pairs'
+// larger/smaller ratios: about 10 is linear, 100 quadratic. A last case
+// prints the WVD open of 10,000 elements over the JVX import of the same
+// document.
 
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/Page.h"
@@ -92,14 +97,6 @@ std::unique_ptr<CDesignerDoc> NewDocument()
     return doc;
 }
 
-std::unique_ptr<CDesignerDoc> OpenedDocument(const QString& path)
-{
-    auto doc = std::make_unique<CDesignerDoc>();
-    if (!doc->OnOpenDocument(path))
-        return nullptr;
-    return doc;
-}
-
 // The generated elements all arrived (a new document brings its Output
 // element too).
 bool Holds(const CDesignerDoc& doc, const SizedFiles& files)
@@ -113,12 +110,40 @@ bool Import(CDesignerDoc& doc, const QString& path)
     return doc.ImportJVXFile(path) == TRUE;
 }
 
+bool Open(CDesignerDoc& doc, const SizedFiles& files)
+{
+    return doc.OnOpenDocument(files.wvd) == TRUE && Holds(doc, files);
+}
+
+// Empties the document as File New does.
+bool Empty(CDesignerDoc& doc, const SizedFiles&)
+{
+    return doc.OnNewDocument() == TRUE;
+}
+
+// The documents of a case, one per size, open from the first pair to the
+// last and closed (their master lists saved) after the timing.
+struct KeptDocuments
+{
+    KeptDocuments() : smaller(NewDocument()), larger(NewDocument()) {}
+    ~KeptDocuments()
+    {
+        smaller->OnCloseDocument();
+        larger->OnCloseDocument();
+    }
+    KeptDocuments(const KeptDocuments&) = delete;
+    KeptDocuments& operator=(const KeptDocuments&) = delete;
+
+    std::unique_ptr<CDesignerDoc> smaller;
+    std::unique_ptr<CDesignerDoc> larger;
+};
+
 // Runs the case's operation on two sizes, the case's argument and the next,
-// pair by pair: prepare makes what one run needs (untimed), run is timed on
-// it, and what prepare made is gone before the other size is prepared. The
-// manual time is the larger size's run.
-template <class Prepare, class Run>
-void TimeBothSizes(benchmark::State& state, Prepare prepare, Run run)
+// pair by pair, each size on its kept document: first (once, untimed)
+// brings the document to the size, ready (untimed) readies it for one run,
+// and run is timed on it. The manual time is the larger size's run.
+template <class First, class Ready, class Run>
+void TimeBothSizes(benchmark::State& state, First first, Ready ready, Run run)
 {
     GrowthBench& bench = Bench();
     if (!bench.ok) {
@@ -128,34 +153,34 @@ void TimeBothSizes(benchmark::State& state, Prepare prepare, Run run)
     const auto index = static_cast<std::size_t>(state.range(0));
     const SizedFiles& smaller = bench.files[index];
     const SizedFiles& larger = bench.files[index + 1];
-    bool failed = false;
-    const auto once = [&](const SizedFiles& files) {
-        auto made = prepare(files);
-        if (!made) {
+    KeptDocuments kept;
+    bool failed = !first(*kept.smaller, smaller) || !first(*kept.larger, larger);
+    const auto once = [&](CDesignerDoc& doc, const SizedFiles& files) {
+        if (!ready(doc, files)) {
             failed = true;
             return 0.0;
         }
         const auto start = std::chrono::steady_clock::now();
-        failed |= !run(*made, files);
+        failed |= !run(doc, files);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     std::vector<double> ratios;
     for (auto _ : state) {
+        if (failed)
+            break;
         double large = 0;
         double small = 0;
         if (ratios.size() % 2 == 0) {
-            large = once(larger);
-            small = once(smaller);
+            large = once(*kept.larger, larger);
+            small = once(*kept.smaller, smaller);
         } else {
-            small = once(smaller);
-            large = once(larger);
+            small = once(*kept.smaller, smaller);
+            large = once(*kept.larger, larger);
         }
-        if (failed)
-            break;
         state.SetIterationTime(large);
         ratios.push_back(small > 0 ? large / small : 0);
     }
-    if (failed) {
+    if (failed || ratios.empty()) {
         state.SkipWithError("an operation failed");
         return;
     }
@@ -165,65 +190,60 @@ void TimeBothSizes(benchmark::State& state, Prepare prepare, Run run)
     state.counters["ratio_high"] = *std::max_element(ratios.begin(), ratios.end());
 }
 
+// Importing into the emptied document.
 void BM_GrowthJvxImport(benchmark::State& state)
 {
-    TimeBothSizes(
-        state, [](const SizedFiles&) { return NewDocument(); },
-        [](CDesignerDoc& doc, const SizedFiles& files) { return Import(doc, files.jvx) && Holds(doc, files); });
+    TimeBothSizes(state, Empty, Empty, [](CDesignerDoc& doc, const SizedFiles& files) {
+        return Import(doc, files.jvx) && Holds(doc, files);
+    });
 }
 
-// Opening into a document that already exists, as the designer reuses its one
+// Opening into the emptied document, as the designer opens into its one
 // document.
 void BM_GrowthWvdOpen(benchmark::State& state)
 {
-    TimeBothSizes(
-        state, [](const SizedFiles&) { return NewDocument(); },
-        [](CDesignerDoc& doc, const SizedFiles& files) {
-            return doc.OnOpenDocument(files.wvd) == TRUE && Holds(doc, files);
-        });
+    TimeBothSizes(state, Empty, Empty, Open);
 }
 
-// The document opened and changed once, so that one step can be undone.
+// The opened document changed once, so that one step can be undone.
 void BM_GrowthUndoStep(benchmark::State& state)
 {
     TimeBothSizes(
-        state,
-        [](const SizedFiles& files) {
-            std::unique_ptr<CDesignerDoc> doc = OpenedDocument(files.wvd);
-            if (doc) {
-                CDocChangeGuard change(doc.get());
-                doc->SetModifiedFlag(TRUE);
-            }
-            if (doc && !doc->CanUndo())
-                doc.reset();
-            return doc;
+        state, Open,
+        [](CDesignerDoc& doc, const SizedFiles&) {
+            CDocChangeGuard change(&doc);
+            doc.SetModifiedFlag(TRUE);
+            return true;
         },
         [](CDesignerDoc& doc, const SizedFiles& files) {
+            if (!doc.CanUndo())
+                return false;
             doc.OnEditUndo();
             return Holds(doc, files);
         });
 }
 
-// Closing: the document lets its views go and is destroyed with its elements.
+// Closing a document of the size opened beside the kept ones: it lets its
+// views go and is destroyed with its elements (the kept documents hold the
+// master lists, so it writes no master file).
 void BM_GrowthClose(benchmark::State& state)
 {
+    std::unique_ptr<CDesignerDoc> closing;
     TimeBothSizes(
-        state,
-        [](const SizedFiles& files) {
-            // A holder the timed run can empty.
-            auto holder = std::make_unique<std::unique_ptr<CDesignerDoc>>(OpenedDocument(files.wvd));
-            if (!*holder)
-                holder.reset();
-            return holder;
+        state, Open,
+        [&closing](CDesignerDoc&, const SizedFiles& files) {
+            closing = NewDocument();
+            return Open(*closing, files);
         },
-        [](std::unique_ptr<CDesignerDoc>& doc, const SizedFiles&) {
-            doc->OnCloseDocument();
-            doc.reset();
+        [&closing](CDesignerDoc&, const SizedFiles&) {
+            closing->OnCloseDocument();
+            closing.reset();
             return true;
         });
 }
 
-// The WVD open of 10,000 elements over the JVX import of the same document.
+// The WVD open of 10,000 elements over the JVX import of the same document,
+// each into its kept document, emptied before.
 void BM_WvdOpenAgainstJvxImport(benchmark::State& state)
 {
     GrowthBench& bench = Bench();
@@ -232,14 +252,16 @@ void BM_WvdOpenAgainstJvxImport(benchmark::State& state)
         return;
     }
     const SizedFiles& files = bench.files[1];
+    KeptDocuments kept;
+    CDesignerDoc& opened = *kept.smaller;
+    CDesignerDoc& imported = *kept.larger;
     PairedTimes times;
     bool failed = false;
     for (auto _ : state) {
-        std::unique_ptr<CDesignerDoc> opened = NewDocument();
-        std::unique_ptr<CDesignerDoc> imported = NewDocument();
-        times.Time([&] { failed |= opened->OnOpenDocument(files.wvd) != TRUE; },
-                   [&] { failed |= !Import(*imported, files.jvx); });
-        failed |= !Holds(*opened, files) || !Holds(*imported, files);
+        failed |= !Empty(opened, files) || !Empty(imported, files);
+        times.Time([&] { failed |= opened.OnOpenDocument(files.wvd) != TRUE; },
+                   [&] { failed |= !Import(imported, files.jvx); });
+        failed |= !Holds(opened, files) || !Holds(imported, files);
         state.SetIterationTime(times.LastFirst());
     }
     if (failed)

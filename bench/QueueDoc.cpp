@@ -8,6 +8,8 @@
 //   through one block and cut into one string per record as it passes.
 // - Write: QUEUE.DVQ of 10,000 entries written as the document saves it
 //   beside the same bytes written, forced to disk and renamed over it.
+// - WriteCpu: Write by the thread's processor time, which the waits for the
+//   disk leave out: the part of the ratio that is the document's own work.
 // - SafeSave: the same bytes through the safe save alone, beside the same.
 // - Memory: the heap a document of 10,000 entries holds once every field of
 //   every record has been asked for, over the records' bytes ("ratio").
@@ -311,7 +313,7 @@ bool WriteSyncRename(const std::string& bytes, const QByteArray& temporary, cons
     return ::rename(temporary.constData(), target.constData()) == 0 && ok;
 }
 
-void BM_Write(benchmark::State& state)
+void RunWrite(benchmark::State& state, const bench::Measure& measure)
 {
     Fixture& bench = Bench();
     std::unique_ptr<CQueueDoc> doc = bench.Load(bench.largePath);
@@ -320,8 +322,18 @@ void BM_Write(benchmark::State& state)
     const QByteArray target = bench.folder.filePath(QStringLiteral("PLAIN.DVQ")).toUtf8();
     bench::RunPaired(
         state, [&] { return doc && Fixture::Save(*doc, saved); },
-        [&] { return WriteSyncRename(bench.largeBytes, temporary, target); });
+        [&] { return WriteSyncRename(bench.largeBytes, temporary, target); }, {}, measure);
     state.counters["file_bytes"] = static_cast<double>(bench.largeBytes.size());
+}
+
+void BM_Write(benchmark::State& state)
+{
+    RunWrite(state, bench::Seconds);
+}
+
+void BM_WriteCpu(benchmark::State& state)
+{
+    RunWrite(state, bench::ThreadCpuSeconds);
 }
 
 // The document's safe save of the same bytes beside the same floor: the
@@ -376,6 +388,7 @@ BENCHMARK(BM_RepliesCpu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterat
 BENCHMARK(BM_ReadGrowth)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 BENCHMARK(BM_ReadPlain)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(51);
+BENCHMARK(BM_WriteCpu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(51);
 BENCHMARK(BM_SafeSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(51);
 BENCHMARK(BM_Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -210,8 +210,9 @@ void CQueueDoc::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         ar << m_filter << static_cast<WORD>(m_type);
         ar.WriteCount(static_cast<DWORD>(m_records.size()));
+        // Each record is written once, and nothing refers to one.
         for (const auto& record : m_records)
-            ar.WriteObject(record.get());
+            ar.WriteObjectOnce(record.get());
         return;
     }
     std::string filter;

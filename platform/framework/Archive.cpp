@@ -433,6 +433,18 @@ void CArchive::WriteObject(const CObject* object)
     const_cast<CObject*>(object)->Serialize(*this);
 }
 
+void CArchive::WriteObjectOnce(const CObject* object)
+{
+    RequireStoring();
+    if (!object) {
+        *this << kNullTag;
+        return;
+    }
+    WriteClass(object->GetRuntimeClass());
+    NextStoreId();
+    const_cast<CObject*>(object)->Serialize(*this);
+}
+
 const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, UINT& schema, DWORD& objectTag)
 {
     const WORD tag = ReadFixed<quint16>();

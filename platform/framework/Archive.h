@@ -143,6 +143,12 @@ public:
     DWORD ReadCount();
 
     void WriteObject(const CObject* object);
+    // Writes an object the archive is never given again, in the same bytes
+    // and under the same number as WriteObject, but not kept for a later
+    // reference: a list of many such objects costs no table entry, nor a
+    // search of the table, for each. Given again, it would be written
+    // again as a second object.
+    void WriteObjectOnce(const CObject* object);
     // Storing: room for count more objects to be numbered without the
     // table of those written growing, for a writer that knows how many
     // will come. Loading: nothing.

@@ -161,6 +161,29 @@ std::vector<GoldenCase> goldenCases()
              std::unique_ptr<CTestItem> first(ar.ReadObject<CTestItem>());
              EXPECT_EQ(ar.ReadObject<CTestItem>(), first.get());
          }},
+        // Objects written once are laid out and numbered as any other
+        // (items 2 and 3), so a later back reference names the right one.
+        {"ObjectsWrittenOnceThenABackReference",
+         [](CArchive& ar) {
+             CTestItem first(0x1234), second(0x5678), shared(0x9ABC);
+             ar.WriteObjectOnce(&first);
+             ar.WriteObjectOnce(nullptr);
+             ar.WriteObjectOnce(&second);
+             ar << &shared << &shared;
+         },
+         Hex("FF FF 01 00 09 00") + Ascii("CTestItem") + Hex("34 12") + Hex("00 00") + Hex("01 80 78 56")
+             + Hex("01 80 BC 9A") + Hex("04 00"),
+         [](CArchive& ar) {
+             std::unique_ptr<CTestItem> first(ar.ReadObject<CTestItem>());
+             EXPECT_EQ(ar.ReadObject(nullptr), nullptr);
+             std::unique_ptr<CTestItem> second(ar.ReadObject<CTestItem>());
+             std::unique_ptr<CTestItem> shared(ar.ReadObject<CTestItem>());
+             ASSERT_TRUE(first && second && shared);
+             EXPECT_EQ(first->m_value, 0x1234);
+             EXPECT_EQ(second->m_value, 0x5678);
+             EXPECT_EQ(shared->m_value, 0x9ABC);
+             EXPECT_EQ(ar.ReadObject<CTestItem>(), shared.get());
+         }},
         {"VersionableSchemaStoredWithoutItsFlag",
          [](CArchive& ar) {
              CTestVersioned object;
