@@ -5,8 +5,8 @@
 // help on a control, which F1 asks for as the help file's context pop-up of
 // the control's id + 0x50000.
 
-#include "faxsend/ui/FaxDialogSupport.h"
 #include "platform/framework/Types.h"
+#include "shared/faxdialogs/FaxDialogSupport.h"
 
 class CDialogModel;
 class QWidget;
