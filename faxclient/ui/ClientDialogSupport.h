@@ -18,5 +18,5 @@ void SetClientCheckTexts(CDialogModel& model);
 // harmless again.
 void RegisterClientDialogStrings();
 
-// F1 on a control: InstallControlHelp of faxsend/ui, shared with the
+// F1 on a control: InstallControlHelp of shared/faxdialogs, shared with the
 // addressing library's dialogs.
