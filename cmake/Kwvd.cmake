@@ -13,18 +13,25 @@ set(KWVD_TEST_ENV
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
 )
 
-# kwvd_library_group(<group> MEMBERS <library>...): one shared library built
-# from the folders of several platform libraries. A process starts faster the
-# fewer shared libraries it maps and relocates, and these are small and
-# always loaded together; the programs and the libraries they load by name
-# still share one copy of each. A member keeps its folder, its sources and
-# its name, which links the group: called before the members' folders.
+# kwvd_library_group(<group> FOLDER <folder> MEMBERS <library>...): one shared
+# library built from the folders of several small libraries under <folder>
+# (platform, shared). A process starts faster the fewer shared libraries it
+# maps and relocates, and these are small and always loaded together; the
+# programs and the libraries they load by name still share one copy of each.
+# A member keeps its folder, its sources and its name, which links the group:
+# called before the members' folders. A member from outside <folder> fails
+# the configuration, so a group never hides a call across the layers from
+# the linker.
 function(kwvd_library_group group)
-  cmake_parse_arguments(ARG "" "" "MEMBERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER" "MEMBERS" ${ARGN})
+  if(NOT ARG_FOLDER)
+    message(FATAL_ERROR "kwvd_library_group(${group}): no FOLDER")
+  endif()
   add_library(${group} SHARED)
   target_include_directories(${group} PUBLIC "${CMAKE_SOURCE_DIR}")
   # A unity batch never mixes two folders' file-local names.
   set_target_properties(${group} PROPERTIES UNITY_BUILD_MODE GROUP)
+  set_property(GLOBAL PROPERTY KWVD_GROUP_FOLDER_${group} ${ARG_FOLDER})
   foreach(member IN LISTS ARG_MEMBERS)
     set_property(GLOBAL PROPERTY KWVD_GROUP_OF_${member} ${group})
   endforeach()
@@ -48,6 +55,11 @@ function(kwvd_add_library target)
   file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   kwvd_group_of(${target} group)
   if(group)
+    get_property(group_folder GLOBAL PROPERTY KWVD_GROUP_FOLDER_${group})
+    file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(NOT folder MATCHES "^${group_folder}(/|$)")
+      message(FATAL_ERROR "${target} (${folder}) may not join ${group}, which holds folders of ${group_folder}/ only")
+    endif()
     target_sources(${group} PRIVATE ${sources} ${headers})
     set_source_files_properties(${sources} TARGET_DIRECTORY ${group} PROPERTIES UNITY_GROUP ${target})
     add_library(${target} INTERFACE)

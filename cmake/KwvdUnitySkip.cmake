@@ -4,10 +4,6 @@
 # headers declare (an operator on a standard type hides the one a header
 # gives). Paths relative to the top folder.
 set(KWVD_UNITY_SKIP
-  designer/controls/tests/ACEditTest.cpp
-  designer/controls/tests/ACListWndTest.cpp
-  designer/controls/tests/ComboBoxClrTest.cpp
-  designer/controls/tests/SelectiveEditTest.cpp
   designer/document/DesignerDocJvx.cpp
   designer/document/SpooledFile.cpp
   designer/document/XmlHttp.cpp
@@ -204,4 +200,8 @@ set(KWVD_UNITY_SKIP
   platform/spooler/SpoolerStore.cpp
   platform/ui/tests/DialogBinderTest.cpp
   platform/ui/tests/LanguageBundleTest.cpp
+  shared/controls/tests/ACEditTest.cpp
+  shared/controls/tests/ACListWndTest.cpp
+  shared/controls/tests/ComboBoxClrTest.cpp
+  shared/controls/tests/SelectiveEditTest.cpp
 )

@@ -3,7 +3,7 @@
 #include "faxclient/FaxDoc.h"
 #include "faxclient/Qrecord.h"
 #include "faxclient/QueueDoc.h"
-#include "faxsend/directory/DirectoryClasses.h"
+#include "shared/faxdirectory/DirectoryClasses.h"
 
 void RegisterFaxClientClasses()
 {

@@ -1,7 +1,7 @@
 #include "faxclient/QorClientApp.h"
 
-#include "faxsend/directory/QorDir.h"
-#include "faxsend/directory/SettingsArchive.h"
+#include "shared/faxdirectory/QorDir.h"
+#include "shared/faxdirectory/SettingsArchive.h"
 
 #include "platform/framework/Cp1252.h"
 #include "platform/framework/Exceptions.h"

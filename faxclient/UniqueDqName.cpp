@@ -1,7 +1,7 @@
 #include "faxclient/UniqueDqName.h"
 
 #include "faxclient/ClientMessages.h"
-#include "faxclient/uniquename/UniqueName.h"
+#include "shared/uniquename/UniqueName.h"
 
 #include "platform/clientaccess/hostfolders/HostFolders.h"
 #include "platform/ui/PromptService.h"

@@ -3,11 +3,11 @@
 #include "faxsend/DarvelHelp.h"
 #include "faxsend/FaxAddressDlg.h"
 #include "faxsend/FaxRegistry.h"
-#include "faxsend/directory/DirectoryClasses.h"
-#include "faxsend/ui/ConfirmEntryDlg.h"
-#include "faxsend/ui/CoverTextDlg.h"
-#include "faxsend/ui/DirControlDlg.h"
 #include "platform/framework/Exceptions.h"
+#include "shared/faxdialogs/ConfirmEntryDlg.h"
+#include "shared/faxdialogs/CoverTextDlg.h"
+#include "shared/faxdialogs/DirControlDlg.h"
+#include "shared/faxdirectory/DirectoryClasses.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,17 +1,17 @@
 #include "faxsend/FaxAddressDlg.h"
 
 #include "faxsend/DarvelHelp.h"
-#include "faxsend/directory/DirEntry.h"
-#include "faxsend/directory/SettingsArchive.h"
-#include "faxsend/ui/FaxDialogSupport.h"
-#include "faxsend/ui/ImportProgress.h"
-#include "faxsend/ui/StepButton.h"
 #include "platform/framework/Clock.h"
 #include "platform/framework/Cp1252.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "shared/faxdialogs/FaxDialogSupport.h"
+#include "shared/faxdialogs/ImportProgress.h"
+#include "shared/faxdialogs/StepButton.h"
+#include "shared/faxdirectory/DirEntry.h"
+#include "shared/faxdirectory/SettingsArchive.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -12,9 +12,9 @@
 
 #include "faxsend/FaxRegistry.h"
 #include "faxsend/SendInfoFile.h"
-#include "faxsend/directory/QorDir.h"
 #include "platform/framework/Types.h"
 #include "platform/ui/DialogModel.h"
+#include "shared/faxdirectory/QorDir.h"
 
 #include <QDateTime>
 #include <QDialog>

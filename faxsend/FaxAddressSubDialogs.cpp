@@ -1,9 +1,9 @@
 // The dialogs the fax address dialog opens, as the user sees them.
 
 #include "faxsend/FaxAddressDlg.h"
-#include "faxsend/ui/ConfirmEntryDlg.h"
-#include "faxsend/ui/CoverTextDlg.h"
-#include "faxsend/ui/DirControlDlg.h"
+#include "shared/faxdialogs/ConfirmEntryDlg.h"
+#include "shared/faxdialogs/CoverTextDlg.h"
+#include "shared/faxdialogs/DirControlDlg.h"
 
 CFaxAddressDlg::SubDialogs CFaxAddressDlg::DefaultSubDialogs()
 {

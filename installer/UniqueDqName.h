@@ -2,7 +2,7 @@
 // This computer's six letters in REGPCUSR.LOG of a host's shared folder, the
 // file the fax client reads and extends too, with the installer's own texts.
 
-#include "faxclient/uniquename/UniqueName.h"
+#include "shared/uniquename/UniqueName.h"
 
 #include <string>
 

@@ -1,7 +1,6 @@
 #include "designer/shell/WVDDesignerApp.h"
 
 #include "designer/commands/CommandIds.h"
-#include "designer/controls/TaskDialogPrompts.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/DesignerServices.h"
 #include "designer/document/DocumentClasses.h"
@@ -62,6 +61,7 @@
 #include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/qt/QtPromptService.h"
+#include "shared/controls/TaskDialogPrompts.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,6 +1,5 @@
 #include "designer/views/DesignView.h"
 
-#include "designer/controls/ConditionalWaitCursor.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/Page.h"
 #include "designer/document/ServerItem.h"
@@ -8,6 +7,7 @@
 #include "designer/views/DesignFrame.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/ui/PromptHelpers.h"
+#include "shared/controls/ConditionalWaitCursor.h"
 
 #include <QClipboard>
 #include <QCursor>

@@ -4,8 +4,8 @@
 
 #include "faxclient/FaxClientClasses.h"
 #include "faxclient/QorClientApp.h"
-#include "faxsend/directory/QorDir.h"
-#include "faxsend/directory/SettingsArchive.h"
+#include "shared/faxdirectory/QorDir.h"
+#include "shared/faxdirectory/SettingsArchive.h"
 
 #include "faxclient/tests/ConversationFixture.h"
 

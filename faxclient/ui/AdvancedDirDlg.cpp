@@ -1,10 +1,5 @@
 #include "faxclient/ui/AdvancedDirDlg.h"
 
-#include "faxsend/directory/DirEntry.h"
-#include "faxsend/ui/DirControlDlg.h"
-#include "faxsend/ui/DirectoryBrowse.h"
-#include "faxsend/ui/FaxDialogSupport.h"
-#include "faxsend/ui/ImportProgress.h"
 #include "platform/app/DialogControls.h"
 #include "platform/framework/Cp1252.h"
 #include "platform/ui/DialogTextId.h"
@@ -13,6 +8,10 @@
 #include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "shared/faxdialogs/DirControlDlg.h"
+#include "shared/faxdialogs/FaxDialogSupport.h"
+#include "shared/faxdialogs/ImportProgress.h"
+#include "shared/faxdirectory/DirEntry.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

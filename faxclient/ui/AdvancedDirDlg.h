@@ -16,8 +16,8 @@
 // Each entry list item carries its CDirEntry; a side whose directory loses
 // entries is filled again before its items are read.
 
-#include "faxsend/directory/QorDir.h"
 #include "platform/ui/DialogModel.h"
+#include "shared/faxdirectory/QorDir.h"
 
 #include <QDialog>
 #include <QString>

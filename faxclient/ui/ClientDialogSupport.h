@@ -5,8 +5,8 @@
 // help on a control, which F1 asks for as the help file's context pop-up of
 // the control's id + 0x50000.
 
-#include "faxsend/ui/FaxDialogSupport.h"
 #include "platform/framework/Types.h"
+#include "shared/faxdialogs/FaxDialogSupport.h"
 
 class CDialogModel;
 class QWidget;
@@ -18,5 +18,5 @@ void SetClientCheckTexts(CDialogModel& model);
 // harmless again.
 void RegisterClientDialogStrings();
 
-// F1 on a control: InstallControlHelp of faxsend/ui, shared with the
+// F1 on a control: InstallControlHelp of shared/faxdialogs, shared with the
 // addressing library's dialogs.

@@ -4,14 +4,14 @@
 #include "faxclient/Qrecord.h"
 #include "faxclient/ui/AdvancedEntryDlg.h"
 #include "faxclient/ui/ClientDialogSupport.h"
-#include "faxsend/ui/DirControlDlg.h"
-#include "faxsend/ui/StepButton.h"
 #include "platform/app/DialogControls.h"
 #include "platform/framework/Clock.h"
 #include "platform/framework/Cp1252.h"
 #include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "shared/faxdialogs/DirControlDlg.h"
+#include "shared/faxdialogs/StepButton.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -5,10 +5,10 @@
 
 #include "faxsend/FaxAddressDlg.h"
 #include "faxsend/FaxRegistry.h"
-#include "faxsend/directory/DirectoryClasses.h"
-#include "faxsend/directory/SettingsArchive.h"
 #include "platform/framework/Clock.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "shared/faxdirectory/DirectoryClasses.h"
+#include "shared/faxdirectory/SettingsArchive.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScopedPrompts.h"

@@ -2,8 +2,8 @@
 // label, box, button and short list choice, as the dialogs word them.
 
 #include "faxsend/tests/FaxAddressTestFixture.h"
-#include "faxsend/ui/CoverTextDlg.h"
-#include "faxsend/ui/DirControlDlg.h"
+#include "shared/faxdialogs/CoverTextDlg.h"
+#include "shared/faxdialogs/DirControlDlg.h"
 #include "tests/support/HelpPageLabels.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 #include "hostaccess/export/ExportSpooledFileDialogView.h"
 
-#include "designer/controls/ACEdit.h"
-#include "designer/controls/CCSIDComboBox.h"
 #include "hostaccess/MerrowApp.h"
 #include "hostaccess/export/ExportStrings.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "shared/controls/ACEdit.h"
+#include "shared/controls/CCSIDComboBox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

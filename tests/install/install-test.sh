@@ -56,6 +56,15 @@ for library in Darvel_Send Kelpin Merrow2; do
 done
 [ ! -e "$prefix/lib/kwvd/libKelpin.so" ] || fail "Kelpin is still in the private folder"
 
+# Every installed program, library and plug-in finds each library it names
+# in the prefix or on the system: a library of ours that the installation
+# left out shows here by name, whichever program or library needs it.
+for file in $(find "$prefix" -type f \( -perm -u+x -o -name '*.so*' \)); do
+  readelf -h "$file" >/dev/null 2>&1 || continue
+  missing=$(LD_LIBRARY_PATH="$public" ldd "$file" 2>/dev/null | awk '/not found/ { print $1 }' | tr '\n' ' ')
+  [ -z "$missing" ] || fail "${file#"$prefix"/} needs ${missing% }, which is not installed"
+done
+
 unset KWVD_LIBRARY_PATH KWVD_DATA_DIR
 export LD_LIBRARY_PATH="$public"
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"

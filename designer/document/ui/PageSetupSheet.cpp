@@ -1,12 +1,12 @@
 #include "designer/document/ui/PageSetupSheet.h"
 
-#include "designer/controls/CCSIDComboBox.h"
-#include "designer/controls/SelectiveEdit.h"
 #include "designer/resources/fonts/AS400Font.h"
 #include "designer/resources/fonts/FontManager.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "platform/ui/qt/UpDownControl.h"
+#include "shared/controls/CCSIDComboBox.h"
+#include "shared/controls/SelectiveEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

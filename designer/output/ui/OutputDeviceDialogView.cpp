@@ -1,9 +1,9 @@
 #include "designer/output/ui/OutputDeviceDialogView.h"
 
-#include "designer/controls/SelectiveComboBox.h"
-#include "designer/controls/SelectiveEdit.h"
 #include "designer/output/OutputDeviceManager.h"
 #include "platform/app/DialogControls.h"
+#include "shared/controls/SelectiveComboBox.h"
+#include "shared/controls/SelectiveEdit.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,9 +1,9 @@
 #include "designer/output/ui/OutputDevicePropPageView.h"
 
-#include "designer/controls/ComboBoxClr.h"
 #include "platform/ui/ReentryGuard.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "platform/ui/qt/UpDownControl.h"
+#include "shared/controls/ComboBoxClr.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "designer/output/ui/OutputDeviceSettingsDestinationPropPageView.h"
 
-#include "designer/controls/SelectiveEdit.h"
 #include "platform/ui/qt/UpDownControl.h"
+#include "shared/controls/SelectiveEdit.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "designer/output/ui/OutputDeviceSettingsDocStoreGenPropPageView.h"
 
-#include "designer/controls/ComboBoxClr.h"
 #include "designer/output/ui/OutputDeviceFileGroupView.h"
+#include "shared/controls/ComboBoxClr.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

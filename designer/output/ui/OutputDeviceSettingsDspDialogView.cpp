@@ -1,7 +1,7 @@
 #include "designer/output/ui/OutputDeviceSettingsDspDialogView.h"
 
-#include "designer/controls/SelectiveEdit.h"
 #include "platform/app/DialogControls.h"
+#include "shared/controls/SelectiveEdit.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,11 +1,11 @@
 #include "designer/resources/ui/AS400FontAddDialogView.h"
 
-#include "designer/controls/SelectiveEdit.h"
 #include "designer/resources/fonts/FontManager.h"
 #include "designer/resources/fonts/FontStrings.h"
 #include "designer/resources/ui/AS400FontDialogView.h"
 #include "designer/resources/ui/FontDialogTexts.h"
 #include "platform/app/DialogControls.h"
+#include "shared/controls/SelectiveEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,5 @@
 #include "designer/shell/host/ExportToAS400UsingSocketsDlg.h"
 
-#include "designer/controls/PictureEx.h"
 #include "designer/document/ExportChoice.h"
 #include "designer/resources/AS400Name.h"
 #include "platform/app/DialogControls.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/WaitCursor.h"
+#include "shared/controls/PictureEx.h"
 
 #include <QApplication>
 #include <QCheckBox>

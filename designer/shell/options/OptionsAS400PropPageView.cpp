@@ -1,8 +1,8 @@
 #include "designer/shell/options/OptionsAS400PropPageView.h"
 
-#include "designer/controls/ACEdit.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "shared/controls/ACEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "designer/shell/options/OptionsLanguagePropPageView.h"
 
-#include "designer/controls/CCSIDComboBox.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "shared/controls/CCSIDComboBox.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,8 +2,6 @@
 // the topic of the help context a dialog sets.
 
 #include "designer/commands/CommandIds.h"
-#include "designer/controls/TaskDialogPrompts.h"
-#include "designer/controls/XTaskDialog.h"
 #include "designer/document/SpooledFile.h"
 #include "designer/document/SpooledFileStrings.h"
 #include "designer/elements/ImageElementStrings.h"
@@ -14,6 +12,8 @@
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/qt/QtPromptService.h"
+#include "shared/controls/TaskDialogPrompts.h"
+#include "shared/controls/XTaskDialog.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,10 +1,10 @@
 #include "designer/views/explorer/ExplorerPane.h"
 
-#include "designer/controls/ConditionalWaitCursor.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/RegisteredMessages.h"
 #include "designer/document/ServerItem.h"
 #include "designer/elements/FormElement.h"
+#include "shared/controls/ConditionalWaitCursor.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,7 +2,6 @@
 
 #include "designer/commands/CommandIds.h"
 #include "designer/commands/MenuResources.h"
-#include "designer/controls/ConditionalWaitCursor.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/ServerItem.h"
 #include "designer/elements/FormElement.h"
@@ -10,6 +9,7 @@
 #include "platform/framework/Exceptions.h"
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/StringTable.h"
+#include "shared/controls/ConditionalWaitCursor.h"
 
 #include <QAction>
 #include <QClipboard>

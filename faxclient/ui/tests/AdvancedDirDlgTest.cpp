@@ -9,9 +9,9 @@
 #include "faxclient/FaxClientClasses.h"
 #include "faxclient/QorClientApp.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
-#include "faxsend/directory/DirEntry.h"
-#include "faxsend/directory/QorDir.h"
-#include "faxsend/ui/DirControlDlg.h"
+#include "shared/faxdialogs/DirControlDlg.h"
+#include "shared/faxdirectory/DirEntry.h"
+#include "shared/faxdirectory/QorDir.h"
 
 #include "platform/ui/HelpPrompt.h"
 #include "tests/support/ArchiveBytes.h"

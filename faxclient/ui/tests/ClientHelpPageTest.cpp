@@ -15,7 +15,7 @@
 #include "faxclient/ui/SelectSystemDlg.h"
 #include "faxclient/ui/SendQueueEntryDlg.h"
 #include "faxclient/ui/ZoomDlg.h"
-#include "faxsend/ui/DirControlDlg.h"
+#include "shared/faxdialogs/DirControlDlg.h"
 #include "tests/support/HelpPageLabels.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedEnvironment.h"

@@ -6,8 +6,8 @@
 // values of the client profile.
 
 #include "faxclient/ClientSettings.h"
-#include "faxsend/ui/DirControlDlg.h"
 #include "platform/registry/RegistryStore.h"
+#include "shared/faxdialogs/DirControlDlg.h"
 #include "tests/support/ComboChoices.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/DialogSteps.h"

@@ -1,8 +1,6 @@
 // Dialog 10101 driven offscreen over the emulated host: what it shows, what
 // OK leads to, the retry question and the histories; and the entry point.
 
-#include "designer/controls/ACEdit.h"
-#include "designer/controls/CCSIDComboBox.h"
 #include "hostaccess/CallFrame.h"
 #include "hostaccess/MerrowApp.h"
 #include "hostaccess/api/EntryPoints.h"
@@ -11,6 +9,8 @@
 #include "hostaccess/export/tests/OwnedPages.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "shared/controls/ACEdit.h"
+#include "shared/controls/CCSIDComboBox.h"
 #include "tests/support/DialogSteps.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RealDialogs.h"

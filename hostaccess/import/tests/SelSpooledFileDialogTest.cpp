@@ -3,10 +3,10 @@
 
 #include "ImportTestFixture.h"
 
-#include "designer/controls/CCSIDComboBox.h"
 #include "hostaccess/MerrowApp.h"
 #include "hostaccess/import/SpooledFileImport.h"
 #include "platform/registry/RegistryStore.h"
+#include "shared/controls/CCSIDComboBox.h"
 #include "tests/support/RowNames.h"
 
 #include <QDir>

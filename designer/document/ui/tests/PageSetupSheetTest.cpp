@@ -6,13 +6,13 @@
 
 #include "designer/document/ui/PageSetupSheet.h"
 
-#include "designer/controls/CCSIDComboBox.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/Page.h"
 #include "designer/resources/fonts/AS400Font.h"
 #include "designer/resources/fonts/FontManager.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "platform/ui/qt/UpDownControl.h"
+#include "shared/controls/CCSIDComboBox.h"
 #include "tests/support/ComboChoices.h"
 #include "tests/support/DialogSteps.h"
 #include "tests/support/QtApplicationEnvironment.h"

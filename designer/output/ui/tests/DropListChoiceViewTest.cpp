@@ -7,11 +7,11 @@
 #include "designer/output/ui/OutputDeviceSettingsEmailGenPropPageView.h"
 #include "designer/output/ui/OutputDeviceSettingsFileGenPropPageView.h"
 
-#include "designer/controls/ComboBoxClr.h"
 #include "designer/output/OutputDevice.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsDocStoreGenPageTesting.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsGeneralPageTesting.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "shared/controls/ComboBoxClr.h"
 #include "tests/support/ComboChoices.h"
 #include "tests/support/ScopedPrompts.h"
 

@@ -5,10 +5,10 @@
 
 #include "designer/output/ui/OutputDeviceSettingsDocStoreGenPropPageView.h"
 
-#include "designer/controls/ComboBoxClr.h"
 #include "designer/output/OutputDevice.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsDocStoreGenPageTesting.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsGeneralPageTesting.h"
+#include "shared/controls/ComboBoxClr.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/ScopedPrompts.h"
 

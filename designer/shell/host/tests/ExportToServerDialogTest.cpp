@@ -2,9 +2,9 @@
 // hands: the member name's check, the version, the controls while an upload
 // runs and after it failed, and the picture of the dialog at that moment.
 
-#include "designer/controls/PictureEx.h"
 #include "designer/shell/host/ExportToAS400UsingSocketsDlg.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
+#include "shared/controls/PictureEx.h"
 #include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,6 @@
 // into its Find field, the text and Enter, and the dialog gets none of them;
 // closing the main window with help open ends the program and its help.
 
-#include "designer/controls/TaskDialogPrompts.h"
-#include "designer/controls/XTaskDialog.h"
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
 #include "designer/output/ui/OutputDeviceSettingsDspDialog.h"
@@ -16,6 +14,8 @@
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "platform/ui/qt/QtPromptService.h"
+#include "shared/controls/TaskDialogPrompts.h"
+#include "shared/controls/XTaskDialog.h"
 #include "tests/support/DesktopLane.h"
 #include "tests/support/HelpPagesShown.h"
 

@@ -1,9 +1,9 @@
 #include "designer/views/pages/ui/AddressExitPagesView.h"
 
-#include "designer/controls/SelectiveComboBox.h"
-#include "designer/controls/SelectiveEdit.h"
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "shared/controls/SelectiveComboBox.h"
+#include "shared/controls/SelectiveEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

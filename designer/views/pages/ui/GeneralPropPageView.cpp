@@ -1,8 +1,8 @@
 #include "designer/views/pages/ui/GeneralPropPageView.h"
 
-#include "designer/controls/ACEdit.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/qt/UpDownControl.h"
+#include "shared/controls/ACEdit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

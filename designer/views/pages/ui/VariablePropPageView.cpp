@@ -1,7 +1,7 @@
 #include "designer/views/pages/ui/VariablePropPageView.h"
 
-#include "designer/controls/SelectiveComboBox.h"
 #include "platform/ui/qt/DialogBinder.h"
+#include "shared/controls/SelectiveComboBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,8 +4,6 @@
 
 #include "designer/views/pages/ui/tests/KindSheetWindowFixture.h"
 
-#include "designer/controls/SelectiveComboBox.h"
-#include "designer/controls/SelectiveEdit.h"
 #include "designer/elements/FormAddressElement.h"
 #include "designer/elements/FormExitParamElement.h"
 #include "designer/elements/FormExitProgramElement.h"
@@ -16,6 +14,8 @@
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "designer/views/pages/ui/tests/SheetTestFrame.h"
 #include "platform/ui/qt/UpDownControl.h"
+#include "shared/controls/SelectiveComboBox.h"
+#include "shared/controls/SelectiveEdit.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 

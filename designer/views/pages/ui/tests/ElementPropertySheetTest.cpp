@@ -1,6 +1,5 @@
 #include "designer/views/pages/tests/PageTestFixture.h"
 
-#include "designer/controls/ACEdit.h"
 #include "designer/document/RegisteredMessages.h"
 #include "designer/elements/FormTextElement.h"
 #include "designer/views/DesignFrame.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "platform/ui/qt/UpDownControl.h"
+#include "shared/controls/ACEdit.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RowNames.h"
 

@@ -4,7 +4,6 @@
 
 #include "designer/views/pages/ui/tests/KindSheetWindowFixture.h"
 
-#include "designer/controls/SelectiveComboBox.h"
 #include "designer/elements/FormVariableElement.h"
 #include "designer/elements/FormXmlCommentElement.h"
 #include "designer/elements/FormXmlElement.h"
@@ -17,6 +16,7 @@
 #include "designer/views/pages/ui/VariablePropPageView.h"
 #include "designer/views/pages/ui/tests/SheetTestFrame.h"
 #include "platform/ui/qt/UpDownControl.h"
+#include "shared/controls/SelectiveComboBox.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 
