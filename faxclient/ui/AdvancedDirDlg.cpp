@@ -9,6 +9,7 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "shared/faxdialogs/DirControlDlg.h"
+#include "shared/faxdialogs/DirectoryBrowse.h"
 #include "shared/faxdialogs/FaxDialogSupport.h"
 #include "shared/faxdialogs/ImportProgress.h"
 #include "shared/faxdirectory/DirEntry.h"

@@ -6,6 +6,7 @@
 #include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/WaitCursor.h"
+#include "shared/faxdialogs/DirectoryBrowse.h"
 #include "shared/faxdialogs/FaxDialogSupport.h"
 #include "shared/faxdialogs/ImportProgress.h"
 
