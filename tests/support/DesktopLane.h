@@ -200,6 +200,23 @@ inline void ClickAsUser(QWidget* widget, QPoint at = QPoint(-1, -1))
     (void)desktop_lane_detail::SendThenMarker({}, 3000);
 }
 
+// A click on the close box the window manager draws in window's title bar
+// (at its right end), as a user's.
+inline void CloseBoxAsUser(QWidget* window)
+{
+    ASSERT_NE(window, nullptr);
+    const QRect frame = window->window()->frameGeometry();
+    const QRect client = window->window()->geometry();
+    const int title = client.top() - frame.top();
+    ASSERT_GT(title, 0) << "the window manager drew no title bar";
+    const QPoint box(frame.right() - title / 2, frame.top() + title / 2);
+    ASSERT_TRUE(desktop_lane_detail::RunXdotool(
+        {QStringLiteral("mousemove"), QString::number(box.x() + 1), QString::number(box.y() + 1),
+         QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(box.x()), QString::number(box.y()),
+         QStringLiteral("click"), QStringLiteral("1")}));
+    (void)desktop_lane_detail::SendThenMarker({}, 3000);
+}
+
 // Waits, with a bound, until the window manager has made window active.
 inline bool WaitUntilActive(QWidget* window, int boundMs = 5000)
 {
