@@ -200,6 +200,45 @@ inline void ClickAsUser(QWidget* widget, QPoint at = QPoint(-1, -1))
     (void)desktop_lane_detail::SendThenMarker({}, 3000);
 }
 
+// A click on the close box the window manager draws in window's title bar
+// (at its right end), as a user's. The frame's extents are the window
+// manager's word (_NET_FRAME_EXTENTS), which Qt may not have taken in yet.
+inline void CloseBoxAsUser(QWidget* window)
+{
+    ASSERT_NE(window, nullptr);
+    QWidget* top = window->window();
+    QList<int> extents; // left, right, top, bottom
+    const auto readExtents = [&] {
+        QProcess xprop;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (const QString display = qEnvironmentVariable("KWVD_DESKTOP_DISPLAY"); !display.isEmpty())
+            environment.insert(QStringLiteral("DISPLAY"), display);
+        xprop.setProcessEnvironment(environment);
+        xprop.start(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), QString::number(top->winId()), QStringLiteral("_NET_FRAME_EXTENTS")});
+        if (!xprop.waitForFinished(5000))
+            return false;
+        const QString text = QString::fromLatin1(xprop.readAllStandardOutput());
+        const qsizetype equals = text.indexOf(QLatin1Char('='));
+        extents.clear();
+        for (const QString& part : text.mid(equals + 1).split(QLatin1Char(','))) {
+            bool ok = false;
+            const int value = part.trimmed().toInt(&ok);
+            if (ok)
+                extents << value;
+        }
+        return equals >= 0 && extents.size() == 4 && extents[2] > 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(readExtents, 3000)) << "the window manager drew no title bar";
+    const QRect client(top->mapToGlobal(QPoint(0, 0)), top->size());
+    const QPoint box(client.right() + extents[1] - extents[2] / 2, client.top() - extents[2] / 2);
+    ASSERT_TRUE(desktop_lane_detail::RunXdotool(
+        {QStringLiteral("mousemove"), QString::number(box.x() + 1), QString::number(box.y() + 1),
+         QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(box.x()), QString::number(box.y()),
+         QStringLiteral("click"), QStringLiteral("1")}));
+    (void)desktop_lane_detail::SendThenMarker({}, 3000);
+}
+
 // Waits, with a bound, until the window manager has made window active.
 inline bool WaitUntilActive(QWidget* window, int boundMs = 5000)
 {

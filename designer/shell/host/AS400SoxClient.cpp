@@ -3,6 +3,7 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/Cp1252.h"
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/UniqueFd.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -129,9 +130,9 @@ int WaitReady(int socket, short events, Clock::time_point deadline, const Pump& 
 
 // A stream connection to host:port, non-blocking; 0, kHostNotFound or an
 // errno value. *created is false when not even a socket could be made.
-int ConnectSocket(const QString& host, int port, int timeoutMs, const Pump& pump, int* out, bool* created)
+int ConnectSocket(const QString& host, int port, int timeoutMs, const Pump& pump, kwvd::UniqueFd* out, bool* created)
 {
-    *out = -1;
+    out->Reset();
     *created = true;
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -145,51 +146,42 @@ int ConnectSocket(const QString& host, int port, int timeoutMs, const Pump& pump
     const Clock::time_point deadline = DeadlineIn(timeoutMs);
     int error = ECONNREFUSED;
     bool anyCreated = false;
-    for (addrinfo* address = addresses; address && *out < 0; address = address->ai_next) {
-        const int fd =
-            socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, address->ai_protocol);
-        if (fd < 0) {
+    for (addrinfo* address = addresses; address && !out->IsOpen(); address = address->ai_next) {
+        kwvd::UniqueFd fd(
+            socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, address->ai_protocol));
+        if (!fd.IsOpen()) {
             error = errno;
             continue;
         }
         anyCreated = true;
-        int result = connect(fd, address->ai_addr, address->ai_addrlen) == 0 ? 0 : errno;
+        int result = connect(fd.Get(), address->ai_addr, address->ai_addrlen) == 0 ? 0 : errno;
         if (result == EINPROGRESS) {
-            result = WaitReady(fd, POLLOUT, deadline, pump);
+            result = WaitReady(fd.Get(), POLLOUT, deadline, pump);
             if (result == 0) {
                 int soError = 0;
                 socklen_t length = sizeof soError;
-                result = getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length) == 0 ? soError : errno;
+                result = getsockopt(fd.Get(), SOL_SOCKET, SO_ERROR, &soError, &length) == 0 ? soError : errno;
             }
         }
-        if (result == 0) {
-            *out = fd;
-        } else {
+        if (result == 0)
+            *out = std::move(fd);
+        else
             error = result;
-            ::close(fd);
-        }
     }
     freeaddrinfo(addresses);
     *created = anyCreated;
-    return *out >= 0 ? 0 : error;
-}
-
-void CloseSocket(int& socket)
-{
-    if (socket >= 0)
-        ::close(socket);
-    socket = -1;
+    return out->IsOpen() ? 0 : error;
 }
 
 // Closes with a reset: the peer sees a broken transfer rather than its end,
 // and what the connection still held is dropped, never delivered.
-void AbortSocket(int& socket)
+void AbortSocket(kwvd::UniqueFd& socket)
 {
-    if (socket < 0)
+    if (!socket.IsOpen())
         return;
     const linger reset{1, 0};
-    setsockopt(socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-    CloseSocket(socket);
+    setsockopt(socket.Get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    socket.Reset();
 }
 
 // Bytes handed to the connection that the peer has not acknowledged yet:
@@ -354,7 +346,7 @@ CAS400SoxClient::~CAS400SoxClient()
     m_sendArchive.reset();
     m_receiveArchive.reset();
     m_socketFile.reset();
-    CloseSocket(m_socket);
+    m_socket.Reset();
 }
 
 void CAS400SoxClient::SetDefaultTimeouts(const SoxTimeouts& timeouts)
@@ -380,14 +372,14 @@ void CAS400SoxClient::EndConversation(const QString& text)
     // The server is told, unless the connection is gone or a request of
     // ours is still unanswered: a request has no end mark, so code 5 right
     // behind it could be read as part of it.
-    if (m_sendArchive && !m_requestFailed && !m_awaitingReply && Stands(m_socket))
+    if (m_sendArchive && !m_requestFailed && !m_awaitingReply && Stands(m_socket.Get()))
         SendCommand(5, QString());
     m_ended = true;
     m_connected = FALSE;
     // The server sees the end at once, not when the user has read the
     // message about it.
-    if (m_socket >= 0)
-        ::shutdown(m_socket, SHUT_RDWR);
+    if (m_socket.IsOpen())
+        ::shutdown(m_socket.Get(), SHUT_RDWR);
 }
 
 bool CAS400SoxClient::GoesOn()
@@ -467,18 +459,17 @@ BOOL CAS400SoxClient::Connect(const QString& host, int port)
 BOOL CAS400SoxClient::ConnectOver(int socket, const QString& host)
 {
     m_host = host;
-    CloseSocket(m_socket);
-    m_socket = socket;
-    const int flags = fcntl(m_socket, F_GETFL);
+    m_socket.Reset(socket);
+    const int flags = fcntl(m_socket.Get(), F_GETFL);
     if (flags >= 0)
-        fcntl(m_socket, F_SETFL, flags | O_NONBLOCK);
+        fcntl(m_socket.Get(), F_SETFL, flags | O_NONBLOCK);
     return StartConversation();
 }
 
 BOOL CAS400SoxClient::StartConversation()
 {
     try {
-        m_socketFile = std::make_unique<CSoxSocketFile>(m_socket, m_timeouts.replyMs, WaitingPump());
+        m_socketFile = std::make_unique<CSoxSocketFile>(m_socket.Get(), m_timeouts.replyMs, WaitingPump());
     } catch (const std::exception&) {
         Fail(QStringLiteral("Failed to create Sockets File."));
         return FALSE;
@@ -614,12 +605,12 @@ BOOL CAS400SoxClient::SendFile(const QString& localPath, const QString& remoteFo
     }
     // From here on the server waits for data and then code 4: any failure
     // leaves it in the middle of the step.
-    int dataSocket = -1;
+    kwvd::UniqueFd dataSocket;
     if (!ConnectDataChannel(port, &dataSocket)) {
         EndConversation(QStringLiteral("Failed to Create Data Channel, Error Code is: ") + GetSocketErrorText());
         return FALSE;
     }
-    const BOOL sent = SendFileData(file, dataSocket, name);
+    const BOOL sent = SendFileData(file, dataSocket.Get(), name);
     file.Abort();
     if (!sent) {
         // A reset and no 0004: the server keeps nothing of the file.
@@ -627,7 +618,7 @@ BOOL CAS400SoxClient::SendFile(const QString& localPath, const QString& remoteFo
         EndConversation(m_errorText);
         return FALSE;
     }
-    CloseSocket(dataSocket);
+    dataSocket.Reset();
 
     if (!SendCommand(4, QString())) {
         EndConversation(QStringLiteral("Failed to send File transfer complete message."));
@@ -837,14 +828,14 @@ BOOL CAS400SoxClient::ReceiveReply(int* code, QString& text, int timeoutMs)
     return received;
 }
 
-BOOL CAS400SoxClient::ConnectDataChannel(int port, int* socket)
+BOOL CAS400SoxClient::ConnectDataChannel(int port, kwvd::UniqueFd* socket)
 {
     if (m_dataConnector) {
-        *socket = m_dataConnector(port);
-        m_lastError = *socket >= 0 ? 0 : ECONNREFUSED;
-        if (*socket >= 0)
-            fcntl(*socket, F_SETFL, fcntl(*socket, F_GETFL) | O_NONBLOCK);
-        return *socket >= 0 ? TRUE : FALSE;
+        socket->Reset(m_dataConnector(port));
+        m_lastError = socket->IsOpen() ? 0 : ECONNREFUSED;
+        if (socket->IsOpen())
+            fcntl(socket->Get(), F_SETFL, fcntl(socket->Get(), F_GETFL) | O_NONBLOCK);
+        return socket->IsOpen() ? TRUE : FALSE;
     }
     bool created = true;
     // Left non-blocking: the sends wait in slices so the window lives.

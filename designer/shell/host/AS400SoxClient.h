@@ -30,6 +30,7 @@
 #include "platform/framework/File.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/Types.h"
+#include "platform/framework/UniqueFd.h"
 
 #include <QString>
 #include <QStringList>
@@ -180,7 +181,7 @@ public:
 protected:
     BOOL SendCommand(int code, const QString& text);
     BOOL ReceiveReply(int* code, QString& text, int timeoutMs);
-    BOOL ConnectDataChannel(int port, int* socket);
+    BOOL ConnectDataChannel(int port, kwvd::UniqueFd* socket);
     QString GetSocketErrorText() const;
 
 private:
@@ -212,7 +213,7 @@ private:
     // with the error text set.
     BOOL WaitAcknowledged(int dataSocket, const QString& name, qint64 sent, qint64 size);
 
-    int m_socket = -1;
+    kwvd::UniqueFd m_socket;
     std::unique_ptr<CSoxSocketFile> m_socketFile;
     std::unique_ptr<CArchive> m_sendArchive;
     std::unique_ptr<CArchive> m_receiveArchive;

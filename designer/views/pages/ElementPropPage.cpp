@@ -129,6 +129,18 @@ void CElementPropPage::RefreshPage()
     UpdateControls();
 }
 
+void CElementPropPage::ShowAppliedValues()
+{
+    CFormElement* element = GetElement();
+    if (element == nullptr)
+        return;
+    // The members of a refused control still hold the element's value; the
+    // record takes the element's values wherever it differs.
+    element->UpdatePage(*m_record);
+    Push();
+    UpdateControls();
+}
+
 void CElementPropPage::OnControlNotify(int id, PageNotification notification)
 {
     if (GetElement() == nullptr)

@@ -83,6 +83,9 @@ public:
     // Pull, let the element update the record, push when it copied
     // anything, then what the data exchange does not cover.
     virtual void RefreshPage();
+    // Every control shows the element's value again: what the user typed
+    // and the element never took (a refused value) goes.
+    void ShowAppliedValues();
 
     // Controls to members with the checks (true) or members to controls
     // (false); false after a failure, which has been reported.

@@ -92,14 +92,15 @@ void SelectControlText(QWidget* widget)
         edit->selectAll();
 }
 
-// A control whose value a box refused, held until the user's keys reach it
-// again. When the box closes the window manager gives the activation to a
-// window of its choice, and may do so after the program asked for the
-// control's window: openbox falls back from a box over a tool window to the
-// main window, whose keys delete elements and pick tools. For a moment the
-// activation that goes to another window of the program is asked back, the
-// control's window does not count as left, and the control's value, already
-// told, is not checked again for it.
+// A control whose value a box refused, or from which a modal window was
+// opened, held until the user's keys reach it again. When the box closes
+// the window manager gives the activation to a window of its choice, and
+// may do so after the program asked for the control's window: openbox
+// falls back from a box over a tool window to the main window, whose keys
+// delete elements and pick tools. For a moment the activation that goes to
+// another window of the program is asked back, the control's window does
+// not count as left, and the control's value, already told, is not checked
+// again for it.
 class RefusedControlHold : public QObject
 {
 public:
@@ -309,6 +310,14 @@ void FocusDialogControl(QWidget* dialog, int id)
     widget->setFocus(Qt::OtherFocusReason);
     SelectControlText(widget);
     RefusedControlHold::Instance().Hold(widget);
+}
+
+void ReturnFocusAfterDialog(QWidget* control)
+{
+    if (control == nullptr || !control->isVisible() || !control->isEnabled())
+        return;
+    control->setFocus(Qt::OtherFocusReason);
+    RefusedControlHold::Instance().Hold(control);
 }
 
 bool AwaitsActivationAfterRefusal(const QWidget* window)

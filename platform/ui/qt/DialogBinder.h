@@ -49,6 +49,11 @@ bool UpdateData(CDialogModel& model, QWidget* dialog, bool saveAndValidate);
 // for an id no control has.
 void FocusDialogControl(QWidget* dialog, int id);
 
+// After a modal window opened from control closed: the focus back on the
+// control and its window the active one, asked back for a moment as after
+// a refusal, so that the keys typed next reach it and no other window.
+void ReturnFocusAfterDialog(QWidget* control);
+
 // While the refused control of window waits for the activation to come
 // back to it: the window is not left when another takes the activation.
 bool AwaitsActivationAfterRefusal(const QWidget* window);

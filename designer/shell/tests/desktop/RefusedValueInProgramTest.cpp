@@ -35,12 +35,14 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <tuple>
 
@@ -48,7 +50,7 @@ namespace {
 
 const QString kSampleDocument = QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.wvd");
 
-class RefusedValueInProgram;
+class RefusedValueProgramTest;
 
 // Where the refused field lives.
 enum class Sheet {
@@ -66,7 +68,7 @@ struct RefusedNumberCase
 {
     const char* name;
     // The element picked in the explorer, made ready for the field.
-    std::function<CFormElement*(RefusedValueInProgram&)> element;
+    std::function<CFormElement*(RefusedValueProgramTest&)> element;
     Sheet sheet;
     int page; // of the property sheet: 0 the General page, 1 the element's own
     int field;
@@ -76,7 +78,7 @@ struct RefusedNumberCase
     QMessageBox::Icon icon;
     QString corrected; // typed after Delete
     // What the program holds for the field once the corrected value was taken.
-    std::function<int(RefusedValueInProgram&, CFormElement*)> stored;
+    std::function<int(RefusedValueProgramTest&, CFormElement*)> stored;
 };
 
 void PrintTo(const RefusedNumberCase& c, std::ostream* os)
@@ -95,8 +97,7 @@ void PrintTo(const BoxAnswer& a, std::ostream* os)
     *os << a.name;
 }
 
-class RefusedValueInProgram : public ProgramTest,
-                              public ::testing::WithParamInterface<std::tuple<RefusedNumberCase, BoxAnswer>>
+class RefusedValueProgramTest : public ProgramTest
 {
 protected:
     void SetUp() override
@@ -221,7 +222,7 @@ public:
 
     // Clicks the Output page's Settings and runs the user's part inside the
     // device settings sheet once it is active; the user then presses Enter,
-    // the sheet's OK.
+    // the sheet's OK, unless the part closed the sheet.
     void InDeviceSheet(QWidget* outputPage, const std::function<void(COutputDeviceSettingsSheet&)>& user)
     {
         auto* settings = RequireDialogControl<QPushButton>(outputPage, COutputPropPage::IDC_SETTINGS);
@@ -259,6 +260,10 @@ public:
     int hptIndex = 0;
 };
 
+class RefusedValueInProgram : public RefusedValueProgramTest,
+                              public ::testing::WithParamInterface<std::tuple<RefusedNumberCase, BoxAnswer>>
+{};
+
 TEST_P(RefusedValueInProgram, TheKeysAfterTheBoxGoToTheRefusedField)
 {
     const auto& [c, boxAnswer] = GetParam();
@@ -292,24 +297,24 @@ const QString kQualityRange =
 const QString kNotAnInteger = DialogCheckText(DialogCheckMessage::Integer);
 
 const RefusedNumberCase kCases[] = {
-    {"image_jpeg_quality", [](RefusedValueInProgram& t) { return t.JpegLogo(); }, Sheet::Element, 1,
+    {"image_jpeg_quality", [](RefusedValueProgramTest& t) { return t.JpegLogo(); }, Sheet::Element, 1,
      CImagePropPage::IDC_QUALITY, Entry::TypedThenTab, QStringLiteral("101"), kQualityRange, QMessageBox::Warning,
      QStringLiteral("75"),
-     [](RefusedValueInProgram&, CFormElement* e) {
+     [](RefusedValueProgramTest&, CFormElement* e) {
          return int(static_cast<CFormImageElement*>(e)->GetImageQuality());
      }},
-    {"general_line", [](RefusedValueInProgram& t) { return t.Described(QStringLiteral("Logo")); }, Sheet::Element, 0,
+    {"general_line", [](RefusedValueProgramTest& t) { return t.Described(QStringLiteral("Logo")); }, Sheet::Element, 0,
      CGeneralPropPage::IDC_LINE, Entry::Pasted, QStringLiteral("99999999999"), kNotAnInteger, QMessageBox::Warning,
      QStringLiteral("7"),
-     [](RefusedValueInProgram&, CFormElement* e) {
+     [](RefusedValueProgramTest&, CFormElement* e) {
          CGeneralPageRecord record(e);
          e->UpdatePage(record);
          return record.data.line;
      }},
-    {"hpt_copies", [](RefusedValueInProgram& t) { return t.HptOutput(); }, Sheet::Device, 1,
+    {"hpt_copies", [](RefusedValueProgramTest& t) { return t.HptOutput(); }, Sheet::Device, 1,
      COutputDeviceSettingsPrintGenPropPage::IDC_COPIES, Entry::TypedThenTab, QStringLiteral("1000"),
      QStringLiteral("Please enter an integer between 1 and 255."), QMessageBox::Information, QStringLiteral("75"),
-     [](RefusedValueInProgram& t, CFormElement*) { return t.Hpt() != nullptr ? t.Hpt()->GetCopies() : -1; }},
+     [](RefusedValueProgramTest& t, CFormElement*) { return t.Hpt() != nullptr ? t.Hpt()->GetCopies() : -1; }},
 };
 
 const BoxAnswer kBoxAnswers[] = {
@@ -323,5 +328,103 @@ INSTANTIATE_TEST_SUITE_P(InTheDesigner, RefusedValueInProgram,
                          NamedBy([](const auto& row) {
                              return std::string(std::get<0>(row).name) + "_" + std::get<1>(row).name;
                          }));
+
+// ---------------------------------------------------------------- the way out
+
+// How the user gives up on the device settings sheet once the box about
+// the refused value is closed.
+enum class DeviceWayOut {
+    CancelButton,
+    Escape,
+    CloseBox,
+};
+
+struct DeviceWayOutCase
+{
+    const char* name;
+    DeviceWayOut way;
+};
+
+void PrintTo(const DeviceWayOutCase& w, std::ostream* os)
+{
+    *os << w.name;
+}
+
+class DeviceSheetWayOut : public RefusedValueProgramTest, public ::testing::WithParamInterface<DeviceWayOutCase>
+{};
+
+// *HPT Copies refused, then the sheet given up: it closes with no second
+// box, the device keeps what it held, and the user's next key goes to the
+// property sheet the device sheet came from, not to the main window.
+TEST_P(DeviceSheetWayOut, ClosesTheSheetWithNoSecondBox)
+{
+    const DeviceWayOutCase& way = GetParam();
+    CFormElement* element = HptOutput();
+    ASSERT_NE(element, nullptr);
+    ASSERT_NE(Hpt(), nullptr);
+    const int copies = Hpt()->GetCopies();
+    const qsizetype elements = doc->GetElementList().GetCount();
+    QWidget* page = ShowSheetOn(element, 1);
+    ASSERT_NE(page, nullptr);
+    auto* settings = RequireDialogControl<QPushButton>(page, COutputPropPage::IDC_SETTINGS);
+    ASSERT_NE(settings, nullptr);
+
+    std::optional<RealDialogs> dialogs;
+    bool closed = false;
+    InDeviceSheet(page, [&](COutputDeviceSettingsSheet& open) {
+        const auto finish = qScopeGuard([&] { closed = QTest::qWaitFor([&open] { return !open.isVisible(); }, 3000); });
+        ASSERT_TRUE(open.SetActivePage(0));
+        auto* field =
+            RequireDialogControl<QLineEdit>(open.GetPageView(0), COutputDeviceSettingsPrintGenPropPage::IDC_COPIES);
+        ASSERT_NE(field, nullptr);
+        dialogs.emplace();
+        dialogs->Answer(DialogAnswer::Button(QStringLiteral("OK")));
+        ClickAsUser(field);
+        ASSERT_TRUE(PressKey(QStringLiteral("ctrl+a")).delivered);
+        ASSERT_TRUE(TypeText(QStringLiteral("1000")).delivered);
+        (void)PressKey(QStringLiteral("Tab"));
+        dialogs->Settle();
+        ASSERT_EQ(dialogs->Count(), 1);
+        ASSERT_EQ(WidgetWithKeyboard(), field) << Describe(WidgetWithKeyboard());
+        switch (way.way) {
+        case DeviceWayOut::CancelButton: {
+            QPushButton* cancel = nullptr;
+            for (QPushButton* button : open.findChildren<QPushButton*>()) {
+                if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Cancel"))
+                    cancel = button;
+            }
+            ASSERT_NE(cancel, nullptr);
+            ClickAsUser(cancel);
+            break;
+        }
+        case DeviceWayOut::Escape:
+            (void)PressKey(QStringLiteral("Escape"));
+            break;
+        case DeviceWayOut::CloseBox:
+            CloseBoxAsUser(&open);
+            break;
+        }
+    });
+    EXPECT_TRUE(closed) << "the device settings sheet stayed";
+    ASSERT_TRUE(dialogs.has_value());
+    dialogs->Settle();
+    EXPECT_EQ(dialogs->Count(), 1) << dialogs->Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Hpt()->GetCopies(), copies) << "the sheet given up, the device keeps what it held";
+
+    // Delete, the main window's "delete the element", reaches the property sheet.
+    const LandedKeys next = PressKey(QStringLiteral("Delete"));
+    ASSERT_TRUE(next.delivered) << "the keys went to no window of the program";
+    EXPECT_EQ(next.Last() != nullptr ? next.Last()->window() : nullptr, sheet->GetWidget())
+        << "Delete went to " << Describe(next.Last());
+    EXPECT_EQ(doc->GetElementList().GetCount(), elements) << "an element was deleted";
+}
+
+const DeviceWayOutCase kDeviceWaysOut[] = {
+    {"cancel", DeviceWayOut::CancelButton},
+    {"escape", DeviceWayOut::Escape},
+    {"close_box", DeviceWayOut::CloseBox},
+};
+
+INSTANTIATE_TEST_SUITE_P(InTheDesigner, DeviceSheetWayOut, ::testing::ValuesIn(kDeviceWaysOut), NamedByRow);
 
 } // namespace

@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 
+#include <utility>
+
 CElementPropPageView::CElementPropPageView(CElementPropPage& model, QWidget* parent)
     : QWidget(parent), CDialogControls(this, model.GetDialogId()), m_model(model)
 {}
@@ -66,12 +68,15 @@ void CElementPropPageView::InitDialog()
 bool CElementPropPageView::eventFilter(QObject* watched, QEvent* event)
 {
     // The control that takes the focus back from a refused field applies
-    // nothing: the refused value would only be reported twice.
-    if (event->type() == QEvent::FocusOut && !m_refocusing
-        && LeavesControl(*static_cast<QFocusEvent*>(event), static_cast<QWidget*>(watched))) {
+    // nothing: the refused value would only be reported twice. Nor is a
+    // refused value reported again when the user only turns to another
+    // window: the sheet puts it back when it goes.
+    if (event->type() == QEvent::FocusOut && !m_refocusing) {
+        const auto& focusOut = *static_cast<QFocusEvent*>(event);
         bool ok = false;
         const int id = watched->objectName().toInt(&ok);
-        if (ok)
+        if (ok && LeavesControl(focusOut, static_cast<QWidget*>(watched))
+            && !(focusOut.reason() == Qt::ActiveWindowFocusReason && ReadsRefusedValue(id)))
             Notify(id, PageNotification::KillFocus);
     }
     return QWidget::eventFilter(watched, event);
@@ -93,9 +98,12 @@ bool CElementPropPageView::event(QEvent* event)
 void CElementPropPageView::Notify(int id, PageNotification notification)
 {
     ReadWidgets();
+    const bool handled = m_model.FindPageControl(id, notification) != nullptr;
     m_model.OnControlNotify(id, notification);
     Show();
     if (const int refused = m_model.TakeFailedControl()) {
+        m_refused = refused;
+        m_refusedText = m_model.Control(refused).text;
         // Once the focus change that reported the value is through: the
         // field that was losing the focus would drop the selection again.
         QMetaObject::invokeMethod(
@@ -105,8 +113,40 @@ void CElementPropPageView::Notify(int id, PageNotification notification)
                 FocusDialogControl(this, refused);
             },
             Qt::QueuedConnection);
+    } else if (handled && id == m_refused) {
+        m_refused = 0;
     }
     AfterHandler(id);
+}
+
+bool CElementPropPageView::ReadsRefusedValue(int id) const
+{
+    if (m_refused == 0 || id != m_refused)
+        return false;
+    // What the data exchange reads of the control.
+    const QWidget* control = FindDialogControl(this, id);
+    QString text;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        text = edit->text();
+    else if (const auto* combo = qobject_cast<const QComboBox*>(control))
+        text = combo->currentText();
+    else if (const auto* lines = qobject_cast<const QPlainTextEdit*>(control))
+        text = lines->toPlainText();
+    else
+        return false;
+    return text == m_refusedText;
+}
+
+bool CElementPropPageView::PutBackRefusedValue()
+{
+    if (m_refused == 0)
+        return false;
+    const int id = std::exchange(m_refused, 0);
+    m_model.ShowAppliedValues();
+    Show();
+    if (auto* edit = FindDialogControl<QLineEdit>(this, id); edit != nullptr && edit->hasFocus())
+        edit->selectAll();
+    return true;
 }
 
 void CElementPropPageView::Activate()

@@ -33,6 +33,11 @@ public:
     // the up-down ranges and the notifications connected.
     void InitDialog();
 
+    // The user gives up on a refused value: every field shows the element's
+    // value again, with nothing to report when the field is left. False
+    // when no value was refused.
+    bool PutBackRefusedValue();
+
 protected:
     // The id the model's OnSetPageFocus chose gets the focus.
     void SetPageFocus();
@@ -55,8 +60,14 @@ protected:
 
 private:
     void ReadWidgets();
+    // The control still reads the value refused in it.
+    bool ReadsRefusedValue(int id) const;
 
     CElementPropPage& m_model;
+    // The control whose value was refused, none taken in it since, and the
+    // text refused.
+    int m_refused = 0;
+    QString m_refusedText;
     bool m_showing = false;
     bool m_refocusing = false;
 };

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -212,7 +213,29 @@ void CElementPropertySheetWnd::ShowWindowNoActivate()
 
 void CElementPropertySheetWnd::HideWindow()
 {
+    // Before the focus leaves the refused field, which reports what it
+    // reads when left.
+    PutBackRefusedValues();
     hide();
+}
+
+bool CElementPropertySheetWnd::PutBackRefusedValues()
+{
+    bool any = false;
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (auto* view = static_cast<CElementPropPageView*>(PageView(i)))
+            any = view->PutBackRefusedValue() || any;
+    }
+    return any;
+}
+
+void CElementPropertySheetWnd::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && PutBackRefusedValues()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CElementPropertySheetWnd::showEvent(QShowEvent* event)

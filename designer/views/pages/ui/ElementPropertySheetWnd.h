@@ -8,6 +8,11 @@
 // frame, then where the user or the stored layout put it. A language change
 // (QEvent::LanguageChange) gives it its caption anew.
 //
+// A value a page refused is the user's way in, never a trap: Escape puts
+// back what the element holds, and so does every road that hides the
+// sheet (the close box, a click into another window of the program), with
+// no second report of the value.
+//
 // The kinds' page views come from the table of element pages
 // (ElementPageTable.h); the General page's and the placeholder's are the
 // window's own.
@@ -71,6 +76,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
     // Where the window goes when it is first shown.
     QPoint DefaultPlace() const;
@@ -80,6 +86,8 @@ private:
 
     void OnCurrentChanged(int index);
     void PlacePin();
+    // The pages' refused values give way to the element's; whether any did.
+    bool PutBackRefusedValues();
 
     CElementPropertySheet& m_sheet;
     QTabWidget* m_tabs;

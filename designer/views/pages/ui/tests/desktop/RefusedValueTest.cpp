@@ -23,15 +23,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <tuple>
 
 namespace {
 
-class RefusedValueInTheLane : public ImageKindSheetTest,
-                              public ::testing::WithParamInterface<std::tuple<RefusedValueCase, BoxAnswer>>
+// The sheet over a main window, the element's page shown and a value
+// refused in it as the row says, the box answered.
+class RefusedValueLaneTest : public ImageKindSheetTest
 {
 protected:
-    RefusedValueInTheLane()
+    RefusedValueLaneTest()
     {
         main->setWindowTitle(QStringLiteral("Main window"));
         auto* layout = new QVBoxLayout(main.get());
@@ -43,55 +46,70 @@ protected:
         shown = CElementPropertySheetWnd::Create(nullptr, main.get());
     }
     // The sheet goes before the main window that holds its window.
-    ~RefusedValueInTheLane() override { shown.reset(); }
+    ~RefusedValueLaneTest() override { shown.reset(); }
+
+    // Up to the box answered; refused is the field, before what the
+    // element held.
+    void Refuse(const RefusedValueCase& c, const BoxAnswer& boxAnswer)
+    {
+        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
+        element = c.make(*this);
+        main->show();
+        ASSERT_TRUE(WaitUntilActive(main.get())) << "the window manager never activated the main window";
+        bait->setFocus();
+        view = ShowPage(element, c.page);
+        ASSERT_TRUE(WaitUntilActive(&Window())) << "the window manager never activated the sheet";
+        if (c.jpegList != 0) {
+            auto* list = RequireDialogControl<QComboBox>(view, c.jpegList);
+            ChooseInList(list, list->itemText(2), ComboRoad::ArrowKeys);
+        }
+        auto* field = RequireDialogControl<QLineEdit>(view, c.field);
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->isEnabled());
+        refused = field;
+        before = c.stored(*this, element);
+
+        dialogs.emplace().Answer(boxAnswer.answer());
+        ClickAsUser(field);
+        ASSERT_EQ(WidgetWithKeyboard(), field) << Describe(WidgetWithKeyboard());
+        ASSERT_TRUE(PressKey(QStringLiteral("ctrl+a")).delivered);
+        switch (c.entry) {
+        case Entry::TypedThenTab:
+            ASSERT_TRUE(TypeText(c.refused).delivered);
+            (void)PressKey(QStringLiteral("Tab"));
+            break;
+        case Entry::TypedThenClick:
+            ASSERT_TRUE(TypeText(c.refused).delivered);
+            ClickAsUser(RequireDialogControl<QWidget>(view, c.clicked));
+            break;
+        case Entry::Pasted:
+            QApplication::clipboard()->setText(c.refused);
+            (void)PressKey(QStringLiteral("ctrl+v"));
+            break;
+        }
+        dialogs->Settle();
+        ASSERT_EQ(dialogs->Texts().join(QLatin1Char('\n')).toStdString(), c.message.toStdString());
+        EXPECT_EQ(c.stored(*this, element), before) << "a refused value is not stored";
+        EXPECT_TRUE(Window().isVisible()) << "the sheet went when the box closed";
+    }
 
     std::unique_ptr<QWidget> main = std::make_unique<QWidget>();
     QLineEdit* bait = nullptr; // takes what reaches the main window
+    CFormElement* element = nullptr;
+    QWidget* view = nullptr;
+    QPointer<QLineEdit> refused;
+    int before = 0;
+    std::optional<RealDialogs> dialogs; // from the sheet shown on
 };
+
+class RefusedValueInTheLane : public RefusedValueLaneTest,
+                              public ::testing::WithParamInterface<std::tuple<RefusedValueCase, BoxAnswer>>
+{};
 
 TEST_P(RefusedValueInTheLane, TheKeysAfterTheBoxReplaceTheRefusedValue)
 {
-    ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
     const auto& [c, boxAnswer] = GetParam();
-    CFormElement* element = c.make(*this);
-    main->show();
-    ASSERT_TRUE(WaitUntilActive(main.get())) << "the window manager never activated the main window";
-    bait->setFocus();
-    QWidget* view = ShowPage(element, c.page);
-    ASSERT_TRUE(WaitUntilActive(&Window())) << "the window manager never activated the sheet";
-    if (c.jpegList != 0) {
-        auto* list = RequireDialogControl<QComboBox>(view, c.jpegList);
-        ChooseInList(list, list->itemText(2), ComboRoad::ArrowKeys);
-    }
-    auto* field = RequireDialogControl<QLineEdit>(view, c.field);
-    ASSERT_NE(field, nullptr);
-    ASSERT_TRUE(field->isEnabled());
-    const QPointer<QLineEdit> refused = field;
-    const int before = c.stored(*this, element);
-
-    RealDialogs dialogs;
-    dialogs.Answer(boxAnswer.answer());
-    ClickAsUser(field);
-    ASSERT_EQ(WidgetWithKeyboard(), field) << Describe(WidgetWithKeyboard());
-    ASSERT_TRUE(PressKey(QStringLiteral("ctrl+a")).delivered);
-    switch (c.entry) {
-    case Entry::TypedThenTab:
-        ASSERT_TRUE(TypeText(c.refused).delivered);
-        (void)PressKey(QStringLiteral("Tab"));
-        break;
-    case Entry::TypedThenClick:
-        ASSERT_TRUE(TypeText(c.refused).delivered);
-        ClickAsUser(RequireDialogControl<QWidget>(view, c.clicked));
-        break;
-    case Entry::Pasted:
-        QApplication::clipboard()->setText(c.refused);
-        (void)PressKey(QStringLiteral("ctrl+v"));
-        break;
-    }
-    dialogs.Settle();
-    ASSERT_EQ(dialogs.Texts().join(QLatin1Char('\n')).toStdString(), c.message.toStdString());
-    EXPECT_EQ(c.stored(*this, element), before) << "a refused value is not stored";
-    EXPECT_TRUE(Window().isVisible()) << "the sheet went when the box closed";
+    ASSERT_NO_FATAL_FAILURE(Refuse(c, boxAnswer));
 
     // The user's next keys, with no click in between.
     const LandedKeys removed = PressKey(QStringLiteral("Delete"));
@@ -106,14 +124,115 @@ TEST_P(RefusedValueInTheLane, TheKeysAfterTheBoxReplaceTheRefusedValue)
     EXPECT_TRUE(bait->text().isEmpty()) << "the main window got \"" << bait->text().toStdString() << "\"";
 
     (void)PressKey(QStringLiteral("Tab"));
-    dialogs.Settle();
+    dialogs->Settle();
     EXPECT_EQ(c.stored(*this, element), c.corrected.toInt());
-    EXPECT_EQ(dialogs.Count(), 1) << "no box for the value taken";
+    EXPECT_EQ(dialogs->Count(), 1) << "no box for the value taken";
     EXPECT_NE(WidgetWithKeyboard(), refused.data()) << "a value taken does not call the focus back";
 }
 
 INSTANTIATE_TEST_SUITE_P(InTheSheet, RefusedValueInTheLane,
                          ::testing::Combine(::testing::ValuesIn(kRefusedValueCases), ::testing::ValuesIn(kBoxAnswers)),
+                         NamedBy([](const auto& row) {
+                             return std::string(std::get<0>(row).name) + "_" + std::get<1>(row).name;
+                         }));
+
+// ---------------------------------------------------------------- the way out
+
+// How the user gives up on the refused value, once the box is closed.
+enum class WayOut {
+    Escape,          // the sheet stays, the field shows the element's value
+    CloseBox,        // the sheet goes
+    MainWindowClick, // the sheet, not pinned, goes
+};
+
+struct WayOutCase
+{
+    const char* name;
+    WayOut way;
+};
+
+void PrintTo(const WayOutCase& w, std::ostream* os)
+{
+    *os << w.name;
+}
+
+const WayOutCase kWaysOut[] = {
+    {"escape", WayOut::Escape},
+    {"close_box", WayOut::CloseBox},
+    {"main_window_click", WayOut::MainWindowClick},
+};
+
+class RefusedValueWayOut : public RefusedValueLaneTest,
+                           public ::testing::WithParamInterface<std::tuple<RefusedValueCase, WayOutCase>>
+{};
+
+// The element keeps what it held, the field shows it again, no second box
+// comes, and the user's next key lands where the sheet's going (or staying)
+// sends it.
+TEST_P(RefusedValueWayOut, GivesBackTheElementsValueWithNoSecondBox)
+{
+    const auto& [c, way] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Refuse(c, kBoxAnswers[0]));
+    const QString applied = QString::number(before);
+
+    // At once, as a user who has made up their mind.
+    switch (way.way) {
+    case WayOut::Escape: {
+        ASSERT_EQ(WidgetWithKeyboard(), refused.data()) << Describe(WidgetWithKeyboard());
+        const LandedKeys escape = PressKey(QStringLiteral("Escape"));
+        ASSERT_TRUE(escape.delivered);
+        ASSERT_FALSE(refused.isNull());
+        EXPECT_EQ(refused->text().toStdString(), applied.toStdString()) << "Escape puts back what the element holds";
+        EXPECT_TRUE(Window().isVisible()) << "Escape gives up the value, not the sheet";
+        // The field keeps the keyboard with its text selected: typing
+        // replaces it, and leaving it reports nothing.
+        const LandedKeys typed = TypeText(c.corrected);
+        ASSERT_TRUE(typed.delivered);
+        for (const QPointer<QWidget>& landed : typed.widgets)
+            EXPECT_EQ(landed.data(), refused.data()) << "a digit went to " << Describe(landed.data());
+        EXPECT_EQ(refused->text().toStdString(), c.corrected.toStdString());
+        (void)PressKey(QStringLiteral("Tab"));
+        dialogs->Settle();
+        EXPECT_EQ(c.stored(*this, element), c.corrected.toInt());
+        EXPECT_NE(WidgetWithKeyboard(), refused.data()) << "the field let the user out";
+        break;
+    }
+    case WayOut::CloseBox:
+        CloseBoxAsUser(&Window());
+        break;
+    case WayOut::MainWindowClick: {
+        // Where the sheet does not cover the field.
+        const QPoint at(bait->width() - 8, bait->height() / 2);
+        ASSERT_FALSE(Window().frameGeometry().contains(bait->mapToGlobal(at))) << "the sheet covers the main window";
+        ClickAsUser(bait, at);
+        break;
+    }
+    }
+    if (way.way != WayOut::Escape) {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Window().isVisible(); }, 3000)) << "the sheet stayed";
+        EXPECT_FALSE(shown->IsShown());
+        ASSERT_TRUE(WaitUntilActive(main.get())) << "the main window never got the activation";
+        dialogs->Settle();
+        EXPECT_EQ(c.stored(*this, element), before) << "the sheet gone, the element keeps what it held";
+        if (!refused.isNull()) {
+            EXPECT_EQ(refused->text().toStdString(), applied.toStdString())
+                << "the field still reads the refused value";
+        }
+        // The keys now go to the main window.
+        const LandedKeys typed = TypeText(QStringLiteral("7"));
+        ASSERT_TRUE(typed.delivered) << "the keys went to no window of ours";
+        EXPECT_EQ(typed.Last(), bait) << "the key went to " << Describe(typed.Last());
+        // Shown again, the page reads the element.
+        view = ShowPage(element, c.page);
+        auto* field = RequireDialogControl<QLineEdit>(view, c.field);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text().toStdString(), applied.toStdString());
+    }
+    EXPECT_EQ(dialogs->Count(), 1) << dialogs->Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(InTheSheet, RefusedValueWayOut,
+                         ::testing::Combine(::testing::ValuesIn(kRefusedValueCases), ::testing::ValuesIn(kWaysOut)),
                          NamedBy([](const auto& row) {
                              return std::string(std::get<0>(row).name) + "_" + std::get<1>(row).name;
                          }));
