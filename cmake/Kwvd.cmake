@@ -221,11 +221,16 @@ function(kwvd_add_fuzz_target target)
     add_executable(${target} ${ARG_SOURCES})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   elseif(KWVD_BUILD_TESTS)
-    # A file of its own even in a unity build: its weak reference to the
-    # target's LLVMFuzzerInitialize must not meet the definition.
-    set_source_files_properties("${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzReplayMain.cpp"
-      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    add_executable(${target} ${ARG_SOURCES} "${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzReplayMain.cpp")
+    # The replay main is compiled once for every target, and on its own: its
+    # weak reference to the target's LLVMFuzzerInitialize must not meet the
+    # definition in a unity batch.
+    if(NOT TARGET kwvd_fuzz_replay_main)
+      add_library(kwvd_fuzz_replay_main OBJECT "${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzReplayMain.cpp")
+      set_target_properties(kwvd_fuzz_replay_main PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
+    endif()
+    add_executable(${target} ${ARG_SOURCES} $<TARGET_OBJECTS:kwvd_fuzz_replay_main>)
+    # A reader of bytes declares no Qt object: no moc step per target.
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
   else()
     return()
   endif()
