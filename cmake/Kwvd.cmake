@@ -115,10 +115,46 @@ function(kwvd_add_desktop_tests target dir)
     KWVD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KWVD_TEST_DATA_DIR="${dir}/tests/data"
     KWVD_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
-  add_test(NAME ${target}
-           COMMAND /usr/bin/env ${KWVD_TEST_ENV} GTEST_BRIEF=1
-                   "${CMAKE_SOURCE_DIR}/tests/desktop/run-in-desktop" $<TARGET_FILE:${target}>)
-  set_tests_properties(${target} PROPERTIES TIMEOUT 900 LABELS desktop)
+  kwvd_test_compile_flags(${target})
+  # A lane program mostly waits on the window manager; its shards run side
+  # by side, each on a display of its own.
+  kwvd_shards_of(${target} shards)
+  if(shards EQUAL 1)
+    add_test(NAME ${target}
+             COMMAND /usr/bin/env ${KWVD_TEST_ENV} GTEST_BRIEF=1
+                     "${CMAKE_SOURCE_DIR}/tests/desktop/run-in-desktop" $<TARGET_FILE:${target}>)
+    set_tests_properties(${target} PROPERTIES TIMEOUT 900 LABELS desktop)
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${target}.${index}
+             COMMAND /usr/bin/env ${KWVD_TEST_ENV} GTEST_BRIEF=1 GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${index}
+                     "${CMAKE_SOURCE_DIR}/tests/desktop/run-in-desktop" $<TARGET_FILE:${target}>)
+    set_tests_properties(${target}.${index} PROPERTIES TIMEOUT 900 LABELS desktop)
+  endforeach()
+endfunction()
+
+# kwvd_shards_of(<target> <out>): how many GoogleTest shards KWVD_TEST_SHARDS
+# gives the program (entries <target>=<count>), 1 when it names none.
+function(kwvd_shards_of target out)
+  set(shards 1)
+  foreach(entry IN LISTS KWVD_TEST_SHARDS)
+    if(entry MATCHES "^${target}=([0-9]+)$")
+      set(shards ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(${out} ${shards} PARENT_SCOPE)
+endfunction()
+
+# Test programs are most of the build. Their own code is compiled for a
+# quick build (-Og, line tables only) where the product is optimised with
+# full debug information: the product's libraries keep the flags they
+# ship with, and a failed case still shows file and line.
+function(kwvd_test_compile_flags target)
+  if(KWVD_LIGHT_TEST_BUILD)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og$<SEMICOLON>-g1>)
+  endif()
 endfunction()
 
 # kwvd_add_tests(<target> [DIR <folder>] LINK <libs>...): one GoogleTest program
@@ -148,6 +184,7 @@ function(kwvd_add_tests target)
     KWVD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KWVD_TEST_DATA_DIR="${ARG_DIR}/tests/data"
     KWVD_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+  kwvd_test_compile_flags(${target})
   if(KWVD_TEST_PER_CASE)
     # Every test runs (and is listed) through env with the test environment:
     # a list-valued ENVIRONMENT property does not survive gtest_discover_tests.
@@ -163,12 +200,7 @@ function(kwvd_add_tests target)
       PROPERTIES TIMEOUT 300)
     return()
   endif()
-  set(shards 1)
-  foreach(entry IN LISTS KWVD_TEST_SHARDS)
-    if(entry MATCHES "^${target}=([0-9]+)$")
-      set(shards ${CMAKE_MATCH_1})
-    endif()
-  endforeach()
+  kwvd_shards_of(${target} shards)
   # GTEST_BRIEF: the output names the failed cases and their messages only,
   # so that --output-on-failure shows them whole.
   if(shards EQUAL 1)
@@ -201,11 +233,16 @@ function(kwvd_add_fuzz_target target)
     add_executable(${target} ${ARG_SOURCES})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   elseif(KWVD_BUILD_TESTS)
-    # A file of its own even in a unity build: its weak reference to the
-    # target's LLVMFuzzerInitialize must not meet the definition.
-    set_source_files_properties("${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzReplayMain.cpp"
-      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    add_executable(${target} ${ARG_SOURCES} "${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzReplayMain.cpp")
+    # The replay main is compiled once for every target, and on its own: its
+    # weak reference to the target's LLVMFuzzerInitialize must not meet the
+    # definition in a unity batch.
+    if(NOT TARGET kwvd_fuzz_replay_main)
+      add_library(kwvd_fuzz_replay_main OBJECT "${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzReplayMain.cpp")
+      set_target_properties(kwvd_fuzz_replay_main PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
+    endif()
+    add_executable(${target} ${ARG_SOURCES} $<TARGET_OBJECTS:kwvd_fuzz_replay_main>)
+    # A reader of bytes declares no Qt object: no moc step per target.
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
   else()
     return()
   endif()
