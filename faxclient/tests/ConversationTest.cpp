@@ -227,7 +227,14 @@ TEST_F(Requests, RepliesWaitingInTheQueueAreReadBeforeTheBoundCountsAsSilence)
     EXPECT_EQ(prompts.Texts(),
               QStringList{QString::fromLatin1(kMsgProgramSilent)
                               .arg(QStringLiteral("KWVD/FAXPGM"), QStringLiteral("the message monitor"))});
+    // The job (/bin/true) ends in its own time; idle passes look at it
+    // until it has, within a bound.
+    const QDeadlineTimer deadline(10000);
+    long count = 0;
+    while (conversation->HostProgramRunning() && !deadline.hasExpired())
+        conversation->OnIdle(count++);
     EXPECT_FALSE(conversation->HostProgramRunning());
+    EXPECT_EQ(prompts.Texts().size(), 1) << "told once";
 }
 
 TEST_F(Requests, NothingPendingNeverReads)

@@ -364,13 +364,15 @@ std::optional<QByteArray> ProcessStartTime(qint64 pid)
 
 bool RecordStartedJob(const QString& systemName, const QString& identity, qint64 pid)
 {
-    const std::optional<QByteArray> started = ProcessStartTime(pid);
+    // A program that has already ended is still a job that was started:
+    // recorded with a start time no process has, it is known and not active.
+    const QByteArray started = ProcessStartTime(pid).value_or(QByteArrayLiteral("ended"));
     const QString path = StartedJobPath(systemName, identity);
-    if (!started || !QDir().mkpath(QFileInfo(path).path()))
+    if (!QDir().mkpath(QFileInfo(path).path()))
         return false;
     try {
         kwvd::SaveFileReplacing(path, [&](CFile& out) {
-            const QByteArray line = QByteArray::number(pid) + ' ' + *started + '\n';
+            const QByteArray line = QByteArray::number(pid) + ' ' + started + '\n';
             out.Write(line.constData(), static_cast<UINT>(line.size()));
         });
     } catch (const CException&) {

@@ -294,6 +294,32 @@ TEST_F(RemoteCommand, TheJobACallStartedIsActiveUntilTheProgramEnds)
         << "the program ended";
 }
 
+TEST_F(RemoteCommand, AProgramThatEndsAtOnceIsStillAStartedJobThatEnded)
+{
+    // Ended perhaps before its start was recorded: the caller must still
+    // learn its job, or it can never see that job end.
+    QString error;
+    ASSERT_TRUE(AddProgram(QStringLiteral("KWVDSYS"),
+                           {QStringLiteral("KWVD"), QStringLiteral("FAXPGM"), QStringLiteral("/bin/true"), {}}, &error))
+        << error.toStdString();
+    cwbCO_SysHandle system = 0;
+    ASSERT_EQ(cwbCO_CreateSystem("KWVDSYS", &system), kCwbOk);
+    m_systems.push_back(system);
+    const cwbRC_SysHandle connection = Connect();
+    for (int start = 0; start < 20; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(Run(connection, "CALL PGM(KWVD/FAXPGM)"));
+        char job[64] = {0};
+        unsigned long needed = 0;
+        ASSERT_EQ(cwbRC_GetStartedJob(connection, job, sizeof job, &needed), kCwbOk);
+        ASSERT_TRUE(QString::fromLatin1(job).endsWith(QStringLiteral("/FAXPGM"))) << job;
+        int active = -1;
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return cwbRC_IsJobActive(system, job, &active) == kCwbOk && active == 0; }, 10000))
+            << "the program ended";
+    }
+}
+
 TEST_F(RemoteCommand, ARegisteredProgramThatCannotStartGivesAMessage)
 {
     QString error;
