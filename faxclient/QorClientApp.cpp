@@ -101,8 +101,8 @@ void CQorClientApp::StoreDirectorySettings(CQorDir& directory)
 void CQorClientApp::ShowDirectory()
 {
     CQorDir& directory = GetDirectory();
-    if (m_directoryDialog)
-        m_directoryDialog(directory);
+    if (m_directoryDialog && m_directoryDialog(directory))
+        StoreFaxDirectory();
 }
 
 bool CQorClientApp::OnIdle(long idleCount)

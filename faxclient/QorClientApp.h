@@ -5,7 +5,8 @@
 // handler: the framework's own idle work, then the conversation's pass.
 //
 // The application also owns the fax directory for the run: made and loaded
-// on first use, saved with the settings archive DARVEL.DAT at exit. Its
+// on first use, saved with the settings archive DARVEL.DAT when its dialog
+// closes with OK and at exit. Its
 // dialog is a window, which this library does not link: the program hands
 // it in (SetDirectoryDialog).
 
@@ -20,8 +21,9 @@
 class CQorDir;
 class CQrecord;
 
-// Runs the directory dialog modally on the directory given.
-using DirectoryDialogRunner = std::function<void(CQorDir&)>;
+// Runs the directory dialog modally on the directory given; true when the
+// user closed it with OK.
+using DirectoryDialogRunner = std::function<bool(CQorDir&)>;
 
 class CQorClientApp
 {
@@ -53,7 +55,9 @@ public:
     void SaveFaxDirectory();
     // The same while the directory stays open.
     void StoreFaxDirectory();
-    // The directory dialog over the main window, on GetDirectory().
+    // The directory dialog over the main window, on GetDirectory(); its OK
+    // stores the directory at once (StoreFaxDirectory), so a switch of the
+    // application's file outlives a crash.
     void ShowDirectory();
     void SetDirectoryDialog(DirectoryDialogRunner runner) { m_directoryDialog = std::move(runner); }
     bool HasDirectory() const { return m_directory != nullptr; }

@@ -248,6 +248,7 @@ TEST_F(ClientDirectoryTest, ShowDirectoryHandsTheLoadedDirectoryToTheDialog)
     m_app.SetDirectoryDialog([&](CQorDir& directory) {
         shown.push_back(&directory);
         entriesShown = directory.EntryCount();
+        return false;
     });
 
     m_app.ShowDirectory();

@@ -586,8 +586,8 @@ void RegisterAdvancedDirDlgTexts()
     StringTable::Add(kTexts);
 }
 
-void RunAdvancedDirDlg(CQorDir& directory, QWidget* parent)
+bool RunAdvancedDirDlg(CQorDir& directory, QWidget* parent)
 {
     CAdvancedDirDlg dialog(directory, parent);
-    dialog.exec();
+    return dialog.exec() == QDialog::Accepted;
 }

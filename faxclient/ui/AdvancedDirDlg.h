@@ -166,5 +166,5 @@ private:
 // Adds the dialog's UK English texts to the string table; harmless again.
 void RegisterAdvancedDirDlgTexts();
 
-// The dialog run modally over parent on the directory.
-void RunAdvancedDirDlg(CQorDir& directory, QWidget* parent);
+// The dialog run modally over parent on the directory; true on OK.
+bool RunAdvancedDirDlg(CQorDir& directory, QWidget* parent);

@@ -218,7 +218,7 @@ bool CClientApp::InitInstance()
     m_frame->SetThumbnailWindow(new CThumbnailWnd(m_frame.get()));
     // 8.
     m_toolkit->SetProgressCallback(&ToolkitProgressCallback);
-    SetDirectoryDialog([this](CQorDir& directory) { RunAdvancedDirDlg(directory, m_frame.get()); });
+    SetDirectoryDialog([this](CQorDir& directory) { return RunAdvancedDirDlg(directory, m_frame.get()); });
     m_queueWindows = std::make_unique<CClientQueueWindows>(*m_frame, *this);
     SetFaxOpener([this](CQrecord& record) { OpenFax(record); });
     // 9.

@@ -45,8 +45,7 @@ enum class ToolbarLayout {
 
 struct ToolbarButton
 {
-    UINT id;       // 0: a separator
-    int image;     // index into the toolbar bitmap
-    int separator; // a separator's width
+    UINT id;           // 0: a separator
+    int separator = 0; // a separator's width
 };
 std::span<const ToolbarButton> ToolbarButtons(ToolbarLayout layout);

@@ -2,6 +2,7 @@
 
 #include "faxclient/ui/ClientDialogSupport.h"
 #include "faxclient/ui/ClientIcons.h"
+#include "faxclient/ui/FrameToolWindow.h"
 #include "platform/app/DialogControls.h"
 
 #include <QFrame>
@@ -52,7 +53,7 @@ void CMessageWnd::ShowText(const QString& text, int iconId)
     // Hidden while the frame is minimised: the text waits for the restore.
     if (m_frame && (m_frame->isMinimized() || !m_frame->isVisible()))
         return;
-    show();
+    ShowFrameToolWindow(*this);
     repaint();
 }
 
@@ -72,7 +73,7 @@ void CMessageWnd::FollowFrame(bool frameVisible)
         hide();
     } else if (m_shown) {
         CentreOnFrame();
-        show();
+        ShowFrameToolWindow(*this);
         repaint();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "faxclient/ui/FaxView.h"
 #include "faxclient/ui/FaxViewBitmap.h"
+#include "faxclient/ui/FrameToolWindow.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -92,9 +93,8 @@ void CThumbnailWnd::FollowFaxWindow(bool frameActivated)
         return;
     m_hiddenForFrame = false;
     if (m_shown && !m_hiddenForModal && QApplication::activeModalWidget() == nullptr) {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
         PlaceBeside(m_view);
-        show();
+        ShowFrameToolWindow(*this);
     }
 }
 
@@ -112,7 +112,7 @@ void CThumbnailWnd::FollowModalWindows()
         return;
     m_hiddenForModal = false;
     if (m_view != nullptr && m_shown)
-        show();
+        ShowFrameToolWindow(*this);
 }
 
 void CThumbnailWnd::PlaceBeside(CFaxView* view)
@@ -171,7 +171,7 @@ void CThumbnailWnd::Attach(CFaxView* view, bool show)
     // A fax window or frame minimised, or a frame being restored, shows it
     // when it can be seen again (FollowFaxWindow).
     if (wanted && !m_hiddenForModal && !m_hiddenForFrame)
-        this->show();
+        ShowFrameToolWindow(*this);
     else
         hide();
     if (wanted)

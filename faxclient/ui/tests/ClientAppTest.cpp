@@ -7,6 +7,8 @@
 
 #include "faxclient/ui/ClientApp.h"
 #include "faxclient/ClientSettings.h"
+#include "faxclient/FaxClientClasses.h"
+#include "faxclient/ui/AdvancedDirDlg.h"
 #include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/ClientDocTemplate.h"
 #include "faxclient/ui/MainFrame.h"
@@ -21,6 +23,8 @@
 #include "platform/clientaccess/HostSetup.h"
 #include "platform/framework/Document.h"
 #include "platform/registry/RegistryStore.h"
+#include "shared/faxdirectory/QorDir.h"
+#include "tests/support/CrashHelper.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RealDialogs.h"
@@ -30,6 +34,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -40,6 +45,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -369,6 +375,72 @@ TEST_F(ClientAppTest, AnExitWithoutTheDirectoryUsedLeavesDarvelDatAsItWas)
     ASSERT_TRUE(darvel.open(QIODevice::ReadOnly));
     EXPECT_EQ(darvel.readAll(), bytes);
     EXPECT_TRUE(m_prompts.Texts().isEmpty());
+}
+
+// The application's directory switched to another file in the directory
+// dialog and confirmed with OK: a kill right after loses nothing, the next
+// start opens that file. The client runs in a child, this program's
+// ClientAppCrashChild.SwitchesTheDirectoryAndOks.
+TEST_F(ClientAppTest, ADirectorySwitchConfirmedWithOkOutlivesAKill)
+{
+    RegisterFaxClientClasses();
+    const QString dataFolder = m_place.DataPath() + QStringLiteral("/fax/");
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    PutProfileValue("Options", "DataFilePath", RegistryValue::Text(dataFolder));
+    const QString sales = dataFolder + QStringLiteral("sales.dir");
+    {
+        CQorDir made(DirVariant::Client);
+        made.SetValidFaxChars("0123456789 ");
+        made.SetCurrentPath(sales);
+        ASSERT_TRUE(made.LoadDirectory());
+        ASSERT_TRUE(made.AddEntry("ACME", "Acme Ltd", "0123 456", "Sales"));
+        ASSERT_TRUE(made.Save());
+        made.Close();
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KWVD_PARENT_SWITCH_TO"), sales);
+
+    const ChildRun run = RunTestCaseToCrashPoint(QStringLiteral("ClientAppCrashChild.SwitchesTheDirectoryAndOks"),
+                                                 QStringLiteral("dialog-ok:Advanced Directory Control"), environment);
+
+    ASSERT_EQ(run.end, ChildEnd::KilledAtPoint) << run;
+    CClientApp app;
+    ASSERT_TRUE(app.InitInstance());
+    const CQorDir& directory = app.GetDirectory();
+    EXPECT_EQ(directory.CurrentPath().toStdString(), sales.toStdString());
+    EXPECT_EQ(directory.EntryCount(), 1u);
+    const QStringList recent(directory.RecentFiles().begin(), directory.RecentFiles().end());
+    EXPECT_TRUE(recent.contains(sales)) << recent.join(u'|').toStdString();
+    EXPECT_TRUE(m_prompts.Texts().isEmpty()) << m_prompts.Texts().join(u'|').toStdString();
+    app.MainFrame()->close();
+    app.ExitInstance();
+}
+
+TEST(ClientAppCrashChild, SwitchesTheDirectoryAndOks)
+{
+    if (!RunsAsCrashChild())
+        GTEST_SKIP() << "the child of ClientAppTest.ADirectorySwitchConfirmedWithOkOutlivesAKill";
+    const QString switchTo = qEnvironmentVariable("KWVD_PARENT_SWITCH_TO");
+    RealDialogs dialogs;
+    CClientApp app;
+    ASSERT_TRUE(app.InitInstance());
+    // Browse with the application's side active, the file typed into the
+    // real chooser, then OK.
+    dialogs
+        .Answer(DialogAnswer::Do(
+                    [](QWidget* dialog) {
+                        QTest::mouseClick(RequireDialogControl<QPushButton>(dialog, CAdvancedDirDlg::IDC_BROWSE),
+                                          Qt::LeftButton);
+                    },
+                    QStringLiteral("Browse"))
+                    .ThenButton(QStringLiteral("OK")))
+        .Answer(DialogAnswer::ChooseFile(switchTo));
+    // The command from the program's event loop, as the menu gives it.
+    QEventLoop loop;
+    QTimer::singleShot(0, app.MainFrame(), [&app] { app.MainFrame()->ExecuteCommand(ID_DIRECTORY); });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ADD_FAILURE() << "still running 30 s after the command";
 }
 
 } // namespace

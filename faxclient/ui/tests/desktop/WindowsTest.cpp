@@ -505,21 +505,58 @@ TEST_F(ThumbnailOnTheDesktop, FollowsItsFaxWindowWherever)
     delete other;
 }
 
-// Restored from the window manager's minimise, the frame is active and the
-// next key reaches the fax view. Disabled: the thumbnail, shown again once
-// the restored frame is active, still leaves the keyboard with no window
-// (openbox), so the keys go nowhere until the user clicks a window. With
-// Show Thumbnail off the keyboard comes back.
-TEST_F(ThumbnailOnTheDesktop, DISABLED_ARestoreGivesTheKeyboardBackToTheFaxView)
+// Which of the frame's small windows are up when the user minimises it.
+struct RestoreRow
 {
+    const char* name;
+    bool thumbnail;
+    bool messageWindow;
+};
+
+void PrintTo(const RestoreRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+const RestoreRow kRestores[] = {
+    {"thumbnail_and_message_window", true, true},
+    {"thumbnail_alone", true, false},
+    {"message_window_alone", false, true},
+};
+
+class RestoreOnTheDesktop : public ThumbnailOnTheDesktop, public ::testing::WithParamInterface<RestoreRow>
+{};
+
+// Restored from the window manager's minimise, the frame is active and the
+// next key reaches the fax view, with its small windows back beside it:
+// none makes the window manager minimise the frame again.
+TEST_P(RestoreOnTheDesktop, GivesTheKeyboardBackToTheFaxView)
+{
+    const RestoreRow& row = GetParam();
     ASSERT_NO_FATAL_FAILURE(OpenTallFax());
+    QWidget* messages = frame->MessageWindow();
+    ASSERT_TRUE(messages->isVisible()) << "no message window to come back";
+    // Turned off as the user does, from the menus.
+    if (!row.thumbnail)
+        ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_THUMBNAIL));
+    if (!row.messageWindow)
+        ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_MESSAGE_WINDOW));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return thumbnail->isVisible() == row.thumbnail; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages->isVisible() == row.messageWindow; }, 5000));
+
     MinimiseAsUser(frame.get());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->isMinimized(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return frame->isMinimized() && !thumbnail->isVisible() && !messages->isVisible(); }, 5000));
     ActivateAsUser(frame.get());
     ASSERT_TRUE(WaitUntilActive(frame.get()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return thumbnail->isVisible() == row.thumbnail && messages->isVisible() == row.messageWindow; }, 5000));
     ASSERT_NO_FATAL_FAILURE(ExpectPageDownScrollsTheFax("restored"));
     EXPECT_EQ(WindowWithKeyboard(), frame.get()) << Describe(WindowWithKeyboard());
+    EXPECT_FALSE(frame->isMinimized());
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, RestoreOnTheDesktop, ::testing::ValuesIn(kRestores), NamedByRow);
 
 // Another window active: no fax view, so the frame's update pass hides the
 // thumbnail and Show Thumbnail is off, and the keys go to that window; the
