@@ -537,10 +537,12 @@ TEST_P(RestoreOnTheDesktop, GivesTheKeyboardBackToTheFaxView)
     QWidget* messages = frame->MessageWindow();
     ASSERT_TRUE(messages->isVisible()) << "no message window to come back";
     // Turned off as the user does, from the menus.
-    if (!row.thumbnail)
+    if (!row.thumbnail) {
         ASSERT_TRUE(frame->ExecuteCommand(ID_FAX_THUMBNAIL));
-    if (!row.messageWindow)
+    }
+    if (!row.messageWindow) {
         ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_MESSAGE_WINDOW));
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return thumbnail->isVisible() == row.thumbnail; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages->isVisible() == row.messageWindow; }, 5000));
 
