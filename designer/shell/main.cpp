@@ -9,6 +9,7 @@
 #include "platform/ui/qt/QtPromptService.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 
 #include <memory>
@@ -37,11 +38,12 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("KWVD Designer"));
     QApplication::setOrganizationName(QStringLiteral("Qorvane"));
     // The icon the desktop entry names, from the icon theme; installed, the
-    // SVG beside the programs' share folder when the theme has none.
-    QApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral("kwvd-designer"),
-                         QIcon(QApplication::applicationDirPath()
-                               + QStringLiteral("/../share/icons/hicolor/scalable/apps/kwvd-designer.svg"))));
+    // SVG beside the programs' share folder when the theme has none (the
+    // build tree has neither: no icon then, and no warning of a missing file).
+    const QString installedIcon =
+        QApplication::applicationDirPath() + QStringLiteral("/../share/icons/hicolor/scalable/apps/kwvd-designer.svg");
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kwvd-designer"),
+                                                 QFileInfo::exists(installedIcon) ? QIcon(installedIcon) : QIcon()));
     kwvd::InstallFirstPaintMark();
     HoldPaintHelpersUntilFirstPaint();
     // Without a screen (printing from a script) nobody could answer a box.
