@@ -197,48 +197,17 @@ void CMainFrame::BuildMenus()
         old->deleteLater();
     }
 
-    std::function<void(QMenu*, const std::vector<MenuNode>&)> fill = [&](QMenu* menu,
-                                                                         const std::vector<MenuNode>& nodes) {
-        for (const MenuNode& node : nodes) {
-            switch (node.kind) {
-            case MenuNode::Kind::Separator:
-                menu->addSeparator();
-                break;
-            case MenuNode::Kind::Item:
-                menu->addAction(EnsureAction(node.id));
-                break;
-            case MenuNode::Kind::Popup: {
-                QMenu* sub = menu->addMenu(LoadResString(node.textId));
-                sub->setObjectName(node.name);
-                fill(sub, node.children);
-                break;
-            }
-            }
-        }
-    };
-
-    for (const MenuNode& top : LoadMenuResource(IDR_MAINFRAME)) {
+    // Every command of the menus has its action (and so its keys) from the
+    // start; a drop-down's items and submenus are made when it first opens,
+    // as most are not opened soon after the start.
+    m_unbuiltMenus.clear();
+    for (MenuNode& top : LoadMenuResource(IDR_MAINFRAME)) {
         QMenu* menu = bar->addMenu(LoadResString(top.textId));
         menu->setObjectName(top.name);
-        fill(menu, top.children);
-    }
-    // Every menu brings its items up to date when it opens.
-    for (QMenu* menu : bar->findChildren<QMenu*>())
-        connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });
-
-    if (QMenu* toolbars = GetMenu(QStringLiteral("Toolbars"))) {
-        connect(toolbars, &QMenu::aboutToShow, this, [this, toolbars] {
-            toolbars->clear();
-            // The frame's own bars: a pane's inner toolbar has no name of
-            // its own and is no entry.
-            for (QToolBar* tb : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
-                if (!tb->windowTitle().isEmpty())
-                    toolbars->addAction(tb->toggleViewAction());
-            if (m_explorerDock)
-                toolbars->addAction(m_explorerDock->toggleViewAction());
-            toolbars->addSeparator();
-            toolbars->addAction(EnsureAction(ID_VIEW_CUSTOMIZE));
-        });
+        EnsureMenuActions(top.children);
+        m_unbuiltMenus.emplace_back(menu, std::move(top.children));
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { BuildMenuContents(menu); });
+        ConnectMenu(menu);
     }
 
     if (EnsureAction(ID_VIEW_APPLOOK_WIN_2000)->actionGroup() == nullptr) {
@@ -251,6 +220,60 @@ void CMainFrame::BuildMenus()
     }
     AttachLanguageMenu();
     LoadAccelerators();
+}
+
+void CMainFrame::EnsureMenuActions(const std::vector<MenuNode>& nodes)
+{
+    for (const MenuNode& node : nodes) {
+        if (node.kind == MenuNode::Kind::Item)
+            EnsureAction(node.id);
+        else if (node.kind == MenuNode::Kind::Popup)
+            EnsureMenuActions(node.children);
+    }
+}
+
+void CMainFrame::BuildMenuContents(QMenu* menu)
+{
+    const auto unbuilt = std::find_if(m_unbuiltMenus.begin(), m_unbuiltMenus.end(),
+                                      [menu](const auto& entry) { return entry.first == menu; });
+    if (unbuilt == m_unbuiltMenus.end())
+        return;
+    const std::vector<MenuNode> nodes = std::move(unbuilt->second);
+    m_unbuiltMenus.erase(unbuilt);
+    FillMenu(menu, nodes, [this](QMenu* into, const MenuNode& node) { into->addAction(EnsureAction(node.id)); });
+    for (QMenu* sub : menu->findChildren<QMenu*>())
+        ConnectMenu(sub);
+}
+
+void CMainFrame::BuildAllMenuContents()
+{
+    if (m_unbuiltMenus.empty())
+        return;
+    while (!m_unbuiltMenus.empty())
+        BuildMenuContents(m_unbuiltMenus.front().first);
+    // What the state takes out of the menus (or renames) goes as when they
+    // open; an opening menu runs this pass itself.
+    UpdateCommandUI();
+}
+
+void CMainFrame::ConnectMenu(QMenu* menu)
+{
+    // Every menu brings its items up to date when it opens.
+    connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });
+    if (menu->objectName() != QLatin1String("Toolbars"))
+        return;
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        // The frame's own bars: a pane's inner toolbar has no name of its
+        // own and is no entry.
+        for (QToolBar* tb : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+            if (!tb->windowTitle().isEmpty())
+                menu->addAction(tb->toggleViewAction());
+        if (m_explorerDock)
+            menu->addAction(m_explorerDock->toggleViewAction());
+        menu->addSeparator();
+        menu->addAction(EnsureAction(ID_VIEW_CUSTOMIZE));
+    });
 }
 
 void CMainFrame::LoadAccelerators()
@@ -925,8 +948,9 @@ void CMainFrame::UpdateCommandUI()
     }
 }
 
-QMenu* CMainFrame::GetMenu(const QString& objectName) const
+QMenu* CMainFrame::GetMenu(const QString& objectName)
 {
+    BuildAllMenuContents();
     return menuBar()->findChild<QMenu*>(objectName);
 }
 

@@ -4,6 +4,7 @@
 // input pane (column 0) and the output pane (column 1). It keeps the current
 // drawing tool and routes every command through the command layer.
 
+#include "designer/commands/MenuResources.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/views/DesignFrame.h"
 #include "designer/views/FrameInterfaces.h"
@@ -145,7 +146,9 @@ public:
     // The context menu of the bars: the bars to show or hide, then Customize.
     QMenu* createPopupMenu() override;
     QToolBar* GetStandardBar() const { return m_standardBar; }
-    QMenu* GetMenu(const QString& objectName) const;
+    // The menu or submenu of that name, its items made if it has not been
+    // opened yet.
+    QMenu* GetMenu(const QString& objectName);
     QLabel* GetStatusPane(int index) const;
     // The end of a long operation, told in the message pane: what went where.
     void ShowStatusMessage(const QString& text);
@@ -208,6 +211,10 @@ protected:
 private:
     void RegisterHandlers();
     void BuildMenus();
+    void EnsureMenuActions(const std::vector<MenuNode>& nodes);
+    void BuildMenuContents(QMenu* menu);
+    void BuildAllMenuContents();
+    void ConnectMenu(QMenu* menu);
     void BuildToolBars();
     void BuildStatusBar();
     void BuildClient();
@@ -241,6 +248,8 @@ private:
     CDesignerDoc* m_pDocument = nullptr;
     std::unique_ptr<CCommandRouter> m_router;
     QHash<UINT, QAction*> m_actions;
+    // The menu bar's drop-downs not opened yet, with the items they get.
+    std::vector<std::pair<QMenu*, std::vector<MenuNode>>> m_unbuiltMenus;
 
     QSplitter* m_splitter = nullptr;
     BOOL m_splitterReady = FALSE;

@@ -25,15 +25,20 @@ QString GetVersionText()
     return GetVersionText(GetProductVersion());
 }
 
-QPixmap DrawBrandBitmap()
+QSize BrandPictureSize()
 {
-    QPixmap pixmap(420, 240);
-    QPainter painter(&pixmap);
-    QLinearGradient sky(0, 0, 0, pixmap.height());
+    return {420, 240};
+}
+
+void DrawBrandPicture(QPainter& painter)
+{
+    const QRect area(QPoint(0, 0), BrandPictureSize());
+    painter.save();
+    QLinearGradient sky(0, 0, 0, area.height());
     sky.setColorAt(0.0, QColor(24, 64, 128));
     sky.setColorAt(0.55, QColor(86, 140, 206));
     sky.setColorAt(1.0, Qt::white);
-    painter.fillRect(pixmap.rect(), sky);
+    painter.fillRect(area, sky);
 
     // A sheet of form paper with a few printed lines, half over a grid.
     painter.setRenderHint(QPainter::Antialiasing);
@@ -54,5 +59,13 @@ QPixmap DrawBrandBitmap()
     painter.setPen(Qt::white);
     painter.drawText(QRectF(140, 36, 270, 90), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                      LoadResString(AppString::AppTitle));
+    painter.restore();
+}
+
+QPixmap DrawBrandBitmap()
+{
+    QPixmap pixmap(BrandPictureSize());
+    QPainter painter(&pixmap);
+    DrawBrandPicture(painter);
     return pixmap;
 }

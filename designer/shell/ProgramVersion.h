@@ -4,9 +4,12 @@
 #include "platform/framework/Types.h"
 
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 #include <optional>
+
+class QPainter;
 
 struct ProductVersion
 {
@@ -24,5 +27,8 @@ ProductVersion GetProductVersion();
 QString GetVersionText(const std::optional<ProductVersion>& version);
 QString GetVersionText();
 
-// The picture behind the splash and at the top of the about box.
+// The picture behind the splash and at the top of the about box, drawn from
+// the painter's origin; the splash draws it straight into its window.
+QSize BrandPictureSize();
+void DrawBrandPicture(QPainter& painter);
 QPixmap DrawBrandBitmap();

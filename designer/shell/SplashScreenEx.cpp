@@ -54,9 +54,9 @@ CSplashScreenEx::~CSplashScreenEx()
 
 BOOL CSplashScreenEx::Show()
 {
-    if (m_bitmap.isNull())
+    if (!m_drawPicture || m_pictureSize.isEmpty())
         return FALSE;
-    const QSize size = m_bitmap.deviceIndependentSize().toSize();
+    const QSize size = m_pictureSize;
     setFixedSize(size);
     QRect frame(QPoint(0, 0), size);
     if ((m_style & CentreScreen) && screen())
@@ -114,7 +114,7 @@ void CSplashScreenEx::Hide()
 void CSplashScreenEx::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_bitmap);
+    m_drawPicture(painter);
     painter.setFont(m_font);
     painter.setPen(m_textColour);
     painter.drawText(m_textRect, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, m_text);

@@ -7,10 +7,12 @@
 #include "platform/framework/Types.h"
 
 #include <QFont>
-#include <QPixmap>
 #include <QRect>
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 class QPropertyAnimation;
 
@@ -33,7 +35,13 @@ public:
     explicit CSplashScreenEx(QWidget* parent = nullptr);
     ~CSplashScreenEx() override;
 
-    void SetBitmap(const QPixmap& bitmap) { m_bitmap = bitmap; }
+    // The picture, drawn from the painter's origin at each paint: no copy
+    // of it is kept beside the window's own buffer.
+    void SetPicture(QSize size, std::function<void(QPainter&)> draw)
+    {
+        m_pictureSize = size;
+        m_drawPicture = std::move(draw);
+    }
     void SetStyle(DWORD style) { m_style = style; }
     void SetTimeout(int milliseconds) { m_timeout = milliseconds; }
     void SetText(const QString& text) { m_text = text; }
@@ -60,7 +68,8 @@ private:
     bool IsBox(const QObject* object) const;
     void EndForBox();
 
-    QPixmap m_bitmap;
+    QSize m_pictureSize;
+    std::function<void(QPainter&)> m_drawPicture;
     QFont m_font;
     QString m_text;
     QRect m_textRect;

@@ -435,7 +435,7 @@ BOOL CWVDDesignerApp::RunRegistration()
 void CWVDDesignerApp::ShowSplash()
 {
     auto* splash = new CSplashScreenEx;
-    splash->SetBitmap(DrawBrandBitmap());
+    splash->SetPicture(BrandPictureSize(), DrawBrandPicture);
     splash->SetStyle(CSplashScreenEx::kDesignerStyle);
     splash->SetTimeout(CSplashScreenEx::kDefaultTimeout);
     splash->SetText(GetVersionText());

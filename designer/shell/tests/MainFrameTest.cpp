@@ -135,6 +135,88 @@ TEST_F(FrameTest, MenusHoldEveryCommandInOrder)
     EXPECT_EQ(frame->GetAction(ID_VIEW_BOTH_PANES)->shortcuts().size(), 2);
 }
 
+// A menu's items as the user meets them, submenus inside: the separators,
+// each submenu's name and title, and each command's action.
+QStringList MenuOutline(const QMenu* menu)
+{
+    QStringList outline;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            outline << QStringLiteral("-");
+        else if (action->menu() != nullptr && CommandIdOf(action) == 0)
+            outline << QStringLiteral("%1 \"%2\" {%3}")
+                           .arg(action->menu()->objectName(), action->text(), MenuOutline(action->menu()).join(u','));
+        else
+            outline << QStringLiteral("%1 \"%2\" %3")
+                           .arg(CommandIdOf(action))
+                           .arg(action->text())
+                           .arg(reinterpret_cast<quintptr>(action), 0, 16);
+    }
+    return outline;
+}
+
+// The keys of every menu work from the start, before any drop-down was
+// opened: a menu's items may be made only when it first opens.
+TEST_F(FrameTest, KeysWorkBeforeTheirMenuWasOpened)
+{
+    struct Case
+    {
+        const char* key;
+        UINT command;
+    };
+    const Case cases[] = {
+        {"Ctrl+O", ID_FILE_OPEN},       // File
+        {"Ctrl+G", ID_EDIT_GOTO_PAGE},  // Edit
+        {"Ctrl+PgUp", ID_VIEW_ZOOM_IN}, // View, its Zoom submenu
+        {"Shift+Down", ID_EDIT_MOVE_DOWN},
+    };
+    for (const Case& c : cases)
+        application.Handle(c.command);
+    MakeFrame();
+    frame->UpdateCommandUI();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    for (const Case& c : cases) {
+        const QKeySequence key(QString::fromLatin1(c.key));
+        QTest::keySequence(frame.get(), key);
+        ASSERT_FALSE(application.executed.empty()) << c.key;
+        EXPECT_EQ(application.executed.back(), c.command) << c.key;
+        application.executed.clear();
+    }
+}
+
+// Each drop-down, opened from the menu bar with its Alt key or by a click,
+// holds what a menu built whole from the menu table holds: the same
+// commands' actions, separators and submenus, in the same order.
+TEST_F(FrameTest, MenusOpenedLateHoldWhatTheMenuTableSays)
+{
+    MakeFrame();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    const std::vector<MenuNode> table = LoadMenuResource(IDR_MAINFRAME);
+    const QList<QAction*> titles = frame->menuBar()->actions();
+    ASSERT_EQ(titles.size(), qsizetype(table.size()));
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        QMenu* menu = titles[i]->menu();
+        ASSERT_NE(menu, nullptr) << i;
+        SCOPED_TRACE(menu->objectName().toStdString());
+        // The first by its mnemonic, as a user without a mouse opens it.
+        if (i == 0) {
+            QTest::keyClick(frame.get(), Qt::Key_F, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+        } else {
+            menu->popup(frame->mapToGlobal(QPoint(10, 30)));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        }
+        QMenu whole;
+        FillMenu(&whole, table[size_t(i)].children,
+                 [this](QMenu* into, const MenuNode& node) { into->addAction(frame->GetAction(node.id)); });
+        EXPECT_FALSE(menu->actions().isEmpty());
+        EXPECT_EQ(MenuOutline(menu), MenuOutline(&whole));
+        menu->hide();
+    }
+}
+
 TEST_F(FrameTest, ToolbarsAndStatusBarFollowTheirResources)
 {
     MakeFrame();

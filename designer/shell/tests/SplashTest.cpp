@@ -17,7 +17,7 @@ namespace {
 QPointer<CSplashScreenEx> ShowSplash()
 {
     auto* splash = new CSplashScreenEx;
-    splash->SetBitmap(DrawBrandBitmap());
+    splash->SetPicture(BrandPictureSize(), DrawBrandPicture);
     splash->SetStyle(CSplashScreenEx::kDesignerStyle);
     splash->SetText(GetVersionText());
     EXPECT_TRUE(splash->Show());
@@ -39,9 +39,13 @@ TEST(Splash, ShowsThePictureWithTheVersionAtTheBottomRightForTwoSeconds)
         EXPECT_EQ(splash->geometry().center(), screen->geometry().center());
     }
 
-    // Grey text drawn over the bottom right corner of the picture.
-    const QImage shot = splash->grab().toImage();
-    const QImage plain = DrawBrandBitmap().toImage();
+    // The brand picture, as the about box shows it, with grey text drawn
+    // over its bottom right corner.
+    const QImage shot = splash->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage plain = DrawBrandBitmap().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), plain.size());
+    const QRect clearOfText(0, 0, plain.width(), plain.height() - 30);
+    EXPECT_EQ(shot.copy(clearOfText), plain.copy(clearOfText));
     bool textDrawn = false;
     for (int y = shot.height() - 30; y < shot.height() - 5 && !textDrawn; ++y)
         for (int x = shot.width() - 120; x < shot.width() - 5 && !textDrawn; ++x)
