@@ -122,17 +122,27 @@ inline std::optional<kwvd::RegistryValue> StoredProfileValue(const char* section
 
 // A client program's surroundings of its own: its data folder, and the
 // folder and display its one-instance socket is named in, so that tests and
-// the programs they start meet nobody else's client.
+// the programs they start meet nobody else's client. In the desktop lane the
+// display stays the lane's, which the keys go through (each run of the lane
+// has its own, so the socket named after it meets nobody else's client).
 class ScopedClientPlace
 {
 public:
-    ScopedClientPlace()
+    enum class Display {
+        OwnName,
+        Lanes
+    };
+
+    explicit ScopedClientPlace(Display display = Display::OwnName)
     {
         EXPECT_TRUE(m_data.isValid());
         EXPECT_TRUE(m_temp.isValid());
         m_xdg.Set(m_data.path());
         m_tmpdir.Set(m_temp.path());
-        m_display.Set(QStringLiteral(":kwvd-test-%1").arg(QCoreApplication::applicationPid()));
+        if (display == Display::OwnName) {
+            m_display.Set(QStringLiteral(":kwvd-test-%1").arg(QCoreApplication::applicationPid()));
+            m_wayland.Set(QString());
+        }
     }
     ScopedClientPlace(const ScopedClientPlace&) = delete;
     ScopedClientPlace& operator=(const ScopedClientPlace&) = delete;
@@ -145,28 +155,12 @@ private:
     ScopedEnv m_xdg{"XDG_DATA_HOME"};
     ScopedEnv m_tmpdir{"TMPDIR"};
     ScopedEnv m_display{"DISPLAY"};
-    ScopedEnv m_wayland{"WAYLAND_DISPLAY", QString()};
+    ScopedEnv m_wayland{"WAYLAND_DISPLAY"};
 };
 
-// A client's data folder and socket folder of its own; the display stays
-// the lane's, which the keys go through (each run of the lane has its own,
-// so the one-instance socket named after it meets nobody else's client).
-class LaneClientPlace
+// The place of a client started in the desktop lane.
+class LaneClientPlace : public ScopedClientPlace
 {
 public:
-    LaneClientPlace()
-    {
-        EXPECT_TRUE(m_data.isValid());
-        EXPECT_TRUE(m_temp.isValid());
-        m_xdg.Set(m_data.path());
-        m_tmpdir.Set(m_temp.path());
-    }
-
-    QString DataPath() const { return m_data.path(); }
-
-private:
-    QTemporaryDir m_data;
-    QTemporaryDir m_temp;
-    ScopedEnv m_xdg{"XDG_DATA_HOME"};
-    ScopedEnv m_tmpdir{"TMPDIR"};
+    LaneClientPlace() : ScopedClientPlace(Display::Lanes) {}
 };
