@@ -21,6 +21,7 @@
 #include "designer/output/ui/OutputDeviceSettingsPrintGenPropPageView.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/qt/DialogBinder.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ COutputDeviceSettingsSheet::COutputDeviceSettingsSheet(const QString& caption, Q
     : CNavigationSheet(caption, parent)
 {
     SetNavigationWidth(kDefaultNavigationWidth);
+    ReturnFocusAfterDialogs(this);
 }
 
 BOOL COutputDeviceSettingsSheet::DoModal()

@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 
 class DigitsOnlyFilter : public QObject
@@ -318,6 +320,61 @@ void ReturnFocusAfterDialog(QWidget* control)
         return;
     control->setFocus(Qt::OtherFocusReason);
     RefusedControlHold::Instance().Hold(control);
+}
+
+namespace {
+
+// Watches the window for the block a modal window puts on it and for the
+// end of that block.
+class DialogReturnWatch : public QObject
+{
+public:
+    static inline const QString name = QStringLiteral("DialogReturnWatch");
+
+    explicit DialogReturnWatch(QWidget* window) : QObject(window), m_window(window)
+    {
+        setObjectName(name);
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window)
+            return false;
+        if (event->type() == QEvent::WindowBlocked) {
+            // Only a dialog the user opened here: a box the main window
+            // opens blocks this window too, and the keys go back there.
+            m_blockedWhileActive = QApplication::activeWindow() == m_window;
+            m_control = m_blockedWhileActive ? m_window->focusWidget() : nullptr;
+        } else if (event->type() == QEvent::WindowUnblocked && std::exchange(m_blockedWhileActive, false)) {
+            // Once the handler that ran the dialog is through: it may
+            // refresh, enable or disable what the control is.
+            QMetaObject::invokeMethod(
+                this,
+                [this, control = m_control] {
+                    QWidget* target = control ? control.data() : nullptr;
+                    if (target == nullptr || !target->isVisible() || !target->isEnabled())
+                        target = m_window;
+                    ReturnFocusAfterDialog(target);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QPointer<QWidget> m_control;
+    bool m_blockedWhileActive = false;
+};
+
+} // namespace
+
+void ReturnFocusAfterDialogs(QWidget* window)
+{
+    if (window != nullptr
+        && window->findChild<QObject*>(DialogReturnWatch::name, Qt::FindDirectChildrenOnly) == nullptr)
+        new DialogReturnWatch(window);
 }
 
 bool AwaitsActivationAfterRefusal(const QWidget* window)
