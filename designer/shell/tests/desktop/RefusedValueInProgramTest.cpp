@@ -357,6 +357,7 @@ struct DeviceWayOutCase
 {
     const char* name;
     DeviceWayOut way;
+    bool left; // the field left with Tab (one box) before the way out, or still in it (no box)
 };
 
 void PrintTo(const DeviceWayOutCase& w, std::ostream* os)
@@ -367,9 +368,10 @@ void PrintTo(const DeviceWayOutCase& w, std::ostream* os)
 class DeviceSheetWayOut : public RefusedValueProgramTest, public ::testing::WithParamInterface<DeviceWayOutCase>
 {};
 
-// *HPT Copies refused, then the sheet given up: it closes with no second
-// box, the device keeps what it held, and the user's next key goes to the
-// property sheet the device sheet came from, not to the main window.
+// *HPT Copies refused (or a bad value typed and not yet left), then the
+// sheet given up: it closes with no second box, the device keeps what it
+// held, and the user's next key goes to the property sheet the device sheet
+// came from, not to the main window.
 TEST_P(DeviceSheetWayOut, ClosesTheSheetWithNoSecondBox)
 {
     const DeviceWayOutCase& way = GetParam();
@@ -392,13 +394,15 @@ TEST_P(DeviceSheetWayOut, ClosesTheSheetWithNoSecondBox)
             RequireDialogControl<QLineEdit>(open.GetPageView(0), COutputDeviceSettingsPrintGenPropPage::IDC_COPIES);
         ASSERT_NE(field, nullptr);
         dialogs.emplace();
-        dialogs->Answer(DialogAnswer::Button(QStringLiteral("OK")));
+        if (way.left)
+            dialogs->Answer(DialogAnswer::Button(QStringLiteral("OK")));
         ClickAsUser(field);
         ASSERT_TRUE(PressKey(QStringLiteral("ctrl+a")).delivered);
         ASSERT_TRUE(TypeText(QStringLiteral("1000")).delivered);
-        (void)PressKey(QStringLiteral("Tab"));
+        if (way.left)
+            (void)PressKey(QStringLiteral("Tab"));
         dialogs->Settle();
-        ASSERT_EQ(dialogs->Count(), 1);
+        ASSERT_EQ(dialogs->Count(), way.left ? 1 : 0);
         ASSERT_EQ(WidgetWithKeyboard(), field) << Describe(WidgetWithKeyboard());
         switch (way.way) {
         case DeviceWayOut::CancelButton: {
@@ -422,7 +426,7 @@ TEST_P(DeviceSheetWayOut, ClosesTheSheetWithNoSecondBox)
     EXPECT_TRUE(closed) << "the device settings sheet stayed";
     ASSERT_TRUE(dialogs.has_value());
     dialogs->Settle();
-    EXPECT_EQ(dialogs->Count(), 1) << dialogs->Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(dialogs->Count(), way.left ? 1 : 0) << dialogs->Texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Hpt()->GetCopies(), copies) << "the sheet given up, the device keeps what it held";
 
     // Delete, the main window's "delete the element", reaches the property sheet.
@@ -434,9 +438,9 @@ TEST_P(DeviceSheetWayOut, ClosesTheSheetWithNoSecondBox)
 }
 
 const DeviceWayOutCase kDeviceWaysOut[] = {
-    {"cancel", DeviceWayOut::CancelButton},
-    {"escape", DeviceWayOut::Escape},
-    {"close_box", DeviceWayOut::CloseBox},
+    {"cancel", DeviceWayOut::CancelButton, true},  {"escape", DeviceWayOut::Escape, true},
+    {"close_box", DeviceWayOut::CloseBox, true},   {"typed_cancel", DeviceWayOut::CancelButton, false},
+    {"typed_escape", DeviceWayOut::Escape, false}, {"typed_close_box", DeviceWayOut::CloseBox, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(InTheDesigner, DeviceSheetWayOut, ::testing::ValuesIn(kDeviceWaysOut), NamedByRow);
