@@ -2,6 +2,7 @@
 
 #include "designer/output/OutputDeviceManager.h"
 #include "platform/app/DialogControls.h"
+#include "platform/ui/qt/DialogBinder.h"
 #include "shared/controls/SelectiveComboBox.h"
 #include "shared/controls/SelectiveEdit.h"
 
@@ -32,6 +33,7 @@ COutputDeviceDialogView::COutputDeviceDialogView(QWidget* parent) : QDialog(pare
 {
     const CDialogControls controls(this, Dialog::IDD);
     setWindowTitle(controls.Text(0));
+    ReturnFocusAfterDialogs(this);
     QRadioButton* modeDefault = controls.Radio(Dialog::IDC_MODE_DEFAULT);
     auto* defaultName = controls.Control<CSelectiveEdit>(Dialog::IDC_DEFAULT_NAME);
     SetNameRules(*defaultName);

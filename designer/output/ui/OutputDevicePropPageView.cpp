@@ -1,12 +1,16 @@
 #include "designer/output/ui/OutputDevicePropPageView.h"
 
+#include "designer/output/ui/OutputDeviceSettingsSheets.h"
 #include "platform/ui/ReentryGuard.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "platform/ui/qt/UpDownControl.h"
 #include "shared/controls/ComboBoxClr.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -114,7 +118,8 @@ public:
     {
         // A list or menu that pops up keeps the focus where it was.
         if (event->type() == QEvent::FocusOut
-            && LeavesControl(*static_cast<QFocusEvent*>(event), static_cast<QWidget*>(watched))) {
+            && LeavesControl(*static_cast<QFocusEvent*>(event), static_cast<QWidget*>(watched))
+            && !GivesUp(static_cast<QWidget*>(watched)->window())) {
             if (auto scope = m_guard.TryEnter())
                 m_handler();
         }
@@ -122,6 +127,18 @@ public:
     }
 
 private:
+    // The focus leaves for the sheet's Cancel, or with the sheet closing
+    // without its OK: what the user typed goes with the sheet, unchecked.
+    static bool GivesUp(const QWidget* window)
+    {
+        if (COutputDeviceSettingsSheet::GivenUp(window) || !window->isVisible())
+            return true;
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        auto* buttons = button != nullptr ? qobject_cast<QDialogButtonBox*>(button->parentWidget()) : nullptr;
+        return buttons != nullptr && button->window() == window
+               && buttons->buttonRole(button) == QDialogButtonBox::RejectRole;
+    }
+
     std::function<void()> m_handler;
     ReentryGuard m_guard;
 };

@@ -21,6 +21,7 @@
 #include "designer/output/ui/OutputDeviceSettingsPrintGenPropPageView.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/qt/DialogBinder.h"
 
 namespace {
 
@@ -53,10 +54,12 @@ COutputDeviceSettingsSheet::COutputDeviceSettingsSheet(const QString& caption, Q
     : CNavigationSheet(caption, parent)
 {
     SetNavigationWidth(kDefaultNavigationWidth);
+    ReturnFocusAfterDialogs(this);
 }
 
 BOOL COutputDeviceSettingsSheet::DoModal()
 {
+    m_givenUp = false;
     // The first page is made before the window opens, so the window is
     // sized for it rather than for an empty page.
     if (GetPageCount() > 0 && GetActiveIndex() < 0) {
@@ -64,6 +67,18 @@ BOOL COutputDeviceSettingsSheet::DoModal()
         adjustSize();
     }
     return exec() == QDialog::Accepted ? TRUE : FALSE;
+}
+
+void COutputDeviceSettingsSheet::reject()
+{
+    m_givenUp = true;
+    CNavigationSheet::reject();
+}
+
+bool COutputDeviceSettingsSheet::GivenUp(const QWidget* window)
+{
+    const auto* sheet = dynamic_cast<const COutputDeviceSettingsSheet*>(window);
+    return sheet != nullptr && sheet->m_givenUp;
 }
 
 QStringList COutputDeviceSettingsSheet::PageTitles() const

@@ -35,12 +35,21 @@ public:
     // The titles of the navigation list, in page order.
     QStringList PageTitles() const;
 
+    // The user gives the sheet up (Cancel, Escape, the close box): the
+    // copy goes, and no field left on the way is checked.
+    void reject() override;
+    // Whether window is a device settings sheet being given up.
+    static bool GivenUp(const QWidget* window);
+
 protected:
     COutputDeviceSettingsSheet(const QString& caption, QWidget* parent);
 
     // The page of model class Page shown by View, editing the copy.
     template <class Page, class View>
     void AddDevicePage();
+
+private:
+    bool m_givenUp = false;
 };
 
 // *SCS, *AFP and *HPT: the general page of the copy's type (none for any

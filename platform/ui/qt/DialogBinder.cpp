@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 
 class DigitsOnlyFilter : public QObject
@@ -115,9 +117,14 @@ public:
 
     // The control held now, if any.
     static QWidget* HeldNow() { return s_hold ? s_hold->Held() : nullptr; }
+    // Counts the holds, to tell whether a control was held since; the
+    // control held last, held still or not.
+    static int Holds() { return s_holds; }
+    static QWidget* LastHeld() { return s_hold ? s_hold->m_control.data() : nullptr; }
 
     void Hold(QWidget* control)
     {
+        ++s_holds;
         m_control = control;
         m_text = ControlText(control);
         m_askedBack = 0;
@@ -196,6 +203,7 @@ private:
     }
 
     static inline QPointer<RefusedControlHold> s_hold;
+    static inline int s_holds = 0;
 
     QPointer<QWidget> m_control;
     QString m_text;
@@ -318,6 +326,68 @@ void ReturnFocusAfterDialog(QWidget* control)
         return;
     control->setFocus(Qt::OtherFocusReason);
     RefusedControlHold::Instance().Hold(control);
+}
+
+namespace {
+
+// Watches the window for the block a modal window puts on it and for the
+// end of that block.
+class DialogReturnWatch : public QObject
+{
+public:
+    static inline const QString name = QStringLiteral("DialogReturnWatch");
+
+    explicit DialogReturnWatch(QWidget* window) : QObject(window), m_window(window)
+    {
+        setObjectName(name);
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window)
+            return false;
+        if (event->type() == QEvent::WindowBlocked) {
+            // Only a dialog the user opened here: a box the main window
+            // opens blocks this window too, and the keys go back there.
+            m_blockedWhileActive = QApplication::activeWindow() == m_window;
+            m_control = m_blockedWhileActive ? m_window->focusWidget() : nullptr;
+            m_holds = RefusedControlHold::Holds();
+        } else if (event->type() == QEvent::WindowUnblocked && std::exchange(m_blockedWhileActive, false)) {
+            // Once the handler that ran the dialog is through: it may
+            // refresh, enable or disable what the control is.
+            QMetaObject::invokeMethod(
+                this,
+                [this, control = m_control] {
+                    // A box that refused a value here: the refused control has
+                    // the keys, not the one that had the focus when it came.
+                    const QWidget* held = RefusedControlHold::LastHeld();
+                    if (RefusedControlHold::Holds() != m_holds && held != nullptr && held->window() == m_window)
+                        return;
+                    QWidget* target = control ? control.data() : nullptr;
+                    if (target == nullptr || !target->isVisible() || !target->isEnabled())
+                        target = m_window;
+                    ReturnFocusAfterDialog(target);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QPointer<QWidget> m_control;
+    bool m_blockedWhileActive = false;
+    int m_holds = 0;
+};
+
+} // namespace
+
+void ReturnFocusAfterDialogs(QWidget* window)
+{
+    if (window != nullptr
+        && window->findChild<QObject*>(DialogReturnWatch::name, Qt::FindDirectChildrenOnly) == nullptr)
+        new DialogReturnWatch(window);
 }
 
 bool AwaitsActivationAfterRefusal(const QWidget* window)

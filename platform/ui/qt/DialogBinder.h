@@ -54,6 +54,12 @@ void FocusDialogControl(QWidget* dialog, int id);
 // a refusal, so that the keys typed next reach it and no other window.
 void ReturnFocusAfterDialog(QWidget* control);
 
+// Every modal window opened while window is the active one: once it is
+// gone, ReturnFocusAfterDialog on the control that had window's focus when
+// it opened (the button clicked), or on window when that control is gone.
+// One watch per window; it goes with the window.
+void ReturnFocusAfterDialogs(QWidget* window);
+
 // While the refused control of window waits for the activation to come
 // back to it: the window is not left when another takes the activation.
 bool AwaitsActivationAfterRefusal(const QWidget* window);

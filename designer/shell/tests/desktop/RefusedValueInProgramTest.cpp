@@ -19,10 +19,14 @@
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "designer/views/explorer/ExplorerPane.h"
 #include "designer/views/explorer/ExplorerTreeCtrl.h"
+#include "designer/views/pages/BarcodePropPage.h"
 #include "designer/views/pages/ElementPropertySheet.h"
+#include "designer/views/pages/ExitProgramPropPages.h"
 #include "designer/views/pages/GeneralPropPage.h"
 #include "designer/views/pages/ImagePropPage.h"
 #include "designer/views/pages/OutputPropPage.h"
+#include "designer/views/pages/ResourcePropPage.h"
+#include "designer/views/pages/SourceTextPropPages.h"
 #include "platform/ui/DialogModel.h"
 #include "platform/ui/StringTable.h"
 #include "tests/support/DesktopLane.h"
@@ -45,6 +49,7 @@
 #include <optional>
 #include <ostream>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -148,6 +153,15 @@ public:
             EXPECT_TRUE(output->SetOutputDevice(hptIndex));
         }
         return output;
+    }
+
+    // A new element of the kind, in the output pane.
+    CFormElement* NewElement(int type)
+    {
+        CDocChangeGuard change(doc);
+        CFormElement* element = doc->CreateNewElement(type, PaneSide::Output, kwvd::Rect(), nullptr);
+        EXPECT_NE(element, nullptr) << FormElementType::DisplayName(type).toStdString();
+        return element;
     }
 
     COutputDevice* Hpt() const { return doc->GetOutputDeviceManager()->GetDevice(hptIndex); }
@@ -343,6 +357,7 @@ struct DeviceWayOutCase
 {
     const char* name;
     DeviceWayOut way;
+    bool left; // the field left with Tab (one box) before the way out, or still in it (no box)
 };
 
 void PrintTo(const DeviceWayOutCase& w, std::ostream* os)
@@ -353,9 +368,10 @@ void PrintTo(const DeviceWayOutCase& w, std::ostream* os)
 class DeviceSheetWayOut : public RefusedValueProgramTest, public ::testing::WithParamInterface<DeviceWayOutCase>
 {};
 
-// *HPT Copies refused, then the sheet given up: it closes with no second
-// box, the device keeps what it held, and the user's next key goes to the
-// property sheet the device sheet came from, not to the main window.
+// *HPT Copies refused (or a bad value typed and not yet left), then the
+// sheet given up: it closes with no second box, the device keeps what it
+// held, and the user's next key goes to the property sheet the device sheet
+// came from, not to the main window.
 TEST_P(DeviceSheetWayOut, ClosesTheSheetWithNoSecondBox)
 {
     const DeviceWayOutCase& way = GetParam();
@@ -378,13 +394,15 @@ TEST_P(DeviceSheetWayOut, ClosesTheSheetWithNoSecondBox)
             RequireDialogControl<QLineEdit>(open.GetPageView(0), COutputDeviceSettingsPrintGenPropPage::IDC_COPIES);
         ASSERT_NE(field, nullptr);
         dialogs.emplace();
-        dialogs->Answer(DialogAnswer::Button(QStringLiteral("OK")));
+        if (way.left)
+            dialogs->Answer(DialogAnswer::Button(QStringLiteral("OK")));
         ClickAsUser(field);
         ASSERT_TRUE(PressKey(QStringLiteral("ctrl+a")).delivered);
         ASSERT_TRUE(TypeText(QStringLiteral("1000")).delivered);
-        (void)PressKey(QStringLiteral("Tab"));
+        if (way.left)
+            (void)PressKey(QStringLiteral("Tab"));
         dialogs->Settle();
-        ASSERT_EQ(dialogs->Count(), 1);
+        ASSERT_EQ(dialogs->Count(), way.left ? 1 : 0);
         ASSERT_EQ(WidgetWithKeyboard(), field) << Describe(WidgetWithKeyboard());
         switch (way.way) {
         case DeviceWayOut::CancelButton: {
@@ -408,7 +426,7 @@ TEST_P(DeviceSheetWayOut, ClosesTheSheetWithNoSecondBox)
     EXPECT_TRUE(closed) << "the device settings sheet stayed";
     ASSERT_TRUE(dialogs.has_value());
     dialogs->Settle();
-    EXPECT_EQ(dialogs->Count(), 1) << dialogs->Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(dialogs->Count(), way.left ? 1 : 0) << dialogs->Texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Hpt()->GetCopies(), copies) << "the sheet given up, the device keeps what it held";
 
     // Delete, the main window's "delete the element", reaches the property sheet.
@@ -420,11 +438,193 @@ TEST_P(DeviceSheetWayOut, ClosesTheSheetWithNoSecondBox)
 }
 
 const DeviceWayOutCase kDeviceWaysOut[] = {
-    {"cancel", DeviceWayOut::CancelButton},
-    {"escape", DeviceWayOut::Escape},
-    {"close_box", DeviceWayOut::CloseBox},
+    {"cancel", DeviceWayOut::CancelButton, true},  {"escape", DeviceWayOut::Escape, true},
+    {"close_box", DeviceWayOut::CloseBox, true},   {"typed_cancel", DeviceWayOut::CancelButton, false},
+    {"typed_escape", DeviceWayOut::Escape, false}, {"typed_close_box", DeviceWayOut::CloseBox, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(InTheDesigner, DeviceSheetWayOut, ::testing::ValuesIn(kDeviceWaysOut), NamedByRow);
+
+// ------------------------------------------------ the dialogs of the pages
+
+// A button of a page that opens a modal dialog, with one way of closing it.
+struct PageDialogCase
+{
+    std::string name;
+    std::function<CFormElement*(RefusedValueProgramTest&)> element;
+    int page;
+    int button;
+    DialogAnswer answer;
+};
+
+void PrintTo(const PageDialogCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PageDialogKeys : public RefusedValueProgramTest, public ::testing::WithParamInterface<PageDialogCase>
+{
+public:
+    // Where the user's next keys go: the control given, in the window
+    // given, and no key deletes an element or picks a drawing tool.
+    void ExpectKeysBackOn(QWidget* control, QWidget* window, qsizetype elements, CFormElement* element)
+    {
+        const QPointer<QWidget> guarded = control;
+        EXPECT_TRUE(WaitUntilActive(window)) << "active: " << Describe(QApplication::activeWindow());
+        EXPECT_EQ(WidgetWithKeyboard(), guarded.data()) << Describe(WidgetWithKeyboard());
+        const WORD tool = frame->CurrentTool;
+        const LandedKeys removed = PressKey(QStringLiteral("Delete"));
+        ASSERT_TRUE(removed.delivered) << "the keys went to no window of the program";
+        EXPECT_EQ(removed.Last() != nullptr ? removed.Last()->window() : nullptr, window)
+            << "Delete went to " << Describe(removed.Last());
+        const LandedKeys typed = TypeText(QStringLiteral("6"));
+        ASSERT_TRUE(typed.delivered);
+        EXPECT_EQ(typed.Last() != nullptr ? typed.Last()->window() : nullptr, window)
+            << "a digit went to " << Describe(typed.Last());
+        EXPECT_EQ(frame->CurrentTool, tool) << "a key picked a drawing tool";
+        ASSERT_EQ(doc->GetElementList().GetCount(), elements) << "an element was deleted";
+        EXPECT_TRUE(doc->GetElementList().Find(element) != doc->GetElementList().end())
+            << "the element edited was deleted";
+    }
+};
+
+// The dialog opened with a real click on the page's button and closed as
+// the row says: the property sheet is active again, with the keyboard on
+// the button.
+TEST_P(PageDialogKeys, GoBackToTheButtonOnTheSheet)
+{
+    const PageDialogCase& c = GetParam();
+    CFormElement* element = c.element(*this);
+    ASSERT_NE(element, nullptr);
+    const qsizetype elements = doc->GetElementList().GetCount();
+    QWidget* page = ShowSheetOn(element, c.page);
+    ASSERT_NE(page, nullptr);
+    auto* button = RequireDialogControl<QPushButton>(page, c.button);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+
+    RealDialogs dialogs;
+    dialogs.Answer(c.answer);
+    ClickAsUser(button);
+    dialogs.Settle();
+    ASSERT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(dialogs.Shown().front().expected);
+
+    ExpectKeysBackOn(button, sheet->GetWidget(), elements, element);
+}
+
+// Each dialog with each way out it offers.
+std::vector<PageDialogCase> PageDialogCases()
+{
+    const auto ok = DialogAnswer::Button(QStringLiteral("OK"));
+    const auto cancel = DialogAnswer::Button(QStringLiteral("Cancel"));
+    const auto escape = DialogAnswer::Key(Qt::Key_Escape);
+    const auto chooseLogo = DialogAnswer::ChooseFile(QStringLiteral(KWVD_SOURCE_DIR "/samples/acmelogo.png"));
+    const auto kind = [](int type) { return [type](RefusedValueProgramTest& t) { return t.NewElement(type); }; };
+    const auto logo = [](RefusedValueProgramTest& t) { return t.Described(QStringLiteral("Logo")); };
+    const auto hpt = [](RefusedValueProgramTest& t) { return t.HptOutput(); };
+    struct Opener
+    {
+        const char* name;
+        std::function<CFormElement*(RefusedValueProgramTest&)> element;
+        int button;
+        std::vector<std::pair<const char*, DialogAnswer>> ways;
+    };
+    const Opener openers[] = {
+        {"text_font",
+         kind(FormElementType::Text),
+         CTextPropPage::IDC_FONT,
+         {{"ok", ok}, {"cancel", cancel}, {"escape", escape}}},
+        {"source_font",
+         kind(FormElementType::Source),
+         CSourcePropPage::IDC_FONT,
+         {{"ok", ok}, {"cancel", cancel}, {"escape", escape}}},
+        {"barcode_font",
+         kind(FormElementType::Barcode),
+         CBarcodePropPage::IDC_FONT,
+         {{"ok", ok}, {"cancel", cancel}, {"escape", escape}}},
+        {"barcode_settings",
+         kind(FormElementType::Barcode),
+         CBarcodePropPage::IDC_SETTINGS,
+         {{"ok", ok}, {"cancel", cancel}, {"escape", escape}}},
+        {"exit_param_font",
+         kind(FormElementType::ExitParam),
+         CExitParamPropPage::IDC_FONT,
+         {{"ok", ok}, {"cancel", cancel}, {"escape", escape}}},
+        {"image_browse",
+         logo,
+         CImagePropPage::IDC_BROWSE,
+         {{"chosen", chooseLogo}, {"cancel", cancel}, {"escape", escape}}},
+        {"resource_browse",
+         kind(FormElementType::Resource),
+         CResourcePropPage::IDC_BROWSE,
+         {{"chosen", chooseLogo}, {"cancel", cancel}, {"escape", escape}}},
+        {"output_select", hpt, COutputPropPage::IDC_SELECT, {{"ok", ok}, {"cancel", cancel}, {"escape", escape}}},
+        {"output_settings", hpt, COutputPropPage::IDC_SETTINGS, {{"ok", ok}, {"cancel", cancel}, {"escape", escape}}},
+    };
+    std::vector<PageDialogCase> cases;
+    for (const Opener& opener : openers) {
+        for (const auto& [way, answer] : opener.ways)
+            cases.push_back({std::string(opener.name) + "_" + way, opener.element, 1, opener.button, answer});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(InTheDesigner, PageDialogKeys, ::testing::ValuesIn(PageDialogCases()), NamedByRow);
+
+// A dialog of a device settings sheet opened from the Output page: the keys
+// go back to its button on the device sheet, and once that sheet is closed
+// with Enter, to the Settings button on the property sheet.
+class DeviceSheetDialogKeys : public PageDialogKeys
+{};
+
+TEST_P(DeviceSheetDialogKeys, GoBackToTheButtonOnEachSheet)
+{
+    const PageDialogCase& c = GetParam();
+    CFormElement* element = HptOutput();
+    ASSERT_NE(element, nullptr);
+    const qsizetype elements = doc->GetElementList().GetCount();
+    QWidget* page = ShowSheetOn(element, 1);
+    ASSERT_NE(page, nullptr);
+    auto* settings = RequireDialogControl<QPushButton>(page, COutputPropPage::IDC_SETTINGS);
+    ASSERT_NE(settings, nullptr);
+
+    InDeviceSheet(page, [&](COutputDeviceSettingsSheet& open) {
+        ASSERT_TRUE(open.SetActivePage(0));
+        auto* button = RequireDialogControl<QPushButton>(open.GetPageView(0), c.button);
+        ASSERT_NE(button, nullptr);
+        RealDialogs dialogs;
+        dialogs.Answer(c.answer);
+        ClickAsUser(button);
+        dialogs.Settle();
+        ASSERT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(QLatin1Char('\n')).toStdString();
+        ExpectKeysBackOn(button, &open, elements, element);
+        // Enter, the sheet's OK, reaches the sheet from the button only when
+        // the button does not take it: the focus goes to a field first.
+        ClickAsUser(
+            RequireDialogControl<QLineEdit>(open.GetPageView(0), COutputDeviceSettingsPrintGenPropPage::IDC_COPIES));
+    });
+    ExpectKeysBackOn(settings, sheet->GetWidget(), elements, element);
+}
+
+const PageDialogCase kDeviceSheetDialogs[] = {
+    {"hpt_offsets_ok",
+     {},
+     0,
+     COutputDeviceSettingsPrintGenPropPage::IDC_OFFSETS,
+     DialogAnswer::Button(QStringLiteral("OK"))},
+    {"hpt_offsets_cancel",
+     {},
+     0,
+     COutputDeviceSettingsPrintGenPropPage::IDC_OFFSETS,
+     DialogAnswer::Button(QStringLiteral("Cancel"))},
+    {"hpt_offsets_escape",
+     {},
+     0,
+     COutputDeviceSettingsPrintGenPropPage::IDC_OFFSETS,
+     DialogAnswer::Key(Qt::Key_Escape)},
+};
+
+INSTANTIATE_TEST_SUITE_P(InTheDesigner, DeviceSheetDialogKeys, ::testing::ValuesIn(kDeviceSheetDialogs), NamedByRow);
 
 } // namespace

@@ -47,6 +47,17 @@ CElementPropPageView* MakePageView(CElementPropPage& page, QWidget* parent)
     return CElementPageTable::Instance().MakeView(page, parent);
 }
 
+// A key the user types into a field, or Delete: no Ctrl, Alt or Meta.
+bool IsBareKey(const QKeyEvent& key)
+{
+    if ((key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0)
+        return false;
+    if (key.key() == Qt::Key_Delete || key.key() == Qt::Key_Backspace)
+        return true;
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
 // The page's tab: an empty holder until the view is made.
 QWidget* ViewIn(QWidget* holder)
 {
@@ -72,6 +83,9 @@ CElementPropertySheetWnd::CElementPropertySheetWnd(CElementPropertySheet& sheet,
     connect(m_pin, &QToolButton::clicked, this, [this] { m_sheet.TogglePin(); });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnCurrentChanged(index); });
     PinChanged();
+    // The window manager gives a tool window no activation back when a
+    // dialog opened from it closes.
+    ReturnFocusAfterDialogs(this);
     resize(460, 320);
     hide();
 }
@@ -298,6 +312,13 @@ void CElementPropertySheetWnd::PlacePin()
 
 bool CElementPropertySheetWnd::event(QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride && IsBareKey(*static_cast<QKeyEvent*>(event))) {
+        // Qt lends a tool window's keys to its parent's shortcuts: a digit
+        // or Delete on a button of a page would pick a drawing tool or
+        // delete the element in the frame.
+        event->accept();
+        return true;
+    }
     if (event->type() == RegisteredMessages::SerializeLayout()) {
         m_sheet.OnSerializeLayout(static_cast<int>(static_cast<CRegisteredMessageEvent*>(event)->WParam()));
         return true;

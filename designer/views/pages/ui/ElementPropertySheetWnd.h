@@ -8,6 +8,9 @@
 // frame, then where the user or the stored layout put it. A language change
 // (QEvent::LanguageChange) gives it its caption anew.
 //
+// The frame's shortcuts stay reachable from the sheet, but for keys typed
+// bare (digits, letters, Delete), which are the pages' own.
+//
 // A value a page refused is the user's way in, never a trap: Escape puts
 // back what the element holds, and so does every road that hides the
 // sheet (the close box, a click into another window of the program), with

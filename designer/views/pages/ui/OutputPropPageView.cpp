@@ -45,12 +45,7 @@ COutputPropPageView::COutputPropPageView(COutputPropPage& model, QWidget* parent
 void COutputPropPageView::RunButton(void (COutputPropPage::*action)(QWidget*))
 {
     const QPointer<COutputPropPageView> alive(this);
-    // The button clicked; the keys go back to it once the dialog is gone,
-    // not to the window the window manager picks.
-    const QPointer<QWidget> focused = window()->focusWidget();
     (m_page.*action)(this);
-    if (!alive)
-        return;
-    Show();
-    ReturnFocusAfterDialog(focused ? focused.data() : this);
+    if (alive)
+        Show();
 }
