@@ -1,7 +1,9 @@
 // The socket upload of ten files of 5 MB over loopback to the fake transfer
 // server, beside a plain TCP copy of the same files in the same conversation
 // to the same server: each side's thread CPU time, since the server's waits
-// are not the client's work. "ratio" is the median over the pairs of upload
+// are not the client's work. Like the client, the copy closes a file's data
+// connection only once the server has acknowledged every byte of it (a
+// lingering close, the least work that waits for that). "ratio" is the median over the pairs of upload
 // CPU / plain copy CPU, "ratio_low" and "ratio_high" the least and greatest
 // pair, "floor_ms" the plain copy's median CPU time.
 #include "designer/shell/host/AS400SoxClient.h"
@@ -130,8 +132,11 @@ struct Bench
                     break;
                 done = SendAll(data, buffer.data(), size_t(got));
             }
-            if (data >= 0)
+            if (data >= 0) {
+                const linger acknowledged{1, 120};
+                setsockopt(data, SOL_SOCKET, SO_LINGER, &acknowledged, sizeof acknowledged);
                 ::close(data);
+            }
             done = done && SendAll(control, "0004 ", 5) && ReadLine(control).startsWith("1001");
         }
         SendAll(control, "0005 ", 5);
@@ -164,7 +169,7 @@ void BM_UploadAgainstPlainCopy(benchmark::State& state)
         state, [] { return bench.Upload(); }, [] { return bench.PlainCopy(); }, {}, CpuOf);
 }
 
-BENCHMARK(BM_UploadAgainstPlainCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_UploadAgainstPlainCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 } // namespace
 

@@ -1,6 +1,9 @@
 #include "platform/imaging/ImageFileCheck.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -16,23 +19,79 @@ constexpr std::int64_t kMaxExpansion = 4096;
 // Headers, palettes and a last partial row beside the data.
 constexpr std::int64_t kExpansionSlack = 64 * 1024;
 
+// Where the checked bytes come from: memory the caller holds, or an open
+// file read a block at a time where the check looks, so that checking the
+// lengths of a fax of megabytes reads its directories, not its pages.
+class Source
+{
+public:
+    Source(const std::uint8_t* data, std::size_t size) : m_data(data), m_count(size), m_size(size) {}
+    Source(int fd, std::size_t size) : m_fd(fd), m_size(size) {}
+
+    std::size_t Size() const { return m_size; }
+    // A read came short: the file is not as long as it was said to be.
+    bool Failed() const { return m_failed; }
+
+    // The count bytes from at, which lie inside the file.
+    const std::uint8_t* At(std::size_t at, std::size_t count)
+    {
+        if (at >= m_start && count <= m_count && at - m_start <= m_count - count)
+            return m_data + (at - m_start);
+        Load(at, count);
+        return m_data + (at - m_start);
+    }
+
+private:
+    static constexpr std::size_t kBlock = 8 * 1024;
+
+    void Load(std::size_t at, std::size_t count)
+    {
+        // From the block boundary below: values often sit just before the
+        // directory that points at them.
+        m_start = at - at % 4096;
+        m_count = std::min(m_size - m_start, std::max(kBlock, at - m_start + count));
+        m_block.resize(m_count);
+        std::size_t got = 0;
+        while (got < m_count) {
+            const ssize_t read = ::pread(m_fd, m_block.data() + got, m_count - got, static_cast<off_t>(m_start + got));
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read <= 0)
+                break;
+            got += static_cast<std::size_t>(read);
+        }
+        if (got < m_count) {
+            m_failed = true;
+            std::fill(m_block.begin() + static_cast<std::ptrdiff_t>(got), m_block.end(), std::uint8_t{0});
+        }
+        m_data = m_block.data();
+    }
+
+    int m_fd = -1;
+    const std::uint8_t* m_data = nullptr;
+    std::size_t m_start = 0;
+    std::size_t m_count = 0;
+    std::size_t m_size = 0;
+    bool m_failed = false;
+    std::vector<std::uint8_t> m_block;
+};
+
 // A cursor over the file that never reads past its end.
 class Bytes
 {
 public:
-    Bytes(const std::uint8_t* data, std::size_t size, bool bigEndian = false)
-        : m_data(data), m_size(size), m_bigEndian(bigEndian)
-    {}
+    explicit Bytes(Source& source, bool bigEndian = false) : m_source(&source), m_bigEndian(bigEndian) {}
 
-    std::size_t Size() const { return m_size; }
-    std::size_t Left(std::size_t at) const { return at < m_size ? m_size - at : 0; }
-    bool Holds(std::size_t at, std::uint64_t count) const { return at <= m_size && count <= m_size - at; }
+    std::size_t Size() const { return m_source->Size(); }
+    std::size_t Left(std::size_t at) const { return at < Size() ? Size() - at : 0; }
+    bool Holds(std::size_t at, std::uint64_t count) const { return at <= Size() && count <= Size() - at; }
     void SetBigEndian(bool big) { m_bigEndian = big; }
 
-    std::uint8_t U8(std::size_t at) const { return m_data[at]; }
+    std::uint8_t U8(std::size_t at) const { return *m_source->At(at, 1); }
     std::uint16_t U16(std::size_t at) const
     {
-        const std::uint16_t a = m_data[at], b = m_data[at + 1];
+        const std::uint8_t* p = m_source->At(at, 2);
+        const std::uint16_t a = p[0], b = p[1];
         return m_bigEndian ? std::uint16_t(a << 8 | b) : std::uint16_t(b << 8 | a);
     }
     std::uint32_t U32(std::size_t at) const
@@ -47,12 +106,11 @@ public:
     }
     bool Equals(std::size_t at, const char* text, std::size_t n) const
     {
-        return Holds(at, n) && std::memcmp(m_data + at, text, n) == 0;
+        return Holds(at, n) && std::memcmp(m_source->At(at, n), text, n) == 0;
     }
 
 private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
+    Source* m_source;
     bool m_bigEndian;
 };
 
@@ -424,9 +482,11 @@ std::string CheckFaxRows(std::int64_t width, std::int64_t rows, std::int64_t dat
     return {};
 }
 
-std::string CheckImageFile(ImageFileFormat format, const std::uint8_t* data, std::size_t size)
+namespace {
+
+std::string Check(ImageFileFormat format, Source& source)
 {
-    const Bytes file(data, size, format == ImageFileFormat::Png);
+    const Bytes file(source, format == ImageFileFormat::Png);
     switch (format) {
     case ImageFileFormat::Png:
         return CheckPng(file);
@@ -439,6 +499,23 @@ std::string CheckImageFile(ImageFileFormat format, const std::uint8_t* data, std
     default:
         return {};
     }
+}
+
+} // namespace
+
+std::string CheckImageFile(ImageFileFormat format, const std::uint8_t* data, std::size_t size)
+{
+    Source source(data, size);
+    return Check(format, source);
+}
+
+std::string CheckImageFile(ImageFileFormat format, int fd, std::size_t size)
+{
+    Source source(fd, size);
+    std::string why = Check(format, source);
+    if (why.empty() && source.Failed())
+        why = "the file is shorter than its size said";
+    return why;
 }
 
 } // namespace kwvd::imaging

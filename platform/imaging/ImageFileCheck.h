@@ -20,6 +20,8 @@ constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 28;
 // Empty when the file's lengths are sound, else why it is refused. JPEG and
 // MMR are left to their readers (MMR: CheckFaxRows on what the filter found).
 std::string CheckImageFile(ImageFileFormat format, const std::uint8_t* data, std::size_t size);
+// The same over an open file of size bytes, read only where the check looks.
+std::string CheckImageFile(ImageFileFormat format, int fd, std::size_t size);
 
 // A two-dimensional fax page codes every row in at least one bit.
 std::string CheckFaxRows(std::int64_t width, std::int64_t rows, std::int64_t dataBytes);

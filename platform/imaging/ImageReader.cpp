@@ -44,21 +44,24 @@ std::int64_t FileSize(const std::string& path)
     return error ? 0 : static_cast<std::int64_t>(size);
 }
 
-// The lengths the file states, checked before a codec trusts them. The whole
-// file is read: it is as large as it is, whatever it claims.
+// The lengths the file states, checked before a codec trusts them, against
+// the file's real size: it is as large as it is, whatever it claims.
 bool LengthsAreSound(const std::string& path, ImageFileFormat format)
 {
     if (format == ImageFileFormat::Jpeg || format == ImageFileFormat::Mmr)
         return true;
-    const std::int64_t size = FileSize(path);
-    if (size <= 0 || static_cast<std::uint64_t>(size) > SIZE_MAX / 2)
-        return false;
-    // Read straight into a block that is not filled first: the file is
-    // read whole on every open.
     const kwvd::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.IsOpen())
+    struct stat status
+    {};
+    if (!fd.IsOpen() || ::fstat(fd.Get(), &status) != 0 || status.st_size <= 0
+        || static_cast<std::uint64_t>(status.st_size) > SIZE_MAX / 2)
         return false;
-    const auto length = static_cast<std::size_t>(size);
+    const auto length = static_cast<std::size_t>(status.st_size);
+    // A TIFF's directories and tables are a few bytes among its pages': the
+    // check reads them where they lie. The other formats chain their blocks
+    // through the whole file, which one read takes at less cost.
+    if (format == ImageFileFormat::Tiff)
+        return kwvd::imaging::CheckImageFile(format, fd.Get(), length).empty();
     const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(length);
     std::size_t got = 0;
     while (got < length) {

@@ -1,7 +1,7 @@
 #include "shared/faxdialogs/DirectoryBrowse.h"
 
-#include "shared/faxdirectory/QorDir.h"
 #include "platform/ui/PromptService.h"
+#include "shared/faxdirectory/QorDir.h"
 
 #include <QDir>
 #include <QFileInfo>

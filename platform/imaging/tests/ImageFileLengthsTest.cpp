@@ -304,6 +304,31 @@ const Case kCases[] = {
      },
      false},
     {"tiff directories in a circle", [] { return Tiff(8, 4, 1, Bytes(32, 0x80), {}, 8); }, false},
+    // The check reads a large file where it looks: what lies beyond its
+    // first read is still checked against the file's real size.
+    {"tiff sound with a strip of 300 KB", [] { return Tiff(8, 4, 1, Bytes(300000, 0x80)); }, true},
+    {"tiff strip of 300 KB past the end",
+     [] {
+         Bytes file = Tiff(8, 4, 1, Bytes(300000, 0x80));
+         file.resize(file.size() - 8);
+         return file;
+     },
+     false},
+    {"tiff second directory 300 KB in, its entries past the end",
+     [] {
+         Bytes file = Tiff(8, 4, 1, Bytes(300000, 0x80));
+         // The last four bytes: a count of 0x8080 entries.
+         SetLe32(file, 8 + 2 + 9 * 12, static_cast<std::uint32_t>(file.size() - 4));
+         return file;
+     },
+     false},
+    {"tiff second directory past the end of a 300 KB file",
+     [] {
+         Bytes file = Tiff(8, 4, 1, Bytes(300000, 0x80));
+         SetLe32(file, 8 + 2 + 9 * 12, static_cast<std::uint32_t>(file.size() + 100));
+         return file;
+     },
+     false},
     {"tiff uncompressed 10000 x 10000 from 32 bytes", [] { return Tiff(10000, 10000, 1, Bytes(32, 0x80)); }, false},
     {"tiff G4 of 1000000 rows from 32 bytes", [] { return Tiff(200, 1000000, 4, Bytes(32, 0)); }, false},
     {"tiff larger than the core holds", [] { return Tiff(100000, 100000, 4, Bytes(32, 0)); }, false},
