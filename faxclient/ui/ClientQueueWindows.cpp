@@ -12,6 +12,7 @@ bool CClientQueueWindows::EditQueueEntry(CQrecord& record)
     CQorClientApp& app = m_app;
     CSendQueueEntryDlg dialog([&app]() -> CQorDir& { return app.GetDirectory(); }, &m_frame);
     dialog.SetRecord(&record);
+    dialog.SetDirectoryStore([&app] { app.StoreFaxDirectory(); });
     return dialog.exec() == QDialog::Accepted && dialog.IsModified();
 }
 

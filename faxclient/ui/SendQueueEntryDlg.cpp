@@ -339,8 +339,12 @@ void CSendQueueEntryDlg::OnDirectory()
     CQorDir& directory = m_directory();
     CDirControlDlg dialog(DirVariant::Client, directory, this);
     const int result = dialog.exec();
-    // Entries added or deleted there are on disk whatever comes next.
-    directory.Save();
+    // Entries added or deleted there, and the file switched to with OK, are
+    // on disk whatever comes next.
+    if (m_storeDirectory)
+        m_storeDirectory();
+    else
+        directory.Save();
     if (result != QDialog::Accepted)
         return;
     To = FromRecord(dialog.Company());

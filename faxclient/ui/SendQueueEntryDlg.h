@@ -77,6 +77,9 @@ public:
     explicit CSendQueueEntryDlg(DirectorySource directory = {}, QWidget* parent = nullptr);
 
     void SetRecord(CQrecord* record) { m_record = record; }
+    // What stores the directory once "&Dir..." closes: its file by
+    // default; the client also writes which file is its current one.
+    void SetDirectoryStore(std::function<void()> store) { m_storeDirectory = std::move(store); }
     // After OK: whether the user changed something.
     bool IsModified() const { return m_modified; }
     const QDateTime& DeferredDelivery() const { return m_deferred; }
@@ -121,6 +124,7 @@ private:
     void SetModified() { m_modified = true; }
 
     DirectorySource m_directory;
+    std::function<void()> m_storeDirectory;
     CQrecord* m_record = nullptr;
     QDateTime m_deferred;
     bool m_modified = false;

@@ -394,6 +394,11 @@ TEST_F(SendQueueEntryDlgTest, DirFillsToDestinationAndAttentionFromTheDirectory)
         ++asked;
         return directory;
     });
+    int stored = 0;
+    m_dialog->SetDirectoryStore([&directory, &stored] {
+        ++stored;
+        directory.Save();
+    });
     EXPECT_EQ(asked, 0);
     {
         RealDialogs dialogs;
@@ -404,6 +409,7 @@ TEST_F(SendQueueEntryDlgTest, DirFillsToDestinationAndAttentionFromTheDirectory)
         EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Directory Control")});
     }
     EXPECT_EQ(asked, 1);
+    EXPECT_EQ(stored, 1) << "the application's store, at once";
     {
         // The entry added there is in the file before the entry dialog ends.
         CQorDir reader(DirVariant::Client);
@@ -432,6 +438,8 @@ TEST_F(SendQueueEntryDlgTest, DirCancelledChangesNothing)
     directory.SetDataFolder(folder.path() + u'/');
     directory.LoadDirectory();
     Open(kQueued, [&directory]() -> CQorDir& { return directory; });
+    int stored = 0;
+    m_dialog->SetDirectoryStore([&stored] { ++stored; });
     {
         RealDialogs dialogs;
         dialogs.Answer(DialogAnswer::Key(Qt::Key_Escape));
@@ -439,6 +447,7 @@ TEST_F(SendQueueEntryDlgTest, DirCancelledChangesNothing)
         dialogs.Settle();
         EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Directory Control")});
     }
+    EXPECT_EQ(stored, 1) << "what was stored there before the Escape stays stored";
     EXPECT_EQ(Text(EntryDlg::IDC_TO), QStringLiteral("Acme Ltd"));
     Ok();
     EXPECT_FALSE(m_dialog->IsModified());
