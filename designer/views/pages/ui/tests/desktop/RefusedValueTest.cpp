@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -123,8 +124,12 @@ TEST_P(RefusedValueInTheLane, TheKeysAfterTheBoxReplaceTheRefusedValue)
     EXPECT_EQ(refused->text(), c.corrected) << "Delete removed the whole refused value, the digits replaced it";
     EXPECT_TRUE(bait->text().isEmpty()) << "the main window got \"" << bait->text().toStdString() << "\"";
 
-    (void)PressKey(QStringLiteral("Tab"));
+    const LandedKeys left = PressKey(QStringLiteral("Tab"));
+    EXPECT_TRUE(left.delivered) << "Tab went to no window of ours";
     dialogs->Settle();
+    // The value is applied from the page's own posted update: waited for,
+    // bounded, so a busy machine does not read the element before it.
+    (void)QTest::qWaitFor([&] { return c.stored(*this, element) == c.corrected.toInt(); }, 5000);
     EXPECT_EQ(c.stored(*this, element), c.corrected.toInt());
     EXPECT_EQ(dialogs->Count(), 1) << "no box for the value taken";
     EXPECT_NE(WidgetWithKeyboard(), refused.data()) << "a value taken does not call the focus back";
