@@ -10,7 +10,10 @@
 // returns once the marker has been delivered, so every key before it has
 // been handled; the marker never reaches a widget. When the keyboard is held
 // by no window of this process the marker never comes: the call gives up
-// after its bound and says so.
+// after its bound and says so. Keys and clicks that bring up a modal window
+// have calls of their own (PressKeysOpeningAModal, ClickAsUserOpeningAModal):
+// a marker behind them reaches the window the modal one blocks, where Qt
+// drops it.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -128,6 +131,58 @@ inline bool RunXdotool(const QStringList& arguments)
     return true;
 }
 
+// Notes that a modal window of this process was shown.
+class ModalWatcher : public QObject
+{
+public:
+    ModalWatcher() { qApp->installEventFilter(this); }
+    ~ModalWatcher() override { qApp->removeEventFilter(this); }
+    ModalWatcher(const ModalWatcher&) = delete;
+    ModalWatcher& operator=(const ModalWatcher&) = delete;
+
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            const auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && widget->windowModality() != Qt::NonModal)
+                shown = true;
+        }
+        return false;
+    }
+};
+
+// The window answering the modal one runs inside the wait (its nested event
+// loop), so the wait ends once the window was shown, open or answered.
+inline bool SendThenModal(const QStringList& arguments, int boundMs)
+{
+    ModalWatcher watcher;
+    if (!RunXdotool(arguments))
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!watcher.shown && clock.elapsed() < boundMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return watcher.shown;
+}
+
+// xdotool's arguments for a left click at global. Its --sync waits for the
+// pointer to move and never returns when it is already there (a second click
+// on the same widget): it is moved a pixel aside first.
+inline QStringList ClickAt(QPoint global)
+{
+    return {QStringLiteral("mousemove"), QString::number(global.x() + 1), QString::number(global.y() + 1),
+            QStringLiteral("mousemove"), QStringLiteral("--sync"),        QString::number(global.x()),
+            QString::number(global.y()), QStringLiteral("click"),         QStringLiteral("1")};
+}
+
+inline QPoint GlobalPoint(const QWidget* widget, QPoint at)
+{
+    return widget->mapToGlobal(at.x() < 0 ? widget->rect().center() : at);
+}
+
 inline LandedKeys SendThenMarker(const QStringList& arguments, int boundMs)
 {
     KeyWatcher watcher;
@@ -158,6 +213,16 @@ inline LandedKeys PressKey(const QString& key, int boundMs = 5000)
     return PressKeys(QStringList{key}, boundMs);
 }
 
+// Keys that bring up a modal window, which the test answers as it comes
+// (RealDialogs): true once one was shown, false when none came within
+// boundMs.
+inline bool PressKeysOpeningAModal(const QStringList& keys, int boundMs = 5000)
+{
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")};
+    arguments += keys;
+    return desktop_lane_detail::SendThenModal(arguments, boundMs);
+}
+
 // Text typed as a user types it.
 inline LandedKeys TypeText(const QString& text, int boundMs = 5000)
 {
@@ -186,18 +251,18 @@ inline QWidget* WindowWithKeyboard(int boundMs = 3000)
 inline void ClickAsUser(QWidget* widget, QPoint at = QPoint(-1, -1))
 {
     ASSERT_NE(widget, nullptr);
-    if (at.x() < 0)
-        at = widget->rect().center();
-    const QPoint global = widget->mapToGlobal(at);
-    // xdotool's --sync waits for the pointer to move and never returns when
-    // it is already there (a second click on the same widget): it is moved
-    // a pixel aside first.
-    ASSERT_TRUE(desktop_lane_detail::RunXdotool(
-        {QStringLiteral("mousemove"), QString::number(global.x() + 1), QString::number(global.y() + 1),
-         QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-         QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(
+        desktop_lane_detail::RunXdotool(desktop_lane_detail::ClickAt(desktop_lane_detail::GlobalPoint(widget, at))));
     // The click is delivered once the marker that follows it is.
     (void)desktop_lane_detail::SendThenMarker({}, 3000);
+}
+
+// A click that brings up a modal window, as for PressKeysOpeningAModal.
+inline bool ClickAsUserOpeningAModal(QWidget* widget, QPoint at = QPoint(-1, -1), int boundMs = 5000)
+{
+    return widget != nullptr
+           && desktop_lane_detail::SendThenModal(
+               desktop_lane_detail::ClickAt(desktop_lane_detail::GlobalPoint(widget, at)), boundMs);
 }
 
 // A click on the close box the window manager draws in window's title bar
@@ -232,10 +297,7 @@ inline void CloseBoxAsUser(QWidget* window)
     ASSERT_TRUE(QTest::qWaitFor(readExtents, 3000)) << "the window manager drew no title bar";
     const QRect client(top->mapToGlobal(QPoint(0, 0)), top->size());
     const QPoint box(client.right() + extents[1] - extents[2] / 2, client.top() - extents[2] / 2);
-    ASSERT_TRUE(desktop_lane_detail::RunXdotool(
-        {QStringLiteral("mousemove"), QString::number(box.x() + 1), QString::number(box.y() + 1),
-         QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(box.x()), QString::number(box.y()),
-         QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(desktop_lane_detail::RunXdotool(desktop_lane_detail::ClickAt(box)));
     (void)desktop_lane_detail::SendThenMarker({}, 3000);
 }
 

@@ -102,7 +102,8 @@ void SelectControlText(QWidget* widget)
 // delete elements and pick tools. For a moment the activation that goes to
 // another window of the program is asked back, the control's window does
 // not count as left, and the control's value, already told, is not checked
-// again for it.
+// again for it. A click of the user's in another window of the program
+// ends the hold at once: that window keeps the activation.
 class RefusedControlHold : public QObject
 {
 public:
@@ -129,6 +130,7 @@ public:
         m_text = ControlText(control);
         m_askedBack = 0;
         m_since.start();
+        qApp->installEventFilter(this);
         Activate();
         // The field that was losing the focus when the box came up ends that
         // focus change after this: its selection and caret go. Once it is
@@ -145,6 +147,26 @@ public:
             || ControlText(m_control) != m_text)
             return nullptr;
         return m_control;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::MouseButtonPress && type != QEvent::NonClientAreaMouseButtonPress) || !event->spontaneous()
+            || !watched->isWidgetType())
+            return false;
+        QWidget* control = Held();
+        QWidget* pressed = static_cast<QWidget*>(watched)->window();
+        if (control != nullptr && pressed == control->window())
+            return false;
+        qApp->removeEventFilter(this);
+        if (control != nullptr) {
+            m_since.invalidate();
+            // After the activation asked back, if any.
+            pressed->activateWindow();
+        }
+        return false;
     }
 
 private:
@@ -172,12 +194,15 @@ private:
             window->activateWindow();
     }
 
+    // Openbox may also leave the keyboard with no window at all: the keys
+    // then reach the window under the pointer, which Qt does not count as
+    // active, so a Tab out of the control reports nothing.
     void OnFocusWindow(QWindow* now)
     {
         QWidget* control = Held();
-        if (control == nullptr || now == nullptr || !Reachable(control))
+        if (control == nullptr || !Reachable(control))
             return;
-        if (now == control->window()->windowHandle()) {
+        if (now != nullptr && now == control->window()->windowHandle()) {
             Settle();
         } else if (m_askedBack < kAskBackLimit) {
             ++m_askedBack;

@@ -198,11 +198,11 @@ public:
         case Entry::TypedThenTab:
             ASSERT_TRUE(PressKey(QStringLiteral("ctrl+a")).delivered);
             ASSERT_TRUE(TypeText(c.refused).delivered);
-            (void)PressKey(QStringLiteral("Tab"));
+            ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Tab")})) << "no box came";
             break;
         case Entry::Pasted:
             QApplication::clipboard()->setText(c.refused);
-            (void)PressKeys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v")});
+            ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v")})) << "no box came";
             break;
         }
         dialogs.Settle();
@@ -399,8 +399,9 @@ TEST_P(DeviceSheetWayOut, ClosesTheSheetWithNoSecondBox)
         ClickAsUser(field);
         ASSERT_TRUE(PressKey(QStringLiteral("ctrl+a")).delivered);
         ASSERT_TRUE(TypeText(QStringLiteral("1000")).delivered);
-        if (way.left)
-            (void)PressKey(QStringLiteral("Tab"));
+        if (way.left) {
+            ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Tab")})) << "no box came";
+        }
         dialogs->Settle();
         ASSERT_EQ(dialogs->Count(), way.left ? 1 : 0);
         ASSERT_EQ(WidgetWithKeyboard(), field) << Describe(WidgetWithKeyboard());

@@ -7,6 +7,7 @@
 #include "designer/views/pages/ui/tests/RefusedValueCases.h"
 
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
+#include "platform/ui/qt/DialogBinder.h"
 #include "tests/support/ComboChoices.h"
 #include "tests/support/DesktopLane.h"
 #include "tests/support/DialogControlFinder.h"
@@ -77,21 +78,29 @@ protected:
         switch (c.entry) {
         case Entry::TypedThenTab:
             ASSERT_TRUE(TypeText(c.refused).delivered);
-            (void)PressKey(QStringLiteral("Tab"));
+            ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Tab")})) << "no box came";
             break;
         case Entry::TypedThenClick:
             ASSERT_TRUE(TypeText(c.refused).delivered);
-            ClickAsUser(RequireDialogControl<QWidget>(view, c.clicked));
+            ASSERT_TRUE(ClickAsUserOpeningAModal(RequireDialogControl<QWidget>(view, c.clicked))) << "no box came";
             break;
         case Entry::Pasted:
             QApplication::clipboard()->setText(c.refused);
-            (void)PressKey(QStringLiteral("ctrl+v"));
+            ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("ctrl+v")})) << "no box came";
             break;
         }
         dialogs->Settle();
         ASSERT_EQ(dialogs->Texts().join(QLatin1Char('\n')).toStdString(), c.message.toStdString());
         EXPECT_EQ(c.stored(*this, element), before) << "a refused value is not stored";
         EXPECT_TRUE(Window().isVisible()) << "the sheet went when the box closed";
+    }
+
+    // A user reads the box's outcome before typing on: meanwhile the window
+    // manager hands the activation around and the sheet asks it back.
+    void UntilTheActivationSettles()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !AwaitsActivationAfterRefusal(&Window()); }, 5000))
+            << "the sheet still asks for the activation";
     }
 
     std::unique_ptr<QWidget> main = std::make_unique<QWidget>();
@@ -111,6 +120,7 @@ TEST_P(RefusedValueInTheLane, TheKeysAfterTheBoxReplaceTheRefusedValue)
 {
     const auto& [c, boxAnswer] = GetParam();
     ASSERT_NO_FATAL_FAILURE(Refuse(c, boxAnswer));
+    ASSERT_NO_FATAL_FAILURE(UntilTheActivationSettles());
 
     // The user's next keys, with no click in between.
     const LandedKeys removed = PressKey(QStringLiteral("Delete"));
@@ -180,9 +190,10 @@ TEST_P(RefusedValueWayOut, GivesBackTheElementsValueWithNoSecondBox)
     ASSERT_NO_FATAL_FAILURE(Refuse(c, kBoxAnswers[0]));
     const QString applied = QString::number(before);
 
-    // At once, as a user who has made up their mind.
+    // As a user who has made up their mind.
     switch (way.way) {
     case WayOut::Escape: {
+        ASSERT_NO_FATAL_FAILURE(UntilTheActivationSettles());
         ASSERT_EQ(WidgetWithKeyboard(), refused.data()) << Describe(WidgetWithKeyboard());
         const LandedKeys escape = PressKey(QStringLiteral("Escape"));
         ASSERT_TRUE(escape.delivered);
