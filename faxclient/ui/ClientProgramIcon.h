@@ -1,6 +1,7 @@
 #pragma once
-// The program's icon (resource 2), drawn here rather than loaded: a fax
-// page coming out of a host cabinet.
+// The program's icon (resource 2): the SVG the desktop entry installs
+// (packaging/desktop/kwvd-client.svg), built into the program, so that the
+// window and the desktop show one picture.
 
 #include <QIcon>
 

@@ -199,6 +199,11 @@ void CThumbnailWnd::Detach(CFaxView* view)
     hide();
 }
 
+CFaxView* CThumbnailWnd::AttachedView() const
+{
+    return m_view;
+}
+
 QRect CThumbnailWnd::ViewRect() const
 {
     if (m_view == nullptr)

@@ -39,7 +39,8 @@ public:
     // The outline moved to the view's visible part.
     void DrawViewRect();
 
-    CFaxView* AttachedView() const { return m_view; }
+    // Out of line: QPointer needs the whole class to give the pointer.
+    CFaxView* AttachedView() const;
     bool ShownFlag() const { return m_shown; }
     QSize ThumbnailSize() const { return {m_thumbWidth, m_thumbHeight}; }
     const ToolkitImage* Image() const { return m_image.get(); }
