@@ -189,11 +189,29 @@ TEST_F(PageSetupSheetTest, OrientationSwapsTheSizeShown)
 
 TEST_F(PageSetupSheetTest, OrientationRefusedWhileTheSizeIsBad)
 {
-    EditOf(Size, CPageSizePropPage::IDC_WIDTH)->setText(QStringLiteral("0"));
-    Control<QRadioButton>(Size, CPageSizePropPage::IDC_LANDSCAPE)->click();
-    EXPECT_EQ(prompts.Texts().size(), 1);
-    EXPECT_TRUE(Control<QRadioButton>(Size, CPageSizePropPage::IDC_PORTRAIT)->isChecked())
-        << "the button shows the orientation the size is for";
+    const QString message = QStringLiteral("Enter a number between 0.01 and 99.");
+    const Outcome outcome =
+        Run(User([&](QWidget*) {
+                TypeOver(On(Size, CPageSizePropPage::IDC_HEIGHT), QStringLiteral("10"));
+                TypeOver(On(Size, CPageSizePropPage::IDC_WIDTH), QStringLiteral("0"));
+                ClickOnText(On<QRadioButton>(Size, CPageSizePropPage::IDC_LANDSCAPE));
+            })
+                .Then(
+                    [&](QWidget*) {
+                        EXPECT_TRUE(On<QRadioButton>(Size, CPageSizePropPage::IDC_PORTRAIT)->isChecked())
+                            << "the button shows the orientation the size is for";
+                        EXPECT_FALSE(On<QRadioButton>(Size, CPageSizePropPage::IDC_LANDSCAPE)->isChecked());
+                        QLineEdit* width = On<QLineEdit>(Size, CPageSizePropPage::IDC_WIDTH);
+                        EXPECT_EQ(NextKeyTarget(sheet.get()), width) << "the refused field has the focus";
+                        EXPECT_EQ(width->text(), QStringLiteral("0")) << "what was typed stays to be mended";
+                        EXPECT_EQ(On<QLineEdit>(Size, CPageSizePropPage::IDC_HEIGHT)->text(), QStringLiteral("10"))
+                            << "a value typed elsewhere is kept";
+                    },
+                    QStringLiteral("Landscape refused"))
+                .ThenButton(QStringLiteral("Cancel")),
+            {message});
+    EXPECT_FALSE(outcome.accepted);
+    EXPECT_EQ(outcome.boxes, QStringList{message});
     EXPECT_EQ(values.size.orientation, 0);
 }
 
