@@ -29,6 +29,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 extern "C" BOOL ExportSpooledFile(const QString* system, SpooledFileIdentity* identity, SpooledPageList** pages,
                                   int* pageSize, int ccsid, int mode);
@@ -346,26 +347,33 @@ TEST_F(ExportDialog, Screenshot)
 }
 
 // The entry point runs the dialog modally: the user's part is played with
-// the mouse and keys once the dialog is up and active, the boxes and file
-// choosers staying with the scripted prompts.
+// the mouse and keys once the dialog is up and active, and so are the boxes
+// and file choosers it brings.
 class ExportEntryPoint : public ExportHostFixture
 {
 protected:
-    BOOL Run(const DialogAnswer& user, int mode = 0)
+    // The dialog answered by user, then each box it brings by the answers
+    // in boxes; the texts of those boxes are kept in boxTexts.
+    BOOL Run(const DialogAnswer& user, int mode = 0, const std::vector<DialogAnswer>& boxes = {})
     {
-        RealDialogs dialogs(RealDialogs::Prompts::Keep);
+        RealDialogs dialogs;
         dialogs.Answer(user);
+        for (const DialogAnswer& box : boxes)
+            dialogs.Answer(box);
         SpooledPageList* list = &pages.List();
         int pageSize[2] = {80, 20};
         const QString system = kSystem;
         const BOOL result = ExportSpooledFile(&system, &identity, &list, pageSize, 37, mode);
         dialogs.Settle();
-        EXPECT_EQ(dialogs.Count(), 1) << dialogs.Titles().join(u'|').toStdString();
-        if (dialogs.Count() == 1) {
+        EXPECT_EQ(dialogs.Count(), 1 + static_cast<int>(boxes.size())) << dialogs.Titles().join(u'|').toStdString();
+        if (dialogs.Count() >= 1) {
             EXPECT_EQ(dialogs.Shown().front().kind, QStringLiteral("CExportSpooledFileDialogView"));
         }
+        boxTexts = dialogs.Texts().mid(1);
         return result;
     }
+
+    QStringList boxTexts;
 
     // The file name typed over the one shown, then OK pressed.
     static DialogAnswer NameThenOk(const QString& name, DialogAnswer::Step before = {})
@@ -405,14 +413,17 @@ TEST_F(ExportEntryPoint, CancelAndDeclinedRetryGiveZero)
 
     ASSERT_TRUE(
         kwvd::clientaccess::SetInjectedFault("cwbOBJ_WriteNewSplF", kCwbStoreError, "KWV4001", "Injected.", false));
-    prompts->AnswerMessageBox(IDOK);
-    prompts->AnswerMessageBox(IDNO);
-    EXPECT_EQ(Run(DialogAnswer::Do(
-                  [](QWidget* dialog) { QTest::mouseClick(FindDialogControl(dialog, Dialog::IDC_OK), Qt::LeftButton); },
-                  QStringLiteral("OK"))),
-              FALSE);
-    EXPECT_EQ(prompts->Recorded().back().text,
-              QStringLiteral("An error occurred whilst exporting the spooled file, would you like to retry ?"));
+    EXPECT_EQ(
+        Run(DialogAnswer::Do(
+                [](QWidget* dialog) { QTest::mouseClick(FindDialogControl(dialog, Dialog::IDC_OK), Qt::LeftButton); },
+                QStringLiteral("OK")),
+            Dialog::kModePages,
+            {DialogAnswer::Button(QStringLiteral("OK")).ForText(QStringLiteral("KWV4001")),
+             DialogAnswer::Button(QStringLiteral("No")).ForText(kRetryQuestion)}),
+        FALSE);
+    ASSERT_FALSE(boxTexts.isEmpty());
+    EXPECT_EQ(boxTexts.back(), kRetryQuestion);
+    EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
 }
 
 TEST_F(ExportEntryPoint, RawDataGoesBackByteForByte)
@@ -439,7 +450,6 @@ TEST_F(ExportEntryPoint, RawDataGoesBackByteForByte)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(Data(Queue().front()));
     }
-    prompts->AnswerFile(raw);
 
     EXPECT_EQ(Run(NameThenOk(QStringLiteral("COPY"),
                              [](QWidget* dialog) {
@@ -447,7 +457,7 @@ TEST_F(ExportEntryPoint, RawDataGoesBackByteForByte)
                                  ASSERT_NE(view, nullptr);
                                  EXPECT_FALSE(view->CodePageBox()->isEnabled());
                              }),
-                  Dialog::kModeRaw),
+                  Dialog::kModeRaw, {DialogAnswer::ChooseFile(raw)}),
               TRUE);
 
     const std::vector<SpooledFile> files = Queue();
