@@ -207,10 +207,8 @@ TEST_F(AboutTimers, TheChaseStartsWhereTheDialogStandsWithoutAJump)
 TEST_F(AboutTimers, AClickOnOkWhileChasingCloses)
 {
     StartChase();
-    const QPoint centre = dialog.OkButton()->mapTo(&dialog, dialog.OkButton()->rect().center());
-    QMouseEvent press(QEvent::MouseButtonPress, centre, dialog.mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&dialog, &press);
+    // A click on OK while the chase holds the mouse.
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(NoTimerRunning());
