@@ -61,8 +61,10 @@ void CPageSelectDlg::OnPageChanged(const QString& text)
     const bool empty = text.trimmed().isEmpty();
     const int value = typed ? *typed : (empty ? 0 : std::numeric_limits<int>::max());
     m_page = std::clamp(value, 1, m_totalPages);
-    // Set only when it differs, so the change it makes comes back equal.
-    if (value != m_page || empty)
+    // Set only when it differs, so the change it makes comes back equal. An
+    // emptied field stays empty (page 1) for the number typed next: a "1"
+    // put there would stand before it.
+    if (value != m_page && !empty)
         m_edit->setText(QString::number(m_page));
 }
 

@@ -254,9 +254,12 @@ void CPageSizePropPage::OnOrientationClicked()
 {
     const int orientation = m_values.orientation;
     if (!Read()) {
-        // What the radio shows must stay what the size is oriented for.
+        // What the radio shows must stay what the size is oriented for; the
+        // fields keep what was typed, the refused value to be mended.
         m_values.orientation = orientation;
-        Show();
+        const bool portrait = orientation == 0;
+        if (auto* button = FindDialogControl<QRadioButton>(View(), portrait ? IDC_PORTRAIT : IDC_LANDSCAPE))
+            button->setChecked(true);
         return;
     }
     m_values.orientation = orientation;

@@ -5,10 +5,9 @@
 #include "designer/shell/host/ServerAccess.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
 #include "platform/ui/StringTable.h"
+#include "tests/support/RealDialogs.h"
 
 #include <gtest/gtest.h>
-
-#include <QTimer>
 
 namespace {
 
@@ -31,15 +30,21 @@ TEST(IncorrectVersion, TheProgramShowsItBehindTheDocumentReader)
     const ServerAccess noLibrary;
     ProgramServices program(noLibrary);
 
-    // The reader's call shows the dialog modally with the document's name.
+    // The reader's call shows the dialog modally with the document's name;
+    // the user reads it and clicks OK.
     QString shown;
-    QTimer::singleShot(0, [&] {
-        if (auto* dialog = qobject_cast<CIncorrectVersionDlg*>(QApplication::activeModalWidget())) {
-            shown = dialog->GetMessageText();
-            dialog->accept();
-        }
-    });
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do(
+                       [&shown](QWidget* window) {
+                           auto* dialog = qobject_cast<CIncorrectVersionDlg*>(window);
+                           ASSERT_NE(dialog, nullptr) << window->metaObject()->className();
+                           shown = dialog->GetMessageText();
+                       },
+                       QStringLiteral("read"))
+                       .ThenButton(QStringLiteral("OK")));
     EXPECT_TRUE(program.ShowIncorrectVersion(QStringLiteral("/tmp/newer.wvd")));
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Titles(), QStringList{QStringLiteral("Incorrect Version")});
     EXPECT_TRUE(shown.contains(QStringLiteral("\"/tmp/newer.wvd\"")));
 }
 

@@ -14,13 +14,14 @@
 #include "platform/ui/qt/QtPromptService.h"
 #include "shared/controls/TaskDialogPrompts.h"
 #include "shared/controls/XTaskDialog.h"
+#include "tests/support/RealDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QTimer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -31,24 +32,29 @@ TEST(TaskDialogQuestion, MissingImageQuestionShowsAsTheTaskDialog)
     EnsureQtApplication<QApplication>();
     RegisterImageElementStrings();
     RegisterTaskDialogStrings();
-    const ScopedPromptService qtPrompts(std::make_shared<QtPromptService>());
+    RealDialogs dialogs;
     const QtPromptService::CommandLinkHook previousHook =
         QtPromptService::SetCommandLinkHook(&RunCommandLinkTaskDialog);
 
+    // The user reads the question and clicks the second link.
     QImage shot;
     QString instruction;
-    QTimer::singleShot(0, qApp, [&] {
-        auto* dialog = qobject_cast<CXTaskDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        instruction = dialog->Layout().Find(dialog->Layout().mainInstructionId)->text;
-        shot = dialog->grab().toImage();
-        qobject_cast<QPushButton*>(dialog->Control(542))->click();
-    });
+    dialogs.Answer(DialogAnswer::Do(
+        [&](QWidget* window) {
+            auto* dialog = qobject_cast<CXTaskDialog*>(window);
+            ASSERT_NE(dialog, nullptr) << window->metaObject()->className();
+            instruction = dialog->Layout().Find(dialog->Layout().mainInstructionId)->text;
+            shot = dialog->grab().toImage();
+            QTest::mouseClick(dialog->Control(542), Qt::LeftButton);
+        },
+        QStringLiteral("second link clicked")));
     const int answer =
         AskCommandLinkChoice(LoadResString(IDS_IMAGE_ELEMENT_MISSING_TITLE),
                              FormatResMessage(IDS_IMAGE_ELEMENT_NOT_FOUND, QStringLiteral("logo<2>.bmp")),
                              LoadResString(IDS_IMAGE_ELEMENT_BROWSE), LoadResString(IDS_IMAGE_ELEMENT_IGNORE));
+    dialogs.Settle();
     QtPromptService::SetCommandLinkHook(previousHook);
+    EXPECT_EQ(dialogs.Count(), 1);
 
     EXPECT_EQ(answer, 2);
     EXPECT_TRUE(instruction.contains(QStringLiteral("logo<2>.bmp")));
@@ -63,7 +69,7 @@ TEST(TaskDialogQuestion, PasteQuestionAnsweredThroughTheTaskDialog)
 {
     EnsureQtApplication<QApplication>();
     RegisterSpooledFileStrings();
-    const ScopedPromptService qtPrompts(std::make_shared<QtPromptService>());
+    RealDialogs dialogs;
     const QtPromptService::CommandLinkHook previousHook =
         QtPromptService::SetCommandLinkHook(&RunCommandLinkTaskDialog);
 
@@ -77,15 +83,20 @@ TEST(TaskDialogQuestion, PasteQuestionAnsweredThroughTheTaskDialog)
     ASSERT_TRUE(file.SetCurrentPage(1));
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
 
+    // The user reads the second link and takes it with its key, Alt+A.
     QString secondLink;
-    QTimer::singleShot(0, qApp, [&] {
-        auto* dialog = qobject_cast<CXTaskDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        secondLink = dialog->Layout().Find(542)->text;
-        qobject_cast<QPushButton*>(dialog->Control(542))->click();
-    });
+    dialogs.Answer(DialogAnswer::Do(
+                       [&](QWidget* window) {
+                           auto* dialog = qobject_cast<CXTaskDialog*>(window);
+                           ASSERT_NE(dialog, nullptr) << window->metaObject()->className();
+                           secondLink = dialog->Layout().Find(542)->text;
+                       },
+                       QStringLiteral("read"))
+                       .ThenKey(Qt::Key_A, Qt::AltModifier));
     const BOOL pasted = file.PastePageFromClipboard();
+    dialogs.Settle();
     QtPromptService::SetCommandLinkHook(previousHook);
+    EXPECT_EQ(dialogs.Count(), 1);
 
     EXPECT_TRUE(pasted);
     EXPECT_TRUE(secondLink.startsWith(QStringLiteral("&Add a new page\n")));

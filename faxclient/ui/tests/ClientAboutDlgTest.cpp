@@ -5,6 +5,7 @@
 #include "faxclient/ui/ClientAboutDlg.h"
 #include "faxclient/ui/ClientIcons.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
+#include "tests/support/DialogSteps.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RowNames.h"
 
@@ -110,8 +111,7 @@ protected:
     void SetUp() override
     {
         dialog.move(300, 200);
-        dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_NO_FATAL_FAILURE(ShowActive(&dialog));
     }
 
     bool NoTimerRunning() const
@@ -166,16 +166,19 @@ TEST_F(AboutTimers, ClosingWhileTheLogoTurnsOrTheChaseRunsLeavesNoTimer)
 {
     dialog.OnTimer(CClientAboutDlg::kStartTimer);
     LogoTicks(5);
-    dialog.reject();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(NoTimerRunning());
 
     CClientAboutDlg chasing(nullptr, kClientProductVersion);
-    chasing.show();
+    ASSERT_NO_FATAL_FAILURE(ShowActive(&chasing));
     chasing.OnTimer(CClientAboutDlg::kStartTimer);
     for (int i = 0; i < 73; ++i)
         chasing.OnTimer(CClientAboutDlg::kLogoTimer);
     ASSERT_TRUE(chasing.IsChasing());
-    chasing.reject();
+    // The mouse is the chase's; the keyboard still closes the box.
+    QTest::keyClick(&chasing, Qt::Key_Escape);
+    EXPECT_FALSE(chasing.isVisible());
     EXPECT_FALSE(chasing.RunningTimer(CClientAboutDlg::kChaseTimer));
     EXPECT_FALSE(chasing.RunningTimer(CClientAboutDlg::kLogoTimer));
     EXPECT_NE(QWidget::mouseGrabber(), &chasing);
@@ -204,10 +207,8 @@ TEST_F(AboutTimers, TheChaseStartsWhereTheDialogStandsWithoutAJump)
 TEST_F(AboutTimers, AClickOnOkWhileChasingCloses)
 {
     StartChase();
-    const QPoint centre = dialog.OkButton()->mapTo(&dialog, dialog.OkButton()->rect().center());
-    QMouseEvent press(QEvent::MouseButtonPress, centre, dialog.mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&dialog, &press);
+    // A click on OK while the chase holds the mouse.
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(NoTimerRunning());

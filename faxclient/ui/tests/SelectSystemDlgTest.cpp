@@ -97,14 +97,18 @@ TEST_P(SelectSystemPick, OkGivesTheSystemPicked)
 {
     const PickCase& c = GetParam();
     CSelectSystemDlg dialog;
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_NO_FATAL_FAILURE(ShowActive(&dialog));
     if (c.clickedRow >= 0) {
         ClickRow(dialog.SystemList(), c.clickedRow);
         ASSERT_TRUE(dialog.OkButton()->isEnabled()) << c.name;
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     } else {
         EXPECT_LT(dialog.SystemList()->GetListIndex(), 0) << c.name;
+        // Return without a pick: the disabled OK takes it not.
+        QTest::keyClick(dialog.focusWidget() != nullptr ? dialog.focusWidget() : &dialog, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible()) << c.name;
+        // No user gets past that; the program's own accept still names a
+        // system of the list.
         dialog.accept();
     }
     EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.name;

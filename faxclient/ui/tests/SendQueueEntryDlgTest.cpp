@@ -1,6 +1,7 @@
 // The send queue entry dialog and its advanced dialog on records of the
 // test's own: what opens, what a status locks, the step buttons, Release,
-// "&Dir...", and what OK writes into the record.
+// "&Dir...", and what OK writes into the record. The user's part is played
+// with the mouse and keys on the dialog shown and active.
 
 #include "faxclient/ui/SendQueueEntryDlg.h"
 #include "faxclient/tests/QrecordTestSupport.h"
@@ -10,7 +11,9 @@
 #include "shared/faxdialogs/DirControlDlg.h"
 #include "shared/faxdialogs/StepButton.h"
 #include "shared/faxdirectory/QorDir.h"
+#include "tests/support/ComboChoices.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/DialogSteps.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
@@ -65,7 +68,7 @@ protected:
             m_record->SetField(field, text);
         m_dialog = std::make_unique<EntryDlg>(std::move(directory));
         m_dialog->SetRecord(m_record.get());
-        m_dialog->show();
+        ShowActive(m_dialog.get());
     }
     Fields With(Fields fields, int field, const std::string& text) const
     {
@@ -78,8 +81,8 @@ protected:
         return RequireDialogControl<Widget>(m_dialog.get(), id);
     }
     QString Text(int id) const { return Control<QLineEdit>(id)->text(); }
-    void Click(int id) const { Control<QAbstractButton>(id)->click(); }
-    void Ok() const { Control<QPushButton>(IDOK)->click(); }
+    void Click(int id) const { QTest::mouseClick(Control<QAbstractButton>(id), Qt::LeftButton); }
+    void Ok() const { Click(IDOK); }
 
     ScopedPromptAnswers m_prompts;
     std::unique_ptr<CQrecord> m_record;
@@ -175,11 +178,8 @@ TEST_F(SendQueueEntryDlgTest, TypingIsAChangeAndOkWritesEveryText)
         {EntryDlg::IDC_DESTINATION, "0987"},   {EntryDlg::IDC_DEPARTMENT, "Stores"},
         {EntryDlg::IDC_LOGO_CODE, "LOGO2"},    {EntryDlg::IDC_SIGNATURE_CODE, "SIG2"},
     };
-    for (const auto& [id, text] : typed) {
-        QLineEdit* box = Control<QLineEdit>(id);
-        box->selectAll();
-        QTest::keyClicks(box, QString::fromLatin1(text));
-    }
+    for (const auto& [id, text] : typed)
+        TypeOver(Control<QLineEdit>(id), QString::fromLatin1(text));
     Ok();
     EXPECT_TRUE(m_dialog->IsModified());
     const std::pair<int, const char*> written[] = {
@@ -210,7 +210,7 @@ TEST_F(SendQueueEntryDlgTest, ATextTheHostCannotHoldIsRefusedNamingItsField)
         RealDialogs dialogs;
         dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
         QLineEdit* box = Control<QLineEdit>(c.id);
-        box->selectAll();
+        TypeOver(box, QString());
         // A key that no ASCII key gives ("\u20ac") comes as its text.
         for (const QChar typed : c.typed)
             QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(typed), Qt::NoModifier);
@@ -220,17 +220,21 @@ TEST_F(SendQueueEntryDlgTest, ATextTheHostCannotHoldIsRefusedNamingItsField)
         EXPECT_TRUE(m_dialog->isVisible()) << "the dialog stays for the user to mend the text";
         EXPECT_NE(m_dialog->result(), QDialog::Accepted);
         EXPECT_EQ(m_record->GetField(25), "Mr Smith") << "nothing written";
-        EXPECT_EQ(m_dialog->focusWidget(), box) << "the field refused has the focus";
-        m_dialog->reject();
+        EXPECT_EQ(NextKeyTarget(m_dialog.get()), box) << "the field refused has the focus";
+
+        // Escape gives up the entry, refused text and all.
+        QTest::keyClick(box, Qt::Key_Escape);
+        EXPECT_FALSE(m_dialog->isVisible());
+        EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
+        EXPECT_EQ(m_record->GetField(25), "Mr Smith");
+        EXPECT_EQ(m_record->GetField(27), "Order 7");
     }
 }
 
 TEST_F(SendQueueEntryDlgTest, ChoosingInAListIsAChange)
 {
     Open(kQueued);
-    QComboBox* priority = Control<QComboBox>(EntryDlg::IDC_PRIORITY);
-    priority->setFocus();
-    QTest::keyClick(priority, Qt::Key_Down);
+    ChooseInList(Control<QComboBox>(EntryDlg::IDC_PRIORITY), QStringLiteral("Normal"), ComboRoad::Mouse);
     Ok();
     EXPECT_TRUE(m_dialog->IsModified());
     EXPECT_EQ(m_record->GetField(11), "2");
@@ -244,7 +248,7 @@ TEST_F(SendQueueEntryDlgTest, ThreeDaysUpAndOneDownMoveTheDateByTwoAndCancelDisc
     EXPECT_EQ(Text(EntryDlg::IDC_SEND_DATE), QStringLiteral("12/03/26"));
     EXPECT_EQ(Text(EntryDlg::IDC_SEND_TIME), QStringLiteral("09:00:00"));
     EXPECT_TRUE(m_dialog->IsModified());
-    Control<QPushButton>(IDCANCEL)->click();
+    Click(IDCANCEL);
     EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
     EXPECT_EQ(m_record->GetField(14), "10/03/26");
     EXPECT_EQ(m_record->GetField(16), "10/03/26");
@@ -313,8 +317,7 @@ TEST_F(SendQueueEntryDlgTest, AStepKeepsWhatTheUserTypedElsewhere)
 {
     Open(kQueued);
     QLineEdit* from = Control<QLineEdit>(EntryDlg::IDC_FROM);
-    from->selectAll();
-    QTest::keyClicks(from, QStringLiteral("Buying"));
+    TypeOver(from, QStringLiteral("Buying"));
     Click(EntryDlg::IDC_MINUTE_UP);
     EXPECT_EQ(from->text(), QStringLiteral("Buying"));
 }
@@ -373,6 +376,8 @@ TEST_F(SendQueueEntryDlgTest, DigitsNoListEntryStandsForAreWrittenBackAsTheyWere
     EXPECT_EQ(Control<QComboBox>(EntryDlg::IDC_AUTHORITY)->currentIndex(), -1);
     EXPECT_EQ(Control<QComboBox>(EntryDlg::IDC_PRIORITY)->currentIndex(), -1);
     QLineEdit* from = Control<QLineEdit>(EntryDlg::IDC_FROM);
+    QTest::mouseClick(from, Qt::LeftButton);
+    QTest::keyClick(from, Qt::Key_End);
     QTest::keyClicks(from, QStringLiteral("x"));
     Ok();
     EXPECT_TRUE(m_dialog->IsModified());
@@ -485,11 +490,12 @@ TEST_F(SendQueueEntryDlgTest, AdvancedShowsTheQueueAndTransmissionFigures)
 TEST_F(SendQueueEntryDlgTest, WithoutARecordNothingIsFilled)
 {
     EntryDlg dialog;
-    dialog.show();
+    ShowActive(&dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Send Queue Entry"));
     EXPECT_TRUE(RequireDialogControl<QLineEdit>(&dialog, EntryDlg::IDC_FROM)->text().isEmpty());
-    dialog.accept();
+    QTest::mouseClick(RequireDialogControl<QPushButton>(&dialog, IDOK), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
     CAdvancedEntryDlg advanced;
     advanced.show();
     EXPECT_EQ(advanced.windowTitle(), QStringLiteral("Advanced "));

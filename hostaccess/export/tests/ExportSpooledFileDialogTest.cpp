@@ -1,5 +1,7 @@
 // Dialog 10101 driven offscreen over the emulated host: what it shows, what
 // OK leads to, the retry question and the histories; and the entry point.
+// The user's part is typed and clicked on the dialog shown and active, and
+// the boxes OK brings are answered as they come up.
 
 #include "hostaccess/CallFrame.h"
 #include "hostaccess/MerrowApp.h"
@@ -27,6 +29,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 extern "C" BOOL ExportSpooledFile(const QString* system, SpooledFileIdentity* identity, SpooledPageList** pages,
                                   int* pageSize, int ccsid, int mode);
@@ -58,14 +61,28 @@ void Type(QWidget& dialog, int id, const QString& text)
 {
     QLineEdit* edit = EditOf(dialog, id);
     ASSERT_NE(edit, nullptr) << id;
-    edit->setText(text);
+    TypeOver(edit, text);
+    // A history's completion list may have opened over the field.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
 }
 
 void ClickOk(QWidget& dialog)
 {
     auto* ok = qobject_cast<QPushButton*>(FindDialogControl(&dialog, Dialog::IDC_OK));
     ASSERT_NE(ok, nullptr);
-    ok->click();
+    QTest::mouseClick(ok, Qt::LeftButton);
+}
+
+const QString kRetryQuestion =
+    QStringLiteral("An error occurred whilst exporting the spooled file, would you like to retry ?");
+
+// The boxes a failed export brings: the host's message, then the retry
+// question answered with answer.
+void AnswerFailedExport(RealDialogs& dialogs, const QString& answer)
+{
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(QStringLiteral("KWV4001")))
+        .Answer(DialogAnswer::Button(answer).ForText(kRetryQuestion));
 }
 
 // The history the library keeps for one field.
@@ -89,7 +106,7 @@ QStringList History(const char* subKey)
 class ExportDialog : public ExportHostFixture
 {
 protected:
-    // A dialog preset as the entry point presets it, shown.
+    // A dialog preset as the entry point presets it, shown and active.
     std::unique_ptr<CExportSpooledFileDialogView> Open(int mode = Dialog::kModePages, int ccsid = 37)
     {
         auto dialog = std::make_unique<CExportSpooledFileDialogView>();
@@ -101,7 +118,7 @@ protected:
         model.pageSize[1] = 20;
         model.ccsid = ccsid;
         model.mode = mode;
-        dialog->show();
+        ShowActive(dialog.get());
         return dialog;
     }
 
@@ -179,30 +196,46 @@ TEST_F(ExportDialog, OkThatCannotGoOnKeepsTheDialogOpen)
         const char* name;
         int field;
         QString text;
-        QString message; // empty: none
+        QString message;   // empty: none
+        bool typed = true; // else longer than the field takes
     };
     const Case cases[] = {
         {"empty queue: nothing visible", Dialog::IDC_OUTPUT_QUEUE, "", ""},
         {"unknown queue: the host's message", Dialog::IDC_OUTPUT_QUEUE, "NOSUCHQ", "NOSUCHQ"},
-        {"queue of 11 characters", Dialog::IDC_OUTPUT_QUEUE, "ABCDEFGHIJK", "Enter no more than 10 characters."},
-        {"file name of 11 characters", Dialog::IDC_FILE_NAME, "ABCDEFGHIJK", "Enter no more than 10 characters."},
+        {"queue of 11 characters", Dialog::IDC_OUTPUT_QUEUE, "ABCDEFGHIJK", "Enter no more than 10 characters.", false},
+        {"file name of 11 characters", Dialog::IDC_FILE_NAME, "ABCDEFGHIJK", "Enter no more than 10 characters.",
+         false},
     };
     for (const Case& c : cases) {
-        prompts.Renew();
+        SCOPED_TRACE(c.name);
         auto dialog = Open();
-        Type(*dialog, c.field, c.text);
+        QLineEdit* field = EditOf(*dialog, c.field);
+        if (c.typed) {
+            Type(*dialog, c.field, c.text);
+        } else {
+            // Typing stops at the field's length.
+            Type(*dialog, c.field, c.text);
+            EXPECT_EQ(field->text(), c.text.chopped(1));
+            // Nor does the caller's record hold more; OK still checks it.
+            field->setText(c.text);
+        }
+        EXPECT_EQ(field->text(), c.text);
+        RealDialogs dialogs;
+        if (!c.message.isEmpty())
+            dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(c.message));
 
         ClickOk(*dialog);
+        dialogs.Settle();
 
-        EXPECT_TRUE(dialog->isVisible()) << c.name;
-        EXPECT_EQ(dialog->LastResult(), OkResult::StayOpen) << c.name;
-        if (c.message.isEmpty())
-            EXPECT_TRUE(prompts.Texts().isEmpty()) << c.name;
-        else
-            EXPECT_TRUE(prompts.Texts().join(u'\n').contains(c.message))
-                << c.name << ": " << prompts.Texts().join(u'|').toStdString();
-        EXPECT_TRUE(Queue().empty()) << c.name;
-        EXPECT_TRUE(History(CMerrowApp::kHistoryOutputQueue).isEmpty()) << c.name;
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->LastResult(), OkResult::StayOpen);
+        EXPECT_EQ(dialogs.Count(), c.message.isEmpty() ? 0 : 1) << dialogs.Texts().join(u'|').toStdString();
+        if (!c.typed) {
+            EXPECT_EQ(NextKeyTarget(dialog.get()), field) << "the refused field has the focus";
+        }
+        EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
+        EXPECT_TRUE(Queue().empty());
+        EXPECT_TRUE(History(CMerrowApp::kHistoryOutputQueue).isEmpty());
     }
 }
 
@@ -211,17 +244,19 @@ TEST_F(ExportDialog, FailedExportAsksToRetry)
     auto dialog = Open();
     ASSERT_TRUE(
         kwvd::clientaccess::SetInjectedFault("cwbOBJ_CreateNewSplF", kCwbStoreError, "KWV4001", "Injected.", true));
-    prompts->AnswerMessageBox(IDOK);  // the host's message
-    prompts->AnswerMessageBox(IDYES); // retry
+    {
+        RealDialogs dialogs;
+        AnswerFailedExport(dialogs, QStringLiteral("Yes"));
 
-    ClickOk(*dialog);
+        ClickOk(*dialog);
+        dialogs.Settle();
 
-    EXPECT_TRUE(dialog->isVisible());
-    ASSERT_EQ(prompts->Recorded().size(), 2u);
-    EXPECT_TRUE(prompts->Recorded()[0].text.contains(QStringLiteral("KWV4001")));
-    EXPECT_EQ(prompts->Recorded()[1].text,
-              QStringLiteral("An error occurred whilst exporting the spooled file, would you like to retry ?"));
-    EXPECT_EQ(prompts->Recorded()[1].Buttons(), UINT(MB_YESNO));
+        EXPECT_TRUE(dialog->isVisible());
+        ASSERT_EQ(dialogs.Count(), 2) << dialogs.Texts().join(u'|').toStdString();
+        EXPECT_TRUE(dialogs.Texts()[0].contains(QStringLiteral("KWV4001")));
+        EXPECT_EQ(dialogs.Texts()[1], kRetryQuestion);
+        EXPECT_EQ(dialogs.Shown()[1].buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+    }
 
     // The fault was used up: the retry goes through.
     ClickOk(*dialog);
@@ -236,11 +271,13 @@ TEST_F(ExportDialog, DeclinedRetryClosesButKeepsTheFailure)
     auto dialog = Open();
     ASSERT_TRUE(
         kwvd::clientaccess::SetInjectedFault("cwbOBJ_CreateNewSplF", kCwbStoreError, "KWV4001", "Injected.", true));
-    prompts->AnswerMessageBox(IDOK);
-    prompts->AnswerMessageBox(IDNO);
+    RealDialogs dialogs;
+    AnswerFailedExport(dialogs, QStringLiteral("No"));
 
     ClickOk(*dialog);
+    dialogs.Settle();
 
+    EXPECT_EQ(dialogs.Count(), 2) << dialogs.Texts().join(u'|').toStdString();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(dialog->LastResult(), OkResult::CloseFailed);
@@ -252,7 +289,7 @@ struct RetryCase
 {
     const char* name;
     const char* failing; // the operation that fails once
-    int answer;          // to the retry question
+    const char* answer;  // the button clicked on the retry question
     size_t filesLeft;
 };
 
@@ -269,18 +306,18 @@ TEST_P(ExportRetry, LeavesExactlyTheSpooledFileThatWasFinished)
     const RetryCase& c = GetParam();
     auto dialog = Open();
     ASSERT_TRUE(kwvd::clientaccess::SetInjectedFault(c.failing, kCwbStoreError, "KWV4001", "Injected.", true));
-    prompts->AnswerMessageBox(IDOK);
-    prompts->AnswerMessageBox(c.answer);
+    {
+        RealDialogs dialogs;
+        AnswerFailedExport(dialogs, QString::fromLatin1(c.answer));
 
-    ClickOk(*dialog);
-    if (c.answer == IDYES)
+        ClickOk(*dialog);
+        dialogs.Settle();
+        ASSERT_EQ(dialogs.Count(), 2) << c.name << ": " << dialogs.Texts().join(u'|').toStdString();
+        EXPECT_EQ(dialogs.Texts()[1], kRetryQuestion) << c.name;
+    }
+    if (QString::fromLatin1(c.answer) == QStringLiteral("Yes"))
         ClickOk(*dialog);
 
-    ASSERT_GE(prompts->Recorded().size(), 2u) << c.name;
-    EXPECT_EQ(prompts->Recorded()[1].text,
-              QStringLiteral("An error occurred whilst exporting the spooled file, would you like to retry ?"))
-        << c.name;
-    EXPECT_EQ(prompts->PendingAnswers(), 0) << c.name;
     EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.name;
     ASSERT_EQ(Queue().size(), c.filesLeft) << c.name;
     if (c.filesLeft == 1) {
@@ -289,10 +326,10 @@ TEST_P(ExportRetry, LeavesExactlyTheSpooledFileThatWasFinished)
 }
 
 const RetryCase kRetryCases[] = {
-    {"WriteFailedThenRetried", "cwbOBJ_WriteNewSplF", IDYES, 1},
-    {"WriteFailedAndRetryDeclined", "cwbOBJ_WriteNewSplF", IDNO, 0},
-    {"CloseFailedThenRetried", "cwbOBJ_CloseNewSplF", IDYES, 1},
-    {"CloseFailedAndRetryDeclined", "cwbOBJ_CloseNewSplF", IDNO, 0},
+    {"WriteFailedThenRetried", "cwbOBJ_WriteNewSplF", "Yes", 1},
+    {"WriteFailedAndRetryDeclined", "cwbOBJ_WriteNewSplF", "No", 0},
+    {"CloseFailedThenRetried", "cwbOBJ_CloseNewSplF", "Yes", 1},
+    {"CloseFailedAndRetryDeclined", "cwbOBJ_CloseNewSplF", "No", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, ExportRetry, ::testing::ValuesIn(kRetryCases), NamedByRow);
@@ -310,26 +347,33 @@ TEST_F(ExportDialog, Screenshot)
 }
 
 // The entry point runs the dialog modally: the user's part is played with
-// the mouse and keys once the dialog is up and active, the boxes and file
-// choosers staying with the scripted prompts.
+// the mouse and keys once the dialog is up and active, and so are the boxes
+// and file choosers it brings.
 class ExportEntryPoint : public ExportHostFixture
 {
 protected:
-    BOOL Run(const DialogAnswer& user, int mode = 0)
+    // The dialog answered by user, then each box it brings by the answers
+    // in boxes; the texts of those boxes are kept in boxTexts.
+    BOOL Run(const DialogAnswer& user, int mode = 0, const std::vector<DialogAnswer>& boxes = {})
     {
-        RealDialogs dialogs(RealDialogs::Prompts::Keep);
+        RealDialogs dialogs;
         dialogs.Answer(user);
+        for (const DialogAnswer& box : boxes)
+            dialogs.Answer(box);
         SpooledPageList* list = &pages.List();
         int pageSize[2] = {80, 20};
         const QString system = kSystem;
         const BOOL result = ExportSpooledFile(&system, &identity, &list, pageSize, 37, mode);
         dialogs.Settle();
-        EXPECT_EQ(dialogs.Count(), 1) << dialogs.Titles().join(u'|').toStdString();
-        if (dialogs.Count() == 1) {
+        EXPECT_EQ(dialogs.Count(), 1 + static_cast<int>(boxes.size())) << dialogs.Titles().join(u'|').toStdString();
+        if (dialogs.Count() >= 1) {
             EXPECT_EQ(dialogs.Shown().front().kind, QStringLiteral("CExportSpooledFileDialogView"));
         }
+        boxTexts = dialogs.Texts().mid(1);
         return result;
     }
+
+    QStringList boxTexts;
 
     // The file name typed over the one shown, then OK pressed.
     static DialogAnswer NameThenOk(const QString& name, DialogAnswer::Step before = {})
@@ -369,14 +413,17 @@ TEST_F(ExportEntryPoint, CancelAndDeclinedRetryGiveZero)
 
     ASSERT_TRUE(
         kwvd::clientaccess::SetInjectedFault("cwbOBJ_WriteNewSplF", kCwbStoreError, "KWV4001", "Injected.", false));
-    prompts->AnswerMessageBox(IDOK);
-    prompts->AnswerMessageBox(IDNO);
-    EXPECT_EQ(Run(DialogAnswer::Do(
-                  [](QWidget* dialog) { QTest::mouseClick(FindDialogControl(dialog, Dialog::IDC_OK), Qt::LeftButton); },
-                  QStringLiteral("OK"))),
-              FALSE);
-    EXPECT_EQ(prompts->Recorded().back().text,
-              QStringLiteral("An error occurred whilst exporting the spooled file, would you like to retry ?"));
+    EXPECT_EQ(
+        Run(DialogAnswer::Do(
+                [](QWidget* dialog) { QTest::mouseClick(FindDialogControl(dialog, Dialog::IDC_OK), Qt::LeftButton); },
+                QStringLiteral("OK")),
+            Dialog::kModePages,
+            {DialogAnswer::Button(QStringLiteral("OK")).ForText(QStringLiteral("KWV4001")),
+             DialogAnswer::Button(QStringLiteral("No")).ForText(kRetryQuestion)}),
+        FALSE);
+    ASSERT_FALSE(boxTexts.isEmpty());
+    EXPECT_EQ(boxTexts.back(), kRetryQuestion);
+    EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
 }
 
 TEST_F(ExportEntryPoint, RawDataGoesBackByteForByte)
@@ -403,7 +450,6 @@ TEST_F(ExportEntryPoint, RawDataGoesBackByteForByte)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(Data(Queue().front()));
     }
-    prompts->AnswerFile(raw);
 
     EXPECT_EQ(Run(NameThenOk(QStringLiteral("COPY"),
                              [](QWidget* dialog) {
@@ -411,7 +457,7 @@ TEST_F(ExportEntryPoint, RawDataGoesBackByteForByte)
                                  ASSERT_NE(view, nullptr);
                                  EXPECT_FALSE(view->CodePageBox()->isEnabled());
                              }),
-                  Dialog::kModeRaw),
+                  Dialog::kModeRaw, {DialogAnswer::ChooseFile(raw)}),
               TRUE);
 
     const std::vector<SpooledFile> files = Queue();

@@ -16,15 +16,17 @@
 #include "tests/support/ScopedEmuhostStore.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
+
+// After QAbstractItemView, which it uses whole.
+#include "tests/support/RealDialogs.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <ostream>
 
 namespace {
@@ -34,7 +36,7 @@ const QString kUnloadedText = QStringLiteral("???");
 using Dialog = CExportSpooledFileDialog;
 
 // What a user reads on a dialog: its caption, labels and buttons.
-QStringList ShownTexts(const QDialog& dialog)
+QStringList ShownTexts(const QWidget& dialog)
 {
     QStringList texts{dialog.windowTitle()};
     for (const QLabel* label : dialog.findChildren<QLabel*>())
@@ -42,22 +44,6 @@ QStringList ShownTexts(const QDialog& dialog)
     for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
         texts << button->text();
     return texts;
-}
-
-// Runs steps on the next modal dialog once it shows; whatever they leave
-// open is cancelled, so no test hangs on it.
-void WhenDialogShows(std::function<void(QDialog&)> steps)
-{
-    QTimer::singleShot(0, [steps = std::move(steps)] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            ADD_FAILURE() << "no dialog is shown";
-            return;
-        }
-        steps(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
 }
 
 class LibraryTextsInTheDesigner : public ::testing::Test
@@ -119,10 +105,17 @@ class LibraryDialogTexts : public LibraryTextsInTheDesigner, public ::testing::W
 TEST_P(LibraryDialogTexts, CaptionLabelsAndButtonsAreTheLibrarysOwn)
 {
     const DialogCase& c = GetParam();
+    // The user reads the dialog and cancels it.
     QStringList shown;
-    WhenDialogShows([&shown](QDialog& dialog) { shown = ShownTexts(dialog); });
-
-    EXPECT_FALSE(Export(new CStringArray, c.mode));
+    {
+        RealDialogs dialogs(RealDialogs::Prompts::Keep);
+        dialogs.Answer(
+            DialogAnswer::Do([&shown](QWidget* dialog) { shown = ShownTexts(*dialog); }, QStringLiteral("read"))
+                .ThenButton(QStringLiteral("Cancel")));
+        EXPECT_FALSE(Export(new CStringArray, c.mode));
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Count(), 1) << c.name;
+    }
 
     ASSERT_FALSE(shown.isEmpty()) << c.name;
     EXPECT_EQ(shown.front(), QStringLiteral("Export Spooled File")) << c.name;
@@ -146,19 +139,22 @@ TEST_F(LibraryTextsInTheDesigner, WarningOnLinesTheHostCannotPositionIsReadable)
     page->Add(QString());
     for (int line = 1; line <= 300; ++line)
         page->Add(QStringLiteral("LINE %1").arg(line));
-    WhenDialogShows([](QDialog& dialog) {
-        auto* ok = dialog.findChild<QAbstractButton*>(QString::number(Dialog::IDC_OK));
-        ASSERT_NE(ok, nullptr);
-        ok->click();
-    });
-
-    EXPECT_TRUE(Export(page));
-
-    const QStringList texts = env.PromptTexts();
+    // OK on the dialog, then OK on the warning box it leads to.
+    const QString exported = QStringLiteral("The spooled file was exported, but ");
+    QStringList texts;
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(QStringLiteral("Export Spooled File")))
+            .Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(exported));
+        EXPECT_TRUE(Export(page));
+        dialogs.Settle();
+        texts = dialogs.Texts().mid(1);
+    }
+    EXPECT_TRUE(env.PromptTexts().isEmpty()) << env.PromptTexts().join(u'|').toStdString();
     ASSERT_EQ(texts.size(), 1) << texts.join(u'|').toStdString();
     const QString& warning = texts.front();
     EXPECT_FALSE(warning.contains(kUnloadedText)) << warning.toStdString();
-    EXPECT_TRUE(warning.startsWith(QStringLiteral("The spooled file was exported, but "))) << warning.toStdString();
+    EXPECT_TRUE(warning.startsWith(exported)) << warning.toStdString();
     for (int line = 256; line <= 300; ++line)
         EXPECT_TRUE(warning.contains(QStringLiteral("Page: 01, Line: %1: left out").arg(line)))
             << line << ": " << warning.toStdString();

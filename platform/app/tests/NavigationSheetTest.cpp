@@ -1,11 +1,15 @@
 // The navigation sheet: pages made when first shown, validated when left,
-// applied on OK in page order, deleted from the last to the first.
+// applied on OK in page order, deleted from the last to the first. The user's
+// part is played with the mouse and keys: pages clicked in the list, numbers
+// typed, the buttons clicked, the boxes answered as they come up.
 
 #include "platform/app/NavigationSheet.h"
 #include "platform/ui/DialogModel.h"
 #include "platform/ui/qt/DialogBinder.h"
 
+#include "tests/support/DialogSteps.h"
 #include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QApplication>
@@ -96,7 +100,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
     }
 
-    void ClickOk() { sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
+    void Click(QDialogButtonBox::StandardButton which)
+    {
+        QTest::mouseClick(sheet->findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
+    }
+    void ClickOk() { Click(QDialogButtonBox::Ok); }
+    void ClickPage(int row) { ClickRow(sheet->NavigationList(), row); }
 
     Journal journal;
     std::unique_ptr<CNavigationSheet> sheet = std::make_unique<CNavigationSheet>(QStringLiteral("Sheet"));
@@ -125,8 +134,8 @@ TEST_F(NavigationSheetTest, PagesAreMadeWhenFirstShownAndToldOnEveryActivation)
     EXPECT_TRUE(journal.empty()) << "nothing is made before the sheet shows";
     ShowActive();
     EXPECT_EQ(sheet->GetActiveIndex(), 0);
-    sheet->NavigationList()->setCurrentRow(1);
-    sheet->NavigationList()->setCurrentRow(0);
+    ClickPage(1);
+    ClickPage(0);
     EXPECT_EQ(journal, (Journal{"A create", "A activate", "B create", "B activate", "A activate"}));
     EXPECT_EQ(sheet->GetPageView(2), nullptr);
 }
@@ -135,7 +144,7 @@ TEST_F(NavigationSheetTest, OkAfterShowingOnlyTheFirstPageStoresOnlyThatPage)
 {
     AddPages();
     ShowActive();
-    pages[0]->Edit()->setText(QStringLiteral("42"));
+    TypeOver(pages[0]->Edit(), QStringLiteral("42"));
     ClickOk();
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
     EXPECT_FALSE(sheet->isVisible());
@@ -150,8 +159,8 @@ TEST_F(NavigationSheetTest, OkAppliesEveryShownPageInPageOrder)
 {
     AddPages();
     ShowActive();
-    sheet->SetActivePage(2);
-    pages[2]->Edit()->setText(QStringLiteral("7"));
+    ClickPage(2);
+    TypeOver(pages[2]->Edit(), QStringLiteral("7"));
     ClickOk();
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
     EXPECT_EQ(journal.back(), "C apply");
@@ -164,9 +173,10 @@ TEST_F(NavigationSheetTest, CancelAppliesNothing)
 {
     AddPages();
     ShowActive();
-    pages[0]->Edit()->setText(QStringLiteral("42"));
-    sheet->SetActivePage(1);
-    sheet->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    TypeOver(pages[0]->Edit(), QStringLiteral("42"));
+    ClickPage(1);
+    EXPECT_EQ(pages[0]->stored, -1) << "leaving a page stores nothing";
+    Click(QDialogButtonBox::Cancel);
     EXPECT_EQ(sheet->result(), QDialog::Rejected);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(pages[0]->stored, -1);
@@ -191,24 +201,32 @@ TEST_F(NavigationSheetTest, AnInvalidNumberBlocksSwitchingAndOkWithTheFocusOnIt)
         pages.clear();
         AddPages();
         ShowActive();
-        m_prompts.Renew();
+        const QString message = QString::fromLatin1(c.message);
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(message))
+            .Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(message));
         QLineEdit* edit = pages[0]->Edit();
-        edit->setText(QString::fromLatin1(c.typed));
+        TypeOver(edit, QString::fromLatin1(c.typed));
 
-        sheet->NavigationList()->setCurrentRow(2);
+        // The click on the list takes the focus from the field; the box
+        // hands it back, the refused text selected for typing over.
+        ClickPage(2);
         EXPECT_EQ(sheet->GetActiveIndex(), 0);
         EXPECT_EQ(sheet->NavigationList()->currentRow(), 0) << "the list shows the page that stayed";
         EXPECT_EQ(sheet->GetPageView(2), nullptr);
-        EXPECT_EQ(QApplication::focusWidget(), edit);
+        EXPECT_EQ(NextKeyTarget(sheet.get()), edit);
         EXPECT_EQ(edit->selectedText(), QString::fromLatin1(c.typed));
 
         ClickOk();
         EXPECT_TRUE(sheet->isVisible());
         EXPECT_EQ(pages[0]->stored, -1);
-        EXPECT_EQ(m_prompts.Texts(), QStringList(2, QString::fromLatin1(c.message)));
+        EXPECT_EQ(NextKeyTarget(sheet.get()), edit);
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Texts(), QStringList(2, message));
 
-        edit->setText(QStringLiteral("999"));
-        EXPECT_TRUE(sheet->SetActivePage(1));
+        TypeOver(edit, QStringLiteral("999"));
+        ClickPage(1);
+        EXPECT_EQ(sheet->GetActiveIndex(), 1);
         ClickOk();
         EXPECT_EQ(sheet->result(), QDialog::Accepted);
         EXPECT_EQ(pages[0]->stored, 999);
@@ -220,9 +238,9 @@ TEST_F(NavigationSheetTest, APageThatRefusesItsApplyKeepsTheSheetOpenOnIt)
 {
     AddPages("B");
     ShowActive();
-    pages[0]->Edit()->setText(QStringLiteral("3"));
-    sheet->SetActivePage(1);
-    sheet->SetActivePage(2);
+    TypeOver(pages[0]->Edit(), QStringLiteral("3"));
+    ClickPage(1);
+    ClickPage(2);
     journal.clear();
     ClickOk();
     EXPECT_TRUE(sheet->isVisible());

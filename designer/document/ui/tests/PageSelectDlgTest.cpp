@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,28 +18,57 @@ namespace {
 
 TEST(PageSelectDlg, ClampsAsTheTextChanges)
 {
+    // A whole text comes at once when pasted over the page shown; typed,
+    // it is clamped at every key; retyped, the page shown is taken back
+    // with Backspace first.
+    enum class Road {
+        Pasted,
+        Typed,
+        Retyped
+    };
     struct Case
     {
         const char* name;
         int total;
-        const char* typed;
+        Road road;
+        const char* text;
         const char* shown;
         int page;
     };
     const Case cases[] = {
-        {"within", 12, "7", "7", 7},
-        {"above the total", 12, "40", "12", 12},
-        {"zero", 12, "0", "1", 1},
-        {"leading zeros kept", 12, "007", "007", 7},
-        {"too long for a number", 12, "99999999999", "12", 12},
-        {"emptied", 12, "", "1", 1},
-        {"no pages", 0, "5", "1", 1},
+        {"within", 12, Road::Pasted, "7", "7", 7},
+        {"above the total", 12, Road::Pasted, "40", "12", 12},
+        {"zero", 12, Road::Pasted, "0", "1", 1},
+        {"leading zeros kept", 12, Road::Pasted, "007", "007", 7},
+        {"too long for a number", 12, Road::Pasted, "99999999999", "12", 12},
+        {"emptied: page 1", 12, Road::Typed, "", "", 1},
+        {"no pages", 0, Road::Pasted, "5", "1", 1},
+        {"typed within", 12, Road::Typed, "11", "11", 11},
+        {"typed above the total", 12, Road::Typed, "40", "12", 12},
+        {"retyped within", 12, Road::Retyped, "7", "7", 7},
+        {"retyped above the total", 12, Road::Retyped, "15", "12", 12},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         CPageSelectDlg dialog(3, c.total);
-        dialog.PageEdit()->setText(QString::fromLatin1(c.typed));
-        EXPECT_EQ(dialog.PageEdit()->text(), QString::fromLatin1(c.shown)) << c.name;
-        EXPECT_EQ(dialog.GetPage(), c.page) << c.name;
+        ASSERT_NO_FATAL_FAILURE(ShowActive(&dialog));
+        const QString text = QString::fromLatin1(c.text);
+        if (c.road == Road::Typed) {
+            TypeOver(dialog.PageEdit(), text);
+        } else if (c.road == Road::Retyped) {
+            QTest::mouseClick(dialog.PageEdit(), Qt::LeftButton);
+            QTest::keyClick(dialog.PageEdit(), Qt::Key_End);
+            QTest::keyClick(dialog.PageEdit(), Qt::Key_Backspace);
+            EXPECT_EQ(dialog.PageEdit()->text(), QString());
+            QTest::keyClicks(dialog.PageEdit(), text);
+        } else {
+            QApplication::clipboard()->setText(text);
+            QTest::mouseClick(dialog.PageEdit(), Qt::LeftButton);
+            QTest::keyClick(dialog.PageEdit(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(dialog.PageEdit(), Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(dialog.PageEdit()->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(dialog.GetPage(), c.page);
     }
 }
 

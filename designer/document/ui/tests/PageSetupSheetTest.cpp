@@ -189,11 +189,29 @@ TEST_F(PageSetupSheetTest, OrientationSwapsTheSizeShown)
 
 TEST_F(PageSetupSheetTest, OrientationRefusedWhileTheSizeIsBad)
 {
-    EditOf(Size, CPageSizePropPage::IDC_WIDTH)->setText(QStringLiteral("0"));
-    Control<QRadioButton>(Size, CPageSizePropPage::IDC_LANDSCAPE)->click();
-    EXPECT_EQ(prompts.Texts().size(), 1);
-    EXPECT_TRUE(Control<QRadioButton>(Size, CPageSizePropPage::IDC_PORTRAIT)->isChecked())
-        << "the button shows the orientation the size is for";
+    const QString message = QStringLiteral("Enter a number between 0.01 and 99.");
+    const Outcome outcome =
+        Run(User([&](QWidget*) {
+                TypeOver(On(Size, CPageSizePropPage::IDC_HEIGHT), QStringLiteral("10"));
+                TypeOver(On(Size, CPageSizePropPage::IDC_WIDTH), QStringLiteral("0"));
+                ClickOnText(On<QRadioButton>(Size, CPageSizePropPage::IDC_LANDSCAPE));
+            })
+                .Then(
+                    [&](QWidget*) {
+                        EXPECT_TRUE(On<QRadioButton>(Size, CPageSizePropPage::IDC_PORTRAIT)->isChecked())
+                            << "the button shows the orientation the size is for";
+                        EXPECT_FALSE(On<QRadioButton>(Size, CPageSizePropPage::IDC_LANDSCAPE)->isChecked());
+                        QLineEdit* width = On<QLineEdit>(Size, CPageSizePropPage::IDC_WIDTH);
+                        EXPECT_EQ(NextKeyTarget(sheet.get()), width) << "the refused field has the focus";
+                        EXPECT_EQ(width->text(), QStringLiteral("0")) << "what was typed stays to be mended";
+                        EXPECT_EQ(On<QLineEdit>(Size, CPageSizePropPage::IDC_HEIGHT)->text(), QStringLiteral("10"))
+                            << "a value typed elsewhere is kept";
+                    },
+                    QStringLiteral("Landscape refused"))
+                .ThenButton(QStringLiteral("Cancel")),
+            {message});
+    EXPECT_FALSE(outcome.accepted);
+    EXPECT_EQ(outcome.boxes, QStringList{message});
     EXPECT_EQ(values.size.orientation, 0);
 }
 
@@ -216,14 +234,19 @@ TEST_F(PageSetupSheetTest, UpDownsWrapAtTheirEnds)
         {"from past 999", PagePage, CPagePagePropPage::IDC_FROM, CPagePagePropPage::IDC_FROM_SPIN, "999", 1, "0"},
         {"line below 0", Conditional, CPageCondPropPage::IDC_LINE, CPageCondPropPage::IDC_LINE_SPIN, "0", -1, "999"},
     };
-    for (const Case& c : cases) {
-        QLineEdit* edit = EditOf(c.page, c.editId);
-        edit->setText(QString::fromLatin1(c.start));
-        auto* upDown = Control<CUpDownControl>(c.page, c.upDownId);
-        ASSERT_NE(upDown, nullptr) << c.name;
-        upDown->Step(c.direction);
-        EXPECT_EQ(edit->text(), QString::fromLatin1(c.after)) << c.name;
-    }
+    // The start typed into the field, then the arrow key pressed in it.
+    const Outcome outcome = Run(User([&](QWidget*) {
+                                    for (const Case& c : cases) {
+                                        SCOPED_TRACE(c.name);
+                                        GoTo(c.page);
+                                        auto* edit = On<QLineEdit>(c.page, c.editId);
+                                        ASSERT_NE(On<CUpDownControl>(c.page, c.upDownId), nullptr);
+                                        TypeOver(edit, QString::fromLatin1(c.start));
+                                        QTest::keyClick(edit, c.direction > 0 ? Qt::Key_Up : Qt::Key_Down);
+                                        EXPECT_EQ(edit->text(), QString::fromLatin1(c.after));
+                                    }
+                                }).ThenButton(QStringLiteral("Cancel")));
+    EXPECT_FALSE(outcome.accepted);
 }
 
 TEST_F(PageSetupSheetTest, OutputListStandsForTheTypes)
@@ -245,36 +268,41 @@ TEST_F(PageSetupSheetTest, OutputListStandsForTheTypes)
 
 TEST_F(PageSetupSheetTest, ConditionalModesEnableTheirControls)
 {
-    auto* text = Control<QRadioButton>(Conditional, CPageCondPropPage::IDC_MODE_TEXT);
-    auto* position = Control<QRadioButton>(Conditional, CPageCondPropPage::IDC_MODE_POSITION);
-    auto* andPosition = Control<QCheckBox>(Conditional, CPageCondPropPage::IDC_AND_POSITION);
-    QLineEdit* column = EditOf(Conditional, CPageCondPropPage::IDC_COLUMN);
-    QLineEdit* line = EditOf(Conditional, CPageCondPropPage::IDC_LINE);
-    auto* compare = Control<QComboBox>(Conditional, CPageCondPropPage::IDC_COMPARE_TYPE);
-    QLineEdit* compareText = EditOf(Conditional, CPageCondPropPage::IDC_TEXT);
+    const Outcome outcome = Run(User([&](QWidget*) {
+                                    GoTo(Conditional);
+                                    using Cond = CPageCondPropPage;
+                                    auto* text = On<QRadioButton>(Conditional, Cond::IDC_MODE_TEXT);
+                                    auto* position = On<QRadioButton>(Conditional, Cond::IDC_MODE_POSITION);
+                                    auto* andPosition = On<QCheckBox>(Conditional, Cond::IDC_AND_POSITION);
+                                    auto* column = On<QLineEdit>(Conditional, Cond::IDC_COLUMN);
+                                    auto* line = On<QLineEdit>(Conditional, Cond::IDC_LINE);
+                                    auto* compare = On<QComboBox>(Conditional, Cond::IDC_COMPARE_TYPE);
+                                    auto* compareText = On<QLineEdit>(Conditional, Cond::IDC_TEXT);
 
-    EXPECT_TRUE(position->isChecked()) << "no comparison text: position mode";
-    EXPECT_FALSE(compareText->isEnabled());
-    EXPECT_EQ(line->text(), QStringLiteral("4"));
-    compare->setCurrentIndex(1);
+                                    EXPECT_TRUE(position->isChecked()) << "no comparison text: position mode";
+                                    EXPECT_FALSE(compareText->isEnabled());
+                                    EXPECT_EQ(line->text(), QStringLiteral("4"));
+                                    ChooseInList(compare, compare->itemText(1), ComboRoad::Mouse);
 
-    text->click();
-    EXPECT_TRUE(compareText->isEnabled());
-    EXPECT_FALSE(compare->isEnabled());
-    EXPECT_EQ(compare->currentIndex(), 0) << "text compares Equal To";
-    EXPECT_FALSE(column->isEnabled());
-    EXPECT_EQ(column->text(), QStringLiteral("0"));
-    EXPECT_FALSE(line->isEnabled());
-    EXPECT_EQ(line->text(), QStringLiteral("0"));
+                                    ClickOnText(text);
+                                    EXPECT_TRUE(compareText->isEnabled());
+                                    EXPECT_FALSE(compare->isEnabled());
+                                    EXPECT_EQ(compare->currentIndex(), 0) << "text compares Equal To";
+                                    EXPECT_FALSE(column->isEnabled());
+                                    EXPECT_EQ(column->text(), QStringLiteral("0"));
+                                    EXPECT_FALSE(line->isEnabled());
+                                    EXPECT_EQ(line->text(), QStringLiteral("0"));
 
-    andPosition->click();
-    EXPECT_TRUE(column->isEnabled());
+                                    ClickToCheck(andPosition, true);
+                                    EXPECT_TRUE(column->isEnabled());
 
-    compareText->setText(QStringLiteral("INVOICE"));
-    position->click();
-    EXPECT_TRUE(compareText->text().isEmpty());
-    EXPECT_FALSE(andPosition->isChecked());
-    EXPECT_TRUE(line->isEnabled());
+                                    TypeOver(compareText, QStringLiteral("INVOICE"));
+                                    ClickOnText(position);
+                                    EXPECT_TRUE(compareText->text().isEmpty());
+                                    EXPECT_FALSE(andPosition->isChecked());
+                                    EXPECT_TRUE(line->isEnabled());
+                                }).ThenButton(QStringLiteral("Cancel")));
+    EXPECT_FALSE(outcome.accepted);
 }
 
 TEST_F(PageSetupSheetTest, ConditionalValueChecks)

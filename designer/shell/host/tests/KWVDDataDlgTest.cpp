@@ -1,5 +1,7 @@
 // The "Execute WVD" dialog: what it shows of a request, what OK takes back
-// and what the data exchange refuses, Cancel, and its picture.
+// and what the data exchange refuses, Cancel, and its picture. Values are
+// typed into the fields and the buttons clicked, on the dialog shown and
+// active.
 
 #include "designer/shell/host/KWVDDataDlg.h"
 #include "designer/document/WvdCrtRequest.h"
@@ -56,17 +58,22 @@ protected:
 
     static void Type(Dlg& dialog, int id, const QString& text)
     {
-        QLineEdit* edit = dialog.Field(id);
-        ASSERT_NE(edit, nullptr);
-        edit->setText(text);
+        if (!dialog.isActiveWindow()) {
+            ASSERT_NO_FATAL_FAILURE(ShowActive(&dialog));
+        }
+        TypeOver(dialog.Field(id), text);
     }
 
-    static void ClickOk(Dlg& dialog)
+    static void Click(Dlg& dialog, int id)
     {
-        auto* ok = FindDialogControl<QPushButton>(&dialog, Dlg::IDC_OK);
-        ASSERT_NE(ok, nullptr);
-        ok->click();
+        auto* button = FindDialogControl<QPushButton>(&dialog, id);
+        ASSERT_NE(button, nullptr);
+        if (!dialog.isActiveWindow()) {
+            ASSERT_NO_FATAL_FAILURE(ShowActive(&dialog));
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
     }
+    static void ClickOk(Dlg& dialog) { Click(dialog, Dlg::IDC_OK); }
 
     AppTestEnvironment env;
 };
@@ -151,32 +158,57 @@ TEST_F(KWVDDataDlgTest, AValueLongerThanItsFieldIsRefusedAndTheDialogStaysOpen)
     {
         const char* name;
         int id;
-        QString typed;
+        QString typed; // one longer than the field
         const char* message;
+        // Puts the value into the request; none for a field of the identity,
+        // which holds no more than the field takes.
+        void (*put)(CrtWvdRequest&, const QString&);
     };
     const Case cases[] = {
-        {"file name of 11", Dlg::IDC_FILE_NAME, QStringLiteral("ABCDEFGHIJK"), "Enter no more than 10 characters."},
-        {"user data of 13", Dlg::IDC_USER_DATA, QStringLiteral("ABCDEFGHIJKLM"), "Enter no more than 12 characters."},
-        {"WVD name of 9", Dlg::IDC_WVD_NAME, QStringLiteral("INVOICE12"), "Enter no more than 8 characters."},
-        {"system of 256", Dlg::IDC_SYSTEM, QString(256, QLatin1Char('S')), "Enter no more than 255 characters."},
-        {"library of 11", Dlg::IDC_WVD_LIBRARY, QStringLiteral("LIBRARY0011"), "Enter no more than 10 characters."},
+        {"file name of 11", Dlg::IDC_FILE_NAME, QStringLiteral("ABCDEFGHIJK"), "Enter no more than 10 characters.",
+         nullptr},
+        {"user data of 13", Dlg::IDC_USER_DATA, QStringLiteral("ABCDEFGHIJKLM"), "Enter no more than 12 characters.",
+         nullptr},
+        {"WVD name of 9", Dlg::IDC_WVD_NAME, QStringLiteral("INVOICE12"), "Enter no more than 8 characters.",
+         [](CrtWvdRequest& r, const QString& v) { r.SetWvdName(v); }},
+        {"system of 256", Dlg::IDC_SYSTEM, QString(256, QLatin1Char('S')), "Enter no more than 255 characters.",
+         [](CrtWvdRequest& r, const QString& v) { r.SetSystem(v); }},
+        {"library of 11", Dlg::IDC_WVD_LIBRARY, QStringLiteral("LIBRARY0011"), "Enter no more than 10 characters.",
+         [](CrtWvdRequest& r, const QString& v) { r.SetLibrary(v); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        env.prompts.Renew();
-        const CrtWvdRequest before = FilledRequest();
+        const QString message = QString::fromLatin1(c.message);
+        {
+            // Typing stops at the field's length, so what is typed goes.
+            CrtWvdRequest request = FilledRequest();
+            Dlg dialog(&request);
+            ASSERT_NO_FATAL_FAILURE(Type(dialog, c.id, c.typed));
+            EXPECT_EQ(Text(dialog, c.id), c.typed.chopped(1));
+            ASSERT_NO_FATAL_FAILURE(ClickOk(dialog));
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_TRUE(env.MessageTexts().isEmpty());
+        }
+        // A longer value can only come with the request: shown whole,
+        // refused on OK with the dialog kept open on it.
+        CrtWvdRequest before = FilledRequest();
+        if (c.put != nullptr)
+            c.put(before, c.typed);
         CrtWvdRequest request = before;
         Dlg dialog(&request);
-        dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        // A value set by the program is shown whole: nothing cuts it.
-        ASSERT_NO_FATAL_FAILURE(Type(dialog, c.id, c.typed));
+        ASSERT_NO_FATAL_FAILURE(ShowActive(&dialog));
+        // No road of the program's brings it there; OK still checks it.
+        if (c.put == nullptr)
+            dialog.Field(c.id)->setText(c.typed);
         EXPECT_EQ(Text(dialog, c.id), c.typed);
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(message));
         ASSERT_NO_FATAL_FAILURE(ClickOk(dialog));
+        dialogs.Settle();
 
-        EXPECT_EQ(env.MessageTexts(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(dialogs.Texts(), QStringList{message});
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(dialog.focusWidget(), dialog.Field(c.id));
+        EXPECT_EQ(NextKeyTarget(&dialog), dialog.Field(c.id));
         EXPECT_TRUE(request.IsEqual(before));
     }
 }
@@ -191,8 +223,9 @@ TEST_F(KWVDDataDlgTest, CancelLeavesTheRequestAsItWas)
     auto* cancel = FindDialogControl<QPushButton>(&dialog, Dlg::IDC_CANCEL);
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
-    cancel->click();
+    ASSERT_NO_FATAL_FAILURE(Click(dialog, Dlg::IDC_CANCEL));
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(request.IsEqual(before));
 }
 
@@ -201,7 +234,8 @@ TEST_F(KWVDDataDlgTest, WithoutARequestItOnlyShowsAndCloses)
     Dlg dialog(nullptr);
     for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
         EXPECT_TRUE(edit->text().isEmpty());
-    Type(dialog, Dlg::IDC_FILE_NAME, QStringLiteral("ABCDEFGHIJKLMN"));
+    // Fields left empty are no refusal here.
+    ASSERT_NO_FATAL_FAILURE(Type(dialog, Dlg::IDC_FILE_NAME, QStringLiteral("ABCDEFGHIJ")));
     ASSERT_NO_FATAL_FAILURE(ClickOk(dialog));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(env.MessageTexts().isEmpty());

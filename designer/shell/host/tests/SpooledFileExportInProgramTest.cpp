@@ -24,7 +24,8 @@
 #include <QPushButton>
 #include <QTest>
 
-// After QAbstractItemView, which it uses whole.
+// After QAbstractItemView, which they use whole.
+#include "tests/support/DialogSteps.h"
 #include "tests/support/RealDialogs.h"
 
 namespace {
@@ -90,7 +91,8 @@ protected:
                 auto* ok = FindDialogControl<QPushButton>(dialog, CExportSpooledFileDialog::IDC_OK);
                 ASSERT_NE(name, nullptr);
                 ASSERT_NE(ok, nullptr);
-                name->setText(QStringLiteral("OWNPAGES"));
+                TypeOver(name, QStringLiteral("OWNPAGES"));
+                EXPECT_EQ(name->text(), QStringLiteral("OWNPAGES"));
                 QTest::mouseClick(ok, Qt::LeftButton);
                 if (dialog->isVisible())
                     QTest::mouseClick(ok, Qt::LeftButton);
