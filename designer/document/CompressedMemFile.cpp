@@ -86,10 +86,8 @@ void CCompressedMemFile::Compress()
     m_compressedLength = static_cast<DWORD>(packedLength);
 }
 
-void CCompressedMemFile::Decompress()
+BYTE* CCompressedMemFile::Inflate() const
 {
-    if (!IsCompressed())
-        return;
     // The stored form must still be whole: anything else means the snapshot
     // was damaged in memory.
     if (GetLength() != m_compressedLength)
@@ -98,19 +96,53 @@ void CCompressedMemFile::Decompress()
     auto* image = static_cast<BYTE*>(std::malloc(m_uncompressedLength));
     if (image == nullptr)
         AfxThrowMemoryException();
-
-    BYTE* packed = TakeBlock();
     uLongf imageLength = m_uncompressedLength;
-    const int result = uncompress(image, &imageLength, packed, m_compressedLength);
+    const int result = uncompress(image, &imageLength, GetContents(), m_compressedLength);
     if (result != Z_OK || imageLength != m_uncompressedLength) {
         std::free(image);
-        PutBlock(packed, m_compressedLength);
         AfxThrowArchiveException(CArchiveException::genericException);
     }
-    std::free(packed);
-    PutBlock(image, static_cast<UINT>(imageLength));
+    return image;
+}
+
+void CCompressedMemFile::Decompress()
+{
+    if (!IsCompressed())
+        return;
+    BYTE* image = Inflate();
+    std::free(TakeBlock());
+    PutBlock(image, m_uncompressedLength);
     m_uncompressedLength = 0;
     m_compressedLength = 0;
+}
+
+namespace {
+
+// A fixed-size memory file over a malloc'd block that goes with it.
+class OwnedBlockFile : public CMemFile
+{
+public:
+    OwnedBlockFile(BYTE* block, UINT length) : CMemFile(block, length, 0), m_block(block) {}
+    ~OwnedBlockFile() override
+    {
+        CMemFile::Detach();
+        std::free(m_block);
+    }
+
+    OwnedBlockFile(const OwnedBlockFile&) = delete;
+    OwnedBlockFile& operator=(const OwnedBlockFile&) = delete;
+
+private:
+    BYTE* m_block;
+};
+
+} // namespace
+
+std::unique_ptr<CMemFile> CCompressedMemFile::OpenImage() const
+{
+    if (!IsCompressed())
+        return std::make_unique<CMemFile>(const_cast<BYTE*>(GetContents()), static_cast<UINT>(GetLength()), 0);
+    return std::make_unique<OwnedBlockFile>(Inflate(), m_uncompressedLength);
 }
 
 // ---------------------------------------------------------------- SnapshotCompressor

@@ -32,6 +32,11 @@ public:
     // that does not inflate to exactly its recorded length throws
     // CArchiveException and leaves the compressed form in place.
     void Decompress();
+    // The image for reading while the file keeps its stored form, so there
+    // is nothing to compress again afterwards: a fixed-size file over the
+    // image inflated into a block of its own, or over the raw data itself
+    // (valid until this file changes). Throws as Decompress() does.
+    std::unique_ptr<CMemFile> OpenImage() const;
 
     BOOL IsCompressed() const { return m_uncompressedLength != 0 && m_compressedLength != 0; }
     DWORD GetUncompressedLength() const { return m_uncompressedLength; }
@@ -47,6 +52,9 @@ private:
     using CMemFile::Attach;
     using CMemFile::Detach;
 
+    // The image inflated into a malloc'd block of m_uncompressedLength
+    // bytes; throws as Decompress() does.
+    BYTE* Inflate() const;
     // Takes the file's block (whoever allocated it) as one we free.
     BYTE* TakeBlock();
     void PutBlock(BYTE* block, UINT length);

@@ -45,20 +45,6 @@ QString RecoveryFailedMessage(const QString& reason, const QString& recoveryReas
         .arg(reason, recoveryReason);
 }
 
-// A snapshot goes back to its stored form however its reading ends.
-class RecompressOnExit
-{
-public:
-    explicit RecompressOnExit(CCompressedMemFile& snapshot) : m_snapshot(snapshot) {}
-    ~RecompressOnExit() { m_snapshot.Compress(); }
-
-    RecompressOnExit(const RecompressOnExit&) = delete;
-    RecompressOnExit& operator=(const RecompressOnExit&) = delete;
-
-private:
-    CCompressedMemFile& m_snapshot;
-};
-
 void StoreImage(CDesignerDoc& doc, CFile& file)
 {
     CArchive ar(&file, CArchive::store, kSnapshotArchiveBuffer);
@@ -152,10 +138,10 @@ void CDesignerDoc::TakeUndoSnapshot()
 
 void CDesignerDoc::ReadSnapshot(CCompressedMemFile& snapshot)
 {
-    RecompressOnExit recompress(snapshot);
-    snapshot.SeekToBegin();
-    snapshot.Decompress();
-    CArchive ar(&snapshot, CArchive::load, kSnapshotArchiveBuffer);
+    // Read beside the stored form, which stays as it is: compressing the
+    // image again would cost as much as taking the snapshot did.
+    const std::unique_ptr<CMemFile> image = snapshot.OpenImage();
+    CArchive ar(image.get(), CArchive::load, kSnapshotArchiveBuffer);
     ar.m_pDocument = this;
     try {
         Serialize(ar);

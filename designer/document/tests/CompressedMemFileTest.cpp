@@ -135,20 +135,72 @@ TEST(CompressedMemFileTest, AnEmptyImageStaysEmptyAndRaw)
 
 TEST(CompressedMemFileTest, ADamagedStreamThrowsAndKeepsTheStoredForm)
 {
-    CCompressedMemFile file;
-    Fill(file, Repeated(20000));
-    file.Compress();
-    const DWORD compressedLength = file.GetCompressedLength();
+    struct Case
+    {
+        const char* name;
+        void (*read)(CCompressedMemFile&);
+    };
+    const Case cases[] = {
+        {"decompressed in place", [](CCompressedMemFile& file) { file.Decompress(); }},
+        {"opened beside the stored form", [](CCompressedMemFile& file) { file.OpenImage(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCompressedMemFile file;
+        Fill(file, Repeated(20000));
+        file.Compress();
+        const DWORD compressedLength = file.GetCompressedLength();
 
-    Bytes damaged = Contents(file);
-    damaged[damaged.size() / 2] ^= 0xFF;
-    file.SeekToBegin();
-    Fill(file, damaged);
+        Bytes damaged = Contents(file);
+        damaged[damaged.size() / 2] ^= 0xFF;
+        file.SeekToBegin();
+        Fill(file, damaged);
 
-    EXPECT_THROW(file.Decompress(), CArchiveException);
-    EXPECT_TRUE(file.IsCompressed());
-    EXPECT_EQ(file.GetCompressedLength(), compressedLength);
-    EXPECT_EQ(Contents(file), damaged);
+        EXPECT_THROW(c.read(file), CArchiveException);
+        EXPECT_TRUE(file.IsCompressed());
+        EXPECT_EQ(file.GetCompressedLength(), compressedLength);
+        EXPECT_EQ(Contents(file), damaged);
+    }
+}
+
+// The image read beside the stored form, which stays byte for byte, also
+// after the image file is gone.
+TEST(CompressedMemFileTest, AnOpenedImageLeavesTheStoredFormAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes image;
+        bool compress;
+    };
+    const Case cases[] = {
+        {"repetitive form text", Repeated(100000), true},
+        {"noise that does not shrink", Noise(70000), true},
+        {"raw, as when zlib failed", Repeated(5000), false},
+        {"empty", Bytes{}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCompressedMemFile file;
+        Fill(file, c.image);
+        if (c.compress)
+            file.Compress();
+        ASSERT_EQ(file.IsCompressed(), c.compress);
+        const Bytes stored = Contents(file);
+
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::unique_ptr<CMemFile> image = file.OpenImage();
+            ASSERT_NE(image, nullptr);
+            Bytes read(static_cast<size_t>(image->GetLength()));
+            EXPECT_EQ(image->GetPosition(), 0u);
+            if (!read.empty()) {
+                EXPECT_EQ(image->Read(read.data(), static_cast<UINT>(read.size())), read.size());
+            }
+            EXPECT_EQ(read, c.image) << "pass " << pass;
+        }
+        EXPECT_EQ(file.IsCompressed(), c.compress);
+        EXPECT_EQ(Contents(file), stored);
+    }
 }
 
 TEST(CompressedMemFileTest, AStoredSnapshotDoesNotGrow)

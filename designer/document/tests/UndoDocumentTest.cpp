@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -226,6 +227,41 @@ TEST_F(UndoDocumentTest, EachSnapshotIsTheCompressedImageOfItsState)
         head->Compress();
         EXPECT_TRUE(head->IsCompressed());
     }
+}
+
+// A restore reads a snapshot without changing it: every snapshot keeps its
+// stored bytes, compressed, wherever undo and redo move it.
+TEST_F(UndoDocumentTest, UndoAndRedoLeaveEverySnapshotAsItWasStored)
+{
+    ChangeText("WORLD");
+    ChangeText("AGAIN");
+    std::vector<std::pair<const CCompressedMemFile*, Bytes>> stored;
+    for (CObject* item : doc->GetUndoList()) {
+        const auto* snapshot = static_cast<const CCompressedMemFile*>(item);
+        ASSERT_TRUE(snapshot->IsCompressed());
+        stored.emplace_back(snapshot, Bytes(snapshot->GetContents(), snapshot->GetContents() + snapshot->GetLength()));
+    }
+    ASSERT_EQ(stored.size(), 4u) << "the new document, the fixture's elements and the two changes";
+
+    auto expectAsStored = [&](const char* step) {
+        SCOPED_TRACE(step);
+        std::vector<const CObject*> held(doc->GetUndoList().begin(), doc->GetUndoList().end());
+        held.insert(held.end(), doc->GetRedoList().begin(), doc->GetRedoList().end());
+        EXPECT_EQ(held.size(), stored.size());
+        for (const auto& [snapshot, bytes] : stored) {
+            EXPECT_NE(std::find(held.begin(), held.end(), snapshot), held.end());
+            EXPECT_TRUE(snapshot->IsCompressed());
+            EXPECT_TRUE(
+                SameImage(Bytes(snapshot->GetContents(), snapshot->GetContents() + snapshot->GetLength()), bytes));
+        }
+    };
+    doc->OnEditUndo();
+    expectAsStored("one undo");
+    doc->OnEditUndo();
+    expectAsStored("two undos");
+    doc->OnEditRedo();
+    expectAsStored("a redo");
+    EXPECT_TRUE(prompts->Recorded().empty());
 }
 
 TEST_F(UndoDocumentTest, ZOrderSurvivesUndoWithContainers)

@@ -58,6 +58,47 @@ TEST(PointerTable, EveryEntryStaysFoundAsTheTableGrows)
     }
 }
 
+// Addresses laid out as objects are: packed closer than any two
+// allocations (several share where their search starts), at heap spacing,
+// and at the same place in blocks far apart. Each layout keeps every entry
+// found through growth and removals, and finds nothing between entries.
+TEST(PointerTable, EveryLayoutOfAddressesStaysFound)
+{
+    struct Layout
+    {
+        const char* name;
+        size_t stride;
+        size_t count;
+    };
+    const Layout layouts[] = {
+        {"bytes side by side", 1, 5000},       {"doubles side by side", 8, 5000}, {"16-byte objects", 16, 5000},
+        {"heap-sized objects", 48, 5000},      {"one a page", 4096, 600},         {"one a 64 KB block", 65536, 200},
+        {"just past 64 KB apart", 65552, 200},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        std::vector<char> memory(layout.stride * layout.count + 1);
+        auto at = [&](size_t i) { return &memory[i * layout.stride]; };
+        kwvd::PointerTable<size_t> table;
+        for (size_t i = 0; i < layout.count; ++i)
+            ASSERT_TRUE(table.Insert(at(i), i)) << "entry " << i;
+        for (size_t i = 0; i < layout.count; i += 2)
+            ASSERT_TRUE(table.Erase(at(i))) << "entry " << i;
+        EXPECT_EQ(table.Size(), layout.count / 2);
+        for (size_t i = 0; i < layout.count; ++i) {
+            const size_t* found = table.Find(at(i));
+            if (i % 2 == 0) {
+                EXPECT_EQ(found, nullptr) << "removed entry " << i;
+                continue;
+            }
+            ASSERT_NE(found, nullptr) << "entry " << i;
+            EXPECT_EQ(*found, i);
+            if (layout.stride > 1)
+                EXPECT_EQ(table.Find(at(i) + layout.stride / 2), nullptr) << "between entries " << i;
+        }
+    }
+}
+
 TEST(PointerTable, SetReplacesTheValueWhereInsertKeepsIt)
 {
     int a = 0;
