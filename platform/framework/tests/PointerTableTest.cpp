@@ -93,8 +93,9 @@ TEST(PointerTable, EveryLayoutOfAddressesStaysFound)
             }
             ASSERT_NE(found, nullptr) << "entry " << i;
             EXPECT_EQ(*found, i);
-            if (layout.stride > 1)
+            if (layout.stride > 1) {
                 EXPECT_EQ(table.Find(at(i) + layout.stride / 2), nullptr) << "between entries " << i;
+            }
         }
     }
 }
