@@ -1,6 +1,6 @@
 #include "designer/shell/LanguageIds.h"
 
-#include <QRegularExpression>
+#include <optional>
 
 namespace {
 
@@ -72,15 +72,74 @@ QString LanguageAbbreviation(WORD id)
     return row ? QString::fromLatin1(row->abbreviation) : QString();
 }
 
+namespace {
+
+struct LocaleParts
+{
+    QStringView language;
+    QStringView territory; // empty when the name has none
+};
+
+bool AllOf(QStringView text, qsizetype count, bool (*test)(QChar))
+{
+    if (text.size() < count)
+        return false;
+    for (qsizetype i = 0; i < count; ++i)
+        if (!test(text[i]))
+            return false;
+    return true;
+}
+
+bool IsLower(QChar c)
+{
+    return c >= u'a' && c <= u'z';
+}
+
+bool IsUpper(QChar c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// "ll[_TT|_nnn][.charset][@modifier]"; the charset and the modifier say
+// nothing of the language. Read by hand: a pattern compiled for the one name
+// of a start costs more than the rest of the language choice.
+std::optional<LocaleParts> SplitLocaleName(QStringView name)
+{
+    qsizetype at = 0;
+    while (at < name.size() && IsLower(name[at]))
+        ++at;
+    if (at < 2 || at > 3)
+        return std::nullopt;
+    LocaleParts parts{name.first(at), {}};
+    if (at < name.size() && name[at] == u'_') {
+        const QStringView rest = name.sliced(at + 1);
+        const qsizetype length = AllOf(rest, 2, IsUpper) ? 2 : AllOf(rest, 3, IsDigit) ? 3 : 0;
+        if (length == 0)
+            return std::nullopt;
+        parts.territory = rest.first(length);
+        at += 1 + length;
+    }
+    if (at < name.size() && name[at] == u'.')
+        while (at < name.size() && name[at] != u'@')
+            ++at;
+    if (at < name.size() && name[at] != u'@')
+        return std::nullopt;
+    return parts;
+}
+
+} // namespace
+
 WORD LanguageIdFromLocaleName(QStringView name)
 {
-    // The charset and the modifier say nothing of the language.
-    static const QRegularExpression form(
-        QStringLiteral("^([a-z]{2,3})(?:_([A-Z]{2}|[0-9]{3}))?(?:\\.[^@]*)?(?:@.*)?$"));
-    const QRegularExpressionMatch match = form.match(name.toString());
-    if (!match.hasMatch())
+    const std::optional<LocaleParts> parts = SplitLocaleName(name);
+    if (!parts)
         return 0;
-    const QLocale::Language language = QLocale::codeToLanguage(match.capturedView(1));
+    const QLocale::Language language = QLocale::codeToLanguage(parts->language);
     if (language == QLocale::AnyLanguage || language == QLocale::C)
         return 0;
     const LanguageIdRow* first = nullptr;
@@ -89,7 +148,7 @@ WORD LanguageIdFromLocaleName(QStringView name)
             continue;
         if (!first)
             first = &row;
-        if (match.hasCaptured(2) && row.territory == QLocale::codeToTerritory(match.capturedView(2)))
+        if (!parts->territory.isEmpty() && row.territory == QLocale::codeToTerritory(parts->territory))
             return row.id;
     }
     return first ? PrimaryLanguage(first->id) : 0;

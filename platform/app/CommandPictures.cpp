@@ -130,12 +130,13 @@ QString PictureResource(const char* svg, PictureColours colours)
 
 // A picture is looked up or drawn when it is first shown: a frame makes an
 // action for every command of its menus at start, and most of them are not
-// seen before a menu opens.
+// seen before a menu opens, nor the buttons a narrow window's bars hide. The
+// stand-in is never null, so asking whether there is a picture makes none.
 QIcon ResolvePicture(const char* themeName, const char* svg, PictureColours colours)
 {
     const QString theme = themeName != nullptr ? QString::fromLatin1(themeName) : QString();
     const QString ours = svg != nullptr ? QString::fromLatin1(svg) : QString();
-    return LazyIcon([theme, ours, colours] { return ResolveNow(theme, ours, colours); });
+    return LazyIcon([theme, ours, colours] { return ResolveNow(theme, ours, colours); }, LazyIconNull::Never);
 }
 
 QIcon CommandIcon(std::span<const CommandPicture> table, UINT command, PictureColours colours)

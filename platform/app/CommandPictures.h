@@ -36,8 +36,8 @@ enum class PictureColours {
 // "16" (a shallow screen is not at hand in a test); Full otherwise.
 PictureColours ScreenPictureColours();
 
-// The picture of one pair of names; never null while our SVG exists and
-// either the SVG image plug-in or the theme can draw it. Made at first use.
+// The picture of one pair of names, made when it is first drawn or sized;
+// never null (the last resort is the style's file picture).
 QIcon ResolvePicture(const char* themeName, const char* svg, PictureColours colours);
 
 // The picture of a command by its program's table; a null icon for a

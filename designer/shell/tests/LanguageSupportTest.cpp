@@ -511,6 +511,14 @@ TEST(LanguageTable, LocaleNamesMapThroughTheTable)
         {"a language outside the table", "af_ZA", 0},
         {"upper-case language", "DE_DE", 0},
         {"empty", "", 0},
+        {"a modifier without a charset", "de@euro", 0x0007},
+        {"a numeric territory the table lacks", "de_419.UTF-8", 0x0007},
+        {"a territory of three letters", "de_DEU", 0},
+        {"a territory cut short", "de_D", 0},
+        {"a lower-case territory", "de_de", 0},
+        {"four letters", "deut_DE", 0},
+        {"one letter", "d", 0},
+        {"a stray character after the territory", "de_DE-x", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LanguageIdFromLocaleName(QString::fromLatin1(c.locale)), c.expected) << c.name;

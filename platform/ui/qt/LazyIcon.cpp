@@ -11,7 +11,7 @@ namespace {
 class LazyIconEngine : public QIconEngine
 {
 public:
-    explicit LazyIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
+    LazyIconEngine(std::function<QIcon()> make, LazyIconNull null) : m_make(std::move(make)), m_null(null) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -34,11 +34,11 @@ public:
         return Made().availableSizes(mode, state);
     }
     QString iconName() override { return Made().name(); }
-    bool isNull() override { return Made().isNull(); }
+    bool isNull() override { return m_null == LazyIconNull::Never ? false : Made().isNull(); }
     QString key() const override { return QStringLiteral("KWVDLazyIcon"); }
     QIconEngine* clone() const override
     {
-        auto* copy = new LazyIconEngine(m_make);
+        auto* copy = new LazyIconEngine(m_make, m_null);
         copy->m_icon = m_icon;
         return copy;
     }
@@ -52,12 +52,13 @@ private:
     }
 
     std::function<QIcon()> m_make;
+    LazyIconNull m_null;
     std::optional<QIcon> m_icon;
 };
 
 } // namespace
 
-QIcon LazyIcon(std::function<QIcon()> make)
+QIcon LazyIcon(std::function<QIcon()> make, LazyIconNull null)
 {
-    return QIcon(new LazyIconEngine(std::move(make)));
+    return QIcon(new LazyIconEngine(std::move(make), null));
 }

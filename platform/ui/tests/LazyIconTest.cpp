@@ -32,6 +32,24 @@ TEST(LazyIcon, MadeOnceAtFirstUseNotBefore)
     EXPECT_EQ(made, 1) << "made again for a second use";
 }
 
+TEST(LazyIcon, APictureNeverNullIsNotMadeToSayItIsThere)
+{
+    int made = 0;
+    const QIcon icon = LazyIcon(
+        [&made] {
+            ++made;
+            return RedSquare();
+        },
+        LazyIconNull::Never);
+    // A tool bar asks this of every button, the ones it hides too.
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_FALSE(QIcon(icon).isNull());
+    EXPECT_EQ(made, 0) << "made to answer whether there is a picture";
+
+    EXPECT_EQ(icon.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_EQ(made, 1);
+}
+
 TEST(LazyIcon, NullWhenNothingIsMade)
 {
     struct Case
