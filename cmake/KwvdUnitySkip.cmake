@@ -11,28 +11,6 @@ set(KWVD_UNITY_SKIP
   designer/document/jvx/APRTPDMRec.cpp
   designer/document/jvx/tests/FixedLenFieldTest.cpp
   designer/document/jvx/tests/JVXArchiveTest.cpp
-  designer/document/tests/CompressedMemFileTest.cpp
-  designer/document/tests/DeletedObjectReferenceTest.cpp
-  designer/document/tests/ElementTreeTest.cpp
-  designer/document/tests/ExplorerTreeFillTest.cpp
-  designer/document/tests/ExportCommandsTest.cpp
-  designer/document/tests/InsertElementTest.cpp
-  designer/document/tests/JvxExportTest.cpp
-  designer/document/tests/JvxImagesTest.cpp
-  designer/document/tests/JvxImportTest.cpp
-  designer/document/tests/LandscapeRuleTest.cpp
-  designer/document/tests/PageSetupTest.cpp
-  designer/document/tests/PageTest.cpp
-  designer/document/tests/ServerItemTest.cpp
-  designer/document/tests/SpooledFileArchiveTest.cpp
-  designer/document/tests/SpooledFileClipboardTest.cpp
-  designer/document/tests/SpooledFileDrawTest.cpp
-  designer/document/tests/SpooledFileManyPagesTest.cpp
-  designer/document/tests/SpooledFileReadTest.cpp
-  designer/document/tests/SpooledPageCommandsTest.cpp
-  designer/document/tests/TreeStateTest.cpp
-  designer/document/tests/UndoDocumentTest.cpp
-  designer/document/tests/XmlImportTest.cpp
   designer/document/ui/PageSelectDlg.cpp
   designer/document/ui/PageSetupSheet.cpp
   designer/elements/FormAddressElement.cpp
