@@ -89,26 +89,10 @@ set(KWVD_UNITY_SKIP
   designer/resources/ui/tests/BarcodeSettingsDialogTest.cpp
   designer/shell/AboutBox.cpp
   designer/shell/host/ExportToAS400UsingSocketsDlg.cpp
-  designer/shell/host/tests/ExportToServerDialogTest.cpp
-  designer/shell/host/tests/HostFolderExportInProgramTest.cpp
-  designer/shell/host/tests/SocketExportInProgramTest.cpp
-  designer/shell/host/tests/SoxClientTest.cpp
-  designer/shell/mail/tests/MailInProgramTest.cpp
   designer/shell/options/OptionsAS400PropPageView.cpp
   designer/shell/options/OptionsDirectoryPropPageView.cpp
   designer/shell/options/OptionsGeneralPropPageView.cpp
   designer/shell/options/OptionsLanguagePropPageView.cpp
-  designer/shell/options/tests/OptionsSheetTest.cpp
-  designer/shell/tests/HostCommandsInProgramTest.cpp
-  designer/shell/tests/HostSpooledFileEndToEndTest.cpp
-  designer/shell/tests/LanguageSupportTest.cpp
-  designer/shell/tests/MenuCommandsTest.cpp
-  designer/shell/tests/NewUserTest.cpp
-  designer/shell/tests/OneFailureOneBoxTest.cpp
-  designer/shell/tests/PageCommandsInProgramTest.cpp
-  designer/shell/tests/PanesInProgramTest.cpp
-  designer/shell/tests/SampleTest.cpp
-  designer/shell/tests/SheetInProgramTest.cpp
   designer/views/explorer/tests/ExplorerDragTest.cpp
   designer/views/explorer/tests/ExplorerPaneTest.cpp
   designer/views/pages/AddressPropPage.cpp
