@@ -4,11 +4,6 @@
 # headers declare (an operator on a standard type hides the one a header
 # gives). Paths relative to the top folder.
 set(KWVD_UNITY_SKIP
-  designer/document/DesignerDocJvx.cpp
-  designer/document/SpooledFile.cpp
-  designer/document/XmlHttp.cpp
-  designer/document/XmlImport.cpp
-  designer/document/jvx/APRTPDMRec.cpp
   designer/document/jvx/tests/FixedLenFieldTest.cpp
   designer/document/jvx/tests/JVXArchiveTest.cpp
   designer/document/ui/PageSelectDlg.cpp
