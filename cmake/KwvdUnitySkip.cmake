@@ -80,12 +80,6 @@ set(KWVD_UNITY_SKIP
   designer/resources/ui/tests/AS400FontAddDialogTest.cpp
   designer/resources/ui/tests/AS400FontDialogTest.cpp
   designer/resources/ui/tests/BarcodeSettingsDialogTest.cpp
-  designer/shell/AboutBox.cpp
-  designer/shell/host/ExportToAS400UsingSocketsDlg.cpp
-  designer/shell/options/OptionsAS400PropPageView.cpp
-  designer/shell/options/OptionsDirectoryPropPageView.cpp
-  designer/shell/options/OptionsGeneralPropPageView.cpp
-  designer/shell/options/OptionsLanguagePropPageView.cpp
   designer/views/explorer/tests/ExplorerDragTest.cpp
   designer/views/explorer/tests/ExplorerPaneTest.cpp
   designer/views/pages/AddressPropPage.cpp
