@@ -4,8 +4,6 @@
 # headers declare (an operator on a standard type hides the one a header
 # gives). Paths relative to the top folder.
 set(KWVD_UNITY_SKIP
-  designer/document/ui/PageSelectDlg.cpp
-  designer/document/ui/PageSetupSheet.cpp
   designer/elements/FormAddressElement.cpp
   designer/elements/FormBarcodeElement.cpp
   designer/elements/FormConditionalElement.cpp
