@@ -4,37 +4,6 @@
 # headers declare (an operator on a standard type hides the one a header
 # gives). Paths relative to the top folder.
 set(KWVD_UNITY_SKIP
-  designer/document/DesignerDocJvx.cpp
-  designer/document/SpooledFile.cpp
-  designer/document/XmlHttp.cpp
-  designer/document/XmlImport.cpp
-  designer/document/jvx/APRTPDMRec.cpp
-  designer/document/jvx/tests/FixedLenFieldTest.cpp
-  designer/document/jvx/tests/JVXArchiveTest.cpp
-  designer/document/tests/CompressedMemFileTest.cpp
-  designer/document/tests/DeletedObjectReferenceTest.cpp
-  designer/document/tests/ElementTreeTest.cpp
-  designer/document/tests/ExplorerTreeFillTest.cpp
-  designer/document/tests/ExportCommandsTest.cpp
-  designer/document/tests/InsertElementTest.cpp
-  designer/document/tests/JvxExportTest.cpp
-  designer/document/tests/JvxImagesTest.cpp
-  designer/document/tests/JvxImportTest.cpp
-  designer/document/tests/LandscapeRuleTest.cpp
-  designer/document/tests/PageSetupTest.cpp
-  designer/document/tests/PageTest.cpp
-  designer/document/tests/ServerItemTest.cpp
-  designer/document/tests/SpooledFileArchiveTest.cpp
-  designer/document/tests/SpooledFileClipboardTest.cpp
-  designer/document/tests/SpooledFileDrawTest.cpp
-  designer/document/tests/SpooledFileManyPagesTest.cpp
-  designer/document/tests/SpooledFileReadTest.cpp
-  designer/document/tests/SpooledPageCommandsTest.cpp
-  designer/document/tests/TreeStateTest.cpp
-  designer/document/tests/UndoDocumentTest.cpp
-  designer/document/tests/XmlImportTest.cpp
-  designer/document/ui/PageSelectDlg.cpp
-  designer/document/ui/PageSetupSheet.cpp
   designer/elements/FormAddressElement.cpp
   designer/elements/FormBarcodeElement.cpp
   designer/elements/FormConditionalElement.cpp
@@ -109,28 +78,6 @@ set(KWVD_UNITY_SKIP
   designer/resources/ui/tests/AS400FontAddDialogTest.cpp
   designer/resources/ui/tests/AS400FontDialogTest.cpp
   designer/resources/ui/tests/BarcodeSettingsDialogTest.cpp
-  designer/shell/AboutBox.cpp
-  designer/shell/host/ExportToAS400UsingSocketsDlg.cpp
-  designer/shell/host/tests/ExportToServerDialogTest.cpp
-  designer/shell/host/tests/HostFolderExportInProgramTest.cpp
-  designer/shell/host/tests/SocketExportInProgramTest.cpp
-  designer/shell/host/tests/SoxClientTest.cpp
-  designer/shell/mail/tests/MailInProgramTest.cpp
-  designer/shell/options/OptionsAS400PropPageView.cpp
-  designer/shell/options/OptionsDirectoryPropPageView.cpp
-  designer/shell/options/OptionsGeneralPropPageView.cpp
-  designer/shell/options/OptionsLanguagePropPageView.cpp
-  designer/shell/options/tests/OptionsSheetTest.cpp
-  designer/shell/tests/HostCommandsInProgramTest.cpp
-  designer/shell/tests/HostSpooledFileEndToEndTest.cpp
-  designer/shell/tests/LanguageSupportTest.cpp
-  designer/shell/tests/MenuCommandsTest.cpp
-  designer/shell/tests/NewUserTest.cpp
-  designer/shell/tests/OneFailureOneBoxTest.cpp
-  designer/shell/tests/PageCommandsInProgramTest.cpp
-  designer/shell/tests/PanesInProgramTest.cpp
-  designer/shell/tests/SampleTest.cpp
-  designer/shell/tests/SheetInProgramTest.cpp
   designer/views/explorer/tests/ExplorerDragTest.cpp
   designer/views/explorer/tests/ExplorerPaneTest.cpp
   designer/views/pages/AddressPropPage.cpp

@@ -4,6 +4,7 @@
 #include "designer/document/DesignerDoc.h"
 
 #include "designer/document/DesignerServices.h"
+#include "designer/document/DocumentFileMessages.h"
 #include "designer/document/Page.h"
 #include "designer/document/SpooledFile.h"
 #include "designer/elements/FormElement.h"
@@ -30,11 +31,6 @@
 namespace {
 
 constexpr BYTE kSignature = 0x12;
-
-QString ErrorReadingFileMessage(const QString& path)
-{
-    return FormatMessageText(QStringLiteral("Error reading file: %1."), path);
-}
 
 void ShowIncorrectVersionMessage(const QString& fileName)
 {

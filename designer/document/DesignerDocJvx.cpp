@@ -5,6 +5,7 @@
 #include "designer/document/DesignerDoc.h"
 
 #include "designer/document/CompressedMemFile.h"
+#include "designer/document/DocumentFileMessages.h"
 #include "designer/document/MasterListChanges.h"
 #include "designer/document/Page.h"
 #include "designer/document/PageBorder.h"
@@ -48,18 +49,12 @@
 
 namespace {
 
-constexpr int kLastVersion = 28;
 constexpr int kFirstHostVersion = 19; // EBCDIC header word, translated text
 constexpr int kHostCcsidForSystemText = 285;
 constexpr BYTE kEbcdicJvx[3] = {0xD1, 0xE5, 0xE7};
 constexpr BYTE kEbcdicZero = 0xF0;
 // The host's export device keeps no larger no-print border.
 constexpr int kMaxDeviceBorder = 2880;
-
-QString ErrorReadingFileMessage(const QString& path)
-{
-    return FormatMessageText(QStringLiteral("Error reading file: %1."), path);
-}
 
 int Notify(CDesignerDoc* doc, const QString& text)
 {
@@ -170,17 +165,17 @@ private:
 
 // Image and resource files named in the records are found relative to the
 // JVX file, so its folder is the current one while it is read.
-class CurrentFolderScope
+class JvxFolderScope
 {
 public:
-    explicit CurrentFolderScope(const QString& filePath)
+    explicit JvxFolderScope(const QString& filePath)
     {
         const QString folder = QFileInfo(filePath).absolutePath();
         const QString current = QDir::currentPath();
         if (folder != current && QDir::setCurrent(folder))
             m_previous = current;
     }
-    ~CurrentFolderScope() { Leave(); }
+    ~JvxFolderScope() { Leave(); }
     // Back to the folder before, early.
     void Leave()
     {
@@ -188,8 +183,8 @@ public:
             QDir::setCurrent(m_previous);
         m_previous.clear();
     }
-    CurrentFolderScope(const CurrentFolderScope&) = delete;
-    CurrentFolderScope& operator=(const CurrentFolderScope&) = delete;
+    JvxFolderScope(const JvxFolderScope&) = delete;
+    JvxFolderScope& operator=(const JvxFolderScope&) = delete;
 
 private:
     QString m_previous;
@@ -386,8 +381,8 @@ BYTE SerializeJVXHeader(CJVXArchive& ar)
 {
     if (ar.IsStoring()) {
         int version = ar.GetVersion();
-        if (version <= 0 || version > kLastVersion)
-            version = kLastVersion;
+        if (version <= 0 || version > CJVXArchive::kLastVersion)
+            version = CJVXArchive::kLastVersion;
         ar.SetVersion(version);
         if (version >= kFirstHostVersion) {
             // Raw bytes: the host recognises the file before any translation.
@@ -450,7 +445,7 @@ BYTE SerializeJVXHeader(CJVXArchive& ar)
         Notify(doc, ErrorReadingFileMessage(path));
         return 0;
     }
-    if (version > kLastVersion) {
+    if (version > CJVXArchive::kLastVersion) {
         Notify(doc, FormatMessageText(QStringLiteral("Cannot read document \"%1\".  Document was created by a newer "
                                                      "version of KWVD Designer."),
                                       QFileInfo(path).fileName()));
@@ -526,7 +521,7 @@ void CDesignerDoc::WriteJvxContents(CJVXArchive& ar, const QString& memberName)
     if (m_pOutputPage != nullptr && m_pOutputPage->GetFontManager() != nullptr)
         header.fontGroup.SetValue(m_pOutputPage->GetFontManager()->GetFontGroupName());
     header.Exchange(ar, version);
-    if (version >= kLastVersion) {
+    if (version >= CJVXArchive::kLastVersion) {
         CFixedLenNum buildId(6);
         buildId.SetValue(static_cast<int>(m_buildId));
         buildId.ExchangeJVX(ar);
@@ -575,8 +570,8 @@ void CDesignerDoc::WriteJvxContents(CJVXArchive& ar, const QString& memberName)
 BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int version)
 {
     CWaitCursor wait;
-    if (version <= 0 || version > kLastVersion)
-        version = kLastVersion;
+    if (version <= 0 || version > CJVXArchive::kLastVersion)
+        version = CJVXArchive::kLastVersion;
 
     memberName = memberName.toUpper();
     CFixedLenUserString newName(m_wvdName.GetWidth());
@@ -686,7 +681,7 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
         AfxMessageBox(ErrorReadingFileMessage(path), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    CurrentFolderScope folder(file.GetFilePath());
+    JvxFolderScope folder(file.GetFilePath());
 
     // The fields are read through one block that follows the reading: a
     // large file is never held whole, and what is read stays in the caches.
@@ -750,7 +745,7 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
         CFixedLenNum buildId(6);
         CTimeStamp uploadTime;
         CFixedLenString uploadPath(320);
-        if (version >= kLastVersion) {
+        if (version >= CJVXArchive::kLastVersion) {
             buildId.ExchangeJVX(ar);
             uploadTime.ExchangeJVX(ar);
             uploadPath.ExchangeJVX(ar);
@@ -782,7 +777,7 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
             const QString type = header.docTypeDigit.GetValue().trimmed();
             SetDocTypeNumber(type.isEmpty() ? 0 : COutputDevice::LeadingInteger(type));
         }
-        if (version >= kLastVersion) {
+        if (version >= CJVXArchive::kLastVersion) {
             SetBuildId(buildId.GetUInt());
             m_uploadTime = uploadTime;
             m_uploadPath = uploadPath.GetValue();

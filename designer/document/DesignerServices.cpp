@@ -50,7 +50,7 @@ private:
     NoHostLibrary m_host;
 };
 
-IDesignerServices*& Installed()
+IDesignerServices*& InstalledServices()
 {
     static IDesignerServices* installed = nullptr;
     return installed;
@@ -61,16 +61,16 @@ IDesignerServices*& Installed()
 IDesignerServices& DesignerServices()
 {
     static NoDesignerServices none;
-    IDesignerServices* installed = Installed();
+    IDesignerServices* installed = InstalledServices();
     return installed != nullptr ? *installed : none;
 }
 
 IDesignerServices* InstalledDesignerServices()
 {
-    return Installed();
+    return InstalledServices();
 }
 
 IDesignerServices* SetDesignerServices(IDesignerServices* services)
 {
-    return std::exchange(Installed(), services);
+    return std::exchange(InstalledServices(), services);
 }

@@ -86,7 +86,7 @@ QString FindFileInFolder(const QString& folder, const QString& name)
     return found;
 }
 
-QString ProgramFolder()
+QString ConfiguredProgramFolder()
 {
     const QString configured = Preferences().ApplicationDirectory;
     if (!configured.isEmpty())
@@ -561,7 +561,7 @@ BOOL LocateSpooledFile(QString& path)
         // in only when the user agrees.
         const QString substituteFolders[] = {
             Preferences().DefaultSpooledFileDirectory,
-            ProgramFolder(),
+            ConfiguredProgramFolder(),
             GetCurrentFolder(),
         };
         for (const QString& folder : substituteFolders) {

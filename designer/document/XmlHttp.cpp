@@ -18,7 +18,7 @@ namespace {
 
 // Parsed answers never reach out: no network, no DTD loading, no entity
 // substitution, and no messages on stderr.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+constexpr int kAnswerParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 constexpr std::size_t kMaxHeaderText = 256;
 
@@ -332,7 +332,7 @@ XmlDocument XmlDocument::Parse(const char* data, std::size_t size, const char* e
     const char* useEncoding = nullptr;
     if (encoding != nullptr && *encoding != '\0' && !NamesOwnEncoding(data, size) && IsKnownEncoding(encoding))
         useEncoding = encoding;
-    return XmlDocument(xmlReadMemory(data, static_cast<int>(size), nullptr, useEncoding, kParseOptions));
+    return XmlDocument(xmlReadMemory(data, static_cast<int>(size), nullptr, useEncoding, kAnswerParseOptions));
 }
 
 XmlDocument XmlDocument::Parse(const QByteArray& bytes, const char* encoding)

@@ -31,7 +31,7 @@ namespace {
 
 // Network access, external entities and DTDs stay off: a sample or schema
 // from elsewhere must not make the designer fetch or expand anything.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+constexpr int kImportParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 // The layout starts 10 cells wide and one line high at the top left.
 kwvd::Rect StartRect(QSize cell)
@@ -177,7 +177,7 @@ BOOL CDesignerDoc::ImportXmlFile(CDesignerDoc* doc, const QString& path)
     XmlDocument dom(bytes.size() > INT_MAX
                         ? nullptr
                         : xmlCtxtReadMemory(context, bytes.constData(), static_cast<int>(bytes.size()), url.constData(),
-                                            nullptr, kParseOptions));
+                                            nullptr, kImportParseOptions));
     if (dom.IsNull()) {
         const xmlError* error = xmlCtxtGetLastError(context);
         QString text;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 class FakeExplorerTree : public IExplorerTree
@@ -277,3 +278,9 @@ private:
     Node* m_caret = nullptr;
     Node* m_first = nullptr;
 };
+
+// A tree's lines as one string: a failed check shows both trees whole.
+inline std::string Joined(const QStringList& lines)
+{
+    return lines.join(QLatin1Char('|')).toStdString();
+}

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace imagetest {
 
@@ -118,6 +119,17 @@ inline Bytes StoreJvxFile(const QString& path, int version, CDesignerDoc* doc,
 inline QString Text(const Bytes& bytes)
 {
     return QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// The document's elements of one kind, in the document's order.
+template <typename T>
+std::vector<T*> ElementsOf(const CDesignerDoc& doc)
+{
+    std::vector<T*> found;
+    for (CObject* object : doc.GetElementList())
+        if (auto* element = dynamic_cast<T*>(object))
+            found.push_back(element);
+    return found;
 }
 
 } // namespace imagetest

@@ -11,8 +11,6 @@ KWVD_IMPLEMENT_SERIAL(CAPRTPDMRec, CObject, VERSIONABLE_SCHEMA | 28)
 
 namespace {
 
-constexpr int kLastVersion = 28;
-
 std::map<int, RecordElementFactory>& Factories()
 {
     static std::map<int, RecordElementFactory> factories;
@@ -84,8 +82,8 @@ void CAPRTPDMRec::Reset()
 
 int CAPRTPDMRec::LineLength(int version)
 {
-    if (version < 1 || version > kLastVersion)
-        version = kLastVersion;
+    if (version < 1 || version > CJVXArchive::kLastVersion)
+        version = CJVXArchive::kLastVersion;
     int length = 1 + 1 + 4 + 4 + 1 + 3 + 3 + 3 + 1 + 3 + 4 + 3 + 4 + 3 + 2 + 132 + 50 + 3 + 1 + 5;
     if (version <= 3)
         length += 2;
@@ -152,8 +150,8 @@ void CAPRTPDMRec::ExchangeJVX(CJVXArchive& ar)
     m_bValid = FALSE;
     m_bEndOfData = FALSE;
     int version = ar.GetVersion();
-    if (version < 1 || version > kLastVersion)
-        version = kLastVersion;
+    if (version < 1 || version > CJVXArchive::kLastVersion)
+        version = CJVXArchive::kLastVersion;
     // A record that finds nothing left to read ends the records; one that
     // finds some of its characters and then the end of the data was cut.
     const bool nothingLeft = ar.IsLoading() && ar.IsAtEnd();

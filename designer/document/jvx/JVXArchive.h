@@ -40,6 +40,8 @@ public:
     };
 
     static constexpr int kLastEightBitVersion = 18;
+    // The newest form of the file, written by default.
+    static constexpr int kLastVersion = 28;
 
     // file and doc may be null; without a file every read gives 0
     // characters and every write does nothing.

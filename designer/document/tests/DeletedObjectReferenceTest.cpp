@@ -25,6 +25,8 @@
 #include <ostream>
 #include <set>
 
+namespace deleted_object_reference_test {
+
 namespace {
 
 enum class Reader {
@@ -271,3 +273,5 @@ TEST_F(DeletedObjectReference, FailedOpenPutsBackTheMasterDeviceItReplaced)
 }
 
 } // namespace
+
+} // namespace deleted_object_reference_test

@@ -18,11 +18,6 @@ const QStringList kFixtureElementLines = {
     QStringLiteral("  Text"),
 };
 
-std::string Joined(const QStringList& lines)
-{
-    return lines.join(QLatin1Char('|')).toStdString();
-}
-
 } // namespace
 
 class ExplorerTreeFillTest : public ExplorerDocFixture

@@ -118,16 +118,6 @@ QStringList FilesIn(const QString& folder)
     return names;
 }
 
-template <typename T>
-std::vector<T*> ElementsOf(const CDesignerDoc& doc)
-{
-    std::vector<T*> found;
-    for (CObject* object : doc.GetElementList())
-        if (auto* element = dynamic_cast<T*>(object))
-            found.push_back(element);
-    return found;
-}
-
 // A document whose output page measures one page pixel per 1/100 inch, a
 // folder of source images and an empty folder the JVX file goes to.
 // A fixed image element of that file, with that export format, placed as

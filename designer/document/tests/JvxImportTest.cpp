@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace jvx_import_test {
+
 namespace {
 
 // "#F " line of a font section that names no fonts: group, description,
@@ -902,3 +904,5 @@ TEST_F(JvxCutFileTest, FileCutInsideLineTenIsRefused)
 }
 
 } // namespace
+
+} // namespace jvx_import_test

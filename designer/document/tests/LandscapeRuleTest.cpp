@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace landscape_rule_test {
+
 namespace {
 
 struct Case
@@ -54,3 +56,5 @@ TEST(LandscapeRule, JvxHeaderCarriesLandscapeAsOne)
 }
 
 } // namespace
+
+} // namespace landscape_rule_test

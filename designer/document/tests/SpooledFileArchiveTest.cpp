@@ -8,6 +8,7 @@
 #include "platform/framework/FrameworkClasses.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/ScopedPrompts.h"
+#include "tests/support/SpooledPages.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,6 @@
 #include <optional>
 
 namespace {
-
-CStringArray* MakePage(std::initializer_list<QString> lines)
-{
-    auto* page = new CStringArray;
-    for (const QString& line : lines)
-        page->Add(line);
-    return page;
-}
 
 const char* const kEmptyText = "FF FE FF 00";
 

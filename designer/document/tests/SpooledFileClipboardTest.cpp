@@ -4,6 +4,7 @@
 #include "designer/document/SpooledFileStrings.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScopedPrompts.h"
+#include "tests/support/SpooledPages.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,6 @@
 #include <vector>
 
 namespace {
-
-CStringArray* MakePage(std::initializer_list<QString> lines)
-{
-    auto* page = new CStringArray;
-    for (const QString& line : lines)
-        page->Add(line);
-    return page;
-}
 
 QStringList LinesOf(const CStringArray* page)
 {

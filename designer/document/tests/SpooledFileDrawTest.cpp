@@ -11,6 +11,7 @@
 #include "platform/framework/ScreenResolution.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/ScopedPrompts.h"
+#include "tests/support/SpooledPages.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@
 #include <memory>
 #include <optional>
 
+namespace spooled_file_draw_test {
+
 namespace {
 
 constexpr char16_t kBlock = 0x2588; // inks its whole cell
@@ -33,14 +36,6 @@ constexpr QRgb kPaper = 0xFFFFFFFF;
 QString Blocks(int count)
 {
     return QString(count, QChar(kBlock));
-}
-
-CStringArray* MakePage(std::initializer_list<QString> lines)
-{
-    auto* page = new CStringArray;
-    for (const QString& line : lines)
-        page->Add(line);
-    return page;
 }
 
 class SpooledFileDrawTest : public ::testing::Test
@@ -392,3 +387,5 @@ TEST_F(SpooledFileFallbackFace, ThePageIsDrawnInItWhileFontZeroIsMissing)
 }
 
 } // namespace
+
+} // namespace spooled_file_draw_test

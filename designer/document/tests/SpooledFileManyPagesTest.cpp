@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace spooled_file_many_pages_test {
+
 namespace {
 
 constexpr int kPages = 10000;
@@ -399,3 +401,5 @@ TEST_F(SpooledFileManyPagesTest, ReadingAgainReplacesPagesNotYetShown)
 }
 
 } // namespace
+
+} // namespace spooled_file_many_pages_test

@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+namespace spooled_file_read_test {
+
 namespace {
 
 using Pages = std::vector<QStringList>;
@@ -437,3 +439,5 @@ TEST_F(SpooledFileReadTest, OpenAsksAgainUntilAFileReads)
 }
 
 } // namespace
+
+} // namespace spooled_file_read_test

@@ -5,6 +5,7 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/DocumentClasses.h"
 #include "designer/document/Page.h"
+#include "tests/support/SpooledPages.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,6 @@ namespace {
 // "A", shift-out, a double-byte character and its filler, shift-in, "B".
 const QString kMixedLine = QStringLiteral("A\x0Exy\x0F"
                                           "B");
-
-CStringArray* MakePage(std::initializer_list<QString> lines)
-{
-    auto* page = new CStringArray;
-    for (const QString& line : lines)
-        page->Add(line);
-    return page;
-}
 
 PageList MakePages(std::initializer_list<CObject*> pages)
 {

@@ -12,11 +12,6 @@
 
 namespace {
 
-std::string Joined(const QStringList& lines)
-{
-    return lines.join(QLatin1Char('|')).toStdString();
-}
-
 // Does with the restore's hints what the explorer pane does: saves the look
 // on RestoreBegins, fills the tree anew and applies the look on RestoreEnds.
 class TreeStateListener : public DocumentChangeListener

@@ -16,16 +16,6 @@ using namespace imagetest;
 
 namespace {
 
-template <typename T>
-std::vector<T*> ElementsOf(const CDesignerDoc& doc)
-{
-    std::vector<T*> found;
-    for (CObject* object : doc.GetElementList())
-        if (auto* element = dynamic_cast<T*>(object))
-            found.push_back(element);
-    return found;
-}
-
 TEST(WvdRoundTripImages, BarcodesResourcesAndImagesSurviveSaveAndOpen)
 {
     ImageDocEnvironment env;

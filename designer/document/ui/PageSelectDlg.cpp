@@ -17,12 +17,12 @@
 
 namespace {
 
-using Dlg = CPageSelectDlg;
+using SelectDlg = CPageSelectDlg;
 
-constexpr StringTable::Entry kTexts[] = {
-    {DialogTextId(Dlg::IDD, 0), "Goto Page"},
-    {DialogTextId(Dlg::IDD, Dlg::IDC_PAGE), "Page:"},
-    {DialogTextId(Dlg::IDD, Dlg::IDC_TOTAL), "Total Pages:"},
+constexpr StringTable::Entry kPageSelectTexts[] = {
+    {DialogTextId(SelectDlg::IDD, 0), "Goto Page"},
+    {DialogTextId(SelectDlg::IDD, SelectDlg::IDC_PAGE), "Page:"},
+    {DialogTextId(SelectDlg::IDD, SelectDlg::IDC_TOTAL), "Total Pages:"},
 };
 
 } // namespace
@@ -70,7 +70,7 @@ void CPageSelectDlg::OnPageChanged(const QString& text)
 
 void RegisterPageSelectTexts()
 {
-    StringTable::Add(kTexts);
+    StringTable::Add(kPageSelectTexts);
 }
 
 int RunPageSelectDialog(int current, int total)

@@ -68,7 +68,7 @@ using Cond = CPageCondPropPage;
 using Language = CPageLanguagePropPage;
 using Info = CPageInfoPropPage;
 
-constexpr StringTable::Entry kTexts[] = {
+constexpr StringTable::Entry kPageSetupTexts[] = {
     {CPageSetupSheet::IDS_CAPTION, "Page Setup"},
 
     {DialogTextId(Size::IDD, 0), "Size"},
@@ -130,7 +130,7 @@ constexpr StringTable::Entry kTexts[] = {
 
 void RegisterPageSetupTexts()
 {
-    StringTable::Add(kTexts);
+    StringTable::Add(kPageSetupTexts);
 }
 
 // ---- the page base

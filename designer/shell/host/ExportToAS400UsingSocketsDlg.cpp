@@ -27,7 +27,7 @@
 
 namespace {
 
-using Dlg = CExportToAS400UsingSocketsDlg;
+using SocketsDlg = CExportToAS400UsingSocketsDlg;
 
 bool IsUserInput(const QEvent* event)
 {
@@ -53,13 +53,13 @@ bool IsUserInput(const QEvent* event)
 void RegisterExportToAS400UsingSocketsDlgStrings()
 {
     static const StringTable::Entry kEntries[] = {
-        {DialogTextId(Dlg::IDD, 0), "Export To Server"},
-        {DialogTextId(Dlg::IDD, Dlg::IDC_NAME), "Name:"},
-        {DialogTextId(Dlg::IDD, Dlg::IDC_VERSION), "Version:"},
-        {DialogTextId(Dlg::IDD, Dlg::IDC_AUTO_IMPORT), "Automatically Import into KWVD"},
-        {DialogTextId(Dlg::IDD, Dlg::IDC_OVERWRITE), "Overwrite Existing"},
-        {DialogTextId(Dlg::IDD, Dlg::IDOK_EXPORT), "Export"},
-        {DialogTextId(Dlg::IDD, Dlg::IDCANCEL_EXPORT), "Cancel"},
+        {DialogTextId(SocketsDlg::IDD, 0), "Export To Server"},
+        {DialogTextId(SocketsDlg::IDD, SocketsDlg::IDC_NAME), "Name:"},
+        {DialogTextId(SocketsDlg::IDD, SocketsDlg::IDC_VERSION), "Version:"},
+        {DialogTextId(SocketsDlg::IDD, SocketsDlg::IDC_AUTO_IMPORT), "Automatically Import into KWVD"},
+        {DialogTextId(SocketsDlg::IDD, SocketsDlg::IDC_OVERWRITE), "Overwrite Existing"},
+        {DialogTextId(SocketsDlg::IDD, SocketsDlg::IDOK_EXPORT), "Export"},
+        {DialogTextId(SocketsDlg::IDD, SocketsDlg::IDCANCEL_EXPORT), "Cancel"},
     };
     StringTable::Add(kEntries);
 }

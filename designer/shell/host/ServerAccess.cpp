@@ -1,5 +1,6 @@
 #include "designer/shell/host/ServerAccess.h"
 
+#include "designer/document/SpooledFileStrings.h"
 #include "designer/preferences/Preferences.h"
 #include "platform/clientaccess/hostfolders/HostFolders.h"
 #include "platform/ui/PromptHelpers.h"
@@ -10,8 +11,6 @@
 #include <QFileInfo>
 
 namespace {
-
-constexpr UINT IDS_SERVER_CONTACT_FAILED = 278;
 
 // The folder of the shared platform libraries the program loaded (this
 // code is linked into the program itself): where an installed program's

@@ -17,7 +17,7 @@
 
 namespace {
 
-using Page = COptionsAS400PropPage;
+using ServerPage = COptionsAS400PropPage;
 
 // The program's own key, below which the system name's history lives.
 std::optional<kwvd::RegistryKey> ProgramKey()
@@ -54,48 +54,48 @@ COptionsAS400PropPageView::COptionsAS400PropPageView(COptionsAS400PropPage& mode
     auto* layout = new QGridLayout(this);
 
     auto* top = new QGridLayout;
-    top->addWidget(Label(Page::IDC_SYSTEM), 0, 0);
-    QLineEdit* system = Edit(Page::IDC_SYSTEM);
+    top->addWidget(Label(ServerPage::IDC_SYSTEM), 0, 0);
+    QLineEdit* system = Edit(ServerPage::IDC_SYSTEM);
     top->addWidget(system, 0, 1);
     layout->addLayout(top, 0, 0, 1, 2);
 
-    QGroupBox* spooled = TitledGroup(Page::IDC_SPOOLED_FILE_GROUP);
+    QGroupBox* spooled = TitledGroup(ServerPage::IDC_SPOOLED_FILE_GROUP);
     auto* spooledGrid = new QGridLayout(spooled);
-    spooledGrid->addWidget(Label(Page::IDC_OUTPUT_QUEUE), 0, 0);
-    spooledGrid->addWidget(Edit(Page::IDC_OUTPUT_QUEUE, Page::kNameLength), 0, 1);
-    spooledGrid->addWidget(Label(Page::IDC_OUTPUT_QUEUE_LIBRARY), 1, 0);
-    spooledGrid->addWidget(Edit(Page::IDC_OUTPUT_QUEUE_LIBRARY, Page::kNameLength), 1, 1);
-    spooledGrid->addWidget(Label(Page::IDC_MAX_PAGES), 2, 0);
-    spooledGrid->addWidget(NumberEdit(Page::IDC_MAX_PAGES), 2, 1);
+    spooledGrid->addWidget(Label(ServerPage::IDC_OUTPUT_QUEUE), 0, 0);
+    spooledGrid->addWidget(Edit(ServerPage::IDC_OUTPUT_QUEUE, ServerPage::kNameLength), 0, 1);
+    spooledGrid->addWidget(Label(ServerPage::IDC_OUTPUT_QUEUE_LIBRARY), 1, 0);
+    spooledGrid->addWidget(Edit(ServerPage::IDC_OUTPUT_QUEUE_LIBRARY, ServerPage::kNameLength), 1, 1);
+    spooledGrid->addWidget(Label(ServerPage::IDC_MAX_PAGES), 2, 0);
+    spooledGrid->addWidget(NumberEdit(ServerPage::IDC_MAX_PAGES), 2, 1);
     layout->addWidget(spooled, 1, 0);
 
-    QGroupBox* fonts = TitledGroup(Page::IDC_FONT_LIBRARIES);
+    QGroupBox* fonts = TitledGroup(ServerPage::IDC_FONT_LIBRARIES);
     auto* fontsLayout = new QVBoxLayout(fonts);
     // Not bound to the data exchange: the model keeps the checks itself.
-    m_fontLibraries = Control<QListWidget>(Page::IDC_FONT_LIBRARIES);
+    m_fontLibraries = Control<QListWidget>(ServerPage::IDC_FONT_LIBRARIES);
     m_fontLibraries->setMaximumHeight(110);
     fontsLayout->addWidget(m_fontLibraries);
     layout->addWidget(fonts, 1, 1);
 
     auto* jvx = new QGridLayout;
-    jvx->addWidget(Label(Page::IDC_JVX_VERSION), 0, 0);
-    jvx->addWidget(DropList(Page::IDC_JVX_VERSION), 0, 1, 1, 2);
-    jvx->addWidget(Label(Page::IDC_EXPORT_PATH), 1, 0);
-    jvx->addWidget(Edit(Page::IDC_EXPORT_PATH), 1, 1);
-    QPushButton* browse = Button(Page::IDC_BROWSE_EXPORT_PATH);
+    jvx->addWidget(Label(ServerPage::IDC_JVX_VERSION), 0, 0);
+    jvx->addWidget(DropList(ServerPage::IDC_JVX_VERSION), 0, 1, 1, 2);
+    jvx->addWidget(Label(ServerPage::IDC_EXPORT_PATH), 1, 0);
+    jvx->addWidget(Edit(ServerPage::IDC_EXPORT_PATH), 1, 1);
+    QPushButton* browse = Button(ServerPage::IDC_BROWSE_EXPORT_PATH);
     browse->setFixedWidth(browse->fontMetrics().horizontalAdvance(browse->text()) + 16);
     jvx->addWidget(browse, 1, 2);
-    jvx->addWidget(Label(Page::IDC_LIBRARY), 2, 0);
-    QLineEdit* library = Edit(Page::IDC_LIBRARY);
+    jvx->addWidget(Label(ServerPage::IDC_LIBRARY), 2, 0);
+    QLineEdit* library = Edit(ServerPage::IDC_LIBRARY);
     jvx->addWidget(library, 2, 1, 1, 2);
-    QCheckBox* sockets = Check(Page::IDC_USE_SOCKETS);
+    QCheckBox* sockets = Check(ServerPage::IDC_USE_SOCKETS);
     jvx->addWidget(sockets, 3, 0);
     auto* port = new QHBoxLayout;
-    port->addWidget(Label(Page::IDC_PORT));
-    port->addWidget(NumberEdit(Page::IDC_PORT));
+    port->addWidget(Label(ServerPage::IDC_PORT));
+    port->addWidget(NumberEdit(ServerPage::IDC_PORT));
     jvx->addLayout(port, 3, 1, 1, 2);
-    jvx->addWidget(Label(Page::IDC_DORREL_ADDRESS), 4, 0);
-    jvx->addWidget(Edit(Page::IDC_DORREL_ADDRESS), 4, 1, 1, 2);
+    jvx->addWidget(Label(ServerPage::IDC_DORREL_ADDRESS), 4, 0);
+    jvx->addWidget(Edit(ServerPage::IDC_DORREL_ADDRESS), 4, 1, 1, 2);
     layout->addLayout(jvx, 2, 0, 1, 2);
     layout->setRowStretch(3, 1);
 
@@ -115,11 +115,11 @@ COptionsAS400PropPageView::COptionsAS400PropPageView(COptionsAS400PropPage& mode
     });
 
     m_completion = new CACEdit(this);
-    m_completion->m_Liste.m_nMaxCount = Page::kSystemHistorySize;
+    m_completion->m_Liste.m_nMaxCount = ServerPage::kSystemHistorySize;
     if (m_completion->m_iType == -1)
         m_completion->Init(system);
     if (const std::optional<kwvd::RegistryKey> key = ProgramKey())
-        m_completion->m_Liste.LoadSearchStrings(*key, QString::fromLatin1(Page::kSystemHistoryKey));
+        m_completion->m_Liste.LoadSearchStrings(*key, QString::fromLatin1(ServerPage::kSystemHistoryKey));
 
     InitDialog();
     FillFontLibraries();
@@ -143,7 +143,7 @@ void COptionsAS400PropPageView::FillFontLibraries()
 {
     const QSignalBlocker quiet(m_fontLibraries);
     m_fontLibraries->clear();
-    for (const Page::FontLibraryEntry& entry : m_page.fontLibraries) {
+    for (const ServerPage::FontLibraryEntry& entry : m_page.fontLibraries) {
         auto* item = new QListWidgetItem(entry.name, m_fontLibraries);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(entry.installed ? Qt::Checked : Qt::Unchecked);

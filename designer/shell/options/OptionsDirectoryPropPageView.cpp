@@ -9,7 +9,7 @@
 
 namespace {
 
-using Page = COptionsDirectoryPropPage;
+using DirectoryPage = COptionsDirectoryPropPage;
 
 } // namespace
 
@@ -17,12 +17,12 @@ COptionsDirectoryPropPageView::COptionsDirectoryPropPageView(COptionsDirectoryPr
     : COptionsPropPageView(model, parent)
 {
     auto* layout = new QVBoxLayout(this);
-    QGroupBox* folders = TitledGroup(Page::IDC_DIRECTORY_GROUP);
+    QGroupBox* folders = TitledGroup(DirectoryPage::IDC_DIRECTORY_GROUP);
     auto* grid = new QGridLayout(folders);
     const std::pair<int, int> rows[] = {
-        {Page::IDC_DOC_DIRECTORY, Page::IDC_BROWSE_DOC},
-        {Page::IDC_IMAGE_DIRECTORY, Page::IDC_BROWSE_IMAGE},
-        {Page::IDC_SPOOLED_FILE_DIRECTORY, Page::IDC_BROWSE_SPOOLED_FILE},
+        {DirectoryPage::IDC_DOC_DIRECTORY, DirectoryPage::IDC_BROWSE_DOC},
+        {DirectoryPage::IDC_IMAGE_DIRECTORY, DirectoryPage::IDC_BROWSE_IMAGE},
+        {DirectoryPage::IDC_SPOOLED_FILE_DIRECTORY, DirectoryPage::IDC_BROWSE_SPOOLED_FILE},
     };
     int row = 0;
     for (const auto& [editId, buttonId] : rows) {

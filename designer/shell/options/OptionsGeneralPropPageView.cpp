@@ -18,7 +18,7 @@
 
 namespace {
 
-using Page = COptionsGeneralPropPage;
+using GeneralPage = COptionsGeneralPropPage;
 
 // Each row: its name from a quarter of the width on, and before it a swatch
 // of its colour framed in black.
@@ -29,7 +29,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), Page::kColourItemHeight};
+        return {QStyledItemDelegate::sizeHint(option, index).width(), GeneralPage::kColourItemHeight};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -82,10 +82,10 @@ COptionsGeneralPropPageView::COptionsGeneralPropPageView(COptionsGeneralPropPage
 {
     auto* layout = new QVBoxLayout(this);
 
-    QGroupBox* zoom = TitledGroup(Page::IDC_ZOOM_GROUP);
+    QGroupBox* zoom = TitledGroup(GeneralPage::IDC_ZOOM_GROUP);
     auto* zoomGrid = new QGridLayout(zoom);
     int row = 0;
-    for (const int id : {int(Page::IDC_INPUT_ZOOM), int(Page::IDC_OUTPUT_ZOOM)}) {
+    for (const int id : {int(GeneralPage::IDC_INPUT_ZOOM), int(GeneralPage::IDC_OUTPUT_ZOOM)}) {
         QComboBox* list = DropList(id);
         zoomGrid->addWidget(Label(id), row, 0);
         zoomGrid->addWidget(list, row++, 1);
@@ -94,23 +94,23 @@ COptionsGeneralPropPageView::COptionsGeneralPropPageView(COptionsGeneralPropPage
     }
     layout->addWidget(zoom);
 
-    QGroupBox* general = TitledGroup(Page::IDC_GENERAL_GROUP);
+    QGroupBox* general = TitledGroup(GeneralPage::IDC_GENERAL_GROUP);
     auto* generalGrid = new QGridLayout(general);
-    generalGrid->addWidget(Check(Page::IDC_SPLASH), 0, 0, 1, 2);
-    generalGrid->addWidget(Label(Page::IDC_IMAGE_FORMAT), 1, 0);
-    generalGrid->addWidget(DropList(Page::IDC_IMAGE_FORMAT), 1, 1);
-    generalGrid->addWidget(Label(Page::IDC_UNDO_SIZE), 2, 0);
-    generalGrid->addWidget(Edit(Page::IDC_UNDO_SIZE), 2, 1);
+    generalGrid->addWidget(Check(GeneralPage::IDC_SPLASH), 0, 0, 1, 2);
+    generalGrid->addWidget(Label(GeneralPage::IDC_IMAGE_FORMAT), 1, 0);
+    generalGrid->addWidget(DropList(GeneralPage::IDC_IMAGE_FORMAT), 1, 1);
+    generalGrid->addWidget(Label(GeneralPage::IDC_UNDO_SIZE), 2, 0);
+    generalGrid->addWidget(Edit(GeneralPage::IDC_UNDO_SIZE), 2, 1);
     layout->addWidget(general);
 
-    QGroupBox* colours = TitledGroup(Page::IDC_COLOUR_GROUP);
+    QGroupBox* colours = TitledGroup(GeneralPage::IDC_COLOUR_GROUP);
     auto* colourRow = new QHBoxLayout(colours);
-    m_colours = Control<QListWidget>(Page::IDC_COLOUR_LIST);
+    m_colours = Control<QListWidget>(GeneralPage::IDC_COLOUR_LIST);
     m_colours->setUniformItemSizes(true);
     m_colours->setItemDelegate(new ColourRowDelegate(m_colours));
-    m_colours->setMinimumHeight(Page::kColourItemHeight * 8);
+    m_colours->setMinimumHeight(GeneralPage::kColourItemHeight * 8);
     colourRow->addWidget(m_colours, 1);
-    QPushButton* change = Button(Page::IDC_CHANGE_COLOUR);
+    QPushButton* change = Button(GeneralPage::IDC_CHANGE_COLOUR);
     colourRow->addWidget(change, 0, Qt::AlignTop);
     connect(change, &QPushButton::clicked, this, [this, &model] {
         Forward([&model] {

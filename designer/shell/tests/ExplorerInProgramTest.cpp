@@ -8,6 +8,7 @@
 #include "designer/elements/FormElement.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
+#include "designer/shell/tests/InProgramSupport.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "designer/views/DDestView.h"
 #include "designer/views/explorer/ExplorerPane.h"
@@ -26,14 +27,6 @@
 #include <set>
 
 namespace {
-
-std::set<CFormElement*> Elements(const CDesignerDoc& doc)
-{
-    std::set<CFormElement*> set;
-    for (CObject* object : doc.GetElementList())
-        set.insert(static_cast<CFormElement*>(object));
-    return set;
-}
 
 CFormElement* NewElement(const CDesignerDoc& doc, const std::set<CFormElement*>& before)
 {

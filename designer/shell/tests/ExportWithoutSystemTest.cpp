@@ -25,6 +25,8 @@
 #include <ostream>
 #include <string>
 
+namespace export_without_system_test {
+
 namespace {
 
 const QString kSystem = QStringLiteral("KWVDSYS");
@@ -211,3 +213,5 @@ TEST_P(ChooserFolder, OpensInTheExportFolderOrTheDocumentsFolder)
 INSTANTIATE_TEST_SUITE_P(Rows, ChooserFolder, ::testing::ValuesIn(kFolderCases), NamedByRow);
 
 } // namespace
+
+} // namespace export_without_system_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace help_labels_test {
+
 namespace {
 
 const QString kPage = QStringLiteral(KWVD_SOURCE_DIR "/designer/shell/help/index.html");
@@ -39,3 +41,5 @@ TEST(HelpLabelsTest, TheDisplayDevicesTopicNamesWhatItsDialogShows)
 }
 
 } // namespace
+
+} // namespace help_labels_test

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace host_commands_in_program_test {
+
 namespace {
 
 const QString kStubFolder = QStringLiteral(KWVD_MERROW2_STUB_DIR);
@@ -367,3 +369,5 @@ TEST_F(HostCommandsInProgram, TheOlderListStoresTheChosenQueueInTheDocument)
 }
 
 } // namespace
+
+} // namespace host_commands_in_program_test

@@ -43,6 +43,8 @@
 #include <ostream>
 #include <vector>
 
+namespace host_spooled_file_end_to_end_test {
+
 namespace {
 
 const QString kMerrowFolder = QStringLiteral(KWVD_MERROW2_DIR);
@@ -453,3 +455,5 @@ TEST_F(HostSpooledFileEndToEnd, AnEmptyUserIsRefusedInTheDialog)
 }
 
 } // namespace
+
+} // namespace host_spooled_file_end_to_end_test

@@ -45,6 +45,8 @@
 #include <ostream>
 #include <vector>
 
+namespace one_failure_one_box_test {
+
 namespace {
 
 using fakes::DorrelAnswer;
@@ -388,3 +390,5 @@ TEST_P(OneFailureOneBox, GivesOneBox)
 INSTANTIATE_TEST_SUITE_P(Cases, OneFailureOneBox, ::testing::ValuesIn(kCases), NamedByRow);
 
 } // namespace
+
+} // namespace one_failure_one_box_test

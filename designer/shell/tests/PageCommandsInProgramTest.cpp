@@ -10,6 +10,7 @@
 #include "designer/elements/FormElement.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
+#include "designer/shell/tests/InProgramSupport.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "designer/views/DDestView.h"
 #include "platform/app/CommandRouter.h"
@@ -22,8 +23,6 @@
 #include <optional>
 
 namespace {
-
-const QString kSampleDocument = QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.wvd");
 
 int g_sheetRuns = 0;
 

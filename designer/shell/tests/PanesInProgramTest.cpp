@@ -6,6 +6,7 @@
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
+#include "designer/shell/tests/InProgramSupport.h"
 #include "designer/views/DDestView.h"
 #include "designer/views/DSourceView.h"
 #include "designer/views/explorer/ExplorerPane.h"
@@ -27,24 +28,9 @@
 
 #include <set>
 
+namespace panes_in_program_test {
+
 namespace {
-
-const QString kSampleDocument = QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.wvd");
-
-CWVDDesignerApp::Environment QuietEnvironment(const AppTestEnvironment& env)
-{
-    CWVDDesignerApp::Environment e;
-    e.serverLibraryFolders = QStringList{env.folder.path()};
-    return e;
-}
-
-std::set<CFormElement*> Elements(const CDesignerDoc& doc)
-{
-    std::set<CFormElement*> set;
-    for (CObject* object : doc.GetElementList())
-        set.insert(static_cast<CFormElement*>(object));
-    return set;
-}
 
 // The one element of the document that was not there before.
 CFormElement* NewElement(const CDesignerDoc& doc, const std::set<CFormElement*>& before)
@@ -291,3 +277,5 @@ TEST(PanesPrinting, PrintToAnUnknownPrinterSaysSoAndPrintsNothing)
 }
 
 } // namespace
+
+} // namespace panes_in_program_test

@@ -15,6 +15,7 @@
 #include "designer/resources/fonts/FontManager.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
+#include "designer/shell/tests/InProgramSupport.h"
 #include "platform/framework/Collections.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,6 @@
 
 namespace {
 
-const QString kSampleDocument = QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.wvd");
 const QString kSampleSpool = QStringLiteral(KWVD_SOURCE_DIR "/samples/sample-spool.txt");
 const QString kSampleLogo = QStringLiteral(KWVD_SOURCE_DIR "/samples/acmelogo.png");
 
@@ -42,13 +42,6 @@ QString CopyOfSampleSpool(const AppTestEnvironment& env)
     QFile::remove(copy);
     EXPECT_TRUE(QFile::copy(kSampleSpool, copy));
     return copy;
-}
-
-CWVDDesignerApp::Environment QuietEnvironment(const AppTestEnvironment& env)
-{
-    CWVDDesignerApp::Environment e;
-    e.serverLibraryFolders = QStringList{env.folder.path()};
-    return e;
 }
 
 QStringList PageLines(const CSpooledFile& file, int page)

@@ -3,6 +3,7 @@
 #include "designer/elements/FormElement.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
+#include "designer/shell/tests/InProgramSupport.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "designer/views/DDestView.h"
 #include "designer/views/pages/ElementPropertySheet.h"
@@ -22,8 +23,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kSampleDocument = QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.wvd");
 
 class SheetInProgram : public ProgramTest
 {

@@ -9,6 +9,7 @@
 #include "designer/elements/FormElement.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
+#include "designer/shell/tests/InProgramSupport.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "designer/views/explorer/ExplorerPane.h"
 #include "designer/views/explorer/ExplorerTreeCtrl.h"
@@ -31,8 +32,6 @@
 #include <ostream>
 
 namespace {
-
-const QString kSampleDocument = QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.wvd");
 
 struct InsertRow
 {

@@ -19,12 +19,12 @@
 
 namespace {
 
-Bytes Store(CObject& field)
+Bytes StoreField(CObject& field)
 {
     return ::Store([&](CArchive& ar) { field.Serialize(ar); });
 }
 
-void Load(Bytes bytes, CObject& field)
+void LoadField(Bytes bytes, CObject& field)
 {
     ::Load(std::move(bytes), [&](CArchive& ar) { field.Serialize(ar); });
 }
@@ -150,7 +150,7 @@ TEST(FixedLenNum, ReadersTruncateAndHoldTheValueInTheirRange)
         CFixedLenNum field;
         Bytes bytes = Hex("05 00 0000000000000000");
         std::memcpy(bytes.data() + 2, &c.value, sizeof c.value);
-        Load(bytes, field);
+        LoadField(bytes, field);
 
         EXPECT_EQ(field.GetShort(), c.asShort) << c.name;
         EXPECT_EQ(field.GetByte(), c.asByte) << c.name;
@@ -175,14 +175,14 @@ TEST(FixedLenFieldsInWvd, NumberIsWidthThenDouble)
     CFixedLenNum field(3);
     field.SetValue(5);
     // WORD 3, then 5.0 as little-endian IEEE: 40 14 00 00 00 00 00 00 reversed.
-    EXPECT_EQ(Store(field), Hex("03 00 00 00 00 00 00 00 14 40"));
+    EXPECT_EQ(StoreField(field), Hex("03 00 00 00 00 00 00 00 14 40"));
 
     // Written whatever the mark says.
     CFixedLenNum empty(2);
-    EXPECT_EQ(Store(empty), Hex("02 00 00 00 00 00 00 00 00 00"));
+    EXPECT_EQ(StoreField(empty), Hex("02 00 00 00 00 00 00 00 00 00"));
 
     CFixedLenNum read;
-    Load(Hex("05 00 00 00 00 00 00 80 96 40"), read);
+    LoadField(Hex("05 00 00 00 00 00 00 80 96 40"), read);
     EXPECT_EQ(read.GetWidth(), 5);
     EXPECT_EQ(read.GetValue(), 1440.0);
     EXPECT_FALSE(read.IsEmpty());
@@ -192,17 +192,17 @@ TEST(FixedLenFieldsInWvd, TextIsWidthThenString)
 {
     CFixedLenUserString field(4);
     field.SetValue(QStringLiteral("IF"));
-    EXPECT_EQ(Store(field), Hex("04 00 FF FE FF 02 49 00 46 00"));
+    EXPECT_EQ(StoreField(field), Hex("04 00 FF FE FF 02 49 00 46 00"));
 
     // A stored text longer than its stored width is cut on reading.
     CFixedLenString read(50);
-    Load(Hex("02 00 FF FE FF 04 41 00 42 00 43 00 44 00"), read);
+    LoadField(Hex("02 00 FF FE FF 04 41 00 42 00 43 00 44 00"), read);
     EXPECT_EQ(read.GetWidth(), 2);
     EXPECT_EQ(read.GetValue(), QStringLiteral("AB"));
 
     // An 8-bit string reads as well.
     CFixedLenString narrow;
-    Load(Hex("08 00 03 41 42 43"), narrow);
+    LoadField(Hex("08 00 03 41 42 43"), narrow);
     EXPECT_EQ(narrow.GetValue(), QStringLiteral("ABC"));
 }
 
@@ -226,7 +226,7 @@ TEST(FixedLenFieldsInWvd, ShortDataEndsInEndOfFile)
         CFixedLenString text;
         CObject& field = c.number ? static_cast<CObject&>(number) : static_cast<CObject&>(text);
         try {
-            Load(Hex(c.hex), field);
+            LoadField(Hex(c.hex), field);
             ADD_FAILURE() << c.name << ": no exception";
         } catch (const CArchiveException& e) {
             EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << c.name;

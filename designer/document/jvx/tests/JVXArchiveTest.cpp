@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+namespace jvx_archive_test {
+
 namespace {
 
 enum class TextForm {
@@ -324,3 +326,5 @@ TEST(JVXArchiveTest, ModeAndVersion)
 }
 
 } // namespace
+
+} // namespace jvx_archive_test

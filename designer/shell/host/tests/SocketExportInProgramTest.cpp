@@ -42,6 +42,8 @@
 #include <memory>
 #include <ostream>
 
+namespace socket_export_in_program_test {
+
 namespace {
 
 // The system's name is also the name the designer connects to.
@@ -567,3 +569,5 @@ TEST_F(SocketExportInProgramTest, UnknownHostIsNamedInTheMessage)
 }
 
 } // namespace
+
+} // namespace socket_export_in_program_test

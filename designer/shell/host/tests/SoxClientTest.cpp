@@ -43,6 +43,8 @@
 #include <ostream>
 #include <vector>
 
+namespace sox_client_test {
+
 namespace {
 
 using namespace uploadtest;
@@ -968,3 +970,5 @@ TEST(SoxRequest, WireForm)
 }
 
 } // namespace
+
+} // namespace sox_client_test
