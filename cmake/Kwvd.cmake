@@ -106,9 +106,6 @@ function(kwvd_add_desktop_tests target dir)
     return()
   endif()
   add_executable(${target} ${sources} "${CMAKE_SOURCE_DIR}/tests/desktop/DesktopTestMain.cpp")
-  # Each file stands on its own: the lane's files are few, each a program's
-  # whole scene with its own names.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${target} PRIVATE ${ARGN} Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
   target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
   target_compile_definitions(${target} PRIVATE

@@ -16,6 +16,7 @@
 #include "designer/output/ui/OutputDeviceSettingsPrintGenPropPage.h"
 #include "designer/output/ui/OutputDeviceSettingsSheets.h"
 #include "designer/shell/MainFrame.h"
+#include "designer/shell/tests/InProgramSupport.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "designer/views/explorer/ExplorerPane.h"
 #include "designer/views/explorer/ExplorerTreeCtrl.h"
@@ -52,8 +53,6 @@
 #include <vector>
 
 namespace {
-
-const QString kSampleDocument = QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.wvd");
 
 class RefusedValueProgramTest;
 
