@@ -73,27 +73,6 @@ set(KWVD_UNITY_SKIP
   designer/output/ui/OutputDeviceSettingsPagePropPageView.cpp
   designer/output/ui/OutputDeviceSettingsPrintGenPropPage.cpp
   designer/output/ui/OutputDeviceSettingsPrintGenPropPageView.cpp
-  designer/output/ui/tests/DropListChoiceViewTest.cpp
-  designer/output/ui/tests/OutputDeviceDialogTest.cpp
-  designer/output/ui/tests/OutputDeviceDialogViewTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsAddressPropPageTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsAddressPropPageViewTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsDestinationPropPageTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsDestinationPropPageViewTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsDocStoreGenPropPageTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsDocStoreGenPropPageViewTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsDspDialogTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsDspDialogViewTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsEmailGenPropPageTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsExitPgmParmPropPagesTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsExitPgmParmPropPagesViewTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsFaxGenPropPageTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsFileGenPropPageTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsOffsetsDialogTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsPagePropPageTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsPagePropPageViewTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsPrintGenPropPageTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsSheetsTest.cpp
   designer/preferences/Preferences.cpp
   designer/preferences/tests/PreferencesRulesTest.cpp
   designer/resources/barcodes/Barcode.cpp
