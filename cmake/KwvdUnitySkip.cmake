@@ -120,18 +120,6 @@ set(KWVD_UNITY_SKIP
   designer/views/pages/OutputPropPage.cpp
   designer/views/pages/ResourcePropPage.cpp
   designer/views/pages/VariablePropPage.cpp
-  designer/views/pages/tests/AddressPropPageTest.cpp
-  designer/views/pages/tests/BarcodePropPageTest.cpp
-  designer/views/pages/tests/ConditionalPropPageTest.cpp
-  designer/views/pages/tests/DataPositionBlockTest.cpp
-  designer/views/pages/tests/ExitProgramPropPagesTest.cpp
-  designer/views/pages/tests/GeneralPropPageTest.cpp
-  designer/views/pages/tests/ImagePropPageTest.cpp
-  designer/views/pages/tests/LoopPropPageTest.cpp
-  designer/views/pages/tests/OutputPropPageTest.cpp
-  designer/views/pages/tests/RemarkPropPageTest.cpp
-  designer/views/pages/tests/ResourcePropPageTest.cpp
-  designer/views/pages/tests/SourceTextPropPagesTest.cpp
   designer/views/pages/ui/AddressExitPagesView.cpp
   designer/views/pages/ui/BarcodePropPageView.cpp
   designer/views/pages/ui/ConditionalPropPageView.cpp
