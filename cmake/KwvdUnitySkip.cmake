@@ -130,10 +130,6 @@ set(KWVD_UNITY_SKIP
   designer/views/pages/ui/ResourcePropPageView.cpp
   designer/views/pages/ui/SourceTextPropPagesView.cpp
   designer/views/pages/ui/VariablePropPageView.cpp
-  designer/views/pages/ui/tests/AddressExitPagesViewTest.cpp
-  designer/views/pages/ui/tests/ElementPropertySheetTest.cpp
-  designer/views/pages/ui/tests/ImageKindPageViewsTest.cpp
-  designer/views/pages/ui/tests/TextKindPageViewsTest.cpp
   designer/views/tests/DDestViewPrintTest.cpp
   designer/views/tests/DDestViewTest.cpp
   designer/views/tests/GesturesTest.cpp
