@@ -120,16 +120,6 @@ set(KWVD_UNITY_SKIP
   designer/views/pages/OutputPropPage.cpp
   designer/views/pages/ResourcePropPage.cpp
   designer/views/pages/VariablePropPage.cpp
-  designer/views/pages/ui/AddressExitPagesView.cpp
-  designer/views/pages/ui/BarcodePropPageView.cpp
-  designer/views/pages/ui/ConditionalPropPageView.cpp
-  designer/views/pages/ui/GeneralPropPageView.cpp
-  designer/views/pages/ui/ImagePropPageView.cpp
-  designer/views/pages/ui/LoopPropPageView.cpp
-  designer/views/pages/ui/OutputPropPageView.cpp
-  designer/views/pages/ui/ResourcePropPageView.cpp
-  designer/views/pages/ui/SourceTextPropPagesView.cpp
-  designer/views/pages/ui/VariablePropPageView.cpp
   designer/views/tests/DDestViewPrintTest.cpp
   designer/views/tests/DDestViewTest.cpp
   designer/views/tests/GesturesTest.cpp
