@@ -58,21 +58,6 @@ set(KWVD_UNITY_SKIP
   designer/output/tests/OutputDeviceGoldenJvxTest.cpp
   designer/output/tests/OutputDeviceJvxTest.cpp
   designer/output/tests/OutputDeviceOffsetsPresetFileTest.cpp
-  designer/output/ui/OutputDeviceDialogView.cpp
-  designer/output/ui/OutputDeviceSettingsAddressPropPage.cpp
-  designer/output/ui/OutputDeviceSettingsAddressPropPageView.cpp
-  designer/output/ui/OutputDeviceSettingsDestinationPropPageView.cpp
-  designer/output/ui/OutputDeviceSettingsDocStoreGenPropPage.cpp
-  designer/output/ui/OutputDeviceSettingsDocStoreGenPropPageView.cpp
-  designer/output/ui/OutputDeviceSettingsDspDialogView.cpp
-  designer/output/ui/OutputDeviceSettingsEmailGenPropPageView.cpp
-  designer/output/ui/OutputDeviceSettingsExitPgmParmPropPages.cpp
-  designer/output/ui/OutputDeviceSettingsExitPgmParmPropPagesView.cpp
-  designer/output/ui/OutputDeviceSettingsFaxGenPropPageView.cpp
-  designer/output/ui/OutputDeviceSettingsFileGenPropPageView.cpp
-  designer/output/ui/OutputDeviceSettingsPagePropPageView.cpp
-  designer/output/ui/OutputDeviceSettingsPrintGenPropPage.cpp
-  designer/output/ui/OutputDeviceSettingsPrintGenPropPageView.cpp
   designer/preferences/Preferences.cpp
   designer/preferences/tests/PreferencesRulesTest.cpp
   designer/resources/barcodes/Barcode.cpp
