@@ -97,14 +97,6 @@ set(KWVD_UNITY_SKIP
   designer/shell/tests/SheetInProgramTest.cpp
   designer/views/explorer/tests/ExplorerDragTest.cpp
   designer/views/explorer/tests/ExplorerPaneTest.cpp
-  designer/views/pages/AddressPropPage.cpp
-  designer/views/pages/BarcodePropPage.cpp
-  designer/views/pages/ElementPageStrings.cpp
-  designer/views/pages/GeneralPropPage.cpp
-  designer/views/pages/ImagePropPage.cpp
-  designer/views/pages/OutputPropPage.cpp
-  designer/views/pages/ResourcePropPage.cpp
-  designer/views/pages/VariablePropPage.cpp
   designer/views/tests/DDestViewPrintTest.cpp
   designer/views/tests/DDestViewTest.cpp
   designer/views/tests/GesturesTest.cpp
