@@ -97,10 +97,6 @@ set(KWVD_UNITY_SKIP
   designer/shell/tests/SheetInProgramTest.cpp
   designer/views/explorer/tests/ExplorerDragTest.cpp
   designer/views/explorer/tests/ExplorerPaneTest.cpp
-  designer/views/tests/DDestViewPrintTest.cpp
-  designer/views/tests/DDestViewTest.cpp
-  designer/views/tests/GesturesTest.cpp
-  designer/views/tests/PaneTest.cpp
   hostaccess/export/tests/ExportSpooledFileDialogTest.cpp
   hostaccess/export/tests/ExportToHostTest.cpp
   hostaccess/import/tests/SelSpooledFileDialogRefreshTest.cpp
