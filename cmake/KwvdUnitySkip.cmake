@@ -95,8 +95,6 @@ set(KWVD_UNITY_SKIP
   designer/shell/tests/PanesInProgramTest.cpp
   designer/shell/tests/SampleTest.cpp
   designer/shell/tests/SheetInProgramTest.cpp
-  designer/views/explorer/tests/ExplorerDragTest.cpp
-  designer/views/explorer/tests/ExplorerPaneTest.cpp
   hostaccess/export/tests/ExportSpooledFileDialogTest.cpp
   hostaccess/export/tests/ExportToHostTest.cpp
   hostaccess/import/tests/SelSpooledFileDialogRefreshTest.cpp
