@@ -53,11 +53,6 @@ set(KWVD_UNITY_SKIP
   designer/output/OutputDevice.cpp
   designer/output/OutputDeviceAddressType.cpp
   designer/output/OutputDeviceMaster.cpp
-  designer/output/tests/OutputAddressTypesTest.cpp
-  designer/output/tests/OutputDeviceCatalogueTest.cpp
-  designer/output/tests/OutputDeviceGoldenJvxTest.cpp
-  designer/output/tests/OutputDeviceJvxTest.cpp
-  designer/output/tests/OutputDeviceOffsetsPresetFileTest.cpp
   designer/preferences/Preferences.cpp
   designer/preferences/tests/PreferencesRulesTest.cpp
   designer/resources/barcodes/Barcode.cpp
