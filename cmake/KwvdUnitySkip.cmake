@@ -50,9 +50,6 @@ set(KWVD_UNITY_SKIP
   designer/elements/tests/ElementWvdGoldenTest.cpp
   designer/elements/tests/FormElementTest.cpp
   designer/elements/tests/SourceStepKindsTest.cpp
-  designer/output/OutputDevice.cpp
-  designer/output/OutputDeviceAddressType.cpp
-  designer/output/OutputDeviceMaster.cpp
   designer/preferences/Preferences.cpp
   designer/preferences/tests/PreferencesRulesTest.cpp
   designer/resources/barcodes/Barcode.cpp
