@@ -19,50 +19,6 @@ set(KWVD_UNITY_SKIP
   designer/elements/tests/ElementWvdGoldenTest.cpp
   designer/elements/tests/FormElementTest.cpp
   designer/elements/tests/SourceStepKindsTest.cpp
-  designer/output/OutputDevice.cpp
-  designer/output/OutputDeviceAddressType.cpp
-  designer/output/OutputDeviceMaster.cpp
-  designer/output/tests/OutputAddressTypesTest.cpp
-  designer/output/tests/OutputDeviceCatalogueTest.cpp
-  designer/output/tests/OutputDeviceGoldenJvxTest.cpp
-  designer/output/tests/OutputDeviceJvxTest.cpp
-  designer/output/tests/OutputDeviceOffsetsPresetFileTest.cpp
-  designer/output/ui/OutputDeviceDialogView.cpp
-  designer/output/ui/OutputDeviceSettingsAddressPropPage.cpp
-  designer/output/ui/OutputDeviceSettingsAddressPropPageView.cpp
-  designer/output/ui/OutputDeviceSettingsDestinationPropPageView.cpp
-  designer/output/ui/OutputDeviceSettingsDocStoreGenPropPage.cpp
-  designer/output/ui/OutputDeviceSettingsDocStoreGenPropPageView.cpp
-  designer/output/ui/OutputDeviceSettingsDspDialogView.cpp
-  designer/output/ui/OutputDeviceSettingsEmailGenPropPageView.cpp
-  designer/output/ui/OutputDeviceSettingsExitPgmParmPropPages.cpp
-  designer/output/ui/OutputDeviceSettingsExitPgmParmPropPagesView.cpp
-  designer/output/ui/OutputDeviceSettingsFaxGenPropPageView.cpp
-  designer/output/ui/OutputDeviceSettingsFileGenPropPageView.cpp
-  designer/output/ui/OutputDeviceSettingsPagePropPageView.cpp
-  designer/output/ui/OutputDeviceSettingsPrintGenPropPage.cpp
-  designer/output/ui/OutputDeviceSettingsPrintGenPropPageView.cpp
-  designer/output/ui/tests/DropListChoiceViewTest.cpp
-  designer/output/ui/tests/OutputDeviceDialogTest.cpp
-  designer/output/ui/tests/OutputDeviceDialogViewTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsAddressPropPageTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsAddressPropPageViewTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsDestinationPropPageTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsDestinationPropPageViewTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsDocStoreGenPropPageTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsDocStoreGenPropPageViewTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsDspDialogTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsDspDialogViewTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsEmailGenPropPageTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsExitPgmParmPropPagesTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsExitPgmParmPropPagesViewTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsFaxGenPropPageTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsFileGenPropPageTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsOffsetsDialogTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsPagePropPageTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsPagePropPageViewTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsPrintGenPropPageTest.cpp
-  designer/output/ui/tests/OutputDeviceSettingsSheetsTest.cpp
   designer/preferences/Preferences.cpp
   designer/preferences/tests/PreferencesRulesTest.cpp
   designer/resources/barcodes/Barcode.cpp
@@ -78,46 +34,6 @@ set(KWVD_UNITY_SKIP
   designer/resources/ui/tests/AS400FontAddDialogTest.cpp
   designer/resources/ui/tests/AS400FontDialogTest.cpp
   designer/resources/ui/tests/BarcodeSettingsDialogTest.cpp
-  designer/views/explorer/tests/ExplorerDragTest.cpp
-  designer/views/explorer/tests/ExplorerPaneTest.cpp
-  designer/views/pages/AddressPropPage.cpp
-  designer/views/pages/BarcodePropPage.cpp
-  designer/views/pages/ElementPageStrings.cpp
-  designer/views/pages/GeneralPropPage.cpp
-  designer/views/pages/ImagePropPage.cpp
-  designer/views/pages/OutputPropPage.cpp
-  designer/views/pages/ResourcePropPage.cpp
-  designer/views/pages/VariablePropPage.cpp
-  designer/views/pages/tests/AddressPropPageTest.cpp
-  designer/views/pages/tests/BarcodePropPageTest.cpp
-  designer/views/pages/tests/ConditionalPropPageTest.cpp
-  designer/views/pages/tests/DataPositionBlockTest.cpp
-  designer/views/pages/tests/ExitProgramPropPagesTest.cpp
-  designer/views/pages/tests/GeneralPropPageTest.cpp
-  designer/views/pages/tests/ImagePropPageTest.cpp
-  designer/views/pages/tests/LoopPropPageTest.cpp
-  designer/views/pages/tests/OutputPropPageTest.cpp
-  designer/views/pages/tests/RemarkPropPageTest.cpp
-  designer/views/pages/tests/ResourcePropPageTest.cpp
-  designer/views/pages/tests/SourceTextPropPagesTest.cpp
-  designer/views/pages/ui/AddressExitPagesView.cpp
-  designer/views/pages/ui/BarcodePropPageView.cpp
-  designer/views/pages/ui/ConditionalPropPageView.cpp
-  designer/views/pages/ui/GeneralPropPageView.cpp
-  designer/views/pages/ui/ImagePropPageView.cpp
-  designer/views/pages/ui/LoopPropPageView.cpp
-  designer/views/pages/ui/OutputPropPageView.cpp
-  designer/views/pages/ui/ResourcePropPageView.cpp
-  designer/views/pages/ui/SourceTextPropPagesView.cpp
-  designer/views/pages/ui/VariablePropPageView.cpp
-  designer/views/pages/ui/tests/AddressExitPagesViewTest.cpp
-  designer/views/pages/ui/tests/ElementPropertySheetTest.cpp
-  designer/views/pages/ui/tests/ImageKindPageViewsTest.cpp
-  designer/views/pages/ui/tests/TextKindPageViewsTest.cpp
-  designer/views/tests/DDestViewPrintTest.cpp
-  designer/views/tests/DDestViewTest.cpp
-  designer/views/tests/GesturesTest.cpp
-  designer/views/tests/PaneTest.cpp
   hostaccess/export/tests/ExportSpooledFileDialogTest.cpp
   hostaccess/export/tests/ExportToHostTest.cpp
   hostaccess/import/tests/SelSpooledFileDialogRefreshTest.cpp

@@ -15,15 +15,14 @@ namespace {
 
 // The schema this build writes; a device stored under an older one lacks
 // the fields that came later.
-constexpr UINT kCurrentSchema = 20;
+constexpr UINT kCurrentDeviceSchema = 20;
 
 } // namespace
 
-KWVD_IMPLEMENT_SERIAL(COutputDevice, CObject, VERSIONABLE_SCHEMA | kCurrentSchema)
+KWVD_IMPLEMENT_SERIAL(COutputDevice, CObject, VERSIONABLE_SCHEMA | kCurrentDeviceSchema)
 
 namespace {
 
-const QString kDoc = QStringLiteral("*DOC");
 // The host's default document-store program and its library keyword.
 const QString kDocStoreExitProgram = QStringLiteral("STOREDOC");
 const QString kDocStoreExitLibrary = QStringLiteral("*DOC");
@@ -31,7 +30,7 @@ const QString kDocStoreExitLibrary = QStringLiteral("*DOC");
 constexpr int kParameterWideWidth = 132;
 constexpr int kParameterNarrowWidth = 64;
 
-BOOL StoreText(QString& field, const QString& value)
+BOOL StoreAsIs(QString& field, const QString& value)
 {
     if (field == value)
         return FALSE;
@@ -44,14 +43,14 @@ BOOL StorePlain(QString& field, const QString& value, int width, bool upper)
     QString cut = value.left(width);
     if (upper)
         cut = cut.toUpper();
-    return StoreText(field, cut);
+    return StoreAsIs(field, cut);
 }
 
 BOOL StoreListed(QString& field, const QString& value, std::initializer_list<const char*> accepted)
 {
     for (const char* text : accepted) {
         if (value == QLatin1StringView(text))
-            return StoreText(field, value);
+            return StoreAsIs(field, value);
     }
     return FALSE;
 }
@@ -184,7 +183,7 @@ BOOL COutputDevice::Replace(const QString&, const QString&)
 
 // The device's WVD record as one ordered list: each field's schema, its
 // form and its member. Storing, loading and IsEqual all walk this list, so a
-// field is added in one row (with kCurrentSchema raised when it is new).
+// field is added in one row (with kCurrentDeviceSchema raised when it is new).
 struct OutputDeviceWvdRecord
 {
     using F = COutputDevice::Fields;
@@ -242,12 +241,12 @@ struct OutputDeviceWvdRecord
     static void DocumentFontGroup(COutputDevice& d)
     {
         d.m_f.fontGroup.clear();
-        d.SetFontGroup(kDoc);
+        d.SetFontGroup(COutputDevice::kDoc);
     }
     static void DocumentPrinterResource(COutputDevice& d)
     {
         d.m_f.printerResource.clear();
-        d.SetPrinterResource(kDoc);
+        d.SetPrinterResource(COutputDevice::kDoc);
     }
 
     static const Field kFields[];
@@ -451,9 +450,9 @@ constexpr bool NewestFieldIsCurrent()
     UINT newest = 0;
     for (const OutputDeviceWvdRecord::Field& field : OutputDeviceWvdRecord::kFields)
         newest = std::max(newest, field.from);
-    return newest == kCurrentSchema;
+    return newest == kCurrentDeviceSchema;
 }
-static_assert(NewestFieldIsCurrent(), "a field of a new schema raises kCurrentSchema with it");
+static_assert(NewestFieldIsCurrent(), "a field of a new schema raises kCurrentDeviceSchema with it");
 
 } // namespace
 
@@ -479,7 +478,7 @@ void COutputDevice::Serialize(CArchive& ar)
         return;
     }
     const UINT stored = ar.GetObjectSchema();
-    const UINT schema = stored == CArchive::kNoObjectSchema ? kCurrentSchema : stored;
+    const UINT schema = stored == CArchive::kNoObjectSchema ? kCurrentDeviceSchema : stored;
     for (const Record::Field& field : Record::kFields) {
         if (schema < field.from)
             continue;

@@ -60,6 +60,8 @@ public:
     static constexpr int kDescriptionWidth = 35;
     static constexpr int kExitProgramWidth = 10;
     static constexpr int kParameterCount = 20;
+    // The keyword of a field left to the document (or the export device).
+    static inline const QString kDoc = QStringLiteral("*DOC");
 
     // Defaults, a print (*SCS) device.
     COutputDevice();

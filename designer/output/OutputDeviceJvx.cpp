@@ -49,8 +49,6 @@ QString NumberText(int number, int width)
     return text.GetValue();
 }
 
-const QString kDoc = QStringLiteral("*DOC");
-
 } // namespace
 
 // The device record as one table: each field's number, the version that
@@ -130,7 +128,7 @@ struct OutputDeviceJvxRecord
     static QString ExportName(const Exchange& x)
     {
         QString name = x.device.m_f.name;
-        if (name.isEmpty() || name == kDoc)
+        if (name.isEmpty() || name == COutputDevice::kDoc)
             name = x.exportDevice != nullptr ? x.exportDevice->GetName() : QStringLiteral("Default");
         return name.toUpper();
     }
@@ -166,9 +164,9 @@ struct OutputDeviceJvxRecord
             if (program.isEmpty())
                 program = QStringLiteral("STOREDOC");
             if (library.isEmpty())
-                library = kDoc;
+                library = COutputDevice::kDoc;
         }
-        if (library == kDoc)
+        if (library == COutputDevice::kDoc)
             library = x.exportDevice != nullptr ? x.exportDevice->GetFileExitProgramLibrary() : QStringLiteral("*LIBL");
     }
 
@@ -397,13 +395,13 @@ constexpr OutputDeviceJvxRecord::Field OutputDeviceJvxRecord::kFields[kFieldCoun
      5,
      {U, 8},
      Special([](Exchange& x, FieldValue& v) { v.text = x.exportDevice ? x.exportDevice->GetFontGroup() : QString(); },
-             [](Exchange& x, const FieldValue&) { Of(x).fontGroup = kDoc; })},
+             [](Exchange& x, const FieldValue&) { Of(x).fontGroup = COutputDevice::kDoc; })},
     {13,
      5,
      {U, 8},
      Special(
          [](Exchange& x, FieldValue& v) { v.text = x.exportDevice ? x.exportDevice->GetPrinterResource() : QString(); },
-         [](Exchange& x, const FieldValue&) { Of(x).printerResource = kDoc; })},
+         [](Exchange& x, const FieldValue&) { Of(x).printerResource = COutputDevice::kDoc; })},
     {14, 5, {T, 7}, Reserved()},
     {15, 5, {U, 10}, Reserved()},
     {16, 5, {U, 10}, Reserved()},
@@ -519,7 +517,7 @@ constexpr OutputDeviceJvxRecord::Field OutputDeviceJvxRecord::kFields[kFieldCoun
               v.text = f.displayDocument;
               if (v.text.isEmpty()) {
                   v.text = f.name;
-                  if (v.text.isEmpty() || v.text == kDoc)
+                  if (v.text.isEmpty() || v.text == COutputDevice::kDoc)
                       v.text = ExportName(x);
               }
           },

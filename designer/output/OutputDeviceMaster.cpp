@@ -62,7 +62,7 @@ void ReadDeviceList(CArchive& ar, CObList& list)
     }
 }
 
-MasterState& Master()
+MasterState& DeviceMaster()
 {
     static MasterState state;
     return state;
@@ -70,7 +70,7 @@ MasterState& Master()
 
 void FreeMasterList()
 {
-    MasterState& state = Master();
+    MasterState& state = DeviceMaster();
     if (!state.list)
         return;
     for (CObject* object : *state.list)
@@ -86,7 +86,7 @@ void FreeMasterList()
 
 bool IsHeldByOtherManager(const COutputDevice* device, const COutputDeviceManager* asking)
 {
-    for (const COutputDeviceManager* other : Master().managers) {
+    for (const COutputDeviceManager* other : DeviceMaster().managers) {
         if (other != asking && other->IndexOfDevice(device) != 0)
             return true;
     }
@@ -105,30 +105,30 @@ void ReportMasterFailure(const CException& error, UINT messageId, const QString&
 COutputDeviceManager::COutputDeviceManager(CDesignerDoc* document) : m_pDocument(document)
 {
     m_devices.SetSize(1);
-    if (Master().liveManagers == 0)
+    if (DeviceMaster().liveManagers == 0)
         LoadMasterFile();
-    ++Master().liveManagers;
-    Master().managers.push_back(this);
+    ++DeviceMaster().liveManagers;
+    DeviceMaster().managers.push_back(this);
 }
 
 COutputDeviceManager::~COutputDeviceManager()
 {
     m_pDefaultDevice.reset();
     m_pExportDevice.reset();
-    std::vector<const COutputDeviceManager*>& managers = Master().managers;
+    std::vector<const COutputDeviceManager*>& managers = DeviceMaster().managers;
     managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
-    if (Master().liveManagers > 0 && --Master().liveManagers == 0)
+    if (DeviceMaster().liveManagers > 0 && --DeviceMaster().liveManagers == 0)
         SaveMasterFile();
 }
 
 const CObList* COutputDeviceManager::GetMasterList()
 {
-    return Master().list.get();
+    return DeviceMaster().list.get();
 }
 
 int COutputDeviceManager::GetLiveManagerCount()
 {
-    return Master().liveManagers;
+    return DeviceMaster().liveManagers;
 }
 
 QString COutputDeviceManager::GetMasterFilePath()
@@ -148,7 +148,7 @@ QString COutputDeviceManager::GetMasterFilePath()
 
 void COutputDeviceManager::LoadMasterFile()
 {
-    MasterState& state = Master();
+    MasterState& state = DeviceMaster();
     FreeMasterList();
     state.list = std::make_unique<CObList>();
     state.damaged.ReadStarting();
@@ -173,7 +173,7 @@ void COutputDeviceManager::LoadMasterFile()
 
 void COutputDeviceManager::SaveMasterFile()
 {
-    MasterState& state = Master();
+    MasterState& state = DeviceMaster();
     if (!state.list)
         return;
     const QString path = GetMasterFilePath();
@@ -201,7 +201,7 @@ void COutputDeviceManager::SaveMasterFile()
 
 BOOL COutputDeviceManager::AddToMaster(COutputDeviceManager* manager, COutputDevice* device)
 {
-    CObList* list = Master().list.get();
+    CObList* list = DeviceMaster().list.get();
     if (list == nullptr || device == nullptr || FindEqualInMaster(device) != nullptr)
         return FALSE;
     for (auto it = list->begin(); it != list->end();) {
@@ -220,20 +220,20 @@ BOOL COutputDeviceManager::AddToMaster(COutputDeviceManager* manager, COutputDev
         if (manager != nullptr)
             manager->DetachDevice(existing);
         it = list->RemoveAt(it);
-        if (Master().recording)
-            Master().replaced.emplace_back(existing);
+        if (DeviceMaster().recording)
+            DeviceMaster().replaced.emplace_back(existing);
         else
             delete existing;
     }
     list->AddTail(device);
-    if (Master().recording)
-        Master().added.push_back(device);
+    if (DeviceMaster().recording)
+        DeviceMaster().added.push_back(device);
     return TRUE;
 }
 
 void COutputDeviceManager::BeginMasterChanges()
 {
-    MasterState& state = Master();
+    MasterState& state = DeviceMaster();
     state.recording = true;
     state.added.clear();
     state.replaced.clear();
@@ -241,7 +241,7 @@ void COutputDeviceManager::BeginMasterChanges()
 
 void COutputDeviceManager::KeepMasterChanges()
 {
-    MasterState& state = Master();
+    MasterState& state = DeviceMaster();
     state.recording = false;
     state.added.clear();
     state.replaced.clear();
@@ -249,7 +249,7 @@ void COutputDeviceManager::KeepMasterChanges()
 
 void COutputDeviceManager::UndoMasterChanges()
 {
-    MasterState& state = Master();
+    MasterState& state = DeviceMaster();
     state.recording = false;
     auto wasAdded = [&state](const COutputDevice* device) {
         return std::find(state.added.begin(), state.added.end(), device) != state.added.end();
@@ -276,7 +276,7 @@ void COutputDeviceManager::UndoMasterChanges()
 
 COutputDevice* COutputDeviceManager::FindEqualInMaster(const COutputDevice* device)
 {
-    const CObList* list = Master().list.get();
+    const CObList* list = DeviceMaster().list.get();
     if (list == nullptr || device == nullptr)
         return nullptr;
     for (CObject* object : *list) {
@@ -289,7 +289,7 @@ COutputDevice* COutputDeviceManager::FindEqualInMaster(const COutputDevice* devi
 
 COutputDevice* COutputDeviceManager::FindMasterByName(const QString& name)
 {
-    const CObList* list = Master().list.get();
+    const CObList* list = DeviceMaster().list.get();
     if (list == nullptr)
         return nullptr;
     for (CObject* object : *list) {
@@ -302,7 +302,7 @@ COutputDevice* COutputDeviceManager::FindMasterByName(const QString& name)
 
 BOOL COutputDeviceManager::RemoveFromMaster(COutputDevice* device)
 {
-    MasterState& state = Master();
+    MasterState& state = DeviceMaster();
     CObList* list = state.list.get();
     if (list == nullptr || device == nullptr)
         return FALSE;

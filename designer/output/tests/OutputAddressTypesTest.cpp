@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace output_address_types_test {
+
 namespace {
 
 std::vector<int> Codes(const OutputDeviceAddressTypeList& list)
@@ -82,3 +84,5 @@ TEST(OutputAddressTypes, EmptySlotLeavesTheListAlone)
 }
 
 } // namespace
+
+} // namespace output_address_types_test

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace output_device_catalogue_test {
+
 namespace {
 
 std::string Key(int id, const char* type, const std::string& name, int size)
@@ -203,3 +205,5 @@ TEST_F(DocStoreAddressFields, SelectionWithoutCommasIsTheStoreAlone)
 }
 
 } // namespace
+
+} // namespace output_device_catalogue_test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace output_device_golden_jvx_test {
+
 namespace {
 
 // One field of an expected record: text fields are padded with blanks on
@@ -233,3 +235,5 @@ TEST(OutputDeviceJvxGolden, TypeCodeNoRowKnowsReadsAsTypeZero)
 }
 
 } // namespace
+
+} // namespace output_device_golden_jvx_test

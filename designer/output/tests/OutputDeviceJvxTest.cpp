@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+namespace output_device_jvx_test {
+
 namespace {
 
 std::string Text(const Bytes& bytes)
@@ -328,3 +330,5 @@ TEST_F(JvxSectionTest, EachDeviceLineReachesTheFileWholeInEveryTextForm)
 }
 
 } // namespace
+
+} // namespace output_device_jvx_test

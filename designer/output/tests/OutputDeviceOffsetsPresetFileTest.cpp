@@ -19,6 +19,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace output_device_offsets_preset_file_test {
+
 namespace {
 
 using Offsets = COutputDeviceOffsetsPreset::Offsets;
@@ -317,3 +319,5 @@ TEST_F(PresetsFileTest, AFileThatCannotBeWrittenIsReported)
 }
 
 } // namespace
+
+} // namespace output_device_offsets_preset_file_test

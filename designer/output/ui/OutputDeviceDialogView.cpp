@@ -17,33 +17,33 @@
 
 namespace {
 
-using Dialog = COutputDeviceDialog;
+using DeviceDialog = COutputDeviceDialog;
 
 void SetNameRules(CSelectiveEdit& edit)
 {
-    edit.SetRefusedChars(Dialog::RefusedChars());
-    edit.SetRefusedFirstChars(Dialog::RefusedFirstChars());
+    edit.SetRefusedChars(DeviceDialog::RefusedChars());
+    edit.SetRefusedFirstChars(DeviceDialog::RefusedFirstChars());
     edit.m_caseMode = 1;
-    edit.m_maxLength = Dialog::kNameLimit;
+    edit.m_maxLength = DeviceDialog::kNameLimit;
 }
 
 } // namespace
 
 COutputDeviceDialogView::COutputDeviceDialogView(QWidget* parent) : QDialog(parent)
 {
-    const CDialogControls controls(this, Dialog::IDD);
+    const CDialogControls controls(this, DeviceDialog::IDD);
     setWindowTitle(controls.Text(0));
     ReturnFocusAfterDialogs(this);
-    QRadioButton* modeDefault = controls.Radio(Dialog::IDC_MODE_DEFAULT);
-    auto* defaultName = controls.Control<CSelectiveEdit>(Dialog::IDC_DEFAULT_NAME);
+    QRadioButton* modeDefault = controls.Radio(DeviceDialog::IDC_MODE_DEFAULT);
+    auto* defaultName = controls.Control<CSelectiveEdit>(DeviceDialog::IDC_DEFAULT_NAME);
     SetNameRules(*defaultName);
-    QRadioButton* modeSelect = controls.Radio(Dialog::IDC_MODE_SELECT);
-    auto* names = controls.Control<CSelectiveComboBox>(Dialog::IDC_NAME);
+    QRadioButton* modeSelect = controls.Radio(DeviceDialog::IDC_MODE_SELECT);
+    auto* names = controls.Control<CSelectiveComboBox>(DeviceDialog::IDC_NAME);
     SetNameRules(names->Edit());
-    QPushButton* add = controls.Button(Dialog::IDC_ADD);
-    QPushButton* del = controls.Button(Dialog::IDC_DEL);
-    QComboBox* types = controls.DropList(Dialog::IDC_TYPE);
-    QPushButton* settings = controls.Button(Dialog::IDC_SETTINGS);
+    QPushButton* add = controls.Button(DeviceDialog::IDC_ADD);
+    QPushButton* del = controls.Button(DeviceDialog::IDC_DEL);
+    QComboBox* types = controls.DropList(DeviceDialog::IDC_TYPE);
+    QPushButton* settings = controls.Button(DeviceDialog::IDC_SETTINGS);
 
     const int nameWidth = defaultName->fontMetrics().averageCharWidth() * 14 + 12;
     defaultName->setFixedWidth(nameWidth);
@@ -52,33 +52,33 @@ COutputDeviceDialogView::COutputDeviceDialogView(QWidget* parent) : QDialog(pare
 
     auto* grid = new QGridLayout;
     grid->addWidget(modeDefault, 0, 0);
-    grid->addWidget(controls.Label(Dialog::IDC_NAME_LABEL, defaultName), 0, 1);
+    grid->addWidget(controls.Label(DeviceDialog::IDC_NAME_LABEL, defaultName), 0, 1);
     grid->addWidget(defaultName, 0, 2, Qt::AlignLeft);
     grid->addWidget(modeSelect, 1, 0);
-    grid->addWidget(controls.Label(Dialog::IDC_NAME_LABEL, names), 1, 1);
+    grid->addWidget(controls.Label(DeviceDialog::IDC_NAME_LABEL, names), 1, 1);
     grid->addWidget(names, 1, 2, Qt::AlignLeft);
     grid->addWidget(add, 1, 3);
     grid->addWidget(del, 1, 4);
-    grid->addWidget(controls.Label(Dialog::IDC_TYPE_LABEL, types), 2, 1);
+    grid->addWidget(controls.Label(DeviceDialog::IDC_TYPE_LABEL, types), 2, 1);
     grid->addWidget(types, 2, 2, Qt::AlignLeft);
     grid->addWidget(settings, 2, 3);
     grid->setColumnStretch(2, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = controls.Button(buttons, Dialog::IDC_OK, QDialogButtonBox::AcceptRole);
-    controls.Button(buttons, Dialog::IDC_CANCEL, QDialogButtonBox::RejectRole);
+    QPushButton* ok = controls.Button(buttons, DeviceDialog::IDC_OK, QDialogButtonBox::AcceptRole);
+    controls.Button(buttons, DeviceDialog::IDC_CANCEL, QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     for (QPushButton* button : {add, del, settings})
         button->setAutoDefault(false);
 
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(modeDefault, &QRadioButton::clicked, this, [this] { Run(&Dialog::OnModeDefault); });
-    connect(modeSelect, &QRadioButton::clicked, this, [this] { Run(&Dialog::OnModeSelect); });
-    connect(names, &QComboBox::activated, this, [this] { Run(&Dialog::OnNameSelChange); });
-    connect(types, &QComboBox::activated, this, [this] { Run(&Dialog::OnTypeSelChange); });
-    connect(add, &QPushButton::clicked, this, [this] { Run(&Dialog::OnAdd); });
-    connect(del, &QPushButton::clicked, this, [this] { Run(&Dialog::OnDel); });
+    connect(modeDefault, &QRadioButton::clicked, this, [this] { Run(&DeviceDialog::OnModeDefault); });
+    connect(modeSelect, &QRadioButton::clicked, this, [this] { Run(&DeviceDialog::OnModeSelect); });
+    connect(names, &QComboBox::activated, this, [this] { Run(&DeviceDialog::OnNameSelChange); });
+    connect(types, &QComboBox::activated, this, [this] { Run(&DeviceDialog::OnTypeSelChange); });
+    connect(add, &QPushButton::clicked, this, [this] { Run(&DeviceDialog::OnAdd); });
+    connect(del, &QPushButton::clicked, this, [this] { Run(&DeviceDialog::OnDel); });
     connect(settings, &QPushButton::clicked, this, [this] {
         ReadDialogModel(m_model, this);
         m_model.OnSettings(this);
@@ -109,8 +109,8 @@ void COutputDeviceDialogView::showEvent(QShowEvent* event)
 bool COutputDeviceDialogView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && m_model.IsWindowCreated()
-        && watched == FindDialogControl(this, Dialog::IDC_DEFAULT_NAME))
-        Run(&Dialog::OnDefaultNameKillFocus);
+        && watched == FindDialogControl(this, DeviceDialog::IDC_DEFAULT_NAME))
+        Run(&DeviceDialog::OnDefaultNameKillFocus);
     return QDialog::eventFilter(watched, event);
 }
 

@@ -48,6 +48,10 @@ protected:
 
     // A number edit of the width with its up-down control, as one field.
     QHBoxLayout* NumberWithUpDown(int editId, int upDownId, int width);
+    // Wide enough for three digits.
+    static constexpr int kNumberWidth = 48;
+    // The indent of what belongs to a radio button, under its text.
+    static constexpr int kChoiceIndent = 20;
 
     // A drop-down list that calls closedUp, through Forward, each time its
     // list closes, whether or not an entry was chosen.

@@ -8,8 +8,8 @@
 
 namespace {
 
-using Page = COutputDeviceSettingsAddressPropPage;
-using Row = Page::Row;
+using AddressPage = COutputDeviceSettingsAddressPropPage;
+using Row = AddressPage::Row;
 
 void AddAddressPageLabels()
 {
@@ -17,21 +17,21 @@ void AddAddressPageLabels()
     constexpr UINT kEmail = COutputDeviceSettingsEmailAddrPropPage::IDD;
     static const DeviceDialogLabel labels[] = {
         {kDeviceDialogCaption, "Address", {kFax, kEmail}},
-        {Page::IDC_ENVELOPE, "Envelope type:", {kEmail}},
-        {Page::IDC_FROM, "From:", {kFax, kEmail}},
-        {Page::IDC_TO, "To:", {kFax, kEmail}},
-        {Page::IDC_ATTENTION, "Attention:", {kFax}},
-        {Page::IDC_REFERENCE, "Reference:", {kFax}},
-        {Page::IDC_SUBJECT, "Subject:", {kEmail}},
-        {Page::IDC_MESSAGE, "Message:", {kEmail}},
-        {Page::IDC_USER_NAME, "User name:", {kFax, kEmail}},
-        {Page::IDC_USER_ID, "User ID:", {kFax, kEmail}},
-        {Page::IDC_USER_ADDRESS, "User Address:", {kFax, kEmail}},
-        {Page::IDC_DEPARTMENT, "Department:", {kFax, kEmail}},
-        {Page::IDC_TRANSPARENCY_ON, "Transparency on:", {kFax}},
-        {Page::IDC_TRANSPARENCY_OFF, "Transparency off:", {kFax}},
-        {Page::IDC_FROM_EMAIL, "From Email:", {kEmail}},
-        {Page::IDC_POSTMASTER, "Postmaster Email:", {kEmail}},
+        {AddressPage::IDC_ENVELOPE, "Envelope type:", {kEmail}},
+        {AddressPage::IDC_FROM, "From:", {kFax, kEmail}},
+        {AddressPage::IDC_TO, "To:", {kFax, kEmail}},
+        {AddressPage::IDC_ATTENTION, "Attention:", {kFax}},
+        {AddressPage::IDC_REFERENCE, "Reference:", {kFax}},
+        {AddressPage::IDC_SUBJECT, "Subject:", {kEmail}},
+        {AddressPage::IDC_MESSAGE, "Message:", {kEmail}},
+        {AddressPage::IDC_USER_NAME, "User name:", {kFax, kEmail}},
+        {AddressPage::IDC_USER_ID, "User ID:", {kFax, kEmail}},
+        {AddressPage::IDC_USER_ADDRESS, "User Address:", {kFax, kEmail}},
+        {AddressPage::IDC_DEPARTMENT, "Department:", {kFax, kEmail}},
+        {AddressPage::IDC_TRANSPARENCY_ON, "Transparency on:", {kFax}},
+        {AddressPage::IDC_TRANSPARENCY_OFF, "Transparency off:", {kFax}},
+        {AddressPage::IDC_FROM_EMAIL, "From Email:", {kEmail}},
+        {AddressPage::IDC_POSTMASTER, "Postmaster Email:", {kEmail}},
     };
     AddDeviceDialogLabels(labels);
 }
@@ -47,14 +47,14 @@ constexpr int kMessageLimit = 1024;
 // Rows read through the device's getters of address-bound texts, which give
 // an Address child's position text when there is one.
 template <void (COutputDevice::*Get)(QString&) const, BOOL (COutputDevice::*Set)(const QString&)>
-Row BoundRow(int id, QString Page::*member, int limit)
+Row BoundRow(int id, QString AddressPage::*member, int limit)
 {
     return Row{id, member, limit, [](const COutputDevice& device, QString& out) { (device.*Get)(out); },
                [](COutputDevice& device, const QString& value) { return (device.*Set)(value); }};
 }
 
 template <const QString& (COutputDevice::*Get)() const, BOOL (COutputDevice::*Set)(const QString&)>
-Row PlainRow(int id, QString Page::*member, int limit)
+Row PlainRow(int id, QString AddressPage::*member, int limit)
 {
     return Row{id, member, limit, [](const COutputDevice& device, QString& out) { out = (device.*Get)(); },
                [](COutputDevice& device, const QString& value) { return (device.*Set)(value); }};
@@ -80,19 +80,20 @@ Row COutputDeviceSettingsAddressPropPage::SharedRow(int id)
 {
     switch (id) {
     case IDC_FROM:
-        return BoundRow<&COutputDevice::GetFrom, &COutputDevice::SetFrom>(id, &Page::from, kAddressLimit);
+        return BoundRow<&COutputDevice::GetFrom, &COutputDevice::SetFrom>(id, &AddressPage::from, kAddressLimit);
     case IDC_TO:
-        return BoundRow<&COutputDevice::GetTo, &COutputDevice::SetTo>(id, &Page::to, kAddressLimit);
+        return BoundRow<&COutputDevice::GetTo, &COutputDevice::SetTo>(id, &AddressPage::to, kAddressLimit);
     case IDC_USER_NAME:
-        return PlainRow<&COutputDevice::GetUserName, &COutputDevice::SetUserName>(id, &Page::userName, kUserLimit);
+        return PlainRow<&COutputDevice::GetUserName, &COutputDevice::SetUserName>(id, &AddressPage::userName,
+                                                                                  kUserLimit);
     case IDC_USER_ID:
-        return PlainRow<&COutputDevice::GetUserId, &COutputDevice::SetUserId>(id, &Page::userId, kUserLimit);
+        return PlainRow<&COutputDevice::GetUserId, &COutputDevice::SetUserId>(id, &AddressPage::userId, kUserLimit);
     case IDC_USER_ADDRESS:
-        return PlainRow<&COutputDevice::GetUserAddress, &COutputDevice::SetUserAddress>(id, &Page::userAddress,
+        return PlainRow<&COutputDevice::GetUserAddress, &COutputDevice::SetUserAddress>(id, &AddressPage::userAddress,
                                                                                         kUserLimit);
     default:
-        return PlainRow<&COutputDevice::GetDepartment, &COutputDevice::SetDepartment>(IDC_DEPARTMENT, &Page::department,
-                                                                                      kUserLimit);
+        return PlainRow<&COutputDevice::GetDepartment, &COutputDevice::SetDepartment>(
+            IDC_DEPARTMENT, &AddressPage::department, kUserLimit);
     }
 }
 
@@ -133,18 +134,18 @@ COutputDeviceSettingsFaxAddrPropPage::COutputDeviceSettingsFaxAddrPropPage()
         {
             SharedRow(IDC_FROM),
             SharedRow(IDC_TO),
-            BoundRow<&COutputDevice::GetAttention, &COutputDevice::SetAttention>(IDC_ATTENTION, &Page::attention,
+            BoundRow<&COutputDevice::GetAttention, &COutputDevice::SetAttention>(IDC_ATTENTION, &AddressPage::attention,
                                                                                  kAddressLimit),
-            BoundRow<&COutputDevice::GetReference, &COutputDevice::SetReference>(IDC_REFERENCE, &Page::reference,
+            BoundRow<&COutputDevice::GetReference, &COutputDevice::SetReference>(IDC_REFERENCE, &AddressPage::reference,
                                                                                  kAddressLimit),
             SharedRow(IDC_USER_NAME),
             SharedRow(IDC_USER_ID),
             SharedRow(IDC_USER_ADDRESS),
             SharedRow(IDC_DEPARTMENT),
             PlainRow<&COutputDevice::GetTransparencyOn, &COutputDevice::SetTransparencyOn>(
-                IDC_TRANSPARENCY_ON, &Page::transparencyOn, kTransparencyLimit),
+                IDC_TRANSPARENCY_ON, &AddressPage::transparencyOn, kTransparencyLimit),
             PlainRow<&COutputDevice::GetTransparencyOff, &COutputDevice::SetTransparencyOff>(
-                IDC_TRANSPARENCY_OFF, &Page::transparencyOff, kTransparencyLimit),
+                IDC_TRANSPARENCY_OFF, &AddressPage::transparencyOff, kTransparencyLimit),
         },
         {IDC_FROM, IDC_TO, IDC_ATTENTION, IDC_REFERENCE, IDC_USER_NAME, IDC_USER_ID, IDC_USER_ADDRESS, IDC_DEPARTMENT,
          IDC_TRANSPARENCY_ON, IDC_TRANSPARENCY_OFF},
@@ -157,17 +158,18 @@ COutputDeviceSettingsEmailAddrPropPage::COutputDeviceSettingsEmailAddrPropPage()
         {
             SharedRow(IDC_FROM),
             SharedRow(IDC_TO),
-            BoundRow<&COutputDevice::GetSubject, &COutputDevice::SetSubject>(IDC_SUBJECT, &Page::subject, kEmailLimit),
-            BoundRow<&COutputDevice::GetMessage, &COutputDevice::SetMessage>(IDC_MESSAGE, &Page::message,
+            BoundRow<&COutputDevice::GetSubject, &COutputDevice::SetSubject>(IDC_SUBJECT, &AddressPage::subject,
+                                                                             kEmailLimit),
+            BoundRow<&COutputDevice::GetMessage, &COutputDevice::SetMessage>(IDC_MESSAGE, &AddressPage::message,
                                                                              kMessageLimit),
             SharedRow(IDC_USER_NAME),
             SharedRow(IDC_USER_ID),
             SharedRow(IDC_USER_ADDRESS),
             SharedRow(IDC_DEPARTMENT),
-            BoundRow<&COutputDevice::GetFromEmail, &COutputDevice::SetFromEmail>(IDC_FROM_EMAIL, &Page::fromEmail,
-                                                                                 kEmailLimit),
+            BoundRow<&COutputDevice::GetFromEmail, &COutputDevice::SetFromEmail>(IDC_FROM_EMAIL,
+                                                                                 &AddressPage::fromEmail, kEmailLimit),
             PlainRow<&COutputDevice::GetPostmasterEmail, &COutputDevice::SetPostmasterEmail>(
-                IDC_POSTMASTER, &Page::postmasterEmail, kEmailLimit),
+                IDC_POSTMASTER, &AddressPage::postmasterEmail, kEmailLimit),
         },
         {IDC_FROM, IDC_FROM_EMAIL, IDC_TO, IDC_SUBJECT, IDC_MESSAGE, IDC_USER_NAME, IDC_USER_ID, IDC_USER_ADDRESS,
          IDC_DEPARTMENT, IDC_POSTMASTER},

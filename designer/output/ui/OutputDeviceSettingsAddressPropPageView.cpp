@@ -7,20 +7,20 @@
 
 namespace {
 
-using Page = COutputDeviceSettingsAddressPropPage;
+using AddressPage = COutputDeviceSettingsAddressPropPage;
 
 // Wide enough for a position text and a short name alike.
 constexpr int kEditMinimumWidth = 260;
 
 } // namespace
 
-COutputDeviceSettingsAddressPropPageView::COutputDeviceSettingsAddressPropPageView(Page& model, QWidget* parent)
+COutputDeviceSettingsAddressPropPageView::COutputDeviceSettingsAddressPropPageView(AddressPage& model, QWidget* parent)
     : COutputDevicePropPageView(model, parent)
 {
     auto* form = new QFormLayout(this);
     if (model.HasEnvelope())
-        form->addRow(Label(Page::IDC_ENVELOPE), DropList(Page::IDC_ENVELOPE));
-    for (const Page::Row& row : model.Rows()) {
+        form->addRow(Label(AddressPage::IDC_ENVELOPE), DropList(AddressPage::IDC_ENVELOPE));
+    for (const AddressPage::Row& row : model.Rows()) {
         QLineEdit* edit = Edit(row.id, row.limit);
         edit->setMinimumWidth(kEditMinimumWidth);
         form->addRow(Label(row.id), edit);

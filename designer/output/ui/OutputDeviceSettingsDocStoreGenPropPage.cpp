@@ -10,7 +10,7 @@
 
 namespace {
 
-using Page = COutputDeviceSettingsDocStoreGenPropPage;
+using DocStoreGenPage = COutputDeviceSettingsDocStoreGenPropPage;
 
 bool IsPdf(const QString& format)
 {
@@ -21,18 +21,18 @@ bool IsPdf(const QString& format)
 void AddDocStoreGeneralPageLabels()
 {
     static const DeviceDialogLabel labels[] = {
-        {Page::IDC_STORE, "DocStore:", {Page::IDD}},
-        {Page::IDC_REFRESH, "Refresh", {Page::IDD}},
-        {Page::IDC_DOC_TYPE, "Document Type:", {Page::IDD}},
-        {Page::IDC_DESCRIPTION_LABEL, "Description:", {Page::IDD}},
+        {DocStoreGenPage::IDC_STORE, "DocStore:", {DocStoreGenPage::IDD}},
+        {DocStoreGenPage::IDC_REFRESH, "Refresh", {DocStoreGenPage::IDD}},
+        {DocStoreGenPage::IDC_DOC_TYPE, "Document Type:", {DocStoreGenPage::IDD}},
+        {DocStoreGenPage::IDC_DESCRIPTION_LABEL, "Description:", {DocStoreGenPage::IDD}},
     };
-    AddDeviceFileGroupLabels(Page::IDD);
+    AddDeviceFileGroupLabels(DocStoreGenPage::IDD);
     AddDeviceDialogLabels(labels);
 }
 
 } // namespace
 
-Page::COutputDeviceSettingsDocStoreGenPropPage() : COutputDevicePropPage(IDD, {OutputDeviceType::DocStore})
+DocStoreGenPage::COutputDeviceSettingsDocStoreGenPropPage() : COutputDevicePropPage(IDD, {OutputDeviceType::DocStore})
 {
     AddDocStoreGeneralPageLabels();
     for (const int id : {IDC_FILE_FORMAT, IDC_FILE_PUBLIC_AUTHORITY})
@@ -54,7 +54,7 @@ Page::COutputDeviceSettingsDocStoreGenPropPage() : COutputDevicePropPage(IDD, {O
     BindText(IDC_DOC_TYPE_DESCRIPTION, &docTypeDescription);
 }
 
-bool Page::GetItemColour(DWORD itemData, COLORREF* colour)
+bool DocStoreGenPage::GetItemColour(DWORD itemData, COLORREF* colour)
 {
     if (itemData == kFromCatalogue)
         return false;
@@ -62,14 +62,14 @@ bool Page::GetItemColour(DWORD itemData, COLORREF* colour)
     return true;
 }
 
-DWORD Page::GetItemData(int listId, int index) const
+DWORD DocStoreGenPage::GetItemData(int listId, int index) const
 {
     const std::vector<DWORD>& origins = List(listId).origins;
     return index >= 0 && static_cast<size_t>(index) < origins.size() ? origins[static_cast<size_t>(index)]
                                                                      : kFromCatalogue;
 }
 
-void Page::ReadDevice(COutputDevice& source)
+void DocStoreGenPage::ReadDevice(COutputDevice& source)
 {
     // The bound getters give a child's position text where there is one.
     name = source.GetName();
@@ -87,7 +87,7 @@ void Page::ReadDevice(COutputDevice& source)
     FillDocTypeList();
 }
 
-BOOL Page::WriteDevice(COutputDevice& target)
+BOOL DocStoreGenPage::WriteDevice(COutputDevice& target)
 {
     return AnyChanged({
         target.SetName(name),
@@ -104,7 +104,7 @@ BOOL Page::WriteDevice(COutputDevice& target)
     });
 }
 
-void Page::BeforePush()
+void DocStoreGenPage::BeforePush()
 {
     // The lists' own search ignores case: a name in other letter case shows
     // the catalogue's entry, whose text the next pull takes.
@@ -112,20 +112,20 @@ void Page::BeforePush()
         list->selection = FindEntry(*list, *list->member);
 }
 
-void Page::AfterPull()
+void DocStoreGenPage::AfterPull()
 {
     for (CatalogueList* list : {&m_stores, &m_docTypes})
         *list->member = Control(list->id).items.value(list->selection);
 }
 
-void Page::ClearList(CatalogueList& list)
+void DocStoreGenPage::ClearList(CatalogueList& list)
 {
     Control(list.id).items.clear();
     list.origins.clear();
     list.selection = -1;
 }
 
-void Page::AddEntry(CatalogueList& list, const QString& text, DWORD origin)
+void DocStoreGenPage::AddEntry(CatalogueList& list, const QString& text, DWORD origin)
 {
     QStringList& items = Control(list.id).items;
     qsizetype at = 0;
@@ -135,7 +135,7 @@ void Page::AddEntry(CatalogueList& list, const QString& text, DWORD origin)
     list.origins.insert(list.origins.begin() + at, origin);
 }
 
-int Page::FindEntry(const CatalogueList& list, const QString& text) const
+int DocStoreGenPage::FindEntry(const CatalogueList& list, const QString& text) const
 {
     const DialogControlState* state = FindControl(list.id);
     if (!state)
@@ -147,7 +147,7 @@ int Page::FindEntry(const CatalogueList& list, const QString& text) const
     return -1;
 }
 
-void Page::CompleteList(CatalogueList& list)
+void DocStoreGenPage::CompleteList(CatalogueList& list)
 {
     const QStringList& items = Control(list.id).items;
     if (list.member->isEmpty()) {
@@ -160,12 +160,12 @@ void Page::CompleteList(CatalogueList& list)
     }
 }
 
-const DocStore* Page::FindSelectedStore() const
+const DocStore* DocStoreGenPage::FindSelectedStore() const
 {
     return docStoreManager ? std::as_const(*docStoreManager).FindStore(storeName) : nullptr;
 }
 
-void Page::FillStoreList()
+void DocStoreGenPage::FillStoreList()
 {
     ClearList(m_stores);
     if (docStoreManager) {
@@ -176,7 +176,7 @@ void Page::FillStoreList()
     UpdateStoreDescription();
 }
 
-void Page::FillDocTypeList()
+void DocStoreGenPage::FillDocTypeList()
 {
     ClearList(m_docTypes);
     if (const DocStore* store = FindSelectedStore()) {
@@ -187,25 +187,25 @@ void Page::FillDocTypeList()
     UpdateDocTypeDescription();
 }
 
-void Page::UpdateStoreDescription()
+void DocStoreGenPage::UpdateStoreDescription()
 {
     const DocStore* store = FindSelectedStore();
     storeDescription = store ? store->GetDescription() : QString();
 }
 
-void Page::UpdateDocTypeDescription()
+void DocStoreGenPage::UpdateDocTypeDescription()
 {
     const DocStore* store = FindSelectedStore();
     const DocStoreDocType* docType = store ? store->FindDocType(docTypeName) : nullptr;
     docTypeDescription = docType ? docType->GetDescription() : QString();
 }
 
-void Page::OnCloseupFormat()
+void DocStoreGenPage::OnCloseupFormat()
 {
     FollowFormat(fileFormat, fileExtension, Qt::CaseInsensitive);
 }
 
-void Page::OnRefresh()
+void DocStoreGenPage::OnRefresh()
 {
     // A value the page cannot take has been reported and keeps the focus.
     if (!UpdateData(true))
@@ -219,7 +219,7 @@ void Page::OnRefresh()
     SaveToDevice();
 }
 
-void Page::OnCloseupStore()
+void DocStoreGenPage::OnCloseupStore()
 {
     if (!UpdateData(true))
         return;
@@ -229,7 +229,7 @@ void Page::OnCloseupStore()
     SaveToDevice();
 }
 
-void Page::OnCloseupDocType()
+void DocStoreGenPage::OnCloseupDocType()
 {
     if (!UpdateData(true))
         return;

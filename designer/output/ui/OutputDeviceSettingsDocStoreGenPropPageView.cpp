@@ -13,19 +13,21 @@
 
 namespace {
 
-using Page = COutputDeviceSettingsDocStoreGenPropPage;
+using DocStoreGenPage = COutputDeviceSettingsDocStoreGenPropPage;
 
 } // namespace
 
-COutputDeviceSettingsDocStoreGenPropPageView::COutputDeviceSettingsDocStoreGenPropPageView(Page& model, QWidget* parent)
+COutputDeviceSettingsDocStoreGenPropPageView::COutputDeviceSettingsDocStoreGenPropPageView(DocStoreGenPage& model,
+                                                                                           QWidget* parent)
     : COutputDevicePropPageView(model, parent), m_page(model)
 {
-    CComboBoxClr* stores = ColourDropListWithCloseUp(Page::IDC_STORE, [&model] { model.OnCloseupStore(); });
-    CComboBoxClr* docTypes = ColourDropListWithCloseUp(Page::IDC_DOC_TYPE, [&model] { model.OnCloseupDocType(); });
+    CComboBoxClr* stores = ColourDropListWithCloseUp(DocStoreGenPage::IDC_STORE, [&model] { model.OnCloseupStore(); });
+    CComboBoxClr* docTypes =
+        ColourDropListWithCloseUp(DocStoreGenPage::IDC_DOC_TYPE, [&model] { model.OnCloseupDocType(); });
     for (CComboBoxClr* list : {stores, docTypes})
-        list->m_pColorCallback = &Page::GetItemColour;
+        list->m_pColorCallback = &DocStoreGenPage::GetItemColour;
 
-    QPushButton* refresh = Button(Page::IDC_REFRESH);
+    QPushButton* refresh = Button(DocStoreGenPage::IDC_REFRESH);
     connect(refresh, &QPushButton::clicked, this, [this, &model] {
         Forward([&model] {
             model.OnRefresh();
@@ -38,15 +40,17 @@ COutputDeviceSettingsDocStoreGenPropPageView::COutputDeviceSettingsDocStoreGenPr
     storeRow->addWidget(refresh);
 
     auto* catalogue = new QFormLayout;
-    catalogue->addRow(Label(Page::IDC_NAME), Static(Page::IDC_NAME));
-    catalogue->addRow(Label(Page::IDC_STORE), storeRow);
-    catalogue->addRow(QString(), Static(Page::IDC_STORE_DESCRIPTION));
-    catalogue->addRow(Label(Page::IDC_DOC_TYPE), docTypes);
-    catalogue->addRow(QString(), Static(Page::IDC_DOC_TYPE_DESCRIPTION));
-    catalogue->addRow(Label(Page::IDC_DESCRIPTION_LABEL), Edit(Page::IDC_DESCRIPTION, Page::kDescriptionLimit));
+    catalogue->addRow(Label(DocStoreGenPage::IDC_NAME), Static(DocStoreGenPage::IDC_NAME));
+    catalogue->addRow(Label(DocStoreGenPage::IDC_STORE), storeRow);
+    catalogue->addRow(QString(), Static(DocStoreGenPage::IDC_STORE_DESCRIPTION));
+    catalogue->addRow(Label(DocStoreGenPage::IDC_DOC_TYPE), docTypes);
+    catalogue->addRow(QString(), Static(DocStoreGenPage::IDC_DOC_TYPE_DESCRIPTION));
+    catalogue->addRow(Label(DocStoreGenPage::IDC_DESCRIPTION_LABEL),
+                      Edit(DocStoreGenPage::IDC_DESCRIPTION, DocStoreGenPage::kDescriptionLimit));
 
-    std::vector<int> tabOrder{Page::IDC_STORE, Page::IDC_REFRESH, Page::IDC_DOC_TYPE, Page::IDC_DESCRIPTION};
-    QGroupBox* file = FileGroup<Page>([&model] { model.OnCloseupFormat(); }, tabOrder);
+    std::vector<int> tabOrder{DocStoreGenPage::IDC_STORE, DocStoreGenPage::IDC_REFRESH, DocStoreGenPage::IDC_DOC_TYPE,
+                              DocStoreGenPage::IDC_DESCRIPTION};
+    QGroupBox* file = FileGroup<DocStoreGenPage>([&model] { model.OnCloseupFormat(); }, tabOrder);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(catalogue);
@@ -59,7 +63,7 @@ COutputDeviceSettingsDocStoreGenPropPageView::COutputDeviceSettingsDocStoreGenPr
 
 void COutputDeviceSettingsDocStoreGenPropPageView::AfterShow()
 {
-    for (const int id : {Page::IDC_STORE, Page::IDC_DOC_TYPE}) {
+    for (const int id : {DocStoreGenPage::IDC_STORE, DocStoreGenPage::IDC_DOC_TYPE}) {
         auto* list = FindDialogControl<CComboBoxClr>(this, id);
         if (!list)
             continue;

@@ -13,7 +13,7 @@
 
 namespace {
 
-using Dialog = COutputDeviceSettingsDspDialog;
+using DspDialog = COutputDeviceSettingsDspDialog;
 
 // A field the user cannot change looks like one, on the window's colour.
 void ShowOnly(QLineEdit* edit)
@@ -35,7 +35,7 @@ int WidthFor(const QWidget* widget, int chars)
 
 COutputDeviceSettingsDspDialogView::COutputDeviceSettingsDspDialogView(QWidget* parent) : QDialog(parent)
 {
-    const CDialogControls controls(this, Dialog::IDD);
+    const CDialogControls controls(this, DspDialog::IDD);
     setWindowTitle(controls.Text(0));
     // Host names: typed letters become capitals, and no more is typed than
     // the field holds.
@@ -46,18 +46,18 @@ COutputDeviceSettingsDspDialogView::COutputDeviceSettingsDspDialogView(QWidget* 
         return edit;
     };
 
-    QLineEdit* name = controls.Edit(Dialog::IDC_NAME);
+    QLineEdit* name = controls.Edit(DspDialog::IDC_NAME);
     ShowOnly(name);
     name->setFocusPolicy(Qt::NoFocus);
-    CSelectiveEdit* document = hostEdit(Dialog::IDC_DOCUMENT, Dialog::kDocumentLimit);
-    CSelectiveEdit* folder = hostEdit(Dialog::IDC_FOLDER, Dialog::kFolderLimit);
-    CSelectiveEdit* target = hostEdit(Dialog::IDC_TARGET_ADDRESS, Dialog::kTargetAddressLimit);
-    CSelectiveEdit* pcPath = hostEdit(Dialog::IDC_PC_PATH, Dialog::kPcPathLimit);
-    QLineEdit* port = controls.NumberEdit(Dialog::IDC_PORT);
-    QComboBox* rotation = controls.DropList(Dialog::IDC_ROTATION);
+    CSelectiveEdit* document = hostEdit(DspDialog::IDC_DOCUMENT, DspDialog::kDocumentLimit);
+    CSelectiveEdit* folder = hostEdit(DspDialog::IDC_FOLDER, DspDialog::kFolderLimit);
+    CSelectiveEdit* target = hostEdit(DspDialog::IDC_TARGET_ADDRESS, DspDialog::kTargetAddressLimit);
+    CSelectiveEdit* pcPath = hostEdit(DspDialog::IDC_PC_PATH, DspDialog::kPcPathLimit);
+    QLineEdit* port = controls.NumberEdit(DspDialog::IDC_PORT);
+    QComboBox* rotation = controls.DropList(DspDialog::IDC_ROTATION);
     // The device's font group is not kept on saving; the export takes the
     // document's, so the field only shows it.
-    CSelectiveEdit* fontGroup = hostEdit(Dialog::IDC_FONT_GROUP, Dialog::kFontGroupLimit);
+    CSelectiveEdit* fontGroup = hostEdit(DspDialog::IDC_FONT_GROUP, DspDialog::kFontGroupLimit);
     ShowOnly(fontGroup);
 
     name->setFixedWidth(WidthFor(name, 12));
@@ -69,25 +69,26 @@ COutputDeviceSettingsDspDialogView::COutputDeviceSettingsDspDialogView(QWidget* 
 
     auto* grid = new QGridLayout;
     const std::pair<int, QWidget*> rows[] = {
-        {Dialog::IDC_NAME, name},         {Dialog::IDC_DOCUMENT, document},
-        {Dialog::IDC_FOLDER, folder},     {Dialog::IDC_TARGET_ADDRESS, target},
-        {Dialog::IDC_PC_PATH, pcPath},    {Dialog::IDC_PORT, port},
-        {Dialog::IDC_ROTATION, rotation}, {Dialog::IDC_FONT_GROUP, fontGroup},
+        {DspDialog::IDC_NAME, name},         {DspDialog::IDC_DOCUMENT, document},
+        {DspDialog::IDC_FOLDER, folder},     {DspDialog::IDC_TARGET_ADDRESS, target},
+        {DspDialog::IDC_PC_PATH, pcPath},    {DspDialog::IDC_PORT, port},
+        {DspDialog::IDC_ROTATION, rotation}, {DspDialog::IDC_FONT_GROUP, fontGroup},
     };
     int row = 0;
     for (const auto& [id, widget] : rows) {
         QLabel* label = controls.Label(id, widget);
         grid->addWidget(label, row, 0);
-        const bool wide = id == Dialog::IDC_FOLDER || id == Dialog::IDC_TARGET_ADDRESS || id == Dialog::IDC_PC_PATH;
+        const bool wide =
+            id == DspDialog::IDC_FOLDER || id == DspDialog::IDC_TARGET_ADDRESS || id == DspDialog::IDC_PC_PATH;
         grid->addWidget(widget, row, 1, wide ? Qt::Alignment() : Qt::AlignLeft);
         ++row;
     }
     grid->setColumnStretch(1, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = controls.Button(buttons, Dialog::IDC_OK, QDialogButtonBox::AcceptRole);
-    controls.Button(buttons, Dialog::IDC_CANCEL, QDialogButtonBox::RejectRole);
-    controls.Button(buttons, Dialog::IDC_HELP, QDialogButtonBox::HelpRole);
+    QPushButton* ok = controls.Button(buttons, DspDialog::IDC_OK, QDialogButtonBox::AcceptRole);
+    controls.Button(buttons, DspDialog::IDC_CANCEL, QDialogButtonBox::RejectRole);
+    controls.Button(buttons, DspDialog::IDC_HELP, QDialogButtonBox::HelpRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -112,7 +113,7 @@ void COutputDeviceSettingsDspDialogView::showEvent(QShowEvent* event)
 {
     if (!m_model.IsWindowCreated()) {
         m_model.OnInitDialog();
-        if (QWidget* first = FindDialogControl(this, Dialog::IDC_DOCUMENT))
+        if (QWidget* first = FindDialogControl(this, DspDialog::IDC_DOCUMENT))
             first->setFocus(Qt::OtherFocusReason);
     }
     QDialog::showEvent(event);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Page = CExitProgramParametersPage;
+using ParametersPage = CExitProgramParametersPage;
 
 // Room for a good part of a long parameter.
 constexpr int kParameterWidth = 280;
@@ -43,30 +43,32 @@ std::unique_ptr<COutputDevicePropPageSheetPage> MakeDocStoreSheetPage(COutputDev
 
 } // namespace
 
-CExitProgramParametersPageView::CExitProgramParametersPageView(Page& model, QWidget* parent)
+CExitProgramParametersPageView::CExitProgramParametersPageView(ParametersPage& model, QWidget* parent)
     : COutputDevicePropPageView(model, parent)
 {
     auto* layout = new QVBoxLayout(this);
     const auto addProgram = [&] {
         auto* program = new QFormLayout;
-        program->addRow(Label(Page::IDC_EXIT_PROGRAM), UpperEdit(Page::IDC_EXIT_PROGRAM, Page::kProgramLimit));
-        program->addRow(Label(Page::IDC_EXIT_PROGRAM_LIBRARY),
-                        UpperEdit(Page::IDC_EXIT_PROGRAM_LIBRARY, Page::kProgramLimit));
+        program->addRow(Label(ParametersPage::IDC_EXIT_PROGRAM),
+                        UpperEdit(ParametersPage::IDC_EXIT_PROGRAM, ParametersPage::kProgramLimit));
+        program->addRow(Label(ParametersPage::IDC_EXIT_PROGRAM_LIBRARY),
+                        UpperEdit(ParametersPage::IDC_EXIT_PROGRAM_LIBRARY, ParametersPage::kProgramLimit));
         layout->addLayout(program);
     };
-    if (model.GetProgramPlace() == Page::ProgramPlace::Top)
+    if (model.GetProgramPlace() == ParametersPage::ProgramPlace::Top)
         addProgram();
 
     // The short parameters stand in a group that names their limit.
-    QGroupBox* shortGroup =
-        model.FirstParameter() > Page::kLastLongParameter ? TitledGroup(Page::IDC_SHORT_PARAMETERS_GROUP) : nullptr;
+    QGroupBox* shortGroup = model.FirstParameter() > ParametersPage::kLastLongParameter
+                                ? TitledGroup(ParametersPage::IDC_SHORT_PARAMETERS_GROUP)
+                                : nullptr;
     auto* rows = shortGroup ? new QFormLayout(shortGroup) : new QFormLayout;
     rows->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (int n = model.FirstParameter(); n <= model.LastParameter(); ++n) {
         const int labelId = model.ParameterLabelId(n);
-        QLabel* label = labelId != 0 ? Static(labelId) : Label(Page::ParameterEditId(n));
+        QLabel* label = labelId != 0 ? Static(labelId) : Label(ParametersPage::ParameterEditId(n));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QLineEdit* edit = Edit(Page::ParameterEditId(n), Page::ParameterLimit(n));
+        QLineEdit* edit = Edit(ParametersPage::ParameterEditId(n), ParametersPage::ParameterLimit(n));
         edit->setMinimumWidth(kParameterWidth);
         rows->addRow(label, edit);
     }
@@ -75,7 +77,7 @@ CExitProgramParametersPageView::CExitProgramParametersPageView(Page& model, QWid
     else
         layout->addLayout(rows);
 
-    if (model.GetProgramPlace() == Page::ProgramPlace::Bottom)
+    if (model.GetProgramPlace() == ParametersPage::ProgramPlace::Bottom)
         addProgram();
     layout->addStretch(1);
 

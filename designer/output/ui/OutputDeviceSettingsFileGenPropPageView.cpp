@@ -9,18 +9,18 @@
 
 namespace {
 
-using Page = COutputDeviceSettingsFileGenPropPage;
+using FileGenPage = COutputDeviceSettingsFileGenPropPage;
 
 } // namespace
 
-COutputDeviceSettingsFileGenPropPageView::COutputDeviceSettingsFileGenPropPageView(Page& model, QWidget* parent)
+COutputDeviceSettingsFileGenPropPageView::COutputDeviceSettingsFileGenPropPageView(FileGenPage& model, QWidget* parent)
     : COutputDevicePropPageView(model, parent)
 {
     std::vector<int> tabOrder;
-    QGroupBox* file = FileGroup<Page>([&model] { model.OnFormatCloseUp(); }, tabOrder);
+    QGroupBox* file = FileGroup<FileGenPage>([&model] { model.OnFormatCloseUp(); }, tabOrder);
 
     auto* name = new QFormLayout;
-    name->addRow(Label(Page::IDC_NAME), Static(Page::IDC_NAME));
+    name->addRow(Label(FileGenPage::IDC_NAME), Static(FileGenPage::IDC_NAME));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(file);

@@ -12,7 +12,7 @@
 
 namespace {
 
-using Page = COutputDeviceSettingsPrintGenPropPage;
+using PrintGenPage = COutputDeviceSettingsPrintGenPropPage;
 
 void AddPrintGeneralPageLabels()
 {
@@ -22,97 +22,97 @@ void AddPrintGeneralPageLabels()
     constexpr UINT kHpt = COutputDeviceSettingsHptGenPropPage::IDD;
     static const DeviceDialogLabel labels[] = {
         {kDeviceDialogCaption, "General", {kScs, kAfp, kHpt}},
-        {Page::IDC_PRINTER_DEVICE, "Printer device:", {kScs, kAfp, kHpt}},
-        {kItems + Page::IDC_PRINTER_DEVICE, "*JOB", {kScs, kAfp, kHpt}},
-        {Page::IDC_OUTPUT_QUEUE, "Print output queue:", {kScs, kAfp, kHpt}},
-        {kItems + Page::IDC_OUTPUT_QUEUE, "*DEV\n*JOB\n*USR", {kScs, kAfp, kHpt}},
-        {Page::IDC_LIBRARY, "Library:", {kScs, kAfp, kHpt}},
-        {Page::IDC_USER_DATA, "User data:", {kScs, kAfp, kHpt}},
-        {Page::IDC_FORM, "Form:", {kScs, kAfp, kHpt}},
-        {Page::IDC_HOLD, "Hold printfile", {kScs, kAfp, kHpt}},
-        {Page::IDC_SAVE, "Save printfile", {kScs, kAfp, kHpt}},
-        {Page::IDC_DRAWER, "Drawer:", {kScs, kAfp, kHpt}},
-        {Page::IDC_COPIES, "Copies:", {kScs, kAfp, kHpt}},
+        {PrintGenPage::IDC_PRINTER_DEVICE, "Printer device:", {kScs, kAfp, kHpt}},
+        {kItems + PrintGenPage::IDC_PRINTER_DEVICE, "*JOB", {kScs, kAfp, kHpt}},
+        {PrintGenPage::IDC_OUTPUT_QUEUE, "Print output queue:", {kScs, kAfp, kHpt}},
+        {kItems + PrintGenPage::IDC_OUTPUT_QUEUE, "*DEV\n*JOB\n*USR", {kScs, kAfp, kHpt}},
+        {PrintGenPage::IDC_LIBRARY, "Library:", {kScs, kAfp, kHpt}},
+        {PrintGenPage::IDC_USER_DATA, "User data:", {kScs, kAfp, kHpt}},
+        {PrintGenPage::IDC_FORM, "Form:", {kScs, kAfp, kHpt}},
+        {PrintGenPage::IDC_HOLD, "Hold printfile", {kScs, kAfp, kHpt}},
+        {PrintGenPage::IDC_SAVE, "Save printfile", {kScs, kAfp, kHpt}},
+        {PrintGenPage::IDC_DRAWER, "Drawer:", {kScs, kAfp, kHpt}},
+        {PrintGenPage::IDC_COPIES, "Copies:", {kScs, kAfp, kHpt}},
         // The radio button beside the number has no text of its own.
-        {Page::IDC_COPIES_NUMBER, "", {kScs, kAfp, kHpt}},
-        {Page::IDC_COPIES_FROM_SPOOLED_FILE, "From Input Spooled File", {kScs, kAfp, kHpt}},
-        {Page::IDC_LPI, "Lines per inch:", {kScs}},
-        {kItems + Page::IDC_LPI, "3\n4\n6\n8\n9\n12\n*DOC", {kScs}},
-        {Page::IDC_CPI, "Characters per inch:", {kScs}},
-        {kItems + Page::IDC_CPI, "5\n10\n12\n13.3\n15\n16.7\n18\n20\n*DOC", {kScs}},
-        {Page::IDC_PAGE_HEIGHT, "Page Height:", {kScs}},
-        {Page::IDC_SCS_ROTATION, "Rotation:", {kScs}},
-        {kItems + Page::IDC_SCS_ROTATION, "*AUTO\n*DEVD\n0\n90\n*DOC", {kScs}},
-        {Page::IDC_START_LINE, "Start printing on line:", {kScs}},
-        {Page::IDC_NAME, "Name:", {kScs, kAfp, kHpt}},
-        {Page::IDC_PAGE_WIDTH, "Page Width:", {kScs}},
-        {Page::IDC_PDF_DATASTREAM, "PDF DataStream", {kAfp}},
-        {Page::IDC_ROTATION, "Rotation:", {kAfp, kHpt}},
-        {Page::IDC_FONT_GROUP, "Font Group:", {kAfp, kHpt}},
-        {Page::IDC_PRINTER_RESOURCE, "Printer Resource:", {kAfp}},
-        {Page::IDC_AFP_DUPLEX, "Duplex Printing:", {kAfp}},
-        {kItems + Page::IDC_AFP_DUPLEX, "*YES\n*NO\n*TUMBLE\n*FORMDF", {kAfp}},
-        {Page::IDC_HPT_DUPLEX, "Duplex Printing:", {kHpt}},
-        {kItems + Page::IDC_HPT_DUPLEX, "*YES\n*NO\n*TUMBLE\n*FORMDF", {kHpt}},
-        {Page::IDC_OFFSETS_LABEL, "Offsets:", {kHpt}},
-        {Page::IDC_OFFSETS, "...", {kHpt}},
-        {Page::IDC_NO_PRINT_BORDER, "No Print Border:", {kHpt}},
+        {PrintGenPage::IDC_COPIES_NUMBER, "", {kScs, kAfp, kHpt}},
+        {PrintGenPage::IDC_COPIES_FROM_SPOOLED_FILE, "From Input Spooled File", {kScs, kAfp, kHpt}},
+        {PrintGenPage::IDC_LPI, "Lines per inch:", {kScs}},
+        {kItems + PrintGenPage::IDC_LPI, "3\n4\n6\n8\n9\n12\n*DOC", {kScs}},
+        {PrintGenPage::IDC_CPI, "Characters per inch:", {kScs}},
+        {kItems + PrintGenPage::IDC_CPI, "5\n10\n12\n13.3\n15\n16.7\n18\n20\n*DOC", {kScs}},
+        {PrintGenPage::IDC_PAGE_HEIGHT, "Page Height:", {kScs}},
+        {PrintGenPage::IDC_SCS_ROTATION, "Rotation:", {kScs}},
+        {kItems + PrintGenPage::IDC_SCS_ROTATION, "*AUTO\n*DEVD\n0\n90\n*DOC", {kScs}},
+        {PrintGenPage::IDC_START_LINE, "Start printing on line:", {kScs}},
+        {PrintGenPage::IDC_NAME, "Name:", {kScs, kAfp, kHpt}},
+        {PrintGenPage::IDC_PAGE_WIDTH, "Page Width:", {kScs}},
+        {PrintGenPage::IDC_PDF_DATASTREAM, "PDF DataStream", {kAfp}},
+        {PrintGenPage::IDC_ROTATION, "Rotation:", {kAfp, kHpt}},
+        {PrintGenPage::IDC_FONT_GROUP, "Font Group:", {kAfp, kHpt}},
+        {PrintGenPage::IDC_PRINTER_RESOURCE, "Printer Resource:", {kAfp}},
+        {PrintGenPage::IDC_AFP_DUPLEX, "Duplex Printing:", {kAfp}},
+        {kItems + PrintGenPage::IDC_AFP_DUPLEX, "*YES\n*NO\n*TUMBLE\n*FORMDF", {kAfp}},
+        {PrintGenPage::IDC_HPT_DUPLEX, "Duplex Printing:", {kHpt}},
+        {kItems + PrintGenPage::IDC_HPT_DUPLEX, "*YES\n*NO\n*TUMBLE\n*FORMDF", {kHpt}},
+        {PrintGenPage::IDC_OFFSETS_LABEL, "Offsets:", {kHpt}},
+        {PrintGenPage::IDC_OFFSETS, "...", {kHpt}},
+        {PrintGenPage::IDC_NO_PRINT_BORDER, "No Print Border:", {kHpt}},
     };
     AddDeviceDialogLabels(labels);
 }
 
-std::vector<int> TabOrderOf(Page::Kind kind)
+std::vector<int> TabOrderOf(PrintGenPage::Kind kind)
 {
     switch (kind) {
-    case Page::Scs:
-        return {Page::IDC_PRINTER_DEVICE,
-                Page::IDC_OUTPUT_QUEUE,
-                Page::IDC_LIBRARY,
-                Page::IDC_USER_DATA,
-                Page::IDC_FORM,
-                Page::IDC_HOLD,
-                Page::IDC_SAVE,
-                Page::IDC_DRAWER,
-                Page::IDC_COPIES,
-                Page::IDC_COPIES_NUMBER,
-                Page::IDC_COPIES_FROM_SPOOLED_FILE,
-                Page::IDC_LPI,
-                Page::IDC_CPI,
-                Page::IDC_PAGE_HEIGHT,
-                Page::IDC_SCS_ROTATION,
-                Page::IDC_START_LINE,
-                Page::IDC_NAME,
-                Page::IDC_PAGE_WIDTH};
-    case Page::Afp:
-        return {Page::IDC_PRINTER_DEVICE,
-                Page::IDC_OUTPUT_QUEUE,
-                Page::IDC_LIBRARY,
-                Page::IDC_USER_DATA,
-                Page::IDC_FORM,
-                Page::IDC_HOLD,
-                Page::IDC_SAVE,
-                Page::IDC_PDF_DATASTREAM,
-                Page::IDC_DRAWER,
-                Page::IDC_COPIES,
-                Page::IDC_COPIES_NUMBER,
-                Page::IDC_COPIES_FROM_SPOOLED_FILE,
-                Page::IDC_ROTATION,
-                Page::IDC_FONT_GROUP,
-                Page::IDC_PRINTER_RESOURCE,
-                Page::IDC_AFP_DUPLEX,
-                Page::IDC_NAME};
-    case Page::Hpt:
+    case PrintGenPage::Scs:
+        return {PrintGenPage::IDC_PRINTER_DEVICE,
+                PrintGenPage::IDC_OUTPUT_QUEUE,
+                PrintGenPage::IDC_LIBRARY,
+                PrintGenPage::IDC_USER_DATA,
+                PrintGenPage::IDC_FORM,
+                PrintGenPage::IDC_HOLD,
+                PrintGenPage::IDC_SAVE,
+                PrintGenPage::IDC_DRAWER,
+                PrintGenPage::IDC_COPIES,
+                PrintGenPage::IDC_COPIES_NUMBER,
+                PrintGenPage::IDC_COPIES_FROM_SPOOLED_FILE,
+                PrintGenPage::IDC_LPI,
+                PrintGenPage::IDC_CPI,
+                PrintGenPage::IDC_PAGE_HEIGHT,
+                PrintGenPage::IDC_SCS_ROTATION,
+                PrintGenPage::IDC_START_LINE,
+                PrintGenPage::IDC_NAME,
+                PrintGenPage::IDC_PAGE_WIDTH};
+    case PrintGenPage::Afp:
+        return {PrintGenPage::IDC_PRINTER_DEVICE,
+                PrintGenPage::IDC_OUTPUT_QUEUE,
+                PrintGenPage::IDC_LIBRARY,
+                PrintGenPage::IDC_USER_DATA,
+                PrintGenPage::IDC_FORM,
+                PrintGenPage::IDC_HOLD,
+                PrintGenPage::IDC_SAVE,
+                PrintGenPage::IDC_PDF_DATASTREAM,
+                PrintGenPage::IDC_DRAWER,
+                PrintGenPage::IDC_COPIES,
+                PrintGenPage::IDC_COPIES_NUMBER,
+                PrintGenPage::IDC_COPIES_FROM_SPOOLED_FILE,
+                PrintGenPage::IDC_ROTATION,
+                PrintGenPage::IDC_FONT_GROUP,
+                PrintGenPage::IDC_PRINTER_RESOURCE,
+                PrintGenPage::IDC_AFP_DUPLEX,
+                PrintGenPage::IDC_NAME};
+    case PrintGenPage::Hpt:
         break;
     }
-    return {Page::IDC_OFFSETS,       Page::IDC_PRINTER_DEVICE,
-            Page::IDC_DRAWER,        Page::IDC_OUTPUT_QUEUE,
-            Page::IDC_COPIES_NUMBER, Page::IDC_COPIES_FROM_SPOOLED_FILE,
-            Page::IDC_COPIES,        Page::IDC_LIBRARY,
-            Page::IDC_USER_DATA,     Page::IDC_ROTATION,
-            Page::IDC_FORM,          Page::IDC_NO_PRINT_BORDER,
-            Page::IDC_HOLD,          Page::IDC_SAVE,
-            Page::IDC_FONT_GROUP,    Page::IDC_HPT_DUPLEX,
-            Page::IDC_NAME};
+    return {PrintGenPage::IDC_OFFSETS,       PrintGenPage::IDC_PRINTER_DEVICE,
+            PrintGenPage::IDC_DRAWER,        PrintGenPage::IDC_OUTPUT_QUEUE,
+            PrintGenPage::IDC_COPIES_NUMBER, PrintGenPage::IDC_COPIES_FROM_SPOOLED_FILE,
+            PrintGenPage::IDC_COPIES,        PrintGenPage::IDC_LIBRARY,
+            PrintGenPage::IDC_USER_DATA,     PrintGenPage::IDC_ROTATION,
+            PrintGenPage::IDC_FORM,          PrintGenPage::IDC_NO_PRINT_BORDER,
+            PrintGenPage::IDC_HOLD,          PrintGenPage::IDC_SAVE,
+            PrintGenPage::IDC_FONT_GROUP,    PrintGenPage::IDC_HPT_DUPLEX,
+            PrintGenPage::IDC_NAME};
 }
 
 QString EmptyForZero(int value)
@@ -157,35 +157,35 @@ void COutputDeviceSettingsPrintGenPropPage::BindControl(int id)
     {
         int id;
         Way way;
-        QString Page::*text;
-        int Page::*number;
+        QString PrintGenPage::*text;
+        int PrintGenPage::*number;
         int limit;
     };
     static const Binding bindings[] = {
-        {IDC_PRINTER_DEVICE, Text, &Page::printerDevice, nullptr, kNameLimit},
-        {IDC_OUTPUT_QUEUE, Text, &Page::outputQueue, nullptr, kNameLimit},
-        {IDC_LIBRARY, Text, &Page::library, nullptr, kNameLimit},
-        {IDC_USER_DATA, Text, &Page::userData, nullptr, kNameLimit},
-        {IDC_FORM, Text, &Page::formType, nullptr, kNameLimit},
-        {IDC_HOLD, Check, nullptr, &Page::hold, 0},
-        {IDC_SAVE, Check, nullptr, &Page::save, 0},
-        {IDC_PDF_DATASTREAM, Check, nullptr, &Page::pdfDataStream, 0},
-        {IDC_DRAWER, Text, &Page::drawer, nullptr, kDrawerLimit},
-        {IDC_COPIES_NUMBER, Check, nullptr, &Page::m_copiesNumberChecked, 0},
-        {IDC_COPIES_FROM_SPOOLED_FILE, Check, nullptr, &Page::m_copiesFromSpooledFileChecked, 0},
-        {IDC_LPI, List, &Page::linesPerInch, nullptr, 0},
-        {IDC_CPI, List, &Page::charsPerInch, nullptr, 0},
-        {IDC_PAGE_HEIGHT, Text, &Page::pageHeight, nullptr, kSizeLimit},
-        {IDC_SCS_ROTATION, List, &Page::rotation, nullptr, 0},
-        {IDC_ROTATION, List, &Page::rotation, nullptr, 0},
-        {IDC_START_LINE, Text, &Page::startLine, nullptr, kSizeLimit},
-        {IDC_NAME, Text, &Page::name, nullptr, kNameLimit},
-        {IDC_PAGE_WIDTH, Text, &Page::pageWidth, nullptr, kSizeLimit},
-        {IDC_FONT_GROUP, Text, &Page::fontGroup, nullptr, kFontGroupLimit},
-        {IDC_PRINTER_RESOURCE, Text, &Page::printerResource, nullptr, kFontGroupLimit},
-        {IDC_NO_PRINT_BORDER, Text, &Page::noPrintBorder, nullptr, kDrawerLimit},
-        {IDC_AFP_DUPLEX, List, &Page::duplex, nullptr, 0},
-        {IDC_HPT_DUPLEX, List, &Page::duplex, nullptr, 0},
+        {IDC_PRINTER_DEVICE, Text, &PrintGenPage::printerDevice, nullptr, kNameLimit},
+        {IDC_OUTPUT_QUEUE, Text, &PrintGenPage::outputQueue, nullptr, kNameLimit},
+        {IDC_LIBRARY, Text, &PrintGenPage::library, nullptr, kNameLimit},
+        {IDC_USER_DATA, Text, &PrintGenPage::userData, nullptr, kNameLimit},
+        {IDC_FORM, Text, &PrintGenPage::formType, nullptr, kNameLimit},
+        {IDC_HOLD, Check, nullptr, &PrintGenPage::hold, 0},
+        {IDC_SAVE, Check, nullptr, &PrintGenPage::save, 0},
+        {IDC_PDF_DATASTREAM, Check, nullptr, &PrintGenPage::pdfDataStream, 0},
+        {IDC_DRAWER, Text, &PrintGenPage::drawer, nullptr, kDrawerLimit},
+        {IDC_COPIES_NUMBER, Check, nullptr, &PrintGenPage::m_copiesNumberChecked, 0},
+        {IDC_COPIES_FROM_SPOOLED_FILE, Check, nullptr, &PrintGenPage::m_copiesFromSpooledFileChecked, 0},
+        {IDC_LPI, List, &PrintGenPage::linesPerInch, nullptr, 0},
+        {IDC_CPI, List, &PrintGenPage::charsPerInch, nullptr, 0},
+        {IDC_PAGE_HEIGHT, Text, &PrintGenPage::pageHeight, nullptr, kSizeLimit},
+        {IDC_SCS_ROTATION, List, &PrintGenPage::rotation, nullptr, 0},
+        {IDC_ROTATION, List, &PrintGenPage::rotation, nullptr, 0},
+        {IDC_START_LINE, Text, &PrintGenPage::startLine, nullptr, kSizeLimit},
+        {IDC_NAME, Text, &PrintGenPage::name, nullptr, kNameLimit},
+        {IDC_PAGE_WIDTH, Text, &PrintGenPage::pageWidth, nullptr, kSizeLimit},
+        {IDC_FONT_GROUP, Text, &PrintGenPage::fontGroup, nullptr, kFontGroupLimit},
+        {IDC_PRINTER_RESOURCE, Text, &PrintGenPage::printerResource, nullptr, kFontGroupLimit},
+        {IDC_NO_PRINT_BORDER, Text, &PrintGenPage::noPrintBorder, nullptr, kDrawerLimit},
+        {IDC_AFP_DUPLEX, List, &PrintGenPage::duplex, nullptr, 0},
+        {IDC_HPT_DUPLEX, List, &PrintGenPage::duplex, nullptr, 0},
     };
     if (id == IDC_COPIES) {
         // The range is the page's own check, when the edit is left.

@@ -15,20 +15,20 @@
 
 namespace {
 
-using Page = COutputDeviceSettingsPrintGenPropPage;
+using PrintGenPage = COutputDeviceSettingsPrintGenPropPage;
 
 // What sits in the left-hand column: where the output goes and its form.
 bool InLeftColumn(int id)
 {
     switch (id) {
-    case Page::IDC_PRINTER_DEVICE:
-    case Page::IDC_OUTPUT_QUEUE:
-    case Page::IDC_LIBRARY:
-    case Page::IDC_USER_DATA:
-    case Page::IDC_FORM:
-    case Page::IDC_HOLD:
-    case Page::IDC_SAVE:
-    case Page::IDC_PDF_DATASTREAM:
+    case PrintGenPage::IDC_PRINTER_DEVICE:
+    case PrintGenPage::IDC_OUTPUT_QUEUE:
+    case PrintGenPage::IDC_LIBRARY:
+    case PrintGenPage::IDC_USER_DATA:
+    case PrintGenPage::IDC_FORM:
+    case PrintGenPage::IDC_HOLD:
+    case PrintGenPage::IDC_SAVE:
+    case PrintGenPage::IDC_PDF_DATASTREAM:
         return true;
     default:
         return false;
@@ -37,15 +37,14 @@ bool InLeftColumn(int id)
 
 bool IsCopiesControl(int id)
 {
-    return id == Page::IDC_COPIES || id == Page::IDC_COPIES_NUMBER || id == Page::IDC_COPIES_FROM_SPOOLED_FILE;
+    return id == PrintGenPage::IDC_COPIES || id == PrintGenPage::IDC_COPIES_NUMBER
+           || id == PrintGenPage::IDC_COPIES_FROM_SPOOLED_FILE;
 }
-
-// Wide enough for three digits.
-constexpr int kNumberWidth = 48;
 
 } // namespace
 
-COutputDeviceSettingsPrintGenPropPageView::COutputDeviceSettingsPrintGenPropPageView(Page& model, QWidget* parent)
+COutputDeviceSettingsPrintGenPropPageView::COutputDeviceSettingsPrintGenPropPageView(PrintGenPage& model,
+                                                                                     QWidget* parent)
     : COutputDevicePropPageView(model, parent), m_page(model)
 {
     auto* left = new QGridLayout;
@@ -58,7 +57,7 @@ COutputDeviceSettingsPrintGenPropPageView::COutputDeviceSettingsPrintGenPropPage
     for (const int id : model.TabOrder()) {
         QWidget* widget = MakeControl(id);
         Connect(id, widget);
-        if (id == Page::IDC_NAME) {
+        if (id == PrintGenPage::IDC_NAME) {
             nameRow->addWidget(Label(id));
             nameRow->addWidget(widget, 1);
             continue;
@@ -68,12 +67,12 @@ COutputDeviceSettingsPrintGenPropPageView::COutputDeviceSettingsPrintGenPropPage
             // The number with its radio button beside it, the other below.
             if (copiesRow < 0) {
                 copiesRow = grid->rowCount();
-                grid->addWidget(Label(Page::IDC_COPIES), copiesRow, 0);
+                grid->addWidget(Label(PrintGenPage::IDC_COPIES), copiesRow, 0);
                 grid->addLayout(copiesBox, copiesRow, 1, 1, 2);
             }
-            if (id == Page::IDC_COPIES)
+            if (id == PrintGenPage::IDC_COPIES)
                 copiesBox->insertWidget(0, widget);
-            else if (id == Page::IDC_COPIES_NUMBER)
+            else if (id == PrintGenPage::IDC_COPIES_NUMBER)
                 copiesBox->addWidget(widget);
             else
                 grid->addWidget(widget, copiesRow + 1, 1, 1, 2);
@@ -86,7 +85,7 @@ COutputDeviceSettingsPrintGenPropPageView::COutputDeviceSettingsPrintGenPropPage
         }
         if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget))
             widget->setMinimumWidth(textWidth);
-        grid->addWidget(Label(id == Page::IDC_OFFSETS ? Page::IDC_OFFSETS_LABEL : id), row, 0);
+        grid->addWidget(Label(id == PrintGenPage::IDC_OFFSETS ? PrintGenPage::IDC_OFFSETS_LABEL : id), row, 0);
         grid->addWidget(widget, row, 1, 1, 2);
     }
     copiesBox->addStretch(1);
@@ -110,48 +109,48 @@ COutputDeviceSettingsPrintGenPropPageView::COutputDeviceSettingsPrintGenPropPage
 QWidget* COutputDeviceSettingsPrintGenPropPageView::MakeControl(int id)
 {
     switch (id) {
-    case Page::IDC_PRINTER_DEVICE:
-    case Page::IDC_OUTPUT_QUEUE: {
+    case PrintGenPage::IDC_PRINTER_DEVICE:
+    case PrintGenPage::IDC_OUTPUT_QUEUE: {
         QComboBox* box = DropList(id);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        LimitTypedLength(box->lineEdit(), Page::kNameLimit);
+        LimitTypedLength(box->lineEdit(), PrintGenPage::kNameLimit);
         return box;
     }
-    case Page::IDC_LIBRARY:
-    case Page::IDC_USER_DATA:
-    case Page::IDC_FORM:
-        return UpperEdit(id, Page::kNameLimit);
-    case Page::IDC_DRAWER:
-    case Page::IDC_NO_PRINT_BORDER:
-        return UpperEdit(id, Page::kDrawerLimit);
-    case Page::IDC_PAGE_HEIGHT:
-    case Page::IDC_PAGE_WIDTH:
-        return UpperEdit(id, Page::kSizeLimit);
-    case Page::IDC_COPIES: {
+    case PrintGenPage::IDC_LIBRARY:
+    case PrintGenPage::IDC_USER_DATA:
+    case PrintGenPage::IDC_FORM:
+        return UpperEdit(id, PrintGenPage::kNameLimit);
+    case PrintGenPage::IDC_DRAWER:
+    case PrintGenPage::IDC_NO_PRINT_BORDER:
+        return UpperEdit(id, PrintGenPage::kDrawerLimit);
+    case PrintGenPage::IDC_PAGE_HEIGHT:
+    case PrintGenPage::IDC_PAGE_WIDTH:
+        return UpperEdit(id, PrintGenPage::kSizeLimit);
+    case PrintGenPage::IDC_COPIES: {
         QLineEdit* edit = NumberEdit(id);
         edit->setFixedWidth(kNumberWidth);
         return edit;
     }
-    case Page::IDC_START_LINE:
-        return NumberEdit(id, Page::kSizeLimit);
-    case Page::IDC_HOLD:
-    case Page::IDC_SAVE:
-    case Page::IDC_PDF_DATASTREAM:
+    case PrintGenPage::IDC_START_LINE:
+        return NumberEdit(id, PrintGenPage::kSizeLimit);
+    case PrintGenPage::IDC_HOLD:
+    case PrintGenPage::IDC_SAVE:
+    case PrintGenPage::IDC_PDF_DATASTREAM:
         return Check(id);
-    case Page::IDC_COPIES_NUMBER:
-    case Page::IDC_COPIES_FROM_SPOOLED_FILE:
+    case PrintGenPage::IDC_COPIES_NUMBER:
+    case PrintGenPage::IDC_COPIES_FROM_SPOOLED_FILE:
         return Radio(id);
-    case Page::IDC_FONT_GROUP: {
-        QLineEdit* edit = Edit(id, Page::kFontGroupLimit);
+    case PrintGenPage::IDC_FONT_GROUP: {
+        QLineEdit* edit = Edit(id, PrintGenPage::kFontGroupLimit);
         edit->setReadOnly(true);
         return edit;
     }
-    case Page::IDC_PRINTER_RESOURCE:
-        return Edit(id, Page::kFontGroupLimit);
-    case Page::IDC_OFFSETS:
+    case PrintGenPage::IDC_PRINTER_RESOURCE:
+        return Edit(id, PrintGenPage::kFontGroupLimit);
+    case PrintGenPage::IDC_OFFSETS:
         return Button(id);
-    case Page::IDC_NAME:
+    case PrintGenPage::IDC_NAME:
         return Static(id);
     default:
         return DropList(id);
@@ -160,9 +159,9 @@ QWidget* COutputDeviceSettingsPrintGenPropPageView::MakeControl(int id)
 
 void COutputDeviceSettingsPrintGenPropPageView::Connect(int id, QWidget* widget)
 {
-    Page& page = m_page;
+    PrintGenPage& page = m_page;
     switch (id) {
-    case Page::IDC_OUTPUT_QUEUE: {
+    case PrintGenPage::IDC_OUTPUT_QUEUE: {
         auto* box = static_cast<QComboBox*>(widget);
         OnFocusOut(box, [this, &page] {
             const QWidget* focused = QApplication::focusWidget();
@@ -173,7 +172,7 @@ void COutputDeviceSettingsPrintGenPropPageView::Connect(int id, QWidget* widget)
                 return true;
             });
             if (toLibrary) {
-                if (auto* library = FindDialogControl<QLineEdit>(this, Page::IDC_LIBRARY))
+                if (auto* library = FindDialogControl<QLineEdit>(this, PrintGenPage::IDC_LIBRARY))
                     library->setFocus(Qt::TabFocusReason);
             }
         });
@@ -183,15 +182,15 @@ void COutputDeviceSettingsPrintGenPropPageView::Connect(int id, QWidget* widget)
         });
         break;
     }
-    case Page::IDC_COPIES:
+    case PrintGenPage::IDC_COPIES:
         OnFocusOut(widget, [this, &page] { Forward([&page] { return page.OnCopiesKillFocus(); }); });
         break;
-    case Page::IDC_COPIES_NUMBER:
-    case Page::IDC_COPIES_FROM_SPOOLED_FILE:
+    case PrintGenPage::IDC_COPIES_NUMBER:
+    case PrintGenPage::IDC_COPIES_FROM_SPOOLED_FILE:
         connect(static_cast<QRadioButton*>(widget), &QRadioButton::clicked, this,
                 [this, &page] { Forward([&page] { return page.OnCopiesSourceClicked(); }); });
         break;
-    case Page::IDC_OFFSETS:
+    case PrintGenPage::IDC_OFFSETS:
         connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this, [&page] { page.OnOffsets(); });
         break;
     default:

@@ -9,30 +9,25 @@
 
 namespace {
 
-using Page = CAddressPropPage;
+using AddressPage = CAddressPropPage;
 using Bits = AddressPageBits;
 
-constexpr StringTable::Entry kStrings[] = {
-    {DialogTextId(Page::IDD, 0), "Address"},
-    {DialogTextId(Page::IDD, Page::IDC_TYPE), "Type:"},
-    {DialogTextId(Page::IDD, Page::IDC_COLUMN), "Column:"},
-    {DialogTextId(Page::IDD, Page::IDC_LINE), "Line:"},
-    {DialogTextId(Page::IDD, Page::IDC_WIDTH), "Width:"},
-    {DialogTextId(Page::IDD, Page::IDC_DELETE), "Delete ?"},
-    {DialogTextId(Page::IDD, Page::IDC_POSITION_GROUP), "Position"},
-    {DialogTextId(Page::IDD, Page::IDC_SIZE_GROUP), "Size"},
+constexpr StringTable::Entry kAddressStrings[] = {
+    {DialogTextId(AddressPage::IDD, 0), "Address"},
+    {DialogTextId(AddressPage::IDD, AddressPage::IDC_TYPE), "Type:"},
+    {DialogTextId(AddressPage::IDD, AddressPage::IDC_COLUMN), "Column:"},
+    {DialogTextId(AddressPage::IDD, AddressPage::IDC_LINE), "Line:"},
+    {DialogTextId(AddressPage::IDD, AddressPage::IDC_WIDTH), "Width:"},
+    {DialogTextId(AddressPage::IDD, AddressPage::IDC_DELETE), "Delete ?"},
+    {DialogTextId(AddressPage::IDD, AddressPage::IDC_POSITION_GROUP), "Position"},
+    {DialogTextId(AddressPage::IDD, AddressPage::IDC_SIZE_GROUP), "Size"},
 };
-
-AddressPageData& DataOf(CElementPageRecord* record)
-{
-    return static_cast<Page::Record*>(record)->data;
-}
 
 } // namespace
 
 void RegisterAddressPageStrings()
 {
-    StringTable::Add(kStrings);
+    StringTable::Add(kAddressStrings);
 }
 
 CAddressPropPage::CAddressPropPage(std::unique_ptr<CElementPageRecord> record)
@@ -44,9 +39,9 @@ CAddressPropPage::CAddressPropPage(std::unique_ptr<CElementPageRecord> record)
                            {IDC_WIDTH, PageNotification::Change, Bits::Width, IDC_WIDTH_SPIN, true},
                            {IDC_DELETE, PageNotification::Clicked, Bits::DeleteFlag},
                        }),
-      m_data(DataOf(GetRecord()))
+      m_data(static_cast<Record*>(GetRecord())->data)
 {
-    StringTable::Add(kStrings);
+    StringTable::Add(kAddressStrings);
     BindNumber(IDC_COLUMN, &m_data.column);
     BindNumber(IDC_LINE, &m_data.line);
     BindNumber(IDC_WIDTH, &m_data.width);

@@ -14,48 +14,29 @@
 
 namespace {
 
-using Page = CBarcodePropPage;
-using D = BarcodePageData;
-
-constexpr DataPositionIds kIds = {
-    Page::IDC_DATA_RADIO,  Page::IDC_DATA,       Page::IDC_POSITION_RADIO, Page::IDC_COLUMN,
-    Page::IDC_COLUMN_SPIN, Page::IDC_LINE,       Page::IDC_LINE_SPIN,      Page::IDC_FORCE_ABSOLUTE,
-    Page::IDC_WIDTH,       Page::IDC_WIDTH_SPIN, Page::IDC_POSITION_GROUP,
-};
-
-BarcodePageData& DataOf(CElementPageRecord& record)
-{
-    return static_cast<TElementPageRecord<BarcodePageData>&>(record).data;
-}
-
-DataPositionFields BlockFields(CElementPageRecord& record)
-{
-    BarcodePageData& d = DataOf(record);
-    return {&d.column,        &d.line,   &d.width,         &d.data,       &d.useData,
-            &d.forceAbsolute, &d.inLoop, &d.largestColumn, &d.largestLine};
-}
+using BarcodePage = CBarcodePropPage;
 
 } // namespace
 
 void RegisterBarcodePageStrings()
 {
     static const StringTable::Entry kStrings[] = {
-        {DialogTextId(Page::IDD, 0), "Barcode"},
-        {DialogTextId(Page::IDD, Page::IDC_BARCODE_LABEL), "Barcode:"},
-        {DialogTextId(Page::IDD, Page::IDC_SETTINGS), "&Settings"},
-        {DialogTextId(Page::IDD, Page::IDC_FONT), "&Font"},
+        {DialogTextId(BarcodePage::IDD, 0), "Barcode"},
+        {DialogTextId(BarcodePage::IDD, BarcodePage::IDC_BARCODE_LABEL), "Barcode:"},
+        {DialogTextId(BarcodePage::IDD, BarcodePage::IDC_SETTINGS), "&Settings"},
+        {DialogTextId(BarcodePage::IDD, BarcodePage::IDC_FONT), "&Font"},
     };
     StringTable::Add(kStrings);
 }
 
 CBarcodePropPage::CBarcodePropPage(std::unique_ptr<CElementPageRecord> record)
-    : CDataPositionBlock(IDD, std::move(record), kIds, &BlockFields,
+    : CDataPositionBlock(IDD, std::move(record), BlockIdsOf<CBarcodePropPage>(), &BlockFieldsOf<BarcodePageData>,
                          {
-                             {IDC_BARCODE_LIST, PageNotification::SelChange, D::BarcodeIndex},
-                             {IDC_SETTINGS, PageNotification::Clicked, D::BarcodeIndex},
-                             {IDC_FONT, PageNotification::Clicked, D::Font},
+                             {IDC_BARCODE_LIST, PageNotification::SelChange, BarcodePageData::BarcodeIndex},
+                             {IDC_SETTINGS, PageNotification::Clicked, BarcodePageData::BarcodeIndex},
+                             {IDC_FONT, PageNotification::Clicked, BarcodePageData::Font},
                          }),
-      m_data(DataOf(*GetRecord()))
+      m_data(static_cast<TElementPageRecord<BarcodePageData>*>(GetRecord())->data)
 {
     RegisterBarcodePageStrings();
     for (const int id : {IDC_BARCODE_LIST, IDC_SETTINGS, IDC_FONT, IDC_FONT_DESCRIPTION})

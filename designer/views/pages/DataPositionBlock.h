@@ -41,6 +41,25 @@ struct DataPositionFields
     const int* largestLine;
 };
 
+// The ids of the block on a page whose controls bear the block's names.
+template <class Page>
+constexpr DataPositionIds BlockIdsOf()
+{
+    return {Page::IDC_DATA_RADIO,  Page::IDC_DATA,       Page::IDC_POSITION_RADIO, Page::IDC_COLUMN,
+            Page::IDC_COLUMN_SPIN, Page::IDC_LINE,       Page::IDC_LINE_SPIN,      Page::IDC_FORCE_ABSOLUTE,
+            Page::IDC_WIDTH,       Page::IDC_WIDTH_SPIN, Page::IDC_POSITION_GROUP};
+}
+
+// The block's fields in a record whose data bears the block's names, with
+// useData as the constant flag.
+template <class Data>
+DataPositionFields BlockFieldsOf(CElementPageRecord& record)
+{
+    Data& d = static_cast<TElementPageRecord<Data>&>(record).data;
+    return {&d.column,        &d.line,   &d.width,         &d.data,       &d.useData,
+            &d.forceAbsolute, &d.inLoop, &d.largestColumn, &d.largestLine};
+}
+
 class CDataPositionBlock : public CElementPropPage
 {
 public:

@@ -30,23 +30,10 @@ constexpr StringTable::Entry kStrings[] = {
     {DialogTextId(Param::IDD, Param::IDC_FONT), "&Font"},
 };
 
-constexpr DataPositionIds kParamIds = {
-    Param::IDC_DATA_RADIO,  Param::IDC_DATA,       Param::IDC_POSITION_RADIO, Param::IDC_COLUMN,
-    Param::IDC_COLUMN_SPIN, Param::IDC_LINE,       Param::IDC_LINE_SPIN,      Param::IDC_FORCE_ABSOLUTE,
-    Param::IDC_WIDTH,       Param::IDC_WIDTH_SPIN, Param::IDC_POSITION_GROUP,
-};
-
 template <class Page>
 auto& DataOf(CElementPageRecord* record)
 {
     return static_cast<typename Page::Record*>(record)->data;
-}
-
-DataPositionFields ParamFields(CElementPageRecord& record)
-{
-    ExitParamPageData& d = DataOf<Param>(&record);
-    return {&d.column,        &d.line,   &d.width,         &d.data,       &d.useData,
-            &d.forceAbsolute, &d.inLoop, &d.largestColumn, &d.largestLine};
 }
 
 int IndexOf(const CStringArray& list, const QString& text)
@@ -216,7 +203,7 @@ void CExitProgramPropPage::OnDel(const PageControl& control)
 // ---------------------------------------------------------------- exit parameter
 
 CExitParamPropPage::CExitParamPropPage(std::unique_ptr<CElementPageRecord> record)
-    : CDataPositionBlock(IDD, std::move(record), kParamIds, &ParamFields,
+    : CDataPositionBlock(IDD, std::move(record), BlockIdsOf<CExitParamPropPage>(), &BlockFieldsOf<ExitParamPageData>,
                          {
                              {IDC_INDEX, PageNotification::SelChange, ExitParamPageBits::ParamNumber},
                              {IDC_IGNORE_RETURN, PageNotification::Clicked, ExitParamPageBits::IgnoreReturn},

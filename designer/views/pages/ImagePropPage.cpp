@@ -15,23 +15,22 @@
 
 namespace {
 
-using Page = CImagePropPage;
-using D = ImagePageData;
+using ImagePage = CImagePropPage;
 
 std::vector<PageControl> ImageControls()
 {
     return {
-        {Page::IDC_FILE_RADIO, PageNotification::Clicked, D::FileName},
-        {Page::IDC_FILE_NAME, PageNotification::KillFocus, D::FileName},
-        {Page::IDC_FORMAT, PageNotification::SelChange, D::FormatAndQuality},
-        {Page::IDC_QUALITY, PageNotification::KillFocus, D::FormatAndQuality},
-        {Page::IDC_BROWSE, PageNotification::Clicked, D::FileName},
-        {Page::IDC_RELOAD, PageNotification::Clicked, D::Reload},
-        {Page::IDC_POSITION_RADIO, PageNotification::Clicked, D::Position},
-        {Page::IDC_COLUMN, PageNotification::Change, D::Position, Page::IDC_COLUMN_SPIN, true},
-        {Page::IDC_LINE, PageNotification::Change, D::Position, Page::IDC_LINE_SPIN, true},
-        {Page::IDC_FORCE_ABSOLUTE, PageNotification::Clicked, D::ForceAbsolute},
-        {Page::IDC_WIDTH, PageNotification::Change, D::Size, Page::IDC_WIDTH_SPIN, true},
+        {ImagePage::IDC_FILE_RADIO, PageNotification::Clicked, ImagePageData::FileName},
+        {ImagePage::IDC_FILE_NAME, PageNotification::KillFocus, ImagePageData::FileName},
+        {ImagePage::IDC_FORMAT, PageNotification::SelChange, ImagePageData::FormatAndQuality},
+        {ImagePage::IDC_QUALITY, PageNotification::KillFocus, ImagePageData::FormatAndQuality},
+        {ImagePage::IDC_BROWSE, PageNotification::Clicked, ImagePageData::FileName},
+        {ImagePage::IDC_RELOAD, PageNotification::Clicked, ImagePageData::Reload},
+        {ImagePage::IDC_POSITION_RADIO, PageNotification::Clicked, ImagePageData::Position},
+        {ImagePage::IDC_COLUMN, PageNotification::Change, ImagePageData::Position, ImagePage::IDC_COLUMN_SPIN, true},
+        {ImagePage::IDC_LINE, PageNotification::Change, ImagePageData::Position, ImagePage::IDC_LINE_SPIN, true},
+        {ImagePage::IDC_FORCE_ABSOLUTE, PageNotification::Clicked, ImagePageData::ForceAbsolute},
+        {ImagePage::IDC_WIDTH, PageNotification::Change, ImagePageData::Size, ImagePage::IDC_WIDTH_SPIN, true},
     };
 }
 
@@ -40,19 +39,19 @@ std::vector<PageControl> ImageControls()
 void RegisterImagePageStrings()
 {
     static const StringTable::Entry kStrings[] = {
-        {DialogTextId(Page::IDD, 0), "Image"},
-        {DialogTextId(Page::IDD, Page::IDC_FILE_RADIO), "File Name:"},
-        {DialogTextId(Page::IDD, Page::IDC_FORMAT), "Format:"},
-        {DialogTextId(Page::IDD, Page::IDC_QUALITY), "Quality:"},
-        {DialogTextId(Page::IDD, Page::IDC_BROWSE), "&Browse..."},
-        {DialogTextId(Page::IDD, Page::IDC_RELOAD), "&Reload"},
-        {DialogTextId(Page::IDD, Page::IDC_POSITION_RADIO), "Or Position:"},
-        {DialogTextId(Page::IDD, Page::IDC_POSITION_GROUP), "Position"},
-        {DialogTextId(Page::IDD, Page::IDC_COLUMN), "Column:"},
-        {DialogTextId(Page::IDD, Page::IDC_LINE), "Line:"},
-        {DialogTextId(Page::IDD, Page::IDC_FORCE_ABSOLUTE), "Force Absolute"},
-        {DialogTextId(Page::IDD, Page::IDC_SIZE_GROUP), "Size"},
-        {DialogTextId(Page::IDD, Page::IDC_WIDTH), "Width:"},
+        {DialogTextId(ImagePage::IDD, 0), "Image"},
+        {DialogTextId(ImagePage::IDD, ImagePage::IDC_FILE_RADIO), "File Name:"},
+        {DialogTextId(ImagePage::IDD, ImagePage::IDC_FORMAT), "Format:"},
+        {DialogTextId(ImagePage::IDD, ImagePage::IDC_QUALITY), "Quality:"},
+        {DialogTextId(ImagePage::IDD, ImagePage::IDC_BROWSE), "&Browse..."},
+        {DialogTextId(ImagePage::IDD, ImagePage::IDC_RELOAD), "&Reload"},
+        {DialogTextId(ImagePage::IDD, ImagePage::IDC_POSITION_RADIO), "Or Position:"},
+        {DialogTextId(ImagePage::IDD, ImagePage::IDC_POSITION_GROUP), "Position"},
+        {DialogTextId(ImagePage::IDD, ImagePage::IDC_COLUMN), "Column:"},
+        {DialogTextId(ImagePage::IDD, ImagePage::IDC_LINE), "Line:"},
+        {DialogTextId(ImagePage::IDD, ImagePage::IDC_FORCE_ABSOLUTE), "Force Absolute"},
+        {DialogTextId(ImagePage::IDD, ImagePage::IDC_SIZE_GROUP), "Size"},
+        {DialogTextId(ImagePage::IDD, ImagePage::IDC_WIDTH), "Width:"},
     };
     StringTable::Add(kStrings);
 }

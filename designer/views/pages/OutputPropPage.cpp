@@ -11,27 +11,27 @@
 
 namespace {
 
-using Page = COutputPropPage;
+using OutputPage = COutputPropPage;
 
-constexpr StringTable::Entry kStrings[] = {
-    {DialogTextId(Page::IDD, 0), "Output Device"},
-    {DialogTextId(Page::IDD, Page::IDC_NAME), "Name:"},
-    {DialogTextId(Page::IDD, Page::IDC_TYPE_LABEL), "Type:"},
-    {DialogTextId(Page::IDD, Page::IDC_SELECT), "S&elect"},
-    {DialogTextId(Page::IDD, Page::IDC_SETTINGS), "&Settings"},
+constexpr StringTable::Entry kOutputStrings[] = {
+    {DialogTextId(OutputPage::IDD, 0), "Output Device"},
+    {DialogTextId(OutputPage::IDD, OutputPage::IDC_NAME), "Name:"},
+    {DialogTextId(OutputPage::IDD, OutputPage::IDC_TYPE_LABEL), "Type:"},
+    {DialogTextId(OutputPage::IDD, OutputPage::IDC_SELECT), "S&elect"},
+    {DialogTextId(OutputPage::IDD, OutputPage::IDC_SETTINGS), "&Settings"},
 };
 
 } // namespace
 
 void RegisterOutputPageStrings()
 {
-    StringTable::Add(kStrings);
+    StringTable::Add(kOutputStrings);
 }
 
 COutputPropPage::COutputPropPage(std::unique_ptr<COutputPageRecord> record)
     : CElementPropPage(IDD, std::move(record), {}), m_data(static_cast<COutputPageRecord*>(GetRecord())->data)
 {
-    StringTable::Add(kStrings);
+    StringTable::Add(kOutputStrings);
     BindText(IDC_NAME, &deviceName);
     BindText(IDC_TYPE, &typeTitle);
     Control(IDC_SELECT);

@@ -14,20 +14,19 @@
 
 namespace {
 
-using Page = CResourcePropPage;
-using D = ResourcePageData;
+using ResourcePage = CResourcePropPage;
 
 } // namespace
 
 void RegisterResourcePageStrings()
 {
     static const StringTable::Entry kStrings[] = {
-        {DialogTextId(Page::IDD, 0), "Resource"},
-        {DialogTextId(Page::IDD, Page::IDC_FILE_GROUP), "File name"},
-        {DialogTextId(Page::IDD, Page::IDC_RELOAD), "&Reload"},
-        {DialogTextId(Page::IDD, Page::IDC_BROWSE), "&Browse..."},
-        {DialogTextId(Page::IDD, Page::IDC_FORMAT), "Image Export Format:"},
-        {DialogTextId(Page::IDD, Page::IDC_QUALITY), "JPEG Quality:"},
+        {DialogTextId(ResourcePage::IDD, 0), "Resource"},
+        {DialogTextId(ResourcePage::IDD, ResourcePage::IDC_FILE_GROUP), "File name"},
+        {DialogTextId(ResourcePage::IDD, ResourcePage::IDC_RELOAD), "&Reload"},
+        {DialogTextId(ResourcePage::IDD, ResourcePage::IDC_BROWSE), "&Browse..."},
+        {DialogTextId(ResourcePage::IDD, ResourcePage::IDC_FORMAT), "Image Export Format:"},
+        {DialogTextId(ResourcePage::IDD, ResourcePage::IDC_QUALITY), "JPEG Quality:"},
     };
     StringTable::Add(kStrings);
 }
@@ -35,9 +34,9 @@ void RegisterResourcePageStrings()
 CResourcePropPage::CResourcePropPage(std::unique_ptr<CElementPageRecord> record)
     : CElementPropPage(IDD, std::move(record),
                        {
-                           {IDC_RESOURCE_LIST, PageNotification::SelChange, D::ResourceIndex},
+                           {IDC_RESOURCE_LIST, PageNotification::SelChange, ResourcePageData::ResourceIndex},
                            {IDC_RELOAD, PageNotification::Clicked, 0},
-                           {IDC_BROWSE, PageNotification::Clicked, D::ResourceIndex},
+                           {IDC_BROWSE, PageNotification::Clicked, ResourcePageData::ResourceIndex},
                            {IDC_FORMAT, PageNotification::SelChange, 0},
                            {IDC_QUALITY, PageNotification::KillFocus, 0},
                        }),

@@ -6,41 +6,23 @@
 
 namespace {
 
-using Page = CVariablePropPage;
-
-constexpr DataPositionIds kIds = {
-    Page::IDC_DATA_RADIO,  Page::IDC_DATA,       Page::IDC_POSITION_RADIO, Page::IDC_COLUMN,
-    Page::IDC_COLUMN_SPIN, Page::IDC_LINE,       Page::IDC_LINE_SPIN,      Page::IDC_FORCE_ABSOLUTE,
-    Page::IDC_WIDTH,       Page::IDC_WIDTH_SPIN, Page::IDC_POSITION_GROUP,
-};
-
-VariablePageData& ValuesOf(CElementPageRecord* record)
-{
-    return static_cast<Page::Record*>(record)->data;
-}
-
-DataPositionFields BlockFields(CElementPageRecord& record)
-{
-    VariablePageData& v = ValuesOf(&record);
-    return {&v.column,        &v.line,   &v.width,         &v.data,       &v.useData,
-            &v.forceAbsolute, &v.inLoop, &v.largestColumn, &v.largestLine};
-}
+using VariablePage = CVariablePropPage;
 
 void AddVariableLabels()
 {
-    StringTable::Add(DialogTextId(Page::IDD, 0), QStringLiteral("Variable"));
-    StringTable::Add(DialogTextId(Page::IDD, Page::IDC_NAME), QStringLiteral("Index:"));
+    StringTable::Add(DialogTextId(VariablePage::IDD, 0), QStringLiteral("Variable"));
+    StringTable::Add(DialogTextId(VariablePage::IDD, VariablePage::IDC_NAME), QStringLiteral("Index:"));
 }
 
 } // namespace
 
 CVariablePropPage::CVariablePropPage(std::unique_ptr<CElementPageRecord> record)
-    : CDataPositionBlock(IDD, std::move(record), kIds, &BlockFields,
+    : CDataPositionBlock(IDD, std::move(record), BlockIdsOf<CVariablePropPage>(), &BlockFieldsOf<VariablePageData>,
                          {
                              {IDC_NAME, PageNotification::CloseUp, VariablePageApply::Name},
                              {IDC_NAME, PageNotification::EditUpdate, VariablePageApply::Name},
                          }),
-      m_data(ValuesOf(GetRecord()))
+      m_data(static_cast<Record*>(GetRecord())->data)
 {
     AddVariableLabels();
     BindText(IDC_NAME, &m_data.name);

@@ -15,6 +15,8 @@
 
 #include <vector>
 
+namespace d_dest_view_print_test {
+
 namespace {
 
 struct ExtentCase
@@ -292,3 +294,5 @@ TEST_F(DestViewPrint, DocumentPrintsWithoutAShownPane)
 }
 
 } // namespace
+
+} // namespace d_dest_view_print_test

@@ -10,6 +10,8 @@
 #include <QMimeData>
 #include <QTest>
 
+namespace d_dest_view_test {
+
 namespace {
 
 using DestViewDrawing = ViewTest;
@@ -206,3 +208,5 @@ TEST_F(DestViewDrop, MoveOffTheGridKeepsTheOffsetInTwips)
 }
 
 } // namespace
+
+} // namespace d_dest_view_test

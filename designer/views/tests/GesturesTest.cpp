@@ -10,6 +10,8 @@
 #include <memory>
 #include <ostream>
 
+namespace gestures_test {
+
 namespace {
 
 // The output pane of ViewTest with one eraser element at
@@ -169,3 +171,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElementDragDeadZone,
                          NamedByRow);
 
 } // namespace
+
+} // namespace gestures_test

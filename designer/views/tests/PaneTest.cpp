@@ -3,6 +3,8 @@
 
 #include "designer/views/tests/ViewTestFixture.h"
 
+namespace pane_test {
+
 using kwvd::Rect;
 
 namespace {
@@ -149,3 +151,5 @@ INSTANTIATE_TEST_SUITE_P(Hints, RefitTest, ::testing::ValuesIn(kRefitRows),
                              return std::string(PaneKindName(info.param.pane)) + "_"
                                     + DocumentHintName(info.param.hint).toStdString();
                          });
+
+} // namespace pane_test

@@ -10,6 +10,7 @@
 #include "designer/output/OutputDevice.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsDocStoreGenPageTesting.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsGeneralPageTesting.h"
+#include "designer/output/ui/tests/PropPageViewTestSupport.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "shared/controls/ComboBoxClr.h"
 #include "tests/support/ComboChoices.h"
@@ -28,12 +29,15 @@
 #include <ostream>
 #include <tuple>
 
+namespace drop_list_choice_view_test {
+
 namespace {
 
 using Email = COutputDeviceSettingsEmailGenPropPage;
 using File = COutputDeviceSettingsFileGenPropPage;
 using DocStore = COutputDeviceSettingsDocStoreGenPropPage;
 using Destination = COutputDeviceSettingsDestinationPropPage;
+using proppage_test::Entries;
 
 // A page on its device, shown in a window of its own.
 struct ShownPage
@@ -63,14 +67,6 @@ QString Text(const ShownPage& shown, int id)
         return edit->text();
     auto* label = FindDialogControl<QLabel>(shown.view.get(), id);
     return label != nullptr ? label->text() : QStringLiteral("<no control %1>").arg(id);
-}
-
-QStringList Entries(const QComboBox* list)
-{
-    QStringList entries;
-    for (int i = 0; i < list->count(); ++i)
-        entries << list->itemText(i);
-    return entries;
 }
 
 struct ListCase
@@ -174,3 +170,5 @@ INSTANTIATE_TEST_SUITE_P(SettingsPages, DropListChoiceTest,
                          ::testing::Combine(::testing::ValuesIn(kListCases), AllComboRoads()), ListAndRoadName());
 
 } // namespace
+
+} // namespace drop_list_choice_view_test

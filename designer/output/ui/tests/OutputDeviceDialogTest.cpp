@@ -24,6 +24,8 @@
 #include <ostream>
 #include <vector>
 
+namespace output_device_dialog_test {
+
 namespace {
 
 using Dialog = COutputDeviceDialog;
@@ -562,3 +564,5 @@ TEST_F(OutputDeviceDialogTest, SettingsWithAnEmptyNameOpenNothing)
 }
 
 } // namespace
+
+} // namespace output_device_dialog_test

@@ -28,6 +28,8 @@
 #include <memory>
 #include <ostream>
 
+namespace output_device_dialog_view_test {
+
 namespace {
 
 using Dialog = COutputDeviceDialog;
@@ -187,3 +189,5 @@ TEST_F(OutputDeviceDialogViewTest, RendersTheWindowIntoAPicture)
 }
 
 } // namespace
+
+} // namespace output_device_dialog_view_test

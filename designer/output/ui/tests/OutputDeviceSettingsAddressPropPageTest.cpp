@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+namespace output_device_settings_address_prop_page_test {
+
 namespace {
 
 using Page = COutputDeviceSettingsAddressPropPage;
@@ -332,3 +334,5 @@ TEST_F(AddressPropPageChildTest, StoringAPositionTextMovesTheChild)
 }
 
 } // namespace
+
+} // namespace output_device_settings_address_prop_page_test

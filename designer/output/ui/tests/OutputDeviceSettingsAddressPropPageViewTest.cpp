@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace output_device_settings_address_prop_page_view_test {
+
 namespace {
 
 using Page = COutputDeviceSettingsAddressPropPage;
@@ -148,3 +150,5 @@ TEST_F(AddressPropPageViewTest, TheFaxPageRendersAsATidyPage)
 }
 
 } // namespace
+
+} // namespace output_device_settings_address_prop_page_view_test

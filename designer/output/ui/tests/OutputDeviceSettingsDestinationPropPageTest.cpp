@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace output_device_settings_destination_prop_page_test {
+
 namespace {
 
 using Page = COutputDeviceSettingsDestinationPropPage;
@@ -553,3 +555,5 @@ TEST_F(DestinationPropPageAddressTest, StoringMovesTheChildAndTheDevicesOwnValue
 }
 
 } // namespace
+
+} // namespace output_device_settings_destination_prop_page_test

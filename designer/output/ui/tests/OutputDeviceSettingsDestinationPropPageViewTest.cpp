@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+namespace output_device_settings_destination_prop_page_view_test {
+
 namespace {
 
 using Page = COutputDeviceSettingsDestinationPropPage;
@@ -233,3 +235,5 @@ TEST_F(DestinationPropPageViewTest, TheEmailPageRendersAsATidyPage)
 }
 
 } // namespace
+
+} // namespace output_device_settings_destination_prop_page_view_test

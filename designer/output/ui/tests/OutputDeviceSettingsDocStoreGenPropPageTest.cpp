@@ -16,6 +16,8 @@
 
 #include <vector>
 
+namespace output_device_settings_doc_store_gen_prop_page_test {
+
 namespace {
 
 using Page = COutputDeviceSettingsDocStoreGenPropPage;
@@ -411,3 +413,5 @@ TEST_F(DocStoreGenPropPageAddressTest, ChildrenSupplyPathAndDescription)
 }
 
 } // namespace
+
+} // namespace output_device_settings_doc_store_gen_prop_page_test

@@ -8,6 +8,7 @@
 #include "designer/output/OutputDevice.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsDocStoreGenPageTesting.h"
 #include "designer/output/ui/tests/OutputDeviceSettingsGeneralPageTesting.h"
+#include "designer/output/ui/tests/PropPageViewTestSupport.h"
 #include "shared/controls/ComboBoxClr.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/ScopedPrompts.h"
@@ -22,17 +23,12 @@
 
 #include <vector>
 
+namespace output_device_settings_doc_store_gen_prop_page_view_test {
+
 namespace {
 
 using Page = COutputDeviceSettingsDocStoreGenPropPage;
-
-QStringList Texts(const QComboBox* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->itemText(i);
-    return texts;
-}
+using proppage_test::Entries;
 
 // Any pixel of the widget in the red of unknown entries, give or take the
 // smoothing of the text's edges.
@@ -77,7 +73,7 @@ TEST_F(DocStoreGenPropPageViewTest, AStoreTheCatalogueLacksIsDrawnInRed)
     auto* docTypes = RequireDialogControl<CComboBoxClr>(&view, Page::IDC_DOC_TYPE);
     ASSERT_NE(stores, nullptr);
     ASSERT_NE(docTypes, nullptr);
-    EXPECT_EQ(Texts(stores), (QStringList{"archive", "Bills", "Payroll"}));
+    EXPECT_EQ(Entries(stores), (QStringList{"archive", "Bills", "Payroll"}));
     EXPECT_EQ(stores->currentText(), QStringLiteral("Payroll"));
     EXPECT_EQ(stores->itemData(2, Qt::UserRole).toUInt(), 1u);
     EXPECT_EQ(stores->itemData(0, Qt::UserRole).toUInt(), 0u);
@@ -91,7 +87,7 @@ TEST_F(DocStoreGenPropPageViewTest, AStoreTheCatalogueLacksIsDrawnInRed)
     EXPECT_EQ(StoredDocStoreSelection(device)[0], QStringLiteral("archive")) << "stored as the list closed";
     EXPECT_EQ(stores->currentText(), QStringLiteral("archive"));
     EXPECT_FALSE(ShowsRed(stores));
-    EXPECT_EQ(Texts(docTypes), (QStringList{"letter", "Memo"}));
+    EXPECT_EQ(Entries(docTypes), (QStringList{"letter", "Memo"}));
     EXPECT_EQ(docTypes->itemData(0, Qt::UserRole).toUInt(), 0u) << "known to the new store";
     EXPECT_EQ(RequireDialogControl<QLabel>(&view, Page::IDC_STORE_DESCRIPTION)->text(), QStringLiteral("Old papers"));
     EXPECT_EQ(RequireDialogControl<QLabel>(&view, Page::IDC_DOC_TYPE_DESCRIPTION)->text(), QStringLiteral("Letters"));
@@ -107,9 +103,9 @@ TEST_F(DocStoreGenPropPageViewTest, RefreshFillsTheListsAndStores)
 
     QTest::mouseClick(RequireDialogControl<QPushButton>(&view, Page::IDC_REFRESH), Qt::LeftButton);
     EXPECT_TRUE(prompts->Recorded().empty());
-    EXPECT_EQ(Texts(stores), (QStringList{"archive", "Bills"}));
+    EXPECT_EQ(Entries(stores), (QStringList{"archive", "Bills"}));
     EXPECT_EQ(stores->currentText(), QStringLiteral("archive"));
-    EXPECT_EQ(Texts(RequireDialogControl<CComboBoxClr>(&view, Page::IDC_DOC_TYPE)), (QStringList{"letter", "Memo"}));
+    EXPECT_EQ(Entries(RequireDialogControl<CComboBoxClr>(&view, Page::IDC_DOC_TYPE)), (QStringList{"letter", "Memo"}));
     EXPECT_EQ(StoredDocStoreSelection(device)[0], QStringLiteral("archive"));
 }
 
@@ -139,3 +135,5 @@ TEST_F(DocStoreGenPropPageViewTest, PictureOfThePage)
 }
 
 } // namespace
+
+} // namespace output_device_settings_doc_store_gen_prop_page_view_test

@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+namespace output_device_settings_dsp_dialog_test {
+
 namespace {
 
 using Dialog = COutputDeviceSettingsDspDialog;
@@ -402,3 +404,5 @@ TEST_F(DspDialogTest, HelpAsksForTheDisplaySettingsTopic)
 }
 
 } // namespace
+
+} // namespace output_device_settings_dsp_dialog_test

@@ -26,6 +26,8 @@
 #include <memory>
 #include <vector>
 
+namespace output_device_settings_dsp_dialog_view_test {
+
 namespace {
 
 using Dialog = COutputDeviceSettingsDspDialog;
@@ -212,3 +214,5 @@ TEST_F(DspDialogViewTest, RendersTheWindowIntoAPicture)
 }
 
 } // namespace
+
+} // namespace output_device_settings_dsp_dialog_view_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace output_device_settings_email_gen_prop_page_test {
+
 namespace {
 
 using Page = COutputDeviceSettingsEmailGenPropPage;
@@ -123,3 +125,5 @@ TEST_F(EmailGenPropPageAddressTest, TheNameShowsAndMovesTheChild)
 }
 
 } // namespace
+
+} // namespace output_device_settings_email_gen_prop_page_test

@@ -16,6 +16,8 @@
 
 #include <vector>
 
+namespace output_device_settings_exit_pgm_parm_prop_pages_test {
+
 namespace {
 
 using Page = CExitProgramParametersPage;
@@ -309,3 +311,5 @@ TEST_F(DocStoreParametersPagesTest, TypedTextIsKeptAfterLeavingAndComingBack)
 }
 
 } // namespace
+
+} // namespace output_device_settings_exit_pgm_parm_prop_pages_test

@@ -26,6 +26,8 @@
 
 #include <vector>
 
+namespace output_device_settings_exit_pgm_parm_prop_pages_view_test {
+
 namespace {
 
 using Page = CExitProgramParametersPage;
@@ -238,3 +240,5 @@ TEST_F(DocStoreParametersSheetTest, ThePagesRenderAsTidyPages)
 }
 
 } // namespace
+
+} // namespace output_device_settings_exit_pgm_parm_prop_pages_view_test

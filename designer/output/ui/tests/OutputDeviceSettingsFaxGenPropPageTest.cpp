@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace output_device_settings_fax_gen_prop_page_test {
+
 namespace {
 
 using Page = COutputDeviceSettingsFaxGenPropPage;
@@ -139,3 +141,5 @@ TEST_F(FaxGenPropPageTest, AFontGroupIsStoredBackUnchanged)
 }
 
 } // namespace
+
+} // namespace output_device_settings_fax_gen_prop_page_test

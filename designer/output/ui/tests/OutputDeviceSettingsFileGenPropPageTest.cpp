@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace output_device_settings_file_gen_prop_page_test {
+
 namespace {
 
 using Page = COutputDeviceSettingsFileGenPropPage;
@@ -147,3 +149,5 @@ TEST_F(FileGenPropPageAddressTest, ChildrenSupplyTheirFields)
 }
 
 } // namespace
+
+} // namespace output_device_settings_file_gen_prop_page_test

@@ -15,6 +15,8 @@
 #include <memory>
 #include <ostream>
 
+namespace output_device_settings_offsets_dialog_test {
+
 namespace {
 
 using Dialog = COutputDeviceSettingsOffsetsDialog;
@@ -441,3 +443,5 @@ TEST_F(OffsetsDialogTest, ADeviceSetWhileOpenIsLoadedAtOnce)
 }
 
 } // namespace
+
+} // namespace output_device_settings_offsets_dialog_test

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+namespace output_device_settings_page_prop_page_test {
+
 namespace {
 
 using Page = COutputDeviceSettingsPagePropPage;
@@ -443,3 +445,5 @@ TEST_F(PagePropPageAddressTest, StoringMovesTheChildAndTheDevicesOwnValuesStayZe
 }
 
 } // namespace
+
+} // namespace output_device_settings_page_prop_page_test

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+namespace output_device_settings_page_prop_page_view_test {
+
 namespace {
 
 using Page = COutputDeviceSettingsPagePropPage;
@@ -221,3 +223,5 @@ TEST_F(PagePropPageViewTest, TheFilePageRendersAsATidyPage)
 }
 
 } // namespace
+
+} // namespace output_device_settings_page_prop_page_view_test

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace output_device_settings_print_gen_prop_page_test {
+
 namespace {
 
 using Page = COutputDeviceSettingsPrintGenPropPage;
@@ -410,3 +412,5 @@ TEST_F(PrintGenPropPageTest, WithoutADeviceNothingIsLoadedOrStored)
 }
 
 } // namespace
+
+} // namespace output_device_settings_print_gen_prop_page_test

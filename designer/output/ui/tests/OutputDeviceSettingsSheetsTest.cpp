@@ -38,6 +38,8 @@
 #include <memory>
 #include <ostream>
 
+namespace output_device_settings_sheets_test {
+
 namespace {
 
 using kwvd::Rect;
@@ -377,3 +379,5 @@ TEST_F(SettingsWindowsTest, OneSheetOfEachKindIsPictured)
 }
 
 } // namespace
+
+} // namespace output_device_settings_sheets_test

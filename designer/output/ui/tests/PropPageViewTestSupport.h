@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -33,6 +34,15 @@ inline std::vector<int> TabOrder(QWidget* view)
 inline void ClickRadio(QRadioButton* radio)
 {
     QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+}
+
+// The entries of a drop-down list, top to bottom.
+inline QStringList Entries(const QComboBox* list)
+{
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->itemText(i);
+    return entries;
 }
 
 // Chooses the entry of a drop-down list as the user does.

@@ -24,6 +24,8 @@
 #include <ostream>
 #include <set>
 
+namespace explorer_drag_test {
+
 namespace {
 
 // The tree as lines in pre-order: two spaces per level and the element's
@@ -703,3 +705,5 @@ INSTANTIATE_TEST_SUITE_P(Zones, ExplorerDragScrollTest,
                          NamedByRow);
 
 } // namespace
+
+} // namespace explorer_drag_test

@@ -34,6 +34,8 @@
 #include <ostream>
 #include <set>
 
+namespace explorer_pane_test {
+
 namespace {
 
 // What the pane asked of its frame.
@@ -934,3 +936,5 @@ TEST_F(ExplorerPaneTest, AnEmptyStateLeavesTheTopWhereTheRebuildPutIt)
 }
 
 } // namespace
+
+} // namespace explorer_pane_test

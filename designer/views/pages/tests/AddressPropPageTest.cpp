@@ -13,6 +13,8 @@
 
 #include <ostream>
 
+namespace address_prop_page_test {
+
 namespace {
 
 using Page = CAddressPropPage;
@@ -196,3 +198,5 @@ TEST_F(AddressPageTest, FieldTheDeviceRefusesComesBackAsItsFirstField)
 }
 
 } // namespace
+
+} // namespace address_prop_page_test

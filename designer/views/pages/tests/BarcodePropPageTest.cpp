@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace barcode_prop_page_test {
+
 namespace {
 
 using Page = CBarcodePropPage;
@@ -242,3 +244,5 @@ TEST_F(BarcodePageTest, SettingsAppliesTheChosenDefinitionOnlyOnOk)
 }
 
 } // namespace
+
+} // namespace barcode_prop_page_test

@@ -7,6 +7,8 @@
 
 #include <ostream>
 
+namespace conditional_prop_page_test {
+
 namespace {
 
 using Page = CConditionalPropPage;
@@ -256,3 +258,5 @@ TEST_F(ConditionalPageTest, ConditionalBindingTable)
 }
 
 } // namespace
+
+} // namespace conditional_prop_page_test

@@ -9,6 +9,8 @@
 #include <functional>
 #include <ostream>
 
+namespace data_position_block_test {
+
 namespace {
 
 // One kind whose page holds the block.
@@ -205,3 +207,5 @@ TEST_P(DataPositionBlockTest, LongerDataStaysWholeWithoutAMessage)
 INSTANTIATE_TEST_SUITE_P(Kinds, DataPositionBlockTest, ::testing::ValuesIn(kKinds), NamedByRow);
 
 } // namespace
+
+} // namespace data_position_block_test

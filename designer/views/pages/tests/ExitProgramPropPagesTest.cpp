@@ -12,6 +12,8 @@
 
 #include <ostream>
 
+namespace exit_program_prop_pages_test {
+
 namespace {
 
 using Program = CExitProgramPropPage;
@@ -346,3 +348,5 @@ const FontCase kFontCases[] = {
 INSTANTIATE_TEST_SUITE_P(Font, ParamFontTest, ::testing::ValuesIn(kFontCases), NamedByRow);
 
 } // namespace
+
+} // namespace exit_program_prop_pages_test

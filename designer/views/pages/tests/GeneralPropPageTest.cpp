@@ -23,6 +23,8 @@
 #include <functional>
 #include <ostream>
 
+namespace general_prop_page_test {
+
 namespace {
 
 using Page = CGeneralPropPage;
@@ -461,3 +463,5 @@ TEST_F(PageTest, GeneralBindingTable)
 }
 
 } // namespace
+
+} // namespace general_prop_page_test

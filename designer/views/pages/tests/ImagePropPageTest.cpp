@@ -10,6 +10,8 @@
 
 #include <ostream>
 
+namespace image_prop_page_test {
+
 namespace {
 
 using Page = CImagePropPage;
@@ -267,3 +269,5 @@ TEST_F(ImagePageTest, PositionEditsAreCutToTheInputPage)
 }
 
 } // namespace
+
+} // namespace image_prop_page_test

@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+namespace loop_prop_page_test {
+
 namespace {
 
 using Page = CLoopPropPage;
@@ -214,3 +216,5 @@ TEST_F(LoopPageTest, LoopBindingTable)
 }
 
 } // namespace
+
+} // namespace loop_prop_page_test

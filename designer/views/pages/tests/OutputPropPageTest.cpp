@@ -16,6 +16,8 @@
 #include <functional>
 #include <ostream>
 
+namespace output_prop_page_test {
+
 namespace {
 
 using Page = COutputPropPage;
@@ -329,3 +331,5 @@ TEST_P(OutputDeviceNameTest, ElementDescriptionFollowsTheDevice)
 INSTANTIATE_TEST_SUITE_P(Cases, OutputDeviceNameTest, ::testing::ValuesIn(kDeviceNameCases), NamedByRow);
 
 } // namespace
+
+} // namespace output_prop_page_test

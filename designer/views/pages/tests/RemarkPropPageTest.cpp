@@ -3,6 +3,8 @@
 #include "designer/elements/FormRemarkElement.h"
 #include "designer/views/pages/RemarkPropPage.h"
 
+namespace remark_prop_page_test {
+
 namespace {
 
 using Page = CRemarkPropPage;
@@ -70,3 +72,5 @@ TEST_F(RemarkPageTest, RemarkBindingTable)
 }
 
 } // namespace
+
+} // namespace remark_prop_page_test

@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+namespace resource_prop_page_test {
+
 namespace {
 
 using Page = CResourcePropPage;
@@ -230,3 +232,5 @@ TEST_F(ResourcePageTest, ReloadOfAMissingFileKeepsTheResource)
 }
 
 } // namespace
+
+} // namespace resource_prop_page_test

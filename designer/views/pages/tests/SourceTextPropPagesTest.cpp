@@ -11,6 +11,8 @@
 #include <optional>
 #include <ostream>
 
+namespace source_text_prop_pages_test {
+
 namespace {
 
 using Source = CSourcePropPage;
@@ -394,3 +396,5 @@ TEST_F(SourcePageTest, TextBindingTable)
 }
 
 } // namespace
+
+} // namespace source_text_prop_pages_test

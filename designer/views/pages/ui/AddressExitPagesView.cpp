@@ -22,9 +22,6 @@ using Address = CAddressPropPage;
 using Program = CExitProgramPropPage;
 using Param = CExitParamPropPage;
 
-// Wide enough for three digits.
-constexpr int kNumberWidth = 48;
-
 // Upper case, at most the host's ten characters.
 constexpr int kUpperCase = 1;
 

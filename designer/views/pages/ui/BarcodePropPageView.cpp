@@ -10,7 +10,7 @@
 
 namespace {
 
-using Page = CBarcodePropPage;
+using BarcodePage = CBarcodePropPage;
 
 } // namespace
 
@@ -19,17 +19,17 @@ CBarcodePropPageView::CBarcodePropPageView(CBarcodePropPage& model, QWidget* par
 {
     model.SetDialogParent(this);
     auto* layout = new QVBoxLayout(this);
-    QLabel* description = Static(Page::IDC_FONT_DESCRIPTION);
+    QLabel* description = Static(BarcodePage::IDC_FONT_DESCRIPTION);
     description->setAlignment(Qt::AlignRight);
     layout->addWidget(description);
     layout->addLayout(BlockLayout());
 
     auto* barcodeRow = new QHBoxLayout;
-    barcodeRow->addWidget(Label(Page::IDC_BARCODE_LABEL));
-    auto* list = DropList(Page::IDC_BARCODE_LIST);
+    barcodeRow->addWidget(Label(BarcodePage::IDC_BARCODE_LABEL));
+    auto* list = DropList(BarcodePage::IDC_BARCODE_LIST);
     barcodeRow->addWidget(list, 1);
-    barcodeRow->addWidget(Button(Page::IDC_SETTINGS));
-    barcodeRow->addWidget(Button(Page::IDC_FONT));
+    barcodeRow->addWidget(Button(BarcodePage::IDC_SETTINGS));
+    barcodeRow->addWidget(Button(BarcodePage::IDC_FONT));
     layout->addLayout(barcodeRow);
     layout->addStretch(1);
     InitDialog();

@@ -12,13 +12,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// Wide enough for three digits.
-constexpr int kNumberWidth = 48;
-
-} // namespace
-
 CDataPositionBlockView::CDataPositionBlockView(CDataPositionBlock& model, QWidget* parent)
     : CElementPropPageView(model, parent), m_block(model)
 {}

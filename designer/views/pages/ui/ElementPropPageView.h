@@ -57,6 +57,8 @@ protected:
 
     // A number row of a grid: label, edit and its up-down; returns the edit.
     QLineEdit* NumberRow(QGridLayout* into, int row, int editId, int spinId);
+    // The width of a number edit: wide enough for three digits.
+    static constexpr int kNumberWidth = 48;
 
 private:
     void ReadWidgets();

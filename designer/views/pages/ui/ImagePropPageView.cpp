@@ -18,10 +18,7 @@
 
 namespace {
 
-using Page = CImagePropPage;
-
-// Wide enough for three digits.
-constexpr int kNumberWidth = 48;
+using ImagePage = CImagePropPage;
 
 } // namespace
 
@@ -32,35 +29,35 @@ CImagePropPageView::CImagePropPageView(CImagePropPage& model, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
 
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(Radio(Page::IDC_FILE_RADIO));
-    fileRow->addWidget(Edit(Page::IDC_FILE_NAME), 1);
-    fileRow->addWidget(Button(Page::IDC_BROWSE));
+    fileRow->addWidget(Radio(ImagePage::IDC_FILE_RADIO));
+    fileRow->addWidget(Edit(ImagePage::IDC_FILE_NAME), 1);
+    fileRow->addWidget(Button(ImagePage::IDC_BROWSE));
     layout->addLayout(fileRow);
 
     auto* exportRow = new QHBoxLayout;
-    exportRow->addWidget(Label(Page::IDC_FORMAT));
-    exportRow->addWidget(DropList(Page::IDC_FORMAT));
-    exportRow->addWidget(Label(Page::IDC_QUALITY));
-    QLineEdit* quality = NumberEdit(Page::IDC_QUALITY);
+    exportRow->addWidget(Label(ImagePage::IDC_FORMAT));
+    exportRow->addWidget(DropList(ImagePage::IDC_FORMAT));
+    exportRow->addWidget(Label(ImagePage::IDC_QUALITY));
+    QLineEdit* quality = NumberEdit(ImagePage::IDC_QUALITY);
     quality->setAlignment(Qt::AlignRight);
     quality->setFixedWidth(kNumberWidth);
     exportRow->addWidget(quality);
     exportRow->addStretch(1);
-    exportRow->addWidget(Button(Page::IDC_RELOAD));
+    exportRow->addWidget(Button(ImagePage::IDC_RELOAD));
     layout->addLayout(exportRow);
 
-    layout->addWidget(Radio(Page::IDC_POSITION_RADIO));
+    layout->addWidget(Radio(ImagePage::IDC_POSITION_RADIO));
     auto* groups = new QHBoxLayout;
-    QGroupBox* position = Group(Page::IDC_POSITION_GROUP);
+    QGroupBox* position = Group(ImagePage::IDC_POSITION_GROUP);
     auto* grid = new QGridLayout(position);
-    NumberRow(grid, 0, Page::IDC_COLUMN, Page::IDC_COLUMN_SPIN)->setFixedWidth(kNumberWidth);
-    NumberRow(grid, 1, Page::IDC_LINE, Page::IDC_LINE_SPIN)->setFixedWidth(kNumberWidth);
-    grid->addWidget(Check(Page::IDC_FORCE_ABSOLUTE), 2, 0, 1, 3);
+    NumberRow(grid, 0, ImagePage::IDC_COLUMN, ImagePage::IDC_COLUMN_SPIN)->setFixedWidth(kNumberWidth);
+    NumberRow(grid, 1, ImagePage::IDC_LINE, ImagePage::IDC_LINE_SPIN)->setFixedWidth(kNumberWidth);
+    grid->addWidget(Check(ImagePage::IDC_FORCE_ABSOLUTE), 2, 0, 1, 3);
     groups->addWidget(position);
-    QGroupBox* size = Group(Page::IDC_SIZE_GROUP);
+    QGroupBox* size = Group(ImagePage::IDC_SIZE_GROUP);
     size->setObjectName(QString());
     auto* sizeGrid = new QGridLayout(size);
-    NumberRow(sizeGrid, 0, Page::IDC_WIDTH, Page::IDC_WIDTH_SPIN)->setFixedWidth(kNumberWidth);
+    NumberRow(sizeGrid, 0, ImagePage::IDC_WIDTH, ImagePage::IDC_WIDTH_SPIN)->setFixedWidth(kNumberWidth);
     sizeGrid->setRowStretch(1, 1);
     groups->addWidget(size, 0, Qt::AlignTop);
     layout->addLayout(groups);

@@ -12,7 +12,7 @@
 
 namespace {
 
-using Page = CLoopPropPage;
+using LoopPage = CLoopPropPage;
 
 } // namespace
 
@@ -31,12 +31,12 @@ CLoopPropPageView::CLoopPropPageView(CLoopPropPage& model, QWidget* parent)
         grid->addWidget(UpDown(spinId, edit), 0, 2);
         groups->addWidget(group);
     };
-    numberGroup(Page::IDC_POSITION_GROUP, Page::IDC_START_LINE, Page::IDC_START_LINE_SPIN);
-    numberGroup(Page::IDC_SIZE_GROUP, Page::IDC_HEIGHT, Page::IDC_HEIGHT_SPIN);
+    numberGroup(LoopPage::IDC_POSITION_GROUP, LoopPage::IDC_START_LINE, LoopPage::IDC_START_LINE_SPIN);
+    numberGroup(LoopPage::IDC_SIZE_GROUP, LoopPage::IDC_HEIGHT, LoopPage::IDC_HEIGHT_SPIN);
     layout->addLayout(groups);
-    layout->addWidget(Check(Page::IDC_END_OF_PAGE));
-    layout->addWidget(Check(Page::IDC_END_OF_DOCUMENT));
-    layout->addWidget(Check(Page::IDC_INCREMENT_ON_SUCCESS));
+    layout->addWidget(Check(LoopPage::IDC_END_OF_PAGE));
+    layout->addWidget(Check(LoopPage::IDC_END_OF_DOCUMENT));
+    layout->addWidget(Check(LoopPage::IDC_INCREMENT_ON_SUCCESS));
     layout->addStretch(1);
     InitDialog();
 }

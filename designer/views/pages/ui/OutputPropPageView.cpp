@@ -12,33 +12,33 @@
 
 namespace {
 
-using Page = COutputPropPage;
+using OutputPage = COutputPropPage;
 
 } // namespace
 
 COutputPropPageView::COutputPropPageView(COutputPropPage& model, QWidget* parent)
     : CElementPropPageView(model, parent), m_page(model)
 {
-    QLineEdit* name = Edit(Page::IDC_NAME);
+    QLineEdit* name = Edit(OutputPage::IDC_NAME);
     name->setReadOnly(true);
     name->setFocusPolicy(Qt::ClickFocus);
-    auto* select = Button(Page::IDC_SELECT);
-    auto* settings = Button(Page::IDC_SETTINGS);
+    auto* select = Button(OutputPage::IDC_SELECT);
+    auto* settings = Button(OutputPage::IDC_SETTINGS);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(Label(Page::IDC_NAME), 0, 0);
+    grid->addWidget(Label(OutputPage::IDC_NAME), 0, 0);
     grid->addWidget(name, 0, 1);
     grid->addWidget(select, 0, 2);
-    grid->addWidget(Label(Page::IDC_TYPE_LABEL), 1, 0);
-    grid->addWidget(Static(Page::IDC_TYPE), 1, 1);
+    grid->addWidget(Label(OutputPage::IDC_TYPE_LABEL), 1, 0);
+    grid->addWidget(Static(OutputPage::IDC_TYPE), 1, 1);
     grid->addWidget(settings, 1, 2);
     grid->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addStretch(1);
 
-    connect(select, &QPushButton::clicked, this, [this] { RunButton(&Page::OnSelect); });
-    connect(settings, &QPushButton::clicked, this, [this] { RunButton(&Page::OnSettings); });
+    connect(select, &QPushButton::clicked, this, [this] { RunButton(&OutputPage::OnSelect); });
+    connect(settings, &QPushButton::clicked, this, [this] { RunButton(&OutputPage::OnSettings); });
     InitDialog();
 }
 

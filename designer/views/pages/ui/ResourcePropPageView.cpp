@@ -13,10 +13,7 @@
 
 namespace {
 
-using Page = CResourcePropPage;
-
-// Wide enough for three digits.
-constexpr int kNumberWidth = 48;
+using ResourcePage = CResourcePropPage;
 
 } // namespace
 
@@ -25,22 +22,22 @@ CResourcePropPageView::CResourcePropPageView(CResourcePropPage& model, QWidget* 
 {
     model.SetDialogParent(this);
     auto* layout = new QVBoxLayout(this);
-    QGroupBox* file = Group(Page::IDC_FILE_GROUP);
+    QGroupBox* file = Group(ResourcePage::IDC_FILE_GROUP);
     file->setObjectName(QString());
     auto* fileLayout = new QVBoxLayout(file);
-    fileLayout->addWidget(DropList(Page::IDC_RESOURCE_LIST));
+    fileLayout->addWidget(DropList(ResourcePage::IDC_RESOURCE_LIST));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(Button(Page::IDC_RELOAD));
-    buttons->addWidget(Button(Page::IDC_BROWSE));
+    buttons->addWidget(Button(ResourcePage::IDC_RELOAD));
+    buttons->addWidget(Button(ResourcePage::IDC_BROWSE));
     fileLayout->addLayout(buttons);
     layout->addWidget(file);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(Label(Page::IDC_FORMAT), 0, 0);
-    grid->addWidget(DropList(Page::IDC_FORMAT), 0, 1);
-    grid->addWidget(Label(Page::IDC_QUALITY), 1, 0);
-    QLineEdit* quality = NumberEdit(Page::IDC_QUALITY);
+    grid->addWidget(Label(ResourcePage::IDC_FORMAT), 0, 0);
+    grid->addWidget(DropList(ResourcePage::IDC_FORMAT), 0, 1);
+    grid->addWidget(Label(ResourcePage::IDC_QUALITY), 1, 0);
+    QLineEdit* quality = NumberEdit(ResourcePage::IDC_QUALITY);
     quality->setAlignment(Qt::AlignRight);
     quality->setFixedWidth(kNumberWidth);
     grid->addWidget(quality, 1, 1, Qt::AlignLeft);

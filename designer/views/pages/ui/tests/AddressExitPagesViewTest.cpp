@@ -31,6 +31,8 @@
 
 #include <ostream>
 
+namespace address_exit_pages_view_test {
+
 namespace {
 
 using AddressExitViewTest = KindSheetWindowTest;
@@ -80,3 +82,5 @@ TEST_F(AddressExitViewTest, AddressDestinationKindShowsItsPlaceDisabled)
 }
 
 } // namespace
+
+} // namespace address_exit_pages_view_test

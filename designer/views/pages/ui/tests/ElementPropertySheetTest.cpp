@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace element_property_sheet_test {
+
 namespace {
 
 using Page = CGeneralPropPage;
@@ -503,3 +505,5 @@ TEST_F(SheetTest, StaticTextInALoopRendersToAPicture)
 }
 
 } // namespace
+
+} // namespace element_property_sheet_test

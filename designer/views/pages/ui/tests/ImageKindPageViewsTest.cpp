@@ -30,6 +30,8 @@
 #include <ostream>
 #include <tuple>
 
+namespace image_kind_page_views_test {
+
 namespace {
 
 using Image = CImagePropPage;
@@ -225,3 +227,5 @@ INSTANTIATE_TEST_SUITE_P(InTheSheet, ListChoiceTest,
                          ::testing::Combine(::testing::ValuesIn(kListChoiceCases), AllComboRoads()), ListAndRoadName());
 
 } // namespace
+
+} // namespace image_kind_page_views_test

@@ -36,6 +36,8 @@
 #include <functional>
 #include <ostream>
 
+namespace text_kind_page_views_test {
+
 namespace {
 
 // Hands a selection hint to the sheet as the main frame does.
@@ -235,3 +237,5 @@ TEST_F(TextKindSheetTest, TabbingIntoTheRemarkLeavesTheCaretAtTheEnd)
 }
 
 } // namespace
+
+} // namespace text_kind_page_views_test
