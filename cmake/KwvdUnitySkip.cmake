@@ -46,10 +46,6 @@ set(KWVD_UNITY_SKIP
   designer/elements/FormRemarkElement.cpp
   designer/elements/FormTextElement.cpp
   designer/elements/FormVariableElement.cpp
-  designer/elements/tests/ContainerElementTest.cpp
-  designer/elements/tests/ElementWvdGoldenTest.cpp
-  designer/elements/tests/FormElementTest.cpp
-  designer/elements/tests/SourceStepKindsTest.cpp
   designer/output/OutputDevice.cpp
   designer/output/OutputDeviceAddressType.cpp
   designer/output/OutputDeviceMaster.cpp
