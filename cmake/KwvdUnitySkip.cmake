@@ -183,13 +183,6 @@ set(KWVD_UNITY_SKIP
   platform/clientaccess/tests/CodePageConverterTest.cpp
   platform/clientaccess/tests/DataQueueTest.cpp
   platform/framework/Document.cpp
-  platform/framework/tests/ArchiveBufferTest.cpp
-  platform/framework/tests/ArchiveGoldenTest.cpp
-  platform/framework/tests/ArchiveMalformedTest.cpp
-  platform/framework/tests/ArchiveObjectTest.cpp
-  platform/framework/tests/CollectionsTest.cpp
-  platform/framework/tests/DocumentTest.cpp
-  platform/framework/tests/FileTest.cpp
   platform/imaging/ImageFileCheck.cpp
   platform/imaging/tests/ImageFileLengthsTest.cpp
   platform/registry/tests/RegistryFileTest.cpp
