@@ -94,11 +94,6 @@ set(KWVD_UNITY_SKIP
   designer/preferences/tests/PreferencesRulesTest.cpp
   designer/resources/barcodes/Barcode.cpp
   designer/resources/barcodes/BarcodeManager.cpp
-  designer/resources/fonts/tests/AS400FontTest.cpp
-  designer/resources/fonts/tests/CsdefFontTableTest.cpp
-  designer/resources/fonts/tests/FontCommandsTest.cpp
-  designer/resources/fonts/tests/FontListTest.cpp
-  designer/resources/fonts/tests/LoadedFontMatchingTest.cpp
   designer/resources/tests/MasterFilesFirstStartTest.cpp
   designer/resources/ui/AS400FontAddDialogView.cpp
   designer/resources/ui/AS400FontDialogView.cpp
