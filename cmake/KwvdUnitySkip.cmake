@@ -184,8 +184,4 @@ set(KWVD_UNITY_SKIP
   platform/spooler/SpoolerStore.cpp
   platform/ui/tests/DialogBinderTest.cpp
   platform/ui/tests/LanguageBundleTest.cpp
-  shared/controls/tests/ACEditTest.cpp
-  shared/controls/tests/ACListWndTest.cpp
-  shared/controls/tests/ComboBoxClrTest.cpp
-  shared/controls/tests/SelectiveEditTest.cpp
 )
