@@ -175,8 +175,6 @@ set(KWVD_UNITY_SKIP
   platform/clientaccess/HostStore.cpp
   platform/clientaccess/Service.cpp
   platform/clientaccess/emuhost/SpooledFileCommands.cpp
-  platform/clientaccess/tests/CodePageConverterTest.cpp
-  platform/clientaccess/tests/DataQueueTest.cpp
   platform/framework/Document.cpp
   platform/imaging/ImageFileCheck.cpp
   platform/imaging/tests/ImageFileLengthsTest.cpp
