@@ -170,16 +170,8 @@ set(KWVD_UNITY_SKIP
   hostaccess/tests/CommandTextTest.cpp
   hostaccess/tests/EntryPointTest.cpp
   hostaccess/tests/designer/DesignerSideTest.cpp
-  platform/clientaccess/CodePages.cpp
-  platform/clientaccess/DataQueueStore.cpp
-  platform/clientaccess/HostStore.cpp
-  platform/clientaccess/Service.cpp
-  platform/clientaccess/emuhost/SpooledFileCommands.cpp
-  platform/framework/Document.cpp
-  platform/imaging/ImageFileCheck.cpp
   platform/imaging/tests/ImageFileLengthsTest.cpp
   platform/registry/tests/RegistryFileTest.cpp
-  platform/spooler/SpoolerStore.cpp
   platform/ui/tests/DialogBinderTest.cpp
   platform/ui/tests/LanguageBundleTest.cpp
 )
