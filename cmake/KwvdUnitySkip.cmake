@@ -170,8 +170,4 @@ set(KWVD_UNITY_SKIP
   hostaccess/tests/CommandTextTest.cpp
   hostaccess/tests/EntryPointTest.cpp
   hostaccess/tests/designer/DesignerSideTest.cpp
-  platform/imaging/tests/ImageFileLengthsTest.cpp
-  platform/registry/tests/RegistryFileTest.cpp
-  platform/ui/tests/DialogBinderTest.cpp
-  platform/ui/tests/LanguageBundleTest.cpp
 )
