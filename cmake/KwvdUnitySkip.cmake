@@ -35,17 +35,6 @@ set(KWVD_UNITY_SKIP
   designer/document/tests/XmlImportTest.cpp
   designer/document/ui/PageSelectDlg.cpp
   designer/document/ui/PageSetupSheet.cpp
-  designer/elements/FormAddressElement.cpp
-  designer/elements/FormBarcodeElement.cpp
-  designer/elements/FormConditionalElement.cpp
-  designer/elements/FormEraserElement.cpp
-  designer/elements/FormExitParamElement.cpp
-  designer/elements/FormExitProgramElement.cpp
-  designer/elements/FormImageElement.cpp
-  designer/elements/FormLoopElement.cpp
-  designer/elements/FormRemarkElement.cpp
-  designer/elements/FormTextElement.cpp
-  designer/elements/FormVariableElement.cpp
   designer/output/OutputDevice.cpp
   designer/output/OutputDeviceAddressType.cpp
   designer/output/OutputDeviceMaster.cpp
@@ -90,10 +79,7 @@ set(KWVD_UNITY_SKIP
   designer/output/ui/tests/OutputDeviceSettingsPagePropPageViewTest.cpp
   designer/output/ui/tests/OutputDeviceSettingsPrintGenPropPageTest.cpp
   designer/output/ui/tests/OutputDeviceSettingsSheetsTest.cpp
-  designer/preferences/Preferences.cpp
   designer/preferences/tests/PreferencesRulesTest.cpp
-  designer/resources/barcodes/Barcode.cpp
-  designer/resources/barcodes/BarcodeManager.cpp
   designer/resources/tests/MasterFilesFirstStartTest.cpp
   designer/resources/ui/AS400FontAddDialogView.cpp
   designer/resources/ui/AS400FontDialogView.cpp
