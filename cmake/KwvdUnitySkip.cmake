@@ -79,13 +79,6 @@ set(KWVD_UNITY_SKIP
   designer/output/ui/tests/OutputDeviceSettingsPagePropPageViewTest.cpp
   designer/output/ui/tests/OutputDeviceSettingsPrintGenPropPageTest.cpp
   designer/output/ui/tests/OutputDeviceSettingsSheetsTest.cpp
-  designer/preferences/tests/PreferencesRulesTest.cpp
-  designer/resources/tests/MasterFilesFirstStartTest.cpp
-  designer/resources/ui/AS400FontAddDialogView.cpp
-  designer/resources/ui/AS400FontDialogView.cpp
-  designer/resources/ui/tests/AS400FontAddDialogTest.cpp
-  designer/resources/ui/tests/AS400FontDialogTest.cpp
-  designer/resources/ui/tests/BarcodeSettingsDialogTest.cpp
   designer/shell/AboutBox.cpp
   designer/shell/host/ExportToAS400UsingSocketsDlg.cpp
   designer/shell/host/tests/ExportToServerDialogTest.cpp
