@@ -141,12 +141,4 @@ set(KWVD_UNITY_SKIP
   designer/views/tests/DDestViewTest.cpp
   designer/views/tests/GesturesTest.cpp
   designer/views/tests/PaneTest.cpp
-  hostaccess/export/tests/ExportSpooledFileDialogTest.cpp
-  hostaccess/export/tests/ExportToHostTest.cpp
-  hostaccess/import/tests/SelSpooledFileDialogRefreshTest.cpp
-  hostaccess/import/tests/SelSpooledFileDialogTest.cpp
-  hostaccess/tests/AS400Test.cpp
-  hostaccess/tests/CommandTextTest.cpp
-  hostaccess/tests/EntryPointTest.cpp
-  hostaccess/tests/designer/DesignerSideTest.cpp
 )
