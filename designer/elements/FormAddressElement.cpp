@@ -3,6 +3,7 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/Page.h"
 #include "designer/document/jvx/JVXArchive.h"
+#include "designer/elements/ElementKindShared.h"
 #include "designer/elements/ElementPagesText.h"
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/preferences/Preferences.h"
@@ -18,8 +19,6 @@ KWVD_IMPLEMENT_SERIAL(CFormAddressElement, CFormElement, VERSIONABLE_SCHEMA | 20
 namespace {
 
 using kwvd::Rect;
-
-constexpr UINT kCurrentSchema = 20;
 
 // The host keeps no text for these two, so there is nothing to delete.
 bool TakesNoDeleteFlag(int id)
@@ -433,7 +432,7 @@ void CFormAddressElement::Serialize(CArchive& ar)
 
     UINT schema = ar.GetObjectSchema();
     if (schema == CArchive::kNoObjectSchema)
-        schema = kCurrentSchema;
+        schema = element_kinds::kCurrentSchema;
     LONG id = AddressFieldCode::Destination;
     LONG kind = AddressKind::Dest;
     WORD deleting = 0;

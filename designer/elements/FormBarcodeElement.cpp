@@ -5,6 +5,7 @@
 #include "designer/document/SpooledFile.h"
 #include "designer/document/jvx/APRTPDMRec.h"
 #include "designer/document/jvx/JVXArchive.h"
+#include "designer/elements/ElementKindShared.h"
 #include "designer/elements/ElementPagesText.h"
 #include "designer/elements/ImageElementStrings.h"
 #include "designer/elements/SourceCells.h"
@@ -13,6 +14,7 @@
 #include "designer/resources/barcodes/BarcodeManager.h"
 #include "designer/resources/fonts/FontManager.h"
 #include "platform/framework/Archive.h"
+#include "platform/framework/MathHelpers.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptHelpers.h"
 
@@ -23,15 +25,6 @@
 KWVD_IMPLEMENT_SERIAL(CFormBarcodeElement, CFormElement, VERSIONABLE_SCHEMA | 20)
 
 namespace {
-
-constexpr UINT kCurrentSchema = 20;
-constexpr int kDescriptionLength = 50;
-constexpr int kLastColourIndex = 77;
-
-int CeilDiv(int value, int divisor)
-{
-    return value / divisor + (value % divisor > 0 ? 1 : 0);
-}
 
 // The columns a rectangle touches on a page's grid.
 int TouchedColumns(const kwvd::Rect& rect, const CPage& page)
@@ -156,8 +149,9 @@ int CFormBarcodeElement::DefinitionHeight() const
 BOOL CFormBarcodeElement::UpdateColour()
 {
     const int typeIndex = GetType() - FormElementType::Address;
-    const COLORREF colour =
-        typeIndex >= 0 && typeIndex <= kLastColourIndex ? Preferences().GetElementColour(typeIndex) : 0xFFFFFF;
+    const COLORREF colour = typeIndex >= 0 && typeIndex <= element_kinds::kLastColourIndex
+                                ? Preferences().GetElementColour(typeIndex)
+                                : 0xFFFFFF;
     if (colour == m_colour)
         return FALSE;
     m_colour = colour;
@@ -276,14 +270,14 @@ void CFormBarcodeElement::UpdateAutoDescription()
         return;
     QString text;
     if (m_useData != 0) {
-        text = m_data.left(kDescriptionLength);
+        text = m_data.left(element_kinds::kDescriptionLength);
     } else if (m_pDoc != nullptr && m_pDoc->GetSpooledFile() != nullptr && SourcePage() != nullptr
                && !m_sourceRect.IsEmpty()) {
         kwvd::Rect cells = m_sourceRect;
         SourcePage()->RectToCells(cells);
         const QStringList lines = m_pDoc->GetSpooledFile()->GetTextInRect(cells);
         if (!lines.isEmpty())
-            text = lines.first().trimmed().left(kDescriptionLength);
+            text = lines.first().trimmed().left(element_kinds::kDescriptionLength);
     }
     SetDescription(text, this);
 }
@@ -436,7 +430,7 @@ void CFormBarcodeElement::Serialize(CArchive& ar)
     CFormElement::Serialize(ar);
     UINT schema = ar.GetObjectSchema();
     if (schema == CArchive::kNoObjectSchema)
-        schema = kCurrentSchema;
+        schema = element_kinds::kCurrentSchema;
     LONG barcodeIndex = -1;
     WORD link = 1;
     LONG fontIndex = 0;

@@ -5,6 +5,7 @@
 #include "designer/document/SpooledFile.h"
 #include "designer/document/jvx/APRTPDMRec.h"
 #include "designer/document/jvx/JVXArchive.h"
+#include "designer/elements/ElementKindShared.h"
 #include "designer/elements/RecordLineSide.h"
 #include "designer/preferences/Preferences.h"
 #include "platform/framework/Archive.h"
@@ -33,11 +34,6 @@ constexpr std::array<OperatorText, 6> kOperators = {{
     {"<=", "LE"},
 }};
 
-COLORREF TableColour()
-{
-    return Preferences().GetElementColour(FormElementType::Conditional - FormElementType::Address);
-}
-
 } // namespace
 
 CFormConditionalElement::CFormConditionalElement() = default;
@@ -45,7 +41,7 @@ CFormConditionalElement::CFormConditionalElement() = default;
 CFormConditionalElement::CFormConditionalElement(CDesignerDoc* doc, const kwvd::Rect& rect, int side)
     : OneLineSourceElement<CFormContainerElement>(doc)
 {
-    m_colour = TableColour();
+    m_colour = element_kinds::TableColour(FormElementType::Conditional);
     m_subject = side == PaneSide::Input ? kPositionSubject : kPageSubject;
     m_sourceRect = rect;
     m_sourceRect.Normalize();
@@ -62,7 +58,7 @@ CFormConditionalElement::CFormConditionalElement(CAPRTPDMRec& record, CJVXArchiv
 {
     SetDestAbsolute(FALSE);
     m_destRect = kwvd::Rect();
-    m_colour = TableColour();
+    m_colour = element_kinds::TableColour(FormElementType::Conditional);
     m_value = record.m_data.GetValue();
     m_subject = record.m_name.GetValue();
     if (m_subject.isEmpty())
@@ -425,7 +421,7 @@ void CFormConditionalElement::TakeNonElementRecord(const CAPRTPDMRec& record)
 
 BOOL CFormConditionalElement::RefreshColour()
 {
-    const COLORREF colour = TableColour();
+    const COLORREF colour = element_kinds::TableColour(FormElementType::Conditional);
     if (colour == m_colour)
         return FALSE;
     m_colour = colour;

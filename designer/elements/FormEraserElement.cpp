@@ -5,6 +5,7 @@
 #include "designer/document/Page.h"
 #include "designer/document/jvx/APRTPDMRec.h"
 #include "designer/document/jvx/JVXArchive.h"
+#include "designer/elements/ElementKindShared.h"
 #include "designer/preferences/Preferences.h"
 #include "platform/framework/Archive.h"
 
@@ -14,20 +15,11 @@
 
 KWVD_IMPLEMENT_SERIAL(CFormEraserElement, CFormElement, VERSIONABLE_SCHEMA | 20)
 
-namespace {
-
-COLORREF TableColour()
-{
-    return Preferences().GetElementColour(FormElementType::Eraser - FormElementType::Address);
-}
-
-} // namespace
-
 CFormEraserElement::CFormEraserElement() = default;
 
 CFormEraserElement::CFormEraserElement(CDesignerDoc* doc, const kwvd::Rect& rect) : CFormElement(doc)
 {
-    m_colour = TableColour();
+    m_colour = element_kinds::TableColour(FormElementType::Eraser);
     m_destRect = rect;
     m_destRect.Normalize();
     Normalise();
@@ -35,7 +27,7 @@ CFormEraserElement::CFormEraserElement(CDesignerDoc* doc, const kwvd::Rect& rect
 
 CFormEraserElement::CFormEraserElement(CAPRTPDMRec& record) : CFormElement(record)
 {
-    m_colour = TableColour();
+    m_colour = element_kinds::TableColour(FormElementType::Eraser);
     Normalise();
 }
 
@@ -65,7 +57,7 @@ void CFormEraserElement::Normalise()
 
 BOOL CFormEraserElement::RefreshColour()
 {
-    const COLORREF colour = TableColour();
+    const COLORREF colour = element_kinds::TableColour(FormElementType::Eraser);
     if (colour == m_colour)
         return FALSE;
     m_colour = colour;

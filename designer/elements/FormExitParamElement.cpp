@@ -4,6 +4,7 @@
 #include "designer/document/Page.h"
 #include "designer/document/jvx/APRTPDMRec.h"
 #include "designer/document/jvx/JVXArchive.h"
+#include "designer/elements/ElementKindShared.h"
 #include "designer/elements/ElementPagesText.h"
 #include "designer/elements/RecordLineSide.h"
 #include "designer/elements/SourceCells.h"
@@ -19,7 +20,6 @@ KWVD_IMPLEMENT_SERIAL(CFormExitParamElement, CFormElement, VERSIONABLE_SCHEMA | 
 
 namespace {
 
-constexpr UINT kCurrentSchema = 20;
 constexpr UINT IDS_PARM = 335;
 
 using kwvd::Rect;
@@ -39,7 +39,7 @@ int FontIndexFromRecord(const CAPRTPDMRec& record, const CFontManager* manager)
     return index >= 0 && index < manager->GetMaxFonts() ? index : 0;
 }
 
-void ClearNumber(CFixedLenNum& field)
+void ClearNumberField(CFixedLenNum& field)
 {
     field.SetValue(0);
     field.SetEmpty(TRUE);
@@ -337,7 +337,7 @@ void CFormExitParamElement::Serialize(CArchive& ar)
 
     UINT schema = ar.GetObjectSchema();
     if (schema == CArchive::kNoObjectSchema)
-        schema = kCurrentSchema;
+        schema = element_kinds::kCurrentSchema;
     WORD follows = 1;
     LONG fontIndex = 0;
     LONG align = 0;
@@ -378,17 +378,17 @@ BOOL CFormExitParamElement::ToRecord(CAPRTPDMRec& record)
     if (m_useData != 0) {
         record.m_data.SetValue(m_data);
         record.m_sourceSign.Clear();
-        ClearNumber(record.m_sourceLine);
-        ClearNumber(record.m_sourceFirstColumn);
-        ClearNumber(record.m_sourceLastColumn);
-        ClearNumber(record.m_lineCount);
+        ClearNumberField(record.m_sourceLine);
+        ClearNumberField(record.m_sourceFirstColumn);
+        ClearNumberField(record.m_sourceLastColumn);
+        ClearNumberField(record.m_lineCount);
     }
     if (m_ignoreReturn != 0) {
         // The host reads destination line 0 as "no destination".
         record.m_destSign.Clear();
-        ClearNumber(record.m_destLine);
-        ClearNumber(record.m_destFirstColumn);
-        ClearNumber(record.m_destLastColumn);
+        ClearNumberField(record.m_destLine);
+        ClearNumberField(record.m_destFirstColumn);
+        ClearNumberField(record.m_destLastColumn);
     }
     record.m_paramNumber.SetValue(m_paramNumber);
     if (m_alignToGrid != 0)

@@ -3,6 +3,7 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/jvx/APRTPDMRec.h"
 #include "designer/document/jvx/JVXArchive.h"
+#include "designer/elements/ElementKindShared.h"
 #include "designer/elements/FormExitParamElement.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
@@ -17,7 +18,6 @@ KWVD_IMPLEMENT_SERIAL(CFormExitProgramElement, CFormElement, VERSIONABLE_SCHEMA 
 
 namespace {
 
-constexpr UINT kCurrentSchema = 20;
 constexpr UINT IDS_LIBRARY_LIST_FULL = 274;
 
 // The host reads names of ten characters, blank-padded.
@@ -198,7 +198,7 @@ void CFormExitProgramElement::Serialize(CArchive& ar)
 
     UINT schema = ar.GetObjectSchema();
     if (schema == CArchive::kNoObjectSchema)
-        schema = kCurrentSchema;
+        schema = element_kinds::kCurrentSchema;
     ar >> m_programName;
     CStringArray libraries;
     if (schema <= 10) {

@@ -5,6 +5,7 @@
 #include "designer/document/jvx/APRTPDMRec.h"
 #include "designer/document/jvx/JVXArchive.h"
 #include "designer/elements/AttachmentSinks.h"
+#include "designer/elements/ElementKindShared.h"
 #include "designer/elements/ElementPagesText.h"
 #include "designer/elements/ImageElementStrings.h"
 #include "designer/elements/SourceCells.h"
@@ -13,6 +14,7 @@
 #include "designer/resources/images/Image.h"
 #include "designer/resources/images/ImageRegistry.h"
 #include "platform/framework/Archive.h"
+#include "platform/framework/MathHelpers.h"
 #include "platform/framework/Paths.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptHelpers.h"
@@ -29,27 +31,14 @@ KWVD_IMPLEMENT_SERIAL(CFormImageElement, CFormElement, VERSIONABLE_SCHEMA | 20)
 
 namespace {
 
-constexpr UINT kCurrentSchema = 20;
-constexpr int kLastColourIndex = 77;
-
 BOOL IsFileName(const QString& name)
 {
     return !name.isEmpty() && !name.startsWith(u'?');
 }
 
-BOOL IsQuiet(const CDesignerDoc* doc)
+BOOL ReadsQuietly(const CDesignerDoc* doc)
 {
     return doc != nullptr && doc->IsQuietRead();
-}
-
-int FloorDiv(int value, int divisor)
-{
-    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
-}
-
-int CeilDiv(int value, int divisor)
-{
-    return -FloorDiv(-value, divisor);
 }
 
 // The image file an export wrote beside the JVX file for a host name.
@@ -135,7 +124,7 @@ CFormImageElement::CFormImageElement(CAPRTPDMRec& record, const QString& recordN
         QString resolved = name;
         if (Image::ResolveFile(resolved, m_pDoc)) {
             name = resolved;
-        } else if (!IsQuiet(m_pDoc)) {
+        } else if (!ReadsQuietly(m_pDoc)) {
             const int answer =
                 AfxMessageBox(FormatResMessage(IDS_IMAGE_ELEMENT_NOT_FOUND, name), MB_YESNO | MB_ICONQUESTION);
             if (answer == IDYES) {
@@ -190,8 +179,9 @@ BOOL CFormImageElement::NamesFile() const
 BOOL CFormImageElement::UpdateColour()
 {
     const int typeIndex = GetType() - FormElementType::Address;
-    const COLORREF colour =
-        typeIndex >= 0 && typeIndex <= kLastColourIndex ? Preferences().GetElementColour(typeIndex) : 0xFFFFFF;
+    const COLORREF colour = typeIndex >= 0 && typeIndex <= element_kinds::kLastColourIndex
+                                ? Preferences().GetElementColour(typeIndex)
+                                : 0xFFFFFF;
     if (colour == m_colour)
         return FALSE;
     m_colour = colour;
@@ -454,7 +444,7 @@ void CFormImageElement::Serialize(CArchive& ar)
     CFormElement::Serialize(ar);
     UINT schema = ar.GetObjectSchema();
     if (schema == CArchive::kNoObjectSchema)
-        schema = kCurrentSchema;
+        schema = element_kinds::kCurrentSchema;
     QString name;
     LONG format = -1;
     LONG quality = 80;
@@ -471,7 +461,7 @@ void CFormImageElement::Serialize(CArchive& ar)
         QString resolved = name;
         if (Image::ResolveFile(resolved, m_pDoc)) {
             name = resolved;
-        } else if (!IsQuiet(m_pDoc)) {
+        } else if (!ReadsQuietly(m_pDoc)) {
             const int choice = AskCommandLinkChoice(
                 LoadResString(IDS_IMAGE_ELEMENT_MISSING_TITLE), FormatResMessage(IDS_IMAGE_ELEMENT_NOT_FOUND, name),
                 LoadResString(IDS_IMAGE_ELEMENT_BROWSE), LoadResString(IDS_IMAGE_ELEMENT_IGNORE));

@@ -4,10 +4,12 @@
 #include "designer/document/Page.h"
 #include "designer/document/jvx/APRTPDMRec.h"
 #include "designer/document/jvx/JVXArchive.h"
+#include "designer/elements/ElementKindShared.h"
 #include "designer/elements/LoopStrings.h"
 #include "designer/elements/TextFit.h"
 #include "designer/preferences/Preferences.h"
 #include "platform/framework/Archive.h"
+#include "platform/framework/MathHelpers.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptService.h"
 
@@ -17,27 +19,8 @@ KWVD_IMPLEMENT_SERIAL(CFormLoopElement, CFormElement, VERSIONABLE_SCHEMA | 20)
 
 namespace {
 
-constexpr int kDescriptionLength = 50;
 // Schemas up to this one stored only whether the Loop ran to the page end.
 constexpr UINT kLastWordModeSchema = 12;
-
-COLORREF TableColour()
-{
-    return Preferences().GetElementColour(FormElementType::Loop - FormElementType::Address);
-}
-
-int FloorDiv(int value, int divisor)
-{
-    int q = value / divisor;
-    if ((value % divisor != 0) && ((value < 0) != (divisor < 0)))
-        --q;
-    return q;
-}
-
-int CeilDiv(int value, int divisor)
-{
-    return -FloorDiv(-value, divisor);
-}
 
 // The 1-based line of a pixel position on the page's grid.
 LONG LineOf(const CPage* page, int y)
@@ -69,7 +52,7 @@ CFormLoopElement::CFormLoopElement() = default;
 
 CFormLoopElement::CFormLoopElement(CDesignerDoc* doc, const kwvd::Rect& rect) : CFormContainerElement(doc)
 {
-    m_colour = TableColour();
+    m_colour = element_kinds::TableColour(FormElementType::Loop);
     m_selected = TRUE;
     m_sourceRect = rect;
     m_sourceRect.Normalize();
@@ -79,7 +62,7 @@ CFormLoopElement::CFormLoopElement(CDesignerDoc* doc, const kwvd::Rect& rect) : 
 
 CFormLoopElement::CFormLoopElement(CAPRTPDMRec& record, CJVXArchive& ar) : CFormContainerElement(record)
 {
-    m_colour = TableColour();
+    m_colour = element_kinds::TableColour(FormElementType::Loop);
     const QString data = record.m_data.GetValue();
     m_incrementOnSuccess = !data.isEmpty() && data.at(0) == QLatin1Char('Y') && !InXmlDocument() ? TRUE : FALSE;
     const QChar mode = data.size() >= 2 ? data.at(1) : QChar();
@@ -311,7 +294,7 @@ BOOL CFormLoopElement::IsLoopOrInLoop() const
 
 BOOL CFormLoopElement::RefreshColour()
 {
-    const COLORREF colour = TableColour();
+    const COLORREF colour = element_kinds::TableColour(FormElementType::Loop);
     if (colour == m_colour)
         return FALSE;
     m_colour = colour;
@@ -418,7 +401,7 @@ void CFormLoopElement::ExportJVX(CJVXArchive& ar)
     CAPRTPDMRec end(ar.GetDocument());
     end.m_opcode.SetValue(QStringLiteral("ENDL"));
     end.AssignSequenceNumber();
-    end.m_description.SetValue(m_description.left(kDescriptionLength));
+    end.m_description.SetValue(m_description.left(element_kinds::kDescriptionLength));
     LONG lastLine = 0;
     if (mode == LoopMode::FixedHeight) {
         if (const CPage* page = SourcePage()) {

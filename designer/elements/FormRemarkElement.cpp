@@ -1,15 +1,10 @@
 #include "designer/elements/FormRemarkElement.h"
 
 #include "designer/document/DesignerDoc.h"
+#include "designer/elements/ElementKindShared.h"
 #include "platform/framework/Archive.h"
 
 KWVD_IMPLEMENT_SERIAL(CFormRemarkElement, CFormElement, VERSIONABLE_SCHEMA | 20)
-
-namespace {
-
-constexpr int kDescriptionLength = 50;
-
-} // namespace
 
 CFormRemarkElement::CFormRemarkElement() = default;
 
@@ -26,7 +21,7 @@ BOOL CFormRemarkElement::SetRemark(const QString& text)
         return FALSE;
     m_remark = text;
     if (IsAutoDescription() || m_description.isEmpty())
-        SetDescription(text.trimmed().left(kDescriptionLength), this);
+        SetDescription(text.trimmed().left(element_kinds::kDescriptionLength), this);
     SetDocumentModified();
     return TRUE;
 }

@@ -5,6 +5,7 @@
 #include "designer/document/SpooledFile.h"
 #include "designer/document/jvx/APRTPDMRec.h"
 #include "designer/document/jvx/JVXArchive.h"
+#include "designer/elements/ElementKindShared.h"
 #include "designer/elements/TextFit.h"
 #include "designer/preferences/Preferences.h"
 #include "designer/resources/fonts/FontManager.h"
@@ -15,12 +16,6 @@
 #include <algorithm>
 
 KWVD_IMPLEMENT_SERIAL(CFormSourceElement, CFormElement, VERSIONABLE_SCHEMA | 20)
-
-namespace {
-
-constexpr UINT kCurrentSchema = 20;
-
-} // namespace
 
 CFormSourceElement::CFormSourceElement() = default;
 
@@ -262,7 +257,7 @@ void CFormSourceElement::Serialize(CArchive& ar)
     CFormElement::Serialize(ar);
     UINT schema = ar.GetObjectSchema();
     if (schema == CArchive::kNoObjectSchema)
-        schema = kCurrentSchema;
+        schema = element_kinds::kCurrentSchema;
     WORD follows = 1;
     LONG fontIndex = 0;
     LONG align = 0;

@@ -4,6 +4,7 @@
 #include "designer/document/Page.h"
 #include "designer/document/jvx/APRTPDMRec.h"
 #include "designer/document/jvx/JVXArchive.h"
+#include "designer/elements/ElementKindShared.h"
 #include "designer/elements/TextFit.h"
 #include "designer/preferences/Preferences.h"
 #include "designer/resources/fonts/FontManager.h"
@@ -12,13 +13,6 @@
 #include <QPainter>
 
 KWVD_IMPLEMENT_SERIAL(CFormTextElement, CFormElement, VERSIONABLE_SCHEMA | 20)
-
-namespace {
-
-constexpr UINT kCurrentSchema = 20;
-constexpr int kDescriptionLength = 50;
-
-} // namespace
 
 CFormTextElement::CFormTextElement() = default;
 
@@ -87,7 +81,7 @@ BOOL CFormTextElement::SetText(const QString& text)
         return FALSE;
     m_text = text;
     if (IsAutoDescription() || m_description.isEmpty())
-        SetDescription(m_text.trimmed().left(kDescriptionLength), this);
+        SetDescription(m_text.trimmed().left(element_kinds::kDescriptionLength), this);
     m_needsFit = 1;
     Announce(DocumentHint::DestRectChanged);
     SetDocumentModified();
@@ -222,7 +216,7 @@ void CFormTextElement::Serialize(CArchive& ar)
     CFormElement::Serialize(ar);
     UINT schema = ar.GetObjectSchema();
     if (schema == CArchive::kNoObjectSchema)
-        schema = kCurrentSchema;
+        schema = element_kinds::kCurrentSchema;
     QString text;
     LONG fontIndex = 0;
     LONG align = 0;

@@ -4,6 +4,7 @@
 #include "designer/document/Page.h"
 #include "designer/document/jvx/APRTPDMRec.h"
 #include "designer/document/jvx/JVXArchive.h"
+#include "designer/elements/ElementKindShared.h"
 #include "designer/elements/RecordLineSide.h"
 #include "designer/elements/VariableStrings.h"
 #include "designer/preferences/Preferences.h"
@@ -21,7 +22,6 @@ KWVD_IMPLEMENT_SERIAL(CFormVariableElement, CFormElement, VERSIONABLE_SCHEMA | 2
 
 namespace {
 
-constexpr int kDescriptionLength = 50;
 constexpr int kNewestVersion = 28;
 // From this version on the record carries the name instead of the number.
 constexpr int kFirstNamedVersion = 25;
@@ -42,11 +42,6 @@ BOOL IsReservedName(const QString& name)
         if (name == QLatin1String(reserved))
             return TRUE;
     return FALSE;
-}
-
-COLORREF TableColour()
-{
-    return Preferences().GetElementColour(FormElementType::Variable - FormElementType::Address);
 }
 
 const CFormVariableElement* AsVariable(const CObject* object)
@@ -97,7 +92,7 @@ CFormVariableElement::CFormVariableElement() = default;
 
 CFormVariableElement::CFormVariableElement(CDesignerDoc* doc, const kwvd::Rect& rect, int side) : VariableBase(doc)
 {
-    m_colour = TableColour();
+    m_colour = element_kinds::TableColour(FormElementType::Variable);
     m_useData = side == PaneSide::Input ? 0 : 1;
     const QStringList names = GetVariableNames(doc);
     if (!names.isEmpty())
@@ -109,7 +104,7 @@ CFormVariableElement::CFormVariableElement(CDesignerDoc* doc, const kwvd::Rect& 
 
 CFormVariableElement::CFormVariableElement(CAPRTPDMRec& record) : VariableBase(record)
 {
-    m_colour = TableColour();
+    m_colour = element_kinds::TableColour(FormElementType::Variable);
     const QString data = record.m_data.GetValue();
     // A data variable's record has its position cleared, and no position
     // starts in column 0: such a record is a data variable even while its
@@ -201,7 +196,8 @@ void CFormVariableElement::UpdateAutoDescription()
         return;
     QString text = m_name;
     if (m_useData == 1)
-        text += QStringLiteral("  ") + m_data.left(std::max(0, static_cast<int>(kDescriptionLength - m_name.size())));
+        text += QStringLiteral("  ")
+                + m_data.left(std::max(0, static_cast<int>(element_kinds::kDescriptionLength - m_name.size())));
     SetDescription(text, this);
 }
 
@@ -293,7 +289,7 @@ BOOL CFormVariableElement::ToRecord(CAPRTPDMRec& record, int version)
 
 BOOL CFormVariableElement::RefreshColour()
 {
-    const COLORREF colour = TableColour();
+    const COLORREF colour = element_kinds::TableColour(FormElementType::Variable);
     if (colour == m_colour)
         return FALSE;
     m_colour = colour;

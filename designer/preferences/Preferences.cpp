@@ -42,7 +42,7 @@ std::optional<RegistryKey> CreateSection(const QString& section)
 }
 
 // A stored text as a string value gives it: up to its first NUL.
-std::optional<QString> ReadText(const std::optional<RegistryKey>& key, const QString& name)
+std::optional<QString> ReadRegistryText(const std::optional<RegistryKey>& key, const QString& name)
 {
     if (!key)
         return std::nullopt;
@@ -57,7 +57,7 @@ std::optional<QString> ReadText(const std::optional<RegistryKey>& key, const QSt
 
 QString ReadString(const std::optional<RegistryKey>& key, const QString& name, const QString& defaultText)
 {
-    const std::optional<QString> text = ReadText(key, name);
+    const std::optional<QString> text = ReadRegistryText(key, name);
     return text && !text->isEmpty() ? *text : defaultText;
 }
 
@@ -130,7 +130,7 @@ QString ThreeDigits(int number)
 
 COLORREF ReadColour(const std::optional<RegistryKey>& key, const QString& name, COLORREF defaultColour)
 {
-    const std::optional<QString> text = ReadText(key, name);
+    const std::optional<QString> text = ReadRegistryText(key, name);
     if (!text || text->isEmpty())
         return defaultColour;
     // Only the low 8 bits of each number count.
@@ -148,7 +148,7 @@ void WriteColour(const std::optional<RegistryKey>& key, const QString& name, COL
 
 ZoomPair ReadZoom(const std::optional<RegistryKey>& key, const QString& name, ZoomPair defaultZoom)
 {
-    const std::optional<QString> text = ReadText(key, name);
+    const std::optional<QString> text = ReadRegistryText(key, name);
     if (!text || text->isEmpty())
         return defaultZoom;
     return ZoomPair{IntAt(*text, 0), IntAt(*text, 4)};
@@ -161,7 +161,7 @@ void WriteZoom(const std::optional<RegistryKey>& key, const QString& name, ZoomP
 
 DWORD ReadNumberString(const std::optional<RegistryKey>& key, const QString& name, DWORD defaultNumber)
 {
-    const std::optional<QString> text = ReadText(key, name);
+    const std::optional<QString> text = ReadRegistryText(key, name);
     if (!text || text->isEmpty())
         return defaultNumber;
     const Decimal d = DecimalAt(*text, 0);
@@ -179,7 +179,7 @@ bool EndsWithSeparator(const QString& path)
 }
 
 // The folder of the running program, from the kernel's link to it.
-QString ProgramFolder()
+QString ExecutableFolder()
 {
     QString folder;
     const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
@@ -251,7 +251,7 @@ void CPreferences::LoadPreferences()
 
     ApplicationDirectory = ReadString(prefs, QStringLiteral("ApplicationDirectory"), {});
     if (ApplicationDirectory.isEmpty()) {
-        ApplicationDirectory = ProgramFolder();
+        ApplicationDirectory = ExecutableFolder();
         if (!ApplicationDirectory.isEmpty()) {
             prefs = CreateSection(kPreferencesSection);
             WriteString(prefs, QStringLiteral("ApplicationDirectory"), ApplicationDirectory);

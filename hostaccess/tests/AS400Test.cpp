@@ -4,6 +4,7 @@
 #include "hostaccess/AS400.h"
 
 #include "hostaccess/tests/SystemRefusals.h"
+#include "hostaccess/tests/TestSystem.h"
 #include "platform/clientaccess/Faults.h"
 #include "platform/clientaccess/OutputQueues.h"
 #include "platform/clientaccess/tests/EmulatedHostFixture.h"
@@ -21,8 +22,6 @@
 namespace {
 
 using namespace kwvd::clientaccess;
-
-const QString kSystem = QStringLiteral("KWVDSYS");
 
 AttributeValue Text(const char* text)
 {

@@ -7,6 +7,7 @@
 #include "hostaccess/tests/QueueRequest.h"
 
 #include "hostaccess/tests/SystemRefusals.h"
+#include "hostaccess/tests/TestSystem.h"
 #include "platform/clientaccess/Faults.h"
 #include "platform/clientaccess/tests/EmulatedHostFixture.h"
 #include "tests/support/RowNames.h"
@@ -27,8 +28,6 @@
 namespace {
 
 using namespace kwvd::clientaccess;
-
-const QString kSystem = QStringLiteral("KWVDSYS");
 
 // The library the designer would load: the one built into the library
 // folder. Or the library's parts linked into this program, whose fault hook

@@ -5,6 +5,7 @@
 
 #include "hostaccess/TranslatorCA.h"
 #include "hostaccess/api/EntryPoints.h"
+#include "hostaccess/tests/TestSystem.h"
 
 #include "platform/clientaccess/Faults.h"
 #include "platform/clientaccess/tests/EmulatedHostFixture.h"
@@ -26,8 +27,6 @@ extern "C" ITranslator* CreateTranslator(const QString* system);
 namespace {
 
 using namespace kwvd::clientaccess;
-
-const QString kSystem = QStringLiteral("KWVDSYS");
 
 QByteArray Hex(const char* hex)
 {

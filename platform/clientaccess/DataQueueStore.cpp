@@ -34,7 +34,7 @@ const QString kAttributesFile = QStringLiteral("queue.json");
 const QString kEntrySuffix = QStringLiteral(".entry");
 constexpr char kCursorFileName[] = "entries.cursor";
 const QString kCursorFile = QString::fromLatin1(kCursorFileName);
-constexpr int kFormat = 1;
+constexpr int kQueueStoreFormat = 1;
 // Entry numbers are written with this many digits, so names sort as numbers.
 constexpr int kEntryDigits = 20;
 
@@ -58,7 +58,7 @@ unsigned StoreProblem(HostMessage* message, const QString& what, const QString& 
 QByteArray SerialiseAttributes(const DataQueueAttributes& attributes)
 {
     QJsonObject object;
-    object[u"format"] = kFormat;
+    object[u"format"] = kQueueStoreFormat;
     object[u"maxLength"] = static_cast<qint64>(attributes.maxLength);
     object[u"forceToDisk"] = attributes.forceToDisk;
     object[u"recordSender"] = attributes.recordSender;
@@ -76,7 +76,7 @@ std::optional<DataQueueAttributes> ReadAttributes(const QString& folder, QString
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
     const QJsonObject object = document.object();
     const double maxLength = object.value(u"maxLength").toDouble(-1);
-    if (!document.isObject() || object.value(u"format").toInt() != kFormat || maxLength < 1
+    if (!document.isObject() || object.value(u"format").toInt() != kQueueStoreFormat || maxLength < 1
         || maxLength > kDataQueueMaxLengthLimit || maxLength != static_cast<double>(static_cast<qint64>(maxLength))) {
         *error = QStringLiteral("damaged attributes file %1").arg(file.fileName());
         return std::nullopt;

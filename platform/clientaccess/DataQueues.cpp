@@ -15,7 +15,8 @@ using namespace kwvd::clientaccess;
 
 namespace {
 
-constexpr unsigned kPcCodePage = 1252;
+// The PC side of a converted entry: the PC's code page.
+constexpr unsigned kEntryPcCodePage = 1252;
 // The CCSID of a system that has none set, as the CCSID call answers.
 constexpr unsigned kDefaultHostCcsid = 37;
 
@@ -249,7 +250,7 @@ unsigned cwbDQ_Write(cwbDQ_QueueHandle queueHandle, cwbDQ_Data data, bool /*comm
         return fault;
     QByteArray entry;
     if (object->convert) {
-        if (!Convert(kPcCodePage, open->ccsid, object->buffer, object->capacity, &entry))
+        if (!Convert(kEntryPcCodePage, open->ccsid, object->buffer, object->capacity, &entry))
             return RefuseCcsid(open->ccsid, errorHandle);
     } else {
         entry = QByteArray(reinterpret_cast<const char*>(object->buffer), static_cast<qsizetype>(object->capacity));
@@ -274,7 +275,7 @@ unsigned cwbDQ_Read(cwbDQ_QueueHandle queueHandle, cwbDQ_Data data, long waitSec
     const auto accept = [&](const QByteArray& entry) {
         QByteArray form = entry;
         if (object->convert
-            && !Convert(open->ccsid, kPcCodePage, reinterpret_cast<const unsigned char*>(entry.constData()),
+            && !Convert(open->ccsid, kEntryPcCodePage, reinterpret_cast<const unsigned char*>(entry.constData()),
                         static_cast<std::size_t>(entry.size()), &form)) {
             badCcsid = true;
             return false;

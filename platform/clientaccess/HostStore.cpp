@@ -21,7 +21,7 @@ namespace {
 
 const QString kStoreFile = QStringLiteral("store.json");
 const QString kLockFile = QStringLiteral("store.lock");
-constexpr int kFormat = 1;
+constexpr int kHostStoreFormat = 1;
 
 // Changes of store.json made by this process, for readers that keep what
 // it said.
@@ -36,7 +36,7 @@ QString StoreFilePath()
     return StoreRoot() + u'/' + kStoreFile;
 }
 
-QJsonArray ToJson(const QStringList& list)
+QJsonArray ToJsonArray(const QStringList& list)
 {
     QJsonArray array;
     for (const QString& item : list)
@@ -63,15 +63,15 @@ QByteArray Serialise(const StoreState& state)
         object[u"user"] = system.userId;
         object[u"reachable"] = system.reachable;
         object[u"refusesSignon"] = system.refusesSignon;
-        object[u"fileServers"] = ToJson(system.fileServerNames);
-        object[u"libraries"] = ToJson(system.initialLibraries);
+        object[u"fileServers"] = ToJsonArray(system.fileServerNames);
+        object[u"libraries"] = ToJsonArray(system.initialLibraries);
         QJsonArray programs;
         for (const RegisteredProgram& program : system.programs) {
             QJsonObject entry;
             entry[u"library"] = program.library;
             entry[u"program"] = program.program;
             entry[u"executable"] = program.executable;
-            entry[u"arguments"] = ToJson(program.arguments);
+            entry[u"arguments"] = ToJsonArray(program.arguments);
             programs.append(entry);
         }
         object[u"programs"] = programs;
@@ -89,7 +89,7 @@ QByteArray Serialise(const StoreState& state)
         faults.append(entry);
     }
     QJsonObject root;
-    root[u"format"] = kFormat;
+    root[u"format"] = kHostStoreFormat;
     root[u"default"] = state.defaultSystem;
     root[u"systems"] = systems;
     root[u"faults"] = faults;
@@ -140,7 +140,7 @@ std::optional<StoreState> ParseStoreText(const QByteArray& bytes, QString* error
         return std::nullopt;
     }
     const QJsonObject root = document.object();
-    if (root.value(u"format").toInt() != kFormat) {
+    if (root.value(u"format").toInt() != kHostStoreFormat) {
         *error = QStringLiteral("store file of an unknown format");
         return std::nullopt;
     }

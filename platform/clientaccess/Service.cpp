@@ -7,16 +7,16 @@
 
 namespace {
 
-struct HandleTable
+struct ErrorHandleTable
 {
     std::mutex mutex;
     cwbSV_ErrHandle next = 1;
     std::map<cwbSV_ErrHandle, std::vector<kwvd::clientaccess::HostMessage>> messages;
 };
 
-HandleTable& Handles()
+ErrorHandleTable& Handles()
 {
-    static HandleTable table;
+    static ErrorHandleTable table;
     return table;
 }
 
@@ -39,7 +39,7 @@ namespace kwvd::clientaccess {
 
 bool AddHostMessage(cwbSV_ErrHandle handle, std::string id, std::string text)
 {
-    HandleTable& table = Handles();
+    ErrorHandleTable& table = Handles();
     std::lock_guard lock(table.mutex);
     auto it = table.messages.find(handle);
     if (it == table.messages.end())
@@ -52,7 +52,7 @@ bool AddHostMessage(cwbSV_ErrHandle handle, std::string id, std::string text)
 
 std::vector<HostMessage> HostMessages(cwbSV_ErrHandle handle)
 {
-    HandleTable& table = Handles();
+    ErrorHandleTable& table = Handles();
     std::lock_guard lock(table.mutex);
     auto it = table.messages.find(handle);
     return it == table.messages.end() ? std::vector<HostMessage>{} : it->second;
@@ -64,7 +64,7 @@ unsigned cwbSV_CreateErrHandle(cwbSV_ErrHandle* handle)
 {
     if (!handle)
         return kCwbInvalidParameter;
-    HandleTable& table = Handles();
+    ErrorHandleTable& table = Handles();
     std::lock_guard lock(table.mutex);
     *handle = table.next++;
     table.messages[*handle];
@@ -73,14 +73,14 @@ unsigned cwbSV_CreateErrHandle(cwbSV_ErrHandle* handle)
 
 unsigned cwbSV_DeleteErrHandle(cwbSV_ErrHandle handle)
 {
-    HandleTable& table = Handles();
+    ErrorHandleTable& table = Handles();
     std::lock_guard lock(table.mutex);
     return table.messages.erase(handle) ? kCwbOk : kCwbInvalidHandle;
 }
 
 unsigned cwbSV_GetErrCount(cwbSV_ErrHandle handle, unsigned long* count)
 {
-    HandleTable& table = Handles();
+    ErrorHandleTable& table = Handles();
     std::lock_guard lock(table.mutex);
     auto it = table.messages.find(handle);
     if (it == table.messages.end())
@@ -95,7 +95,7 @@ unsigned cwbSV_GetErrText(cwbSV_ErrHandle handle, char* buffer, unsigned long bu
 {
     std::string text;
     {
-        HandleTable& table = Handles();
+        ErrorHandleTable& table = Handles();
         std::lock_guard lock(table.mutex);
         auto it = table.messages.find(handle);
         if (it == table.messages.end())

@@ -44,7 +44,7 @@ std::shared_ptr<DocumentPrompter>& installedPrompter()
     return prompter;
 }
 
-QString fullPathOf(const QString& path)
+QString absoluteDocumentPath(const QString& path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
@@ -87,7 +87,7 @@ void CDocument::SetTitle(const QString& title)
 
 void CDocument::SetPathName(const QString& path)
 {
-    m_strPathName = fullPathOf(path);
+    m_strPathName = absoluteDocumentPath(path);
     SetTitle(QFileInfo(m_strPathName).fileName());
 }
 
@@ -153,7 +153,7 @@ BOOL CDocument::OnNewDocument()
 
 BOOL CDocument::OnOpenDocument(const QString& path)
 {
-    const QString fullPath = fullPathOf(path);
+    const QString fullPath = absoluteDocumentPath(path);
     m_bFailureReported = false;
     CFile file;
     CFileException openError;
@@ -235,7 +235,7 @@ BOOL CDocument::OnSaveDocument(const QString& path)
         ReportSaveLoadException(path, CFileException(CFileException::badPath, ENOENT), TRUE);
         return FALSE;
     }
-    const QString fullPath = fullPathOf(path);
+    const QString fullPath = absoluteDocumentPath(path);
     try {
         // Refused before anyone is asked whether to replace it.
         kwvd::CheckReplaceableTarget(fullPath);

@@ -35,3 +35,16 @@ int MulDiv(int a, int b, int c)
         return -1;
     return static_cast<int>(quotient);
 }
+
+int FloorDiv(int value, int divisor)
+{
+    int quotient = value / divisor;
+    if (value % divisor != 0 && (value < 0) != (divisor < 0))
+        --quotient;
+    return quotient;
+}
+
+int CeilDiv(int value, int divisor)
+{
+    return -FloorDiv(-value, divisor);
+}

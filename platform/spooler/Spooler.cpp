@@ -32,11 +32,6 @@ bool Succeed()
     return true;
 }
 
-bool SameName(const std::string& a, const std::string& b)
-{
-    return QByteArray::fromStdString(a).compare(QByteArray::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
 bool KnownEnvironment(const char* environment)
 {
     return !environment || !*environment || SameName(environment, kDefaultEnvironment);

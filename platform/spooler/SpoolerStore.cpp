@@ -61,11 +61,6 @@ const char* FileName(RecordKind kind)
     return "";
 }
 
-bool SameName(const std::string& a, const std::string& b)
-{
-    return QByteArray::fromStdString(a).compare(QByteArray::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
 bool AllDigits(const std::string& text)
 {
     return !text.empty() && text.size() <= 9
@@ -141,6 +136,11 @@ std::optional<std::vector<Info>> ReadAll(RecordKind kind, Info (*convert)(const 
 }
 
 } // namespace
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return QByteArray::fromStdString(a).compare(QByteArray::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
 
 QString SpoolerRoot()
 {

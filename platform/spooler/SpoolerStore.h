@@ -68,6 +68,10 @@ struct Record
 // file with it, a record missing a key was cut.
 inline constexpr char kStoreFormatLine[] = "# kwvd spooler store, every key written";
 
+// Names of records, environments and ports are one without regard to ASCII
+// case.
+bool SameName(const std::string& a, const std::string& b);
+
 // The records of a file's bytes; empty when the bytes are damaged, with
 // *error saying where.
 std::optional<std::vector<Record>> ParseRecords(const QByteArray& bytes, RecordKind kind, QString* error);

@@ -83,6 +83,15 @@ inline Bytes Utf16(const Char* text)
     return bytes;
 }
 
+// UTF-16LE bytes read back as text; an odd last byte is left out.
+inline QString Utf16Text(const Bytes& bytes)
+{
+    QString text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        text += QChar(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+    return text;
+}
+
 // The archive's wide text: FF, the marker FE FF, a length byte below 255,
 // the UTF-16LE units.
 template <class Char>

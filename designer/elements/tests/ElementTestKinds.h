@@ -17,6 +17,9 @@
 #include <utility>
 #include <vector>
 
+// A move of both corners, as a drag does.
+inline constexpr int kMoveXY = ElementMoveFlags::Left | ElementMoveFlags::Top;
+
 class TestLeaf : public CFormElement
 {
 public:

@@ -59,7 +59,6 @@ TEST_F(EraserElementTest, NewEraserSnapsToTheNearestCells)
 
 TEST_F(EraserElementTest, MovesAndResizesStayOnWholeCells)
 {
-    constexpr int kMoveXY = ElementMoveFlags::Left | ElementMoveFlags::Top;
     struct Case
     {
         const char* name;

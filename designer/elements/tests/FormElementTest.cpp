@@ -11,8 +11,6 @@ using kwvd::Rect;
 
 namespace {
 
-constexpr int kMoveXY = ElementMoveFlags::Left | ElementMoveFlags::Top;
-
 QPoint PixelsToTwips(const CPage& page, QPoint pixels)
 {
     page.PixelsToTwips(pixels);

@@ -42,7 +42,6 @@ TEST_F(OneLineSourceTest, SnapKeepsOneLineOnThePage)
 
 TEST_F(OneLineSourceTest, MovesAndResizesKeepOneLine)
 {
-    constexpr int kMoveXY = ElementMoveFlags::Left | ElementMoveFlags::Top;
     struct Case
     {
         const char* name;

@@ -12,8 +12,6 @@ using kwvd::Rect;
 
 namespace {
 
-constexpr int kMoveXY = ElementMoveFlags::Left | ElementMoveFlags::Top;
-
 class SourceElementTest : public TextElementFixture
 {
 protected:

@@ -259,3 +259,6 @@ TEST_F(PreferencesFixture, SplashSettingSurvivesALoadThatDidNotReadItFirst)
     EXPECT_EQ(prefs.ShowSplashWindow, 0);
     EXPECT_EQ(Stored("Preferences", QStringLiteral("ShowSplashWindow")), RegistryValue::Number(0));
 }
+
+#undef FIELD
+#undef COLOUR

@@ -23,7 +23,7 @@ bool ValidModifier(int index)
     return index >= 0 && index < kBarcodeModifierCount;
 }
 
-BOOL StoreText(QString& field, const QString& value)
+BOOL StoreCutText(QString& field, const QString& value)
 {
     const QString text = value.left(CBarcode::kTextLength);
     if (text == field)
@@ -47,7 +47,7 @@ int DecimalOf(const QString& text)
     return negative ? -value : value;
 }
 
-QString ReadText(CJVXArchive& ar, CFixedLenString&& field)
+QString ReadFieldText(CJVXArchive& ar, CFixedLenString&& field)
 {
     field.ExchangeJVX(ar);
     return field.GetValue();
@@ -141,17 +141,17 @@ BOOL CBarcode::IsEqual(const CBarcode* other) const
 
 BOOL CBarcode::SetName(const QString& name)
 {
-    return StoreText(m_strName, name);
+    return StoreCutText(m_strName, name);
 }
 
 BOOL CBarcode::SetPreamble(const QString& text)
 {
-    return StoreText(m_strPreamble, text);
+    return StoreCutText(m_strPreamble, text);
 }
 
 BOOL CBarcode::SetPostamble(const QString& text)
 {
-    return StoreText(m_strPostamble, text);
+    return StoreCutText(m_strPostamble, text);
 }
 
 BOOL CBarcode::SetTypeByName(const QString& name)
@@ -361,27 +361,27 @@ void CBarcode::ExchangeJVX(CJVXArchive& ar)
     }
 
     Reset();
-    const QString name = ReadText(ar, CFixedLenUserString(30));
+    const QString name = ReadFieldText(ar, CFixedLenUserString(30));
     CFixedLenNum ignored(5);
     ignored.ExchangeJVX(ar);
     ignored.ExchangeJVX(ar);
-    const QString typeCode = ReadText(ar, CFixedLenString(2));
+    const QString typeCode = ReadFieldText(ar, CFixedLenString(2));
     CFixedLenNum modifier(2);
     modifier.ExchangeJVX(ar);
-    const int columns = DecimalOf(ReadText(ar, CFixedLenString(2)));
-    const int fontIndex = DecimalOf(ReadText(ar, CFixedLenString(1)));
+    const int columns = DecimalOf(ReadFieldText(ar, CFixedLenString(2)));
+    const int fontIndex = DecimalOf(ReadFieldText(ar, CFixedLenString(1)));
     CFixedLenNum moduleWidth(3);
     moduleWidth.ExchangeJVX(ar);
     CFixedLenNum height(5);
     height.ExchangeJVX(ar);
-    const QString print = ReadText(ar, CFixedLenString(1));
-    const QString preamble = ReadText(ar, CFixedLenUserString(30));
-    const QString postamble = ReadText(ar, CFixedLenUserString(30));
+    const QString print = ReadFieldText(ar, CFixedLenString(1));
+    const QString preamble = ReadFieldText(ar, CFixedLenUserString(30));
+    const QString postamble = ReadFieldText(ar, CFixedLenUserString(30));
     QString leading;
     QString trailing;
     if (withFlags) {
-        leading = ReadText(ar, CFixedLenString(1));
-        trailing = ReadText(ar, CFixedLenString(1));
+        leading = ReadFieldText(ar, CFixedLenString(1));
+        trailing = ReadFieldText(ar, CFixedLenString(1));
     }
     ar.ReadLineEnd();
 

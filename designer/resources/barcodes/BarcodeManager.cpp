@@ -57,13 +57,13 @@ void ReadBarcodeList(CArchive& ar, CObList& list)
     }
 }
 
-MasterBarcodes& Master()
+MasterBarcodes& MasterBarcodeLists()
 {
     static MasterBarcodes master;
     return master;
 }
 
-void ReportWithDebug(const CException& error, UINT messageId, const QString& path)
+void ReportBarcodeFileError(const CException& error, UINT messageId, const QString& path)
 {
     if (Preferences().EnableDebugServices)
         ReportError(error);
@@ -72,13 +72,13 @@ void ReportWithDebug(const CException& error, UINT messageId, const QString& pat
 
 void ManagerCreated()
 {
-    if (Master().liveManagers++ == 0)
+    if (MasterBarcodeLists().liveManagers++ == 0)
         CBarcodeManager::LoadMasterBarcodeFile();
 }
 
 void ManagerDestroyed()
 {
-    if (--Master().liveManagers == 0)
+    if (--MasterBarcodeLists().liveManagers == 0)
         CBarcodeManager::SaveMasterBarcodeFile();
 }
 
@@ -356,17 +356,17 @@ QString CBarcodeManager::MasterBarcodeFilePath()
 
 CObList* CBarcodeManager::GetMasterBarcodeList()
 {
-    return Master().list.get();
+    return MasterBarcodeLists().list.get();
 }
 
 int CBarcodeManager::GetLiveManagerCount()
 {
-    return Master().liveManagers;
+    return MasterBarcodeLists().liveManagers;
 }
 
 void CBarcodeManager::LoadMasterBarcodeFile()
 {
-    MasterBarcodes& master = Master();
+    MasterBarcodes& master = MasterBarcodeLists();
     if (master.list) {
         for (CObject* barcode : *master.list)
             delete barcode;
@@ -385,7 +385,7 @@ void CBarcodeManager::LoadMasterBarcodeFile()
         try {
             std::rethrow_exception(read.failed);
         } catch (const CException& error) {
-            ReportWithDebug(error, IDS_MASTER_BARCODE_READ_ERROR, path);
+            ReportBarcodeFileError(error, IDS_MASTER_BARCODE_READ_ERROR, path);
         }
         master.damaged.ReadFailureShown();
     }
@@ -394,7 +394,7 @@ void CBarcodeManager::LoadMasterBarcodeFile()
 
 void CBarcodeManager::SaveMasterBarcodeFile()
 {
-    MasterBarcodes& master = Master();
+    MasterBarcodes& master = MasterBarcodeLists();
     if (!master.list)
         return;
     const QString path = MasterBarcodeFilePath();
@@ -414,7 +414,7 @@ void CBarcodeManager::SaveMasterBarcodeFile()
             if (!kept.isEmpty())
                 AfxMessageBox(FormatResMessage(IDS_MASTER_BARCODE_FILE_KEPT, path, kept), MB_OK | MB_ICONEXCLAMATION);
         } catch (const CException& error) {
-            ReportWithDebug(error, IDS_MASTER_BARCODE_SAVE_ERROR, path);
+            ReportBarcodeFileError(error, IDS_MASTER_BARCODE_SAVE_ERROR, path);
         }
     }
     for (CObject* barcode : *master.list)
@@ -437,7 +437,7 @@ CBarcode* CBarcodeManager::FindMasterBarcode(const QString& name)
 
 BOOL CBarcodeManager::AddToMaster(CBarcode* definition)
 {
-    CObList* list = Master().list.get();
+    CObList* list = MasterBarcodeLists().list.get();
     if (list == nullptr || definition == nullptr)
         return FALSE;
     if (FindEqualInMaster(definition) != nullptr)
@@ -457,7 +457,7 @@ BOOL CBarcodeManager::AddToMaster(CBarcode* definition)
 
 CBarcode* CBarcodeManager::FindEqualInMaster(const CBarcode* definition)
 {
-    CObList* list = Master().list.get();
+    CObList* list = MasterBarcodeLists().list.get();
     if (list == nullptr)
         return nullptr;
     for (CObject* object : *list) {
@@ -470,7 +470,7 @@ CBarcode* CBarcodeManager::FindEqualInMaster(const CBarcode* definition)
 
 CBarcode* CBarcodeManager::FindMasterByName(const QString& name)
 {
-    CObList* list = Master().list.get();
+    CObList* list = MasterBarcodeLists().list.get();
     if (list == nullptr)
         return nullptr;
     for (CObject* object : *list) {

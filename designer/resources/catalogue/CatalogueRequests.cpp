@@ -4,7 +4,7 @@
 
 namespace {
 
-std::shared_ptr<CatalogueRequests>& Installed()
+std::shared_ptr<CatalogueRequests>& InstalledRequests()
 {
     static std::shared_ptr<CatalogueRequests> requests = std::make_shared<CatalogueRequests>();
     return requests;
@@ -21,12 +21,12 @@ CatalogueRequests::Outcome CatalogueRequests::Get(const Step& step, XmlDocument&
 
 CatalogueRequests& CurrentCatalogueRequests()
 {
-    return *Installed();
+    return *InstalledRequests();
 }
 
 std::shared_ptr<CatalogueRequests> SetCatalogueRequests(std::shared_ptr<CatalogueRequests> requests)
 {
-    std::shared_ptr<CatalogueRequests> previous = std::move(Installed());
-    Installed() = requests ? std::move(requests) : std::make_shared<CatalogueRequests>();
+    std::shared_ptr<CatalogueRequests> previous = std::move(InstalledRequests());
+    InstalledRequests() = requests ? std::move(requests) : std::make_shared<CatalogueRequests>();
     return previous;
 }

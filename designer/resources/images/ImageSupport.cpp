@@ -177,7 +177,7 @@ int NoPrintMargin(const CPage& page)
 
 namespace {
 
-bool IsPrinting(QPainter& painter)
+bool PaintsOnPrinter(QPainter& painter)
 {
     const QPaintDevice* device = painter.device();
     return device != nullptr && device->devType() == QInternal::Printer;
@@ -208,7 +208,7 @@ BOOL IsVisible(QPainter& painter, const kwvd::Rect& rect)
 void MapVisibleRect(QPainter& painter, const CPage* page, kwvd::Rect& destination, kwvd::Rect& source)
 {
     kwvd::Rect visible = ClipBox(painter);
-    if (!IsPrinting(painter))
+    if (!PaintsOnPrinter(painter))
         visible.Inflate(2, 2);
     visible = visible.Intersected(destination);
     if (page != nullptr)

@@ -17,6 +17,8 @@
 #include <functional>
 #include <ostream>
 
+namespace master_files_first_start_test {
+
 namespace {
 
 struct MasterKind
@@ -86,3 +88,5 @@ TEST_P(MasterFilesFirstStart, AFileThatCannotBeReadIsReportedWhenRead)
 INSTANTIATE_TEST_SUITE_P(Kinds, MasterFilesFirstStart, ::testing::ValuesIn(kKinds), NamedByRow);
 
 } // namespace
+
+} // namespace master_files_first_start_test

@@ -20,7 +20,7 @@
 
 namespace {
 
-using Dialog = CAS400FontAddDialog;
+using AddDialog = CAS400FontAddDialog;
 
 // A group of labelled rows, made after the fields it holds so that the tab
 // goes through them as they were made.
@@ -47,7 +47,7 @@ QGroupBox* RowsGroup(const CDialogControls& controls, int textId, std::initializ
 
 CAS400FontAddDialogView::CAS400FontAddDialogView(QWidget* parent) : QDialog(parent)
 {
-    const CDialogControls controls(this, Dialog::IDD);
+    const CDialogControls controls(this, AddDialog::IDD);
     auto nameEdit = [&controls](int id, int maxChars, bool hostName) {
         auto* edit = controls.Control<CSelectiveEdit>(id);
         if (hostName)
@@ -62,32 +62,33 @@ CAS400FontAddDialogView::CAS400FontAddDialogView(QWidget* parent) : QDialog(pare
         edit->setMaximumWidth(edit->fontMetrics().averageCharWidth() * 9 + 12);
         return edit;
     };
-    QGroupBox* general = RowsGroup(controls, 0xFFF0,
-                                   {{Dialog::IDC_FAMILY_NAME, nameEdit(Dialog::IDC_FAMILY_NAME, 0, false)},
-                                    {Dialog::IDC_LIBRARY, nameEdit(Dialog::IDC_LIBRARY, Dialog::kLibraryLimit, true)},
-                                    {Dialog::IDC_DBCS, controls.Check(Dialog::IDC_DBCS)}});
-    QGroupBox* downloadable =
-        RowsGroup(controls, 0xFFF1,
-                  {{Dialog::IDC_CHARSET_NAME, nameEdit(Dialog::IDC_CHARSET_NAME, Dialog::kNameLimit, true)},
-                   {Dialog::IDC_CODED_FONT_NAME, nameEdit(Dialog::IDC_CODED_FONT_NAME, Dialog::kNameLimit, true)},
-                   {Dialog::IDC_CODE_PAGE_NAME, nameEdit(Dialog::IDC_CODE_PAGE_NAME, Dialog::kNameLimit, true)}});
-    QComboBox* style = controls.DropList(Dialog::IDC_STYLE);
+    QGroupBox* general =
+        RowsGroup(controls, 0xFFF0,
+                  {{AddDialog::IDC_FAMILY_NAME, nameEdit(AddDialog::IDC_FAMILY_NAME, 0, false)},
+                   {AddDialog::IDC_LIBRARY, nameEdit(AddDialog::IDC_LIBRARY, AddDialog::kLibraryLimit, true)},
+                   {AddDialog::IDC_DBCS, controls.Check(AddDialog::IDC_DBCS)}});
+    QGroupBox* downloadable = RowsGroup(
+        controls, 0xFFF1,
+        {{AddDialog::IDC_CHARSET_NAME, nameEdit(AddDialog::IDC_CHARSET_NAME, AddDialog::kNameLimit, true)},
+         {AddDialog::IDC_CODED_FONT_NAME, nameEdit(AddDialog::IDC_CODED_FONT_NAME, AddDialog::kNameLimit, true)},
+         {AddDialog::IDC_CODE_PAGE_NAME, nameEdit(AddDialog::IDC_CODE_PAGE_NAME, AddDialog::kNameLimit, true)}});
+    QComboBox* style = controls.DropList(AddDialog::IDC_STYLE);
     QGroupBox* attributes = RowsGroup(controls, 0xFFF3,
-                                      {{Dialog::IDC_BOLD, controls.Check(Dialog::IDC_BOLD)},
-                                       {Dialog::IDC_ITALIC, controls.Check(Dialog::IDC_ITALIC)},
-                                       {Dialog::IDC_UNDERLINE, controls.Check(Dialog::IDC_UNDERLINE)},
-                                       {Dialog::IDC_STRIKEOUT, controls.Check(Dialog::IDC_STRIKEOUT)}});
-    QGroupBox* emulation =
-        RowsGroup(controls, 0xFFF2, {{Dialog::IDC_HEIGHT, numberEdit(Dialog::IDC_HEIGHT)}, {Dialog::IDC_STYLE, style}});
+                                      {{AddDialog::IDC_BOLD, controls.Check(AddDialog::IDC_BOLD)},
+                                       {AddDialog::IDC_ITALIC, controls.Check(AddDialog::IDC_ITALIC)},
+                                       {AddDialog::IDC_UNDERLINE, controls.Check(AddDialog::IDC_UNDERLINE)},
+                                       {AddDialog::IDC_STRIKEOUT, controls.Check(AddDialog::IDC_STRIKEOUT)}});
+    QGroupBox* emulation = RowsGroup(
+        controls, 0xFFF2, {{AddDialog::IDC_HEIGHT, numberEdit(AddDialog::IDC_HEIGHT)}, {AddDialog::IDC_STYLE, style}});
     QLabel* heightUnit = controls.In(emulation).Label(0xFFF5);
     heightUnit->setObjectName(QStringLiteral("heightUnit"));
     static_cast<QGridLayout*>(emulation->layout())->addWidget(heightUnit, 0, 2);
     emulation->layout()->addWidget(attributes);
     QGroupBox* resident = RowsGroup(controls, 0xFFF4,
-                                    {{Dialog::IDC_FGID, numberEdit(Dialog::IDC_FGID)},
-                                     {Dialog::IDC_CHARACTER_ID, numberEdit(Dialog::IDC_CHARACTER_ID)},
-                                     {Dialog::IDC_CODE_PAGE_ID, numberEdit(Dialog::IDC_CODE_PAGE_ID)},
-                                     {Dialog::IDC_WIDTH, numberEdit(Dialog::IDC_WIDTH)}});
+                                    {{AddDialog::IDC_FGID, numberEdit(AddDialog::IDC_FGID)},
+                                     {AddDialog::IDC_CHARACTER_ID, numberEdit(AddDialog::IDC_CHARACTER_ID)},
+                                     {AddDialog::IDC_CODE_PAGE_ID, numberEdit(AddDialog::IDC_CODE_PAGE_ID)},
+                                     {AddDialog::IDC_WIDTH, numberEdit(AddDialog::IDC_WIDTH)}});
 
     auto* buttons = new QVBoxLayout;
     auto addButton = [&](int id) {
@@ -96,10 +97,10 @@ CAS400FontAddDialogView::CAS400FontAddDialogView(QWidget* parent) : QDialog(pare
         buttons->addWidget(button);
         return button;
     };
-    QPushButton* ok = addButton(Dialog::IDC_OK);
+    QPushButton* ok = addButton(AddDialog::IDC_OK);
     ok->setDefault(true);
-    QPushButton* cancel = addButton(Dialog::IDC_CANCEL);
-    QPushButton* add = addButton(Dialog::IDC_ADD);
+    QPushButton* cancel = addButton(AddDialog::IDC_CANCEL);
+    QPushButton* add = addButton(AddDialog::IDC_ADD);
     buttons->addStretch(1);
 
     auto* grid = new QGridLayout;
@@ -127,7 +128,7 @@ CAS400FontAddDialogView::CAS400FontAddDialogView(QWidget* parent) : QDialog(pare
         Show();
         FocusFailed();
     });
-    if (auto* dbcs = FindDialogControl<QCheckBox>(this, Dialog::IDC_DBCS)) {
+    if (auto* dbcs = FindDialogControl<QCheckBox>(this, AddDialog::IDC_DBCS)) {
         connect(dbcs, &QCheckBox::clicked, this, [this] {
             Read();
             m_model.OnDbcs();
@@ -145,7 +146,7 @@ void CAS400FontAddDialogView::showEvent(QShowEvent* event)
         m_initialised = true;
         m_model.OnInitDialog();
         setWindowTitle(m_model.Title());
-        if (QWidget* add = FindDialogControl(this, Dialog::IDC_ADD))
+        if (QWidget* add = FindDialogControl(this, AddDialog::IDC_ADD))
             add->setVisible(m_model.IsAddButtonShown());
         Show();
     }
@@ -171,8 +172,8 @@ QMenu* CAS400FontAddDialogView::ContextMenu()
 {
     if (m_menu == nullptr) {
         m_menu = new QMenu(this);
-        m_menu->addAction(m_model.GetLabel(Dialog::ID_FONT_IMPORT), this, [this] { m_model.OnImport(); });
-        m_menu->addAction(m_model.GetLabel(Dialog::ID_FONT_EXPORT), this, [this] { m_model.OnExport(); });
+        m_menu->addAction(m_model.GetLabel(AddDialog::ID_FONT_IMPORT), this, [this] { m_model.OnImport(); });
+        m_menu->addAction(m_model.GetLabel(AddDialog::ID_FONT_EXPORT), this, [this] { m_model.OnExport(); });
     }
     return m_menu;
 }

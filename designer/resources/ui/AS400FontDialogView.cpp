@@ -14,16 +14,16 @@
 
 namespace {
 
-using Dialog = CAS400FontDialog;
+using FontDialog = CAS400FontDialog;
 
 } // namespace
 
 CAS400FontDialogView::CAS400FontDialogView(QWidget* parent) : QDialog(parent)
 {
-    const CDialogControls controls(this, Dialog::IDD);
-    auto* faces = controls.Control<QListWidget>(Dialog::IDC_TYPEFACE);
-    auto* styles = controls.Control<QListWidget>(Dialog::IDC_STYLE);
-    auto* sizes = controls.Control<QListWidget>(Dialog::IDC_SIZE);
+    const CDialogControls controls(this, FontDialog::IDD);
+    auto* faces = controls.Control<QListWidget>(FontDialog::IDC_TYPEFACE);
+    auto* styles = controls.Control<QListWidget>(FontDialog::IDC_STYLE);
+    auto* sizes = controls.Control<QListWidget>(FontDialog::IDC_SIZE);
     for (QListWidget* list : {faces, styles, sizes})
         list->setSelectionMode(QAbstractItemView::SingleSelection);
     faces->setMinimumWidth(fontMetrics().averageCharWidth() * 24);
@@ -31,7 +31,7 @@ CAS400FontDialogView::CAS400FontDialogView(QWidget* parent) : QDialog(parent)
 
     auto* lists = new QGridLayout;
     const std::pair<int, QListWidget*> columns[] = {
-        {Dialog::IDC_TYPEFACE, faces}, {Dialog::IDC_STYLE, styles}, {Dialog::IDC_SIZE, sizes}};
+        {FontDialog::IDC_TYPEFACE, faces}, {FontDialog::IDC_STYLE, styles}, {FontDialog::IDC_SIZE, sizes}};
     int column = 0;
     for (const auto& [id, list] : columns) {
         QLabel* label = controls.Label(id, list);
@@ -41,28 +41,28 @@ CAS400FontDialogView::CAS400FontDialogView(QWidget* parent) : QDialog(parent)
     }
 
     // The group is titled with the text of the sample it holds.
-    QGroupBox* sampleGroup = controls.TitledGroup(Dialog::IDC_SAMPLE);
-    m_sample = controls.In(sampleGroup).Control<QPushButton>(Dialog::IDC_SAMPLE);
+    QGroupBox* sampleGroup = controls.TitledGroup(FontDialog::IDC_SAMPLE);
+    m_sample = controls.In(sampleGroup).Control<QPushButton>(FontDialog::IDC_SAMPLE);
     m_sample->setFlat(true);
     m_sample->setFocusPolicy(Qt::NoFocus);
     m_sample->setMinimumSize(fontMetrics().averageCharWidth() * 28, 64);
     (new QVBoxLayout(sampleGroup))->addWidget(m_sample);
 
     QGroupBox* displayGroup = controls.TitledGroup(0xFFFF);
-    QRadioButton* documentFonts = controls.In(displayGroup).Radio(Dialog::IDC_DOCUMENT_FONTS);
-    QRadioButton* allFonts = controls.In(displayGroup).Radio(Dialog::IDC_ALL_FONTS);
+    QRadioButton* documentFonts = controls.In(displayGroup).Radio(FontDialog::IDC_DOCUMENT_FONTS);
+    QRadioButton* allFonts = controls.In(displayGroup).Radio(FontDialog::IDC_ALL_FONTS);
     auto* displayLayout = new QVBoxLayout(displayGroup);
     displayLayout->addWidget(documentFonts);
     displayLayout->addWidget(allFonts);
 
-    QCheckBox* downloadable = controls.Check(Dialog::IDC_DOWNLOADABLE);
-    QCheckBox* resident = controls.Check(Dialog::IDC_PRINTER_RESIDENT);
+    QCheckBox* downloadable = controls.Check(FontDialog::IDC_DOWNLOADABLE);
+    QCheckBox* resident = controls.Check(FontDialog::IDC_PRINTER_RESIDENT);
     for (QCheckBox* box : {downloadable, resident})
         box->setTristate(true);
 
     auto* counts = new QGridLayout;
     int row = 0;
-    for (int id : {Dialog::IDC_FONTS_USED, Dialog::IDC_MAX_FONTS, Dialog::IDC_FONT_INDEX}) {
+    for (int id : {FontDialog::IDC_FONTS_USED, FontDialog::IDC_MAX_FONTS, FontDialog::IDC_FONT_INDEX}) {
         counts->addWidget(controls.Label(id), row, 0);
         QLabel* value = controls.Static(id);
         value->setMinimumWidth(fontMetrics().averageCharWidth() * 4);
@@ -79,15 +79,15 @@ CAS400FontDialogView::CAS400FontDialogView(QWidget* parent) : QDialog(parent)
         buttons->addWidget(button);
         return button;
     };
-    QPushButton* ok = addButton(Dialog::IDC_OK);
+    QPushButton* ok = addButton(FontDialog::IDC_OK);
     ok->setDefault(true);
-    QPushButton* cancel = addButton(Dialog::IDC_CANCEL);
+    QPushButton* cancel = addButton(FontDialog::IDC_CANCEL);
     buttons->addSpacing(8);
-    QPushButton* dbcs = addButton(Dialog::IDC_DBCS);
-    QPushButton* defaultFont = addButton(Dialog::IDC_DEFAULT_FONT);
-    QPushButton* add = addButton(Dialog::IDC_ADD);
-    QPushButton* remove = addButton(Dialog::IDC_REMOVE);
-    QPushButton* edit = addButton(Dialog::IDC_EDIT);
+    QPushButton* dbcs = addButton(FontDialog::IDC_DBCS);
+    QPushButton* defaultFont = addButton(FontDialog::IDC_DEFAULT_FONT);
+    QPushButton* add = addButton(FontDialog::IDC_ADD);
+    QPushButton* remove = addButton(FontDialog::IDC_REMOVE);
+    QPushButton* edit = addButton(FontDialog::IDC_EDIT);
     buttons->addStretch(1);
 
     auto* lower = new QHBoxLayout;
@@ -125,8 +125,9 @@ CAS400FontDialogView::CAS400FontDialogView(QWidget* parent) : QDialog(parent)
         if (!m_showing)
             m_model.OnSelectSize(row);
     });
-    connect(documentFonts, &QRadioButton::clicked, this, [this] { m_model.OnDisplayChoice(Dialog::kDocumentFonts); });
-    connect(allFonts, &QRadioButton::clicked, this, [this] { m_model.OnDisplayChoice(Dialog::kAllFonts); });
+    connect(documentFonts, &QRadioButton::clicked, this,
+            [this] { m_model.OnDisplayChoice(FontDialog::kDocumentFonts); });
+    connect(allFonts, &QRadioButton::clicked, this, [this] { m_model.OnDisplayChoice(FontDialog::kAllFonts); });
     connect(ok, &QPushButton::clicked, this, [this] {
         if (m_model.OnOK())
             accept();
@@ -177,11 +178,11 @@ void CAS400FontDialogView::ShowModel()
 {
     m_showing = true;
     ShowDialogModel(m_model, this);
-    if (QWidget* dbcs = FindDialogControl(this, Dialog::IDC_DBCS))
+    if (QWidget* dbcs = FindDialogControl(this, FontDialog::IDC_DBCS))
         dbcs->setVisible(m_model.IsDbcsButtonShown());
     m_sample->setText(m_model.sampleText);
     m_sample->setFont(m_model.SampleFont().value_or(font()));
-    if (const DialogControlState* faces = m_model.FindControl(Dialog::IDC_TYPEFACE))
+    if (const DialogControlState* faces = m_model.FindControl(FontDialog::IDC_TYPEFACE))
         m_noFonts->setVisible(faces->items.isEmpty());
     m_showing = false;
 }

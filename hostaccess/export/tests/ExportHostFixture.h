@@ -3,6 +3,7 @@
 // the library KWVD and its output queue QPRINT, a settings store of its own
 // and scripted prompts; and the spooled files that reached the queue.
 
+#include "hostaccess/tests/TestSystem.h"
 #include "platform/clientaccess/Faults.h"
 #include "platform/clientaccess/HostSetup.h"
 #include "platform/clientaccess/OutputQueues.h"
@@ -18,8 +19,6 @@
 
 #include <optional>
 #include <vector>
-
-inline const QString kSystem = QStringLiteral("KWVDSYS");
 
 // KWVDSYS with the library KWVD and its output queue QPRINT on the
 // emulated host the test's store holds.

@@ -16,6 +16,8 @@
 #include <array>
 #include <memory>
 
+namespace spooled_page_encoder_test {
+
 namespace {
 
 using namespace kwvd::merrow;
@@ -365,3 +367,5 @@ TEST(NewSpooledFileAttributeList, OrderAndRules)
 }
 
 } // namespace
+
+} // namespace spooled_page_encoder_test

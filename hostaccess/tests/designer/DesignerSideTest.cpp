@@ -4,6 +4,7 @@
 
 #include "designer/shell/host/ServerAccess.h"
 #include "hostaccess/tests/QueueRequest.h"
+#include "hostaccess/tests/TestSystem.h"
 
 #include "platform/clientaccess/Faults.h"
 #include "platform/clientaccess/HostSetup.h"
@@ -21,8 +22,6 @@
 namespace {
 
 using namespace kwvd::clientaccess;
-
-const QString kSystem = QStringLiteral("KWVDSYS");
 
 class DesignerSide : public ::testing::Test
 {

@@ -7,6 +7,7 @@
 #include "designer/shell/host/ServerAccess.h"
 #include "hostaccess/api/EntryPoints.h"
 #include "hostaccess/export/ExportSpooledFileDialog.h"
+#include "hostaccess/tests/TestSystem.h"
 
 #include "platform/clientaccess/HostSetup.h"
 #include "platform/clientaccess/OutputQueues.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-const QString kSystem = QStringLiteral("KWVDSYS");
 const QString kUnloadedText = QStringLiteral("???");
 using Dialog = CExportSpooledFileDialog;
 

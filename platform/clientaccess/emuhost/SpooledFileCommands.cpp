@@ -16,7 +16,7 @@ using emuhost::Print;
 
 namespace {
 
-int Usage()
+int SpooledFileUsage()
 {
     std::fputs("usage: emuhost outq create SYSTEM LIB/QUEUE | outq list SYSTEM [LIB]\n"
                "       emuhost splf add|list|dump|remove ... (emuhost without arguments lists them)\n",
@@ -38,7 +38,7 @@ QString ConfiguredSystem(const QString& name, QString* error)
     return system->name;
 }
 
-struct QueueName
+struct FullQueueName
 {
     QString system;
     QString library;
@@ -47,7 +47,7 @@ struct QueueName
 };
 
 // SYSTEM and LIB/QUEUE of an existing queue.
-std::optional<QueueName> ExistingQueue(const QString& systemName, const QString& queuePath, QString* error)
+std::optional<FullQueueName> ExistingQueue(const QString& systemName, const QString& queuePath, QString* error)
 {
     const QStringList parts = queuePath.split(u'/');
     if (parts.size() != 2) {
@@ -66,7 +66,7 @@ std::optional<QueueName> ExistingQueue(const QString& systemName, const QString&
         *error = QStringLiteral("output queue %1 does not exist on %2").arg(queuePath.toUpper(), system->name);
         return std::nullopt;
     }
-    return QueueName{system->name, parts[0].toUpper(), parts[1].toUpper(), system->userId};
+    return FullQueueName{system->name, parts[0].toUpper(), parts[1].toUpper(), system->userId};
 }
 
 QString Quoted(const QString& text)
@@ -113,9 +113,9 @@ int AddCommand(const QStringList& args)
 {
     // SYSTEM LIB/QUEUE FILE --from PATH [--KEY VALUE]...
     if (args.size() < 3)
-        return Usage();
+        return SpooledFileUsage();
     QString error;
-    const std::optional<QueueName> queue = ExistingQueue(args[0], args[1], &error);
+    const std::optional<FullQueueName> queue = ExistingQueue(args[0], args[1], &error);
     if (!queue)
         return Fail(error);
     std::map<int, AttributeValue> attributes;
@@ -123,7 +123,7 @@ int AddCommand(const QStringList& args)
     QString from;
     for (qsizetype i = 3; i < args.size(); ++i) {
         if (!args[i].startsWith(QStringLiteral("--")) || i + 1 >= args.size())
-            return Usage();
+            return SpooledFileUsage();
         const QString option = args[i].mid(2);
         const QString text = args[++i];
         if (option == u"from") {
@@ -165,9 +165,9 @@ int AddCommand(const QStringList& args)
 int ListCommand(const QStringList& args)
 {
     if (args.size() != 2)
-        return Usage();
+        return SpooledFileUsage();
     QString error;
-    const std::optional<QueueName> queue = ExistingQueue(args[0], args[1], &error);
+    const std::optional<FullQueueName> queue = ExistingQueue(args[0], args[1], &error);
     if (!queue)
         return Fail(error);
     for (const SpooledFile& file : SpooledFilesOf(queue->system, queue->library, queue->queue)) {
@@ -185,7 +185,7 @@ int ListCommand(const QStringList& args)
 
 std::optional<SpooledFile> NumberedFile(const QStringList& args, QString* error)
 {
-    const std::optional<QueueName> queue = ExistingQueue(args[0], args[1], error);
+    const std::optional<FullQueueName> queue = ExistingQueue(args[0], args[1], error);
     if (!queue)
         return std::nullopt;
     bool ok = false;
@@ -202,7 +202,7 @@ int DumpCommand(const QStringList& args)
 {
     const bool raw = args.size() == 4 && args[3] == u"--raw";
     if (args.size() != 3 && !raw)
-        return Usage();
+        return SpooledFileUsage();
     QString error;
     const std::optional<SpooledFile> file = NumberedFile(args, &error);
     if (!file)
@@ -226,7 +226,7 @@ int DumpCommand(const QStringList& args)
 int RemoveCommand(const QStringList& args)
 {
     if (args.size() != 3)
-        return Usage();
+        return SpooledFileUsage();
     QString error;
     const std::optional<SpooledFile> file = NumberedFile(args, &error);
     if (!file)
@@ -265,13 +265,13 @@ int OutputQueueCommand(const QStringList& args)
         }
         return 0;
     }
-    return Usage();
+    return SpooledFileUsage();
 }
 
 int SpooledFileCommand(const QStringList& args)
 {
     if (args.isEmpty())
-        return Usage();
+        return SpooledFileUsage();
     const QStringList rest = args.mid(1);
     if (args[0] == u"add")
         return AddCommand(rest);
@@ -281,7 +281,7 @@ int SpooledFileCommand(const QStringList& args)
         return DumpCommand(rest);
     if (args[0] == u"remove")
         return RemoveCommand(rest);
-    return Usage();
+    return SpooledFileUsage();
 }
 
 bool AddSampleQueue(QString* error)

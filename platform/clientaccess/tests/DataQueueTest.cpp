@@ -24,14 +24,15 @@ using namespace kwvd::clientaccess;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+// A queue entry as the host keeps it.
+using EntryBytes = std::vector<unsigned char>;
 
-Bytes ToBytes(const std::string& text)
+EntryBytes ToBytes(const std::string& text)
 {
-    return Bytes(text.begin(), text.end());
+    return EntryBytes(text.begin(), text.end());
 }
 
-std::string Text(const Bytes& bytes)
+std::string Text(const EntryBytes& bytes)
 {
     return std::string(bytes.begin(), bytes.end());
 }
@@ -79,7 +80,8 @@ protected:
         return handle;
     }
 
-    static unsigned Write(cwbDQ_QueueHandle queue, Bytes bytes, bool convert = false, cwbSV_ErrHandle errorHandle = 0)
+    static unsigned Write(cwbDQ_QueueHandle queue, EntryBytes bytes, bool convert = false,
+                          cwbSV_ErrHandle errorHandle = 0)
     {
         cwbDQ_Data data = 0;
         EXPECT_EQ(cwbDQ_CreateData(&data), kCwbOk);
@@ -91,13 +93,13 @@ protected:
     }
 
     // Reads into a buffer of room bytes; *entry is what the length says.
-    static unsigned Read(cwbDQ_QueueHandle queue, long wait, Bytes* entry, bool convert = false, std::size_t room = 512,
-                         cwbSV_ErrHandle errorHandle = 0)
+    static unsigned Read(cwbDQ_QueueHandle queue, long wait, EntryBytes* entry, bool convert = false,
+                         std::size_t room = 512, cwbSV_ErrHandle errorHandle = 0)
     {
         cwbDQ_Data data = 0;
         EXPECT_EQ(cwbDQ_CreateData(&data), kCwbOk);
         EXPECT_EQ(cwbDQ_SetConvert(data, convert), kCwbOk);
-        Bytes buffer(room, 0xEE);
+        EntryBytes buffer(room, 0xEE);
         EXPECT_EQ(cwbDQ_SetData(data, buffer.data(), static_cast<unsigned long>(buffer.size())), kCwbOk);
         const unsigned result = cwbDQ_Read(queue, data, wait, errorHandle);
         unsigned long length = 99999;
@@ -174,7 +176,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             char text[24];
             std::snprintf(text, sizeof text, "entry %03d", i);
-            Bytes bytes = ToBytes(text);
+            EntryBytes bytes = ToBytes(text);
             cwbDQ_Data data = 0;
             cwbDQ_CreateData(&data);
             cwbDQ_SetConvert(data, false);
@@ -285,7 +287,7 @@ TEST_F(DataQueues, OpenNeedsAnExistingQueue)
     ASSERT_EQ(cwbDQ_Open("abcdefi", "KWVD", "KWVDSYS", &queue, error), kCwbOk);
     EXPECT_EQ(cwbDQ_Close(queue), kCwbOk);
     EXPECT_EQ(cwbDQ_Close(queue), kCwbInvalidHandle);
-    Bytes entry;
+    EntryBytes entry;
     EXPECT_EQ(Read(queue, 0, &entry), kCwbInvalidHandle);
     EXPECT_EQ(Write(queue, ToBytes("x")), kCwbInvalidHandle);
     EXPECT_EQ(cwbDQ_Clear(queue, 0), kCwbInvalidHandle);
@@ -296,14 +298,14 @@ TEST_F(DataQueues, AnEntryOverTheMaximumIsRefused)
     ASSERT_EQ(Create("ABCDEFI"), kCwbOk);
     const cwbDQ_QueueHandle queue = Open("ABCDEFI");
     const cwbSV_ErrHandle error = NewErrorHandle();
-    EXPECT_EQ(Write(queue, Bytes(513, 0x40), false, error), kCwbDqEntryTooLong);
+    EXPECT_EQ(Write(queue, EntryBytes(513, 0x40), false, error), kCwbDqEntryTooLong);
     EXPECT_EQ(Messages(error),
               std::vector<std::string>{
                   "KWV7004: An entry of 513 bytes is longer than the 512 bytes data queue KWVD/ABCDEFI takes."});
-    EXPECT_EQ(Write(queue, Bytes(512, 0x40)), kCwbOk);
-    Bytes entry;
+    EXPECT_EQ(Write(queue, EntryBytes(512, 0x40)), kCwbOk);
+    EntryBytes entry;
     EXPECT_EQ(Read(queue, 0, &entry), kCwbOk);
-    EXPECT_EQ(entry, Bytes(512, 0x40));
+    EXPECT_EQ(entry, EntryBytes(512, 0x40));
     EXPECT_EQ(Read(queue, 0, &entry), kCwbNoData) << "the refused entry was not written";
 
     cwbDQ_Data empty = 0;
@@ -320,7 +322,7 @@ TEST_F(DataQueues, EntriesComeOutOldestFirstEachOnceUntilCleared)
     const cwbDQ_QueueHandle reader = Open("ABCDEFI");
     for (const char* text : {"first", "second", "third"})
         ASSERT_EQ(Write(writer, ToBytes(text)), kCwbOk);
-    Bytes entry;
+    EntryBytes entry;
     ASSERT_EQ(Read(reader, 0, &entry), kCwbOk);
     EXPECT_EQ(Text(entry), "first");
     ASSERT_EQ(Read(writer, 0, &entry), kCwbOk);
@@ -342,7 +344,7 @@ TEST_F(DataQueues, NothingWithinTheWaitGives6017WithoutAMessage)
     ASSERT_EQ(Create("ABCDEFO"), kCwbOk);
     const cwbDQ_QueueHandle queue = Open("ABCDEFO");
     const cwbSV_ErrHandle error = NewErrorHandle();
-    Bytes entry;
+    EntryBytes entry;
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Read(queue, 0, &entry, false, 512, error), kCwbNoData);
     EXPECT_LT(SecondsSince(start), 0.5) << "a wait of 0 does not wait";
@@ -366,13 +368,13 @@ TEST_F(DataQueues, ConversionIsOnUnlessTurnedOff)
     EXPECT_EQ(cwbDQ_DeleteData(data), kCwbOk);
 
     // "Hi £1" in CCSID 285, the system's: the pound sign is 0x5B there.
-    const Bytes host = {0xC8, 0x89, 0x40, 0x5B, 0xF1};
+    const EntryBytes host = {0xC8, 0x89, 0x40, 0x5B, 0xF1};
     ASSERT_EQ(Write(queue,
                     ToBytes("Hi \xA3"
                             "1"),
                     true),
               kCwbOk);
-    Bytes entry;
+    EntryBytes entry;
     ASSERT_EQ(Read(queue, 0, &entry, false), kCwbOk);
     EXPECT_EQ(entry, host) << "stored in the host's form";
     ASSERT_EQ(Write(queue, host, false), kCwbOk);
@@ -399,7 +401,7 @@ TEST_F(DataQueues, AnEntryLargerThanTheBufferStaysInTheQueue)
     EXPECT_EQ(length, 20u) << "the room the entry needs";
     EXPECT_EQ(MessageCount(error), 1u);
     EXPECT_EQ(cwbDQ_DeleteData(data), kCwbOk);
-    Bytes entry;
+    EntryBytes entry;
     ASSERT_EQ(Read(queue, 0, &entry, false, 20), kCwbOk);
     EXPECT_EQ(Text(entry), "twenty bytes long...");
 }
@@ -411,7 +413,7 @@ TEST_F(DataQueues, AnInjectedFaultGivesItsCodeAndMessage)
     ASSERT_EQ(Write(queue, ToBytes("kept")), kCwbOk);
     ASSERT_TRUE(SetInjectedFault("cwbDQ_Read", 8005, "KWV4001", "Line dropped.", true));
     const cwbSV_ErrHandle error = NewErrorHandle();
-    Bytes entry;
+    EntryBytes entry;
     EXPECT_EQ(Read(queue, 0, &entry, false, 512, error), 8005u);
     EXPECT_EQ(Messages(error), std::vector<std::string>{"KWV4001: Line dropped."});
     ASSERT_EQ(Read(queue, 0, &entry), kCwbOk) << "the entry was not lost";
@@ -426,7 +428,7 @@ TEST_F(DataQueues, AWaitingReadWakesWhenAnotherProcessWrites)
         // The entry comes only once the reader found the queue empty.
         const pid_t writer = ChildAfterAReaderLooks("ABCDEFO", [] { return WriteInChild("ABCDEFO", 1); });
         const auto start = std::chrono::steady_clock::now();
-        Bytes entry;
+        EntryBytes entry;
         EXPECT_EQ(Read(queue, wait, &entry), kCwbOk) << wait;
         const double waited = SecondsSince(start);
         EXPECT_EQ(Text(entry), "entry 000") << wait;
@@ -441,12 +443,12 @@ TEST_F(DataQueues, AHundredEntriesFromAnotherProcessArriveInOrderEachOnce)
     const cwbDQ_QueueHandle queue = Open("ABCDEFI");
     const pid_t writer = Child([] { return WriteInChild("ABCDEFI", 100); });
     for (int i = 0; i < 100; ++i) {
-        Bytes entry;
+        EntryBytes entry;
         ASSERT_EQ(Read(queue, 10, &entry), kCwbOk) << i;
         EXPECT_EQ(Text(entry), EntryText(i));
     }
     EXPECT_EQ(ExitStatus(writer), 0);
-    Bytes entry;
+    EntryBytes entry;
     EXPECT_EQ(Read(queue, 0, &entry), kCwbNoData);
 }
 
@@ -483,7 +485,7 @@ TEST_F(DataQueues, TwoWritersAndTwoReadersAtOnceLoseNothingAndRepeatNothing)
                 return 10;
             std::ofstream out((folder + u'/' + QString::fromLatin1(name)).toStdString());
             for (;;) {
-                Bytes entry;
+                EntryBytes entry;
                 if (Read(queue, 60, &entry) != kCwbOk)
                     return 11;
                 if (Text(entry) == "end")
@@ -525,7 +527,7 @@ TEST_F(DataQueues, TwoWritersAndTwoReadersAtOnceLoseNothingAndRepeatNothing)
     }
     EXPECT_EQ(all.size(), written.size());
     EXPECT_TRUE(all == written) << "every entry read exactly once";
-    Bytes entry;
+    EntryBytes entry;
     EXPECT_EQ(Read(queue, 0, &entry), kCwbNoData);
 }
 
@@ -622,7 +624,7 @@ TEST_F(DataQueues, DeletingAQueueTakesItsEntriesAndWakesAWaitingReader)
     EXPECT_EQ(
         FindDataQueue(QStringLiteral("KWVDSYS"), QStringLiteral("KWVD"), QStringLiteral("ABCDEFI"), &info, &message),
         kCwbNotFound);
-    Bytes entry;
+    EntryBytes entry;
     EXPECT_EQ(Read(in, 0, &entry), kCwbNotFound) << "an open handle finds its queue gone";
     EXPECT_EQ(Create("ABCDEFI"), kCwbOk) << "the name is free again, and the new queue empty";
     EXPECT_EQ(Read(Open("ABCDEFI"), 0, &entry), kCwbNoData);

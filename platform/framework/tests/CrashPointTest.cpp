@@ -6,6 +6,7 @@
 
 #include "platform/framework/CrashPoint.h"
 #include "platform/framework/SafeFileSave.h"
+#include "platform/framework/tests/FileTestHelpers.h"
 #include "tests/support/CrashHelper.h"
 #include "tests/support/RowNames.h"
 
@@ -25,19 +26,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace points = kwvd::crash_points;
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 void appendToFile(const QString& path, const char* text)
 {

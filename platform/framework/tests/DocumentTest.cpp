@@ -210,24 +210,24 @@ TEST_F(DocumentTest, RelativePathBecomesTheFullPath)
     EXPECT_EQ(doc.GetPathName(), path("relative.wvd"));
 }
 
-struct OpenFailureCase
+struct DocumentOpenFailureCase
 {
     const char* name;
     std::function<QByteArray(const QByteArray& good)> content; // null: no file at all
     bool contentsKept;                                         // the file could not even be opened
 };
 
-void PrintTo(const OpenFailureCase& c, std::ostream* os)
+void PrintTo(const DocumentOpenFailureCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class OpenFailure : public DocumentTest, public ::testing::WithParamInterface<OpenFailureCase>
+class OpenFailure : public DocumentTest, public ::testing::WithParamInterface<DocumentOpenFailureCase>
 {};
 
 TEST_P(OpenFailure, ReportsAndLeavesNothingHalfRead)
 {
-    const OpenFailureCase& c = GetParam();
+    const DocumentOpenFailureCase& c = GetParam();
     const QString file = path("broken.wvd");
     if (c.content)
         put(file, c.content(savedNote(QStringLiteral("a text long enough to be cut in two"))));
@@ -256,7 +256,7 @@ TEST_P(OpenFailure, ReportsAndLeavesNothingHalfRead)
     }
 }
 
-const OpenFailureCase kOpenFailures[] = {
+const DocumentOpenFailureCase kOpenFailures[] = {
     {"MissingFile", nullptr, true},
     {"EmptyFile", [](const QByteArray&) { return QByteArray(); }, false},
     {"Truncated", [](const QByteArray& good) { return good.left(good.size() / 2); }, false},

@@ -2,6 +2,7 @@
 // share modes as advisory locks.
 
 #include "platform/framework/File.h"
+#include "platform/framework/tests/FileTestHelpers.h"
 #include "tests/support/RowNames.h"
 
 #include <QDir>
@@ -41,16 +42,6 @@ protected:
 
     QTemporaryDir m_dir;
 };
-
-CFileException::Cause fileCause(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const CFileException& e) {
-        return e.m_cause;
-    }
-    return CFileException::none;
-}
 
 struct ModeCase
 {
@@ -210,7 +201,7 @@ TEST_F(FileTest, WriteToAFullDeviceReportsDiskFull)
     }
 }
 
-struct OpenFailureCase
+struct FileOpenFailureCase
 {
     const char* name;
     const char* relativePath; // under the test folder; null: the folder itself
@@ -218,17 +209,17 @@ struct OpenFailureCase
     CFileException::Cause cause;
 };
 
-void PrintTo(const OpenFailureCase& c, std::ostream* os)
+void PrintTo(const FileOpenFailureCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class FileOpenFailureTest : public FileTest, public ::testing::WithParamInterface<OpenFailureCase>
+class FileOpenFailureTest : public FileTest, public ::testing::WithParamInterface<FileOpenFailureCase>
 {};
 
 TEST_P(FileOpenFailureTest, ReportsACauseTheCallerCanShow)
 {
-    const OpenFailureCase& c = GetParam();
+    const FileOpenFailureCase& c = GetParam();
     put(path("plain.txt"), "x");
     const QString target = c.relativePath ? path(c.relativePath) : m_dir.path();
 
@@ -244,14 +235,14 @@ TEST_P(FileOpenFailureTest, ReportsACauseTheCallerCanShow)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FileOpenFailureTest,
-    ::testing::Values(OpenFailureCase{"FolderForReading", nullptr, CFile::modeRead, CFileException::accessDenied},
-                      OpenFailureCase{"FolderForWriting", nullptr, CFile::modeWrite | CFile::modeCreate,
-                                      CFileException::accessDenied},
-                      OpenFailureCase{"MissingFile", "missing.txt", CFile::modeRead, CFileException::fileNotFound},
-                      OpenFailureCase{"MissingFolder", "nofolder/new.txt", CFile::modeCreate | CFile::modeWrite,
-                                      CFileException::badPath},
-                      OpenFailureCase{"FileUsedAsAFolder", "plain.txt/inner.txt", CFile::modeRead,
-                                      CFileException::badPath}),
+    ::testing::Values(FileOpenFailureCase{"FolderForReading", nullptr, CFile::modeRead, CFileException::accessDenied},
+                      FileOpenFailureCase{"FolderForWriting", nullptr, CFile::modeWrite | CFile::modeCreate,
+                                          CFileException::accessDenied},
+                      FileOpenFailureCase{"MissingFile", "missing.txt", CFile::modeRead, CFileException::fileNotFound},
+                      FileOpenFailureCase{"MissingFolder", "nofolder/new.txt", CFile::modeCreate | CFile::modeWrite,
+                                          CFileException::badPath},
+                      FileOpenFailureCase{"FileUsedAsAFolder", "plain.txt/inner.txt", CFile::modeRead,
+                                          CFileException::badPath}),
     NamedByRow);
 
 TEST(FileOpenTest, EmptyPathIsABadPath)

@@ -82,4 +82,31 @@ TEST(MulDiv, RoundsHalvesAwayFromZero)
     }
 }
 
+TEST(GridDivision, RoundsDownAndUpForEitherSign)
+{
+    struct DivisionCase
+    {
+        const char* name;
+        int value;
+        int divisor;
+        int floor;
+        int ceil;
+    };
+    const DivisionCase cases[] = {
+        {"exact", 20, 10, 2, 2},
+        {"between cells", 25, 10, 2, 3},
+        {"zero", 0, 10, 0, 0},
+        {"negative, between cells", -25, 10, -3, -2},
+        {"negative, exact", -20, 10, -2, -2},
+        {"just below zero", -1, 10, -1, 0},
+        {"negative divisor", 25, -10, -3, -2},
+        {"both negative", -25, -10, 2, 3},
+    };
+    for (const DivisionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FloorDiv(c.value, c.divisor), c.floor);
+        EXPECT_EQ(CeilDiv(c.value, c.divisor), c.ceil);
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // positions past the end.
 
 #include "platform/framework/MemFile.h"
+#include "platform/framework/tests/FileTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,6 @@ std::string readAll(CMemFile& file)
     const UINT got = file.Read(content.data(), static_cast<UINT>(content.size()));
     content.resize(got);
     return content;
-}
-
-CFileException::Cause fileCause(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const CFileException& e) {
-        return e.m_cause;
-    }
-    return CFileException::none;
 }
 
 TEST(MemFileTest, GrowsPastManyStepsAndKeepsEveryByte)

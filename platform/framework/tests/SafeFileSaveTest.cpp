@@ -5,6 +5,7 @@
 
 #include "platform/framework/SafeFileSave.h"
 #include "platform/framework/Exceptions.h"
+#include "platform/framework/tests/FileTestHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,19 +21,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 void saveText(const QString& path, const char* text)
 {

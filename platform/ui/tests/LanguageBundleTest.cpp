@@ -20,7 +20,7 @@ namespace {
 
 constexpr UINT kTranslated = 0x7E000001u;
 constexpr UINT kBuiltInOnly = 0x7E000002u;
-constexpr UINT kNowhere = 0x7E000003u;
+constexpr UINT kInNeitherTable = 0x7E000003u;
 constexpr UINT kMessage = 0x7E000004u;
 
 std::shared_ptr<LanguageBundle> ParseText(const QByteArray& text, QString* error = nullptr)
@@ -241,9 +241,9 @@ TEST_F(BundleAsSource, MissingTextsComeFromTheBuiltInOnes)
     EXPECT_EQ(LoadResString(kTranslated), QString::fromUtf8("\xC3\x9C"
                                                             "bersetzt"));
     EXPECT_EQ(LoadResString(kBuiltInOnly), QStringLiteral("Only built in"));
-    EXPECT_EQ(LoadResString(kNowhere), QStringLiteral("???"));
+    EXPECT_EQ(LoadResString(kInNeitherTable), QStringLiteral("???"));
     EXPECT_EQ(FormatResMessage(kMessage, 6, 27), QStringLiteral("Version 6  (build 27)"));
-    EXPECT_EQ(FormatResMessage(kNowhere, 6), QStringLiteral("???"));
+    EXPECT_EQ(FormatResMessage(kInNeitherTable, 6), QStringLiteral("???"));
 }
 
 struct HostileFormat

@@ -22,14 +22,6 @@
 
 namespace {
 
-QString Utf16Text(const Bytes& bytes)
-{
-    QString text;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        text += QChar(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
-    return text;
-}
-
 CAS400Font SampleFont()
 {
     CAS400Font font(QStringLiteral("c1"), QStringLiteral("t1v10037"), 11, 37, 697, CAS400Font::FF_MODERN | 1,

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string ExchangeLine(const char* typeface, int fgid, int flags)
+std::string CsdefExchangeLine(const char* typeface, int fgid, int flags)
 {
     char line[200];
     std::snprintf(line, sizeof line, "%-8s%-8s%05d%05d%05d%03d%-50s%05d%05d%04d%-10s%-8sN\r\n", "C1", "", fgid, 0, 0,
@@ -123,7 +123,8 @@ TEST_F(CsdefTest, SectionsAndCharsetFontsFromAUtf16Table)
 TEST_F(CsdefTest, ImportCompletesFontsFromTheTable)
 {
     WriteTable();
-    const std::string file = ExchangeLine("ARIAL", 0, 1) + ExchangeLine("Courier", 11, 0) + ExchangeLine("Other", 0, 0);
+    const std::string file =
+        CsdefExchangeLine("ARIAL", 0, 1) + CsdefExchangeLine("Courier", 11, 0) + CsdefExchangeLine("Other", 0, 0);
     WriteAll(PathOf("fonts.fef"), QByteArray::fromStdString(file));
     CFontManager fonts;
     ASSERT_TRUE(fonts.ImportFontExchangeFile(PathOf("fonts.fef")));
@@ -151,8 +152,8 @@ struct ExchangeCase
 
 TEST_F(CsdefTest, ExchangeFileEdgesWithoutATable)
 {
-    const std::string full = ExchangeLine("One", 0, 0);
-    const std::string second = ExchangeLine("Two", 0, 0);
+    const std::string full = CsdefExchangeLine("One", 0, 0);
+    const std::string second = CsdefExchangeLine("Two", 0, 0);
     const ExchangeCase cases[] = {
         // Each import without CSDEF.FNT shows 283 once per section.
         {"ShortLastRecordDropped", full + second.substr(0, 60), TRUE, 1, 2},
@@ -189,7 +190,7 @@ TEST_F(CsdefTest, ExportWritesEveryMasterFontAndReportsFailures)
                                                              QStringLiteral("One"), 833, 100, FALSE, FALSE, FALSE,
                                                              FALSE, QStringLiteral("LIB"), QString(), FALSE)));
     ASSERT_TRUE(fonts.ExportFontExchangeFile(PathOf("one.fef")));
-    EXPECT_EQ(ReadAll(PathOf("one.fef")).toStdString(), ExchangeLine("One", 0, 0));
+    EXPECT_EQ(ReadAll(PathOf("one.fef")).toStdString(), CsdefExchangeLine("One", 0, 0));
 
     FreshPrompts();
     EXPECT_FALSE(fonts.ExportFontExchangeFile(m_dir.path()));

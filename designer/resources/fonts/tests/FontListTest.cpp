@@ -7,6 +7,7 @@
 #include "designer/resources/fonts/AS400Font.h"
 #include "designer/resources/fonts/FontManager.h"
 #include "designer/resources/fonts/SelectedFontHolder.h"
+#include "tests/support/ArchiveBytes.h"
 #include "tests/support/FontTestEnvironment.h"
 #include "tests/support/JvxBytes.h"
 #include "tests/support/JvxTextForms.h"
@@ -15,21 +16,13 @@
 
 namespace {
 
-CAS400Font* MasterFont(const char* face, DWORD fgid)
+CAS400Font* MasterFontWithFgid(const char* face, DWORD fgid)
 {
     auto* font =
         new CAS400Font(QStringLiteral("C1"), QString(), fgid, 0, 0, CAS400Font::FF_MODERN, QString::fromLatin1(face),
                        833, 100, FALSE, FALSE, FALSE, FALSE, QStringLiteral("LIB"), QString(), FALSE);
     EXPECT_TRUE(CFontManager::AddToMasterList(font));
     return font;
-}
-
-QString Utf16Text(const Bytes& bytes)
-{
-    QString text;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        text += QChar(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
-    return text;
 }
 
 class FontListTest : public FontTestEnvironment
@@ -39,9 +32,9 @@ protected:
     {
         FontTestEnvironment::SetUp();
         m_fonts = std::make_unique<CFontManager>();
-        m_a = MasterFont("A", 1);
-        m_b = MasterFont("B", 2);
-        m_c = MasterFont("C", 3);
+        m_a = MasterFontWithFgid("A", 1);
+        m_b = MasterFontWithFgid("B", 2);
+        m_c = MasterFontWithFgid("C", 3);
         FreshPrompts();
     }
     void TearDown() override

@@ -33,14 +33,6 @@ int MasterCount()
     return static_cast<int>(CFontManager::GetMasterFontList()->GetCount());
 }
 
-QString Utf16Text(const Bytes& bytes)
-{
-    QString text;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        text += QChar(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
-    return text;
-}
-
 const QString kQuestion = QStringLiteral("Font Zed Regular 10pt was not found. Would you like to add it to the font "
                                          "list ?\n\nYes: Add this font to the font list.\nNo: Replace this font "
                                          "with a similar font from the font list.");

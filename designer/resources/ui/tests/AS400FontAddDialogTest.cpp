@@ -17,6 +17,8 @@
 #include <memory>
 #include <ostream>
 
+namespace as400_font_add_dialog_test {
+
 namespace {
 
 using Dlg = CAS400FontAddDialog;
@@ -306,3 +308,5 @@ TEST_F(FontAddDialogTest, ExportWritesTheMasterFontsAndCancelEnds)
 }
 
 } // namespace
+
+} // namespace as400_font_add_dialog_test

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace as400_font_dialog_test {
+
 namespace {
 
 using Dlg = CAS400FontDialog;
@@ -332,3 +334,5 @@ TEST_F(FontDialogTest, AddAndEditMakeTheDialogsFontCurrent)
 }
 
 } // namespace
+
+} // namespace as400_font_dialog_test

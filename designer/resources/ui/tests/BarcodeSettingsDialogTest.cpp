@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+namespace barcode_settings_dialog_test {
+
 namespace {
 
 using Dialog = CBarcodeSettingsDialog;
@@ -395,3 +397,5 @@ TEST_F(BarcodeSettingsDialogTest, CancelWithoutChangesKeepsEverything)
 }
 
 } // namespace
+
+} // namespace barcode_settings_dialog_test
