@@ -5,8 +5,7 @@
 // the table grows, and nothing is freed entry by entry. A removal moves the
 // entries after it back, so a search never meets a tombstone. The null
 // address cannot be a key. Values are copied as they stand (iterators,
-// numbers). Keys closer than 16 bytes start their searches at one slot:
-// the table is made for separate objects, not for the bytes of one array.
+// numbers).
 
 #include <algorithm>
 #include <bit>
@@ -110,19 +109,12 @@ private:
 
     size_t SlotOf(const void* key) const
     {
-        // Objects made one after another lie close together and are mostly
-        // visited again in that order: within a 64 KB stretch of addresses
-        // the slots follow the addresses, so such a walk goes through the
-        // table instead of missing the cache at every entry once the table
-        // outgrows it. Each stretch starts at a slot of its own, mixed from
-        // its high bits. The low four bits only tell apart what no two
-        // allocations share.
-        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
-        std::uint64_t stretch = bits >> 16;
-        stretch ^= stretch >> 33;
-        stretch *= 0xff51afd7ed558ccdULL;
-        stretch ^= stretch >> 33;
-        return static_cast<size_t>(stretch + ((bits & 0xFFFF) >> 4)) & (m_capacity - 1);
+        // Addresses of objects share their low bits: mix before masking.
+        auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
+        bits ^= bits >> 33;
+        bits *= 0xff51afd7ed558ccdULL;
+        bits ^= bits >> 33;
+        return static_cast<size_t>(bits) & (m_capacity - 1);
     }
 
     bool Put(const void* key, Value value, bool replace)
