@@ -445,6 +445,23 @@ void CArchive::WriteObjectOnce(const CObject* object)
     const_cast<CObject*>(object)->Serialize(*this);
 }
 
+void CArchive::WriteObjectNumbered(const CObject* object, DWORD& id)
+{
+    RequireStoring();
+    if (!object) {
+        *this << kNullTag;
+        return;
+    }
+    if (id != 0) {
+        WriteReference(id, 0);
+        return;
+    }
+    WriteClass(object->GetRuntimeClass());
+    // Numbered before its fields, as WriteObject does.
+    id = NextStoreId();
+    const_cast<CObject*>(object)->Serialize(*this);
+}
+
 const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, UINT& schema, DWORD& objectTag)
 {
     const WORD tag = ReadFixed<quint16>();

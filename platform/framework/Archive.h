@@ -149,6 +149,13 @@ public:
     // search of the table, for each. Given again, it would be written
     // again as a second object.
     void WriteObjectOnce(const CObject* object);
+    // Writes an object in the same bytes and under the same number as
+    // WriteObject, the number kept by the caller in id (0 until written to
+    // this archive) instead of in the archive's table: a writer of many
+    // objects that keeps a number beside each finds it without a search of
+    // a table larger than the cache. Such an object must reach this archive
+    // by this call alone; WriteObject would write it again.
+    void WriteObjectNumbered(const CObject* object, DWORD& id);
     // Storing: room for count more objects to be numbered without the
     // table of those written growing, for a writer that knows how many
     // will come. Loading: nothing.
