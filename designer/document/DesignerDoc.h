@@ -291,6 +291,10 @@ public:
     LONG m_currentSourceLine = 0;
     LONG m_currentDestLine = 0;
     BOOL m_serialising = FALSE;
+    // Writes an element of the tree being stored (a container's child):
+    // while the document writes its tree to ar, the element keeps its own
+    // number in it.
+    void WriteTreeElement(CArchive& ar, CObject* element);
 
     // ---- element tree
     const CObList& GetElementList() const { return m_elements; }
@@ -528,6 +532,10 @@ private:
     // address. Emptying a list whole takes a new stamp.
     std::uint64_t m_elementStamp = NewPlaceStamp();
     std::uint64_t m_zOrderStamp = NewPlaceStamp();
+    // The archive the tree is being written to, and the stamp of the
+    // numbers the elements keep for it.
+    CArchive* m_treeArchive = nullptr;
+    std::uint64_t m_treeStamp = 0;
     std::uint64_t m_elementRemovals = 0;
     // While every element goes: positions are cleared at the end, not one by one.
     bool m_emptying = false;

@@ -356,10 +356,28 @@ void CDesignerDoc::LoadOwnedObjects(CArchive& ar, BYTE version)
 void CDesignerDoc::StoreElementTree(CArchive& ar, const std::vector<CFormElement*>& topLevel)
 {
     ValueScope<BOOL> serialising(m_serialising, TRUE, FALSE);
-    ar.ReserveObjects(static_cast<size_t>(m_elements.GetCount()));
+    ValueScope<CArchive*> tree(m_treeArchive, &ar, nullptr);
+    m_treeStamp = NewPlaceStamp();
     ar.WriteCount(static_cast<DWORD>(topLevel.size()));
     for (CFormElement* element : topLevel)
-        ar.WriteObject(element);
+        WriteTreeElement(ar, element);
+}
+
+void CDesignerDoc::WriteTreeElement(CArchive& ar, CObject* object)
+{
+    // Another archive (the clipboard's) numbers what it writes itself: an
+    // element it also writes directly must keep one number there.
+    CFormElement* element = AsFormElement(object);
+    if (element == nullptr || &ar != m_treeArchive) {
+        ar.WriteObject(object);
+        return;
+    }
+    CFormElement::DocumentPlaces& places = element->m_places;
+    if (places.storeStamp != m_treeStamp) {
+        places.storeStamp = m_treeStamp;
+        places.storeId = 0;
+    }
+    ar.WriteObjectNumbered(element, places.storeId);
 }
 
 void CDesignerDoc::LoadElementTree(CArchive& ar)

@@ -365,8 +365,9 @@ protected:
 
 private:
     // Where the element stands in its document's element list and z-order,
-    // and its number in a reload order being worked out: the document finds
-    // them here instead of searching for the element. Each list and each
+    // its number in a reload order being worked out and in the archive its
+    // tree is being written to: the document finds them here instead of
+    // searching for the element. Each list and each
     // ordering has a stamp never used again; a place counts only while it
     // carries the stamp of the list asking, so one left behind (the element
     // let go, the list emptied, the element listed by another document) is
@@ -380,6 +381,8 @@ private:
         CObList::iterator inZOrder;
         std::uint64_t orderStamp = 0;
         size_t order = 0;
+        std::uint64_t storeStamp = 0;
+        DWORD storeId = 0;
     };
     DocumentPlaces m_places;
 };
