@@ -537,8 +537,6 @@ private:
     CArchive* m_treeArchive = nullptr;
     std::uint64_t m_treeStamp = 0;
     std::uint64_t m_elementRemovals = 0;
-    // While every element goes: positions are cleared at the end, not one by one.
-    bool m_emptying = false;
     // While a file's element tree is read: its z-order follows and is built
     // from that, so the elements are not put in one by one first.
     bool m_readingTree = false;

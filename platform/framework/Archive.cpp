@@ -410,12 +410,6 @@ void CArchive::WriteClass(const CRuntimeClass* runtimeClass)
     m_storeIds.Insert(runtimeClass, NextStoreId());
 }
 
-void CArchive::ReserveObjects(size_t count)
-{
-    if (!m_loading)
-        m_storeIds.Reserve(m_storeIds.Size() + count);
-}
-
 void CArchive::WriteObject(const CObject* object)
 {
     RequireStoring();
