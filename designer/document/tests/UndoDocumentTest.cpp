@@ -281,6 +281,39 @@ TEST_F(UndoDocumentTest, ZOrderSurvivesUndoWithContainers)
     ExpectWholeTree();
 }
 
+// An undo rebuilds both lists from the snapshot: the restored elements take
+// new places in them, and the document must read as before, z-order too.
+TEST_F(UndoDocumentTest, DeleteThenUndoPutsBothOrdersBack)
+{
+    const Bytes before = Image();
+    const std::vector<QString> zOrderBefore = ZOrder();
+    const qsizetype count = doc->GetElementList().GetCount();
+    {
+        CDocChangeGuard guard(doc.get());
+        doc->DeleteElement(text, FALSE);
+    }
+    ASSERT_EQ(doc->GetElementList().GetCount(), count - 1);
+
+    doc->OnEditUndo();
+    EXPECT_TRUE(SameImage(Image(), before));
+    EXPECT_EQ(ZOrder(), zOrderBefore);
+    ExpectWholeTree();
+
+    // The restored elements' places are live: moving one works on them.
+    CFormElement* front = AsElement(doc->GetZOrderList().GetHead());
+    ASSERT_TRUE(doc->ContainsElement(front));
+    {
+        CDocChangeGuard guard(doc.get());
+        doc->SendToBack(front, FALSE);
+    }
+    EXPECT_EQ(ZOrder().back(), front->GetDescription());
+    EXPECT_EQ(ZOrder().size(), zOrderBefore.size());
+    doc->OnEditUndo();
+    EXPECT_TRUE(SameImage(Image(), before));
+    EXPECT_EQ(ZOrder(), zOrderBefore);
+    ExpectWholeTree();
+}
+
 TEST_F(UndoDocumentTest, ARestoreFromADamagedSnapshotLeavesTheDocumentAsItWas)
 {
     ChangeText("WORLD");
