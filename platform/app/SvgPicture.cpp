@@ -1,0 +1,112 @@
+#include "platform/app/SvgPicture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIconEngine>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+#include <QSvgRenderer>
+
+#include <map>
+#include <memory>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+// What copies of one icon share: the parsed picture and what was drawn of it.
+struct ParsedPicture
+{
+    QSvgRenderer renderer;
+    // By width, height, mode, and for a mode the style makes, the style and
+    // palette it was made with (the designer changes both with its looks).
+    using Key = std::tuple<int, int, int, quintptr, qint64>;
+    std::map<Key, QPixmap> drawn;
+};
+
+class SvgPictureEngine : public QIconEngine
+{
+public:
+    explicit SvgPictureEngine(std::shared_ptr<ParsedPicture> picture) : m_picture(std::move(picture)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        QSize size = rect.size();
+        if (painter->device() != nullptr)
+            size *= painter->device()->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(size, mode, state));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return Fitted(size); }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const QSize fitted = Fitted(size);
+        if (fitted.isEmpty())
+            return {};
+        if (mode == QIcon::Normal)
+            return Normal(fitted);
+        QStyle* style = QApplication::style();
+        const QPalette palette = QGuiApplication::palette();
+        const ParsedPicture::Key key{fitted.width(), fitted.height(), int(mode), quintptr(style), palette.cacheKey()};
+        const auto found = m_picture->drawn.find(key);
+        if (found != m_picture->drawn.end())
+            return found->second;
+        const QPixmap normal = Normal(fitted);
+        QPixmap made = normal;
+        if (style != nullptr) {
+            QStyleOption option(0);
+            option.palette = palette;
+            made = style->generatedIconPixmap(mode, normal, &option);
+        }
+        m_picture->drawn.emplace(key, made);
+        return made;
+    }
+
+    bool isNull() override { return !m_picture->renderer.isValid(); }
+    QString key() const override { return QStringLiteral("KWVDSvgPicture"); }
+    QIconEngine* clone() const override { return new SvgPictureEngine(m_picture); }
+
+private:
+    // The picture's own size scaled to fit `size`, as Qt's SVG icons are.
+    QSize Fitted(const QSize& size) const
+    {
+        QSize fitted = m_picture->renderer.defaultSize();
+        if (!fitted.isNull())
+            fitted.scale(size, Qt::KeepAspectRatio);
+        return fitted;
+    }
+
+    QPixmap Normal(const QSize& fitted)
+    {
+        const ParsedPicture::Key key{fitted.width(), fitted.height(), int(QIcon::Normal), 0, 0};
+        const auto found = m_picture->drawn.find(key);
+        if (found != m_picture->drawn.end())
+            return found->second;
+        QImage image(fitted, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        m_picture->renderer.render(&painter);
+        painter.end();
+        return m_picture->drawn.emplace(key, QPixmap::fromImage(image)).first->second;
+    }
+
+    std::shared_ptr<ParsedPicture> m_picture;
+};
+
+} // namespace
+
+QIcon SvgPicture(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    auto picture = std::make_shared<ParsedPicture>();
+    if (!picture->renderer.load(file.readAll()) || !picture->renderer.isValid())
+        return {};
+    return QIcon(new SvgPictureEngine(std::move(picture)));
+}
