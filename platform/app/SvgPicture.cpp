@@ -1,6 +1,7 @@
 #include "platform/app/SvgPicture.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QFile>
 #include <QIconEngine>
 #include <QImage>
@@ -18,10 +19,14 @@
 
 namespace {
 
-// What copies of one icon share: the parsed picture and what was drawn of it.
+// What copies of one icon share: the picture's text and size, and what was
+// drawn of it. The parsed form is kept only until the first drawing: a
+// picture is mostly drawn at one size, and a program shows many of them.
 struct ParsedPicture
 {
-    QSvgRenderer renderer;
+    QByteArray svg;
+    QSize size;
+    std::unique_ptr<QSvgRenderer> renderer;
     // By width, height, mode, and for a mode the style makes, the style and
     // palette it was made with (the designer changes both with its looks).
     using Key = std::tuple<int, int, int, quintptr, qint64>;
@@ -67,7 +72,7 @@ public:
         return made;
     }
 
-    bool isNull() override { return !m_picture->renderer.isValid(); }
+    bool isNull() override { return m_picture->size.isEmpty(); }
     QString key() const override { return QStringLiteral("KWVDSvgPicture"); }
     QIconEngine* clone() const override { return new SvgPictureEngine(m_picture); }
 
@@ -75,7 +80,7 @@ private:
     // The picture's own size scaled to fit `size`, as Qt's SVG icons are.
     QSize Fitted(const QSize& size) const
     {
-        QSize fitted = m_picture->renderer.defaultSize();
+        QSize fitted = m_picture->size;
         if (!fitted.isNull())
             fitted.scale(size, Qt::KeepAspectRatio);
         return fitted;
@@ -87,11 +92,14 @@ private:
         const auto found = m_picture->drawn.find(key);
         if (found != m_picture->drawn.end())
             return found->second;
+        if (!m_picture->renderer)
+            m_picture->renderer = std::make_unique<QSvgRenderer>(m_picture->svg);
         QImage image(fitted, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        m_picture->renderer.render(&painter);
+        m_picture->renderer->render(&painter);
         painter.end();
+        m_picture->renderer.reset();
         return m_picture->drawn.emplace(key, QPixmap::fromImage(image)).first->second;
     }
 
@@ -106,7 +114,10 @@ QIcon SvgPicture(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     auto picture = std::make_shared<ParsedPicture>();
-    if (!picture->renderer.load(file.readAll()) || !picture->renderer.isValid())
+    picture->svg = file.readAll();
+    picture->renderer = std::make_unique<QSvgRenderer>(picture->svg);
+    if (!picture->renderer->isValid() || picture->renderer->defaultSize().isEmpty())
         return {};
+    picture->size = picture->renderer->defaultSize();
     return QIcon(new SvgPictureEngine(std::move(picture)));
 }

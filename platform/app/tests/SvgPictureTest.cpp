@@ -60,8 +60,10 @@ TEST_P(SvgPictureDraws, AsQtsOwnSvgIcon)
         GTEST_SKIP() << "Qt's SVG icon plug-in is not installed";
     EXPECT_EQ(ours.actualSize(c.size, c.mode), qts.actualSize(c.size, c.mode));
     EXPECT_EQ(Drawn(ours, c.size, c.mode), Drawn(qts, c.size, c.mode));
-    // Asked again, from the pictures already drawn.
+    // Asked again, from the pictures already drawn; then at another size,
+    // drawn afresh after the first drawing.
     EXPECT_EQ(Drawn(ours, c.size, c.mode), Drawn(qts, c.size, c.mode));
+    EXPECT_EQ(Drawn(ours, c.size * 2, c.mode), Drawn(qts, c.size * 2, c.mode));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SvgPictureDraws, ::testing::ValuesIn(kDrawCases), NamedByRow);
