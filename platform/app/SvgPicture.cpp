@@ -27,10 +27,16 @@ struct ParsedPicture
     QByteArray svg;
     QSize size;
     std::unique_ptr<QSvgRenderer> renderer;
-    // By width, height, mode, and for a mode the style makes, the style and
-    // palette it was made with (the designer changes both with its looks).
-    using Key = std::tuple<int, int, int, quintptr, qint64>;
-    std::map<Key, QPixmap> drawn;
+    struct Drawn
+    {
+        QPixmap pixmap;
+        // For a mode the style makes, the style and palette it was made
+        // with: the designer changes both with its looks.
+        quintptr style = 0;
+        qint64 palette = 0;
+    };
+    // By width, height and mode.
+    std::map<std::tuple<int, int, int>, Drawn> drawn;
 };
 
 class SvgPictureEngine : public QIconEngine
@@ -57,19 +63,18 @@ public:
             return Normal(fitted);
         QStyle* style = QApplication::style();
         const QPalette palette = QGuiApplication::palette();
-        const ParsedPicture::Key key{fitted.width(), fitted.height(), int(mode), quintptr(style), palette.cacheKey()};
-        const auto found = m_picture->drawn.find(key);
-        if (found != m_picture->drawn.end())
-            return found->second;
-        const QPixmap normal = Normal(fitted);
-        QPixmap made = normal;
-        if (style != nullptr) {
-            QStyleOption option(0);
-            option.palette = palette;
-            made = style->generatedIconPixmap(mode, normal, &option);
+        ParsedPicture::Drawn& made = m_picture->drawn[{fitted.width(), fitted.height(), int(mode)}];
+        if (made.pixmap.isNull() || made.style != quintptr(style) || made.palette != palette.cacheKey()) {
+            made.pixmap = Normal(fitted);
+            if (style != nullptr) {
+                QStyleOption option(0);
+                option.palette = palette;
+                made.pixmap = style->generatedIconPixmap(mode, made.pixmap, &option);
+            }
+            made.style = quintptr(style);
+            made.palette = palette.cacheKey();
         }
-        m_picture->drawn.emplace(key, made);
-        return made;
+        return made.pixmap;
     }
 
     bool isNull() override { return m_picture->size.isEmpty(); }
@@ -88,10 +93,9 @@ private:
 
     QPixmap Normal(const QSize& fitted)
     {
-        const ParsedPicture::Key key{fitted.width(), fitted.height(), int(QIcon::Normal), 0, 0};
-        const auto found = m_picture->drawn.find(key);
-        if (found != m_picture->drawn.end())
-            return found->second;
+        ParsedPicture::Drawn& made = m_picture->drawn[{fitted.width(), fitted.height(), int(QIcon::Normal)}];
+        if (!made.pixmap.isNull())
+            return made.pixmap;
         if (!m_picture->renderer)
             m_picture->renderer = std::make_unique<QSvgRenderer>(m_picture->svg);
         QImage image(fitted, QImage::Format_ARGB32_Premultiplied);
@@ -100,7 +104,8 @@ private:
         m_picture->renderer->render(&painter);
         painter.end();
         m_picture->renderer.reset();
-        return m_picture->drawn.emplace(key, QPixmap::fromImage(image)).first->second;
+        made.pixmap = QPixmap::fromImage(image);
+        return made.pixmap;
     }
 
     std::shared_ptr<ParsedPicture> m_picture;
