@@ -1,5 +1,6 @@
 #include "platform/app/CommandPictures.h"
 
+#include "platform/app/SvgPicture.h"
 #include "platform/ui/qt/LazyIcon.h"
 
 #include <QApplication>
@@ -45,8 +46,7 @@ QString ChooseIconTheme()
     return {};
 }
 
-// A picture drawn in full at toolbar size: false when neither the SVG icon
-// engine nor the SVG image reader is installed.
+// A picture drawn in full at toolbar size.
 bool Renders(const QIcon& icon)
 {
     return !icon.isNull() && !icon.pixmap(kToolbarPictureSize).isNull();
@@ -66,15 +66,14 @@ bool ThemeIconLooksDisabled(const QString& name, const QIcon& icon)
     return pale;
 }
 
-// The last resort of an installation without the SVG plug-ins (or without
-// one of our pictures) and without a theme: the style's own picture, so that
-// no button is blank.
-QIcon StandInPicture()
+// The last resort of an installation without one of our pictures and
+// without a theme: the style's own picture, so that no button is blank.
+QIcon StandInPicture(const QString& resource)
 {
     static bool warned = false;
     if (!warned) {
         warned = true;
-        qWarning("A command picture cannot be read: are Qt's SVG plug-ins (libqt6svg6) installed?");
+        qWarning("A command picture cannot be read: %s", qPrintable(resource));
     }
     return QApplication::style()->standardIcon(QStyle::SP_FileIcon);
 }
@@ -93,9 +92,9 @@ QIcon ResolveNow(const QString& themeName, const QString& svg, PictureColours co
         }
     }
     const QString resource = svg.isEmpty() ? QString() : PictureResource(qPrintable(svg), colours);
-    if (!resource.isEmpty() && QFile::exists(resource)) {
-        const QIcon ours(resource);
-        if (Renders(ours))
+    if (!resource.isEmpty()) {
+        const QIcon ours = SvgPicture(resource);
+        if (!ours.isNull())
             return ours;
     }
     // Our SVG cannot be read: a pale picture from the theme is better than
@@ -104,7 +103,7 @@ QIcon ResolveNow(const QString& themeName, const QString& svg, PictureColours co
         themed = QIcon::fromTheme(themeName);
     if (Renders(themed))
         return themed;
-    return StandInPicture();
+    return StandInPicture(resource.isEmpty() ? themeName : resource);
 }
 
 } // namespace

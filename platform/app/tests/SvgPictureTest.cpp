@@ -1,0 +1,101 @@
+// Our SVG pictures parsed once: each size and mode looks exactly as Qt's own
+// SVG icon draws it, the style's disabled picture follows the palette, and
+// a file that is missing or not an SVG gives no icon.
+
+#include "platform/app/SvgPicture.h"
+#include "platform/app/CommandPictures.h"
+#include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RowNames.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPalette>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage Drawn(const QIcon& icon, QSize size, QIcon::Mode mode)
+{
+    return icon.pixmap(size, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+struct DrawCase
+{
+    const char* name;
+    const char* svg;
+    PictureColours colours;
+    QSize size;
+    QIcon::Mode mode;
+};
+
+const DrawCase kDrawCases[] = {
+    {"help at toolbar size", "help", PictureColours::Full, {16, 16}, QIcon::Normal},
+    {"help disabled", "help", PictureColours::Full, {16, 16}, QIcon::Disabled},
+    {"help selected", "help", PictureColours::Full, {16, 16}, QIcon::Selected},
+    {"help enlarged", "help", PictureColours::Full, {32, 32}, QIcon::Normal},
+    {"help in a wide box keeps its shape", "help", PictureColours::Full, {40, 24}, QIcon::Normal},
+    {"flat help disabled", "help", PictureColours::Sixteen, {16, 16}, QIcon::Disabled},
+    {"print at 24", "document-print", PictureColours::Full, {24, 24}, QIcon::Active},
+};
+
+void PrintTo(const DrawCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SvgPictureDraws : public ::testing::TestWithParam<DrawCase>
+{};
+
+TEST_P(SvgPictureDraws, AsQtsOwnSvgIcon)
+{
+    const DrawCase& c = GetParam();
+    const QString resource = PictureResource(c.svg, c.colours);
+    const QIcon ours = SvgPicture(resource);
+    ASSERT_FALSE(ours.isNull());
+    const QIcon qts(resource);
+    if (Drawn(qts, c.size, c.mode).isNull())
+        GTEST_SKIP() << "Qt's SVG icon plug-in is not installed";
+    EXPECT_EQ(ours.actualSize(c.size, c.mode), qts.actualSize(c.size, c.mode));
+    EXPECT_EQ(Drawn(ours, c.size, c.mode), Drawn(qts, c.size, c.mode));
+    // Asked again, from the pictures already drawn; then at another size,
+    // drawn afresh after the first drawing.
+    EXPECT_EQ(Drawn(ours, c.size, c.mode), Drawn(qts, c.size, c.mode));
+    EXPECT_EQ(Drawn(ours, c.size * 2, c.mode), Drawn(qts, c.size * 2, c.mode));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SvgPictureDraws, ::testing::ValuesIn(kDrawCases), NamedByRow);
+
+TEST(SvgPicture, TheDisabledPictureFollowsAChangedPalette)
+{
+    const QIcon help = SvgPicture(PictureResource("help", PictureColours::Full));
+    const QPalette before = QApplication::palette();
+    const QImage greyed = Drawn(help, {16, 16}, QIcon::Disabled);
+    QPalette dark = before;
+    dark.setColor(QPalette::Disabled, QPalette::Window, QColor(30, 30, 60));
+    QApplication::setPalette(dark);
+    const QImage darkGreyed = Drawn(help, {16, 16}, QIcon::Disabled);
+    const QImage expected = Drawn(QIcon(PictureResource("help", PictureColours::Full)), {16, 16}, QIcon::Disabled);
+    QApplication::setPalette(before);
+    EXPECT_NE(darkGreyed, greyed);
+    if (!expected.isNull())
+        EXPECT_EQ(darkGreyed, expected);
+    EXPECT_EQ(Drawn(help, {16, 16}, QIcon::Disabled), greyed);
+}
+
+TEST(SvgPicture, AFileThatIsMissingOrNoSvgGivesNoIcon)
+{
+    EXPECT_TRUE(SvgPicture(QStringLiteral(":/kwvd/pictures/no-such-picture.svg")).isNull());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString text = folder.filePath(QStringLiteral("notes.svg"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture\n");
+    file.close();
+    EXPECT_TRUE(SvgPicture(text).isNull());
+}
+
+} // namespace
