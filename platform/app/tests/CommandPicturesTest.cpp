@@ -28,10 +28,10 @@ QImage Ours(const char* svg, PictureColours colours)
     return At16(QIcon(PictureResource(svg, colours)));
 }
 
-TEST(CommandPictures, OurSvgsAreReadThroughQtsSvgPlugins)
+TEST(CommandPictures, QtsSvgPluginsReadOurPictures)
 {
-    // Without libqt6svg6 every picture of ours is missing: the programs fall
-    // back to the theme or the style, which a user sees as wrong pictures.
+    // The client's pictures and the window icons are read through Qt's SVG
+    // plug-ins (libqt6svg6): without them those are missing.
     EXPECT_TRUE(QImageReader::supportedImageFormats().contains("svg")) << "the SVG image plug-in is not installed";
     for (const PictureColours colours : {PictureColours::Full, PictureColours::Sixteen}) {
         const QIcon help(PictureResource("help", colours));
