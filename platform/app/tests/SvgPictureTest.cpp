@@ -80,8 +80,8 @@ TEST(SvgPicture, TheDisabledPictureFollowsAChangedPalette)
     const QImage expected = Drawn(QIcon(PictureResource("help", PictureColours::Full)), {16, 16}, QIcon::Disabled);
     QApplication::setPalette(before);
     EXPECT_NE(darkGreyed, greyed);
-    if (!expected.isNull())
-        EXPECT_EQ(darkGreyed, expected);
+    ASSERT_FALSE(expected.isNull()) << "Qt's SVG plug-in draws nothing";
+    EXPECT_EQ(darkGreyed, expected);
     EXPECT_EQ(Drawn(help, {16, 16}, QIcon::Disabled), greyed);
 }
 
