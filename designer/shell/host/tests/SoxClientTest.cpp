@@ -29,6 +29,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -356,9 +357,9 @@ TEST_F(SoxClientTest, ShortSendsArriveWholeAndInOrder)
     {
         CAS400SoxClient client;
         // Each send takes only part of what it is offered.
-        client.SetDataSend([&sends](int socket, const void* data, size_t size) {
+        client.SetDataSend([&sends](int socket, int file, off_t* offset, size_t count) {
             ++sends;
-            return ::send(socket, data, std::min<size_t>(size, 1000 + sends % 7), MSG_NOSIGNAL);
+            return ::sendfile(socket, file, offset, std::min<size_t>(count, 1000 + sends % 7));
         });
         ASSERT_TRUE(client.Connect(QStringLiteral("127.0.0.1"), server->Port()));
         ASSERT_TRUE(client.SendFiles(folder, QStringLiteral("/QDLS/KWVD/PCIN/")))
@@ -378,7 +379,7 @@ TEST_F(SoxClientTest, DataSendErrorSendsNoCompletion)
     QString error;
     {
         CAS400SoxClient client;
-        client.SetDataSend([](int, const void*, size_t) -> ssize_t {
+        client.SetDataSend([](int, int, off_t*, size_t) -> ssize_t {
             errno = ECONNRESET;
             return -1;
         });
