@@ -721,6 +721,13 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
         if (taken < 0 && errno == EINTR)
             continue;
         if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // Until the window is due its next turn, the connection alone is
+            // waited on: a trip through the event loop each time the
+            // connection has room again cost more than the data.
+            pollfd entry{dataSocket, POLLOUT, 0};
+            const int dueMs = RemainingMs(lastPump + std::chrono::milliseconds(kPumpSliceMs));
+            if (dueMs > 0 && poll(&entry, 1, dueMs) > 0)
+                continue;
             const int waited = WaitReady(dataSocket, POLLOUT, DeadlineIn(m_timeouts.replyMs), pump);
             if (waited == 0)
                 continue;
