@@ -86,6 +86,9 @@ public:
     // The full path ("/home/ann/forms/form.wvd"); empty for a memory file.
     QString GetFilePath() const;
     void SetFilePath(const QString& path);
+    // The open descriptor (hFileNull when closed), for calls that take one,
+    // such as a send straight from the file.
+    int GetHandle() const { return m_hFile; }
 
     static void Rename(const QString& oldPath, const QString& newPath);
     static void Remove(const QString& path);

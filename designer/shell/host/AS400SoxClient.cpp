@@ -18,16 +18,18 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <string>
-#include <vector>
 
 KWVD_IMPLEMENT_SERIAL(CAS400SoxClient, CObject, VERSIONABLE_SCHEMA | 0)
 
@@ -253,10 +255,68 @@ int PortOf(const QString& text)
     return ok && port >= 1 && port <= 65535 ? port : 0;
 }
 
-ssize_t PlainSend(int socket, const void* data, size_t size)
+ssize_t PlainSend(int socket, int file, off_t* offset, size_t count)
 {
-    return ::send(socket, data, size, MSG_NOSIGNAL);
+    return ::sendfile(socket, file, offset, count);
 }
+
+// Errors of the file's side of a send: the file cannot be read, or not in
+// this way. Any other is the connection's.
+bool IsReadError(int error)
+{
+    switch (error) {
+    case EIO:
+    case EINVAL:
+    case ENOSYS:
+    case ESPIPE:
+    case EOVERFLOW:
+    case EBADF:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString ReadErrorText()
+{
+    return QStringLiteral("Socket Error Sending File.\n");
+}
+
+// sendfile has no MSG_NOSIGNAL: while a file goes, a peer that has gone
+// away is EPIPE from the send rather than the end of the program. A
+// SIGPIPE raised meanwhile is taken before the mask is restored, unless one
+// was already waiting.
+class BrokenPipeAsError
+{
+public:
+    BrokenPipeAsError()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        sigset_t pending;
+        sigemptyset(&pending);
+        m_alreadyPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_previous);
+    }
+    ~BrokenPipeAsError()
+    {
+        sigset_t pending;
+        sigemptyset(&pending);
+        if (!m_alreadyPending && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec now{};
+            while (sigtimedwait(&m_pipe, nullptr, &now) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
+    BrokenPipeAsError(const BrokenPipeAsError&) = delete;
+    BrokenPipeAsError& operator=(const BrokenPipeAsError&) = delete;
+
+private:
+    sigset_t m_pipe{};
+    sigset_t m_previous{};
+    bool m_alreadyPending = false;
+};
 
 } // namespace
 
@@ -641,65 +701,66 @@ BOOL CAS400SoxClient::SendFile(const QString& localPath, const QString& remoteFo
 
 BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& name)
 {
-    // Large pieces: a send per 4 KB spent the upload in system calls. One
-    // buffer for every file: a fresh one cost its pages each time.
-    std::vector<char>& buffer = m_sendBuffer;
-    buffer.resize(kSendChunk);
     const CSoxSocketFile::Pump pump = WaitingPump();
+    const BrokenPipeAsError brokenPipe;
+    qint64 size = 0;
     try {
-        const qint64 size = static_cast<qint64>(file.GetLength());
-        qint64 sent = 0;
-        if (m_monitor)
-            m_monitor->FileProgress(name, 0, size);
-        Clock::time_point lastPump = Clock::now();
-        UINT held = 0;  // read from the file, not yet taken by the connection
-        UINT start = 0; // where those bytes begin in buffer
-        for (;;) {
-            if (held == 0) {
-                held = file.Read(buffer.data(), static_cast<UINT>(buffer.size()));
-                start = 0;
-            }
-            if (held == 0)
-                return WaitAcknowledged(dataSocket, name, sent, size);
-            ssize_t taken = -1;
-            for (;;) {
-                taken = m_dataSend(dataSocket, buffer.data() + start, held);
-                if (taken < 0 && errno == EINTR)
-                    continue;
-                if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                    const int waited = WaitReady(dataSocket, POLLOUT, DeadlineIn(m_timeouts.replyMs), pump);
-                    if (waited == 0)
-                        continue;
-                    errno = waited;
-                }
-                break;
-            }
-            // Nothing taken at all is a connection that makes no progress.
-            if (taken == 0)
-                errno = ETIMEDOUT;
-            if (taken <= 0) {
+        size = static_cast<qint64>(file.GetLength());
+    } catch (const CException&) {
+        Fail(ReadErrorText());
+        return FALSE;
+    }
+    if (m_monitor)
+        m_monitor->FileProgress(name, 0, size);
+    // The kernel copies the file into the connection: the bytes never pass
+    // through a buffer of ours.
+    off_t offset = 0;
+    Clock::time_point lastPump = Clock::now();
+    for (;;) {
+        const ssize_t taken = m_dataSend(dataSocket, file.GetHandle(), &offset, kSendChunk);
+        if (taken < 0 && errno == EINTR)
+            continue;
+        if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // Until the window is due its next turn, the connection alone is
+            // waited on: a trip through the event loop each time the
+            // connection has room again cost more than the data.
+            pollfd entry{dataSocket, POLLOUT, 0};
+            const int dueMs = RemainingMs(lastPump + std::chrono::milliseconds(kPumpSliceMs));
+            if (dueMs > 0 && poll(&entry, 1, dueMs) > 0)
+                continue;
+            const int waited = WaitReady(dataSocket, POLLOUT, DeadlineIn(m_timeouts.replyMs), pump);
+            if (waited == 0)
+                continue;
+            errno = waited;
+        }
+        if (taken < 0) {
+            if (IsReadError(errno)) {
+                Fail(ReadErrorText());
+            } else {
                 m_lastError = errno;
                 Fail(DataErrorText());
+            }
+            return FALSE;
+        }
+        // The end of the file. One that has become shorter than it was
+        // would arrive cut off, so it does not go as sent.
+        if (taken == 0) {
+            if (offset < size) {
+                Fail(ReadErrorText());
                 return FALSE;
             }
-            // What the connection did not take is sent next.
-            start += static_cast<UINT>(taken);
-            held -= static_cast<UINT>(taken);
-            sent += taken;
-            // The window lives between the pieces; the user may stop here.
-            if (Clock::now() - lastPump >= std::chrono::milliseconds(kPumpSliceMs)) {
-                lastPump = Clock::now();
-                if (m_monitor)
-                    m_monitor->FileProgress(name, sent - Unacknowledged(dataSocket), size);
-                if (!Pump()) {
-                    Fail(CancelledText());
-                    return FALSE;
-                }
+            return WaitAcknowledged(dataSocket, name, offset, size);
+        }
+        // The window lives between the pieces; the user may stop here.
+        if (Clock::now() - lastPump >= std::chrono::milliseconds(kPumpSliceMs)) {
+            lastPump = Clock::now();
+            if (m_monitor)
+                m_monitor->FileProgress(name, offset - Unacknowledged(dataSocket), size);
+            if (!Pump()) {
+                Fail(CancelledText());
+                return FALSE;
             }
         }
-    } catch (const CException&) {
-        Fail(QStringLiteral("Socket Error Sending File.\n"));
-        return FALSE;
     }
 }
 

@@ -40,7 +40,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class CArchive;
 
@@ -164,11 +163,13 @@ public:
     static QString PadLibrary(const QString& library);
 
     // For tests: the waits of the clients made afterwards, and the data
-    // connection's send (a short send is taken up by the client), of this
-    // client or of those made afterwards (empty: the plain send).
+    // connection's send of this client or of those made afterwards (empty:
+    // sendfile). A send takes up to count bytes of the file from *offset
+    // and moves *offset past what the connection took, as sendfile does:
+    // 0 is the end of the file, a short send is taken up by the client.
     static void SetDefaultTimeouts(const SoxTimeouts& timeouts);
     static SoxTimeouts DefaultTimeouts();
-    using DataSend = std::function<ssize_t(int socket, const void* data, size_t size)>;
+    using DataSend = std::function<ssize_t(int socket, int file, off_t* offset, size_t count)>;
     void SetDataSend(DataSend send) { m_dataSend = std::move(send); }
     static void SetDefaultDataSend(DataSend send);
     // For the fuzz target: the conversation over a stream the caller has
@@ -206,8 +207,8 @@ private:
     CSoxSocketFile::Pump WaitingPump();
     // Channels and handshake over the connected control socket.
     BOOL StartConversation();
-    // One file's bytes over the data connection; FALSE with the error text
-    // set.
+    // One file's bytes over the data connection, straight from its
+    // descriptor; FALSE with the error text set.
     BOOL SendFileData(CFile& file, int dataSocket, const QString& name);
     // Until the peer has acknowledged every byte sent, with progress; FALSE
     // with the error text set.
@@ -235,6 +236,4 @@ private:
     SoxTimeouts m_timeouts;
     DataSend m_dataSend;
     DataConnector m_dataConnector;
-    // The pieces of a file on their way, kept for every file of the upload.
-    std::vector<char> m_sendBuffer;
 };

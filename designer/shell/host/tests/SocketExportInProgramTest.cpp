@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -417,8 +418,8 @@ TEST_F(SocketExportInProgramTest, CancelInTheMiddleOfALargeFolder)
     kwvd::fakes::FakeUploadServer& server = StartServerHere(16 * 1024 * 1024);
     static std::atomic<qint64> sentOfAll{0};
     sentOfAll = 0;
-    CAS400SoxClient::SetDefaultDataSend([](int socket, const void* data, size_t size) {
-        const ssize_t sent = ::send(socket, data, size, MSG_NOSIGNAL);
+    CAS400SoxClient::SetDefaultDataSend([](int socket, int file, off_t* offset, size_t count) {
+        const ssize_t sent = ::sendfile(socket, file, offset, count);
         if (sent > 0)
             sentOfAll += sent;
         return sent;

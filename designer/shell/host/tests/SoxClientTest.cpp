@@ -29,6 +29,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -356,9 +357,9 @@ TEST_F(SoxClientTest, ShortSendsArriveWholeAndInOrder)
     {
         CAS400SoxClient client;
         // Each send takes only part of what it is offered.
-        client.SetDataSend([&sends](int socket, const void* data, size_t size) {
+        client.SetDataSend([&sends](int socket, int file, off_t* offset, size_t count) {
             ++sends;
-            return ::send(socket, data, std::min<size_t>(size, 1000 + sends % 7), MSG_NOSIGNAL);
+            return ::sendfile(socket, file, offset, std::min<size_t>(count, 1000 + sends % 7));
         });
         ASSERT_TRUE(client.Connect(QStringLiteral("127.0.0.1"), server->Port()));
         ASSERT_TRUE(client.SendFiles(folder, QStringLiteral("/QDLS/KWVD/PCIN/")))
@@ -378,7 +379,7 @@ TEST_F(SoxClientTest, DataSendErrorSendsNoCompletion)
     QString error;
     {
         CAS400SoxClient client;
-        client.SetDataSend([](int, const void*, size_t) -> ssize_t {
+        client.SetDataSend([](int, int, off_t*, size_t) -> ssize_t {
             errno = ECONNRESET;
             return -1;
         });
@@ -394,6 +395,140 @@ TEST_F(SoxClientTest, DataSendErrorSendsNoCompletion)
     for (const QByteArray& request : server->RawRequests())
         EXPECT_NE(request, kSent);
 }
+
+// The data connection's send plays a fault at a point of the file (the real
+// send otherwise): a file that arrives stores exactly its bytes; one that
+// fails leaves nothing on the host and no completion behind it.
+struct SendFaultCase
+{
+    const char* name;
+    // The send for the file at path, with the fault.
+    std::function<CAS400SoxClient::DataSend(const QString& path)> send;
+    // Empty: the file arrives whole.
+    QString errorText{};
+};
+
+void PrintTo(const SendFaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// What the connection takes of each send, in turn; the rest is offered again.
+CAS400SoxClient::DataSend Taking(std::vector<size_t> limits)
+{
+    return [limits, calls = size_t(0)](int socket, int file, off_t* offset, size_t count) mutable {
+        return ::sendfile(socket, file, offset, std::min(count, limits[calls++ % limits.size()]));
+    };
+}
+
+// From the offset on, each send fails with error.
+CAS400SoxClient::DataSend FailingFrom(off_t from, int error)
+{
+    return [from, error](int socket, int file, off_t* offset, size_t count) -> ssize_t {
+        if (*offset >= from) {
+            errno = error;
+            return -1;
+        }
+        return ::sendfile(socket, file, offset, std::min<size_t>(count, 60000));
+    };
+}
+
+QString SocketErrorText(int error, const char* reason)
+{
+    return QStringLiteral("Socket Error Sending File. Error Message:\nError Code: %1\n%2")
+        .arg(error)
+        .arg(QString::fromLatin1(reason));
+}
+
+const QString kReadErrorText = QStringLiteral("Socket Error Sending File.\n");
+
+const SendFaultCase kSendFaultCases[] = {
+    {"ShortSendsAtOddOffsets",
+     [](const QString&) {
+         return Taking({1, 4093, 65537, 7, 12289});
+     }},
+    {"WouldBlockAndInterruptedBetweenProgress",
+     [](const QString&) {
+         return [calls = 0](int socket, int file, off_t* offset, size_t count) mutable -> ssize_t {
+             switch (calls++ % 3) {
+             case 0:
+                 errno = EAGAIN;
+                 return -1;
+             case 1:
+                 errno = EINTR;
+                 return -1;
+             default:
+                 return ::sendfile(socket, file, offset, std::min<size_t>(count, 40001));
+             }
+         };
+     }},
+    {"ResetMidFile", [](const QString&) { return FailingFrom(100000, ECONNRESET); },
+     SocketErrorText(ECONNRESET, "The Server reset the data connection.\n")},
+    {"ReadErrorMidFile", [](const QString&) { return FailingFrom(100000, EIO); }, kReadErrorText},
+    {"FileThatCannotBeSentFromItsDescriptor", [](const QString&) { return FailingFrom(0, EINVAL); }, kReadErrorText},
+    // The real send into a connection closed for writing: a broken pipe, not
+    // the end of the program.
+    {"ConnectionClosedMidFile",
+     [](const QString&) {
+         return [](int socket, int file, off_t* offset, size_t count) {
+             if (*offset >= 100000)
+                 ::shutdown(socket, SHUT_WR);
+             return ::sendfile(socket, file, offset, std::min<size_t>(count, 60000));
+         };
+     },
+     SocketErrorText(EPIPE, "The Server closed the data connection.\n")},
+    {"FileCutShortWhileSending",
+     [](const QString& path) {
+         return [path](int socket, int file, off_t* offset, size_t count) {
+             if (*offset >= 100000)
+                 QFile::resize(path, 150001);
+             return ::sendfile(socket, file, offset, std::min<size_t>(count, 60000));
+         };
+     },
+     kReadErrorText},
+};
+
+class SoxSendFaultTable : public SoxClientTest, public ::testing::WithParamInterface<SendFaultCase>
+{};
+
+TEST_P(SoxSendFaultTable, FileArrivesExactlyOrNotAtAll)
+{
+    const SendFaultCase& c = GetParam();
+    std::unique_ptr<FakeUploadServer> server = StartServer();
+    QByteArray bytes(300007, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 13 + i / 509);
+    const QString path = QDir(FolderWith(QStringLiteral("IMAGE.MMR"), bytes)).filePath(QStringLiteral("IMAGE.MMR"));
+    BOOL sent = FALSE;
+    QString error;
+    {
+        CAS400SoxClient client;
+        client.SetDataSend(c.send(path));
+        ASSERT_TRUE(client.Connect(QStringLiteral("127.0.0.1"), server->Port()));
+        sent = client.SendFile(path, QStringLiteral("/QDLS/KWVD/PCIN/"));
+        error = client.GetErrorText();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->Served() == 1; }, 5000)) << c.name;
+    server->Stop();
+
+    QFile stored(kwvd::clientaccess::IfsFolder(kSystem) + QStringLiteral("/QDLS/KWVD/PCIN/IMAGE.MMR"));
+    if (c.errorText.isEmpty()) {
+        EXPECT_TRUE(sent) << c.name << ": " << error.toStdString();
+        ASSERT_EQ(server->Files().size(), 1u) << c.name;
+        EXPECT_EQ(server->Files()[0].sha256, Sha256(bytes)) << c.name;
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly)) << c.name;
+        EXPECT_TRUE(stored.readAll() == bytes) << c.name;
+        return;
+    }
+    EXPECT_FALSE(sent) << c.name;
+    EXPECT_EQ(error, c.errorText) << c.name;
+    EXPECT_TRUE(server->Files().empty()) << c.name;
+    EXPECT_FALSE(stored.exists()) << c.name;
+    const std::vector<QByteArray> expected = {kHandshake, "0003 /QDLS/KWVD/PCIN/IMAGE.MMR", kEnd};
+    EXPECT_EQ(server->RawRequests(), expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(SendFault, SoxSendFaultTable, ::testing::ValuesIn(kSendFaultCases), NamedByRow);
 
 // A folder of three files whose second confirmation comes after the bound:
 // the reply that comes late must not be taken for the answer to anything
