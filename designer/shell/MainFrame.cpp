@@ -139,6 +139,10 @@ UINT CMainFrame::SavedApplicationLook(const QString& stateSection)
 BOOL CMainFrame::LoadFrame()
 {
     UpdateFrameTitle();
+    // The actions' pictures are made in the colours of the saved look at
+    // once, so applying the look does not make them again.
+    m_highColourIcons = ChooseLook(m_applicationLook, ScreenDepth()).highColourIcons;
+    m_actionIconsHighColour = m_highColourIcons;
     BuildClient();
     BuildMenus();
     BuildToolBars();
@@ -153,10 +157,20 @@ BOOL CMainFrame::LoadFrame()
     UpdateCommandUI();
     // The toolbars and keys follow the state of the program between user
     // actions too, as the menus do when they open.
-    auto* idle = new QTimer(this);
-    connect(idle, &QTimer::timeout, this, [this] { UpdateCommandUI(); });
-    idle->start(250);
+    m_idleUpdate = new QTimer(this);
+    connect(m_idleUpdate, &QTimer::timeout, this, [this] { UpdateCommandUI(); });
+    m_idleUpdate->start(250);
     return TRUE;
+}
+
+void CMainFrame::ReleaseCommandUI()
+{
+    if (m_commandUIHolds == 0 || --m_commandUIHolds > 0 || !m_commandUIStale)
+        return;
+    UpdateCommandUI();
+    // A pass has just run: the next idle one a full period later.
+    if (m_idleUpdate)
+        m_idleUpdate->start();
 }
 
 QAction* CMainFrame::EnsureAction(UINT id)
@@ -933,6 +947,11 @@ BOOL CMainFrame::ExecuteCommand(UINT id)
 
 void CMainFrame::UpdateCommandUI()
 {
+    if (m_commandUIHolds > 0) {
+        m_commandUIStale = true;
+        return;
+    }
+    m_commandUIStale = false;
     const WORD toolBefore = CurrentTool;
     m_router->UpdateAll();
     // A tool that fell back to Select during the pass: the items already
@@ -1050,10 +1069,7 @@ void CMainFrame::SetApplicationLook(UINT look)
     if (const auto key = OpenStateSection(m_stateSection, true))
         kwvd::RegistryStore::Instance().WriteValue(*key, kApplicationLook, kwvd::RegistryValue::Number(look));
 
-    int depth = m_screenDepthOverride;
-    if (depth == 0)
-        depth = screen() ? screen()->depth() : 32;
-    const LookChoice choice = ChooseLook(look, depth);
+    const LookChoice choice = ChooseLook(look, ScreenDepth());
     m_highColourIcons = choice.highColourIcons;
     m_smartDocking = choice.smartDocking;
     m_toolsBitmap = choice.toolsBitmap;
@@ -1064,12 +1080,28 @@ void CMainFrame::SetApplicationLook(UINT look)
     if (!m_userToolBars->HasUserImages() && !Preferences().ApplicationDataDirectory.isEmpty())
         m_userToolBars->LoadUserImages(Preferences().ApplicationDataDirectory + QStringLiteral("/UserImages.bmp"));
 
-    for (auto it = m_actions.begin(); it != m_actions.end(); ++it)
-        it.value()->setIcon(CommandIcon(kDesignerPictures, it.key(), DesignerPictureColours(m_highColourIcons)));
+    // A picture depends on the look only through its colours.
+    if (m_actionIconsHighColour != m_highColourIcons) {
+        m_actionIconsHighColour = m_highColourIcons;
+        for (auto it = m_actions.begin(); it != m_actions.end(); ++it)
+            it.value()->setIcon(CommandIcon(kDesignerPictures, it.key(), DesignerPictureColours(m_highColourIcons)));
+    }
     if (m_explorer)
         m_explorer->OnChangeVisualStyle();
     setUpdatesEnabled(true);
     update();
+}
+
+int CMainFrame::ScreenDepth() const
+{
+    if (m_screenDepthOverride != 0)
+        return m_screenDepthOverride;
+    // The screen a window not yet shown will open on, asked without
+    // QWidget::screen(), which sets the window's top-level data up early.
+    const QScreen* where = windowHandle() != nullptr ? screen() : QGuiApplication::screenAt(geometry().center());
+    if (where == nullptr)
+        where = QGuiApplication::primaryScreen();
+    return where != nullptr ? where->depth() : 32;
 }
 
 // ---------------------------------------------------------------- full screen

@@ -130,6 +130,8 @@ public:
     BOOL SmartDocking() const { return m_smartDocking; }
     // The screen depth the looks judge; tests set it.
     void SetScreenDepthForTest(int depth) { m_screenDepthOverride = depth; }
+    // The depth the looks choose their pictures' colours by.
+    int ScreenDepth() const;
 
     // ---- full screen
     BOOL IsFullScreen() const { return m_fullScreen; }
@@ -141,6 +143,10 @@ public:
     BOOL ExecuteCommand(UINT id) override;
     // One update pass over every action (the menus run it when they open).
     void UpdateCommandUI();
+    // While held, a pass is only noted; the last release runs one. The
+    // start-up steps each ask for a pass, and only the last is seen.
+    void HoldCommandUI() { ++m_commandUIHolds; }
+    void ReleaseCommandUI();
     QAction* GetAction(UINT id) const;
     QToolBar* GetToolsBar() const { return m_toolsBar; }
     // The context menu of the bars: the bars to show or hide, then Customize.
@@ -275,6 +281,11 @@ private:
     QString m_stateSection;
     UINT m_applicationLook = 0;
     BOOL m_highColourIcons = TRUE;
+    // The colours the actions' pictures were made with.
+    BOOL m_actionIconsHighColour = TRUE;
+    int m_commandUIHolds = 0;
+    bool m_commandUIStale = false;
+    QTimer* m_idleUpdate = nullptr;
     BOOL m_smartDocking = TRUE;
     UINT m_toolsBitmap = 0;
     UINT m_standardBitmap = 0;
