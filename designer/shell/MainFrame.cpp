@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -788,6 +789,24 @@ void CMainFrame::SetPropertySheet(std::unique_ptr<IElementPropertySheet> sheet)
     UpdateCommandUI();
 }
 
+void CMainFrame::SetPropertySheetFactory(PropertySheetFactory factory)
+{
+    m_propertySheetFactory = std::move(factory);
+    UpdateCommandUI();
+}
+
+IElementPropertySheet* CMainFrame::ElementPropertySheet()
+{
+    if (!m_propertySheet && m_propertySheetFactory) {
+        SetPropertySheet(std::exchange(m_propertySheetFactory, nullptr)());
+        // It shows the selection made before it existed.
+        if (m_propertySheet)
+            if (CFormElement* selected = GetAnchorElement())
+                m_propertySheet->SetElement(selected);
+    }
+    return m_propertySheet.get();
+}
+
 void CMainFrame::SetFindDialogFactory(FindDialogFactory factory)
 {
     m_findFactory = std::move(factory);
@@ -795,7 +814,7 @@ void CMainFrame::SetFindDialogFactory(FindDialogFactory factory)
 
 void CMainFrame::ShowPropertySheet()
 {
-    if (!m_propertySheet)
+    if (!ElementPropertySheet())
         return;
     if (!m_propertySheet->IsShown())
         m_propertySheet->ShowSheet();
@@ -804,7 +823,7 @@ void CMainFrame::ShowPropertySheet()
 
 void CMainFrame::TogglePropertySheet()
 {
-    if (!m_propertySheet)
+    if (!ElementPropertySheet())
         return;
     if (m_propertySheet->IsShown())
         m_propertySheet->HideSheet();
@@ -871,10 +890,10 @@ void CMainFrame::RegisterHandlers()
     });
 
     OnCommand(ID_EDIT_PROPERTIES, [this] { ShowPropertySheet(); });
-    OnUpdate(ID_EDIT_PROPERTIES, [this](CCmdUI& ui) { ui.Enable(m_propertySheet != nullptr); });
+    OnUpdate(ID_EDIT_PROPERTIES, [this](CCmdUI& ui) { ui.Enable(HasPropertySheet()); });
     OnCommand(ID_EXPLORER_VIEW_PROPERTIES, [this] { TogglePropertySheet(); });
     OnUpdate(ID_EXPLORER_VIEW_PROPERTIES, [this](CCmdUI& ui) {
-        ui.Enable(m_propertySheet != nullptr);
+        ui.Enable(HasPropertySheet());
         ui.SetCheck(IsPropertySheetShown() ? 1 : 0);
     });
 
@@ -1048,6 +1067,8 @@ void CMainFrame::ApplyLayoutSlot(int slot, BOOL save)
 {
     if (slot < 0 || slot >= LAYOUT_SLOT_COUNT)
         return;
+    // The slot holds the sheet's place and state as the workspace does.
+    ElementPropertySheet();
     setUpdatesEnabled(false);
     const QString remembered = m_stateSection;
     m_stateSection = LayoutSlotSection(slot);

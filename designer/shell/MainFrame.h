@@ -80,7 +80,13 @@ public:
     IExplorerPane* GetExplorerPane() const { return m_explorer.get(); }
     QDockWidget* GetExplorerDock() const { return m_explorerDock; }
     void SetPropertySheet(std::unique_ptr<IElementPropertySheet> sheet);
-    IElementPropertySheet* ElementPropertySheet() const { return m_propertySheet.get(); }
+    // The sheet is made by the factory when first needed: shown, asked for
+    // or a layout applied. The first paint does not show a hidden one.
+    using PropertySheetFactory = std::function<std::unique_ptr<IElementPropertySheet>()>;
+    void SetPropertySheetFactory(PropertySheetFactory factory);
+    bool HasPropertySheet() const { return m_propertySheet || m_propertySheetFactory; }
+    // The sheet, made now if it was not yet; null without sheet or factory.
+    IElementPropertySheet* ElementPropertySheet();
     using FindDialogFactory = std::function<std::unique_ptr<IFindReplaceDialog>(QWidget* parent)>;
     void SetFindDialogFactory(FindDialogFactory factory);
     IFindReplaceDialog* FindDialog() const { return m_findDialog.get(); }
@@ -269,6 +275,7 @@ private:
 
     std::unique_ptr<IExplorerPane> m_explorer;
     std::unique_ptr<IElementPropertySheet> m_propertySheet;
+    PropertySheetFactory m_propertySheetFactory;
     FindDialogFactory m_findFactory;
     std::unique_ptr<IFindReplaceDialog> m_findDialog;
     // The document the find dialog was last pointed at.

@@ -510,9 +510,13 @@ BOOL CWVDDesignerApp::ProcessShellCommand()
     // were: the main window's activation takes none of them away.
     if (m_cmdInfo.m_nShellCommand == CWVDCmdLineInfo::FileOpen)
         ShowFrameBeforeOpening();
-    // The element property sheet lives as long as the frame, hidden at first.
-    if (CMainFrame* frame = GetMainFrame(); frame != nullptr && frame->ElementPropertySheet() == nullptr)
-        frame->SetPropertySheet(CElementPropertySheetWnd::Create(frame, frame));
+    // The element property sheet lives as long as the frame, hidden at first
+    // and made when first needed, unless the last run left it shown.
+    if (CMainFrame* frame = GetMainFrame(); frame != nullptr && !frame->HasPropertySheet()) {
+        frame->SetPropertySheetFactory([frame] { return CElementPropertySheetWnd::Create(frame, frame); });
+        if (CElementPropertySheet::SavedAsShown(*frame))
+            frame->ElementPropertySheet();
+    }
     if (CMainFrame* frame = GetMainFrame(); frame != nullptr && frame->GetExplorerPane() == nullptr)
         frame->SetExplorerPane(std::make_unique<CExplorerPane>(frame, frame));
     if (CMainFrame* frame = GetMainFrame(); frame != nullptr)
