@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -139,6 +140,10 @@ UINT CMainFrame::SavedApplicationLook(const QString& stateSection)
 BOOL CMainFrame::LoadFrame()
 {
     UpdateFrameTitle();
+    // The actions' pictures are made in the colours of the saved look at
+    // once, so applying the look does not make them again.
+    m_highColourIcons = ChooseLook(m_applicationLook, ScreenDepth()).highColourIcons;
+    m_actionIconsHighColour = m_highColourIcons;
     BuildClient();
     BuildMenus();
     BuildToolBars();
@@ -153,10 +158,20 @@ BOOL CMainFrame::LoadFrame()
     UpdateCommandUI();
     // The toolbars and keys follow the state of the program between user
     // actions too, as the menus do when they open.
-    auto* idle = new QTimer(this);
-    connect(idle, &QTimer::timeout, this, [this] { UpdateCommandUI(); });
-    idle->start(250);
+    m_idleUpdate = new QTimer(this);
+    connect(m_idleUpdate, &QTimer::timeout, this, [this] { UpdateCommandUI(); });
+    m_idleUpdate->start(250);
     return TRUE;
+}
+
+void CMainFrame::ReleaseCommandUI()
+{
+    if (m_commandUIHolds == 0 || --m_commandUIHolds > 0 || !m_commandUIStale)
+        return;
+    UpdateCommandUI();
+    // A pass has just run: the next idle one a full period later.
+    if (m_idleUpdate)
+        m_idleUpdate->start();
 }
 
 QAction* CMainFrame::EnsureAction(UINT id)
@@ -774,6 +789,24 @@ void CMainFrame::SetPropertySheet(std::unique_ptr<IElementPropertySheet> sheet)
     UpdateCommandUI();
 }
 
+void CMainFrame::SetPropertySheetFactory(PropertySheetFactory factory)
+{
+    m_propertySheetFactory = std::move(factory);
+    UpdateCommandUI();
+}
+
+IElementPropertySheet* CMainFrame::ElementPropertySheet()
+{
+    if (!m_propertySheet && m_propertySheetFactory) {
+        SetPropertySheet(std::exchange(m_propertySheetFactory, nullptr)());
+        // It shows the selection made before it existed.
+        if (m_propertySheet)
+            if (CFormElement* selected = GetAnchorElement())
+                m_propertySheet->SetElement(selected);
+    }
+    return m_propertySheet.get();
+}
+
 void CMainFrame::SetFindDialogFactory(FindDialogFactory factory)
 {
     m_findFactory = std::move(factory);
@@ -781,7 +814,7 @@ void CMainFrame::SetFindDialogFactory(FindDialogFactory factory)
 
 void CMainFrame::ShowPropertySheet()
 {
-    if (!m_propertySheet)
+    if (!ElementPropertySheet())
         return;
     if (!m_propertySheet->IsShown())
         m_propertySheet->ShowSheet();
@@ -790,7 +823,7 @@ void CMainFrame::ShowPropertySheet()
 
 void CMainFrame::TogglePropertySheet()
 {
-    if (!m_propertySheet)
+    if (!ElementPropertySheet())
         return;
     if (m_propertySheet->IsShown())
         m_propertySheet->HideSheet();
@@ -857,10 +890,10 @@ void CMainFrame::RegisterHandlers()
     });
 
     OnCommand(ID_EDIT_PROPERTIES, [this] { ShowPropertySheet(); });
-    OnUpdate(ID_EDIT_PROPERTIES, [this](CCmdUI& ui) { ui.Enable(m_propertySheet != nullptr); });
+    OnUpdate(ID_EDIT_PROPERTIES, [this](CCmdUI& ui) { ui.Enable(HasPropertySheet()); });
     OnCommand(ID_EXPLORER_VIEW_PROPERTIES, [this] { TogglePropertySheet(); });
     OnUpdate(ID_EXPLORER_VIEW_PROPERTIES, [this](CCmdUI& ui) {
-        ui.Enable(m_propertySheet != nullptr);
+        ui.Enable(HasPropertySheet());
         ui.SetCheck(IsPropertySheetShown() ? 1 : 0);
     });
 
@@ -933,6 +966,11 @@ BOOL CMainFrame::ExecuteCommand(UINT id)
 
 void CMainFrame::UpdateCommandUI()
 {
+    if (m_commandUIHolds > 0) {
+        m_commandUIStale = true;
+        return;
+    }
+    m_commandUIStale = false;
     const WORD toolBefore = CurrentTool;
     m_router->UpdateAll();
     // A tool that fell back to Select during the pass: the items already
@@ -1029,6 +1067,8 @@ void CMainFrame::ApplyLayoutSlot(int slot, BOOL save)
 {
     if (slot < 0 || slot >= LAYOUT_SLOT_COUNT)
         return;
+    // The slot holds the sheet's place and state as the workspace does.
+    ElementPropertySheet();
     setUpdatesEnabled(false);
     const QString remembered = m_stateSection;
     m_stateSection = LayoutSlotSection(slot);
@@ -1050,10 +1090,7 @@ void CMainFrame::SetApplicationLook(UINT look)
     if (const auto key = OpenStateSection(m_stateSection, true))
         kwvd::RegistryStore::Instance().WriteValue(*key, kApplicationLook, kwvd::RegistryValue::Number(look));
 
-    int depth = m_screenDepthOverride;
-    if (depth == 0)
-        depth = screen() ? screen()->depth() : 32;
-    const LookChoice choice = ChooseLook(look, depth);
+    const LookChoice choice = ChooseLook(look, ScreenDepth());
     m_highColourIcons = choice.highColourIcons;
     m_smartDocking = choice.smartDocking;
     m_toolsBitmap = choice.toolsBitmap;
@@ -1064,12 +1101,28 @@ void CMainFrame::SetApplicationLook(UINT look)
     if (!m_userToolBars->HasUserImages() && !Preferences().ApplicationDataDirectory.isEmpty())
         m_userToolBars->LoadUserImages(Preferences().ApplicationDataDirectory + QStringLiteral("/UserImages.bmp"));
 
-    for (auto it = m_actions.begin(); it != m_actions.end(); ++it)
-        it.value()->setIcon(CommandIcon(kDesignerPictures, it.key(), DesignerPictureColours(m_highColourIcons)));
+    // A picture depends on the look only through its colours.
+    if (m_actionIconsHighColour != m_highColourIcons) {
+        m_actionIconsHighColour = m_highColourIcons;
+        for (auto it = m_actions.begin(); it != m_actions.end(); ++it)
+            it.value()->setIcon(CommandIcon(kDesignerPictures, it.key(), DesignerPictureColours(m_highColourIcons)));
+    }
     if (m_explorer)
         m_explorer->OnChangeVisualStyle();
     setUpdatesEnabled(true);
     update();
+}
+
+int CMainFrame::ScreenDepth() const
+{
+    if (m_screenDepthOverride != 0)
+        return m_screenDepthOverride;
+    // The screen a window not yet shown will open on, asked without
+    // QWidget::screen(), which sets the window's top-level data up early.
+    const QScreen* where = windowHandle() != nullptr ? screen() : QGuiApplication::screenAt(geometry().center());
+    if (where == nullptr)
+        where = QGuiApplication::primaryScreen();
+    return where != nullptr ? where->depth() : 32;
 }
 
 // ---------------------------------------------------------------- full screen

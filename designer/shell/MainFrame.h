@@ -80,7 +80,13 @@ public:
     IExplorerPane* GetExplorerPane() const { return m_explorer.get(); }
     QDockWidget* GetExplorerDock() const { return m_explorerDock; }
     void SetPropertySheet(std::unique_ptr<IElementPropertySheet> sheet);
-    IElementPropertySheet* ElementPropertySheet() const { return m_propertySheet.get(); }
+    // The sheet is made by the factory when first needed: shown, asked for
+    // or a layout applied. The first paint does not show a hidden one.
+    using PropertySheetFactory = std::function<std::unique_ptr<IElementPropertySheet>()>;
+    void SetPropertySheetFactory(PropertySheetFactory factory);
+    bool HasPropertySheet() const { return m_propertySheet || m_propertySheetFactory; }
+    // The sheet, made now if it was not yet; null without sheet or factory.
+    IElementPropertySheet* ElementPropertySheet();
     using FindDialogFactory = std::function<std::unique_ptr<IFindReplaceDialog>(QWidget* parent)>;
     void SetFindDialogFactory(FindDialogFactory factory);
     IFindReplaceDialog* FindDialog() const { return m_findDialog.get(); }
@@ -130,6 +136,8 @@ public:
     BOOL SmartDocking() const { return m_smartDocking; }
     // The screen depth the looks judge; tests set it.
     void SetScreenDepthForTest(int depth) { m_screenDepthOverride = depth; }
+    // The depth the looks choose their pictures' colours by.
+    int ScreenDepth() const;
 
     // ---- full screen
     BOOL IsFullScreen() const { return m_fullScreen; }
@@ -141,6 +149,10 @@ public:
     BOOL ExecuteCommand(UINT id) override;
     // One update pass over every action (the menus run it when they open).
     void UpdateCommandUI();
+    // While held, a pass is only noted; the last release runs one. The
+    // start-up steps each ask for a pass, and only the last is seen.
+    void HoldCommandUI() { ++m_commandUIHolds; }
+    void ReleaseCommandUI();
     QAction* GetAction(UINT id) const;
     QToolBar* GetToolsBar() const { return m_toolsBar; }
     // The context menu of the bars: the bars to show or hide, then Customize.
@@ -263,6 +275,7 @@ private:
 
     std::unique_ptr<IExplorerPane> m_explorer;
     std::unique_ptr<IElementPropertySheet> m_propertySheet;
+    PropertySheetFactory m_propertySheetFactory;
     FindDialogFactory m_findFactory;
     std::unique_ptr<IFindReplaceDialog> m_findDialog;
     // The document the find dialog was last pointed at.
@@ -275,6 +288,11 @@ private:
     QString m_stateSection;
     UINT m_applicationLook = 0;
     BOOL m_highColourIcons = TRUE;
+    // The colours the actions' pictures were made with.
+    BOOL m_actionIconsHighColour = TRUE;
+    int m_commandUIHolds = 0;
+    bool m_commandUIStale = false;
+    QTimer* m_idleUpdate = nullptr;
     BOOL m_smartDocking = TRUE;
     UINT m_toolsBitmap = 0;
     UINT m_standardBitmap = 0;

@@ -62,6 +62,7 @@ BOOL CSingleDocTemplate::CreateFrame()
     if (m_frame)
         return TRUE;
     auto frame = std::make_unique<CMainFrame>(m_application);
+    frame->HoldCommandUI();
     if (!frame->LoadFrame())
         return FALSE;
     m_frame = std::move(frame);

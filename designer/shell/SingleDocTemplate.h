@@ -50,6 +50,8 @@ public:
     static void SetOutputViewFactory(OutputViewFactory factory);
 
     // Makes the frame (and its bars) once; FALSE when it could not be built.
+    // A new frame's command states are held (CMainFrame::HoldCommandUI):
+    // the caller releases them once its start-up steps are done.
     BOOL CreateFrame();
     CMainFrame* GetFrame() const { return m_frame.get(); }
     CDesignerDoc* GetDocument() const { return m_document.get(); }

@@ -77,6 +77,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
@@ -498,13 +499,24 @@ BOOL CWVDDesignerApp::ProcessShellCommand()
 {
     if (!m_template->CreateFrame())
         return FALSE;
+    // Each step below asks for a pass over the commands' states; one pass
+    // once the window is shown (what the bars show depends on it) is what
+    // the first paint shows. A start that ends here has its pass too.
+    auto releaseCommandUI = qScopeGuard([this] {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->ReleaseCommandUI();
+    });
     // Before the windows that come with the frame are put back as they
     // were: the main window's activation takes none of them away.
     if (m_cmdInfo.m_nShellCommand == CWVDCmdLineInfo::FileOpen)
         ShowFrameBeforeOpening();
-    // The element property sheet lives as long as the frame, hidden at first.
-    if (CMainFrame* frame = GetMainFrame(); frame != nullptr && frame->ElementPropertySheet() == nullptr)
-        frame->SetPropertySheet(CElementPropertySheetWnd::Create(frame, frame));
+    // The element property sheet lives as long as the frame, hidden at first
+    // and made when first needed, unless the last run left it shown.
+    if (CMainFrame* frame = GetMainFrame(); frame != nullptr && !frame->HasPropertySheet()) {
+        frame->SetPropertySheetFactory([frame] { return CElementPropertySheetWnd::Create(frame, frame); });
+        if (CElementPropertySheet::SavedAsShown(*frame))
+            frame->ElementPropertySheet();
+    }
     if (CMainFrame* frame = GetMainFrame(); frame != nullptr && frame->GetExplorerPane() == nullptr)
         frame->SetExplorerPane(std::make_unique<CExplorerPane>(frame, frame));
     if (CMainFrame* frame = GetMainFrame(); frame != nullptr)
@@ -518,9 +530,15 @@ BOOL CWVDDesignerApp::ProcessShellCommand()
     }
     switch (m_cmdInfo.m_nShellCommand) {
     case CWVDCmdLineInfo::FileNew:
-        return m_template->OpenNewDocument() != nullptr ? TRUE : FALSE;
+        if (m_template->OpenNewDocument() == nullptr)
+            return FALSE;
+        releaseCommandUI.dismiss();
+        return TRUE;
     case CWVDCmdLineInfo::FileOpen:
-        return OpenDocumentFile(m_cmdInfo.m_strFileName) != nullptr ? TRUE : FALSE;
+        if (OpenDocumentFile(m_cmdInfo.m_strFileName) == nullptr)
+            return FALSE;
+        releaseCommandUI.dismiss();
+        return TRUE;
     case CWVDCmdLineInfo::FilePrint:
     case CWVDCmdLineInfo::FilePrintTo: {
         // A print request ends the program once printed; its exit code says
@@ -543,6 +561,8 @@ void CWVDDesignerApp::ShowFrameBeforeOpening()
     if (!frame || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     frame->show();
+    // Shown now, it shows the commands' states of now.
+    frame->ReleaseCommandUI();
     frame->raise();
     frame->activateWindow();
     // A window manager activates the window a moment later; a question
@@ -590,6 +610,7 @@ void CWVDDesignerApp::ShowMainWindow()
 #endif
     frame->setAcceptDrops(true);
     frame->show();
+    frame->ReleaseCommandUI();
     if (m_splash)
         m_splash->raise();
 }

@@ -36,6 +36,10 @@ protected:
         look.emplace(GetParam());
         if (!look->Available())
             GTEST_SKIP() << "the Adwaita icon theme is not installed (scripts/install-deps installs it)";
+        StartDesigner();
+    }
+    void StartDesigner()
+    {
         CWVDDesignerApp::Environment quiet;
         quiet.serverLibraryFolders = QStringList{QStringLiteral(KWVD_MERROW2_STUB_DIR)};
         app = std::make_unique<CWVDDesignerApp>(quiet);
@@ -105,6 +109,31 @@ TEST_P(FramePictures, TheElementToolsLookDifferent)
             EXPECT_NE(image, picture) << tool << " looks like " << other;
         seen.emplace(tool, image);
     }
+}
+
+// The pictures are made once, in the colours of the look the program starts
+// in; a look of other colours makes them again.
+TEST_P(FramePictures, FollowTheSavedLookFromTheStartAndALaterSwitch)
+{
+    const auto expectColours = [this](BOOL highColour, const char* when) {
+        for (const CommandPicture& row : kDesignerPictures)
+            if (const QAction* action = frame->GetAction(row.command))
+                EXPECT_EQ(At16(action->icon()),
+                          At16(CommandIcon(kDesignerPictures, row.command, DesignerPictureColours(highColour))))
+                    << row.svg << " " << when;
+    };
+    frame->SetApplicationLook(ID_VIEW_APPLOOK_WIN_2000);
+    app->ExitInstance();
+    // One program at a time: the application is a single instance.
+    app.reset();
+    ASSERT_NO_FATAL_FAILURE(StartDesigner());
+    ASSERT_EQ(frame->GetApplicationLook(), ID_VIEW_APPLOOK_WIN_2000);
+    expectColours(FALSE, "at the start");
+
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_APPLOOK_OFF_2007_BLUE));
+    expectColours(TRUE, "after the switch");
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_APPLOOK_WIN_2000));
+    expectColours(FALSE, "after the switch back");
 }
 
 TEST_P(FramePictures, ScreenshotOfTheBars)

@@ -1,6 +1,7 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/elements/FormElement.h"
+#include "designer/shell/LayoutSlots.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/InProgramSupport.h"
@@ -8,6 +9,7 @@
 #include "designer/views/DDestView.h"
 #include "designer/views/pages/ElementPropertySheet.h"
 #include "platform/app/CommandRouter.h"
+#include "platform/registry/RegistryStore.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +23,28 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
+
+// Starts of the program one after another in one test, each with the
+// sheet's state as the last run saved it.
+class SheetMadeOnFirstUse : public ProgramTest
+{
+protected:
+    void StartWithSavedSheet(std::uint32_t active, std::uint32_t pinned)
+    {
+        if (app) {
+            app->ExitInstance();
+            app.reset();
+        }
+        const auto key = OpenStateSection(QStringLiteral("Workspace\\PropertySheet"), true);
+        ASSERT_TRUE(key);
+        kwvd::RegistryStore::Instance().WriteValue(*key, u"Active", kwvd::RegistryValue::Number(active));
+        kwvd::RegistryStore::Instance().WriteValue(*key, u"Pinned", kwvd::RegistryValue::Number(pinned));
+        ASSERT_NO_FATAL_FAILURE(StartProgram({kSampleDocument}, QSize(1280, 860)));
+    }
+};
 
 class SheetInProgram : public ProgramTest
 {
@@ -71,6 +93,89 @@ TEST_F(SheetInProgram, DoubleClickInAPaneShowsTheSheetOnThatElement)
     EXPECT_TRUE(sheet->IsShown());
     EXPECT_EQ(sheet->GetElement(), target);
     EXPECT_EQ(frame->Router().Query(ID_EXPLORER_VIEW_PROPERTIES).GetCheck().value_or(-1), 1);
+}
+
+// The sheet is made when first needed: by whichever way it is first asked
+// for, it shows the element selected before it existed.
+TEST_F(SheetMadeOnFirstUse, ShowsTheElementSelectedBeforeIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CMainFrame*, CDDestView*, CFormElement*)> open;
+    };
+    const Case cases[] = {
+        {"Properties",
+         [](CMainFrame* frame, CDDestView*, CFormElement*) { frame->ExecuteCommand(ID_EDIT_PROPERTIES); }},
+        {"the explorer's Properties",
+         [](CMainFrame* frame, CDDestView*, CFormElement*) { frame->ExecuteCommand(ID_EXPLORER_VIEW_PROPERTIES); }},
+        {"a double-click",
+         [](CMainFrame*, CDDestView* output, CFormElement* element) {
+             const kwvd::Rect r = element->GetDestRect();
+             output->ScrollToPosition(QPoint(0, 0));
+             QTest::mouseDClick(output->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                output->DocToClientPoint(QPoint(r.left + 2, r.top + 2)));
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(StartWithSavedSheet(0, 1));
+        ASSERT_EQ(frame->findChild<QWidget*>(QStringLiteral("PropertySheet")), nullptr)
+            << c.name << ": a hidden sheet is not made at the start";
+        EXPECT_TRUE(frame->Router().Query(ID_EXPLORER_VIEW_PROPERTIES).IsEnabled()) << c.name;
+
+        auto* output = dynamic_cast<CDDestView*>(frame->GetPaneView(1));
+        ASSERT_NE(output, nullptr);
+        // A top-level element drawn in the output pane, not the first one.
+        CFormElement* target = nullptr;
+        int drawn = 0;
+        for (CObject* object : app->GetDocument()->GetElementList()) {
+            auto* element = static_cast<CFormElement*>(object);
+            if (!element->GetDestRect().IsNull() && element->GetDestRect().Width() > 4 && !element->HasParent()
+                && ++drawn == 2) {
+                target = element;
+                break;
+            }
+        }
+        ASSERT_NE(target, nullptr) << c.name;
+        output->setFocus();
+        output->SelectOnly(target);
+        c.open(frame, output, target);
+
+        auto* sheet = dynamic_cast<CElementPropertySheet*>(frame->ElementPropertySheet());
+        ASSERT_NE(sheet, nullptr) << c.name;
+        EXPECT_TRUE(sheet->IsShown()) << c.name;
+        EXPECT_EQ(sheet->GetElement(), target) << c.name;
+        EXPECT_EQ(frame->Router().Query(ID_EXPLORER_VIEW_PROPERTIES).GetCheck().value_or(-1), 1) << c.name;
+    }
+}
+
+// A sheet the last run left shown is made and shown at the start, pinned or
+// not as it was; one left hidden waits for its first use.
+TEST_F(SheetMadeOnFirstUse, TheLastRunsShownSheetComesBackAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t active;
+        std::uint32_t pinned;
+    };
+    const Case cases[] = {
+        {"shown, pinned", 1, 1},
+        {"shown, not pinned", 1, 0},
+        {"hidden", 0, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(StartWithSavedSheet(c.active, c.pinned));
+        QWidget* made = frame->findChild<QWidget*>(QStringLiteral("PropertySheet"));
+        EXPECT_EQ(made != nullptr, c.active != 0) << c.name;
+        EXPECT_EQ(made != nullptr && made->isVisible(), c.active != 0) << c.name;
+        EXPECT_EQ(frame->Router().Query(ID_EXPLORER_VIEW_PROPERTIES).GetCheck().value_or(-1), int(c.active)) << c.name;
+        if (c.active != 0) {
+            auto* sheet = dynamic_cast<CElementPropertySheet*>(frame->ElementPropertySheet());
+            ASSERT_NE(sheet, nullptr) << c.name;
+            EXPECT_EQ(sheet->IsPinned(), c.pinned != 0) << c.name;
+        }
+    }
 }
 
 QWidget* SheetWindow(CMainFrame* frame)

@@ -237,6 +237,12 @@ void CElementPropertySheet::OnDeactivate()
         HideSheet();
 }
 
+bool CElementPropertySheet::SavedAsShown(IDesignFrame& frame)
+{
+    const std::optional<kwvd::RegistryKey> key = frame.OpenLayoutKey(QStringLiteral("PropertySheet"), false);
+    return key && kwvd::RegistryStore::Instance().ReadNumber(*key, u"Active").value_or(0) != 0;
+}
+
 int CElementPropertySheet::OnSerializeLayout(int wParam)
 {
     if (m_frame == nullptr)

@@ -103,6 +103,9 @@ public:
     void OnDeactivate();
     // "WM_SERIALIZE_LAYOUT": 1 save, else load; the result of the message.
     int OnSerializeLayout(int wParam);
+    // Whether the frame's layout saved the sheet as shown, so a sheet made
+    // on first use is made at the start when it is to be seen at once.
+    static bool SavedAsShown(IDesignFrame& frame);
 
     // Page handlers run inside; a rebuild asked for meanwhile waits for the
     // last one to end, so no page goes while its handler runs.
