@@ -107,8 +107,9 @@ TEST(FirstPaintStates, AreThoseOfAFullPass)
         frame->UpdateCommandUI();
         const Screen updated = Capture(*frame);
         EXPECT_EQ(Differences(atReturn, updated), "") << c.name;
-        if (!paintedDuringStart)
+        if (!paintedDuringStart) {
             EXPECT_EQ(Differences(watch.screen, updated), "") << c.name << ": at the first paint";
+        }
         EXPECT_EQ(paintedDuringStart, c.arguments.size() > 1) << c.name;
         app.ExitInstance();
     }

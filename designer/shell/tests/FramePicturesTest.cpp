@@ -116,11 +116,13 @@ TEST_P(FramePictures, TheElementToolsLookDifferent)
 TEST_P(FramePictures, FollowTheSavedLookFromTheStartAndALaterSwitch)
 {
     const auto expectColours = [this](BOOL highColour, const char* when) {
-        for (const CommandPicture& row : kDesignerPictures)
-            if (const QAction* action = frame->GetAction(row.command))
+        for (const CommandPicture& row : kDesignerPictures) {
+            if (const QAction* action = frame->GetAction(row.command)) {
                 EXPECT_EQ(At16(action->icon()),
                           At16(CommandIcon(kDesignerPictures, row.command, DesignerPictureColours(highColour))))
                     << row.svg << " " << when;
+            }
+        }
     };
     frame->SetApplicationLook(ID_VIEW_APPLOOK_WIN_2000);
     app->ExitInstance();
