@@ -18,6 +18,7 @@
 #include "designer/document/jvx/FixedLenUserString.h"
 #include "platform/framework/Collections.h"
 #include "platform/framework/Document.h"
+#include "platform/framework/PointerTable.h"
 #include "platform/framework/Rect.h"
 #include "platform/framework/Types.h"
 
@@ -291,10 +292,6 @@ public:
     LONG m_currentSourceLine = 0;
     LONG m_currentDestLine = 0;
     BOOL m_serialising = FALSE;
-    // Writes an element of the tree being stored (a container's child):
-    // while the document writes its tree to ar, the element keeps its own
-    // number in it.
-    void WriteTreeElement(CArchive& ar, CObject* element);
 
     // ---- element tree
     const CObList& GetElementList() const { return m_elements; }
@@ -470,9 +467,8 @@ private:
     void PrepareJvxExport(const QString& memberName);
     void WriteJvxContents(CJVXArchive& ar, const QString& memberName);
     void ReadJvxElements(CJVXArchive& ar, LONG textStart);
-    // Numbers each element by its place in the element list as a reload
-    // rebuilds it; the stamp returned marks this numbering's places.
-    std::uint64_t OrderAfterReload(const std::vector<CFormElement*>& topLevel);
+    // Each element's place in the element list as a reload rebuilds it.
+    void OrderAfterReload(const std::vector<CFormElement*>& topLevel, kwvd::PointerTable<size_t>& position) const;
 
     // After a failed undo or redo: reads back the state before it, which the
     // caller has put back at the head of the undo list, and reports.
@@ -500,17 +496,14 @@ private:
     void KeepInFrontOfContainer(CFormElement* element, CFormElement* container);
 
     // Every change to the two element lists goes through these, so that the
-    // places the elements keep stay true.
-    void ListElementBefore(CObList::const_iterator position, CFormElement* element);
+    // positions kept beside them stay true.
+    void ListElementBefore(CObList::const_iterator position, CObject* element);
     void UnlistElement(CObList::iterator position);
-    void AddToZOrder(CFormElement* element, bool front);
-    void RemoveFromZOrder(CFormElement* element);
+    void AddToZOrder(CObject* element, bool front);
+    void RemoveFromZOrder(const CObject* element);
     void ClearZOrder();
     // The element's place in the element list, or end().
-    CObList::iterator ElementPosition(const CFormElement* element);
-    bool InZOrder(const CFormElement* element) const;
-    // A stamp for a list's or an ordering's places, never handed out before.
-    static std::uint64_t NewPlaceStamp();
+    CObList::iterator ElementPosition(const CObject* element);
 
     BOOL m_ready = FALSE;
     BYTE m_docVersion = kCurrentVersion;
@@ -527,16 +520,13 @@ private:
 
     CObList m_elements;
     CObList m_zOrder;
-    // The stamps of the places the elements keep in each list: membership,
-    // removal and moves without a walk over the lists or a look-up by
-    // address. Emptying a list whole takes a new stamp.
-    std::uint64_t m_elementStamp = NewPlaceStamp();
-    std::uint64_t m_zOrderStamp = NewPlaceStamp();
-    // The archive the tree is being written to, and the stamp of the
-    // numbers the elements keep for it.
-    CArchive* m_treeArchive = nullptr;
-    std::uint64_t m_treeStamp = 0;
+    // Where each listed element stands in each list: membership, removal and
+    // moves without a walk over the lists.
+    kwvd::PointerTable<CObList::iterator> m_elementAt;
+    kwvd::PointerTable<CObList::iterator> m_zOrderAt;
     std::uint64_t m_elementRemovals = 0;
+    // While every element goes: positions are cleared at the end, not one by one.
+    bool m_emptying = false;
     // While a file's element tree is read: its z-order follows and is built
     // from that, so the elements are not put in one by one first.
     bool m_readingTree = false;

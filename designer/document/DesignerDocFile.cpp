@@ -17,6 +17,7 @@
 #include "designer/resources/images/ResourceManager.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
+#include "platform/framework/PointerTable.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/PromptService.h"
@@ -356,28 +357,10 @@ void CDesignerDoc::LoadOwnedObjects(CArchive& ar, BYTE version)
 void CDesignerDoc::StoreElementTree(CArchive& ar, const std::vector<CFormElement*>& topLevel)
 {
     ValueScope<BOOL> serialising(m_serialising, TRUE, FALSE);
-    ValueScope<CArchive*> tree(m_treeArchive, &ar, nullptr);
-    m_treeStamp = NewPlaceStamp();
+    ar.ReserveObjects(m_elementAt.Size());
     ar.WriteCount(static_cast<DWORD>(topLevel.size()));
     for (CFormElement* element : topLevel)
-        WriteTreeElement(ar, element);
-}
-
-void CDesignerDoc::WriteTreeElement(CArchive& ar, CObject* object)
-{
-    // Another archive (the clipboard's) numbers what it writes itself: an
-    // element it also writes directly must keep one number there.
-    CFormElement* element = AsFormElement(object);
-    if (element == nullptr || &ar != m_treeArchive) {
-        ar.WriteObject(object);
-        return;
-    }
-    CFormElement::DocumentPlaces& places = element->m_places;
-    if (places.storeStamp != m_treeStamp) {
-        places.storeStamp = m_treeStamp;
-        places.storeId = 0;
-    }
-    ar.WriteObjectNumbered(element, places.storeId);
+        ar.WriteObject(element);
 }
 
 void CDesignerDoc::LoadElementTree(CArchive& ar)
@@ -419,20 +402,15 @@ void CDesignerDoc::LoadElementTree(CArchive& ar)
         ListElementBefore(m_elements.end(), element);
 }
 
-std::uint64_t CDesignerDoc::OrderAfterReload(const std::vector<CFormElement*>& topLevel)
+void CDesignerDoc::OrderAfterReload(const std::vector<CFormElement*>& topLevel,
+                                    kwvd::PointerTable<size_t>& position) const
 {
     // A container hands its children to the document once it has read them
     // all, so nested containers' children come first; the top-level
     // elements follow in stored order. A child listed twice is placed once;
     // an element met again keeps its first place.
-    const std::uint64_t stamp = NewPlaceStamp();
+    position.Reserve(m_elementAt.Size());
     size_t next = 0;
-    const auto place = [&](CFormElement* element) {
-        if (element->m_places.orderStamp == stamp)
-            return;
-        element->m_places.orderStamp = stamp;
-        element->m_places.order = next++;
-    };
     auto finish = [&](auto&& self, const CFormElement* container) -> void {
         const ChildPosition first = container->GetFirstChildPosition();
         if (first.IsNull())
@@ -442,14 +420,13 @@ std::uint64_t CDesignerDoc::OrderAfterReload(const std::vector<CFormElement*>& t
             if (const CFormElement* child = AsFormElement(*it))
                 self(self, child);
         for (auto it = first.Iterator(); it != children.end(); ++it)
-            if (CFormElement* child = AsFormElement(*it))
-                place(child);
+            if (const CFormElement* child = AsFormElement(*it); child != nullptr && position.Insert(child, next))
+                ++next;
     };
     for (const CFormElement* element : topLevel)
         finish(finish, element);
-    for (CFormElement* element : topLevel)
-        place(element);
-    return stamp;
+    for (const CFormElement* element : topLevel)
+        position.Insert(element, next++);
 }
 
 // ---------------------------------------------------------------- z-order
@@ -458,13 +435,14 @@ void CDesignerDoc::StoreZOrder(CArchive& ar, const std::vector<CFormElement*>& t
 {
     // Positions in the list as the loader rebuilds it, so every element
     // keeps its place after a load.
-    const std::uint64_t ordered = OrderAfterReload(topLevel);
+    kwvd::PointerTable<size_t> position;
+    OrderAfterReload(topLevel, position);
     std::vector<WORD> indices;
     indices.reserve(static_cast<size_t>(m_zOrder.GetCount()));
     for (CObject* object : m_zOrder) {
-        const CFormElement* element = static_cast<const CFormElement*>(object);
-        if (element->m_places.orderStamp == ordered && element->m_places.order <= 0xFFFF)
-            indices.push_back(static_cast<WORD>(element->m_places.order));
+        const size_t* found = position.Find(object);
+        if (found != nullptr && *found <= 0xFFFF)
+            indices.push_back(static_cast<WORD>(*found));
     }
     ar.WriteCount(static_cast<DWORD>(indices.size()));
     for (WORD index : indices)
@@ -490,11 +468,7 @@ void CDesignerDoc::SerializeZOrder(CArchive& ar, BYTE version)
     for (WORD& index : indices)
         ar >> index;
 
-    // The lists hold elements only: they come in through ListElementBefore.
-    std::vector<CFormElement*> elements;
-    elements.reserve(static_cast<size_t>(m_elements.GetCount()));
-    for (CObject* object : m_elements)
-        elements.push_back(static_cast<CFormElement*>(object));
+    const std::vector<CObject*> elements(m_elements.begin(), m_elements.end());
     // A position twice or past the list is damage, and fewer positions than
     // elements (a document longer than they reach): document order is the
     // order that stays sound.
@@ -518,6 +492,6 @@ void CDesignerDoc::ResetZOrder()
 {
     ClearZOrder();
     for (CObject* object : m_elements)
-        AddToZOrder(static_cast<CFormElement*>(object), false);
+        AddToZOrder(object, false);
     SetModifiedFlag(TRUE);
 }

@@ -30,7 +30,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <atomic>
 #include <set>
 #include <vector>
 
@@ -129,64 +128,48 @@ void AddSortedUniqueName(QStringList& names, const QString& name)
     names.append(name);
 }
 
-std::uint64_t CDesignerDoc::NewPlaceStamp()
-{
-    // Documents may be made on more than one thread; zero means no place.
-    static std::atomic<std::uint64_t> last{0};
-    return last.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-
 BOOL CDesignerDoc::ContainsElement(const CFormElement* element) const
 {
-    return element != nullptr && element->m_places.listStamp == m_elementStamp;
+    return m_elementAt.Contains(element);
 }
 
-void CDesignerDoc::ListElementBefore(CObList::const_iterator position, CFormElement* element)
+void CDesignerDoc::ListElementBefore(CObList::const_iterator position, CObject* element)
 {
-    element->m_places.inList = m_elements.InsertBefore(position, element);
-    element->m_places.listStamp = m_elementStamp;
+    m_elementAt.Set(element, m_elements.InsertBefore(position, element));
 }
 
 void CDesignerDoc::UnlistElement(CObList::iterator position)
 {
-    // The lists hold elements only: they come in through ListElementBefore.
-    CFormElement* element = static_cast<CFormElement*>(*position);
-    if (element->m_places.listStamp == m_elementStamp && element->m_places.inList == position)
-        element->m_places.listStamp = 0;
+    if (!m_emptying)
+        m_elementAt.Erase(*position);
     m_elements.RemoveAt(position);
     ++m_elementRemovals;
 }
 
-CObList::iterator CDesignerDoc::ElementPosition(const CFormElement* element)
+CObList::iterator CDesignerDoc::ElementPosition(const CObject* element)
 {
-    return ContainsElement(element) ? element->m_places.inList : m_elements.end();
+    const CObList::iterator* found = m_elementAt.Find(element);
+    return found != nullptr ? *found : m_elements.end();
 }
 
-bool CDesignerDoc::InZOrder(const CFormElement* element) const
+void CDesignerDoc::AddToZOrder(CObject* element, bool front)
 {
-    return element != nullptr && element->m_places.zOrderStamp == m_zOrderStamp;
+    m_zOrderAt.Set(element, m_zOrder.InsertBefore(front ? m_zOrder.begin() : m_zOrder.end(), element));
 }
 
-void CDesignerDoc::AddToZOrder(CFormElement* element, bool front)
+void CDesignerDoc::RemoveFromZOrder(const CObject* element)
 {
-    if (InZOrder(element))
-        m_zOrder.RemoveAt(element->m_places.inZOrder);
-    element->m_places.inZOrder = m_zOrder.InsertBefore(front ? m_zOrder.begin() : m_zOrder.end(), element);
-    element->m_places.zOrderStamp = m_zOrderStamp;
-}
-
-void CDesignerDoc::RemoveFromZOrder(CFormElement* element)
-{
-    if (!InZOrder(element))
+    const CObList::iterator* found = m_zOrderAt.Find(element);
+    if (found == nullptr)
         return;
-    m_zOrder.RemoveAt(element->m_places.inZOrder);
-    element->m_places.zOrderStamp = 0;
+    m_zOrder.RemoveAt(*found);
+    m_zOrderAt.Erase(element);
 }
 
 void CDesignerDoc::ClearZOrder()
 {
     m_zOrder.RemoveAll();
-    m_zOrderStamp = NewPlaceStamp();
+    m_zOrderAt.Clear();
 }
 
 CFormElement* CDesignerDoc::CreateNewElement(int type, int side, const kwvd::Rect& rect, CFormElement* anchor)
@@ -332,9 +315,11 @@ void CDesignerDoc::DeleteSelectedElements()
 void CDesignerDoc::RemoveAllElements()
 {
     BroadcastHint(DocumentHint::SelectionChanged, nullptr);
-    // Everything goes, so the z-order is dropped in one go instead of entry
-    // by entry.
+    // Everything goes, so the z-order and the positions are dropped in one
+    // go instead of entry by entry; an element still listed keeps its entry
+    // until then, as the removal asks whether the document holds it.
     ClearZOrder();
+    m_emptying = true;
     while (!m_elements.IsEmpty()) {
         CFormElement* head = AsElement(m_elements.GetHead());
         if (head == nullptr) {
@@ -343,8 +328,9 @@ void CDesignerDoc::RemoveAllElements()
         }
         DeleteElement(head, FALSE);
     }
+    m_emptying = false;
     m_elements.RemoveAll();
-    m_elementStamp = NewPlaceStamp();
+    m_elementAt.Clear();
     ++m_elementRemovals;
     ClearZOrder();
 }
@@ -416,7 +402,8 @@ void CDesignerDoc::KeepInFrontOfContainer(CFormElement* element, CFormElement* c
     // The panes paint front to back and a container covers its whole box: a
     // child behind it would never show, on the screen, in print or after a
     // reload. A child drawn there is in front already.
-    if (!InZOrder(container) || !InZOrder(element))
+    const CObList::iterator* containerAt = m_zOrderAt.Find(container);
+    if (containerAt == nullptr || !m_zOrderAt.Contains(element))
         return;
     for (CObject* object : m_zOrder) {
         if (object == element)
@@ -435,15 +422,14 @@ void CDesignerDoc::KeepInFrontOfContainer(CFormElement* element, CFormElement* c
     }
     // Element and descendants keep their order among themselves, just in
     // front of the container.
-    std::vector<CFormElement*> inOrder;
+    std::vector<CObject*> inOrder;
     for (CObject* object : m_zOrder)
         if (moving.contains(object))
-            inOrder.push_back(static_cast<CFormElement*>(object));
-    const CObList::iterator containerPlace = container->m_places.inZOrder;
-    for (CFormElement* object : inOrder) {
+            inOrder.push_back(object);
+    const CObList::iterator containerPlace = *containerAt;
+    for (CObject* object : inOrder) {
         RemoveFromZOrder(object);
-        object->m_places.inZOrder = m_zOrder.InsertBefore(containerPlace, object);
-        object->m_places.zOrderStamp = m_zOrderStamp;
+        m_zOrderAt.Set(object, m_zOrder.InsertBefore(containerPlace, object));
     }
     BroadcastHint(DocumentHint::ElementChanged, element);
 }

@@ -235,7 +235,7 @@ void CFormContainerElement::SerializeChildren(CArchive& ar)
         }
         ar.WriteCount(static_cast<DWORD>(m_children.GetCount()));
         for (CObject* child : m_children)
-            m_pDoc->WriteTreeElement(ar, child);
+            ar.WriteObject(child);
         return;
     }
 
