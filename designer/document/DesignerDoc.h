@@ -292,6 +292,10 @@ public:
     LONG m_currentSourceLine = 0;
     LONG m_currentDestLine = 0;
     BOOL m_serialising = FALSE;
+    // Writes an element of the tree being stored (a container's child):
+    // while the document writes its tree to ar, the element keeps its own
+    // number in it.
+    void WriteTreeElement(CArchive& ar, CObject* element);
 
     // ---- element tree
     const CObList& GetElementList() const { return m_elements; }
@@ -467,8 +471,9 @@ private:
     void PrepareJvxExport(const QString& memberName);
     void WriteJvxContents(CJVXArchive& ar, const QString& memberName);
     void ReadJvxElements(CJVXArchive& ar, LONG textStart);
-    // Each element's place in the element list as a reload rebuilds it.
-    void OrderAfterReload(const std::vector<CFormElement*>& topLevel, kwvd::PointerTable<size_t>& position) const;
+    // Numbers each element by its place in the element list as a reload
+    // rebuilds it; the stamp returned marks this numbering's places.
+    std::uint64_t OrderAfterReload(const std::vector<CFormElement*>& topLevel);
 
     // After a failed undo or redo: reads back the state before it, which the
     // caller has put back at the head of the undo list, and reports.
@@ -496,14 +501,23 @@ private:
     void KeepInFrontOfContainer(CFormElement* element, CFormElement* container);
 
     // Every change to the two element lists goes through these, so that the
-    // positions kept beside them stay true.
-    void ListElementBefore(CObList::const_iterator position, CObject* element);
+    // places the elements keep stay true.
+    void ListElementBefore(CObList::const_iterator position, CFormElement* element);
     void UnlistElement(CObList::iterator position);
-    void AddToZOrder(CObject* element, bool front);
-    void RemoveFromZOrder(const CObject* element);
+    void AddToZOrder(CFormElement* element, bool front);
+    void RemoveFromZOrder(CFormElement* element);
     void ClearZOrder();
-    // The element's place in the element list, or end().
-    CObList::iterator ElementPosition(const CObject* element);
+    // The element's place in the element list, or end(). The pointer may be
+    // stale: it is only followed once the document is known to list it.
+    CObList::iterator ElementPosition(const CFormElement* element);
+    // Whether a document lists the element, this one or another: an element
+    // is listed by one document at most, since each deletes what it lists.
+    // For an element known to be alive (being added or read), without a
+    // look-up by address.
+    static bool IsListedByADocument(const CFormElement& element);
+    bool InZOrder(const CFormElement* element) const;
+    // A stamp for a list's or an ordering's places, never handed out before.
+    static std::uint64_t NewPlaceStamp();
 
     BOOL m_ready = FALSE;
     BYTE m_docVersion = kCurrentVersion;
@@ -520,13 +534,22 @@ private:
 
     CObList m_elements;
     CObList m_zOrder;
-    // Where each listed element stands in each list: membership, removal and
-    // moves without a walk over the lists.
-    kwvd::PointerTable<CObList::iterator> m_elementAt;
-    kwvd::PointerTable<CObList::iterator> m_zOrderAt;
+    // The addresses of the listed elements. Views and dialogs ask about
+    // elements they still point at, which may be deleted: only the address
+    // answers that without reading freed memory. No element is smaller than
+    // kElementBytes.
+    static constexpr size_t kElementBytes = 128;
+    kwvd::PointerTable<bool, kElementBytes> m_listed;
+    // The stamps of the places the elements keep in each list: removal,
+    // moves and the document's own walks without a walk over the lists or a
+    // look-up by address. Emptying a list whole takes a new stamp.
+    std::uint64_t m_elementStamp = NewPlaceStamp();
+    std::uint64_t m_zOrderStamp = NewPlaceStamp();
+    // The archive the tree is being written to, and the stamp of the
+    // numbers the elements keep for it.
+    CArchive* m_treeArchive = nullptr;
+    std::uint64_t m_treeStamp = 0;
     std::uint64_t m_elementRemovals = 0;
-    // While every element goes: positions are cleared at the end, not one by one.
-    bool m_emptying = false;
     // While a file's element tree is read: its z-order follows and is built
     // from that, so the elements are not put in one by one first.
     bool m_readingTree = false;

@@ -17,7 +17,6 @@
 #include "designer/resources/images/ResourceManager.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/File.h"
-#include "platform/framework/PointerTable.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/PromptService.h"
@@ -357,10 +356,28 @@ void CDesignerDoc::LoadOwnedObjects(CArchive& ar, BYTE version)
 void CDesignerDoc::StoreElementTree(CArchive& ar, const std::vector<CFormElement*>& topLevel)
 {
     ValueScope<BOOL> serialising(m_serialising, TRUE, FALSE);
-    ar.ReserveObjects(m_elementAt.Size());
+    ValueScope<CArchive*> tree(m_treeArchive, &ar, nullptr);
+    m_treeStamp = NewPlaceStamp();
     ar.WriteCount(static_cast<DWORD>(topLevel.size()));
     for (CFormElement* element : topLevel)
-        ar.WriteObject(element);
+        WriteTreeElement(ar, element);
+}
+
+void CDesignerDoc::WriteTreeElement(CArchive& ar, CObject* object)
+{
+    // Another archive (the clipboard's) numbers what it writes itself: an
+    // element it also writes directly must keep one number there.
+    CFormElement* element = AsFormElement(object);
+    if (element == nullptr || &ar != m_treeArchive) {
+        ar.WriteObject(object);
+        return;
+    }
+    CFormElement::DocumentPlaces& places = element->m_places;
+    if (places.storeStamp != m_treeStamp) {
+        places.storeStamp = m_treeStamp;
+        places.storeId = 0;
+    }
+    ar.WriteObjectNumbered(element, places.storeId);
 }
 
 void CDesignerDoc::LoadElementTree(CArchive& ar)
@@ -385,7 +402,7 @@ void CDesignerDoc::LoadElementTree(CArchive& ar)
                     continue;
                 // A reference to an element read before belongs to its first
                 // reader; one element cannot stand twice in the tree.
-                if (ContainsElement(element) || !seen.insert(element).second)
+                if (IsListedByADocument(*element) || !seen.insert(element).second)
                     AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
                 read.push_back(element);
             }
@@ -402,15 +419,20 @@ void CDesignerDoc::LoadElementTree(CArchive& ar)
         ListElementBefore(m_elements.end(), element);
 }
 
-void CDesignerDoc::OrderAfterReload(const std::vector<CFormElement*>& topLevel,
-                                    kwvd::PointerTable<size_t>& position) const
+std::uint64_t CDesignerDoc::OrderAfterReload(const std::vector<CFormElement*>& topLevel)
 {
     // A container hands its children to the document once it has read them
     // all, so nested containers' children come first; the top-level
     // elements follow in stored order. A child listed twice is placed once;
     // an element met again keeps its first place.
-    position.Reserve(m_elementAt.Size());
+    const std::uint64_t stamp = NewPlaceStamp();
     size_t next = 0;
+    const auto place = [&](CFormElement* element) {
+        if (element->m_places.orderStamp == stamp)
+            return;
+        element->m_places.orderStamp = stamp;
+        element->m_places.order = next++;
+    };
     auto finish = [&](auto&& self, const CFormElement* container) -> void {
         const ChildPosition first = container->GetFirstChildPosition();
         if (first.IsNull())
@@ -420,13 +442,14 @@ void CDesignerDoc::OrderAfterReload(const std::vector<CFormElement*>& topLevel,
             if (const CFormElement* child = AsFormElement(*it))
                 self(self, child);
         for (auto it = first.Iterator(); it != children.end(); ++it)
-            if (const CFormElement* child = AsFormElement(*it); child != nullptr && position.Insert(child, next))
-                ++next;
+            if (CFormElement* child = AsFormElement(*it))
+                place(child);
     };
     for (const CFormElement* element : topLevel)
         finish(finish, element);
-    for (const CFormElement* element : topLevel)
-        position.Insert(element, next++);
+    for (CFormElement* element : topLevel)
+        place(element);
+    return stamp;
 }
 
 // ---------------------------------------------------------------- z-order
@@ -435,14 +458,13 @@ void CDesignerDoc::StoreZOrder(CArchive& ar, const std::vector<CFormElement*>& t
 {
     // Positions in the list as the loader rebuilds it, so every element
     // keeps its place after a load.
-    kwvd::PointerTable<size_t> position;
-    OrderAfterReload(topLevel, position);
+    const std::uint64_t ordered = OrderAfterReload(topLevel);
     std::vector<WORD> indices;
     indices.reserve(static_cast<size_t>(m_zOrder.GetCount()));
     for (CObject* object : m_zOrder) {
-        const size_t* found = position.Find(object);
-        if (found != nullptr && *found <= 0xFFFF)
-            indices.push_back(static_cast<WORD>(*found));
+        const CFormElement* element = static_cast<const CFormElement*>(object);
+        if (element->m_places.orderStamp == ordered && element->m_places.order <= 0xFFFF)
+            indices.push_back(static_cast<WORD>(element->m_places.order));
     }
     ar.WriteCount(static_cast<DWORD>(indices.size()));
     for (WORD index : indices)
@@ -468,7 +490,11 @@ void CDesignerDoc::SerializeZOrder(CArchive& ar, BYTE version)
     for (WORD& index : indices)
         ar >> index;
 
-    const std::vector<CObject*> elements(m_elements.begin(), m_elements.end());
+    // The lists hold elements only: they come in through ListElementBefore.
+    std::vector<CFormElement*> elements;
+    elements.reserve(static_cast<size_t>(m_elements.GetCount()));
+    for (CObject* object : m_elements)
+        elements.push_back(static_cast<CFormElement*>(object));
     // A position twice or past the list is damage, and fewer positions than
     // elements (a document longer than they reach): document order is the
     // order that stays sound.
@@ -492,6 +518,6 @@ void CDesignerDoc::ResetZOrder()
 {
     ClearZOrder();
     for (CObject* object : m_elements)
-        AddToZOrder(object, false);
+        AddToZOrder(static_cast<CFormElement*>(object), false);
     SetModifiedFlag(TRUE);
 }

@@ -30,6 +30,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <vector>
 
@@ -128,48 +129,71 @@ void AddSortedUniqueName(QStringList& names, const QString& name)
     names.append(name);
 }
 
-BOOL CDesignerDoc::ContainsElement(const CFormElement* element) const
+std::uint64_t CDesignerDoc::NewPlaceStamp()
 {
-    return m_elementAt.Contains(element);
+    // Documents may be made on more than one thread; zero means no place.
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-void CDesignerDoc::ListElementBefore(CObList::const_iterator position, CObject* element)
+BOOL CDesignerDoc::ContainsElement(const CFormElement* element) const
 {
-    m_elementAt.Set(element, m_elements.InsertBefore(position, element));
+    static_assert(sizeof(CFormElement) >= kElementBytes, "the table of listed elements is laid out for this size");
+    return m_listed.Contains(element);
+}
+
+bool CDesignerDoc::IsListedByADocument(const CFormElement& element)
+{
+    return element.m_places.listStamp != 0;
+}
+
+void CDesignerDoc::ListElementBefore(CObList::const_iterator position, CFormElement* element)
+{
+    element->m_places.inList = m_elements.InsertBefore(position, element);
+    element->m_places.listStamp = m_elementStamp;
+    m_listed.Insert(element, true);
 }
 
 void CDesignerDoc::UnlistElement(CObList::iterator position)
 {
-    if (!m_emptying)
-        m_elementAt.Erase(*position);
+    // The lists hold elements only: they come in through ListElementBefore.
+    CFormElement* element = static_cast<CFormElement*>(*position);
+    element->m_places.listStamp = 0;
+    m_listed.Erase(element);
     m_elements.RemoveAt(position);
     ++m_elementRemovals;
 }
 
-CObList::iterator CDesignerDoc::ElementPosition(const CObject* element)
+CObList::iterator CDesignerDoc::ElementPosition(const CFormElement* element)
 {
-    const CObList::iterator* found = m_elementAt.Find(element);
-    return found != nullptr ? *found : m_elements.end();
+    return ContainsElement(element) ? element->m_places.inList : m_elements.end();
 }
 
-void CDesignerDoc::AddToZOrder(CObject* element, bool front)
+bool CDesignerDoc::InZOrder(const CFormElement* element) const
 {
-    m_zOrderAt.Set(element, m_zOrder.InsertBefore(front ? m_zOrder.begin() : m_zOrder.end(), element));
+    return element != nullptr && element->m_places.zOrderStamp == m_zOrderStamp;
 }
 
-void CDesignerDoc::RemoveFromZOrder(const CObject* element)
+void CDesignerDoc::AddToZOrder(CFormElement* element, bool front)
 {
-    const CObList::iterator* found = m_zOrderAt.Find(element);
-    if (found == nullptr)
+    if (InZOrder(element))
+        m_zOrder.RemoveAt(element->m_places.inZOrder);
+    element->m_places.inZOrder = m_zOrder.InsertBefore(front ? m_zOrder.begin() : m_zOrder.end(), element);
+    element->m_places.zOrderStamp = m_zOrderStamp;
+}
+
+void CDesignerDoc::RemoveFromZOrder(CFormElement* element)
+{
+    if (!InZOrder(element))
         return;
-    m_zOrder.RemoveAt(*found);
-    m_zOrderAt.Erase(element);
+    m_zOrder.RemoveAt(element->m_places.inZOrder);
+    element->m_places.zOrderStamp = 0;
 }
 
 void CDesignerDoc::ClearZOrder()
 {
     m_zOrder.RemoveAll();
-    m_zOrderAt.Clear();
+    m_zOrderStamp = NewPlaceStamp();
 }
 
 CFormElement* CDesignerDoc::CreateNewElement(int type, int side, const kwvd::Rect& rect, CFormElement* anchor)
@@ -253,9 +277,9 @@ CFormElement* CDesignerDoc::AddElement(CFormElement* element, BOOL keepOutputLas
 {
     if (element == nullptr)
         return nullptr;
-    element->SetDocument(this);
-    if (ContainsElement(element))
+    if (IsListedByADocument(*element))
         return nullptr;
+    element->SetDocument(this);
 
     // Only a caller that keeps the Output element last needs to know which
     // element that is: reading a file adds every element without it.
@@ -315,11 +339,9 @@ void CDesignerDoc::DeleteSelectedElements()
 void CDesignerDoc::RemoveAllElements()
 {
     BroadcastHint(DocumentHint::SelectionChanged, nullptr);
-    // Everything goes, so the z-order and the positions are dropped in one
-    // go instead of entry by entry; an element still listed keeps its entry
-    // until then, as the removal asks whether the document holds it.
+    // Everything goes, so the z-order is dropped in one go instead of entry
+    // by entry.
     ClearZOrder();
-    m_emptying = true;
     while (!m_elements.IsEmpty()) {
         CFormElement* head = AsElement(m_elements.GetHead());
         if (head == nullptr) {
@@ -328,9 +350,9 @@ void CDesignerDoc::RemoveAllElements()
         }
         DeleteElement(head, FALSE);
     }
-    m_emptying = false;
     m_elements.RemoveAll();
-    m_elementAt.Clear();
+    m_listed.Clear();
+    m_elementStamp = NewPlaceStamp();
     ++m_elementRemovals;
     ClearZOrder();
 }
@@ -402,8 +424,7 @@ void CDesignerDoc::KeepInFrontOfContainer(CFormElement* element, CFormElement* c
     // The panes paint front to back and a container covers its whole box: a
     // child behind it would never show, on the screen, in print or after a
     // reload. A child drawn there is in front already.
-    const CObList::iterator* containerAt = m_zOrderAt.Find(container);
-    if (containerAt == nullptr || !m_zOrderAt.Contains(element))
+    if (!InZOrder(container) || !InZOrder(element))
         return;
     for (CObject* object : m_zOrder) {
         if (object == element)
@@ -422,14 +443,15 @@ void CDesignerDoc::KeepInFrontOfContainer(CFormElement* element, CFormElement* c
     }
     // Element and descendants keep their order among themselves, just in
     // front of the container.
-    std::vector<CObject*> inOrder;
+    std::vector<CFormElement*> inOrder;
     for (CObject* object : m_zOrder)
         if (moving.contains(object))
-            inOrder.push_back(object);
-    const CObList::iterator containerPlace = *containerAt;
-    for (CObject* object : inOrder) {
+            inOrder.push_back(static_cast<CFormElement*>(object));
+    const CObList::iterator containerPlace = container->m_places.inZOrder;
+    for (CFormElement* object : inOrder) {
         RemoveFromZOrder(object);
-        m_zOrderAt.Set(object, m_zOrder.InsertBefore(containerPlace, object));
+        object->m_places.inZOrder = m_zOrder.InsertBefore(containerPlace, object);
+        object->m_places.zOrderStamp = m_zOrderStamp;
     }
     BroadcastHint(DocumentHint::ElementChanged, element);
 }

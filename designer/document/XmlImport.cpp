@@ -263,7 +263,7 @@ void CDesignerDoc::AddImportedElements(const std::vector<CFormElement*>& element
     std::vector<CFormElement*> added;
     added.reserve(elements.size());
     for (CFormElement* element : elements) {
-        if (element == nullptr || ContainsElement(element))
+        if (element == nullptr || IsListedByADocument(*element))
             continue;
         element->SetDocument(this);
         ListElementBefore(at, element);

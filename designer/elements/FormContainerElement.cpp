@@ -235,7 +235,7 @@ void CFormContainerElement::SerializeChildren(CArchive& ar)
         }
         ar.WriteCount(static_cast<DWORD>(m_children.GetCount()));
         for (CObject* child : m_children)
-            ar.WriteObject(child);
+            m_pDoc->WriteTreeElement(ar, child);
         return;
     }
 
@@ -282,7 +282,8 @@ void CFormContainerElement::AdoptChildren()
         if (child->GetParent() != this)
             child->SetParent(this);
         child->SetDocument(m_pDoc);
-        if (m_pDoc != nullptr && !m_pDoc->ContainsElement(child))
+        // One listed already is left where it is.
+        if (m_pDoc != nullptr)
             m_pDoc->AddElement(child, FALSE, nullptr);
     }
 }

@@ -13,6 +13,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class CAPRTPDMRec;
@@ -360,4 +362,27 @@ protected:
     int m_sourceAbsolute = 0;
     int m_destAbsolute = 0;
     int m_autoDescription = 1;
+
+private:
+    // Where the element stands in its document's element list and z-order,
+    // its number in a reload order being worked out and in the archive its
+    // tree is being written to: the document finds them here instead of
+    // searching for the element. Each list and each
+    // ordering has a stamp never used again; a place counts only while it
+    // carries the stamp of the list asking, so one left behind (the element
+    // let go, the list emptied, the element listed by another document) is
+    // never trusted. Set and read by the document alone; never copied.
+    friend class CDesignerDoc;
+    struct DocumentPlaces
+    {
+        std::uint64_t listStamp = 0;
+        CObList::iterator inList;
+        std::uint64_t zOrderStamp = 0;
+        CObList::iterator inZOrder;
+        std::uint64_t orderStamp = 0;
+        size_t order = 0;
+        std::uint64_t storeStamp = 0;
+        DWORD storeId = 0;
+    };
+    DocumentPlaces m_places;
 };

@@ -410,12 +410,6 @@ void CArchive::WriteClass(const CRuntimeClass* runtimeClass)
     m_storeIds.Insert(runtimeClass, NextStoreId());
 }
 
-void CArchive::ReserveObjects(size_t count)
-{
-    if (!m_loading)
-        m_storeIds.Reserve(m_storeIds.Size() + count);
-}
-
 void CArchive::WriteObject(const CObject* object)
 {
     RequireStoring();
@@ -442,6 +436,23 @@ void CArchive::WriteObjectOnce(const CObject* object)
     }
     WriteClass(object->GetRuntimeClass());
     NextStoreId();
+    const_cast<CObject*>(object)->Serialize(*this);
+}
+
+void CArchive::WriteObjectNumbered(const CObject* object, DWORD& id)
+{
+    RequireStoring();
+    if (!object) {
+        *this << kNullTag;
+        return;
+    }
+    if (id != 0) {
+        WriteReference(id, 0);
+        return;
+    }
+    WriteClass(object->GetRuntimeClass());
+    // Numbered before its fields, as WriteObject does.
+    id = NextStoreId();
     const_cast<CObject*>(object)->Serialize(*this);
 }
 

@@ -149,10 +149,13 @@ public:
     // search of the table, for each. Given again, it would be written
     // again as a second object.
     void WriteObjectOnce(const CObject* object);
-    // Storing: room for count more objects to be numbered without the
-    // table of those written growing, for a writer that knows how many
-    // will come. Loading: nothing.
-    void ReserveObjects(size_t count);
+    // Writes an object in the same bytes and under the same number as
+    // WriteObject, the number kept by the caller in id (0 until written to
+    // this archive) instead of in the archive's table: a writer of many
+    // objects that keeps a number beside each finds it without a search of
+    // a table larger than the cache. Such an object must reach this archive
+    // by this call alone; WriteObject would write it again.
+    void WriteObjectNumbered(const CObject* object, DWORD& id);
     // Reads an object (or a reference to one read before, or null) that must
     // be of the requested class or derived from it; null requests any class.
     // Objects made here belong to the caller. When an object's Serialize

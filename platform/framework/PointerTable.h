@@ -6,6 +6,15 @@
 // entries after it back, so a search never meets a tombstone. The null
 // address cannot be a key. Values are copied as they stand (iterators,
 // numbers).
+//
+// KeyObjectBytes is the size of the smallest object whose address is a key.
+// Tables of objects of 64 bytes or more keep the keys of one memory page in
+// neighbouring slots, in address order: objects made one after another are
+// mostly visited again in that order, and such a walk then stays within a
+// few of the table's cache lines instead of missing the cache at every entry
+// once the table outgrows it. Smaller objects (the archive's) would crowd
+// those slots, so their addresses are spread over the whole table. Any
+// address may be a key either way; the size only decides the speed.
 
 #include <algorithm>
 #include <bit>
@@ -16,7 +25,7 @@
 
 namespace kwvd {
 
-template <class Value>
+template <class Value, size_t KeyObjectBytes = 1>
 class PointerTable
 {
     static_assert(std::is_trivially_copyable_v<Value> && std::is_trivially_destructible_v<Value>,
@@ -107,14 +116,33 @@ private:
 
     size_t Next(size_t slot) const { return (slot + 1) & (m_capacity - 1); }
 
-    size_t SlotOf(const void* key) const
+    static constexpr std::uint64_t Mix(std::uint64_t bits)
     {
-        // Addresses of objects share their low bits: mix before masking.
-        auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
         bits ^= bits >> 33;
         bits *= 0xff51afd7ed558ccdULL;
         bits ^= bits >> 33;
-        return static_cast<size_t>(bits) & (m_capacity - 1);
+        return bits;
+    }
+
+    static constexpr unsigned kPageBits = 12;
+    // One slot for each half of the smallest object: at most half the
+    // slots of a page's stretch are taken, however tightly the objects lie.
+    static constexpr unsigned kSlotBits =
+        std::min<unsigned>(std::bit_width(std::max<size_t>(KeyObjectBytes / 2, 1)) - 1, kPageBits);
+    static constexpr bool kPageLocal = KeyObjectBytes >= 64;
+
+    size_t SlotOf(const void* key) const
+    {
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
+        if constexpr (kPageLocal) {
+            // Each page's stretch starts at a slot mixed from the page's
+            // number, so pages far apart do not line up.
+            const std::uint64_t offset = (bits & ((std::uint64_t{1} << kPageBits) - 1)) >> kSlotBits;
+            return static_cast<size_t>(Mix(bits >> kPageBits) + offset) & (m_capacity - 1);
+        } else {
+            // Addresses of objects share their low bits: mix before masking.
+            return static_cast<size_t>(Mix(bits)) & (m_capacity - 1);
+        }
     }
 
     bool Put(const void* key, Value value, bool replace)

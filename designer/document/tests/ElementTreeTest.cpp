@@ -397,8 +397,10 @@ TEST_F(ElementTreeTest, MembershipFollowsEveryChangeToTheLists)
     ExpectConsistent();
 }
 
-// An element taken to another document and back is found only where it is
-// listed, and keeps a sound place in each list it comes back to.
+// An element is listed by one document at most: one taken to another
+// document and back is found only where it is listed and keeps a sound place
+// in each list it comes back to, and one still listed here is refused there,
+// as both would delete it.
 TEST_F(ElementTreeTest, AnElementTakenToAnotherDocumentIsFoundThereOnly)
 {
     CDesignerDoc other;
@@ -406,6 +408,7 @@ TEST_F(ElementTreeTest, AnElementTakenToAnotherDocumentIsFoundThereOnly)
     CDocChangeGuard otherChange(&other);
     TestLeaf* a = AddLeaf(T::Text);
     TestLeaf* moved = AddLeaf(T::Text);
+    TestLeaf* shared = AddLeaf(T::Text);
 
     // Taken out as a cut does, then added to the other document.
     ASSERT_TRUE(doc->RemoveFromLists(moved));
@@ -429,6 +432,19 @@ TEST_F(ElementTreeTest, AnElementTakenToAnotherDocumentIsFoundThereOnly)
     EXPECT_EQ(*(at - 1), moved);
     doc->SendToBack(moved, FALSE);
     EXPECT_EQ(ZOrder().back(), moved);
+    ExpectConsistent();
+
+    // Offered to the other document while this one still lists it.
+    const std::vector<CFormElement*> elementsThere = Listed(other.GetElementList());
+    const std::vector<CFormElement*> zOrderThere = Listed(other.GetZOrderList());
+    EXPECT_EQ(other.AddElement(shared, FALSE, nullptr), nullptr);
+    EXPECT_EQ(shared->GetDocument(), doc.get());
+    EXPECT_FALSE(other.ContainsElement(shared));
+    EXPECT_EQ(Listed(other.GetElementList()), elementsThere);
+    EXPECT_EQ(Listed(other.GetZOrderList()), zOrderThere);
+    EXPECT_TRUE(doc->ContainsElement(shared));
+    doc->SendToBack(shared, FALSE);
+    EXPECT_EQ(ZOrder().back(), shared);
     ExpectConsistent();
 }
 

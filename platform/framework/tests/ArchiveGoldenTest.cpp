@@ -184,6 +184,36 @@ std::vector<GoldenCase> goldenCases()
              EXPECT_EQ(shared->m_value, 0x9ABC);
              EXPECT_EQ(ar.ReadObject<CTestItem>(), shared.get());
          }},
+        // Objects numbered by their writer share the archive's numbering
+        // with the others; a second write is a back reference either way.
+        {"ObjectsNumberedByTheWriterAmongOthers",
+         [](CArchive& ar) {
+             CTestItem first(0x1234), second(0x5678), shared(0x9ABC);
+             DWORD firstId = 0;
+             DWORD secondId = 0;
+             DWORD noId = 0;
+             ar.WriteObjectNumbered(&first, firstId);
+             ar.WriteObjectNumbered(nullptr, noId);
+             ar << &shared;
+             ar.WriteObjectNumbered(&second, secondId);
+             ar.WriteObjectNumbered(&first, firstId);
+             ar << &shared;
+             EXPECT_EQ(firstId, 2u);
+             EXPECT_EQ(secondId, 4u);
+             EXPECT_EQ(noId, 0u);
+         },
+         Hex("FF FF 01 00 09 00") + Ascii("CTestItem") + Hex("34 12") + Hex("00 00") + Hex("01 80 BC 9A")
+             + Hex("01 80 78 56") + Hex("02 00") + Hex("03 00"),
+         [](CArchive& ar) {
+             std::unique_ptr<CTestItem> first(ar.ReadObject<CTestItem>());
+             EXPECT_EQ(ar.ReadObject(nullptr), nullptr);
+             std::unique_ptr<CTestItem> shared(ar.ReadObject<CTestItem>());
+             std::unique_ptr<CTestItem> second(ar.ReadObject<CTestItem>());
+             ASSERT_TRUE(first && second && shared);
+             EXPECT_EQ(second->m_value, 0x5678);
+             EXPECT_EQ(ar.ReadObject<CTestItem>(), first.get());
+             EXPECT_EQ(ar.ReadObject<CTestItem>(), shared.get());
+         }},
         {"VersionableSchemaStoredWithoutItsFlag",
          [](CArchive& ar) {
              CTestVersioned object;

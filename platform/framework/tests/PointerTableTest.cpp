@@ -73,13 +73,12 @@ TEST(PointerTable, EveryLayoutOfAddressesStaysFound)
     const Layout layouts[] = {
         {"bytes side by side", 1, 5000},       {"doubles side by side", 8, 5000}, {"16-byte objects", 16, 5000},
         {"heap-sized objects", 48, 5000},      {"one a page", 4096, 600},         {"one a 64 KB block", 65536, 200},
-        {"just past 64 KB apart", 65552, 200},
+        {"just past 64 KB apart", 65552, 200}, {"128-byte objects", 128, 5000},   {"elements on the heap", 208, 5000},
     };
-    for (const Layout& layout : layouts) {
-        SCOPED_TRACE(layout.name);
+    // A table laid out for large objects finds any address too, if slower.
+    const auto check = [&]<class Table>(const Layout& layout, Table& table) {
         std::vector<char> memory(layout.stride * layout.count + 1);
         auto at = [&](size_t i) { return &memory[i * layout.stride]; };
-        kwvd::PointerTable<size_t> table;
         for (size_t i = 0; i < layout.count; ++i)
             ASSERT_TRUE(table.Insert(at(i), i)) << "entry " << i;
         for (size_t i = 0; i < layout.count; i += 2)
@@ -97,6 +96,13 @@ TEST(PointerTable, EveryLayoutOfAddressesStaysFound)
                 EXPECT_EQ(table.Find(at(i) + layout.stride / 2), nullptr) << "between entries " << i;
             }
         }
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        kwvd::PointerTable<size_t> spread;
+        check(layout, spread);
+        kwvd::PointerTable<size_t, 128> byPage;
+        check(layout, byPage);
     }
 }
 
