@@ -157,9 +157,10 @@ void CDesignerDoc::ListElementBefore(CObList::const_iterator position, CFormElem
 void CDesignerDoc::UnlistElement(CObList::iterator position)
 {
     // The lists hold elements only: they come in through ListElementBefore.
-    CFormElement* element = static_cast<CFormElement*>(*position);
-    element->m_places.listStamp = 0;
-    m_listed.Erase(element);
+    if (auto* element = static_cast<CFormElement*>(*position)) {
+        element->m_places.listStamp = 0;
+        m_listed.Erase(element);
+    }
     m_elements.RemoveAt(position);
     ++m_elementRemovals;
 }
