@@ -115,6 +115,8 @@ void CDesignView::OnUpdate(CView* /*sender*/, LPARAM hint, CObject* hintObject)
         }
         break;
     case DocumentHint::ElementRemoved:
+        // Sent while the element is still there to be measured.
+        InvalidateRemovedElement(element);
         if (element != nullptr && element == m_pCurrent)
             SetCurrentElement(nullptr, TRUE);
         break;

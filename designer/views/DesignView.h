@@ -25,6 +25,7 @@
 #include <QAbstractScrollArea>
 #include <QCursor>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QTransform>
@@ -136,6 +137,10 @@ public:
     void DeselectAll(BOOL alsoCurrent);
     void DeselectElement(CFormElement* element);
     void InvalidateElement(CFormElement* element);
+    // Repaints where an element the document lets go of was drawn. Removals
+    // between two paints share one rectangle: a whole document emptied
+    // element by element is one repaint, not a region of thousands.
+    void InvalidateRemovedElement(CFormElement* element);
     // The selected elements in document order.
     std::vector<CFormElement*> GetSelectedElements() const;
     CFormElement* HitTestElement(QPoint device) const;
@@ -293,6 +298,10 @@ private:
 
     CFormElement* m_pCurrent = nullptr;
     std::unique_ptr<CElementTracker> m_tracker;
+    // Where removed elements were drawn since the last paint (viewport).
+    QRect m_removedArea;
+    // The element's area in the viewport, its tracker's handles included.
+    QRect ElementArea(CFormElement* element);
 
     // ---- the mouse
     // The press goes to the gesture, which becomes the active one.

@@ -102,6 +102,7 @@ void CDesignView::paintEvent(QPaintEvent* e)
     // The window's backing store is the off-screen image: it reaches the
     // screen once the whole paint is done, so nothing flickers and the
     // elements' clip exclusions never show half-done.
+    m_removedArea = QRect();
     QPainter p(viewport());
     p.setWorldTransform(ViewTransform());
     DrawContents(p, e->rect(), FALSE);

@@ -104,16 +104,30 @@ void CDesignView::DeselectElement(CFormElement* element)
     }
 }
 
-void CDesignView::InvalidateElement(CFormElement* element)
+QRect CDesignView::ElementArea(CFormElement* element)
 {
     if (element == nullptr)
-        return;
+        return {};
     CElementTracker tracker;
     Rect r;
     SetupTracker(tracker, element, &r);
     r.Inflate(2, 2);
-    if (!r.IsEmpty())
-        viewport()->update(r.ToQRect());
+    return r.IsEmpty() ? QRect() : r.ToQRect();
+}
+
+void CDesignView::InvalidateElement(CFormElement* element)
+{
+    if (const QRect area = ElementArea(element); !area.isEmpty())
+        viewport()->update(area);
+}
+
+void CDesignView::InvalidateRemovedElement(CFormElement* element)
+{
+    const QRect area = ElementArea(element);
+    if (area.isEmpty())
+        return;
+    m_removedArea |= area;
+    viewport()->update(m_removedArea);
 }
 
 void CDesignView::DeleteTracker()

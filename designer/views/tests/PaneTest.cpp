@@ -3,6 +3,8 @@
 
 #include "designer/views/tests/ViewTestFixture.h"
 
+#include <QScreen>
+
 namespace pane_test {
 
 using kwvd::Rect;
@@ -97,6 +99,39 @@ TEST_P(PaneDrawingTest, TheFrontElementWinsWhereElementsOverlap)
     picture = Picture(ThisPane());
     for (QPoint p : overlap)
         EXPECT_FALSE(IsColour(PixelAt(ThisPane(), picture, p), pair.backColour)) << p.x() << "," << p.y();
+}
+
+// What the screen shows of the pane: its backing store as last painted,
+// with no repaint forced as a grab of the widget would.
+QImage Shown(CDesignView& pane)
+{
+    QApplication::processEvents();
+    return pane.screen()->grabWindow(pane.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QColor ShownAt(CDesignView& pane, const QImage& shown, QPoint logical)
+{
+    return shown.pixelColor(pane.viewport()->mapTo(&pane, pane.DocToClientPoint(logical)));
+}
+
+// An element the document lets go of while another window acts (the
+// explorer's Cut or Delete) leaves the pane's picture at the next paint,
+// not at the next full redraw.
+TEST_P(PaneDrawingTest, ElementsRemovedElsewhereLeaveThePicture)
+{
+    const OverlapPair pair = OverlapOf(GetParam());
+    CFormElement* element = Make(pair.backType, pair.back, SideOf(GetParam()));
+    ASSERT_NE(element, nullptr);
+    const Rect box = ThisPane().GetElementRect(element);
+    const QPoint inside(box.left + 5, box.CenterPoint().y());
+    Picture(ThisPane());
+    ASSERT_TRUE(IsColour(ShownAt(ThisPane(), Shown(ThisPane()), inside), pair.backColour));
+
+    {
+        CDocChangeGuard change(&doc);
+        doc.DeleteElement(element, TRUE);
+    }
+    EXPECT_FALSE(IsColour(ShownAt(ThisPane(), Shown(ThisPane()), inside), pair.backColour));
 }
 
 INSTANTIATE_TEST_SUITE_P(Panes, PaneDrawingTest, ::testing::Values(PaneKind::Output, PaneKind::Input), PaneTestName);
