@@ -508,7 +508,7 @@ private:
     void RemoveFromZOrder(CFormElement* element);
     void ClearZOrder();
     // The element's place in the element list, or end(). The pointer may be
-    // stale: it is only followed once the document is known to list it.
+    // stale: only its address is looked up.
     CObList::iterator ElementPosition(const CFormElement* element);
     // Whether a document lists the element, this one or another: an element
     // is listed by one document at most, since each deletes what it lists.
@@ -516,7 +516,7 @@ private:
     // look-up by address.
     static bool IsListedByADocument(const CFormElement& element);
     bool InZOrder(const CFormElement* element) const;
-    // A stamp for a list's or an ordering's places, never handed out before.
+    // A stamp for an ordering's places, never handed out before.
     static std::uint64_t NewPlaceStamp();
 
     BOOL m_ready = FALSE;
@@ -534,16 +534,15 @@ private:
 
     CObList m_elements;
     CObList m_zOrder;
-    // The addresses of the listed elements. Views and dialogs ask about
-    // elements they still point at, which may be deleted: only the address
-    // answers that without reading freed memory. No element is smaller than
-    // kElementBytes.
+    // Where each listed element stands in the element list, by its address.
+    // Views and dialogs ask about elements they still point at, which may be
+    // deleted: only the address answers that without reading freed memory.
+    // No element is smaller than kElementBytes.
     static constexpr size_t kElementBytes = 128;
-    kwvd::PointerTable<bool, kElementBytes> m_listed;
-    // The stamps of the places the elements keep in each list: removal,
-    // moves and the document's own walks without a walk over the lists or a
-    // look-up by address. Emptying a list whole takes a new stamp.
-    std::uint64_t m_elementStamp = NewPlaceStamp();
+    kwvd::PointerTable<CObList::iterator, kElementBytes> m_elementAt;
+    // The stamp of the z-order places the elements keep: removal and moves
+    // without a walk over the list or a look-up by address. Emptying the
+    // z-order whole takes a new stamp.
     std::uint64_t m_zOrderStamp = NewPlaceStamp();
     // The archive the tree is being written to, and the stamp of the
     // numbers the elements keep for it.

@@ -139,27 +139,26 @@ std::uint64_t CDesignerDoc::NewPlaceStamp()
 BOOL CDesignerDoc::ContainsElement(const CFormElement* element) const
 {
     static_assert(sizeof(CFormElement) >= kElementBytes, "the table of listed elements is laid out for this size");
-    return m_listed.Contains(element);
+    return m_elementAt.Contains(element);
 }
 
 bool CDesignerDoc::IsListedByADocument(const CFormElement& element)
 {
-    return element.m_places.listStamp != 0;
+    return element.m_places.listed;
 }
 
 void CDesignerDoc::ListElementBefore(CObList::const_iterator position, CFormElement* element)
 {
-    element->m_places.inList = m_elements.InsertBefore(position, element);
-    element->m_places.listStamp = m_elementStamp;
-    m_listed.Insert(element, true);
+    m_elementAt.Set(element, m_elements.InsertBefore(position, element));
+    element->m_places.listed = true;
 }
 
 void CDesignerDoc::UnlistElement(CObList::iterator position)
 {
     // The lists hold elements only: they come in through ListElementBefore.
     if (auto* element = static_cast<CFormElement*>(*position)) {
-        element->m_places.listStamp = 0;
-        m_listed.Erase(element);
+        element->m_places.listed = false;
+        m_elementAt.Erase(element);
     }
     m_elements.RemoveAt(position);
     ++m_elementRemovals;
@@ -167,7 +166,8 @@ void CDesignerDoc::UnlistElement(CObList::iterator position)
 
 CObList::iterator CDesignerDoc::ElementPosition(const CFormElement* element)
 {
-    return ContainsElement(element) ? element->m_places.inList : m_elements.end();
+    const CObList::iterator* found = m_elementAt.Find(element);
+    return found != nullptr ? *found : m_elements.end();
 }
 
 bool CDesignerDoc::InZOrder(const CFormElement* element) const
@@ -352,8 +352,7 @@ void CDesignerDoc::RemoveAllElements()
         DeleteElement(head, FALSE);
     }
     m_elements.RemoveAll();
-    m_listed.Clear();
-    m_elementStamp = NewPlaceStamp();
+    m_elementAt.Clear();
     ++m_elementRemovals;
     ClearZOrder();
 }

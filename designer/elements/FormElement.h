@@ -364,19 +364,18 @@ protected:
     int m_autoDescription = 1;
 
 private:
-    // Where the element stands in its document's element list and z-order,
-    // its number in a reload order being worked out and in the archive its
-    // tree is being written to: the document finds them here instead of
-    // searching for the element. Each list and each
-    // ordering has a stamp never used again; a place counts only while it
-    // carries the stamp of the list asking, so one left behind (the element
-    // let go, the list emptied, the element listed by another document) is
-    // never trusted. Set and read by the document alone; never copied.
+    // Whether a document lists the element; where it stands in its
+    // document's z-order, its number in a reload order being worked out and
+    // in the archive its tree is being written to: the document finds them
+    // here instead of searching for the element. Each ordering has a stamp
+    // never used again; a place counts only while it carries the stamp of
+    // the ordering asking, so one left behind (the element let go, the
+    // z-order emptied, the element in another document's) is never trusted.
+    // Set and read by the document alone; never copied.
     friend class CDesignerDoc;
     struct DocumentPlaces
     {
-        std::uint64_t listStamp = 0;
-        CObList::iterator inList;
+        bool listed = false;
         std::uint64_t zOrderStamp = 0;
         CObList::iterator inZOrder;
         std::uint64_t orderStamp = 0;
