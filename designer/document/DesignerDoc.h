@@ -241,7 +241,14 @@ public:
     // ElementsChanged when the outermost batch ends, then the last selection
     // held, so no window's work on a step grows with the elements it touches.
     static constexpr int kBatchHintsOneByOne = 64;
-    void BeginHintBatch() { ++m_batchDepth; }
+    // A step known to touch more elements than that holds its hints from
+    // the start.
+    void BeginHintBatch(qsizetype elements = 0)
+    {
+        ++m_batchDepth;
+        if (elements > kBatchHintsOneByOne)
+            m_batch.holding = true;
+    }
     void EndHintBatch();
     bool IsHoldingHints() const { return m_batch.holding; }
     void ResumeUpdates();
@@ -661,10 +668,11 @@ private:
 class CHintBatch
 {
 public:
-    explicit CHintBatch(CDesignerDoc* doc) : m_pDoc(doc)
+    // elements: how many the step touches, when it knows.
+    explicit CHintBatch(CDesignerDoc* doc, qsizetype elements = 0) : m_pDoc(doc)
     {
         if (m_pDoc != nullptr)
-            m_pDoc->BeginHintBatch();
+            m_pDoc->BeginHintBatch(elements);
     }
     ~CHintBatch()
     {

@@ -338,7 +338,6 @@ void CDesignerDoc::DeleteElement(CFormElement* element, BOOL withChildren)
 
 void CDesignerDoc::DeleteSelectedElements()
 {
-    CHintBatch batch(this);
     std::vector<CFormElement*> selected;
     for (auto it = m_elements.end(); it != m_elements.begin();) {
         --it;
@@ -346,6 +345,7 @@ void CDesignerDoc::DeleteSelectedElements()
         if (element != nullptr && element->IsSelected())
             selected.push_back(element);
     }
+    CHintBatch batch(this, qsizetype(selected.size()));
     for (CFormElement* element : selected) {
         // Deleting a container may already have deleted this one: the
         // pointer is only touched while the document still lists it.

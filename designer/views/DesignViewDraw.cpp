@@ -62,15 +62,20 @@ void CDesignView::DrawContents(QPainter& painter, const QRect& deviceClip, BOOL 
             continue;
         if (paintable.isEmpty())
             break;
+        Rect logicalRect = GetElementRect(e);
+        logicalRect.Normalize();
+        QRect area = world.mapRect(logicalRect.ToQRect());
+        // An element the ones in front of it cover, or outside what is
+        // painted, shows nothing: a page of many elements stacked on few
+        // places costs what shows, not what is listed.
+        if (e != m_pCurrent && !paintable.intersects(area.adjusted(-2, -2, 2, 2)))
+            continue;
         painter.setClipRegion(paintable);
         painter.setWorldTransform(world);
         painter.setBackground(kWindowColour);
         DrawElement(e, painter);
         painter.resetTransform();
 
-        Rect logicalRect = GetElementRect(e);
-        logicalRect.Normalize();
-        QRect area = world.mapRect(logicalRect.ToQRect());
         if (!printing && e == m_pCurrent) {
             if (m_tracker == nullptr)
                 m_tracker = std::make_unique<CElementTracker>();

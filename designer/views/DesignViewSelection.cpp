@@ -84,8 +84,9 @@ void CDesignView::SelectOnly(CFormElement* element)
 void CDesignView::DeselectAll(BOOL alsoCurrent)
 {
     SelectionWaitCursor wait(GetDesignerDoc());
-    CHintBatch batch(GetDesignerDoc());
-    for (CFormElement* e : GetSelectedElements())
+    const std::vector<CFormElement*> selected = GetSelectedElements();
+    CHintBatch batch(GetDesignerDoc(), qsizetype(selected.size()));
+    for (CFormElement* e : selected)
         if (alsoCurrent || e != m_pCurrent)
             e->Select(FALSE);
     if (alsoCurrent)
@@ -155,7 +156,7 @@ CFormElement* CDesignView::SelectInRect(Rect logical)
     if (doc == nullptr)
         return nullptr;
     SelectionWaitCursor wait(doc);
-    CHintBatch batch(doc);
+    CHintBatch batch(doc, doc->GetElementList().GetCount());
     logical.Normalize();
     CFormElement* last = nullptr;
     for (CObject* object : doc->GetElementList()) {
@@ -221,8 +222,8 @@ BOOL CDesignView::MoveSelection(int flags, int dx, int dy)
         return FALSE;
     CDocChangeGuard guard(doc);
     SelectionWaitCursor wait(doc);
-    CHintBatch batch(doc);
     const std::vector<CFormElement*> selected = GetSelectedElements();
+    CHintBatch batch(doc, qsizetype(selected.size()));
     for (CFormElement* e : selected)
         MoveElementBy(e, dx, dy, flags);
     if (!selected.empty())
@@ -239,8 +240,9 @@ void CDesignView::ResizeSelection(int handle, int dw, int dh)
     {
         CDocChangeGuard guard(doc);
         SelectionWaitCursor wait(doc);
-        CHintBatch batch(doc);
-        for (CFormElement* e : GetSelectedElements())
+        const std::vector<CFormElement*> selected = GetSelectedElements();
+        CHintBatch batch(doc, qsizetype(selected.size()));
+        for (CFormElement* e : selected)
             ResizeElementBy(e, dw, dh, flags);
     }
     NotifyPropertySheetRefresh();
@@ -318,7 +320,6 @@ void CDesignView::PasteItem(CServerItem& item, QPoint logical)
     if (doc == nullptr)
         return;
     SelectionWaitCursor wait(doc);
-    CHintBatch batch(doc);
     const CFormElement* reference = item.GetReferenceElement();
     if (reference == nullptr)
         return;
@@ -327,7 +328,9 @@ void CDesignView::PasteItem(CServerItem& item, QPoint logical)
     const int dy = logical.y() - r.top;
     CFormElement* anchor = m_pCurrent;
     CFormElement* lastAdded = nullptr;
-    for (CFormElement* e : item.TakeElements()) {
+    const std::vector<CFormElement*> pasted = item.TakeElements();
+    CHintBatch batch(doc, qsizetype(pasted.size()));
+    for (CFormElement* e : pasted) {
         lastAdded = nullptr;
         if (doc->AddElement(e, TRUE, anchor) != nullptr) {
             MoveElementBy(e, dx, dy, ElementMoveFlags::Left | ElementMoveFlags::Top);
@@ -347,7 +350,7 @@ void CDesignView::OnSelectAll()
     if (doc == nullptr)
         return;
     SelectionWaitCursor wait(doc);
-    CHintBatch batch(doc);
+    CHintBatch batch(doc, doc->GetElementList().GetCount());
     CFormElement* last = nullptr;
     for (CObject* object : doc->GetElementList())
         if (CFormElement* e = AsElement(object)) {

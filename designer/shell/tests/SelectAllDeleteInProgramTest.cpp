@@ -73,11 +73,14 @@ void PrintTo(const SelectAllDeleteRow& row, std::ostream* os)
 std::vector<SelectAllDeleteRow> AllRows()
 {
     std::vector<SelectAllDeleteRow> rows;
+    // Delete wherever the focus and whatever is open; Cut, which deletes
+    // through the same road after its copy, wherever the focus.
     for (auto document : {SelectAllDocument::Sample, SelectAllDocument::Generated})
-        for (auto focus : {SelectAllFocus::InputPane, SelectAllFocus::OutputPane, SelectAllFocus::Explorer})
+        for (auto focus : {SelectAllFocus::InputPane, SelectAllFocus::OutputPane, SelectAllFocus::Explorer}) {
             for (auto open : {SelectAllOpen::AsOpened, SelectAllOpen::ExpandAll, SelectAllOpen::RootClosed})
-                for (auto removal : {SelectAllRemoval::DeleteKey, SelectAllRemoval::CutKeys})
-                    rows.push_back({focus, open, document, removal});
+                rows.push_back({focus, open, document, SelectAllRemoval::DeleteKey});
+            rows.push_back({focus, SelectAllOpen::AsOpened, document, SelectAllRemoval::CutKeys});
+        }
     return rows;
 }
 

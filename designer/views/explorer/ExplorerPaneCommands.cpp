@@ -186,7 +186,7 @@ void CExplorerPane::DeleteSelectedElement()
     if (taken.empty())
         return;
     CDocChangeGuard guard(m_pDocument);
-    CHintBatch batch(m_pDocument);
+    CHintBatch batch(m_pDocument, qsizetype(taken.size()));
     // Last first, as the document deletes a selection.
     for (auto it = taken.rbegin(); it != taken.rend(); ++it)
         m_pDocument->DeleteElement(*it, TRUE);
@@ -202,10 +202,11 @@ void CExplorerPane::OnEditPaste()
     item.SetWithChildren(TRUE);
     if (!item.PasteFromClipboard())
         return;
-    CHintBatch batch(m_pDocument);
     CFormElement* anchor = GetSelectedElement();
     CFormElement* first = nullptr;
-    for (CFormElement* element : item.TakeElements()) {
+    const std::vector<CFormElement*> pasted = item.TakeElements();
+    CHintBatch batch(m_pDocument, qsizetype(pasted.size()));
+    for (CFormElement* element : pasted) {
         element->SetParent(nullptr);
         if (m_pDocument->AddElement(element, TRUE, anchor) != nullptr) {
             // Pasted elements keep their rectangles, snapped to this page.
