@@ -77,7 +77,8 @@ struct DocumentHint
 };
 
 // What a step told as ElementsChanged did. Without a tree change only the
-// elements' looks, texts or places changed.
+// elements' looks and places changed (a selection, a move, a resize), never
+// their texts or order.
 class CElementsChange : public CObject
 {
 public:

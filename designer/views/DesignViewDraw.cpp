@@ -68,7 +68,8 @@ void CDesignView::DrawContents(QPainter& painter, const QRect& deviceClip, BOOL 
         // An element the ones in front of it cover, or outside what is
         // painted, shows nothing: a page of many elements stacked on few
         // places costs what shows, not what is listed.
-        if (e != m_pCurrent && !paintable.intersects(area.adjusted(-2, -2, 2, 2)))
+        const QRect drawn = e->IsSelected() ? area.adjusted(-1, -1, 1, 1) : area;
+        if (e != m_pCurrent && !paintable.intersects(drawn))
             continue;
         painter.setClipRegion(paintable);
         painter.setWorldTransform(world);

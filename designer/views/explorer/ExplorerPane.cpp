@@ -186,9 +186,9 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
         ResumeRedraw();
         break;
     case DocumentHint::ElementsChanged:
-        if (auto* change = dynamic_cast<CElementsChange*>(object); change != nullptr && !change->TreeChanged())
-            RefreshAllItems();
-        else
+        // Without a tree change only looks and places changed, which the
+        // tree does not show.
+        if (auto* change = dynamic_cast<CElementsChange*>(object); change == nullptr || change->TreeChanged())
             RebuildKeepingLook();
         break;
     default:
@@ -264,22 +264,6 @@ void CExplorerPane::RebuildKeepingLook()
     if (TreeItem item = m_tree->FindElementItem(top))
         m_tree->SetFirstVisible(item);
     m_tree->SetRedraw(TRUE);
-}
-
-void CExplorerPane::RefreshAllItems()
-{
-    std::vector<TreeItem> pending;
-    if (TreeItem root = m_tree->GetRootItem())
-        pending.push_back(root);
-    while (!pending.empty()) {
-        TreeItem item = pending.back();
-        pending.pop_back();
-        if (const CFormElement* element = m_tree->GetItemElement(item))
-            if (const QString& text = element->GetDescription(); m_tree->GetItemText(item) != text)
-                m_tree->SetItemText(item, text);
-        for (TreeItem child = m_tree->GetChildItem(item); child != nullptr; child = m_tree->GetNextSiblingItem(child))
-            pending.push_back(child);
-    }
 }
 
 void CExplorerPane::SortChildren(TreeItem item)

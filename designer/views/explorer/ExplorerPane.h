@@ -130,8 +130,6 @@ private:
     // After a step that changed the tree wholesale: the tree again, the open
     // branches, the caret and the top row kept where their elements remain.
     void RebuildKeepingLook();
-    // Every item's label from its element, for a step that changed texts.
-    void RefreshAllItems();
     // What Delete, Cut and Copy take: the selected element and every other
     // selected one, each with its children, outermost first in document
     // order.
