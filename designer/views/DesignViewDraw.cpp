@@ -60,8 +60,11 @@ void CDesignView::DrawContents(QPainter& painter, const QRect& deviceClip, BOOL 
         CFormElement* e = AsElement(object);
         if (e == nullptr)
             continue;
-        if (paintable.isEmpty())
-            break;
+        // Selection frames are drawn over what lies in front, so an element
+        // further back still draws its frame when nothing else is left to
+        // paint, as a paint of the whole pane does.
+        if (paintable.isEmpty() && !e->IsSelected())
+            continue;
         painter.setClipRegion(paintable);
         painter.setWorldTransform(world);
         painter.setBackground(kWindowColour);
