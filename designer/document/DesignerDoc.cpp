@@ -439,12 +439,57 @@ void CDesignerDoc::SendHint(LPARAM hint, CObject* element, CView* senderView, co
 {
     if (m_updateSuppression > 0)
         return;
+    if (m_batchDepth > 0 && HoldHint(hint, element, senderView, sender))
+        return;
     UpdateAllViews(senderView, hint, element);
     // A listener may leave while it is told.
     const auto listeners = m_listeners;
     for (DocumentChangeListener* listener : listeners)
         if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
             listener->OnDocumentChanged(hint, sender, element);
+}
+
+bool CDesignerDoc::HoldHint(LPARAM hint, CObject* element, CView* senderView, const void* sender)
+{
+    // Only what one element says is held; anything wider goes out as it comes.
+    if (hint < DocumentHint::ElementChanged || hint > DocumentHint::ElementRemoved)
+        return false;
+    if (!m_batch.holding) {
+        if (m_batch.sent < kBatchHintsOneByOne) {
+            ++m_batch.sent;
+            return false;
+        }
+        m_batch.holding = true;
+    }
+    if (hint == DocumentHint::SelectionChanged) {
+        m_batch.selection = HeldSelection{dynamic_cast<CFormElement*>(element), senderView, sender};
+        return true;
+    }
+    if (hint == DocumentHint::ElementReparented || hint == DocumentHint::ElementAdded
+        || hint == DocumentHint::ElementRemoved)
+        m_batch.treeChanged = true;
+    m_batch.held = true;
+    return true;
+}
+
+void CDesignerDoc::EndHintBatch()
+{
+    if (m_batchDepth > 0)
+        --m_batchDepth;
+    if (m_batchDepth > 0)
+        return;
+    const HintBatch batch = std::exchange(m_batch, HintBatch{});
+    if (batch.held) {
+        CElementsChange change(batch.treeChanged);
+        SendHint(DocumentHint::ElementsChanged, &change, nullptr, nullptr);
+    }
+    if (batch.selection) {
+        // An element selected early in the step may have gone since.
+        CFormElement* element = batch.selection->element;
+        if (element != nullptr && !ContainsElement(element))
+            element = nullptr;
+        SendHint(DocumentHint::SelectionChanged, element, batch.selection->senderView, batch.selection->sender);
+    }
 }
 
 void CDesignerDoc::AddChangeListener(DocumentChangeListener* listener)

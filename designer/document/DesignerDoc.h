@@ -69,7 +69,25 @@ struct DocumentHint
         RestoreBegins = 252,
         RestoreEnds = 253,
         NewOrOpenDone = 254,
+        // Many elements changed in one step (select all, delete, cut, paste):
+        // its later hints, held back, told as one. The object is a
+        // CElementsChange saying whether the tree changed.
+        ElementsChanged = 255,
     };
+};
+
+// What a step told as ElementsChanged did. Without a tree change only the
+// elements' looks, texts or places changed.
+class CElementsChange : public CObject
+{
+public:
+    explicit CElementsChange(bool treeChanged) : m_treeChanged(treeChanged) {}
+    // Elements were added, removed or re-parented: a window that lists them
+    // lists them again; pointers it kept may name elements that are gone.
+    bool TreeChanged() const { return m_treeChanged; }
+
+private:
+    bool m_treeChanged;
 };
 
 // The hint's name as written above ("SelectionChanged"), for messages and
@@ -218,6 +236,14 @@ public:
     void AddChangeListener(DocumentChangeListener* listener);
     void RemoveChangeListener(DocumentChangeListener* listener);
     void SuppressUpdates() { ++m_updateSuppression; }
+    // Inside a hint batch (CHintBatch) the first hints go out one by one;
+    // past kBatchHintsOneByOne the rest are held and told as one
+    // ElementsChanged when the outermost batch ends, then the last selection
+    // held, so no window's work on a step grows with the elements it touches.
+    static constexpr int kBatchHintsOneByOne = 64;
+    void BeginHintBatch() { ++m_batchDepth; }
+    void EndHintBatch();
+    bool IsHoldingHints() const { return m_batch.holding; }
     void ResumeUpdates();
     int GetUpdateSuppression() const { return m_updateSuppression; }
 
@@ -325,6 +351,10 @@ public:
     // at most 999 distinct names, sorted.
     void GetVariableNames(QStringList& names) const;
     BOOL ContainsElement(const CFormElement* element) const;
+    // TRUE when every one of the elements is listed, each after the one
+    // before it. Walks the list from the first of them to the last only, so
+    // a container's children cost what lies between them.
+    BOOL AreInDocumentOrder(const std::vector<const CObject*>& elements) const;
     // Grows each time an element leaves the element list: a holder of element
     // pointers taken at one count knows they are all still listed while the
     // count stays the same.
@@ -460,6 +490,8 @@ protected:
 private:
     // The views but senderView, then the listeners with sender.
     void SendHint(LPARAM hint, CObject* element, CView* senderView, const void* sender);
+    // Inside a hint batch: TRUE when the hint is held back rather than sent.
+    bool HoldHint(LPARAM hint, CObject* element, CView* senderView, const void* sender);
 
     // The WVD file's element list and its order on reload.
     void StoreElementTree(CArchive& ar, const std::vector<CFormElement*>& topLevel);
@@ -581,6 +613,24 @@ private:
     CTimeStamp m_uploadTime;
     QString m_uploadPath;
     int m_updateSuppression = 0;
+    // The hint batch: its depth, how many hints it let through, whether it
+    // holds the rest and what those said.
+    struct HeldSelection
+    {
+        CFormElement* element = nullptr;
+        CView* senderView = nullptr;
+        const void* sender = nullptr;
+    };
+    struct HintBatch
+    {
+        int sent = 0;
+        bool holding = false;
+        bool held = false;
+        bool treeChanged = false;
+        std::optional<HeldSelection> selection;
+    };
+    int m_batchDepth = 0;
+    HintBatch m_batch;
 
     int m_quietRead = 0;
     std::vector<HeldNotice> m_heldNotices;
@@ -603,6 +653,30 @@ public:
 private:
     CDesignerDoc* m_pDoc;
     int m_uncaught;
+};
+
+// A step over many elements: the document's hint batch for the life of the
+// scope (see CDesignerDoc::BeginHintBatch). Nests; a null document does
+// nothing.
+class CHintBatch
+{
+public:
+    explicit CHintBatch(CDesignerDoc* doc) : m_pDoc(doc)
+    {
+        if (m_pDoc != nullptr)
+            m_pDoc->BeginHintBatch();
+    }
+    ~CHintBatch()
+    {
+        if (m_pDoc != nullptr)
+            m_pDoc->EndHintBatch();
+    }
+
+    CHintBatch(const CHintBatch&) = delete;
+    CHintBatch& operator=(const CHintBatch&) = delete;
+
+private:
+    CDesignerDoc* m_pDoc;
 };
 
 // The JVX header word. Storing writes it for the archive's version (0 or

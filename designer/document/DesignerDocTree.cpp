@@ -142,6 +142,24 @@ BOOL CDesignerDoc::ContainsElement(const CFormElement* element) const
     return m_elementAt.Contains(element);
 }
 
+BOOL CDesignerDoc::AreInDocumentOrder(const std::vector<const CObject*>& elements) const
+{
+    if (elements.empty())
+        return TRUE;
+    const CObList::iterator* first = m_elementAt.Find(elements.front());
+    if (first == nullptr)
+        return FALSE;
+    CObList::const_iterator at = *first;
+    for (const CObject* element : elements) {
+        while (at != m_elements.end() && *at != element)
+            ++at;
+        if (at == m_elements.end())
+            return FALSE;
+        ++at;
+    }
+    return TRUE;
+}
+
 bool CDesignerDoc::IsListedByADocument(const CFormElement& element)
 {
     return element.m_places.listed;
@@ -320,6 +338,7 @@ void CDesignerDoc::DeleteElement(CFormElement* element, BOOL withChildren)
 
 void CDesignerDoc::DeleteSelectedElements()
 {
+    CHintBatch batch(this);
     std::vector<CFormElement*> selected;
     for (auto it = m_elements.end(); it != m_elements.begin();) {
         --it;

@@ -15,6 +15,7 @@ QString DocumentHintName(int hint)
         {DocumentHint::OutputViewRefit, "OutputViewRefit"},   {DocumentHint::PageSetupChanged, "PageSetupChanged"},
         {DocumentHint::OptionsChanged, "OptionsChanged"},     {DocumentHint::RestoreBegins, "RestoreBegins"},
         {DocumentHint::RestoreEnds, "RestoreEnds"},           {DocumentHint::NewOrOpenDone, "NewOrOpenDone"},
+        {DocumentHint::ElementsChanged, "ElementsChanged"},
     };
     for (const Entry& e : kNames)
         if (e.hint == hint)

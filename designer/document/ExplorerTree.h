@@ -41,6 +41,10 @@ public:
     virtual TreeItem GetNextVisibleItem(TreeItem item) const = 0;
     virtual TreeItem GetCaretItem() const = 0;
     virtual CFormElement* GetItemElement(TreeItem item) const = 0;
+    // The first item, in pre-order from the root, whose element is this
+    // one; null for none. A tree that keeps a table of its items answers
+    // from it; this one walks.
+    virtual TreeItem FindElementItem(const CFormElement* element) const;
     virtual BOOL IsExpanded(TreeItem item) const = 0;
 
     virtual void SelectCaret(TreeItem item) = 0;

@@ -7,28 +7,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// Every element found in the list after the one before it: the children are
-// in document order already, as a fill puts them, and one walk of the list
-// without a table of positions tells so.
-bool InListOrder(const CObList& list, const std::vector<const CObject*>& elements)
-{
-    auto at = list.begin();
-    for (const CObject* element : elements) {
-        if (element == nullptr)
-            return false;
-        while (at != list.end() && *at != element)
-            ++at;
-        if (at == list.end())
-            return false;
-        ++at;
-    }
-    return true;
-}
-
-} // namespace
-
 int CompareTreeElements(const CFormElement* first, const CFormElement* second, int key)
 {
     if (first == nullptr || second == nullptr)
@@ -48,7 +26,9 @@ BOOL SortTreeChildren(IExplorerTree& tree, TreeItem parent, const CDesignerDoc& 
     if (items.size() < 2)
         return TRUE;
 
-    if (InListOrder(doc.GetElementList(), elements))
+    // Mostly they are in order already, as a fill puts them: one walk from
+    // the first to the last says so.
+    if (doc.AreInDocumentOrder(elements))
         return TRUE;
 
     // Every position in one walk of the element list, as wide as the list so

@@ -1,6 +1,7 @@
 #include "designer/document/TreeState.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -39,6 +40,44 @@ private:
     QHash<TreeItem, int> m_positions;
 };
 
+// Items by path, each parent's children listed once however many paths pass
+// through it.
+class ItemLocator
+{
+public:
+    explicit ItemLocator(const IExplorerTree& tree) : m_tree(tree) {}
+
+    TreeItem ItemAt(const CTreeState::ItemPath& path)
+    {
+        TreeItem item = nullptr;
+        for (size_t level = 0; level < path.size(); ++level) {
+            const std::vector<TreeItem>& siblings = ChildrenOf(item);
+            if (path[level] < 0 || size_t(path[level]) >= siblings.size())
+                return nullptr;
+            item = siblings[size_t(path[level])];
+        }
+        return item;
+    }
+
+private:
+    // Null stands for the top level.
+    const std::vector<TreeItem>& ChildrenOf(TreeItem parent)
+    {
+        auto it = m_children.find(parent);
+        if (it == m_children.end()) {
+            std::vector<TreeItem> children;
+            for (TreeItem child = parent != nullptr ? m_tree.GetChildItem(parent) : m_tree.GetRootItem();
+                 child != nullptr; child = m_tree.GetNextSiblingItem(child))
+                children.push_back(child);
+            it = m_children.insert(parent, std::move(children));
+        }
+        return *it;
+    }
+
+    const IExplorerTree& m_tree;
+    QHash<TreeItem, std::vector<TreeItem>> m_children;
+};
+
 } // namespace
 
 CTreeState::CTreeState(CDesignerDoc* doc) : m_pDoc(doc) {}
@@ -62,13 +101,23 @@ void CTreeState::Save(const IExplorerTree& tree)
 void CTreeState::Restore(IExplorerTree& tree) const
 {
     tree.SetRedraw(FALSE);
-    for (const ItemPath& path : m_items)
-        if (TreeItem item = path.empty() ? nullptr : ItemAt(tree, path))
-            tree.EnsureVisible(item);
-    if (TreeItem caret = m_selected.empty() ? nullptr : ItemAt(tree, m_selected))
+    // Each recorded item shows again: its closed ancestors are opened, each
+    // once however many of the items lie below it.
+    ItemLocator items(tree);
+    QSet<TreeItem> opened;
+    for (const ItemPath& path : m_items) {
+        TreeItem item = path.empty() ? nullptr : items.ItemAt(path);
+        for (TreeItem up = item != nullptr ? tree.GetParentItem(item) : nullptr; up != nullptr && !opened.contains(up);
+             up = tree.GetParentItem(up)) {
+            opened.insert(up);
+            if (!tree.IsExpanded(up))
+                tree.Expand(up, TRUE);
+        }
+    }
+    if (TreeItem caret = m_selected.empty() ? nullptr : items.ItemAt(m_selected))
         tree.SelectCaret(caret);
     if (!m_items.empty()) {
-        TreeItem top = m_items.front().empty() ? nullptr : ItemAt(tree, m_items.front());
+        TreeItem top = m_items.front().empty() ? nullptr : items.ItemAt(m_items.front());
         if (top == nullptr)
             top = tree.GetRootItem();
         if (top != nullptr)

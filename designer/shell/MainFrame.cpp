@@ -557,6 +557,18 @@ void CMainFrame::UpdateFrameTitle()
     setWindowTitle(title.isEmpty() ? program : title + QStringLiteral(" - ") + program);
 }
 
+namespace {
+
+// A step told as one whose tree changed: an element the sheet shows may
+// have gone without its own hint.
+bool RemovedElementsHeldBack(LPARAM hint, CObject* object)
+{
+    const auto* change = dynamic_cast<const CElementsChange*>(object);
+    return hint == DocumentHint::ElementsChanged && (change == nullptr || change->TreeChanged());
+}
+
+} // namespace
+
 void CMainFrame::OnDocumentChanged(LPARAM hint, const void* sender, CObject* element)
 {
     if (m_findDialog)
@@ -566,9 +578,9 @@ void CMainFrame::OnDocumentChanged(LPARAM hint, const void* sender, CObject* ele
     if (m_propertySheet && !m_propertySheet->IsSender(sender)) {
         if (hint == DocumentHint::SelectionChanged)
             m_propertySheet->SetElement(dynamic_cast<CFormElement*>(element));
-        else if (hint == DocumentHint::RestoreEnds)
-            // The explorer has put back the selection of the snapshot; the
-            // sheet shows what it shows.
+        else if (hint == DocumentHint::RestoreEnds || RemovedElementsHeldBack(hint, element))
+            // The explorer has put back the selection of the snapshot, or
+            // kept it where it remains; the sheet shows what it shows.
             m_propertySheet->SetElement(m_explorer ? m_explorer->GetSelectedElement() : nullptr);
         else if (hint == DocumentHint::NewOrOpenDone)
             m_propertySheet->SetElement(nullptr);

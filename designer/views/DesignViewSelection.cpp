@@ -84,6 +84,7 @@ void CDesignView::SelectOnly(CFormElement* element)
 void CDesignView::DeselectAll(BOOL alsoCurrent)
 {
     SelectionWaitCursor wait(GetDesignerDoc());
+    CHintBatch batch(GetDesignerDoc());
     for (CFormElement* e : GetSelectedElements())
         if (alsoCurrent || e != m_pCurrent)
             e->Select(FALSE);
@@ -154,6 +155,7 @@ CFormElement* CDesignView::SelectInRect(Rect logical)
     if (doc == nullptr)
         return nullptr;
     SelectionWaitCursor wait(doc);
+    CHintBatch batch(doc);
     logical.Normalize();
     CFormElement* last = nullptr;
     for (CObject* object : doc->GetElementList()) {
@@ -219,6 +221,7 @@ BOOL CDesignView::MoveSelection(int flags, int dx, int dy)
         return FALSE;
     CDocChangeGuard guard(doc);
     SelectionWaitCursor wait(doc);
+    CHintBatch batch(doc);
     const std::vector<CFormElement*> selected = GetSelectedElements();
     for (CFormElement* e : selected)
         MoveElementBy(e, dx, dy, flags);
@@ -236,6 +239,7 @@ void CDesignView::ResizeSelection(int handle, int dw, int dh)
     {
         CDocChangeGuard guard(doc);
         SelectionWaitCursor wait(doc);
+        CHintBatch batch(doc);
         for (CFormElement* e : GetSelectedElements())
             ResizeElementBy(e, dw, dh, flags);
     }
@@ -314,6 +318,7 @@ void CDesignView::PasteItem(CServerItem& item, QPoint logical)
     if (doc == nullptr)
         return;
     SelectionWaitCursor wait(doc);
+    CHintBatch batch(doc);
     const CFormElement* reference = item.GetReferenceElement();
     if (reference == nullptr)
         return;
@@ -342,6 +347,7 @@ void CDesignView::OnSelectAll()
     if (doc == nullptr)
         return;
     SelectionWaitCursor wait(doc);
+    CHintBatch batch(doc);
     CFormElement* last = nullptr;
     for (CObject* object : doc->GetElementList())
         if (CFormElement* e = AsElement(object)) {

@@ -167,7 +167,7 @@ public:
     }
 
     // The first item, in pre-order, whose element is the one given.
-    TreeItem FindElementItem(const CFormElement* element) const
+    TreeItem FindElementItem(const CFormElement* element) const override
     {
         for (const auto& node : m_top)
             if (Node* found = Find(*node, element))

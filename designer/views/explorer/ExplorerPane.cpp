@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QSet>
 #include <QTimer>
 #include <QToolBar>
 
@@ -25,6 +26,19 @@
 // clipboard are in ExplorerPaneCommands.cpp.
 
 namespace {
+
+// The pane follows the document for the life of the scope.
+class FollowingDocument
+{
+public:
+    explicit FollowingDocument(int& depth) : m_depth(depth) { ++m_depth; }
+    ~FollowingDocument() { --m_depth; }
+    FollowingDocument(const FollowingDocument&) = delete;
+    FollowingDocument& operator=(const FollowingDocument&) = delete;
+
+private:
+    int& m_depth;
+};
 
 // The pane's full-colour pictures on a display of more than 256 colours.
 PictureColours PaneColours()
@@ -102,6 +116,7 @@ void CExplorerPane::SetDocument(CDesignerDoc* doc)
 {
     if (doc == m_pDocument)
         return;
+    const FollowingDocument following(m_following);
     m_pDocument = doc;
     m_pSelected = nullptr;
     m_tree->DeleteAllItems();
@@ -132,6 +147,7 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
 {
     if (m_pDocument == nullptr)
         return;
+    const FollowingDocument following(m_following);
     CFormElement* element = dynamic_cast<CFormElement*>(object);
     switch (hint) {
     case DocumentHint::ElementChanged:
@@ -169,6 +185,12 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
             state->Restore(*m_tree);
         ResumeRedraw();
         break;
+    case DocumentHint::ElementsChanged:
+        if (auto* change = dynamic_cast<CElementsChange*>(object); change != nullptr && !change->TreeChanged())
+            RefreshAllItems();
+        else
+            RebuildKeepingLook();
+        break;
     default:
         SuspendRedraw();
         Rebuild();
@@ -202,23 +224,62 @@ void CExplorerPane::ResumeRedraw()
 
 TreeItem CExplorerPane::FindItem(CFormElement* element) const
 {
-    if (element == nullptr)
-        return nullptr;
-    // Depth first from the root, collapsed branches included.
+    return m_tree->FindElementItem(element);
+}
+
+void CExplorerPane::RebuildKeepingLook()
+{
+    // The elements of the open branches that show, the caret's and the top
+    // row's: only compared with what the document holds now, never read, as
+    // some of them may be gone.
+    QSet<const CFormElement*> open;
+    bool rootOpen = false;
     std::vector<TreeItem> pending;
     if (TreeItem root = m_tree->GetRootItem())
         pending.push_back(root);
     while (!pending.empty()) {
         TreeItem item = pending.back();
         pending.pop_back();
-        if (m_tree->GetItemElement(item) == element)
-            return item;
-        std::vector<TreeItem> children;
+        if (m_tree->GetChildItem(item) == nullptr || !m_tree->IsExpanded(item))
+            continue;
+        if (const CFormElement* element = m_tree->GetItemElement(item))
+            open.insert(element);
+        else
+            rootOpen = true;
         for (TreeItem child = m_tree->GetChildItem(item); child != nullptr; child = m_tree->GetNextSiblingItem(child))
-            children.push_back(child);
-        pending.insert(pending.end(), children.rbegin(), children.rend());
+            pending.push_back(child);
     }
-    return nullptr;
+    const CFormElement* caret = m_tree->GetItemElement(m_tree->GetCaretItem());
+    const CFormElement* top = m_tree->GetItemElement(m_tree->GetFirstVisibleItem());
+
+    m_tree->SetRedraw(FALSE);
+    Rebuild();
+    if (rootOpen)
+        m_tree->Expand(m_tree->GetRootItem(), TRUE);
+    for (const CFormElement* element : open)
+        if (TreeItem item = m_tree->FindElementItem(element))
+            m_tree->Expand(item, TRUE);
+    if (TreeItem item = m_tree->FindElementItem(caret))
+        m_tree->SelectCaret(item);
+    if (TreeItem item = m_tree->FindElementItem(top))
+        m_tree->SetFirstVisible(item);
+    m_tree->SetRedraw(TRUE);
+}
+
+void CExplorerPane::RefreshAllItems()
+{
+    std::vector<TreeItem> pending;
+    if (TreeItem root = m_tree->GetRootItem())
+        pending.push_back(root);
+    while (!pending.empty()) {
+        TreeItem item = pending.back();
+        pending.pop_back();
+        if (const CFormElement* element = m_tree->GetItemElement(item))
+            if (const QString& text = element->GetDescription(); m_tree->GetItemText(item) != text)
+                m_tree->SetItemText(item, text);
+        for (TreeItem child = m_tree->GetChildItem(item); child != nullptr; child = m_tree->GetNextSiblingItem(child))
+            pending.push_back(child);
+    }
 }
 
 void CExplorerPane::SortChildren(TreeItem item)
@@ -236,8 +297,10 @@ void CExplorerPane::RefreshItem(CFormElement* element)
     TreeItem item = FindItem(element);
     if (item == nullptr)
         return;
-    m_tree->SetItemText(item, element->GetDescription());
-    SortChildren(item);
+    if (m_tree->GetItemText(item) != element->GetDescription())
+        m_tree->SetItemText(item, element->GetDescription());
+    if (m_tree->GetChildItem(item) != nullptr)
+        SortChildren(item);
 }
 
 void CExplorerPane::InsertElementItem(CFormElement* element)
@@ -279,12 +342,8 @@ void CExplorerPane::SelectElementItem(CFormElement* element)
 {
     if (element == nullptr)
         return;
-    TreeItem item = FindItem(element);
-    if (item == nullptr)
-        return;
-    ++m_selecting;
-    m_tree->SelectCaret(item);
-    --m_selecting;
+    if (TreeItem item = FindItem(element))
+        m_tree->SelectCaret(item);
 }
 
 void CExplorerPane::OnSelChanged(TreeItem item)
@@ -292,7 +351,7 @@ void CExplorerPane::OnSelChanged(TreeItem item)
     CFormElement* element = m_tree->GetItemElement(item);
     if (element == m_pSelected)
         return;
-    if (m_selecting > 0) {
+    if (m_following > 0) {
         m_pSelected = element;
         return;
     }

@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class CDesignerDoc;
 class IDesignFrame;
@@ -51,10 +52,13 @@ public:
     CDesignerDoc* GetDocument() const { return m_pDocument; }
     CExplorerTreeCtrl* GetTree() const { return m_tree; }
     QToolBar* GetToolBar() const { return m_toolBar; }
-    BOOL IsSelecting() const { return m_selecting != 0; }
+    // TRUE while the pane follows the document (a hint, a new document): a
+    // caret that moves meanwhile only names the selected element, it never
+    // selects or deselects elements, so no change the model makes is
+    // written back into it as a selection.
+    BOOL IsFollowingDocument() const { return m_following != 0; }
 
-    // The element's item, searched depth first from the root, collapsed
-    // branches included; null when none.
+    // The element's item, from the table kept with the tree; null when none.
     TreeItem FindItem(CFormElement* element) const;
     // Puts the item's children (null: the root's) in document order.
     void SortChildren(TreeItem item);
@@ -123,6 +127,15 @@ private:
     void SuspendRedraw();
     void ResumeRedraw();
     void Rebuild();
+    // After a step that changed the tree wholesale: the tree again, the open
+    // branches, the caret and the top row kept where their elements remain.
+    void RebuildKeepingLook();
+    // Every item's label from its element, for a step that changed texts.
+    void RefreshAllItems();
+    // What Delete, Cut and Copy take: the selected element and every other
+    // selected one, each with its children, outermost first in document
+    // order.
+    std::vector<CFormElement*> ElementsToTake() const;
 
     void RefreshItem(CFormElement* element);
     void InsertElementItem(CFormElement* element);
@@ -144,7 +157,7 @@ private:
     CExplorerTreeCtrl* m_tree = nullptr;
     QToolBar* m_toolBar = nullptr;
     CFormElement* m_pSelected = nullptr;
-    int m_selecting = 0;
+    int m_following = 0;
     int m_iconBase = 0;
     ExplorerDragState m_drag;
 };

@@ -131,13 +131,36 @@ void CExplorerPane::UpdateToolBar()
 
 // ---------------------------------------------------------------- clipboard
 
-void CExplorerPane::OnEditCopy()
+std::vector<CFormElement*> CExplorerPane::ElementsToTake() const
 {
+    std::vector<CFormElement*> taken;
     CFormElement* selected = GetSelectedElement();
     if (selected == nullptr)
+        return taken;
+    // What the panes selected besides goes too (Select All, then Delete
+    // here): an element inside one that goes comes with it, so it is not
+    // taken twice, wherever the list has it.
+    auto goes = [selected](const CFormElement* element) { return element == selected || element->IsSelected(); };
+    for (CObject* object : m_pDocument->GetElementList()) {
+        auto* element = dynamic_cast<CFormElement*>(object);
+        if (element == nullptr || !goes(element))
+            continue;
+        bool inside = false;
+        for (const CFormElement* up = element->GetParent(); up != nullptr && !inside; up = up->GetParent())
+            inside = goes(up);
+        if (!inside)
+            taken.push_back(element);
+    }
+    return taken;
+}
+
+void CExplorerPane::OnEditCopy()
+{
+    const std::vector<CFormElement*> taken = ElementsToTake();
+    if (taken.empty())
         return;
     CDocChangeGuard guard(m_pDocument);
-    CServerItem item(m_pDocument, CServerItem::ExplFormat, {selected}, nullptr);
+    CServerItem item(m_pDocument, CServerItem::ExplFormat, taken, nullptr);
     // The explorer carries a container with its children.
     item.SetWithChildren(TRUE);
     try {
@@ -159,11 +182,14 @@ void CExplorerPane::OnEditCut()
 
 void CExplorerPane::DeleteSelectedElement()
 {
-    CFormElement* selected = GetSelectedElement();
-    if (selected == nullptr)
+    const std::vector<CFormElement*> taken = ElementsToTake();
+    if (taken.empty())
         return;
     CDocChangeGuard guard(m_pDocument);
-    m_pDocument->DeleteElement(selected, TRUE);
+    CHintBatch batch(m_pDocument);
+    // Last first, as the document deletes a selection.
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it)
+        m_pDocument->DeleteElement(*it, TRUE);
 }
 
 void CExplorerPane::OnEditPaste()
@@ -176,6 +202,7 @@ void CExplorerPane::OnEditPaste()
     item.SetWithChildren(TRUE);
     if (!item.PasteFromClipboard())
         return;
+    CHintBatch batch(m_pDocument);
     CFormElement* anchor = GetSelectedElement();
     CFormElement* first = nullptr;
     for (CFormElement* element : item.TakeElements()) {

@@ -164,6 +164,8 @@ void CExplorerTreeCtrl::DeleteAllItems()
     m_caretPending = false;
     setCurrentItem(nullptr);
     clear();
+    m_itemOf.clear();
+    m_walkHolder = nullptr;
 }
 
 TreeItem CExplorerTreeCtrl::InsertItem(TreeItem parent, const QString& text, CFormElement* element)
@@ -179,6 +181,8 @@ TreeItem CExplorerTreeCtrl::InsertItem(TreeItem parent, const QString& text, CFo
         FromItem(parent)->addChild(item);
     else
         addTopLevelItem(item);
+    if (element != nullptr)
+        m_itemOf.insert(element, item);
     return ToItem(item);
 }
 
@@ -188,6 +192,8 @@ void CExplorerTreeCtrl::DeleteItem(TreeItem item)
     if (doomed == nullptr)
         return;
     QTreeWidgetItem* parent = doomed->parent();
+    ForgetItems(doomed);
+    m_walkHolder = nullptr;
     bool holdsCaret = false;
     for (QTreeWidgetItem* at = currentItem(); at != nullptr; at = at->parent())
         holdsCaret = holdsCaret || at == doomed;
@@ -202,6 +208,22 @@ void CExplorerTreeCtrl::DeleteItem(TreeItem item)
     }
     if (parent != nullptr && parent->childCount() == 0)
         RefreshImage(parent);
+}
+
+void CExplorerTreeCtrl::ForgetItems(QTreeWidgetItem* item)
+{
+    std::vector<QTreeWidgetItem*> pending{item};
+    while (!pending.empty()) {
+        QTreeWidgetItem* next = pending.back();
+        pending.pop_back();
+        if (const CFormElement* element = AsExplorerItem(next)->Element()) {
+            const auto it = m_itemOf.constFind(element);
+            if (it != m_itemOf.constEnd() && *it == next)
+                m_itemOf.erase(it);
+        }
+        for (int i = 0; i < next->childCount(); ++i)
+            pending.push_back(next->child(i));
+    }
 }
 
 void CExplorerTreeCtrl::SetItemText(TreeItem item, const QString& text)
@@ -306,6 +328,11 @@ TreeItem CExplorerTreeCtrl::GetCaretItem() const
 CFormElement* CExplorerTreeCtrl::GetItemElement(TreeItem item) const
 {
     return item != nullptr ? AsExplorerItem(FromItem(item))->Element() : nullptr;
+}
+
+TreeItem CExplorerTreeCtrl::FindElementItem(const CFormElement* element) const
+{
+    return element != nullptr ? ToItem(m_itemOf.value(element)) : nullptr;
 }
 
 BOOL CExplorerTreeCtrl::IsExpanded(TreeItem item) const

@@ -12,6 +12,7 @@
 
 #include "designer/document/ExplorerTree.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QPersistentModelIndex>
 #include <QPixmap>
@@ -93,6 +94,8 @@ public:
     TreeItem GetNextVisibleItem(TreeItem item) const override;
     TreeItem GetCaretItem() const override;
     CFormElement* GetItemElement(TreeItem item) const override;
+    // From the table of items kept with the tree: no walk.
+    TreeItem FindElementItem(const CFormElement* element) const override;
     BOOL IsExpanded(TreeItem item) const override;
     void SelectCaret(TreeItem item) override;
     void Expand(TreeItem item, BOOL expand) override;
@@ -123,6 +126,8 @@ private:
     QTreeWidgetItem* SiblingAt(QTreeWidgetItem* holder, int index) const;
     // The caret chosen while the redraw was off, made the view's own.
     void ApplyPendingCaret();
+    // The item and those below it leave the table of items.
+    void ForgetItems(QTreeWidgetItem* item);
 
     std::vector<QIcon> m_images;
     LabelEditHandler m_endEdit;
@@ -131,6 +136,8 @@ private:
     bool m_markAfter = true;
     QPersistentModelIndex m_pendingCaret;
     bool m_caretPending = false;
+    // Each element's item, kept as items come and go.
+    QHash<const CFormElement*, QTreeWidgetItem*> m_itemOf;
     mutable QTreeWidgetItem* m_walkHolder = nullptr;
     mutable int m_walkIndex = -1;
 };

@@ -151,6 +151,7 @@ void CFindReplaceSearch::OnDocumentHint(LPARAM hint, CObject* object)
     case DocumentHint::OptionsChanged:
     case DocumentHint::RestoreEnds:
     case DocumentHint::NewOrOpenDone:
+    case DocumentHint::ElementsChanged:
         m_pCurrent = nullptr;
         RebuildElementList();
         break;

@@ -1,0 +1,361 @@
+// The designer's document-wide steps with its views open, each beside the
+// same step on the model alone: open to quiet, undo of a one-element move,
+// Select All and Delete, at 2,000, 10,000, 20,000 and 100,000 generated
+// elements. The views are the real program's: its main frame shown
+// offscreen with both panes and the explorer, every step given as the frame's
+// command and followed until the event queue is empty and the frame painted.
+// The model alone is a document without views doing the same: its open, its
+// undo, Select(TRUE) on every element, DeleteSelectedElements in a change.
+// Each pair times one step of each, the order turned each pair (what only
+// readies a step is not timed); "ratio" is the median of views over model
+// (goal <= 3), views_ms the median views step with views_min_ms and
+// views_max_ms, model_ms the model's median. The growth 10,000 -> 100,000 is
+// the two sizes' views_ms medians side by side (goal <= 12).
+//
+// Run pinned, e.g. taskset -c 4,5 build/bin/bench_ViewsAtScale
+// --benchmark_filter=Delete.
+
+#include "designer/commands/CommandIds.h"
+#include "designer/document/DesignerDoc.h"
+#include "designer/document/Page.h"
+#include "designer/elements/FormElement.h"
+#include "designer/shell/AppStrings.h"
+#include "designer/shell/MainFrame.h"
+#include "designer/shell/WVDDesignerApp.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "bench/GeneratedDocument.h"
+#include "bench/PairedRuns.h"
+#include "bench/QtBenchMain.h"
+
+namespace {
+
+constexpr std::array<int, 4> kSizes = {2000, 10000, 20000, 100000};
+
+// A private settings store and data folders, and the generated WVD files.
+struct ViewsBench
+{
+    ViewsBench()
+    {
+        qputenv("KWVD_REGISTRY_DIR", folder.filePath(QStringLiteral("registry")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", folder.filePath(QStringLiteral("cache")).toLocal8Bit());
+        RegisterAppStrings();
+        SetUpBenchModel(folder, preferences, 0);
+        for (int n : kSizes) {
+            const QString path = folder.filePath(QStringLiteral("views%1.wvd").arg(n));
+            CDesignerDoc doc;
+            doc.OnNewDocument();
+            {
+                CDocChangeGuard change(&doc);
+                doc.GetSourcePage()->SetSizeInCells(132, 66);
+                doc.GetOutputPage()->SetSizeInCells(132, 66);
+            }
+            // Containers of 19 children make up the same share at each size.
+            AddGeneratedElements(doc, n, n / 20, {FormElementType::Text});
+            ok = ok && doc.OnSaveDocument(path);
+            files[n] = path;
+        }
+        preferences.MaximumUndoBufferSize = CPreferences().MaximumUndoBufferSize;
+    }
+
+    QTemporaryDir folder;
+    CPreferences preferences;
+    std::map<int, QString> files;
+    bool ok = true;
+};
+
+ViewsBench& Bench()
+{
+    static ViewsBench bench;
+    return bench;
+}
+
+// The program with its frame shown, as a user has it.
+struct Program
+{
+    Program()
+    {
+        CWVDDesignerApp::Environment environment;
+        environment.serverLibraryFolders = QStringList{Bench().folder.path()};
+        app = std::make_unique<CWVDDesignerApp>(environment);
+        ok = app->InitInstance({QStringLiteral("/NoSplash")}) == TRUE && app->GetMainFrame() != nullptr;
+        if (!ok)
+            return;
+        frame = app->GetMainFrame();
+        frame->resize(1100, 700);
+        frame->show();
+        Quiet();
+    }
+    ~Program()
+    {
+        if (app)
+            app->ExitInstance();
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Until nothing is left to handle, the frame's paint included.
+    void Quiet() const
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        if (frame != nullptr)
+            frame->repaint();
+    }
+
+    CDesignerDoc* Document() const { return app->GetDocument(); }
+
+    std::unique_ptr<CWVDDesignerApp> app;
+    CMainFrame* frame = nullptr;
+    bool ok = false;
+};
+
+double Seconds(const std::function<void()>& step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One side of a pair: readies its step untimed, then times it; false when
+// the step did not do what it should.
+struct Side
+{
+    std::function<bool()> ready;
+    std::function<void()> step;
+    std::function<bool()> done;
+};
+
+void TimePairs(benchmark::State& state, Side views, Side model)
+{
+    std::vector<double> ratios;
+    std::vector<double> viewTimes;
+    std::vector<double> modelTimes;
+    bool failed = false;
+    auto once = [&failed](Side& side) {
+        if (!side.ready()) {
+            failed = true;
+            return 0.0;
+        }
+        const double seconds = Seconds(side.step);
+        failed = failed || !side.done();
+        return seconds;
+    };
+    for (auto _ : state) {
+        double mine = 0;
+        double least = 0;
+        if (ratios.size() % 2 == 0) {
+            mine = once(views);
+            least = once(model);
+        } else {
+            least = once(model);
+            mine = once(views);
+        }
+        if (failed) {
+            state.SkipWithError("a step did not do what it should");
+            return;
+        }
+        state.SetIterationTime(mine);
+        ratios.push_back(least > 0 ? mine / least : 0);
+        viewTimes.push_back(mine);
+        modelTimes.push_back(least);
+    }
+    state.counters["ratio"] = bench::Median(ratios);
+    state.counters["ratio_low"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_high"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["views_ms"] = 1e3 * bench::Median(viewTimes);
+    state.counters["views_min_ms"] = 1e3 * *std::min_element(viewTimes.begin(), viewTimes.end());
+    state.counters["views_max_ms"] = 1e3 * *std::max_element(viewTimes.begin(), viewTimes.end());
+    state.counters["model_ms"] = 1e3 * bench::Median(modelTimes);
+}
+
+// The case's size, its file, the program and a model document, each opened
+// on the file; false when something could not be made.
+struct Case
+{
+    explicit Case(benchmark::State& state) : elements(static_cast<int>(state.range(0))), path(Bench().files[elements])
+    {
+        if (!Bench().ok || !program.ok) {
+            state.SkipWithError("the program or the generated files could not be made");
+            return;
+        }
+        model.OnNewDocument();
+        ok = true;
+    }
+    ~Case() { model.OnCloseDocument(); }
+
+    bool Opened(const CDesignerDoc* doc) const
+    {
+        return doc != nullptr && doc->GetElementList().GetCount() >= elements;
+    }
+    bool OpenInProgram()
+    {
+        program.app->OpenDocumentFile(path);
+        program.Quiet();
+        return Opened(program.Document());
+    }
+    bool OpenModel() { return model.OnOpenDocument(path) == TRUE && Opened(&model); }
+
+    int elements;
+    QString path;
+    Program program;
+    CDesignerDoc model;
+    bool ok = false;
+};
+
+CFormElement* FirstElement(const CDesignerDoc& doc)
+{
+    return doc.GetElementList().IsEmpty() ? nullptr : dynamic_cast<CFormElement*>(doc.GetElementList().GetHead());
+}
+
+// One element one cell down, as a key press moves it: a step to undo.
+bool MoveOne(CDesignerDoc& doc)
+{
+    CFormElement* element = FirstElement(doc);
+    if (element == nullptr)
+        return false;
+    CDocChangeGuard change(&doc);
+    element->MoveDest(0, doc.GetOutputPage()->GetCellHeight(), ElementMoveFlags::Left | ElementMoveFlags::Top, TRUE);
+    return true;
+}
+
+qsizetype Selected(const CDesignerDoc& doc)
+{
+    qsizetype count = 0;
+    for (CObject* object : doc.GetElementList())
+        count += static_cast<CFormElement*>(object)->IsSelected() ? 1 : 0;
+    return count;
+}
+
+void SelectEveryElement(CDesignerDoc& doc, BOOL select)
+{
+    for (CObject* object : doc.GetElementList())
+        static_cast<CFormElement*>(object)->Select(select);
+}
+
+void BM_OpenToQuiet(benchmark::State& state)
+{
+    Case c(state);
+    if (!c.ok)
+        return;
+    TimePairs(state,
+              {[&] {
+                   c.program.frame->ExecuteCommand(ID_FILE_NEW);
+                   c.program.Quiet();
+                   return true;
+               },
+               [&] { c.OpenInProgram(); }, [&] { return c.Opened(c.program.Document()); }},
+              {[&] { return c.model.OnNewDocument() == TRUE; }, [&] { c.model.OnOpenDocument(c.path); },
+               [&] { return c.Opened(&c.model); }});
+}
+
+void BM_UndoOfAMove(benchmark::State& state)
+{
+    Case c(state);
+    if (!c.ok || !c.OpenInProgram() || !c.OpenModel())
+        return;
+    TimePairs(state,
+              {[&] {
+                   const bool moved = MoveOne(*c.program.Document());
+                   c.program.Quiet();
+                   return moved;
+               },
+               [&] {
+                   c.program.frame->ExecuteCommand(ID_EDIT_UNDO);
+                   c.program.Quiet();
+               },
+               [&] { return c.Opened(c.program.Document()); }},
+              {[&] { return MoveOne(c.model); }, [&] { c.model.OnEditUndo(); }, [&] { return c.Opened(&c.model); }});
+}
+
+void BM_SelectAll(benchmark::State& state)
+{
+    Case c(state);
+    if (!c.ok || !c.OpenInProgram() || !c.OpenModel())
+        return;
+    TimePairs(state,
+              {[&] {
+                   c.program.frame->ExecuteCommand(ID_EDIT_SELECT_NONE);
+                   c.program.Quiet();
+                   return Selected(*c.program.Document()) == 0;
+               },
+               [&] {
+                   c.program.frame->ExecuteCommand(ID_EDIT_SELECT_ALL);
+                   c.program.Quiet();
+               },
+               [&] { return Selected(*c.program.Document()) == c.program.Document()->GetElementList().GetCount(); }},
+              {[&] {
+                   SelectEveryElement(c.model, FALSE);
+                   return true;
+               },
+               [&] { SelectEveryElement(c.model, TRUE); },
+               [&] { return Selected(c.model) == c.model.GetElementList().GetCount(); }});
+}
+
+void BM_Delete(benchmark::State& state)
+{
+    Case c(state);
+    if (!c.ok || !c.OpenInProgram() || !c.OpenModel())
+        return;
+    TimePairs(state,
+              {[&] {
+                   CDesignerDoc* doc = c.program.Document();
+                   if (doc->GetElementList().IsEmpty())
+                       c.program.frame->ExecuteCommand(ID_EDIT_UNDO);
+                   c.program.frame->ExecuteCommand(ID_EDIT_SELECT_ALL);
+                   c.program.Quiet();
+                   return c.Opened(doc);
+               },
+               [&] {
+                   c.program.frame->ExecuteCommand(ID_EDIT_CLEAR);
+                   c.program.Quiet();
+               },
+               [&] { return c.program.Document()->GetElementList().IsEmpty(); }},
+              {[&] {
+                   if (c.model.GetElementList().IsEmpty())
+                       c.model.OnEditUndo();
+                   SelectEveryElement(c.model, TRUE);
+                   return c.Opened(&c.model);
+               },
+               [&] {
+                   CDocChangeGuard change(&c.model);
+                   c.model.DeleteSelectedElements();
+               },
+               [&] { return c.model.GetElementList().IsEmpty(); }});
+}
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("elements");
+    for (int n : kSizes)
+        b->Arg(n);
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenToQuiet)->Apply(Sizes);
+BENCHMARK(BM_UndoOfAMove)->Apply(Sizes);
+BENCHMARK(BM_SelectAll)->Apply(Sizes);
+BENCHMARK(BM_Delete)->Apply(Sizes);
+
+int main(int argc, char** argv)
+{
+    return bench::RunWithQApplication(argc, argv);
+}
