@@ -171,11 +171,7 @@ std::vector<HeldNotice> CDesignerDoc::ReloadFromSnapshot(CCompressedMemFile& sna
             doc.m_sourceFit = sourceFit;
             doc.m_destFit = destFit;
         }
-    } keep{*this,
-           {m_sourceZoom[0], m_sourceZoom[1]},
-           {m_destZoom[0], m_destZoom[1]},
-           m_sourceFit,
-           m_destFit};
+    } keep{*this, {m_sourceZoom[0], m_sourceZoom[1]}, {m_destZoom[0], m_destZoom[1]}, m_sourceFit, m_destFit};
     SuppressUpdates();
     BeginQuietRead();
     try {

@@ -50,17 +50,22 @@ const Keys kDelete{Qt::Key_Delete, Qt::NoModifier};
 
 const KeysCase kCases[] = {
     {"select_all_then_delete", {kSelectAll, kDelete}, "no element", [](qsizetype, qsizetype n) { return n == 0; }},
-    {"select_all_then_cut", {kSelectAll, {Qt::Key_X, Qt::ControlModifier}}, "no element",
+    {"select_all_then_cut",
+     {kSelectAll, {Qt::Key_X, Qt::ControlModifier}},
+     "no element",
      [](qsizetype, qsizetype n) { return n == 0; }},
-    {"select_all_copy_paste", {kSelectAll, {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier}},
-     "more elements", [](qsizetype before, qsizetype n) { return n > before; }},
-    {"delete_undo_redo", {kSelectAll, kDelete, {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Y, Qt::ControlModifier}},
-     "no element", [](qsizetype, qsizetype n) { return n == 0; }},
+    {"select_all_copy_paste",
+     {kSelectAll, {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier}},
+     "more elements",
+     [](qsizetype before, qsizetype n) { return n > before; }},
+    {"delete_undo_redo",
+     {kSelectAll, kDelete, {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Y, Qt::ControlModifier}},
+     "no element",
+     [](qsizetype, qsizetype n) { return n == 0; }},
 };
 
 class KeysRightAfterAChange : public ProgramTest, public ::testing::WithParamInterface<KeysCase>
-{
-};
+{};
 
 TEST_P(KeysRightAfterAChange, RunTheirCommand)
 {
