@@ -8,7 +8,9 @@
 #include "platform/ui/PromptService.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -154,6 +156,22 @@ void CDesignerDoc::ReadSnapshot(CCompressedMemFile& snapshot)
 
 std::vector<HeldNotice> CDesignerDoc::ReloadFromSnapshot(CCompressedMemFile& snapshot)
 {
+    // The zoom fields are the panes' zoom, kept here for the file; a fit
+    // stores them without a snapshot, and a restore leaves the panes as they
+    // are. Read back from an older snapshot they would name a zoom no pane
+    // shows, and the next save would write it.
+    struct PaneZoom
+    {
+        CDesignerDoc& doc;
+        const int source[2], dest[2], sourceFit, destFit;
+        ~PaneZoom()
+        {
+            std::copy(std::begin(source), std::end(source), doc.m_sourceZoom);
+            std::copy(std::begin(dest), std::end(dest), doc.m_destZoom);
+            doc.m_sourceFit = sourceFit;
+            doc.m_destFit = destFit;
+        }
+    } keep{*this, {m_sourceZoom[0], m_sourceZoom[1]}, {m_destZoom[0], m_destZoom[1]}, m_sourceFit, m_destFit};
     SuppressUpdates();
     BeginQuietRead();
     try {

@@ -248,9 +248,11 @@ void CFormVariableElement::Serialize(CArchive& ar)
     SetUseData(useData != 0);
     if (data != m_data) {
         m_data = data;
-        UpdateAutoDescription();
         SetDocumentModified();
     }
+    // Name, flag and data arrive one by one; an automatic description
+    // follows all three, as it did when it was written.
+    UpdateAutoDescription();
     RefreshColour();
 }
 

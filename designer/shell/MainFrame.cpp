@@ -161,6 +161,9 @@ BOOL CMainFrame::LoadFrame()
     m_idleUpdate = new QTimer(this);
     connect(m_idleUpdate, &QTimer::timeout, this, [this] { UpdateCommandUI(); });
     m_idleUpdate->start(250);
+    // A key is matched against the commands' states as they are when it is
+    // pressed, not at the last idle pass: Del right after Ctrl+A deletes.
+    qApp->installEventFilter(this);
     return TRUE;
 }
 
@@ -1175,6 +1178,16 @@ bool CMainFrame::event(QEvent* e)
         return true;
     }
     return QMainWindow::event(e);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* e)
+{
+    // Every key reaches the focus widget as a shortcut override before the
+    // program's keys are matched.
+    if (e->type() == QEvent::ShortcutOverride && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this)
+        UpdateCommandUI();
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void CMainFrame::changeEvent(QEvent* e)

@@ -60,16 +60,17 @@ void CDesignView::DrawContents(QPainter& painter, const QRect& deviceClip, BOOL 
         CFormElement* e = AsElement(object);
         if (e == nullptr)
             continue;
-        if (paintable.isEmpty())
-            break;
         Rect logicalRect = GetElementRect(e);
         logicalRect.Normalize();
         QRect area = world.mapRect(logicalRect.ToQRect());
         // An element the ones in front of it cover, or outside what is
         // painted, shows nothing: a page of many elements stacked on few
-        // places costs what shows, not what is listed.
+        // places costs what shows, not what is listed. A selected element's
+        // frame is drawn over what lies in front, so it shows wherever the
+        // repainted area reaches it, as in a paint of the whole pane.
         const QRect drawn = e->IsSelected() ? area.adjusted(-1, -1, 1, 1) : area;
-        if (e != m_pCurrent && !paintable.intersects(drawn))
+        const bool shows = e->IsSelected() ? drawn.intersects(deviceClip) : paintable.intersects(drawn);
+        if (e != m_pCurrent && !shows)
             continue;
         painter.setClipRegion(paintable);
         painter.setWorldTransform(world);

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <utility>
 
 using kwvd::Rect;
@@ -32,6 +33,11 @@ Rect CElementTracker::GetTrueRect() const
     r.Normalize();
     if (m_nStyle & resizeOutside)
         r.Inflate(kHandleSize, kHandleSize);
+    // Inside handles of a box smaller than a handle reach out of it: what
+    // Draw paints is what a repaint of this rectangle must cover.
+    for (const Rect& handle : DrawnHandles())
+        r = Rect(std::min(r.left, handle.left), std::min(r.top, handle.top), std::max(r.right, handle.right),
+                 std::max(r.bottom, handle.bottom));
     if (m_nStyle & (solidLine | dottedLine | hatchedBorder))
         r.Inflate(1, 1);
     return r;
@@ -156,6 +162,10 @@ void CElementTracker::Draw(QPainter& painter) const
 {
     Rect r = m_rect;
     r.Normalize();
+    // An element without a box in this pane (an Output Device element in
+    // the output pane) shows no tracker.
+    if (r.IsEmpty())
+        return;
     painter.save();
     painter.resetTransform();
     painter.setBrush(Qt::NoBrush);
@@ -167,16 +177,25 @@ void CElementTracker::Draw(QPainter& painter) const
         painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
         painter.drawRect(frame);
     }
-    if (HasHandles(m_nStyle)) {
-        const bool inside = (m_nStyle & resizeInside) != 0;
-        const bool sides = r.Width() >= 3 * kHandleSize && r.Height() >= 3 * kHandleSize;
-        for (int h = 0; h < 8; ++h) {
-            if (h >= 4 && !sides)
-                break;
-            painter.fillRect(HandleBox(r, h, inside).ToQRect(), Qt::black);
-        }
-    }
+    for (const Rect& handle : DrawnHandles())
+        painter.fillRect(handle.ToQRect(), Qt::black);
     painter.restore();
+}
+
+std::vector<Rect> CElementTracker::DrawnHandles() const
+{
+    Rect r = m_rect;
+    r.Normalize();
+    std::vector<Rect> handles;
+    // An element without a box in this pane has nothing to grab, as
+    // HitTest says: no handles are drawn for it.
+    if (!HasHandles(m_nStyle) || r.IsEmpty())
+        return handles;
+    const bool inside = (m_nStyle & resizeInside) != 0;
+    const bool sides = r.Width() >= 3 * kHandleSize && r.Height() >= 3 * kHandleSize;
+    for (int h = 0; h < (sides ? 8 : 4); ++h)
+        handles.push_back(HandleBox(r, h, inside));
+    return handles;
 }
 
 void CElementTracker::AdjustRect(int handle, Rect& rect)

@@ -15,6 +15,8 @@
 #include <QPoint>
 #include <Qt>
 
+#include <vector>
+
 class CDesignView;
 class CFormElement;
 class CPage;
@@ -84,6 +86,8 @@ public:
     static Qt::CursorShape CursorForHit(int hit);
     // Draws the frame and handles of the style in device pixels.
     void Draw(QPainter& painter) const;
+    // The handle boxes Draw paints, in hit-code order; none for an empty box.
+    std::vector<kwvd::Rect> DrawnHandles() const;
 
     // ---- grid rules (called for every move while tracking)
     virtual void AdjustRect(int handle, kwvd::Rect& rect);

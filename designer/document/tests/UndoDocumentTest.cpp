@@ -340,3 +340,27 @@ TEST_F(UndoDocumentTest, ARestoreFromADamagedSnapshotLeavesTheDocumentAsItWas)
     ASSERT_EQ(prompts->Recorded().size(), 1u);
     EXPECT_TRUE(prompts->Recorded()[0].text.contains("could not be restored"));
 }
+
+// The zoom fields hold the panes' zoom, which a fit stores without a
+// snapshot; undo and redo leave the panes alone, so the fields keep what
+// the panes show and a later save writes that.
+TEST_F(UndoDocumentTest, UndoAndRedoKeepThePanesZoom)
+{
+    ChangeText("WORLD");
+    {
+        CDocChangeGuard fit(doc.get());
+        doc->m_sourceZoom[0] = doc->m_sourceZoom[1] = 72;
+        doc->m_destZoom[0] = doc->m_destZoom[1] = 64;
+        doc->m_sourceFit = doc->m_destFit = 4;
+    }
+    doc->OnEditUndo();
+    for (int step = 0; step < 2; ++step) {
+        EXPECT_EQ(doc->m_sourceZoom[0], 72);
+        EXPECT_EQ(doc->m_sourceZoom[1], 72);
+        EXPECT_EQ(doc->m_destZoom[0], 64);
+        EXPECT_EQ(doc->m_destZoom[1], 64);
+        EXPECT_EQ(doc->m_sourceFit, 4);
+        EXPECT_EQ(doc->m_destFit, 4);
+        doc->OnEditRedo();
+    }
+}

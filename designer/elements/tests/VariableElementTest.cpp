@@ -542,3 +542,25 @@ TEST_F(VariableElementTest, PageValuesRoundTrip)
 }
 
 } // namespace
+
+// A data variable's automatic description ("NAME1" and two blanks before
+// its empty data) is read back as it was written, not as the name alone
+// gives it before the flag is read.
+TEST_F(VariableElementTest, WvdRoundTripKeepsADataVariablesDescription)
+{
+    CFormVariableElement* variable = AddVariable(QStringLiteral("NAME1"));
+    ASSERT_TRUE(variable->GetUseData());
+    ASSERT_TRUE(variable->IsAutoDescription());
+    const QString written = variable->GetDescription();
+    ASSERT_EQ(written, QStringLiteral("NAME1  "));
+    const Bytes bytes = Store([&](CArchive& ar) { ar.WriteObject(variable); });
+    CFormVariableElement* read = nullptr;
+    Load(bytes, [&](CArchive& ar) {
+        ar.m_pDocument = doc.get();
+        read = ar.ReadObject<CFormVariableElement>();
+    });
+    std::unique_ptr<CFormVariableElement> owned(read);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetDescription(), written);
+    EXPECT_EQ(Store([&](CArchive& ar) { ar.WriteObject(read); }), bytes);
+}

@@ -256,11 +256,22 @@ void DrawImage(QPainter& painter, ToolkitImage* image, ToolkitImage*& cache, con
     ToolkitImage* drawn = cache != nullptr ? cache : image;
     kwvd::Rect source(0, 0, drawn->Width() - 1, drawn->Height() - 1);
     kwvd::Rect destination = rect;
-    MapVisibleRect(painter, page, destination, source);
-    if (destination.IsEmpty())
-        return;
+    // A picture already at the size of the screen is drawn whole, cut by
+    // the clip: the visible part mapped back to its pixels rounds apart
+    // from the whole, and a repaint of part of a pane would draw seams.
+    const bool whole = drawn == cache && !PaintsOnPrinter(painter);
+    if (whole) {
+        if (!IsVisible(painter, destination))
+            return;
+    } else {
+        MapVisibleRect(painter, page, destination, source);
+        if (destination.IsEmpty())
+            return;
+    }
 
     painter.save();
+    if (whole && page != nullptr)
+        painter.setClipRect(QRect(0, 0, page->GetPixelWidth(), page->GetPixelHeight()), Qt::IntersectClip);
     painter.setBackground(Qt::white);
     const PtRect to{destination.left, destination.top, destination.right - 1, destination.bottom - 1};
     const PtRect from{source.left, source.top, source.right, source.bottom};

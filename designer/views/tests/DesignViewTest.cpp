@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QMenu>
+#include <QPainter>
 
 using kwvd::Rect;
 
@@ -400,4 +401,29 @@ TEST_F(DesignViewTest, PastingNothingUsableChangesNothing)
     CServerItem empty(&doc);
     output.PasteItem(empty, QPoint(0, 0));
     EXPECT_EQ(doc.GetElementList().GetCount(), count);
+}
+
+// A repaint of part of the pane gives what a paint of the whole pane gives
+// there: the dotted frame of a selected element lying behind another is
+// drawn in both.
+TEST_F(DesignViewTest, APartialRepaintDrawsTheFrameOfASelectedElementBehind)
+{
+    CFormElement* back = Make(FormElementType::Eraser, OutputCells(3, 3, 2, 1));
+    Make(FormElementType::Eraser, OutputCells(1, 1, 6, 5)); // in front, around it
+    const QSize size = output.viewport()->size();
+    auto paint = [&](QImage& image, const QRect& clip) {
+        QPainter painter(&image);
+        painter.setWorldTransform(output.ViewTransform());
+        output.DrawContents(painter, clip, FALSE);
+    };
+    QImage screen(size, QImage::Format_RGB32);
+    paint(screen, QRect(QPoint(0, 0), size));
+
+    back->Select(TRUE);
+    // The repaint the pane asks for when the element's selection changes.
+    const QRect changed = output.DocToClientRect(back->GetDestRect()).ToQRect().adjusted(-3, -3, 3, 3);
+    paint(screen, changed);
+    QImage whole(size, QImage::Format_RGB32);
+    paint(whole, QRect(QPoint(0, 0), size));
+    EXPECT_EQ(screen.copy(changed), whole.copy(changed));
 }

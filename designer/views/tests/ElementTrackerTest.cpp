@@ -239,3 +239,43 @@ TEST_F(ElementTrackerTest, TheFrameIsDrawnWithItsHandles)
     EXPECT_EQ(image.pixelColor(30, 25), QColor(Qt::white)) << "inside left alone";
     EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::white));
 }
+
+// What the tracker draws lies inside its true rectangle, which the panes
+// repaint when the current element changes; a box without size draws
+// nothing (an element the pane shows no box for).
+TEST_F(ElementTrackerTest, EverythingDrawnLiesInsideTheTrueRectangle)
+{
+    struct Case
+    {
+        const char* name;
+        Rect rect;
+        bool drawsSomething;
+    };
+    const Case cases[] = {
+        {"a box larger than its handles", Rect(10, 10, 50, 40), true},
+        {"a box narrower than a handle", Rect(20, 20, 23, 40), true},
+        {"a box smaller than a handle both ways", Rect(20, 20, 24, 23), true},
+        {"no box at the origin", Rect(0, 0, 0, 0), false},
+        {"no box elsewhere", Rect(30, 30, 30, 30), false},
+    };
+    for (const Case& c : cases) {
+        CElementTracker tracker;
+        tracker.m_rect = c.rect;
+        tracker.SetStyle(CElementTracker::solidLine | CElementTracker::resizeInside);
+        QImage image(80, 80, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            tracker.Draw(p);
+        }
+        const QRect inside = tracker.GetTrueRect().ToQRect();
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) != QColor(Qt::white)) {
+                    ++drawn;
+                    EXPECT_TRUE(inside.contains(x, y)) << c.name << ": " << x << "," << y;
+                }
+        EXPECT_EQ(drawn > 0, c.drawsSomething) << c.name;
+    }
+}

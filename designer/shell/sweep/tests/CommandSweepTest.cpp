@@ -1,0 +1,920 @@
+// Seeded random sequences of user commands over the running designer, with
+// both panes and the explorer shown, on the sample document and on a
+// generated one. Each command goes in as the user gives it: a click on an
+// element, on the grey workspace or on an explorer row, a key or accelerator
+// into the window with the keyboard, a click on an Insert menu item or on a
+// button of the explorer's tool bar. After every step the invariants below
+// hold; at the end of a sequence Select All and Delete empty the document and
+// Undo back to the start gives the document as it was opened, byte for byte.
+//
+// A failure prints the seed, the document and the steps up to the one that
+// broke, so that it replays alone:
+//   KWVD_SWEEP_SEED=<seed> [KWVD_SWEEP_STEPS=<n>] kwvd_shell_tests --gtest_filter='CommandSweep*'
+// More seeds by hand: KWVD_SWEEP_SEEDS=500. CI runs seeds 1 to kSeedsInCi
+// of each document with kStepsInCi steps, but for the rows of faults not
+// mended yet, which KWVD_SWEEP_KNOWN_FAULTS=1 runs too.
+//
+// A new kind of move is one row of kMoves; a new invariant one row of
+// kInvariants.
+
+#include "bench/GeneratedDocument.h"
+#include "designer/commands/CommandIds.h"
+#include "designer/document/DesignerDoc.h"
+#include "designer/document/Page.h"
+#include "designer/elements/FormElement.h"
+#include "designer/shell/MainFrame.h"
+#include "designer/shell/WVDDesignerApp.h"
+#include "designer/shell/tests/AppTestEnvironment.h"
+#include "designer/shell/tests/InProgramSupport.h"
+#include "designer/views/DDestView.h"
+#include "designer/views/DSourceView.h"
+#include "designer/views/explorer/ExplorerPane.h"
+#include "designer/views/explorer/ExplorerTreeCtrl.h"
+#include "platform/app/CommandRouter.h"
+#include "platform/framework/Archive.h"
+#include "platform/framework/MemFile.h"
+#include "tests/support/RealDialogs.h"
+#include "tests/support/RowNames.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace command_sweep_test {
+
+namespace {
+
+constexpr int kSeedsInCi = 6;
+constexpr int kStepsInCi = 30;
+
+// Seeds of the sample that meet a fault not mended yet; they run by hand
+// (KWVD_SWEEP_SEED=n, or KWVD_SWEEP_KNOWN_FAULTS=1 with the others).
+struct KnownFault
+{
+    unsigned seed;
+    const char* fault;
+};
+const KnownFault kSampleSeedsWithKnownFaults[] = {
+    {1, "after Insert > Static Text and Insert > Remark (step 28) one pixel at the output pane's top-left corner "
+        "keeps a colour the pane no longer paints"},
+    {6, "Select All, Delete and one Undo (step 31) give back a document whose element after the total \"96.90\" "
+        "holds 1 where it held 2"},
+};
+
+int EnvironmentNumber(const char* name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+std::string Text(const QString& text)
+{
+    return text.toStdString();
+}
+
+// The document as the WVD file writes it.
+QByteArray WvdBytes(CDesignerDoc& doc)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.m_pDocument = &doc;
+        doc.Serialize(ar);
+        ar.Close();
+    }
+    QByteArray bytes(static_cast<qsizetype>(file.GetLength()), '\0');
+    file.Seek(0, CFile::begin);
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+std::string FirstDifference(const QByteArray& a, const QByteArray& b)
+{
+    qsizetype at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    std::ostringstream out;
+    out << "sizes " << a.size() << " and " << b.size() << ", first difference at byte " << at << ": "
+        << a.mid(std::max<qsizetype>(0, at - 16), 40).toHex(' ').toStdString() << " against "
+        << b.mid(std::max<qsizetype>(0, at - 16), 40).toHex(' ').toStdString();
+    return out.str();
+}
+
+// The rows of the document's tree, or of the explorer's, one element a line:
+// indented by depth, its description and its address.
+std::string TreeLine(int depth, CFormElement* element, const QString& text)
+{
+    std::ostringstream out;
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << Text(text) << " @" << element << "\n";
+    return out.str();
+}
+
+class Sweep;
+
+// One kind of user move. It picks what it acts on from the state it finds,
+// with the sweep's generator, and returns what it did as the user would tell
+// it, or nothing when it does not apply now (then another move is drawn).
+struct Move
+{
+    const char* name;
+    int weight;
+    std::function<std::optional<std::string>(Sweep&)> run;
+};
+
+// A rule that holds after every step; the empty text when it holds.
+struct Invariant
+{
+    const char* name;
+    std::function<std::string(Sweep&)> check;
+};
+
+class Sweep
+{
+public:
+    Sweep(const QString& document, unsigned seed) : m_random(seed)
+    {
+        // The same start whatever ran before: no clipboard, the pointer
+        // away from the panes.
+        QGuiApplication::clipboard()->clear();
+        QCursor::setPos(QPoint(0, 0));
+        const QString folder = env.folder.filePath(QStringLiteral("documents"));
+        QDir().mkpath(folder);
+        for (const QString& name : QDir(QFileInfo(document).path()).entryList(QDir::Files))
+            QFile::copy(QFileInfo(document).dir().filePath(name), QDir(folder).filePath(name));
+        m_path = QDir(folder).filePath(QFileInfo(document).fileName());
+        m_logo = QDir(folder).filePath(QStringLiteral("acmelogo.png"));
+        if (!QFileInfo::exists(m_logo))
+            QFile::copy(QStringLiteral(KWVD_SOURCE_DIR "/samples/acmelogo.png"), m_logo);
+
+        CWVDDesignerApp::Environment quiet;
+        quiet.serverLibraryFolders = QStringList{QStringLiteral(KWVD_MERROW2_STUB_DIR)};
+        app = std::make_unique<CWVDDesignerApp>(quiet);
+        started = app->InitInstance({QStringLiteral("/NoSplash"), m_path});
+        if (!started)
+            return;
+        frame = app->GetMainFrame();
+        doc = app->GetDocument();
+        frame->resize(1280, 860);
+        frame->show();
+        started = QTest::qWaitForWindowExposed(frame);
+        input = dynamic_cast<CDSourceView*>(frame->GetPaneView(0));
+        output = dynamic_cast<CDDestView*>(frame->GetPaneView(1));
+        explorer = dynamic_cast<CExplorerPane*>(frame->GetExplorerPane());
+        started = started && input && output && explorer;
+        Settle();
+        opened = WvdBytes(*doc);
+    }
+
+    ~Sweep()
+    {
+        if (app)
+            app->ExitInstance();
+        app.reset();
+    }
+
+    Sweep(const Sweep&) = delete;
+    Sweep& operator=(const Sweep&) = delete;
+
+    // A number from 0 to n - 1 (n > 0), the same on every platform.
+    int Draw(int n) { return static_cast<int>(m_random() % static_cast<unsigned>(n)); }
+    bool Chance(int percent) { return Draw(100) < percent; }
+
+    // Lets what the step queued (repaints, posted messages) run.
+    void Settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // The main window active again after a sheet took the activation: the
+    // user clicks back into it.
+    void BackToFrame()
+    {
+        if (QApplication::activeWindow() != frame) {
+            frame->activateWindow();
+            QApplication::setActiveWindow(frame);
+            Settle();
+        }
+    }
+
+    std::vector<CFormElement*> ElementsInOrder() const
+    {
+        std::vector<CFormElement*> elements;
+        for (CObject* object : doc->GetElementList())
+            elements.push_back(static_cast<CFormElement*>(object));
+        return elements;
+    }
+
+    CDesignView* Pane(int column) const
+    {
+        return column == 0 ? static_cast<CDesignView*>(input) : static_cast<CDesignView*>(output);
+    }
+    static const char* PaneName(int column) { return column == 0 ? "input pane" : "output pane"; }
+
+    // Scrolls the pane so that the logical point is inside its viewport
+    // (as the user scrolls to it); the point in viewport pixels.
+    QPoint ScrollTo(CDesignView* pane, QPoint logical)
+    {
+        const QRect port = pane->viewport()->rect();
+        QPoint device = pane->DocToClientPoint(logical);
+        if (!port.adjusted(4, 4, -4, -4).contains(device)) {
+            pane->ScrollToPosition(pane->GetScrollPosition() + device - port.center());
+            Settle();
+            device = pane->DocToClientPoint(logical);
+        }
+        return device;
+    }
+
+    // The keyboard goes to the widget: the user clicks into it where
+    // nothing is (its frame), so the selection stays.
+    void FocusOn(QWidget* widget)
+    {
+        BackToFrame();
+        widget->setFocus(Qt::MouseFocusReason);
+        Settle();
+    }
+
+    void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(widget, static_cast<Qt::Key>(key), modifiers);
+        Settle();
+    }
+
+    // The widget that has the keyboard now, as the user's next key finds it.
+    QWidget* KeyboardWidget() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr ? focus : frame;
+    }
+
+    // One of the three windows the user types into, named.
+    std::pair<QWidget*, const char*> DrawKeyTarget()
+    {
+        switch (Draw(3)) {
+        case 0:
+            return {input, "input pane"};
+        case 1:
+            return {output, "output pane"};
+        default:
+            return {explorer->GetTree(), "explorer"};
+        }
+    }
+
+    // The explorer's rows the user can see: those whose ancestors are all
+    // expanded.
+    std::vector<TreeItem> VisibleRows() const
+    {
+        std::vector<TreeItem> rows;
+        CExplorerTreeCtrl& tree = *explorer->GetTree();
+        std::function<void(TreeItem)> walk = [&](TreeItem item) {
+            for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
+                rows.push_back(item);
+                if (tree.IsExpanded(item))
+                    walk(tree.GetChildItem(item));
+            }
+        };
+        walk(tree.GetRootItem());
+        return rows;
+    }
+
+    // A click on the explorer's row, scrolled into view first.
+    void ClickRow(TreeItem item, Qt::MouseButton button = Qt::LeftButton)
+    {
+        CExplorerTreeCtrl& tree = *explorer->GetTree();
+        QTreeWidgetItem* row = CExplorerTreeCtrl::FromItem(item);
+        tree.scrollToItem(row);
+        Settle();
+        const QRect where = tree.visualItemRect(row);
+        QTest::mouseClick(tree.viewport(), button, Qt::NoModifier, where.center());
+        Settle();
+    }
+
+    // A click on an item of the Insert menu, as the user opens it.
+    bool ChooseFromMenu(const QString& menuText, UINT id)
+    {
+        BackToFrame();
+        QAction* wanted = frame->GetAction(id);
+        for (QAction* top : frame->menuBar()->actions()) {
+            if (top->menu() == nullptr
+                || real_dialogs_detail::WithoutMnemonic(top->text().section(u'\t', 0, 0)) != menuText)
+                continue;
+            QMenu* menu = top->menu();
+            menu->popup(frame->mapToGlobal(QPoint(40, 30)));
+            if (!QTest::qWaitForWindowExposed(menu))
+                return false;
+            if (wanted == nullptr || !menu->actions().contains(wanted) || !wanted->isEnabled()) {
+                menu->hide();
+                Settle();
+                return false;
+            }
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(wanted).center());
+            Settle();
+            menu->hide();
+            return true;
+        }
+        return false;
+    }
+
+    // Keeps what the user did, for the report of a failing seed.
+    void Log(const std::string& step) { m_steps.push_back(step); }
+    std::string Steps() const
+    {
+        std::ostringstream out;
+        for (size_t i = 0; i < m_steps.size(); ++i)
+            out << "  " << (i + 1) << ". " << m_steps[i] << "\n";
+        return out.str();
+    }
+
+    const QString& Logo() const { return m_logo; }
+    const QString& Path() const { return m_path; }
+
+    AppTestEnvironment env;
+    std::unique_ptr<CWVDDesignerApp> app;
+    CMainFrame* frame = nullptr;
+    CDesignerDoc* doc = nullptr;
+    CDSourceView* input = nullptr;
+    CDDestView* output = nullptr;
+    CExplorerPane* explorer = nullptr;
+    bool started = false;
+    // The document as it was opened.
+    QByteArray opened;
+    // Message boxes already looked at.
+    int promptsSeen = 0;
+
+private:
+    std::mt19937 m_random;
+    std::vector<std::string> m_steps;
+    QString m_path;
+    QString m_logo;
+};
+
+// ---------------------------------------------------------------- invariants
+
+std::string ExplorerShowsTheDocumentsTree(Sweep& s)
+{
+    // The document's tree: top-level elements in document order, each
+    // container's children below it in document order.
+    std::map<CFormElement*, std::vector<CFormElement*>> children;
+    std::vector<CFormElement*> top;
+    const std::vector<CFormElement*> elements = s.ElementsInOrder();
+    for (CFormElement* element : elements) {
+        CFormElement* parent = element->GetParent();
+        if (parent == nullptr) {
+            top.push_back(element);
+        } else if (!s.doc->ContainsElement(parent)) {
+            return "the container of \"" + Text(element->GetDescription()) + "\" is not in the document";
+        } else {
+            children[parent].push_back(element);
+        }
+    }
+    std::string wanted;
+    std::function<void(CFormElement*, int)> document = [&](CFormElement* element, int depth) {
+        wanted += TreeLine(depth, element, element->GetDescription());
+        for (CFormElement* child : children[element])
+            document(child, depth + 1);
+    };
+    for (CFormElement* element : top)
+        document(element, 0);
+
+    CExplorerTreeCtrl& tree = *s.explorer->GetTree();
+    std::string shown;
+    std::function<void(TreeItem, int)> explorer = [&](TreeItem item, int depth) {
+        for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
+            shown += TreeLine(depth, tree.GetItemElement(item), tree.GetItemText(item));
+            explorer(tree.GetChildItem(item), depth + 1);
+        }
+    };
+    explorer(tree.GetChildItem(tree.GetRootItem()), 0);
+    if (shown == wanted)
+        return {};
+    return "the document's tree:\n" + wanted + "the explorer shows:\n" + shown;
+}
+
+// The panes draw the document's z-order list; it holds every element of the
+// document once and nothing else, and each pane's current element (its
+// tracker) is a selected element of the document.
+std::string PanesDrawEveryElementOnce(Sweep& s)
+{
+    std::map<CObject*, int> drawn;
+    for (CObject* object : s.doc->GetZOrderList())
+        ++drawn[object];
+    for (CFormElement* element : s.ElementsInOrder()) {
+        const int times = drawn[element];
+        if (times != 1)
+            return "\"" + Text(element->GetDescription()) + "\" is drawn " + std::to_string(times) + " times";
+        drawn.erase(element);
+    }
+    if (!drawn.empty())
+        return std::to_string(drawn.size()) + " element(s) drawn that the document does not hold";
+    for (int column : {0, 1}) {
+        CFormElement* current = s.Pane(column)->GetCurrentElement();
+        if (current != nullptr && (!s.doc->ContainsElement(current) || !current->IsSelected()))
+            return std::string("the ") + Sweep::PaneName(column) + "'s tracker is on an element "
+                   + (s.doc->ContainsElement(current) ? "not selected" : "the document no longer holds");
+    }
+    return {};
+}
+
+// What each pane shows on the screen is what it paints afresh from the
+// document: nothing left where an element was, nothing missing.
+std::string ScreenShowsWhatThePanesPaint(Sweep& s)
+{
+    s.Settle();
+    QScreen* screen = s.frame->screen();
+    for (int column : {0, 1}) {
+        QWidget* port = s.Pane(column)->viewport();
+        if (!port->isVisible() || port->width() == 0)
+            continue;
+        const QPoint at = port->mapTo(s.frame, QPoint(0, 0));
+        const QImage onScreen = screen->grabWindow(s.frame->winId(), at.x(), at.y(), port->width(), port->height())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+        // Painted afresh as part of the whole window, so that patterns keep
+        // the origin they have on the screen.
+        const QImage painted =
+            s.frame->grab().toImage().copy(QRect(at, port->size())).convertToFormat(QImage::Format_RGB32);
+        if (onScreen.size() != painted.size())
+            continue;
+        if (onScreen == painted)
+            continue;
+        // A scaled picture drawn for part of the pane resamples its edge a
+        // shade differently; only what a user can tell apart counts.
+        auto differ = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) > 16 || std::abs(qGreen(a) - qGreen(b)) > 16
+                   || std::abs(qBlue(a) - qBlue(b)) > 16;
+        };
+        QRect differs;
+        int count = 0;
+        QPoint first;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x)
+                if (differ(onScreen.pixel(x, y), painted.pixel(x, y))) {
+                    if (count++ == 0)
+                        first = QPoint(x, y);
+                    differs |= QRect(x, y, 1, 1);
+                }
+        if (count == 0)
+            continue;
+        // KWVD_SWEEP_PICTURES names a folder that keeps both pictures.
+        if (const QString keep = qEnvironmentVariable("KWVD_SWEEP_PICTURES"); !keep.isEmpty()) {
+            onScreen.save(QDir(keep).filePath(QStringLiteral("on-screen.png")));
+            painted.save(QDir(keep).filePath(QStringLiteral("painted.png")));
+        }
+        std::ostringstream out;
+        out << "the " << Sweep::PaneName(column) << " shows on the screen what it no longer paints, in (" << differs.x()
+            << ", " << differs.y() << ") " << differs.width() << "x" << differs.height() << ", " << count
+            << " pixels, the first " << std::hex << onScreen.pixel(first) << " on the screen, " << painted.pixel(first)
+            << " painted" << std::dec;
+        return out.str();
+    }
+    return {};
+}
+
+std::string SavedAndOpenedAgainEqualsItself(Sweep& s)
+{
+    const QByteArray bytes = WvdBytes(*s.doc);
+    const QString path = QFileInfo(s.Path()).dir().filePath(QStringLiteral("sweep-check.wvd"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return "cannot write " + Text(path);
+    }
+    ScopedPromptAnswers quiet;
+    CDesignerDoc again;
+    if (!again.OnOpenDocument(path))
+        return "the saved document does not open again: " + Text(quiet.Texts().join(u'|'));
+    const QByteArray reread = WvdBytes(again);
+    again.OnCloseDocument();
+    if (reread != bytes)
+        return "opened again it saves differently: " + FirstDifference(bytes, reread);
+    return {};
+}
+
+// A box the steps do not ask for is a fault the user meets.
+std::string NoUnexpectedBox(Sweep& s)
+{
+    const auto& recorded = s.env.prompts->Recorded();
+    std::string boxes;
+    for (size_t i = static_cast<size_t>(s.promptsSeen); i < recorded.size(); ++i)
+        boxes += "\"" + Text(recorded[i].text) + "\" ";
+    s.promptsSeen = static_cast<int>(recorded.size());
+    return boxes.empty() ? std::string() : "a box was shown: " + boxes;
+}
+
+const Invariant kInvariants[] = {
+    {"no unexpected box", NoUnexpectedBox},
+    {"the explorer shows the document's tree", ExplorerShowsTheDocumentsTree},
+    {"the panes draw every element once", PanesDrawEveryElementOnce},
+    {"the screen shows what the panes paint", ScreenShowsWhatThePanesPaint},
+    {"saved and opened again it equals itself", SavedAndOpenedAgainEqualsItself},
+};
+
+// ---------------------------------------------------------------- moves
+
+std::optional<std::string> ClickElement(Sweep& s, bool ctrl)
+{
+    const int column = s.Draw(2);
+    CDesignView* pane = s.Pane(column);
+    const CPage* page = pane->GetPanePage();
+    if (page == nullptr)
+        return std::nullopt;
+    std::vector<CFormElement*> shown;
+    for (CFormElement* element : s.ElementsInOrder()) {
+        kwvd::Rect r = pane->GetElementRect(element);
+        r.Normalize();
+        if (!r.IsEmpty() && r.left < page->GetPixelWidth() && r.top < page->GetPixelHeight())
+            shown.push_back(element);
+    }
+    if (shown.empty())
+        return std::nullopt;
+    CFormElement* element = shown[static_cast<size_t>(s.Draw(static_cast<int>(shown.size())))];
+    kwvd::Rect r = pane->GetElementRect(element);
+    r.Normalize();
+    const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    s.BackToFrame();
+    const QPoint device = s.ScrollTo(pane, centre);
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, ctrl ? Qt::ControlModifier : Qt::NoModifier, device);
+    s.Settle();
+    return std::string(ctrl ? "Ctrl+click" : "click") + " on \"" + Text(element->GetDescription()) + "\" in the "
+           + Sweep::PaneName(column);
+}
+
+std::optional<std::string> ClickWorkspace(Sweep& s)
+{
+    const int column = s.Draw(2);
+    CDesignView* pane = s.Pane(column);
+    const CPage* page = pane->GetPanePage();
+    if (page == nullptr)
+        return std::nullopt;
+    s.BackToFrame();
+    // Below the page, where the pane shows its grey workspace.
+    const QPoint below(page->GetPixelWidth() / 2, page->GetPixelHeight());
+    QPoint device = s.ScrollTo(pane, below) + QPoint(0, 6);
+    if (!pane->viewport()->rect().contains(device))
+        return std::nullopt;
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, device);
+    s.Settle();
+    return std::string("click on the grey area below the page in the ") + Sweep::PaneName(column);
+}
+
+std::optional<std::string> ClickExplorerRow(Sweep& s)
+{
+    const std::vector<TreeItem> rows = s.VisibleRows();
+    TreeItem row = rows[static_cast<size_t>(s.Draw(static_cast<int>(rows.size())))];
+    CExplorerTreeCtrl& tree = *s.explorer->GetTree();
+    const std::string what = Text(tree.GetItemText(row));
+    s.BackToFrame();
+    s.ClickRow(row);
+    return "click on the explorer's row \"" + what + "\"";
+}
+
+// A key into the window the user has put the keyboard in.
+std::optional<std::string> PressKey(Sweep& s, int key, Qt::KeyboardModifiers modifiers, const char* name)
+{
+    auto [target, targetName] = s.DrawKeyTarget();
+    s.FocusOn(target);
+    s.Key(s.KeyboardWidget(), key, modifiers);
+    return std::string(name) + " in the " + targetName;
+}
+
+std::optional<std::string> MoveByKeys(Sweep& s)
+{
+    static const std::pair<int, const char*> kArrows[] = {
+        {Qt::Key_Left, "Left"}, {Qt::Key_Right, "Right"}, {Qt::Key_Up, "Up"}, {Qt::Key_Down, "Down"}};
+    const auto& [key, name] = kArrows[s.Draw(4)];
+    const int column = s.Draw(2);
+    s.FocusOn(s.Pane(column));
+    s.Key(s.KeyboardWidget(), key);
+    return std::string(name) + " in the " + Sweep::PaneName(column);
+}
+
+struct InsertKind
+{
+    UINT id;
+    const char* name;
+};
+
+const InsertKind kInsertKinds[] = {
+    {ID_INSERT_SPOOLED_FILE, "Spooled File Element"},
+    {ID_INSERT_ERASER, "Eraser Element"},
+    {ID_INSERT_LOOP, "Loop Element"},
+    {ID_INSERT_CONDITIONAL, "Conditional Element"},
+    {ID_INSERT_IMAGE, "Image Element"},
+    {ID_INSERT_STATIC_TEXT, "Static Text Element"},
+    {ID_INSERT_OUTPUT_DEVICE, "Output Device Element"},
+    {ID_INSERT_EXIT_PROGRAM, "Exit Program Element"},
+    {ID_INSERT_EXIT_PARAMETER, "Exit Parameter Element"},
+    {ID_INSERT_VARIABLE, "Variable Element"},
+    {ID_INSERT_ADDRESS, "Address Element"},
+    {ID_INSERT_REMARK, "Remark Element"},
+    {ID_INSERT_BARCODE, "Barcode Element"},
+    {ID_INSERT_RESOURCE, "Resource Element"},
+    {ID_INSERT_XML_ELEMENT, "XML Element"},
+    {ID_INSERT_XML_ATTRIBUTE, "XML Attribute"},
+    {ID_INSERT_XML_INSTRUCTION, "XML Instruction"},
+    {ID_INSERT_XML_COMMENT, "XML Comment"},
+};
+
+std::optional<std::string> InsertElement(Sweep& s)
+{
+    const InsertKind& kind = kInsertKinds[s.Draw(static_cast<int>(std::size(kInsertKinds)))];
+    CFormElement* anchor = s.explorer->GetSelectedElement();
+    const std::string where = anchor != nullptr ? " with \"" + Text(anchor->GetDescription()) + "\" picked" : "";
+    if (kind.id == ID_INSERT_IMAGE) {
+        // The image comes from the file the user chooses.
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::ChooseFile(s.Logo()));
+        if (!s.ChooseFromMenu(QStringLiteral("Insert"), kind.id)) {
+            dialogs.Forget();
+            dialogs.Answer(DialogAnswer::Key(Qt::Key_Escape));
+            return std::nullopt;
+        }
+        dialogs.Settle();
+    } else if (!s.ChooseFromMenu(QStringLiteral("Insert"), kind.id)) {
+        return std::nullopt;
+    }
+    s.BackToFrame();
+    return std::string("Insert > ") + kind.name + where;
+}
+
+std::optional<std::string> ExplorerBranch(Sweep& s)
+{
+    static const std::pair<UINT, const char*> kButtons[] = {
+        {ID_EXPLORER_EXPAND_BRANCH, "Expand Branch"},
+        {ID_EXPLORER_EXPAND_ALL, "Expand All"},
+        {ID_EXPLORER_COLLAPSE_BRANCH, "Collapse Branch"},
+        {ID_EXPLORER_COLLAPSE_ALL, "Collapse All"},
+    };
+    s.BackToFrame();
+    if (s.Chance(50)) {
+        // Left and Right on the explorer's current row.
+        const bool right = s.Chance(50);
+        s.FocusOn(s.explorer->GetTree());
+        s.Key(s.explorer->GetTree(), right ? Qt::Key_Right : Qt::Key_Left);
+        return std::string(right ? "Right" : "Left") + " in the explorer";
+    }
+    const auto& [id, name] = kButtons[s.Draw(4)];
+    for (QAction* action : s.explorer->GetToolBar()->actions()) {
+        if (action->data().toUInt() != id)
+            continue;
+        s.explorer->UpdateToolBar();
+        if (!action->isEnabled())
+            return std::nullopt;
+        QWidget* button = s.explorer->GetToolBar()->widgetForAction(action);
+        if (button == nullptr)
+            return std::nullopt;
+        QTest::mouseClick(button, Qt::LeftButton);
+        s.Settle();
+        return std::string("the explorer's ") + name + " button";
+    }
+    return std::nullopt;
+}
+
+// Select All and Delete in a pane, the way the user empties a document:
+// nothing may be left; one undo brings it back as it was.
+std::string EmptyAndUndo(Sweep& s, int column, bool fromWorkspace, std::string& told)
+{
+    const QByteArray before = WvdBytes(*s.doc);
+    CDesignView* pane = s.Pane(column);
+    told = std::string("Select All and Delete in the ") + Sweep::PaneName(column);
+    if (fromWorkspace && ClickWorkspace(s))
+        told = "a click on the grey area, then " + told;
+    s.FocusOn(pane);
+    s.Key(s.KeyboardWidget(), Qt::Key_A, Qt::ControlModifier);
+    s.Key(s.KeyboardWidget(), Qt::Key_Delete);
+    std::string fault;
+    if (!s.doc->GetElementList().IsEmpty()) {
+        QStringList left;
+        for (CFormElement* element : s.ElementsInOrder())
+            left << element->GetDescription();
+        fault = std::to_string(left.size()) + " element(s) left after Select All and Delete: "
+                + Text(left.mid(0, 8).join(QStringLiteral(", "))) + (left.size() > 8 ? ", ..." : "");
+    }
+    s.FocusOn(pane);
+    s.Key(s.KeyboardWidget(), Qt::Key_Z, Qt::ControlModifier);
+    const QByteArray after = WvdBytes(*s.doc);
+    if (fault.empty() && after != before)
+        fault = "one undo does not bring the document back: " + FirstDifference(before, after);
+    return fault;
+}
+
+std::optional<std::string> SelectAllDeleteUndo(Sweep& s)
+{
+    std::string told;
+    const std::string fault = EmptyAndUndo(s, s.Draw(2), s.Chance(50), told);
+    if (!fault.empty())
+        return told + "\n     FAULT: " + fault;
+    return told + ", Undo";
+}
+
+const Move kMoves[] = {
+    {"click", 10, [](Sweep& s) { return ClickElement(s, false); }},
+    {"ctrl click", 5, [](Sweep& s) { return ClickElement(s, true); }},
+    {"click workspace", 2, ClickWorkspace},
+    {"click explorer row", 8, ClickExplorerRow},
+    {"select all", 4, [](Sweep& s) { return PressKey(s, Qt::Key_A, Qt::ControlModifier, "Ctrl+A"); }},
+    {"delete", 6, [](Sweep& s) { return PressKey(s, Qt::Key_Delete, Qt::NoModifier, "Del"); }},
+    {"cut", 4, [](Sweep& s) { return PressKey(s, Qt::Key_X, Qt::ControlModifier, "Ctrl+X"); }},
+    {"copy", 4, [](Sweep& s) { return PressKey(s, Qt::Key_C, Qt::ControlModifier, "Ctrl+C"); }},
+    {"paste", 6, [](Sweep& s) { return PressKey(s, Qt::Key_V, Qt::ControlModifier, "Ctrl+V"); }},
+    {"undo", 6, [](Sweep& s) { return PressKey(s, Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"); }},
+    {"redo", 3, [](Sweep& s) { return PressKey(s, Qt::Key_Y, Qt::ControlModifier, "Ctrl+Y"); }},
+    {"move by keys", 5, MoveByKeys},
+    {"insert", 8, InsertElement},
+    {"expand or collapse", 5, ExplorerBranch},
+    {"select all, delete, undo", 3, SelectAllDeleteUndo},
+};
+
+// ---------------------------------------------------------------- the run
+
+struct SweepDocument
+{
+    const char* name;
+    // Makes the document in the folder; its path.
+    std::function<QString(const QString& folder)> make;
+    // A fault not mended yet that every seed on this document meets; the
+    // row then runs only by hand (KWVD_SWEEP_KNOWN_FAULTS=1).
+    const char* knownFault = nullptr;
+};
+
+void PrintTo(const SweepDocument& d, std::ostream* os)
+{
+    *os << d.name;
+}
+
+QString SampleDocument(const QString& folder)
+{
+    for (const char* name : {"sample.wvd", "acmelogo.png"})
+        QFile::copy(QStringLiteral(KWVD_SOURCE_DIR "/samples/") + QLatin1String(name),
+                    QDir(folder).filePath(QLatin1String(name)));
+    return QDir(folder).filePath(QStringLiteral("sample.wvd"));
+}
+
+// A design of 300 elements: 10 Conditionals of 19 children each, then
+// top-level elements of four kinds, saved by the program itself.
+QString GeneratedDocument(const QString& folder)
+{
+    AppTestEnvironment env;
+    CWVDDesignerApp maker(QuietEnvironment(env));
+    if (!maker.InitInstance({QStringLiteral("/NoSplash")}) || maker.GetDocument() == nullptr)
+        return {};
+    CDesignerDoc& doc = *maker.GetDocument();
+    AddGeneratedElements(
+        doc, 300, 10,
+        {FormElementType::Text, FormElementType::Source, FormElementType::Variable, FormElementType::Eraser});
+    const QString path = QDir(folder).filePath(QStringLiteral("generated.wvd"));
+    const bool saved = doc.DoSave(path, TRUE);
+    maker.ExitInstance();
+    return saved ? path : QString();
+}
+
+const SweepDocument kDocuments[] = {
+    {"sample", SampleDocument},
+    {"generated_300", GeneratedDocument,
+     "a box in the last, partial cell of a page whose width is no whole number of cells (a new design's input page, "
+     "827 pixels of 10-pixel cells) moves a cell each time the document is read, from the file or an undo "
+     "snapshot: it is stored in cells, read back with its right edge past the page and moved back onto the page "
+     "off the grid. The generator puts boxes there, so the document opened and saved again, and Undo, differ."},
+};
+
+class CommandSweep : public ::testing::TestWithParam<SweepDocument>
+{
+protected:
+    // Runs one seed; the empty text when every invariant held, else the
+    // report of the step that broke one.
+    std::string RunSeed(const QString& document, unsigned seed, int steps)
+    {
+        Sweep s(document, seed);
+        if (!s.started)
+            return "the program did not start on the document";
+        int total = 0;
+        for (const Move& move : kMoves)
+            total += move.weight;
+        auto report = [&](const std::string& what) {
+            std::ostringstream out;
+            out << "seed " << seed << " on " << GetParam().name << " (replay: KWVD_SWEEP_SEED=" << seed
+                << " KWVD_SWEEP_STEPS=" << steps << " --gtest_filter='*CommandSweep*" << GetParam().name << "*'):\n"
+                << s.Steps() << what;
+            return out.str();
+        };
+        auto check = [&]() -> std::string {
+            for (const Invariant& invariant : kInvariants)
+                if (std::string fault = invariant.check(s); !fault.empty())
+                    return std::string("broke \"") + invariant.name + "\": " + fault;
+            return {};
+        };
+        if (std::string fault = check(); !fault.empty())
+            return report("after opening, " + fault);
+        for (int step = 0; step < steps; ++step) {
+            std::optional<std::string> done;
+            for (int attempt = 0; attempt < 20 && !done; ++attempt) {
+                int pick = s.Draw(total);
+                const Move* move = kMoves;
+                while (pick >= move->weight)
+                    pick -= (move++)->weight;
+                done = move->run(s);
+            }
+            if (!done)
+                continue;
+            s.Log(*done);
+            if (done->find("FAULT:") != std::string::npos)
+                return report("broke \"Select All then Delete leaves no element\"");
+            if (std::string fault = check(); !fault.empty())
+                return report(fault);
+        }
+
+        // The end of the sequence: the document emptied, then everything
+        // undone back to the opened document.
+        std::string told;
+        if (std::string fault = EmptyAndUndo(s, 1, true, told); !fault.empty()) {
+            s.Log(told);
+            return report("broke \"Select All then Delete leaves no element\": " + fault);
+        }
+        s.Log(told + ", Undo");
+        s.FocusOn(s.output);
+        int undone = 0;
+        while (s.frame->Router().Query(ID_EDIT_UNDO).IsEnabled() && undone <= steps + 2) {
+            s.Key(s.KeyboardWidget(), Qt::Key_Z, Qt::ControlModifier);
+            ++undone;
+        }
+        s.Log("Ctrl+Z " + std::to_string(undone) + " times, until Undo is greyed");
+        if (std::string fault = check(); !fault.empty())
+            return report(fault);
+        const QByteArray now = WvdBytes(*s.doc);
+        if (now != s.opened)
+            return report("broke \"Undo back to the start gives the opened document\": "
+                          + FirstDifference(s.opened, now));
+        return {};
+    }
+};
+
+TEST_P(CommandSweep, EveryInvariantHoldsAfterEachStep)
+{
+    if (GetParam().knownFault != nullptr && qEnvironmentVariableIntValue("KWVD_SWEEP_KNOWN_FAULTS") != 1)
+        GTEST_SKIP() << "not mended yet: " << GetParam().knownFault;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString document = GetParam().make(folder.path());
+    ASSERT_FALSE(document.isEmpty());
+
+    const int steps = EnvironmentNumber("KWVD_SWEEP_STEPS", kStepsInCi);
+    std::vector<unsigned> seeds;
+    if (const int one = EnvironmentNumber("KWVD_SWEEP_SEED", 0); one > 0) {
+        seeds.push_back(static_cast<unsigned>(one));
+    } else {
+        const int count = EnvironmentNumber("KWVD_SWEEP_SEEDS", kSeedsInCi);
+        const bool known = qEnvironmentVariableIntValue("KWVD_SWEEP_KNOWN_FAULTS") == 1;
+        for (int i = 1; i <= count; ++i) {
+            const auto faulty =
+                std::find_if(std::begin(kSampleSeedsWithKnownFaults), std::end(kSampleSeedsWithKnownFaults),
+                             [i](const KnownFault& k) { return k.seed == unsigned(i); });
+            if (!known && std::string(GetParam().name) == "sample" && faulty != std::end(kSampleSeedsWithKnownFaults)) {
+                std::cout << "seed " << i << " left out, not mended yet: " << faulty->fault << "\n";
+                continue;
+            }
+            seeds.push_back(static_cast<unsigned>(i));
+        }
+    }
+    int failed = 0;
+    for (unsigned seed : seeds) {
+        const std::string fault = RunSeed(document, seed, steps);
+        if (!fault.empty()) {
+            ++failed;
+            ADD_FAILURE() << fault;
+        }
+    }
+    EXPECT_EQ(failed, 0) << "of " << seeds.size() << " seeds";
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, CommandSweep, ::testing::ValuesIn(kDocuments), NamedByRow);
+
+} // namespace
+
+} // namespace command_sweep_test
