@@ -246,18 +246,7 @@ BOOL CDocument::OnSaveDocument(const QString& path)
     if (!MayReplaceFile(fullPath))
         return FALSE;
     try {
-        kwvd::SaveFileReplacing(path, [&](CFile& file) {
-            CArchive ar(&file, CArchive::store, kDocumentFileBlock);
-            ar.m_pDocument = this;
-            ar.SetFilePath(fullPath);
-            try {
-                Serialize(ar);
-                ar.Close();
-            } catch (...) {
-                ar.Abort();
-                throw;
-            }
-        });
+        WriteDocumentFile(path, fullPath);
     } catch (const CException& error) {
         ReportSaveLoadException(fullPath, error, TRUE);
         return FALSE;
@@ -270,6 +259,34 @@ BOOL CDocument::OnSaveDocument(const QString& path)
         RememberFileStamp();
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+void CDocument::WriteDocumentFile(const QString& path, const QString& fullPath)
+{
+    kwvd::SaveFileReplacing(path, [&](CFile& file) {
+        CArchive ar(&file, CArchive::store, kDocumentFileBlock);
+        ar.m_pDocument = this;
+        ar.SetFilePath(fullPath);
+        try {
+            Serialize(ar);
+            ar.Close();
+        } catch (...) {
+            ar.Abort();
+            throw;
+        }
+    });
+}
+
+bool CDocument::StoreCopy(const QString& path) noexcept
+{
+    try {
+        // Names the document holds relative to its folder are written as
+        // from its own file.
+        WriteDocumentFile(path, m_strPathName.isEmpty() ? absoluteDocumentPath(path) : m_strPathName);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 void CDocument::OnCloseDocument()
