@@ -246,13 +246,9 @@ bool CElementPropertySheetWnd::AtDefaultPlace() const
 void CElementPropertySheetWnd::FollowFrame()
 {
     // A place the program gave follows the frame's new size; the user's own
-    // stays, kept on the screen.
-    if (!isVisible())
-        return;
-    if (AtDefaultPlace())
+    // stays where the user put it.
+    if (isVisible() && AtDefaultPlace())
         PlaceDefault();
-    else
-        move(Fitted(pos()));
 }
 
 bool CElementPropertySheetWnd::eventFilter(QObject* watched, QEvent* event)
@@ -312,7 +308,7 @@ void CElementPropertySheetWnd::showEvent(QShowEvent* event)
     // every road that shows the sheet (the frame's minimise and restore too).
     if (!event->spontaneous()) {
         if (m_place)
-            move(Fitted(*m_place));
+            move(*m_place);
         else
             PlaceDefault();
     }
