@@ -1,7 +1,9 @@
 #include "designer/shell/RecoveryCopies.h"
 
+#include "designer/shell/AppStrings.h"
 #include "platform/framework/Document.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/ui/MessageFormat.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -101,11 +103,10 @@ void Unlist(const QString& copy)
 
 QString OfferText(const Kept& kept)
 {
-    const QString what = kept.document.isEmpty() ? QStringLiteral("an unsaved document")
-                                                 : QStringLiteral("\"%1\"").arg(QFileInfo(kept.document).fileName());
-    return QStringLiteral("KWVD Designer was ended while %1 had unsaved changes. They were kept in:\n\n%2\n\n"
-                          "Do you want to open them now?")
-        .arg(what, QDir::toNativeSeparators(kept.copy));
+    const QString copy = QDir::toNativeSeparators(kept.copy);
+    if (kept.document.isEmpty())
+        return FormatResMessage(AppString::RecoveryOfferUntitled, copy);
+    return FormatResMessage(AppString::RecoveryOffer, QFileInfo(kept.document).fileName(), copy);
 }
 
 } // namespace RecoveryCopies
