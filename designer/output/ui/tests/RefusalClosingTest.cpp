@@ -12,6 +12,7 @@
 #include "designer/output/ui/OutputDeviceSettingsPagePropPage.h"
 #include "designer/output/ui/OutputDeviceSettingsPrintGenPropPage.h"
 #include "designer/output/ui/OutputDeviceSettingsSheets.h"
+#include "tests/support/ClosingWays.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/DialogSteps.h"
 #include "tests/support/OutputAddressFixture.h"
@@ -22,10 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QWindow>
 
 #include <ostream>
 #include <string>
@@ -82,77 +80,8 @@ const RefusableField kFields[] = {
      QStringLiteral("between 0 and 9999"), Dsp::IDC_FOLDER, QStringLiteral("OTHER")},
 };
 
-QPushButton* OkButton(QWidget* window)
-{
-    for (auto* buttons : window->findChildren<QDialogButtonBox*>()) {
-        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-            return ok;
-    }
-    // A dialog of the framework's control ids.
-    return FindDialogControl<QPushButton>(window, Dsp::IDC_OK);
-}
-
-enum class Way {
-    OkClick,
-    Enter,
-    AltO,
-    Escape,
-    CloseBox,
-};
-
-struct ClosingWay
-{
-    const char* name;
-    Way way;
-    bool accepts; // a way of accepting, which the refusal stops
-};
-
-// Alt+O reaches OK only where its text gives the letter; elsewhere it does
-// nothing, and the refused value must stay unstored all the same.
-bool Accepts(const ClosingWay& way, QWidget* window)
-{
-    if (way.way != Way::AltO)
-        return way.accepts;
-    QPushButton* ok = OkButton(window);
-    return ok != nullptr && ok->text().contains(QStringLiteral("&O"), Qt::CaseInsensitive);
-}
-
-void PrintTo(const ClosingWay& w, std::ostream* os)
-{
-    *os << w.name;
-}
-
-const ClosingWay kWays[] = {
-    {"ok_click", Way::OkClick, true}, {"enter", Way::Enter, true},         {"alt_o", Way::AltO, true},
-    {"escape", Way::Escape, false},   {"close_box", Way::CloseBox, false},
-};
-
-// What the user does to close the window, on the widget with the keyboard.
-void Close(QWidget* window, Way way)
-{
-    QWidget* keys = real_dialogs_detail::KeyTarget(window);
-    switch (way) {
-    case Way::OkClick:
-        QTest::mouseClick(OkButton(window), Qt::LeftButton);
-        break;
-    case Way::Enter:
-        QTest::keyClick(keys, Qt::Key_Return);
-        break;
-    case Way::AltO:
-        QTest::keyClick(keys, Qt::Key_O, Qt::AltModifier);
-        break;
-    case Way::Escape:
-        QTest::keyClick(keys, Qt::Key_Escape);
-        break;
-    case Way::CloseBox:
-        // As the window manager's close box asks: through the platform window.
-        window->windowHandle()->close();
-        break;
-    }
-}
-
 class RefusalClosing : public OutputAddressFixture,
-                       public ::testing::WithParamInterface<std::tuple<RefusableField, ClosingWay>>
+                       public ::testing::WithParamInterface<std::tuple<RefusableField, ClosingWayRow>>
 {
 protected:
     void SetUp() override
@@ -203,14 +132,11 @@ TEST_P(RefusalClosing, StoresNothingAndKeepsTheRefusedFieldOpen)
             TypeOver(other, field.otherValue);
             TypeOver(refusedField, field.refused);
 
-            accepts = Accepts(way, window);
+            accepts = ReachesOk(way, window);
             if (accepts)
                 dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(field.message));
-            Close(window, way.way);
-            // The window under the box is made active again, as a window
-            // manager would, once the box is gone.
-            (void)QTest::qWaitFor([window] { return !window->isVisible() || QApplication::activeWindow() == window; },
-                                  3000);
+            CloseAsUser(window, way.way);
+            AwaitWindowBack(window);
             stayedOpen = window->isVisible();
             focusAfterBox = QApplication::focusWidget();
             // The user gives up on the window the refusal kept open.
@@ -244,7 +170,7 @@ TEST_P(RefusalClosing, StoresNothingAndKeepsTheRefusedFieldOpen)
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceWindows, RefusalClosing,
-                         ::testing::Combine(::testing::ValuesIn(kFields), ::testing::ValuesIn(kWays)),
+                         ::testing::Combine(::testing::ValuesIn(kFields), ::testing::ValuesIn(kClosingWays)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
