@@ -33,6 +33,11 @@ namespace {
 
 const QString kSample = QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.wvd");
 const QString kLogo = QStringLiteral(KWVD_SOURCE_DIR "/samples/acmelogo.png");
+// Bounds for a loaded machine, where a start or an end may take long; a
+// program that goes on waits out the end's bound.
+constexpr int kStartBoundMs = 60000;
+constexpr int kEndBoundMs = 60000;
+
 // The sample's first element in the explorer, in the main window's first
 // place.
 constexpr QPoint kFirstElementInTheExplorer(100, 125);
@@ -165,7 +170,7 @@ TEST_P(TerminationRequest, KeepsUnsavedWorkAsksNothingAndEndsWithItsExitSteps)
     waited.start();
     const bool boxWanted = start.point == Point::MissingFileQuestion || start.point == Point::BoxAtStart;
     bool there = false;
-    while (!there && designer.state() == QProcess::Running && waited.elapsed() < 20000) {
+    while (!there && designer.state() == QProcess::Running && waited.elapsed() < kStartBoundMs) {
         before = VisibleWindowsOf(pid, QStringLiteral("."));
         for (const QString& window : before) {
             const bool dialog = IsDialogWindow(window);
@@ -178,15 +183,18 @@ TEST_P(TerminationRequest, KeepsUnsavedWorkAsksNothingAndEndsWithItsExitSteps)
         // The user's change, not saved: the sample's first element clicked
         // in the explorer (the frame's first place on the lane's screen puts
         // it there) and deleted.
-        const QString main = WaitForWindowTitled(QStringLiteral("sample.wvd - KWVD Designer"));
+        const QString main = WaitForWindowTitled(QStringLiteral("sample.wvd - KWVD Designer"), kStartBoundMs);
         ASSERT_FALSE(main.isEmpty());
-        ASSERT_TRUE(
-            QTest::qWaitFor([] { return ActiveWindowTitle().contains(QStringLiteral("KWVD Designer")); }, 10000));
-        ASSERT_TRUE(ClickInWindowAsUser(main, kFirstElementInTheExplorer));
-        // Delete is offered once the frame has seen the selection: pressed
-        // again until it is taken, as a user would.
+        ASSERT_TRUE(QTest::qWaitFor([] { return ActiveWindowTitle().contains(QStringLiteral("KWVD Designer")); },
+                                    kStartBoundMs));
+        // The explorer fills and Delete is offered once the frame has seen
+        // the selection: clicked and pressed again until it is taken, as a
+        // user would.
         bool marked = false;
-        for (int attempt = 0; attempt < 10 && !marked; ++attempt) {
+        QElapsedTimer trying;
+        trying.start();
+        while (!marked && trying.elapsed() < kStartBoundMs) {
+            ASSERT_TRUE(ClickInWindowAsUser(main, kFirstElementInTheExplorer));
             ASSERT_TRUE(SendKeys({QStringLiteral("Delete")}));
             marked = !WaitForWindowTitled(QStringLiteral("sample.wvd * - KWVD Designer"), 1000).isEmpty();
         }
@@ -197,7 +205,7 @@ TEST_P(TerminationRequest, KeepsUnsavedWorkAsksNothingAndEndsWithItsExitSteps)
     SendRequests(pid, request.sent);
     // Until it ends, no window comes up that was not there before: no
     // "Save changes?", no start going on.
-    const QSet<QString> cameUp = WindowsUntilItEnds(designer, before);
+    const QSet<QString> cameUp = WindowsUntilItEnds(designer, before, kEndBoundMs);
     ASSERT_EQ(designer.state(), QProcess::NotRunning) << "the designer went on after the request; " << output();
     EXPECT_TRUE(cameUp.isEmpty()) << "windows came up after the request: "
                                   << QStringList(cameUp.values()).join(u' ').toStdString();
