@@ -34,6 +34,10 @@ constexpr StringTable::Entry kEntries[] = {
     {IncorrectVersionNeedsInternet, "(Requires Internet Access)"},
     {HelpDebugFailure, "DEBUG: Failed to call help.\n File: %s, dwData: %d ($%lx) \n"},
     {LinkOpenFailed, "Can't open link:\n\n"},
+    {RecoveryOffer, "KWVD Designer was ended while \"%1\" had unsaved changes. They were kept in:\n\n%2\n\n"
+                    "Do you want to open them now?"},
+    {RecoveryOfferUntitled, "KWVD Designer was ended while an unsaved document was open. It was kept in:\n\n%1\n\n"
+                            "Do you want to open it now?"},
     {LinkErrorUnknown, "Unknown Error (%d) occurred."},
     {LinkErrorFirst + 0, "The operating system is out\nof memory or resources."},
     {LinkErrorFirst + 2, "The specified file was not found."},

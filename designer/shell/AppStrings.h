@@ -35,6 +35,10 @@ enum : UINT {
     LinkErrorUnknown = 29031,
     // The texts of the desktop's failures to open a link, by result 0 .. 32.
     LinkErrorFirst = 29040,
+    // The next start's word on a recovery copy an ended run kept: the
+    // document's name (or, untitled, nothing) and the copy's path.
+    RecoveryOffer = 29080,
+    RecoveryOfferUntitled = 29081,
 };
 } // namespace AppString
 

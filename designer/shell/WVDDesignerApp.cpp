@@ -34,6 +34,7 @@
 #include "designer/shell/Looks.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/ProgramVersion.h"
+#include "designer/shell/RecoveryCopies.h"
 #include "designer/shell/ShellClasses.h"
 #include "designer/shell/ShellResources.h"
 #include "designer/shell/SingleDocTemplate.h"
@@ -54,6 +55,7 @@
 #include "platform/framework/FrameworkClasses.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/ui/ConsolePromptService.h"
 #include "platform/ui/DocumentPrompts.h"
 #include "platform/ui/HelpPrompt.h"
 #include "platform/ui/MessageFormat.h"
@@ -324,6 +326,8 @@ bool CWVDDesignerApp::ShouldShowSplash(BOOL showSplashWindow, const CWVDCmdLineI
 
 BOOL CWVDDesignerApp::InitInstance(const QStringList& arguments)
 {
+    m_starting = true;
+    const auto started = qScopeGuard([this] { m_starting = false; });
     RegisterServices();
 
     // All settings lie below the program's key of the "Qorvane" word.
@@ -412,6 +416,7 @@ BOOL CWVDDesignerApp::InitInstance(const QStringList& arguments)
 
     ShowMainWindow();
     Step(QStringLiteral("MainWindow"));
+    OfferRecoveryCopies();
 
     if (m_cmdInfo.m_bTutorial) {
         ShowHelp(kTutorialContext, HELP_CONTEXT);
@@ -620,6 +625,11 @@ int CWVDDesignerApp::ExitInstance()
     if (m_exited)
         return m_startupExitCode;
     m_exited = true;
+    if (TerminationRequested()) {
+        // The program ends as it was asked to, whatever the start had come to.
+        KeepRecoveryCopies();
+        m_startupExitCode = 0;
+    }
     if (m_splash)
         delete m_splash.data();
     if (m_template) {
@@ -640,6 +650,41 @@ int CWVDDesignerApp::ExitInstance()
     // The attachments stay for the mail program; the next start removes them.
     MailAttachmentFolder::EndRun();
     return m_startupExitCode;
+}
+
+void CWVDDesignerApp::OnTerminationRequest()
+{
+    // From now on every question gets the answer of a user who backs out,
+    // the one a box closed here gets too: nobody may be there.
+    SetPrompts(std::make_shared<ConsolePromptService>());
+    CloseModalWindows();
+    // A start under way ends once the box it showed is closed, through the
+    // same exit steps.
+    if (m_starting)
+        return;
+    KeepRecoveryCopies();
+    QApplication::quit();
+}
+
+void CWVDDesignerApp::KeepRecoveryCopies()
+{
+    if (CDesignerDoc* doc = GetDocument())
+        RecoveryCopies::Keep(*doc);
+}
+
+void CWVDDesignerApp::OfferRecoveryCopies()
+{
+    for (const RecoveryCopies::Kept& kept : RecoveryCopies::Listed()) {
+        const bool open = Prompts().MessageBox(RecoveryCopies::OfferText(kept), LoadResString(AppString::AppTitle),
+                                               MB_YESNO | MB_ICONQUESTION)
+                          == IDYES;
+        // A box closed by a request to end was not answered.
+        if (TerminationRequested())
+            return;
+        RecoveryCopies::Unlist(kept.copy);
+        if (open)
+            OpenDocumentFile(kept.copy);
+    }
 }
 
 void CWVDDesignerApp::SaveKeptState()

@@ -80,6 +80,12 @@ public:
     // the exit's way to write them, and the session's when it asks the
     // program to save before a logout that may still be cancelled.
     void SaveKeptState();
+    // A request to end the program that nobody may be there to answer (a
+    // kill, a lost terminal): the open boxes close, unsaved work goes to a
+    // recovery copy, and the program ends through its exit steps, asking
+    // nothing. During start-up the start ends once the box it showed is
+    // closed.
+    void OnTerminationRequest();
 
     // Whether the program, once started, runs its message loop: not when
     // started for automation. The exit code when it does not run.
@@ -153,6 +159,10 @@ private:
     void ShowSplash();
     BOOL ProcessShellCommand();
     void ShowMainWindow();
+    // The recovery copies an ended run kept, each named once and offered.
+    void OfferRecoveryCopies();
+    // The document's unsaved work to a recovery copy.
+    void KeepRecoveryCopies();
     // The main window up and active before a document named at start-up
     // opens, so that what the document asks comes over it.
     void ShowFrameBeforeOpening();
@@ -175,6 +185,9 @@ private:
     bool m_run = true;
     int m_startupExitCode = 0;
     bool m_exited = false;
+    // From InitInstance's start to its end: a document may be half read, and
+    // a request to end waits for the start to stop.
+    bool m_starting = false;
 };
 
 // The designer's binding of the host access library's translator, as the

@@ -53,13 +53,11 @@ int main(int argc, char* argv[])
         InstallQtPrompts();
 
     CWVDDesignerApp designer;
-    // A kill or a lost terminal asks nothing (no box could be answered),
-    // but the exit steps still write the recent files and the preferences,
-    // as a logout does.
-    RouteTerminationRequests([] {
-        CloseModalWindows();
-        QApplication::quit();
-    });
+    // A kill or a lost terminal asks nothing (no box could be answered):
+    // unsaved work goes to a recovery copy, and the exit steps still write
+    // the recent files and the preferences, as a logout does. A second
+    // request waits for them.
+    RouteTerminationRequests([&designer] { designer.OnTerminationRequest(); }, SecondRequest::JoinsTheFirst);
     const QStringList arguments = QApplication::arguments().mid(1);
     if (!designer.InitInstance(arguments) || !designer.ShouldRun() || TerminationRequested())
         return designer.ExitInstance();

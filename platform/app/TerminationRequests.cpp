@@ -1,6 +1,7 @@
 #include "platform/app/TerminationRequests.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -18,15 +19,19 @@ namespace {
 int g_signalPipe[2] = {-1, -1};
 // A lock-free atomic, so the handler may count on it.
 std::atomic<int> g_signals{0};
+std::atomic<bool> g_secondEndsAtOnce{true};
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
 bool g_requested = false;
 
 void OnTerminationSignal(int signal)
 {
     // The second request ends the process whatever the first is doing.
     if (g_signals.fetch_add(1) > 0) {
-        ::signal(signal, SIG_DFL);
-        ::raise(signal);
+        if (g_secondEndsAtOnce.load()) {
+            ::signal(signal, SIG_DFL);
+            ::raise(signal);
+        }
         return;
     }
     const int saved = errno;
@@ -38,10 +43,11 @@ void OnTerminationSignal(int signal)
 
 } // namespace
 
-void RouteTerminationRequests(std::function<void()> handler)
+void RouteTerminationRequests(std::function<void()> handler, SecondRequest second)
 {
     if (g_signalPipe[0] >= 0 || ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
+    g_secondEndsAtOnce = second == SecondRequest::EndsAtOnce;
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     auto handled = std::make_shared<bool>(false);
     const auto once = [handler, handled] {
@@ -91,6 +97,10 @@ void CloseModalWindows()
 {
     while (QWidget* modal = QApplication::activeModalWidget()) {
         modal->close();
+        // A question that takes no Cancel refuses to close unanswered; it
+        // ends unanswered all the same, nobody being there to answer it.
+        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && QApplication::activeModalWidget() == modal)
+            dialog->done(QDialog::Rejected);
         if (QApplication::activeModalWidget() == modal)
             break;
     }

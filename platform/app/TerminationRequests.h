@@ -14,11 +14,20 @@
 
 class QObject;
 
+// What a second signal does while the first is being handled.
+enum class SecondRequest {
+    // Ends the process at once, as the signal's default does, whatever the
+    // first left running: the user asked twice.
+    EndsAtOnce,
+    // Nothing: the first is on its way through the exit steps, which a
+    // handler that asks nothing cannot keep waiting, and which a second
+    // request must not cut short.
+    JoinsTheFirst,
+};
+
 // Installs the handler for the program's life; call once, after the
-// application object exists. The handler runs once. A second signal after
-// the first ends the process at once, as the signal's default does,
-// whatever the first left running: the user asked twice.
-void RouteTerminationRequests(std::function<void()> handler);
+// application object exists. The handler runs once.
+void RouteTerminationRequests(std::function<void()> handler, SecondRequest second = SecondRequest::EndsAtOnce);
 
 // Whether a request was taken (the handler has run). A request that came
 // while a start-up box ran its own loop closed that box; the start checks
@@ -32,5 +41,6 @@ bool TerminationRequested();
 void RouteSessionSaveRequests(QObject* context, std::function<void()> save);
 
 // Closes the open modal windows, innermost first, as Escape would: what a
-// handler does before it ends the program. One that refuses stays.
+// handler does before it ends the program. A dialog that refuses to close
+// without an answer ends unanswered; any other window that refuses stays.
 void CloseModalWindows();

@@ -49,6 +49,22 @@ QString absoluteDocumentPath(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// The document read from or written to file through an archive that names
+// the document and its file; an archive left by an exception is abandoned.
+void SerializeThrough(CDocument& doc, CFile& file, UINT mode, const QString& fullPath)
+{
+    CArchive ar(&file, mode, kDocumentFileBlock);
+    ar.m_pDocument = &doc;
+    ar.SetFilePath(fullPath);
+    try {
+        doc.Serialize(ar);
+        ar.Close();
+    } catch (...) {
+        ar.Abort();
+        throw;
+    }
+}
+
 } // namespace
 
 DocumentPrompter::~DocumentPrompter() = default;
@@ -175,16 +191,7 @@ BOOL CDocument::OnOpenDocument(const QString& path)
 
     DeleteContents();
     try {
-        CArchive ar(&file, CArchive::load, kDocumentFileBlock);
-        ar.m_pDocument = this;
-        ar.SetFilePath(fullPath);
-        try {
-            Serialize(ar);
-            ar.Close();
-        } catch (...) {
-            ar.Abort();
-            throw;
-        }
+        SerializeThrough(*this, file, CArchive::load, fullPath);
         file.Close();
     } catch (const CException& error) {
         return fail(error);
@@ -246,18 +253,7 @@ BOOL CDocument::OnSaveDocument(const QString& path)
     if (!MayReplaceFile(fullPath))
         return FALSE;
     try {
-        kwvd::SaveFileReplacing(path, [&](CFile& file) {
-            CArchive ar(&file, CArchive::store, kDocumentFileBlock);
-            ar.m_pDocument = this;
-            ar.SetFilePath(fullPath);
-            try {
-                Serialize(ar);
-                ar.Close();
-            } catch (...) {
-                ar.Abort();
-                throw;
-            }
-        });
+        WriteDocumentFile(path, fullPath);
     } catch (const CException& error) {
         ReportSaveLoadException(fullPath, error, TRUE);
         return FALSE;
@@ -270,6 +266,23 @@ BOOL CDocument::OnSaveDocument(const QString& path)
         RememberFileStamp();
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+void CDocument::WriteDocumentFile(const QString& path, const QString& fullPath)
+{
+    kwvd::SaveFileReplacing(path, [&](CFile& file) { SerializeThrough(*this, file, CArchive::store, fullPath); });
+}
+
+bool CDocument::StoreCopy(const QString& path) noexcept
+{
+    try {
+        // Names the document holds relative to its folder are written as
+        // from its own file.
+        WriteDocumentFile(path, m_strPathName.isEmpty() ? absoluteDocumentPath(path) : m_strPathName);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 void CDocument::OnCloseDocument()

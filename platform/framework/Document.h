@@ -129,6 +129,12 @@ public:
     // or written is replaced only when the user agrees (No: FALSE without a
     // report). The path name does not change.
     virtual BOOL OnSaveDocument(const QString& path);
+    // Writes the document to path as OnSaveDocument does, but asks and
+    // reports nothing and leaves the document as it was (its path, title and
+    // modified flag): a copy kept while nobody may be there to answer. A
+    // file already at path is replaced only when the whole copy was
+    // written. False on any failure.
+    bool StoreCopy(const QString& path) noexcept;
     // Lets every view go, then DeleteContents. Who owns the document decides
     // when it is destroyed.
     virtual void OnCloseDocument();
@@ -156,6 +162,10 @@ protected:
     void MarkFailureReported() { m_bFailureReported = true; }
 
 private:
+    // Serialize into a new file at path, replacing what is there only once
+    // the whole file was written; throws what the archive or file throws.
+    void WriteDocumentFile(const QString& path, const QString& fullPath);
+
     // What the document last saw of its file.
     struct FileStamp
     {

@@ -32,7 +32,7 @@ void COutputDevicePropPageSheetPage::OnSetActive()
 
 bool COutputDevicePropPageSheetPage::OnKillActive()
 {
-    return !m_view || m_view->UpdateData(true);
+    return !m_view || (m_view->LeaveFocusedControl() && m_view->UpdateData(true));
 }
 
 bool COutputDevicePropPageSheetPage::OnApply()

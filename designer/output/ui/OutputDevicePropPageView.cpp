@@ -112,21 +112,59 @@ private:
 class FocusOutFilter : public QObject
 {
 public:
-    FocusOutFilter(QObject* parent, std::function<void()> handler) : QObject(parent), m_handler(std::move(handler)) {}
+    FocusOutFilter(QObject* parent, QWidget* watched, std::function<bool()> handler)
+        : QObject(parent), m_watched(watched), m_handler(std::move(handler))
+    {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::FocusIn)
+            m_leftForOk = false;
         // A list or menu that pops up keeps the focus where it was.
         if (event->type() == QEvent::FocusOut
             && LeavesControl(*static_cast<QFocusEvent*>(event), static_cast<QWidget*>(watched))
             && !GivesUp(static_cast<QWidget*>(watched)->window())) {
-            if (auto scope = m_guard.TryEnter())
-                m_handler();
+            // The check waits for OK itself, which makes it whatever way
+            // OK comes (a click, Enter, its letter): a box shown as the
+            // click begins would let the click finish with the value the
+            // check put back, and accept it.
+            if (GoesToOk(static_cast<QWidget*>(watched)->window()))
+                m_leftForOk = true;
+            else
+                (void)Leave();
         }
         return QObject::eventFilter(watched, event);
     }
 
+    // Whether the check of leaving the control is what accepting the page
+    // must make first: the control has the focus (Enter and a button's
+    // letter leave it there), or was left for OK.
+    bool LeavesOnAccept() const
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        return m_leftForOk || (focus != nullptr && (focus == m_watched || m_watched->isAncestorOf(focus)));
+    }
+
+    // The check of leaving the control; false when it refused. A message
+    // the check shows takes the focus without a second run.
+    bool Leave()
+    {
+        m_leftForOk = false;
+        if (auto scope = m_guard.TryEnter())
+            return m_handler();
+        return true;
+    }
+
 private:
+    // The focus goes to the window's OK (a button that accepts it).
+    static bool GoesToOk(const QWidget* window)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        auto* buttons = button != nullptr ? qobject_cast<QDialogButtonBox*>(button->parentWidget()) : nullptr;
+        return buttons != nullptr && button->window() == window
+               && buttons->buttonRole(button) == QDialogButtonBox::AcceptRole;
+    }
+
     // The focus leaves for the sheet's Cancel, or with the sheet closing
     // without its OK: what the user typed goes with the sheet, unchecked.
     static bool GivesUp(const QWidget* window)
@@ -139,8 +177,10 @@ private:
                && buttons->buttonRole(button) == QDialogButtonBox::RejectRole;
     }
 
-    std::function<void()> m_handler;
+    QWidget* m_watched;
+    std::function<bool()> m_handler;
     ReentryGuard m_guard;
+    bool m_leftForOk = false;
 };
 
 } // namespace
@@ -174,6 +214,16 @@ bool COutputDevicePropPageView::UpdateData(bool saveAndValidate)
     return done;
 }
 
+bool COutputDevicePropPageView::LeaveFocusedControl()
+{
+    for (QObject* object : m_focusOutFilters) {
+        auto* filter = static_cast<FocusOutFilter*>(object);
+        if (filter->LeavesOnAccept())
+            return filter->Leave();
+    }
+    return true;
+}
+
 bool COutputDevicePropPageView::Apply()
 {
     ReadDialogModel(m_model, this);
@@ -203,13 +253,14 @@ void COutputDevicePropPageView::InitDialog()
     Show();
 }
 
-void COutputDevicePropPageView::Forward(const std::function<bool()>& handler)
+bool COutputDevicePropPageView::Forward(const std::function<bool()>& handler)
 {
     ReadDialogModel(m_model, this);
     const bool done = handler();
     Show();
     if (!done)
         FocusFailedControl();
+    return done;
 }
 
 void COutputDevicePropPageView::Show()
@@ -241,10 +292,10 @@ QLineEdit* COutputDevicePropPageView::UpperEdit(int id, int maxChars)
     return edit;
 }
 
-void COutputDevicePropPageView::OnFocusOut(QWidget* widget, std::function<void()> handler)
+void COutputDevicePropPageView::OnFocusOut(QWidget* widget, std::function<bool()> handler)
 {
     // An editable box keeps the focus itself and hands the events to its edit.
-    auto* filter = new FocusOutFilter(this, std::move(handler));
+    auto* filter = new FocusOutFilter(this, widget, std::move(handler));
     m_focusOutFilters.push_back(filter);
     widget->installEventFilter(filter);
 }
@@ -266,7 +317,7 @@ template <class Box>
 Box* COutputDevicePropPageView::CloseUpList(int id, std::function<void()> closedUp)
 {
     auto* box = new CloseUpComboBox<Box>(this, [this, closedUp = std::move(closedUp)] {
-        Forward([&closedUp] {
+        (void)Forward([&closedUp] {
             closedUp();
             return true;
         });

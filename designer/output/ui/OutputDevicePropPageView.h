@@ -32,6 +32,11 @@ public:
     bool UpdateData(bool saveAndValidate);
     // The sheet's OK for the page.
     bool Apply();
+    // The check the control with the focus makes when the user leaves it,
+    // made before the page is left or accepted whatever accepts it (Enter
+    // and a button's letter leave the focus where it is); false when it
+    // refused, which it has reported, the focus back on the control.
+    bool LeaveFocusedControl();
     // The page became active: the model may reload, the widgets follow.
     void Activate();
 
@@ -43,8 +48,9 @@ protected:
     void InitDialog();
 
     // Runs a handler of the model on what the widgets hold now and shows the
-    // result; a handler answers false when the data exchange failed.
-    void Forward(const std::function<bool()>& handler);
+    // result; a handler answers false when the data exchange failed, and so
+    // does Forward.
+    bool Forward(const std::function<bool()>& handler);
 
     // A number edit of the width with its up-down control, as one field.
     QHBoxLayout* NumberWithUpDown(int editId, int upDownId, int width);
@@ -70,9 +76,10 @@ protected:
     // An edit whose typing is shown in upper case.
     QLineEdit* UpperEdit(int id, int maxChars);
     // Runs handler when widget loses the focus, but not to a list or menu
-    // popping up; a message the handler shows takes the focus without a
-    // second run.
-    void OnFocusOut(QWidget* widget, std::function<void()> handler);
+    // popping up, and before the page is left or accepted while widget has
+    // the focus; a message the handler shows takes the focus without a
+    // second run. The handler answers false when it refused the value.
+    void OnFocusOut(QWidget* widget, std::function<bool()> handler);
     // Tab goes through these controls in this order, wherever their
     // layouts put them.
     void ChainTabOrder(const std::vector<int>& ids);

@@ -33,7 +33,7 @@ COutputDeviceSettingsFaxGenPropPageView::COutputDeviceSettingsFaxGenPropPageView
                  NumberEdit(FaxGenPage::IDC_START_LINE, FaxGenPage::kStartLineLimit));
     form->addRow(Label(FaxGenPage::IDC_NAME), Static(FaxGenPage::IDC_NAME));
 
-    OnFocusOut(faxForm, [this, &model] { Forward([&model] { return model.OnFaxFormKillFocus(); }); });
+    OnFocusOut(faxForm, [this, &model] { return Forward([&model] { return model.OnFaxFormKillFocus(); }); });
 
     InitDialog();
 }

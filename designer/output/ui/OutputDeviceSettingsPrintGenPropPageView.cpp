@@ -175,6 +175,7 @@ void COutputDeviceSettingsPrintGenPropPageView::Connect(int id, QWidget* widget)
                 if (auto* library = FindDialogControl<QLineEdit>(this, PrintGenPage::IDC_LIBRARY))
                     library->setFocus(Qt::TabFocusReason);
             }
+            return true;
         });
         connect(box, &QComboBox::activated, this, [this, box, &page](int index) {
             if (index >= 0)
@@ -183,7 +184,7 @@ void COutputDeviceSettingsPrintGenPropPageView::Connect(int id, QWidget* widget)
         break;
     }
     case PrintGenPage::IDC_COPIES:
-        OnFocusOut(widget, [this, &page] { Forward([&page] { return page.OnCopiesKillFocus(); }); });
+        OnFocusOut(widget, [this, &page] { return Forward([&page] { return page.OnCopiesKillFocus(); }); });
         break;
     case PrintGenPage::IDC_COPIES_NUMBER:
     case PrintGenPage::IDC_COPIES_FROM_SPOOLED_FILE:

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <QToolBar>
 
 #include <algorithm>
 #include <functional>
@@ -184,8 +185,9 @@ QWidget* SheetWindow(CMainFrame* frame)
 }
 
 // Shown first where it covers neither pane's work: beside the frame when
-// the screen has room there, else over the explorer, never over the menus.
-TEST_F(SheetInProgram, FirstShownBesideTheFrameOrOverTheExplorer)
+// the screen has room there, else over the panes' right, never over the
+// menus, the tool bars or the explorer.
+TEST_F(SheetInProgram, FirstShownBesideTheFrameOrOverThePanes)
 {
     QWidget* window = SheetWindow(frame);
     ASSERT_NE(window, nullptr);
@@ -194,14 +196,23 @@ TEST_F(SheetInProgram, FirstShownBesideTheFrameOrOverTheExplorer)
     const QRect available = frame->screen()->availableGeometry();
     ASSERT_GT(frame->frameGeometry().width(), available.width() / 2) << "the frame leaves room at its side";
 
-    // A frame as wide as the screen leaves no room beside it.
+    // A frame as wide as the screen leaves no room beside it: the sheet
+    // comes over the panes, clear of the bars and the explorer.
     frame->ShowPropertySheet();
     ASSERT_TRUE(window->isVisible());
     const QRect sheet = window->frameGeometry();
     const QRect menus(frame->menuBar()->mapToGlobal(QPoint(0, 0)), frame->menuBar()->size());
     const QRect explorerRect(explorer->mapToGlobal(QPoint(0, 0)), explorer->size());
+    const QRect panes(frame->centralWidget()->mapToGlobal(QPoint(0, 0)), frame->centralWidget()->size());
     EXPECT_FALSE(sheet.intersects(menus)) << "over the menus";
-    EXPECT_EQ(sheet.topLeft(), explorerRect.topLeft()) << "not over the explorer";
+    for (const QToolBar* bar : frame->findChildren<QToolBar*>()) {
+        if (bar->isVisible()) {
+            EXPECT_FALSE(sheet.intersects(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())))
+                << "over the tool bar " << bar->windowTitle().toStdString();
+        }
+    }
+    EXPECT_FALSE(sheet.intersects(explorerRect)) << "over the explorer";
+    EXPECT_TRUE(panes.contains(sheet.topLeft())) << "not over the panes";
 
     QApplication::processEvents();
     QImage shot = frame->grab().toImage();

@@ -91,6 +91,30 @@ TEST(TerminationRequests, ASecondRequestEndsTheProcessWhateverTheFirstLeft)
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }
 
+// A program whose handler asks nothing lets the first request finish: the
+// second, even one that comes before the first was taken, cuts no exit step.
+TEST(TerminationRequests, ASecondRequestJoinsTheFirstWhereSoRouted)
+{
+    const int status = RunInChild([] {
+        int handled = 0;
+        RouteTerminationRequests(
+            [&handled] {
+                ++handled;
+                QApplication::exit(kEndedAfterTheBox);
+            },
+            SecondRequest::JoinsTheFirst);
+        QTimer::singleShot(0, qApp, [] {
+            ::raise(SIGTERM);
+            ::raise(SIGHUP);
+            ::raise(SIGTERM);
+        });
+        const int code = QApplication::exec();
+        return code == kEndedAfterTheBox && handled == 1 ? kEndedAfterTheBox : kWentOn;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), kEndedAfterTheBox);
+}
+
 TEST(TerminationRequests, NoneTakenWhenNoneCame)
 {
     const int status = RunInChild([] {

@@ -15,9 +15,11 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -88,6 +90,8 @@ CElementPropertySheetWnd::CElementPropertySheetWnd(CElementPropertySheet& sheet,
     ReturnFocusAfterDialogs(this);
     resize(460, 320);
     hide();
+    if (parent != nullptr)
+        parent->installEventFilter(this);
 }
 
 CElementPropertySheetWnd::~CElementPropertySheetWnd()
@@ -182,32 +186,77 @@ void CElementPropertySheetWnd::OnCurrentChanged(int index)
 QPoint CElementPropertySheetWnd::DefaultPlace() const
 {
     // Where it covers neither pane's work: beside the frame when the screen
-    // has room there, else over the explorer at the frame's left.
+    // has room there, else inside the frame at the right of its panes,
+    // below the menu and tool bars and clear of the explorer.
     const QWidget* frame = parentWidget();
     if (frame == nullptr)
         return pos();
     const QRect outer = frame->frameGeometry();
     const QSize size = frameGeometry().size();
-    const QScreen* where = frame->screen();
-    const QRect available = where != nullptr ? where->availableGeometry() : outer;
-    const auto fitted = [&](QPoint place) {
-        place.setX(
-            std::clamp(place.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
-        place.setY(
-            std::clamp(place.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
-        return place;
-    };
     const int top = outer.top() + outer.height() / 6;
-    if (outer.right() + kDefaultMargin + size.width() <= available.right() + 1)
-        return fitted({outer.right() + 1 + kDefaultMargin, top});
-    if (outer.left() - kDefaultMargin - size.width() >= available.left())
-        return fitted({outer.left() - kDefaultMargin - size.width(), top});
-    const auto* explorer = frame->findChild<const QWidget*>(QStringLiteral("Explorer"));
-    if (explorer != nullptr && explorer->isVisible()) {
-        const QPoint corner = explorer->mapToGlobal(QPoint(0, 0));
-        return fitted({corner.x(), corner.y()});
+    if (outer.right() + kDefaultMargin + size.width() <= Available().right() + 1)
+        return Fitted({outer.right() + 1 + kDefaultMargin, top});
+    if (outer.left() - kDefaultMargin - size.width() >= Available().left())
+        return Fitted({outer.left() - kDefaultMargin - size.width(), top});
+    if (const auto* main = qobject_cast<const QMainWindow*>(frame); main != nullptr && main->centralWidget()) {
+        const QWidget* panes = main->centralWidget();
+        const QPoint corner = panes->mapToGlobal(QPoint(panes->width(), 0));
+        // Before the window manager has framed the sheet, a place is the
+        // place of its inside: its title bar comes above it.
+        const int titleBar = frameGeometry() == geometry() ? style()->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
+        return Fitted({std::max(panes->mapToGlobal(QPoint(0, 0)).x(), corner.x() - kDefaultMargin - size.width()),
+                       corner.y() + kDefaultMargin + titleBar});
     }
-    return fitted({frame->mapToGlobal(QPoint(0, 0)).x(), top});
+    return Fitted({frame->mapToGlobal(QPoint(0, 0)).x(), top});
+}
+
+QRect CElementPropertySheetWnd::Available() const
+{
+    const QWidget* frame = parentWidget();
+    const QScreen* where = frame != nullptr ? frame->screen() : screen();
+    if (where != nullptr)
+        return where->availableGeometry();
+    return frame != nullptr ? frame->frameGeometry() : frameGeometry();
+}
+
+QPoint CElementPropertySheetWnd::Fitted(QPoint place) const
+{
+    const QRect available = Available();
+    const QSize size = frameGeometry().size();
+    place.setX(
+        std::clamp(place.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
+    place.setY(
+        std::clamp(place.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
+    return place;
+}
+
+void CElementPropertySheetWnd::PlaceDefault()
+{
+    m_defaultPlace = DefaultPlace();
+    move(*m_defaultPlace);
+}
+
+bool CElementPropertySheetWnd::AtDefaultPlace() const
+{
+    // The window manager may shift a window by its decoration once shown.
+    constexpr int kDecoration = 48;
+    return m_defaultPlace && (pos() - *m_defaultPlace).manhattanLength() <= kDecoration;
+}
+
+void CElementPropertySheetWnd::FollowFrame()
+{
+    // A place the program gave follows the frame's new size; the user's own
+    // stays where the user put it.
+    if (isVisible() && AtDefaultPlace())
+        PlaceDefault();
+}
+
+bool CElementPropertySheetWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange))
+        QMetaObject::invokeMethod(
+            this, [this] { FollowFrame(); }, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 void CElementPropertySheetWnd::ShowWindow()
@@ -257,15 +306,25 @@ void CElementPropertySheetWnd::showEvent(QShowEvent* event)
     // A window shown again without a position of its own is placed anew by
     // the window manager: the user's place is given back explicitly, by
     // every road that shows the sheet (the frame's minimise and restore too).
-    if (!event->spontaneous())
-        move(m_place.value_or(DefaultPlace()));
+    if (!event->spontaneous()) {
+        if (m_place)
+            move(*m_place);
+        else
+            PlaceDefault();
+    }
     QWidget::showEvent(event);
 }
 
 void CElementPropertySheetWnd::hideEvent(QHideEvent* event)
 {
-    if (!event->spontaneous())
-        m_place = pos();
+    // A place the program gave is given anew at the next show, for the
+    // frame as it is then.
+    if (!event->spontaneous()) {
+        if (AtDefaultPlace())
+            m_place.reset();
+        else
+            m_place = pos();
+    }
     QWidget::hideEvent(event);
 }
 
@@ -294,6 +353,7 @@ QRect CElementPropertySheetWnd::NormalRect() const
 void CElementPropertySheetWnd::MoveTo(QPoint topLeft)
 {
     m_place = topLeft;
+    m_defaultPlace.reset();
     move(topLeft);
 }
 

@@ -83,11 +83,20 @@ protected:
 
     // Where the window goes when it is first shown.
     QPoint DefaultPlace() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static constexpr int kDefaultMargin = 16;
 
     void OnCurrentChanged(int index);
+    // The screen's room for windows, and a place moved into it whole.
+    QRect Available() const;
+    QPoint Fitted(QPoint place) const;
+    void PlaceDefault();
+    // Still where the program last put it, the user never having moved it.
+    bool AtDefaultPlace() const;
+    // The frame moved or changed its size or state.
+    void FollowFrame();
     void PlacePin();
     // The pages' refused values give way to the element's; whether any did.
     bool PutBackRefusedValues();
@@ -97,4 +106,5 @@ private:
     QToolButton* m_pin;
     bool m_changingPages = false;
     std::optional<QPoint> m_place;
+    std::optional<QPoint> m_defaultPlace;
 };

@@ -10,6 +10,7 @@
 #include "platform/clientaccess/hostfolders/HostFolders.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/DesktopLane.h"
+#include "tests/support/ProgramRequests.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedEmuhostStore.h"
@@ -35,23 +36,6 @@ namespace {
 using kwvd::RegistryValue;
 
 constexpr char kDataFolder[] = "/Qorvane/Darvel Client/";
-
-// Whether the window manager is told that window is a dialog.
-bool IsDialogWindow(const QString& window)
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_TYPE")});
-    if (!xprop.waitForFinished(5000))
-        return false;
-    return xprop.readAllStandardOutput().contains("_NET_WM_WINDOW_TYPE_DIALOG");
-}
-
-QString WindowTitle(const QString& window)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
-    return xdotool.waitForFinished(5000) ? QString::fromUtf8(xdotool.readAllStandardOutput().trimmed()) : QString();
-}
 
 void WriteFile(const QString& path, const QByteArray& bytes)
 {
@@ -200,22 +184,9 @@ TEST_P(TerminationDuringAStartBox, ClosesTheBoxAndEndsTheStartWithTheExitSteps)
     EXPECT_EQ(WindowTitle(dialog), QString::fromLatin1(box.title));
     EXPECT_EQ(before.size(), box.underTheFrame ? 2 : 1) << before.join(u' ').toStdString();
 
-    if (request.sent.size() > 1)
-        ::kill(static_cast<pid_t>(pid), SIGSTOP);
-    for (const int signal : request.sent)
-        ::kill(static_cast<pid_t>(pid), signal);
-    if (request.sent.size() > 1)
-        ::kill(static_cast<pid_t>(pid), SIGCONT);
-
+    SendRequests(pid, request.sent);
     // Until it ends, no window comes up that was not there before.
-    QSet<QString> cameUp;
-    waited.restart();
-    while (client.state() != QProcess::NotRunning && waited.elapsed() < 20000) {
-        for (const QString& window : VisibleWindowsOf(pid, QStringLiteral(".")))
-            if (!before.contains(window))
-                cameUp.insert(window);
-        client.waitForFinished(20);
-    }
+    const QSet<QString> cameUp = WindowsUntilItEnds(client, before);
     if (client.state() != QProcess::NotRunning) {
         client.kill();
         client.waitForFinished();

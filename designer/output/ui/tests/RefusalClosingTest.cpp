@@ -1,0 +1,180 @@
+// Every refusable field of the device settings windows, times every way the
+// user may close the window with a bad value still in the field, driven by
+// real clicks and keys offscreen. A way of accepting (OK clicked, Enter,
+// Alt+O) shows the refusal once and keeps the window open with the refused
+// field focused; a way of giving up (Escape, the close box) closes it with no
+// box. Either way the device keeps everything it held: neither the refused
+// value nor another field typed on the way is stored.
+
+#include "designer/output/OutputClasses.h"
+#include "designer/output/ui/OutputDeviceSettingsDestinationPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsDspDialog.h"
+#include "designer/output/ui/OutputDeviceSettingsPagePropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsPrintGenPropPage.h"
+#include "designer/output/ui/OutputDeviceSettingsSheets.h"
+#include "tests/support/ClosingWays.h"
+#include "tests/support/DialogControlFinder.h"
+#include "tests/support/DialogSteps.h"
+#include "tests/support/OutputAddressFixture.h"
+#include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
+#include "tests/support/ScriptedDesignerServices.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <ostream>
+#include <string>
+#include <tuple>
+
+namespace refusal_closing_test {
+
+namespace {
+
+using PrintGen = COutputDeviceSettingsPrintGenPropPage;
+using PageGen = COutputDeviceSettingsPagePropPage;
+using Destination = COutputDeviceSettingsDestinationPropPage;
+using Dsp = COutputDeviceSettingsDspDialog;
+
+constexpr int kInTheDialog = -1; // the window has no pages
+
+struct RefusableField
+{
+    const char* name;
+    int type;
+    int page;
+    int field;
+    QString refused;
+    QString message;
+    // Another field of the same page, typed over before the refused one.
+    int other;
+    QString otherValue;
+};
+
+void PrintTo(const RefusableField& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+const QString kCopiesRange = QStringLiteral("Please enter an integer between 1 and 255.");
+const QString kPositionRange = QStringLiteral("Enter an integer between 0 and 999.");
+
+const RefusableField kFields[] = {
+    {"scs_copies", OutputDeviceType::Scs, 0, PrintGen::IDC_COPIES, QStringLiteral("2000"), kCopiesRange,
+     PrintGen::IDC_USER_DATA, QStringLiteral("OTHER")},
+    {"afp_copies", OutputDeviceType::Afp, 0, PrintGen::IDC_COPIES, QStringLiteral("2000"), kCopiesRange,
+     PrintGen::IDC_USER_DATA, QStringLiteral("OTHER")},
+    {"hpt_copies", OutputDeviceType::Hpt, 0, PrintGen::IDC_COPIES, QStringLiteral("0"), kCopiesRange,
+     PrintGen::IDC_FORM, QStringLiteral("OTHER")},
+    {"scs_page_column", OutputDeviceType::Scs, 2, PageGen::IDC_COLUMN, QStringLiteral("1000"), kPositionRange,
+     PageGen::IDC_LINE, QStringLiteral("7")},
+    {"fax_destination_line", OutputDeviceType::Fax, 1, Destination::IDC_LINE, QStringLiteral("1000"), kPositionRange,
+     Destination::IDC_COLUMN, QStringLiteral("7")},
+    {"email_page_width", OutputDeviceType::Email, 3, PageGen::IDC_WIDTH, QStringLiteral("1000"), kPositionRange,
+     PageGen::IDC_LINE, QStringLiteral("7")},
+    {"file_page_line", OutputDeviceType::File, 3, PageGen::IDC_LINE, QStringLiteral("1000"), kPositionRange,
+     PageGen::IDC_COLUMN, QStringLiteral("7")},
+    {"dsp_port", OutputDeviceType::Display, kInTheDialog, Dsp::IDC_PORT, QStringLiteral("10000"),
+     QStringLiteral("between 0 and 9999"), Dsp::IDC_FOLDER, QStringLiteral("OTHER")},
+};
+
+class RefusalClosing : public OutputAddressFixture,
+                       public ::testing::WithParamInterface<std::tuple<RefusableField, ClosingWayRow>>
+{
+protected:
+    void SetUp() override
+    {
+        OutputAddressFixture::SetUp();
+        RegisterOutputStrings();
+        m_services.deviceSettingsWindow = &MakeOutputDeviceSettingsWindow;
+    }
+
+    ScopedPromptAnswers prompts;
+
+private:
+    ScriptedDesignerServices m_services;
+};
+
+TEST_P(RefusalClosing, StoresNothingAndKeepsTheRefusedFieldOpen)
+{
+    const auto& [field, way] = GetParam();
+    const int index = AddDevice(QStringLiteral("DEV01"), field.type);
+    COutputDevice* device = Devices()->GetDevice(index);
+    ASSERT_NE(device, nullptr);
+    COutputDevice before;
+    before.Copy(device);
+
+    bool ran = false;
+    bool stayedOpen = false;
+    bool accepts = way.accepts;
+    QWidget* focusAfterBox = nullptr;
+    QWidget* refusedField = nullptr;
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do(
+        [&](QWidget* window) {
+            ran = true;
+            QWidget* view = window;
+            if (field.page != kInTheDialog) {
+                auto* sheet = dynamic_cast<COutputDeviceSettingsSheet*>(window);
+                ASSERT_NE(sheet, nullptr) << "no device settings sheet";
+                if (field.page != 0)
+                    ClickRow(sheet->NavigationList(), field.page);
+                ASSERT_EQ(sheet->GetActiveIndex(), field.page);
+                view = sheet->GetPageView(field.page);
+            }
+            auto* other = RequireDialogControl<QWidget>(view, field.other);
+            refusedField = RequireDialogControl<QLineEdit>(view, field.field);
+            ASSERT_NE(other, nullptr);
+            ASSERT_NE(refusedField, nullptr);
+            ASSERT_TRUE(other->isEnabled() && refusedField->isEnabled());
+            TypeOver(other, field.otherValue);
+            TypeOver(refusedField, field.refused);
+
+            accepts = ReachesOk(way, window);
+            if (accepts)
+                dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(field.message));
+            CloseAsUser(window, way.way);
+            AwaitWindowBack(window);
+            stayedOpen = window->isVisible();
+            focusAfterBox = QApplication::focusWidget();
+            // The user gives up on the window the refusal kept open.
+            if (window->isVisible())
+                QTest::keyClick(real_dialogs_detail::KeyTarget(window), Qt::Key_Escape);
+        },
+        QStringLiteral("the user's part")));
+
+    const BOOL accepted = Devices()->EditDeviceSettings(index, nullptr);
+    dialogs.Settle();
+    ASSERT_TRUE(ran) << "the window never came";
+    const QStringList boxes = dialogs.Texts().mid(1);
+
+    EXPECT_FALSE(accepted) << "the window closed as accepted";
+    EXPECT_TRUE(device->IsEqual(&before)) << "the device stored a field";
+    if (accepts) {
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+        EXPECT_TRUE(boxes.front().contains(field.message)) << boxes.front().toStdString();
+        EXPECT_TRUE(stayedOpen) << "the refusal closed the window";
+        EXPECT_EQ(focusAfterBox, refusedField)
+            << "after the box the keys go to " << (focusAfterBox ? focusAfterBox->objectName().toStdString() : "none");
+    } else if (way.accepts) {
+        // Alt+O without the letter: nothing happened, the user is still typing.
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(focusAfterBox, refusedField);
+    } else {
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+        EXPECT_FALSE(stayedOpen) << "the window stayed after the user gave it up";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceWindows, RefusalClosing,
+                         ::testing::Combine(::testing::ValuesIn(kFields), ::testing::ValuesIn(kClosingWays)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+} // namespace
+
+} // namespace refusal_closing_test

@@ -1,0 +1,236 @@
+// A logout, a kill or a lost terminal while the designer runs: the program
+// itself is started, brought to a point (nothing unsaved, an unsaved
+// document, the start's "Missing file" question, a box at start) and sent
+// the request there. It asks nothing, closes what it shows, keeps unsaved
+// work as a recovery copy beside the user's file (never over it), lists the
+// copy for the next start and ends through its exit steps with status 0. A
+// second request while the first is handled cuts nothing short.
+
+#include "designer/shell/RecoveryCopies.h"
+#include "designer/shell/WVDDesignerApp.h"
+#include "designer/shell/tests/AppTestEnvironment.h"
+#include "tests/support/DesktopLane.h"
+#include "tests/support/ProgramRequests.h"
+#include "tests/support/RowNames.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+const QString kSample = QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.wvd");
+const QString kLogo = QStringLiteral(KWVD_SOURCE_DIR "/samples/acmelogo.png");
+// Bounds for a loaded machine, where a start or an end may take long; a
+// program that goes on waits out the end's bound.
+constexpr int kStartBoundMs = 60000;
+constexpr int kEndBoundMs = 60000;
+
+// The sample's first element in the explorer, in the main window's first
+// place.
+constexpr QPoint kFirstElementInTheExplorer(100, 125);
+
+QByteArray Digest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// The number of elements a designer reads from the file, -1 when it does
+// not open.
+qsizetype ElementsInFile(const QString& path)
+{
+    CWVDDesignerApp::Environment quiet;
+    quiet.serverLibraryFolders = QStringList{QStringLiteral(KWVD_MERROW2_STUB_DIR)};
+    CWVDDesignerApp reader(quiet);
+    qsizetype count = -1;
+    if (reader.InitInstance({QStringLiteral("/NoSplash"), path}) && reader.GetDocument())
+        count = reader.GetDocument()->GetElementList().GetCount();
+    reader.ExitInstance();
+    return count;
+}
+
+enum class Point {
+    NothingUnsaved,
+    UnsavedDocument,
+    MissingFileQuestion,
+    BoxAtStart,
+};
+
+struct StartPoint
+{
+    const char* name;
+    Point point;
+};
+
+void PrintTo(const StartPoint& p, std::ostream* os)
+{
+    *os << p.name;
+}
+
+const StartPoint kPoints[] = {
+    {"NothingUnsaved", Point::NothingUnsaved},
+    {"UnsavedDocument", Point::UnsavedDocument},
+    {"MissingFileQuestion", Point::MissingFileQuestion},
+    {"BoxAtStart", Point::BoxAtStart},
+};
+
+struct Request
+{
+    const char* name;
+    // Sent to a stopped process when two, so the second comes before the
+    // first could have been taken.
+    std::vector<int> sent;
+};
+
+void PrintTo(const Request& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+const Request kRequests[] = {
+    {"SIGTERM", {SIGTERM}},
+    {"SIGHUP", {SIGHUP}},
+    {"SIGTERMThenSIGHUP", {SIGTERM, SIGHUP}},
+};
+
+class TerminationRequest : public ::testing::TestWithParam<std::tuple<StartPoint, Request>>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
+        folder = QDir(env.folder.path()).filePath(QStringLiteral("work"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+
+    QString InFolder(const QString& name) const { return QDir(folder).filePath(name); }
+
+    // The recovery copies listed for the next start.
+    static std::vector<RecoveryCopies::Kept> Listed() { return RecoveryCopies::Listed(); }
+
+    AppTestEnvironment env;
+    // The program finds the tests' host access library and asks nothing
+    // about it.
+    ScopedEnv library{"KWVD_LIBRARY_PATH", KWVD_MERROW2_STUB_DIR};
+    QString folder;
+};
+
+TEST_P(TerminationRequest, KeepsUnsavedWorkAsksNothingAndEndsWithItsExitSteps)
+{
+    const auto& [start, request] = GetParam();
+    const QString document =
+        InFolder(start.point == Point::BoxAtStart ? QStringLiteral("broken.wvd") : QStringLiteral("sample.wvd"));
+    if (start.point == Point::BoxAtStart) {
+        QFile broken(document);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("not a document of the designer");
+    } else {
+        ASSERT_TRUE(QFile::copy(kSample, document));
+        // Without its logo the sample asks about the missing file as it opens.
+        if (start.point != Point::MissingFileQuestion) {
+            ASSERT_TRUE(QFile::copy(kLogo, InFolder(QStringLiteral("acmelogo.png"))));
+        }
+    }
+    const QByteArray userFile = Digest(document);
+    const qsizetype elementsBefore = start.point == Point::UnsavedDocument ? ElementsInFile(document) : -1;
+
+    QProcess designer;
+    designer.setProcessChannelMode(QProcess::MergedChannels);
+    // Another build's program may be put under the same table by hand.
+    designer.start(qEnvironmentVariable("KWVD_DESIGNER_UNDER_TEST", QStringLiteral(KWVD_DESIGNER_PROGRAM)),
+                   {QStringLiteral("/NoSplash"), document});
+    ASSERT_TRUE(designer.waitForStarted(10000));
+    const qint64 pid = designer.processId();
+    const auto output = [&designer] { return designer.readAll().toStdString(); };
+    const auto stop = qScopeGuard([&designer] {
+        if (designer.state() != QProcess::NotRunning) {
+            designer.kill();
+            designer.waitForFinished();
+        }
+    });
+
+    // The program brought to the point.
+    QStringList before;
+    QElapsedTimer waited;
+    waited.start();
+    const bool boxWanted = start.point == Point::MissingFileQuestion || start.point == Point::BoxAtStart;
+    bool there = false;
+    while (!there && designer.state() == QProcess::Running && waited.elapsed() < kStartBoundMs) {
+        before = VisibleWindowsOf(pid, QStringLiteral("."));
+        for (const QString& window : before) {
+            const bool dialog = IsDialogWindow(window);
+            there = there || dialog == boxWanted;
+        }
+        designer.waitForFinished(50);
+    }
+    ASSERT_TRUE(there) << (boxWanted ? "no box came up; " : "no main window came up; ") << output();
+    if (start.point == Point::UnsavedDocument) {
+        // The user's change, not saved: the sample's first element clicked
+        // in the explorer (the frame's first place on the lane's screen puts
+        // it there) and deleted.
+        const QString main = WaitForWindowTitled(QStringLiteral("sample.wvd - KWVD Designer"), kStartBoundMs);
+        ASSERT_FALSE(main.isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([] { return ActiveWindowTitle().contains(QStringLiteral("KWVD Designer")); },
+                                    kStartBoundMs));
+        // The explorer fills and Delete is offered once the frame has seen
+        // the selection: clicked and pressed again until it is taken, as a
+        // user would.
+        bool marked = false;
+        QElapsedTimer trying;
+        trying.start();
+        while (!marked && trying.elapsed() < kStartBoundMs) {
+            ASSERT_TRUE(ClickInWindowAsUser(main, kFirstElementInTheExplorer));
+            ASSERT_TRUE(SendKeys({QStringLiteral("Delete")}));
+            marked = !WaitForWindowTitled(QStringLiteral("sample.wvd * - KWVD Designer"), 1000).isEmpty();
+        }
+        ASSERT_TRUE(marked) << "the change never marked the document; " << output();
+        before = VisibleWindowsOf(pid, QStringLiteral("."));
+    }
+
+    SendRequests(pid, request.sent);
+    // Until it ends, no window comes up that was not there before: no
+    // "Save changes?", no start going on.
+    const QSet<QString> cameUp = WindowsUntilItEnds(designer, before, kEndBoundMs);
+    ASSERT_EQ(designer.state(), QProcess::NotRunning) << "the designer went on after the request; " << output();
+    EXPECT_TRUE(cameUp.isEmpty()) << "windows came up after the request: "
+                                  << QStringList(cameUp.values()).join(u' ').toStdString();
+    EXPECT_EQ(designer.exitStatus(), QProcess::NormalExit) << output();
+    EXPECT_EQ(designer.exitCode(), 0) << output();
+
+    EXPECT_EQ(Digest(document), userFile) << "the user's file was written";
+    const std::vector<RecoveryCopies::Kept> listed = Listed();
+    if (start.point != Point::UnsavedDocument) {
+        EXPECT_TRUE(listed.empty()) << listed.front().copy.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(InFolder(QStringLiteral("sample.recovered.wvd"))));
+        return;
+    }
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed.front().copy, InFolder(QStringLiteral("sample.recovered.wvd")));
+    EXPECT_EQ(listed.front().document, document);
+    // The copy holds the change; the user's file does not.
+    EXPECT_LT(ElementsInFile(listed.front().copy), elementsBefore);
+    EXPECT_EQ(ElementsInFile(document), elementsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designer, TerminationRequest,
+                         ::testing::Combine(::testing::ValuesIn(kPoints), ::testing::ValuesIn(kRequests)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+} // namespace
