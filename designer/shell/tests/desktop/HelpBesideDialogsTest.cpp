@@ -1,0 +1,48 @@
+// The designer's dialogs beside its help, swept (tests/support/HelpBesideDialogs.h):
+// every dialog its menus open, with help none, asked for in it, open
+// before it and asked for in a dialog over it, and the user's search, click
+// on a contents entry or Escape in help. The shipped help page is used, so
+// F1 is held to the topics the program has.
+
+#include "designer/shell/MainFrame.h"
+#include "designer/shell/WVDDesignerApp.h"
+#include "designer/shell/tests/desktop/DesignerOnTheDesktop.h"
+#include "platform/ui/PromptHelpers.h"
+#include "platform/ui/qt/QtPromptService.h"
+#include "shared/controls/TaskDialogPrompts.h"
+#include "tests/support/HelpBesideDialogs.h"
+#include "tests/support/ScopedPrompts.h"
+
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class DesignerHelpBesideDialogs : public DesignerOnTheDesktop
+{
+protected:
+    void SetUp() override { Start(QStringLiteral(KWVD_SOURCE_DIR "/designer/shell/help/index.html")); }
+};
+
+TEST_F(DesignerHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTakesTheUsersKeys)
+{
+    const ScopedPromptService qtPrompts(std::make_shared<QtPromptService>());
+    const QtPromptService::CommandLinkHook previousHook =
+        QtPromptService::SetCommandLinkHook(&RunCommandLinkTaskDialog);
+    CMainFrame* frame = app->GetMainFrame();
+    // Sending a mail starts the desktop's mail program, which shows no
+    // dialog of ours.
+    const std::vector<help_sweep::DialogRow> rows =
+        help_sweep::DialogRowsOfMenus(frame->menuBar(), {QStringLiteral("Send..."), QStringLiteral("Send to Qorvane...")});
+    ASSERT_FALSE(rows.empty()) << "no menu item opens a dialog";
+    help_sweep::Program program;
+    program.mainWindow = frame;
+    program.messageBox = [] { AfxMessageBox(QStringLiteral("The value is out of range."), MB_OK | MB_ICONEXCLAMATION); };
+    help_sweep::RunHelpSweep(program, rows);
+    QtPromptService::SetCommandLinkHook(previousHook);
+}
+
+} // namespace
