@@ -97,6 +97,9 @@ struct Program
     // Shows a message box of the program (its prompt service) over the
     // active window and returns once it is closed.
     std::function<void()> messageBox;
+    // The topic F1 opens on a control that has its own (a field's pop-up),
+    // empty where the control has none and F1 is the dialog's.
+    std::function<QString(QWidget* focus)> controlTopic;
 };
 
 // The visible items of the program's menu bar whose text ends with "..."
@@ -304,12 +307,15 @@ inline void WithModal(QWidget* outer, const std::function<void()>& open, const s
 
 // F1 where the dialog's keyboard is: help opens; with a Help button, at the
 // topic the button opens.
-inline void AskForHelpInDialog(QWidget* dialog)
+inline void AskForHelpInDialog(const Program& program, QWidget* dialog)
 {
+    const QString ofControl = program.controlTopic ? program.controlTopic(QApplication::focusWidget()) : QString();
     const LandedKeys f1 = PressKey(QStringLiteral("F1"));
     EXPECT_TRUE(f1.delivered) << "F1 went to no window of the program";
     ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(dialog) << " opened no help";
     const QString byKey = ShownTopic();
+    if (!ofControl.isEmpty() && byKey == ofControl)
+        return;
     if (QAbstractButton* button = HelpButton(dialog)) {
         delete kwvd::ShownHelpWindow();
         ActivateAsUser(dialog);
@@ -345,7 +351,7 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
         case HelpState::None:
             break;
         case HelpState::AskedInDialog:
-            AskForHelpInDialog(dialog);
+            AskForHelpInDialog(program, dialog);
             if (!HelpOnScreen(0))
                 return;
             ActInHelp(cell.action, dialog);
