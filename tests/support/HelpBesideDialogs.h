@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -49,8 +50,17 @@
 
 namespace help_sweep {
 
-enum class HelpState { None, AskedInDialog, OpenBefore, AskedInNested };
-enum class HelpAction { Search, Contents, Escape };
+enum class HelpState {
+    None,
+    AskedInDialog,
+    OpenBefore,
+    AskedInNested
+};
+enum class HelpAction {
+    Search,
+    Contents,
+    Escape
+};
 
 struct Cell
 {
@@ -124,7 +134,8 @@ inline std::vector<DialogRow> DialogRowsOfMenus(QMenuBar* bar, const QStringList
             if (!text.endsWith(QLatin1String("...")) || !action->isEnabled() || skipped.contains(text))
                 continue;
             QPointer<QAction> trigger = action;
-            rows.push_back({path + text, [trigger] {
+            rows.push_back({path + text,
+                            [trigger] {
                                 if (trigger)
                                     trigger->trigger();
                             },
@@ -139,6 +150,26 @@ inline std::vector<DialogRow> DialogRowsOfMenus(QMenuBar* bar, const QStringList
             walk(top->menu(), text + QLatin1String(" > "));
         }
     return rows;
+}
+
+// The topic of a field's own pop-up in the fax programs' help (0x50000 plus
+// the control's id) where helpFile has it, for Program::controlTopic.
+inline std::function<QString(QWidget*)> FieldTopicsIn(const QString& helpFile)
+{
+    QFile page(helpFile);
+    const QByteArray text = page.open(QIODevice::ReadOnly) ? page.readAll() : QByteArray();
+    EXPECT_FALSE(text.isEmpty()) << "no help page " << helpFile.toStdString();
+    return [text](QWidget* focus) {
+        for (QWidget* w = focus; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
+            bool numbered = false;
+            const int id = w->objectName().toInt(&numbered);
+            if (numbered && id > 0) {
+                const QString anchor = QStringLiteral("topic-%1").arg(0x50000 + id);
+                return text.contains("id=\"" + anchor.toUtf8() + '"') ? anchor : QString();
+            }
+        }
+        return QString();
+    };
 }
 
 namespace detail {
@@ -344,7 +375,7 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
         ActivateAsUser(cameFrom);
         ASSERT_TRUE(WaitUntilActive(cameFrom));
     }
-    WithModal(nullptr, row.open, [&](QWidget* modal) {
+    WithModal(cameFrom, row.open, [&](QWidget* modal) {
         QPointer<QWidget> dialog = modal;
         const QStringList before = Fields(dialog);
         switch (cell.state) {
@@ -415,13 +446,12 @@ inline void RunHelpSweep(const Program& program, const std::vector<DialogRow>& r
         const DialogRow& row = rows[i];
         if (!onlyRow.isEmpty() && row.name != onlyRow)
             continue;
-        const std::vector<Cell> cells =
-            onlyCell.isEmpty() ? CellsOf(static_cast<int>(i)) : AllCells();
+        const std::vector<Cell> cells = onlyCell.isEmpty() ? CellsOf(static_cast<int>(i)) : AllCells();
         for (const Cell& cell : cells) {
             if (!onlyCell.isEmpty() && QString::fromStdString(Name(cell)) != onlyCell)
                 continue;
-            const std::string where = "KWVD_HELP_SWEEP_ROW='" + row.name.toStdString() + "' KWVD_HELP_SWEEP_CELL='"
-                                      + Name(cell) + "'";
+            const std::string where =
+                "KWVD_HELP_SWEEP_ROW='" + row.name.toStdString() + "' KWVD_HELP_SWEEP_CELL='" + Name(cell) + "'";
             SCOPED_TRACE(where);
             const int failedBefore = ::testing::UnitTest::GetInstance()->current_test_result()->total_part_count();
             RunCell(program, row, cell);

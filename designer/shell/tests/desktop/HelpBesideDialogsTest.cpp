@@ -4,13 +4,13 @@
 // on a contents entry or Escape in help. The shipped help page is used, so
 // F1 is held to the topics the program has.
 
+#include "tests/support/HelpBesideDialogs.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/desktop/DesignerOnTheDesktop.h"
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/qt/QtPromptService.h"
 #include "shared/controls/TaskDialogPrompts.h"
-#include "tests/support/HelpBesideDialogs.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QMenuBar>
@@ -35,12 +35,14 @@ TEST_F(DesignerHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTake
     CMainFrame* frame = app->GetMainFrame();
     // Sending a mail starts the desktop's mail program, which shows no
     // dialog of ours.
-    const std::vector<help_sweep::DialogRow> rows =
-        help_sweep::DialogRowsOfMenus(frame->menuBar(), {QStringLiteral("Send..."), QStringLiteral("Send to Qorvane...")});
+    const std::vector<help_sweep::DialogRow> rows = help_sweep::DialogRowsOfMenus(
+        frame->menuBar(), {QStringLiteral("Send..."), QStringLiteral("Send to Qorvane...")});
     ASSERT_FALSE(rows.empty()) << "no menu item opens a dialog";
     help_sweep::Program program;
     program.mainWindow = frame;
-    program.messageBox = [] { AfxMessageBox(QStringLiteral("The value is out of range."), MB_OK | MB_ICONEXCLAMATION); };
+    program.messageBox = [] {
+        AfxMessageBox(QStringLiteral("The value is out of range."), MB_OK | MB_ICONEXCLAMATION);
+    };
     help_sweep::RunHelpSweep(program, rows);
     QtPromptService::SetCommandLinkHook(previousHook);
 }

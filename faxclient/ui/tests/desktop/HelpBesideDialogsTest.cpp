@@ -5,6 +5,7 @@
 // search, click on a contents entry or Escape in help. The shipped help
 // page is used. Nothing a key meant for help did may reach the host.
 
+#include "tests/support/HelpBesideDialogs.h"
 #include "faxclient/ui/ClientHelp.h"
 #include "faxclient/ui/MainFrame.h"
 #include "faxclient/ui/SendQueueEntryDlg.h"
@@ -12,11 +13,9 @@
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/qt/QtPromptService.h"
 #include "tests/support/DialogControlFinder.h"
-#include "tests/support/HelpBesideDialogs.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
 
-#include <QFile>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -57,22 +56,11 @@ TEST_F(ClientHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTakesT
             };
     help_sweep::Program program;
     program.mainWindow = app.MainFrame();
-    program.messageBox = [] { AfxMessageBox(QStringLiteral("The value is out of range."), MB_OK | MB_ICONEXCLAMATION); };
-    // F1 on a field opens the field's own topic where the help page has one.
-    QFile page(ClientHelpFilePath());
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << ClientHelpFilePath().toStdString();
-    const QByteArray pageText = page.readAll();
-    program.controlTopic = [pageText](QWidget* focus) {
-        for (QWidget* w = focus; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
-            bool numbered = false;
-            const int id = w->objectName().toInt(&numbered);
-            if (numbered && id > 0) {
-                const QString anchor = QStringLiteral("topic-%1").arg(0x50000 + id);
-                return pageText.contains("id=\"" + anchor.toUtf8() + '"') ? anchor : QString();
-            }
-        }
-        return QString();
+    program.messageBox = [] {
+        AfxMessageBox(QStringLiteral("The value is out of range."), MB_OK | MB_ICONEXCLAMATION);
     };
+    // F1 on a field opens the field's own topic where the help page has one.
+    program.controlTopic = help_sweep::FieldTopicsIn(ClientHelpFilePath());
     help_sweep::RunHelpSweep(program, rows);
 
     // Cancel tells the host with flag N; a change is flag Y.
