@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -236,7 +237,7 @@ inline QString ShownTopic()
 inline QWidget* WaitForModal(QWidget* outer, int boundMs = 8000)
 {
     QWidget* modal = nullptr;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             modal = QApplication::activeModalWidget();
             return modal != nullptr && modal != outer && modal->isVisible();
@@ -275,9 +276,10 @@ inline void ActInHelp(HelpAction action, const QPointer<QWidget>& dialog)
         ClickAsUser(help->Browser());
         const LandedKeys escape = PressKey(QStringLiteral("Escape"));
         EXPECT_TRUE(escape.delivered) << "the keyboard was with no window of the program";
-        if (!escape.widgets.empty())
+        if (!escape.widgets.empty()) {
             EXPECT_EQ(escape.Last() != nullptr ? escape.Last()->window() : nullptr, help)
                 << "Escape went to " << Describe(escape.Last());
+        }
         break;
     }
     }
@@ -404,8 +406,9 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
                 (void)PressKey(QStringLiteral("F1"));
                 ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(nested) << " opened no help";
                 ActInHelp(cell.action, nested);
-                if (!nested.isNull())
+                if (!nested.isNull()) {
                     EXPECT_EQ(Fields(nested), nestedBefore) << "a key meant for help changed the inner dialog";
+                }
                 CloseAsUser(nested);
             });
             ExpectKeyboardBackIn(dialog, "the inner dialog");
@@ -453,9 +456,9 @@ inline void RunHelpSweep(const Program& program, const std::vector<DialogRow>& r
             const std::string where =
                 "KWVD_HELP_SWEEP_ROW='" + row.name.toStdString() + "' KWVD_HELP_SWEEP_CELL='" + Name(cell) + "'";
             SCOPED_TRACE(where);
-            const int failedBefore = ::testing::UnitTest::GetInstance()->current_test_result()->total_part_count();
+            const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+            const int failedBefore = result->total_part_count();
             RunCell(program, row, cell);
-            const auto* result = ::testing::UnitTest::GetInstance()->current_test_result();
             bool failed = false;
             for (int part = failedBefore; part < result->total_part_count(); ++part)
                 failed = failed || result->GetTestPartResult(part).failed();
