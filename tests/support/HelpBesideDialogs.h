@@ -17,6 +17,7 @@
 // turns the choice, and KWVD_HELP_SWEEP_ROW / KWVD_HELP_SWEEP_CELL (a row's
 // name, a cell's as printed) replay one.
 
+#include "platform/app/CommandRouter.h"
 #include "platform/help/HelpWindow.h"
 #include "tests/support/DesktopLane.h"
 #include "tests/support/HelpPagesShown.h"
@@ -29,7 +30,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -44,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -115,8 +119,10 @@ struct Program
 
 // The visible items of the program's menu bar whose text ends with "..."
 // (the menus' sign of a command that opens a dialog), enabled, as rows that
-// trigger them as the menu does.
-inline std::vector<DialogRow> DialogRowsOfMenus(QMenuBar* bar, const QStringList& skipped = {})
+// run their commands through run (the program's command routing, as the
+// menu does; the menus may be made again meanwhile).
+inline std::vector<DialogRow> DialogRowsOfMenus(QMenuBar* bar, const std::function<void(UINT)>& run,
+                                                const QStringList& skipped = {})
 {
     std::vector<DialogRow> rows;
     std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& path) {
@@ -132,15 +138,10 @@ inline std::vector<DialogRow> DialogRowsOfMenus(QMenuBar* bar, const QStringList
                 walk(action->menu(), path + text + QLatin1String(" > "));
                 continue;
             }
-            if (!text.endsWith(QLatin1String("...")) || !action->isEnabled() || skipped.contains(text))
+            const UINT command = CommandIdOf(action);
+            if (!text.endsWith(QLatin1String("...")) || !action->isEnabled() || command == 0 || skipped.contains(text))
                 continue;
-            QPointer<QAction> trigger = action;
-            rows.push_back({path + text,
-                            [trigger] {
-                                if (trigger)
-                                    trigger->trigger();
-                            },
-                            {}});
+            rows.push_back({path + text, [run, command] { run(command); }, {}});
         }
         emit menu->aboutToHide();
     };
@@ -309,8 +310,9 @@ inline void CloseAsUser(const QPointer<QWidget>& window)
 inline void ExpectKeyboardBackIn(QWidget* cameFrom, const char* what)
 {
     ASSERT_NE(cameFrom, nullptr);
-    (void)WaitUntilActive(cameFrom, 3000);
-    QWidget* with = WindowWithKeyboard();
+    // The window manager settles the keyboard a moment after the close.
+    QWidget* with = nullptr;
+    (void)QTest::qWaitFor([&] { return (with = WindowWithKeyboard(1000)) == cameFrom->window(); }, 3000);
     EXPECT_EQ(with, cameFrom->window()) << "after " << what << " closed the keyboard is in " << Describe(with)
                                         << ", not in " << Describe(cameFrom);
 }
@@ -361,10 +363,61 @@ inline void AskForHelpInDialog(const Program& program, QWidget* dialog)
 
 } // namespace detail
 
+namespace detail {
+
+// A box nobody in the cell expects (one that a key meant for help made the
+// dialog show) would wait for an answer for ever: after a while it is
+// closed, as a user who backs out would, and the cell fails naming it.
+class StrayBoxes : public QObject
+{
+public:
+    StrayBoxes()
+    {
+        m_timer.setInterval(250);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Check(); });
+        m_timer.start();
+    }
+    void Expect(QWidget* window) { m_expected.emplace_back(window); }
+
+private:
+    void Check()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool expected = modal == nullptr
+                              || std::any_of(m_expected.begin(), m_expected.end(),
+                                             [modal](const QPointer<QWidget>& w) { return w == modal; });
+        if (expected || modal != m_stray) {
+            m_stray = expected ? nullptr : modal;
+            m_since.start();
+            return;
+        }
+        if (m_since.elapsed() < 4000)
+            return;
+        QString text;
+        for (const QLabel* label : modal->findChildren<QLabel*>())
+            text += label->text() + QLatin1Char(' ');
+        ADD_FAILURE() << "an unexpected box came up: \"" << modal->windowTitle().toStdString() << "\" "
+                      << text.simplified().toStdString();
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        m_stray = nullptr;
+    }
+
+    QTimer m_timer;
+    std::vector<QPointer<QWidget>> m_expected;
+    QPointer<QWidget> m_stray;
+    QElapsedTimer m_since;
+};
+
+} // namespace detail
+
 // One cell of one row; cameFrom is the window the dialog is opened from.
 inline void RunCell(const Program& program, const DialogRow& row, const Cell& cell)
 {
     using namespace detail;
+    StrayBoxes strays;
     QWidget* cameFrom = program.mainWindow;
     ASSERT_NE(cameFrom, nullptr);
     HelpPagesShown pages;
@@ -377,7 +430,9 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
         ActivateAsUser(cameFrom);
         ASSERT_TRUE(WaitUntilActive(cameFrom));
     }
+    strays.Expect(cameFrom);
     WithModal(cameFrom, row.open, [&](QWidget* modal) {
+        strays.Expect(modal);
         QPointer<QWidget> dialog = modal;
         const QStringList before = Fields(dialog);
         switch (cell.state) {
@@ -401,13 +456,15 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
                     program.messageBox();
             };
             WithModal(dialog, openNested, [&](QWidget* nestedWindow) {
+                strays.Expect(nestedWindow);
                 QPointer<QWidget> nested = nestedWindow;
                 const QStringList nestedBefore = Fields(nested);
                 (void)PressKey(QStringLiteral("F1"));
                 ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(nested) << " opened no help";
                 ActInHelp(cell.action, nested);
                 if (!nested.isNull()) {
-                    EXPECT_EQ(Fields(nested), nestedBefore) << "a key meant for help changed the inner dialog";
+                    EXPECT_EQ(Fields(nested).join(u'\n').toStdString(), nestedBefore.join(u'\n').toStdString())
+                        << "a key meant for help changed the inner dialog";
                 }
                 CloseAsUser(nested);
             });
@@ -418,7 +475,8 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
         if (dialog.isNull())
             return;
         EXPECT_TRUE(dialog->isVisible()) << "the dialog closed under the user";
-        EXPECT_EQ(Fields(dialog), before) << "a key meant for help changed the dialog";
+        EXPECT_EQ(Fields(dialog).join(u'\n').toStdString(), before.join(u'\n').toStdString())
+            << "a key meant for help changed the dialog";
         CloseAsUser(dialog);
     });
     ExpectKeyboardBackIn(cameFrom, "the dialog");

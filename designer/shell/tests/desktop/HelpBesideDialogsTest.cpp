@@ -35,8 +35,9 @@ TEST_F(DesignerHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTake
     CMainFrame* frame = app->GetMainFrame();
     // Sending a mail starts the desktop's mail program, which shows no
     // dialog of ours.
-    const std::vector<help_sweep::DialogRow> rows = help_sweep::DialogRowsOfMenus(
-        frame->menuBar(), {QStringLiteral("Send..."), QStringLiteral("Send to Qorvane...")});
+    const std::vector<help_sweep::DialogRow> rows =
+        help_sweep::DialogRowsOfMenus(frame->menuBar(), [frame](UINT id) { frame->ExecuteCommand(id); },
+                                      {QStringLiteral("Send..."), QStringLiteral("Send to Qorvane...")});
     ASSERT_FALSE(rows.empty()) << "no menu item opens a dialog";
     help_sweep::Program program;
     program.mainWindow = frame;

@@ -47,7 +47,8 @@ TEST_F(ClientHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTakesT
     list.setCurrentIndex(list.model()->index(0, 0));
     ASSERT_EQ(list.GetSelectedRecord()->GetField(7), "F00101");
 
-    std::vector<help_sweep::DialogRow> rows = help_sweep::DialogRowsOfMenus(app.MainFrame()->menuBar());
+    std::vector<help_sweep::DialogRow> rows = help_sweep::DialogRowsOfMenus(
+        app.MainFrame()->menuBar(), [&app](UINT id) { app.MainFrame()->ExecuteCommand(id); });
     ASSERT_FALSE(rows.empty()) << "no menu item opens a dialog";
     for (help_sweep::DialogRow& row : rows)
         if (row.name.endsWith(QLatin1String("Info...")))
