@@ -146,8 +146,9 @@ TEST_F(HelpWindowLane, HelpOpenBeforeTheDialogTakesTheUsersClickAndKeys)
         PressKey(QStringLiteral("Escape"));
     });
     EXPECT_EQ(result, QDialog::Rejected) << "the dialog was not ended by the user's Escape";
-    ASSERT_TRUE(WaitUntilActive(&frame)) << "the keyboard went to " << Describe(QApplication::activeWindow());
-    EXPECT_EQ(WindowWithKeyboard(), &frame) << Describe(WindowWithKeyboard());
+    QWidget* with = nullptr;
+    (void)QTest::qWaitFor([&] { return (with = WindowWithKeyboard(1000)) == &frame; }, 3000);
+    EXPECT_EQ(with, &frame) << Describe(with);
 }
 
 // Help asked for in a dialog that another dialog opened: once the inner
@@ -165,9 +166,10 @@ TEST_F(HelpWindowLane, TheInnerDialogClosedGivesTheKeyboardToTheOuterOneNotToHel
             ASSERT_TRUE(WaitUntilActive(inner.dialog.get()));
             PressKey(QStringLiteral("Escape"));
         });
-        EXPECT_TRUE(WaitUntilActive(outer.dialog.get()))
-            << "the keyboard went to " << Describe(QApplication::activeWindow());
-        EXPECT_EQ(WidgetWithKeyboard(), outer.field) << Describe(WidgetWithKeyboard());
+        // The window manager settles the keyboard a moment after the close.
+        QWidget* with = nullptr;
+        (void)QTest::qWaitFor([&] { return (with = WidgetWithKeyboard(1000)) == outer.field; }, 3000);
+        EXPECT_EQ(with, outer.field) << Describe(with);
         kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
         ASSERT_NE(help, nullptr) << "help went with the inner dialog";
         ClickAsUser(help->SearchField());
