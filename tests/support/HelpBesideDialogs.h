@@ -322,7 +322,11 @@ inline void ExpectKeyboardBackIn(QWidget* cameFrom, const char* what)
 inline void WithModal(QWidget* outer, const std::function<void()>& open, const std::function<void(QWidget*)>& user)
 {
     bool ran = false;
-    QTimer::singleShot(0, qApp, [&] {
+    // The step runs inside the dialog's own event loop; a command that
+    // shows none returns before it could.
+    QTimer step;
+    step.setSingleShot(true);
+    QObject::connect(&step, &QTimer::timeout, [&] {
         QWidget* modal = WaitForModal(outer);
         if (modal == nullptr) {
             ADD_FAILURE() << "no dialog came up";
@@ -336,8 +340,9 @@ inline void WithModal(QWidget* outer, const std::function<void()>& open, const s
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
     });
+    step.start(0);
     open();
-    EXPECT_TRUE(ran) << "the dialog ended before the user was done";
+    EXPECT_TRUE(ran) << "no dialog came up, or it ended before the user was done";
 }
 
 // F1 where the dialog's keyboard is: help opens; with a Help button, at the

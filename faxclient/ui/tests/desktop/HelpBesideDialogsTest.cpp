@@ -48,7 +48,9 @@ TEST_F(ClientHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTakesT
     ASSERT_EQ(list.GetSelectedRecord()->GetField(7), "F00101");
 
     std::vector<help_sweep::DialogRow> rows = help_sweep::DialogRowsOfMenus(
-        app.MainFrame()->menuBar(), [&app](UINT id) { app.MainFrame()->ExecuteCommand(id); });
+        app.MainFrame()->menuBar(), [&app](UINT id) { app.MainFrame()->ExecuteCommand(id); },
+        // Fax... opens the entry's fax window, no dialog.
+        {QStringLiteral("Fax...")});
     ASSERT_FALSE(rows.empty()) << "no menu item opens a dialog";
     for (help_sweep::DialogRow& row : rows)
         if (row.name.endsWith(QLatin1String("Info...")))
