@@ -30,12 +30,13 @@ protected:
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
             return false;
-        // The key reaches the window itself only when none of its controls
-        // took it.
-        auto* window = qobject_cast<QWidget*>(watched);
-        if (window == nullptr || !window->isWindow())
+        // Taken where it first arrives: a control has no use for F1, and some
+        // take every key (a file chooser's name field).
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr)
             return false;
-        QWidget* focus = window->focusWidget() != nullptr ? window->focusWidget() : window;
+        QWidget* window = widget->window();
+        QWidget* focus = window->focusWidget() != nullptr ? window->focusWidget() : widget;
         if (qobject_cast<QDialog*>(window) == nullptr && DialogIdAt(focus) == 0)
             return false;
         // The window's own answer to the key (a task dialog's) comes first.

@@ -1,7 +1,7 @@
 #pragma once
 // F1 in a dialog or on a sheet's page asks for what the dialog's Help button
 // opens: the key presses the button. A window's own answer to F1 comes
-// first (a control's help shortcut, a task dialog's own key); a dialog
+// first (a help shortcut of its, a task dialog's own key); a dialog
 // without a Help button goes to the program's help with the id of the
 // dialog or page that has the keyboard (DialogIdAt). One watcher for the
 // process, installed by the program.

@@ -233,22 +233,6 @@ inline QString ShownTopic()
     return help != nullptr ? help->CurrentAnchor() : QString();
 }
 
-// The newest modal window other than outer, once the window manager made
-// it active.
-inline QWidget* WaitForModal(QWidget* outer, int boundMs = 8000)
-{
-    QWidget* modal = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-            modal = QApplication::activeModalWidget();
-            return modal != nullptr && modal != outer && modal->isVisible();
-        },
-        boundMs);
-    if (modal == outer)
-        return nullptr;
-    return modal;
-}
-
 // The user does action in the help window, which is on the screen.
 inline void ActInHelp(HelpAction action, const QPointer<QWidget>& dialog)
 {
@@ -321,17 +305,21 @@ inline void ExpectKeyboardBackIn(QWidget* cameFrom, const char* what)
 // once the window is active, user runs with it.
 inline void WithModal(QWidget* outer, const std::function<void()>& open, const std::function<void(QWidget*)>& user)
 {
+    constexpr qint64 kShownWithinMs = 10000;
     bool ran = false;
-    // The step runs inside the dialog's own event loop; a command that
-    // shows none returns before it could.
+    bool inside = false;
+    QElapsedTimer since;
+    since.start();
+    // The step runs inside the dialog's own event loop, whether the command
+    // shows it at once or once the host has answered.
     QTimer step;
-    step.setSingleShot(true);
+    step.setInterval(50);
     QObject::connect(&step, &QTimer::timeout, [&] {
-        QWidget* modal = WaitForModal(outer);
-        if (modal == nullptr) {
-            ADD_FAILURE() << "no dialog came up";
+        QWidget* modal = QApplication::activeModalWidget();
+        if (inside || modal == nullptr || modal == outer || !modal->isVisible())
             return;
-        }
+        inside = true;
+        step.stop();
         EXPECT_TRUE(WaitUntilActive(modal)) << "the window manager never activated " << Describe(modal);
         user(modal);
         ran = true;
@@ -340,8 +328,10 @@ inline void WithModal(QWidget* outer, const std::function<void()>& open, const s
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
     });
-    step.start(0);
+    step.start();
     open();
+    (void)QTest::qWaitFor([&] { return ran || (!inside && since.elapsed() > kShownWithinMs); }, kShownWithinMs + 1000);
+    step.stop();
     EXPECT_TRUE(ran) << "no dialog came up, or it ended before the user was done";
 }
 

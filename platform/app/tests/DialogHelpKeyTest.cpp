@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -93,9 +94,8 @@ TEST_F(DialogHelpKeyTest, F1InADialogPressesItsHelpButtonElseAsksForTheDialogsTo
     }
 }
 
-// A dialog that answers F1 itself (as the task dialog does) keeps it; so
-// does a control that takes the key.
-TEST_F(DialogHelpKeyTest, AWindowOrControlThatTakesF1KeepsIt)
+// A dialog that answers F1 itself (as the task dialog does) keeps it.
+TEST_F(DialogHelpKeyTest, ADialogThatAnswersF1ItselfKeepsIt)
 {
     class OwnF1 : public QDialog
     {
@@ -122,27 +122,20 @@ TEST_F(DialogHelpKeyTest, AWindowOrControlThatTakesF1KeepsIt)
     EXPECT_EQ(dialog.own, 1);
     EXPECT_TRUE(asked.programHelp.empty());
 
-    class TakesF1 : public QLineEdit
-    {
-    public:
-        int own = 0;
+    EXPECT_EQ(asked.helpClicks, 0);
+}
 
-    protected:
-        void keyPressEvent(QKeyEvent* event) override
-        {
-            if (event->key() == Qt::Key_F1)
-                ++own;
-            else
-                QLineEdit::keyPressEvent(event);
-        }
-    };
-    const std::unique_ptr<QDialog> plain = MakeDialog(false);
-    auto* taker = new TakesF1;
-    plain->layout()->addWidget(taker);
-    taker->setFocus();
-    QTest::keyClick(taker, Qt::Key_F1);
-    EXPECT_EQ(taker->own, 1);
-    EXPECT_TRUE(asked.programHelp.empty());
+// A file chooser's name field takes every key it is given; F1 there still
+// asks for help.
+TEST_F(DialogHelpKeyTest, F1InAFileChoosersNameFieldAsksForHelp)
+{
+    QFileDialog chooser;
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    ASSERT_NE(chooser.focusWidget(), nullptr);
+    QTest::keyClick(chooser.focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(asked.programHelp, std::vector<UINT>{0});
 }
 
 TEST_F(DialogHelpKeyTest, AMainWindowIsLeftToItsOwnShortcuts)
