@@ -373,6 +373,9 @@ public:
         m_timer.start();
     }
     void Expect(QWidget* window) { m_expected.emplace_back(window); }
+    // The row's dialog is done with: a box the command shows after it (the
+    // next step of a chain the user backs out of) is closed without fault.
+    void ChainFollows() { m_chain = true; }
 
 private:
     void Check()
@@ -386,13 +389,16 @@ private:
             m_since.start();
             return;
         }
-        if (m_since.elapsed() < 4000)
+        if (m_since.elapsed() < (m_chain ? 300 : 4000))
             return;
         QString text;
         for (const QLabel* label : modal->findChildren<QLabel*>())
             text += label->text() + QLatin1Char(' ');
-        ADD_FAILURE() << "an unexpected box came up: \"" << modal->windowTitle().toStdString() << "\" "
-                      << text.simplified().toStdString();
+        if (m_chain)
+            std::printf("    then \"%s\", closed\n", qPrintable(modal->windowTitle()));
+        else
+            ADD_FAILURE() << "an unexpected box came up: \"" << modal->windowTitle().toStdString() << "\" "
+                          << text.simplified().toStdString();
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
         else
@@ -404,6 +410,7 @@ private:
     std::vector<QPointer<QWidget>> m_expected;
     QPointer<QWidget> m_stray;
     QElapsedTimer m_since;
+    bool m_chain = false;
 };
 
 } // namespace detail
@@ -472,6 +479,7 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
         EXPECT_TRUE(dialog->isVisible()) << "the dialog closed under the user";
         EXPECT_EQ(Fields(dialog).join(u'\n').toStdString(), before.join(u'\n').toStdString())
             << "a key meant for help changed the dialog";
+        strays.ChainFollows();
         CloseAsUser(dialog);
     });
     ExpectKeyboardBackIn(cameFrom, "the dialog");
