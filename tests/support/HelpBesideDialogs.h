@@ -447,7 +447,11 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
             ActInHelp(cell.action, dialog);
             break;
         case HelpState::OpenBefore:
-            ASSERT_TRUE(HelpOnScreen(0)) << "help went when the dialog opened";
+            ASSERT_NE(kwvd::ShownHelpWindow(), nullptr) << "help went when the dialog opened";
+            // Help becomes the dialog's own window, made anew on the screen.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return kwvd::ShownHelpWindow()->parentWidget() == dialog; }, 3000))
+                << "help did not become the dialog's";
+            ASSERT_TRUE(HelpOnScreen()) << "help is not on the screen beside the dialog";
             ActInHelp(cell.action, dialog);
             break;
         case HelpState::AskedInNested: {

@@ -5,6 +5,9 @@
 // F1 is held to the topics the program has.
 
 #include "tests/support/HelpBesideDialogs.h"
+#include "designer/output/OutputClasses.h"
+#include "designer/output/OutputDevice.h"
+#include "designer/output/ui/OutputDeviceSettingsDspDialogView.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/desktop/DesignerOnTheDesktop.h"
@@ -35,10 +38,22 @@ TEST_F(DesignerHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTake
     CMainFrame* frame = app->GetMainFrame();
     // Sending a mail starts the desktop's mail program, which shows no
     // dialog of ours.
-    const std::vector<help_sweep::DialogRow> rows =
+    std::vector<help_sweep::DialogRow> rows =
         help_sweep::DialogRowsOfMenus(frame->menuBar(), [frame](UINT id) { frame->ExecuteCommand(id); },
                                       {QStringLiteral("Send..."), QStringLiteral("Send to Qorvane...")});
     ASSERT_FALSE(rows.empty()) << "no menu item opens a dialog";
+    // The display device's settings open from an Output element's page or
+    // Page Setup's, not from a menu.
+    RegisterOutputStrings();
+    COutputDevice device{5, QStringLiteral("SCREEN1"), QStringLiteral("Display")};
+    device.SetDisplayDocument(QStringLiteral("INVOICES"));
+    rows.push_back({QStringLiteral("Display device settings (by hand)"),
+                    [&device] {
+                        COutputDeviceSettingsDspDialogView view;
+                        EXPECT_TRUE(view.Model().SetDevice(&device));
+                        view.exec();
+                    },
+                    {}});
     help_sweep::Program program;
     program.mainWindow = frame;
     program.messageBox = [] {
@@ -46,6 +61,21 @@ TEST_F(DesignerHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTake
     };
     help_sweep::RunHelpSweep(program, rows);
     QtPromptService::SetCommandLinkHook(previousHook);
+}
+
+} // namespace
+
+namespace {
+
+// F1 in the main window opens the main window's topic, not the page's top.
+TEST_F(DesignerHelpBesideDialogs, F1InTheMainWindowOpensItsTopic)
+{
+    HelpPagesShown help;
+    ActivateAsUser(app->GetMainFrame());
+    ASSERT_TRUE(WaitUntilActive(app->GetMainFrame()));
+    const LandedKeys f1 = PressKey(QStringLiteral("F1"));
+    EXPECT_TRUE(f1.delivered) << "F1 went to no window of ours";
+    ExpectHelpShowsTopic(QStringLiteral("topic-131200"));
 }
 
 } // namespace
