@@ -3,10 +3,12 @@
 #include "faxsend/DarvelHelp.h"
 #include "faxsend/FaxAddressDlg.h"
 #include "faxsend/FaxRegistry.h"
+#include "platform/app/DialogHelpKey.h"
 #include "platform/framework/Exceptions.h"
 #include "shared/faxdialogs/ConfirmEntryDlg.h"
 #include "shared/faxdialogs/CoverTextDlg.h"
 #include "shared/faxdialogs/DirControlDlg.h"
+#include "shared/faxdialogs/FaxDialogSupport.h"
 #include "shared/faxdirectory/DirectoryClasses.h"
 
 #include <cstdio>
@@ -28,6 +30,13 @@ CDarvelCall::CDarvelCall(bool unattended) : m_scope(LibraryCallScope::Needs::Win
         SetHelpRequestHandler(std::move(m_previousHelp));
     else
         m_helpInstalled = true;
+    // F1 in a box of the call: its help, unless the caller has its own.
+    DialogHelp callers = InstallDialogHelpKey(
+        [](QWidget*, UINT dialogId) { ShowDarvelHelpTopic(dialogId != 0 ? kDialogHelpBase + dialogId : 0); });
+    if (callers)
+        InstallDialogHelpKey(std::move(callers));
+    else
+        m_dialogKeyInstalled = true;
     m_scope.SetCaption(QString::fromLatin1(kCaption));
 }
 
@@ -38,6 +47,8 @@ CDarvelCall::~CDarvelCall()
         kwvd::CloseHelpWindow();
     if (m_helpInstalled)
         SetHelpRequestHandler({});
+    if (m_dialogKeyInstalled)
+        InstallDialogHelpKey({});
 }
 
 int RunFaxAddressRequest(const std::string& keyName)

@@ -33,6 +33,7 @@ public:
 private:
     LibraryCallScope m_scope;
     bool m_helpInstalled = false;
+    bool m_dialogKeyInstalled = false;
     HelpRequestHandler m_previousHelp;
     QPointer<kwvd::CHelpWindow> m_helpBefore; // the caller's own, if it had one
 };

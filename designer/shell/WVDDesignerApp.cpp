@@ -50,6 +50,7 @@
 #include "designer/views/pages/ElementPageStrings.h"
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "hostaccess/api/Translator.h"
+#include "platform/app/DialogHelpKey.h"
 #include "platform/app/TerminationRequests.h"
 #include "platform/app/imaging/ImagingToolkit.h"
 #include "platform/framework/FrameworkClasses.h"
@@ -264,6 +265,10 @@ void CWVDDesignerApp::RegisterServices()
     SetHelpRequestHandler([](const HelpRequest&) {
         if (CWVDDesignerApp* app = CWVDDesignerApp::Instance())
             app->OnHelp();
+    });
+    InstallDialogHelpKey([](QWidget*, UINT dialogId) {
+        if (CWVDDesignerApp* app = CWVDDesignerApp::Instance())
+            app->ShowDialogHelp(dialogId);
     });
     RegisterSplfDtaDlgStrings();
     RegisterHostExportStrings();
@@ -825,8 +830,18 @@ QString CWVDDesignerApp::GetHelpFilePath() const
 
 void CWVDDesignerApp::OnHelp()
 {
+    // Without a dialog's context F1 asks about the main window.
     const DWORD context = HelpPromptContext();
-    if (context != 0)
+    ShowHelp(context != 0 ? context : CMainFrame::kMainWindowHelpContext, HELP_CONTEXT);
+}
+
+void CWVDDesignerApp::ShowDialogHelp(UINT dialogId)
+{
+    // The dialog's or page's own topic, else the one of the dialog it runs in.
+    const DWORD own = dialogId != 0 ? kDialogHelpBase + dialogId : 0;
+    if (own != 0 && kwvd::HelpHasTopic(GetHelpFilePath(), own))
+        ShowHelp(own, HELP_CONTEXT);
+    else if (const DWORD context = HelpPromptContext(); context != 0)
         ShowHelp(context, HELP_CONTEXT);
     else
         ShowHelp(0, HELP_CONTENTS);

@@ -120,8 +120,12 @@ public:
 
     void ShowHelp(DWORD data, UINT command);
     // F1: the topic of the help context while a dialog sets one, else the
-    // contents.
+    // main window's.
     void OnHelp();
+    // F1 in a dialog or on a page without a Help button: the topic of its
+    // dialog id (the help's dialog topics are numbered from kDialogHelpBase).
+    static constexpr DWORD kDialogHelpBase = 0x20000;
+    void ShowDialogHelp(UINT dialogId);
     QString GetHelpFilePath() const;
 
     // Remembers the document's folder, opens it and puts it on the recent

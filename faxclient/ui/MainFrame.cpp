@@ -14,9 +14,11 @@
 #include "faxclient/ui/QueueOptionsPage.h"
 #include "faxclient/ui/SelectSystemDlg.h"
 #include "platform/app/CommandRouter.h"
+#include "platform/app/DialogHelpKey.h"
 #include "platform/app/MenuCommandHelp.h"
 #include "platform/framework/Clock.h"
 #include "platform/framework/Cp1252.h"
+#include "platform/help/HtmlHelp.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/StringTable.h"
@@ -177,6 +179,12 @@ CMainFrame::CMainFrame(CQorClientApp* app) : m_app(app)
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { OnSubWindowActivated(); });
     m_toolbarView = this;
     m_previousHelpHandler = SetHelpRequestHandler(&CMainFrame::ShowHelpFor);
+    // F1 in a box or chooser without a Help button: its topic, else the one
+    // of the dialog it runs in.
+    InstallDialogHelpKey([](QWidget*, UINT dialogId) {
+        const DWORD own = dialogId != 0 ? kDialogHelpBase + dialogId : 0;
+        ShowClientHelp(own != 0 && kwvd::HelpHasTopic(ClientHelpFilePath(), own) ? own : HelpPromptContext());
+    });
     RegisterHandlers();
 }
 

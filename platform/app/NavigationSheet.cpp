@@ -1,5 +1,7 @@
 #include "platform/app/NavigationSheet.h"
 
+#include "platform/app/DialogControls.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -118,6 +120,8 @@ void CNavigationSheet::ShowPage(int index)
     }
     m_active = index;
     m_stack->setCurrentWidget(entry.view);
+    // F1 outside the page (on the page list) asks about the page shown.
+    setProperty(CDialogControls::kDialogIdProperty, entry.view->property(CDialogControls::kDialogIdProperty).toUInt());
     SelectListRow(index);
     entry.page->OnSetActive();
 }

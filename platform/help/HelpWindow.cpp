@@ -18,6 +18,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -108,6 +109,8 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     setAttribute(Qt::WA_QuitOnClose, false);
     connect(qApp, &QGuiApplication::lastWindowClosed, this, &QWidget::close);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &QWidget::close);
+    // Every modal window the program shows while help is open (see eventFilter).
+    qApp->installEventFilter(this);
     setWindowTitle(tr("Help"));
 
     m_back = Button(this, "go-previous", QStyle::SP_ArrowBack, tr("Back"), QKeySequence(QKeySequence::Back));
@@ -182,6 +185,8 @@ bool CHelpWindow::ShowPage(const QUrl& url)
 {
     if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
         return false;
+    // Asked for: help takes the keyboard now, whatever closed just before.
+    m_keyboardBack.clear();
     if (m_place >= 0 && m_history[m_place] == url) {
         Load(url);
         return true;
@@ -254,13 +259,7 @@ void CHelpWindow::Forward()
 
 void CHelpWindow::AttachTo(QWidget* owner)
 {
-    if (m_owner != owner) {
-        if (m_owner)
-            m_owner->removeEventFilter(this);
-        m_owner = owner;
-        if (owner)
-            owner->installEventFilter(this);
-    }
+    m_owner = owner;
     if (parentWidget() == owner)
         return;
     const bool shown = isVisible();
@@ -277,13 +276,78 @@ void CHelpWindow::AttachTo(QWidget* owner)
 
 bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // The dialog closes (and may be deleted next): help goes to the modal
-    // dialog under it, else to none, and stays open.
-    if (watched == m_owner && event->type() == QEvent::Hide && !event->spontaneous()) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress
+        && (watched == this || (watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched)))))
+        m_keyboardBack.clear(); // the user chose help
+    else if (type == QEvent::WindowActivate && watched == this)
+        GiveKeyboardBack();
+    if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous() || !watched->isWidgetType())
+        return QWidget::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show && widget != this && widget->isWindow()
+        && widget->windowModality() != Qt::NonModal && !isAncestorOf(widget)) {
+        // A modal window opens while help is open: it would block help, and
+        // the window manager would still give help the keyboard on a click,
+        // whose keys Qt then hands to the modal window. Help becomes the
+        // newest modal window's own, so the window the user clicks is the
+        // one that takes the keys.
+        QWidget* active = QApplication::activeWindow();
+        m_cameFrom.emplace_back(widget, active != nullptr && active != this ? active : widget->parentWidget());
+        AttachTo(widget);
+    } else if (watched == m_owner && event->type() == QEvent::Hide) {
+        // The dialog closes (and may be deleted next): help goes to the
+        // modal window under it, else to none, and stays open.
         QWidget* under = QApplication::activeModalWidget();
-        AttachTo(under == m_owner ? nullptr : under);
+        const bool hadKeyboard = QApplication::activeWindow() == widget || QApplication::activeWindow() == nullptr;
+        AttachTo(under == widget ? nullptr : under);
+        // The keyboard goes back to the window the dialog was opened from,
+        // not to help, which the window manager may pick as the window the
+        // user had last.
+        QPointer<QWidget> back = CameFrom(widget);
+        if (back == nullptr)
+            back = under != nullptr && under != widget ? under
+                   : widget->parentWidget() != nullptr ? widget->parentWidget()->window()
+                                                       : nullptr;
+        if (hadKeyboard && back != nullptr && back->isVisible()) {
+            // The window manager may still hand help the keyboard once it
+            // has taken the dialog off; that activation is put right too.
+            m_keyboardBack = back;
+            m_keyboardBackSince.start();
+            back->activateWindow();
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void CHelpWindow::GiveKeyboardBack()
+{
+    constexpr qint64 kWindowManagerMs = 2000;
+    if (m_keyboardBack == nullptr || !m_keyboardBackSince.isValid() || m_keyboardBackSince.elapsed() > kWindowManagerMs)
+        return;
+    // A user's click on help activates it too, and its press comes a moment
+    // after the activation: only an activation no click follows is undone.
+    constexpr int kClickMs = 100;
+    QTimer::singleShot(kClickMs, this, [this] {
+        if (m_keyboardBack != nullptr && m_keyboardBack->isVisible() && isActiveWindow())
+            m_keyboardBack->activateWindow();
+        m_keyboardBack.clear();
+    });
+}
+
+QPointer<QWidget> CHelpWindow::CameFrom(QWidget* dialog)
+{
+    QPointer<QWidget> from;
+    for (auto it = m_cameFrom.begin(); it != m_cameFrom.end();) {
+        if (it->first.isNull() || it->first == dialog) {
+            if (it->first == dialog)
+                from = it->second;
+            it = m_cameFrom.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return from != nullptr ? from->window() : nullptr;
 }
 
 void CHelpWindow::Load(const QUrl& url)

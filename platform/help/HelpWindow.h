@@ -6,17 +6,20 @@
 // folder open in the window; any other link goes to the desktop's URL
 // opener.
 //
-// Asked for from a modal dialog, the window belongs to that dialog while it
-// is open (still a window of its own), since a modal dialog blocks every
-// other window of the process; when the dialog closes it goes back to the
-// dialog under it or to none. It never keeps the program running: when the
+// While a modal dialog is open the window belongs to the newest one (still
+// a window of its own), whether help was asked for from it or was open
+// before it, since a modal dialog blocks every other window of the process;
+// when the dialog closes help goes back to the dialog under it or to none,
+// and the keyboard to the window the dialog was opened from. It never keeps the program running: when the
 // last of the program's windows closes, help closes with it.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -83,6 +86,11 @@ private:
     void Load(const QUrl& url);
     void RebuildContents();
     void FindFromField(bool backward);
+    // The window a modal window was opened from, forgotten once asked.
+    QPointer<QWidget> CameFrom(QWidget* dialog);
+    // Help activated by the window manager right after a dialog closed:
+    // the keyboard goes to the window the dialog came from instead.
+    void GiveKeyboardBack();
 
     QTextBrowser* m_browser = nullptr;
     QTreeWidget* m_contents = nullptr;
@@ -96,6 +104,12 @@ private:
     int m_place = -1;
     QUrl m_contentsOf; // the page loaded, without a fragment
     QPointer<QWidget> m_owner;
+    // The modal windows shown while help is open, each with the window that
+    // had the keyboard when it opened.
+    std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> m_cameFrom;
+    // Where the keyboard went when the last dialog closed, and when.
+    QPointer<QWidget> m_keyboardBack;
+    QElapsedTimer m_keyboardBackSince;
 };
 
 // The process's help window; null until help was first shown (and after the

@@ -48,6 +48,11 @@ QString HelpTopicAnchor(DWORD contextId)
     return QStringLiteral("topic-%1").arg(contextId);
 }
 
+bool HelpHasTopic(const QString& helpFile, DWORD contextId)
+{
+    return FileHasAnchor(helpFile, HelpTopicAnchor(contextId));
+}
+
 bool HtmlHelp(const QString& helpFile, UINT command, DWORD data)
 {
     const QFileInfo info(helpFile);

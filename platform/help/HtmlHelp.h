@@ -35,6 +35,9 @@ bool OpenUrl(const QUrl& url);
 // The anchor of a context id in the help pages.
 QString HelpTopicAnchor(DWORD contextId);
 
+// True when the help file has the topic of the context id.
+bool HelpHasTopic(const QString& helpFile, DWORD contextId);
+
 // Shows the help file: its contents page (HH_DISPLAY_TOC, and HH_DISPLAY_TOPIC
 // without a topic), or the topic of a context id (HH_HELP_CONTEXT). False
 // when the file or the topic does not exist, for an unknown command, or in a

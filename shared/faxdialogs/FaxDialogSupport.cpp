@@ -1,5 +1,6 @@
 #include "shared/faxdialogs/FaxDialogSupport.h"
 
+#include "platform/app/DialogHelpKey.h"
 #include "platform/ui/DialogModel.h"
 #include "platform/ui/HelpPrompt.h"
 #include "shared/faxdirectory/QorDir.h"
@@ -73,6 +74,17 @@ void InstallControlHelp(QWidget* dialog)
                 return;
             }
         }
+        // No control of the dialog has the keyboard (a sheet's page list):
+        // what the dialog's Help button opens, else the dialog's topic.
+        if (PressDialogHelpButton(dialog->window()))
+            return;
+        HelpRequest request;
+        request.item = dialog;
+        request.owner = dialog;
+        if (const UINT dialogId = DialogIdAt(dialog))
+            request.contextId = kDialogHelpBase + dialogId;
+        request.mousePos = QCursor::pos();
+        SendHelpRequest(request);
     });
 }
 

@@ -13,10 +13,13 @@ enum class DirVariant;
 
 // The pop-up's context of a control: this base plus the control's id.
 inline constexpr DWORD kControlHelpBase = 0x50000u;
+// A dialog's own topic is this plus its dialog id.
+inline constexpr DWORD kDialogHelpBase = 0x20000u;
 
 // F1 anywhere in the dialog sends a help request for the control that has
 // the focus, else the one under the pointer (the one whose name is its id,
-// looking up from there).
+// looking up from there); with neither, it presses the dialog's Help button,
+// or asks for the dialog's topic when it has none.
 void InstallControlHelp(QWidget* dialog);
 
 // A push button's mnemonic (Alt and its letter) clicks it at once, as its

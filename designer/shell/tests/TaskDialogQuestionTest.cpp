@@ -112,7 +112,7 @@ TEST(TaskDialogQuestion, F1OpensTheTopicOfTheHelpContext)
     QDir().mkpath(QFileInfo(helpFile).absolutePath());
     QFile file(helpFile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<h1 id=\"contents\">x</h1><p id=\"topic-196613\">t</p>");
+    file.write("<h1 id=\"contents\">x</h1><p id=\"topic-131200\">w</p><p id=\"topic-196613\">t</p>");
     file.close();
     CWVDDesignerApp::Environment e;
     e.helpFile = helpFile;
@@ -127,7 +127,7 @@ TEST(TaskDialogQuestion, F1OpensTheTopicOfTheHelpContext)
         const char* fragment;
     };
     const Case cases[] = {
-        {"no context: the contents", 0, ""},
+        {"no context: the main window's topic", 0, "topic-131200"},
         {"a dialog's context: its topic", 0x30005, "topic-196613"},
     };
     for (const Case& c : cases) {

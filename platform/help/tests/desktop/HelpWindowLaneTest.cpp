@@ -122,6 +122,62 @@ TEST_F(HelpWindowLane, HelpOpenBeforeTheDialogIsBroughtToItWhenAskedAgain)
     });
 }
 
+// Help open before the dialog, the user goes to it with a click (not by
+// asking again): it takes the click, the text and Enter, and the dialog
+// none of them; the dialog, closed, gives the keyboard back to the frame.
+TEST_F(HelpWindowLane, HelpOpenBeforeTheDialogTakesTheUsersClickAndKeys)
+{
+    QWidget frame;
+    frame.setWindowTitle(QStringLiteral("Frame"));
+    frame.resize(400, 200);
+    frame.show();
+    ASSERT_TRUE(WaitUntilActive(&frame));
+    ASSERT_TRUE(ShowHelp());
+    ASSERT_TRUE(WaitUntilActive(kwvd::ShownHelpWindow()));
+    ActivateAsUser(&frame);
+    ASSERT_TRUE(WaitUntilActive(&frame));
+    FieldDialog d(&frame);
+    const int result = RunModal(*d.dialog, [&] {
+        ExpectHelpSearched(SearchInHelpAsUser(QStringLiteral("fax")), QStringLiteral("fax"));
+        EXPECT_EQ(d.field->text().toStdString(), "ALICE") << "a key meant for help reached the dialog";
+        EXPECT_TRUE(d.dialog->isVisible()) << "Enter in help pressed the dialog's OK";
+        ActivateAsUser(d.dialog.get());
+        ASSERT_TRUE(WaitUntilActive(d.dialog.get()));
+        PressKey(QStringLiteral("Escape"));
+    });
+    EXPECT_EQ(result, QDialog::Rejected) << "the dialog was not ended by the user's Escape";
+    QWidget* with = nullptr;
+    (void)QTest::qWaitFor([&] { return (with = WindowWithKeyboard(1000)) == &frame; }, 3000);
+    EXPECT_EQ(with, &frame) << Describe(with);
+}
+
+// Help asked for in a dialog that another dialog opened: once the inner
+// one closes, the keyboard is in the outer one, not in help.
+TEST_F(HelpWindowLane, TheInnerDialogClosedGivesTheKeyboardToTheOuterOneNotToHelp)
+{
+    FieldDialog outer;
+    RunModal(*outer.dialog, [&] {
+        FieldDialog inner(outer.dialog.get());
+        inner.dialog->setWindowTitle(QStringLiteral("Inner"));
+        RunModal(*inner.dialog, [&] {
+            ASSERT_TRUE(ShowHelp());
+            ExpectHelpSearched(SearchInHelpAsUser(QStringLiteral("number")), QStringLiteral("number"));
+            ActivateAsUser(inner.dialog.get());
+            ASSERT_TRUE(WaitUntilActive(inner.dialog.get()));
+            PressKey(QStringLiteral("Escape"));
+        });
+        // The window manager settles the keyboard a moment after the close.
+        QWidget* with = nullptr;
+        (void)QTest::qWaitFor([&] { return (with = WidgetWithKeyboard(1000)) == outer.field; }, 3000);
+        EXPECT_EQ(with, outer.field) << Describe(with);
+        kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+        ASSERT_NE(help, nullptr) << "help went with the inner dialog";
+        ClickAsUser(help->SearchField());
+        EXPECT_EQ(TypeText(QStringLiteral("x")).Last(), help->SearchField()) << "help is blocked by the outer dialog";
+        EXPECT_EQ(outer.field->text().toStdString(), "ALICE");
+    });
+}
+
 // The dialog closes: help stays open where it was, the keyboard goes back
 // to the window under the dialog, and a click makes help usable again.
 TEST_F(HelpWindowLane, HelpOutlivesTheDialogWithoutTakingTheKeyboard)

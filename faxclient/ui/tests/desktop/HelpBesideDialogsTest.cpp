@@ -1,0 +1,76 @@
+// The client's dialogs beside its help, swept (tests/support/HelpBesideDialogs.h):
+// every dialog the queue window's menus open, with help none, asked for in
+// it, open before it and asked for in a dialog over it (Info's Advanced
+// entry dialog; the program's message box elsewhere), and the user's
+// search, click on a contents entry or Escape in help. The shipped help
+// page is used. Nothing a key meant for help did may reach the host.
+
+#include "tests/support/HelpBesideDialogs.h"
+#include "faxclient/ui/ClientHelp.h"
+#include "faxclient/ui/MainFrame.h"
+#include "faxclient/ui/SendQueueEntryDlg.h"
+#include "faxclient/ui/tests/ClientHostFixture.h"
+#include "platform/ui/PromptHelpers.h"
+#include "platform/ui/qt/QtPromptService.h"
+#include "tests/support/DialogControlFinder.h"
+#include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/ScopedPrompts.h"
+
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ClientHelpBesideDialogs : public ClientProgramWithHost
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
+        ClientProgramWithHost::SetUp();
+    }
+};
+
+TEST_F(ClientHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTakesTheUsersKeys)
+{
+    const ScopedPromptService qtPrompts(std::make_shared<QtPromptService>());
+    CClientApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CQFrmWnd* window = QueueWindow(app);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(IdleUntilSettled(app));
+    CQueueListCtrl& list = window->View()->List();
+    list.setCurrentIndex(list.model()->index(0, 0));
+    ASSERT_EQ(list.GetSelectedRecord()->GetField(7), "F00101");
+
+    std::vector<help_sweep::DialogRow> rows = help_sweep::DialogRowsOfMenus(
+        app.MainFrame()->menuBar(), [&app](UINT id) { app.MainFrame()->ExecuteCommand(id); },
+        // Fax... opens the entry's fax window, no dialog.
+        {QStringLiteral("Fax...")});
+    ASSERT_FALSE(rows.empty()) << "no menu item opens a dialog";
+    for (help_sweep::DialogRow& row : rows)
+        if (row.name.endsWith(QLatin1String("Info...")))
+            row.openNested = [](QWidget* dialog) {
+                RequireDialogControl<QPushButton>(dialog, CSendQueueEntryDlg::IDC_ADVANCED)->click();
+            };
+    help_sweep::Program program;
+    program.mainWindow = app.MainFrame();
+    program.messageBox = [] {
+        AfxMessageBox(QStringLiteral("The value is out of range."), MB_OK | MB_ICONEXCLAMATION);
+    };
+    // F1 on a field opens the field's own topic where the help page has one.
+    program.controlTopic = help_sweep::FieldTopicsIn(ClientHelpFilePath());
+    help_sweep::RunHelpSweep(program, rows);
+
+    // Cancel tells the host with flag N; a change is flag Y.
+    const QStringList changes = LogLines(QStringLiteral("request code=01")).filter(QStringLiteral("flag=Y"));
+    EXPECT_TRUE(changes.isEmpty()) << "an entry was changed on the host: " << changes.join(u'\n').toStdString();
+    app.MainFrame()->close();
+    app.ExitInstance();
+}
+
+} // namespace

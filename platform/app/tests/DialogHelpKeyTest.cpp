@@ -1,0 +1,190 @@
+// F1 in a dialog or on a sheet's page: the Help button's click where the
+// dialog has one, else the program's help with the id of the dialog or page
+// where the keyboard is; a window's own answer to F1 comes first, and a
+// main window is left to its own shortcuts.
+
+#include "platform/app/DialogHelpKey.h"
+#include "platform/app/DialogControls.h"
+#include "platform/app/NavigationSheet.h"
+
+#include "tests/support/QtApplicationEnvironment.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr UINT kDialogId = 141;
+constexpr int kFieldId = 1001;
+
+// What F1 led to: the Help button's clicks and the program's help asked for.
+struct Asked
+{
+    int helpClicks = 0;
+    std::vector<UINT> programHelp;
+};
+
+class DialogHelpKeyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallDialogHelpKey([this](QWidget*, UINT dialogId) { asked.programHelp.push_back(dialogId); });
+    }
+    void TearDown() override { InstallDialogHelpKey({}); }
+
+    // A dialog as the builder makes them: one field, OK and Cancel, and a
+    // Help button when asked for.
+    std::unique_ptr<QDialog> MakeDialog(bool withHelp)
+    {
+        auto dialog = std::make_unique<QDialog>();
+        const CDialogControls controls(dialog.get(), kDialogId);
+        auto* field = controls.Edit(kFieldId, 10);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog.get());
+        if (withHelp) {
+            buttons->addButton(QDialogButtonBox::Help);
+            QObject::connect(buttons, &QDialogButtonBox::helpRequested, [this] { ++asked.helpClicks; });
+        }
+        auto* layout = new QVBoxLayout(dialog.get());
+        layout->addWidget(field);
+        layout->addWidget(buttons);
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        field->setFocus();
+        return dialog;
+    }
+
+    Asked asked;
+};
+
+TEST_F(DialogHelpKeyTest, F1InADialogPressesItsHelpButtonElseAsksForTheDialogsTopic)
+{
+    const struct
+    {
+        const char* name;
+        bool withHelp;
+        int helpClicks;
+        std::vector<UINT> programHelp;
+    } cases[] = {
+        {"with a Help button", true, 1, {}},
+        {"without one", false, 0, {kDialogId}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked = {};
+        const std::unique_ptr<QDialog> dialog = MakeDialog(c.withHelp);
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_F1);
+        EXPECT_EQ(asked.helpClicks, c.helpClicks);
+        EXPECT_EQ(asked.programHelp, c.programHelp);
+        // Shift+F1 is the frame's context help, not the dialog's.
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_F1, Qt::ShiftModifier);
+        EXPECT_EQ(asked.helpClicks, c.helpClicks);
+        EXPECT_EQ(asked.programHelp, c.programHelp);
+    }
+}
+
+// A dialog that answers F1 itself (as the task dialog does) keeps it.
+TEST_F(DialogHelpKeyTest, ADialogThatAnswersF1ItselfKeepsIt)
+{
+    class OwnF1 : public QDialog
+    {
+    public:
+        int own = 0;
+
+    protected:
+        void keyPressEvent(QKeyEvent* event) override
+        {
+            if (event->key() == Qt::Key_F1)
+                ++own;
+            else
+                QDialog::keyPressEvent(event);
+        }
+    };
+    OwnF1 dialog;
+    const CDialogControls controls(&dialog, kDialogId);
+    auto* field = controls.Edit(kFieldId, 10);
+    new QVBoxLayout(&dialog);
+    dialog.layout()->addWidget(field);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(field, Qt::Key_F1);
+    EXPECT_EQ(dialog.own, 1);
+    EXPECT_TRUE(asked.programHelp.empty());
+
+    EXPECT_EQ(asked.helpClicks, 0);
+}
+
+// A file chooser's name field takes every key it is given; F1 there still
+// asks for help.
+TEST_F(DialogHelpKeyTest, F1InAFileChoosersNameFieldAsksForHelp)
+{
+    QFileDialog chooser;
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    ASSERT_NE(chooser.focusWidget(), nullptr);
+    QTest::keyClick(chooser.focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(asked.programHelp, std::vector<UINT>{0});
+}
+
+TEST_F(DialogHelpKeyTest, AMainWindowIsLeftToItsOwnShortcuts)
+{
+    QMainWindow frame;
+    auto* field = new QLineEdit(&frame);
+    frame.setCentralWidget(field);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QTest::keyClick(field, Qt::Key_F1);
+    EXPECT_TRUE(asked.programHelp.empty());
+}
+
+// A page whose view the builder made: F1 on it, and on the sheet's page
+// list, asks for that page's topic.
+class IdPage : public CNavigationSheetPage
+{
+public:
+    explicit IdPage(UINT id) : m_id(id) {}
+    QString Title() const override { return QStringLiteral("Page %1").arg(m_id); }
+    QWidget* CreateView(QWidget* parent) override
+    {
+        auto* view = new QWidget(parent);
+        const CDialogControls controls(view, m_id);
+        auto* layout = new QVBoxLayout(view);
+        layout->addWidget(controls.Edit(kFieldId, 10));
+        return view;
+    }
+
+private:
+    UINT m_id;
+};
+
+TEST_F(DialogHelpKeyTest, F1OnASheetAsksForThePageShownFromThePageAndFromTheList)
+{
+    CNavigationSheet sheet(QStringLiteral("Sheet"));
+    sheet.AddPage(std::make_unique<IdPage>(157));
+    sheet.AddPage(std::make_unique<IdPage>(158));
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    auto* field = sheet.GetPageView(1)->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClick(field, Qt::Key_F1);
+    sheet.NavigationList()->setFocus();
+    QTest::keyClick(sheet.NavigationList(), Qt::Key_F1);
+    ASSERT_TRUE(sheet.SetActivePage(0));
+    QTest::keyClick(sheet.NavigationList(), Qt::Key_F1);
+    EXPECT_EQ(asked.programHelp, (std::vector<UINT>{158, 158, 157}));
+}
+
+} // namespace

@@ -1,0 +1,536 @@
+#pragma once
+// The sweep of help beside a program's dialogs, in the desktop lane: each
+// dialog a program opens from its menus, times the ways help is open while
+// it is (none; asked for in the dialog; open before it; asked for in a
+// dialog the dialog opened), times what the user then does in help (a click
+// into its Find field, text and Enter; a click on a contents entry;
+// Escape). Every cell checks what the user relies on:
+// - help searched or moved, every key of it landed in help;
+// - the dialog still open and its fields as they were;
+// - F1 in the dialog opened help, at the topic its Help button opens;
+// - once the dialog is closed, the keyboard is in the window it came from.
+//
+// A program's test lists its dialogs as rows (DialogRows turns the "..."
+// items of the program's menus into rows); RunHelpSweep runs them. In CI each
+// row runs one cell, chosen in turn so that every state and action is met;
+// KWVD_HELP_SWEEP=full runs every cell of every row, KWVD_HELP_SWEEP_SEED
+// turns the choice, and KWVD_HELP_SWEEP_ROW / KWVD_HELP_SWEEP_CELL (a row's
+// name, a cell's as printed) replay one.
+
+#include "platform/app/CommandRouter.h"
+#include "platform/help/HelpWindow.h"
+#include "tests/support/DesktopLane.h"
+#include "tests/support/HelpPagesShown.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace help_sweep {
+
+enum class HelpState {
+    None,
+    AskedInDialog,
+    OpenBefore,
+    AskedInNested
+};
+enum class HelpAction {
+    Search,
+    Contents,
+    Escape
+};
+
+struct Cell
+{
+    HelpState state = HelpState::None;
+    HelpAction action = HelpAction::Search;
+};
+
+inline std::string Name(const Cell& cell)
+{
+    static const char* const states[] = {"none", "asked-in-dialog", "open-before", "asked-in-nested"};
+    static const char* const actions[] = {"search", "contents", "escape"};
+    std::string name = states[static_cast<int>(cell.state)];
+    if (cell.state != HelpState::None)
+        name += std::string("/") + actions[static_cast<int>(cell.action)];
+    return name;
+}
+
+// Every cell of a row: without help, then each state with help times each action.
+inline std::vector<Cell> AllCells()
+{
+    std::vector<Cell> cells{{HelpState::None, HelpAction::Search}};
+    for (HelpState state : {HelpState::AskedInDialog, HelpState::OpenBefore, HelpState::AskedInNested})
+        for (HelpAction action : {HelpAction::Search, HelpAction::Contents, HelpAction::Escape})
+            cells.push_back({state, action});
+    return cells;
+}
+
+// One dialog of a program.
+struct DialogRow
+{
+    QString name;
+    // Runs the program's command that shows the dialog modally; returns once
+    // it is closed.
+    std::function<void()> open;
+    // Shows a dialog from inside this one, modally (a button of it); empty:
+    // the program's message box over it stands in.
+    std::function<void(QWidget* dialog)> openNested;
+};
+
+// What the sweep needs of the program.
+struct Program
+{
+    QPointer<QWidget> mainWindow;
+    // Shows a message box of the program (its prompt service) over the
+    // active window and returns once it is closed.
+    std::function<void()> messageBox;
+    // The topic F1 opens on a control that has its own (a field's pop-up),
+    // empty where the control has none and F1 is the dialog's.
+    std::function<QString(QWidget* focus)> controlTopic;
+};
+
+// The visible items of the program's menu bar whose text ends with "..."
+// (the menus' sign of a command that opens a dialog), enabled, as rows that
+// run their commands through run (the program's command routing, as the
+// menu does; the menus may be made again meanwhile).
+inline std::vector<DialogRow> DialogRowsOfMenus(QMenuBar* bar, const std::function<void(UINT)>& run,
+                                                const QStringList& skipped = {})
+{
+    std::vector<DialogRow> rows;
+    std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& path) {
+        // The program fills and enables its menus as they are about to show.
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            QString text = action->text();
+            text.remove(QLatin1Char('&'));
+            text = text.section(QLatin1Char('\t'), 0, 0);
+            if (action->menu() != nullptr) {
+                walk(action->menu(), path + text + QLatin1String(" > "));
+                continue;
+            }
+            const UINT command = CommandIdOf(action);
+            if (!text.endsWith(QLatin1String("...")) || !action->isEnabled() || command == 0 || skipped.contains(text))
+                continue;
+            rows.push_back({path + text, [run, command] { run(command); }, {}});
+        }
+        emit menu->aboutToHide();
+    };
+    for (QAction* top : bar->actions())
+        if (top->menu() != nullptr && top->isVisible()) {
+            QString text = top->text();
+            text.remove(QLatin1Char('&'));
+            walk(top->menu(), text + QLatin1String(" > "));
+        }
+    return rows;
+}
+
+// The topic of a field's own pop-up in the fax programs' help (0x50000 plus
+// the control's id) where helpFile has it, for Program::controlTopic.
+inline std::function<QString(QWidget*)> FieldTopicsIn(const QString& helpFile)
+{
+    QFile page(helpFile);
+    const QByteArray text = page.open(QIODevice::ReadOnly) ? page.readAll() : QByteArray();
+    EXPECT_FALSE(text.isEmpty()) << "no help page " << helpFile.toStdString();
+    return [text](QWidget* focus) {
+        for (QWidget* w = focus; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
+            bool numbered = false;
+            const int id = w->objectName().toInt(&numbered);
+            if (numbered && id > 0) {
+                const QString anchor = QStringLiteral("topic-%1").arg(0x50000 + id);
+                return text.contains("id=\"" + anchor.toUtf8() + '"') ? anchor : QString();
+            }
+        }
+        return QString();
+    };
+}
+
+namespace detail {
+
+// The values a user may change in window, control by control.
+inline QStringList Fields(QWidget* window)
+{
+    QStringList fields;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window)
+            continue;
+        const QString who = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            fields << who + QLatin1String(" = ") + edit->text();
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            fields << who + QLatin1String(" = ") + combo->currentText();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w); button != nullptr && button->isCheckable())
+            fields << who + QLatin1String(" = ") + (button->isChecked() ? QLatin1String("on") : QLatin1String("off"));
+        else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+            fields << who + QLatin1String(" = ") + spin->text();
+        else if (auto* text = qobject_cast<QTextEdit*>(w))
+            fields << who + QLatin1String(" = ") + text->toPlainText();
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+            fields << who + QLatin1String(" = ") + plain->toPlainText();
+    }
+    return fields;
+}
+
+inline QAbstractButton* HelpButton(QWidget* dialog)
+{
+    for (auto* box : dialog->findChildren<QDialogButtonBox*>())
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == QDialogButtonBox::HelpRole && button->isVisible() && button->isEnabled()
+                && button->window() == dialog)
+                return button;
+    for (auto* button : dialog->findChildren<QAbstractButton*>()) {
+        QString text = button->text();
+        text.remove(QLatin1Char('&'));
+        if (text == QLatin1String("Help") && button->isVisible() && button->isEnabled() && button->window() == dialog)
+            return button;
+    }
+    return nullptr;
+}
+
+inline bool HelpOnScreen(int boundMs = 5000)
+{
+    return QTest::qWaitFor(
+        [] {
+            const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+            return help != nullptr && help->isVisible() && help->windowHandle() != nullptr
+                   && help->windowHandle()->isExposed();
+        },
+        boundMs);
+}
+
+inline QString ShownTopic()
+{
+    const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+    return help != nullptr ? help->CurrentAnchor() : QString();
+}
+
+// The user does action in the help window, which is on the screen.
+inline void ActInHelp(HelpAction action, const QPointer<QWidget>& dialog)
+{
+    kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+    ASSERT_NE(help, nullptr);
+    switch (action) {
+    case HelpAction::Search: {
+        const QString text = QStringLiteral("the");
+        ExpectHelpSearched(SearchInHelpAsUser(text), text);
+        break;
+    }
+    case HelpAction::Contents: {
+        QTreeWidget* contents = help->Contents();
+        QTreeWidgetItem* pick = nullptr;
+        for (QTreeWidgetItemIterator it(contents); *it != nullptr && pick == nullptr; ++it)
+            if (*it != contents->currentItem() && (*it)->data(0, Qt::UserRole).toString() != help->CurrentAnchor())
+                pick = *it;
+        ASSERT_NE(pick, nullptr) << "the help page has one heading only";
+        contents->scrollToItem(pick);
+        const QString anchor = pick->data(0, Qt::UserRole).toString();
+        ClickAsUser(contents->viewport(), contents->visualItemRect(pick).center());
+        EXPECT_EQ(help->CurrentAnchor().toStdString(), anchor.toStdString()) << "a click on a contents entry";
+        break;
+    }
+    case HelpAction::Escape: {
+        ClickAsUser(help->Browser());
+        const LandedKeys escape = PressKey(QStringLiteral("Escape"));
+        EXPECT_TRUE(escape.delivered) << "the keyboard was with no window of the program";
+        if (!escape.widgets.empty()) {
+            EXPECT_EQ(escape.Last() != nullptr ? escape.Last()->window() : nullptr, help)
+                << "Escape went to " << Describe(escape.Last());
+        }
+        break;
+    }
+    }
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible()) << "a key or click meant for help closed the dialog";
+}
+
+// The user goes back to window (the window manager's activation, as a pick
+// from the task list) and closes it with Escape; then the keyboard must be
+// in cameFrom.
+inline void CloseAsUser(const QPointer<QWidget>& window)
+{
+    if (window.isNull() || !window->isVisible())
+        return;
+    ActivateAsUser(window);
+    EXPECT_TRUE(WaitUntilActive(window)) << "the dialog could not be made active again";
+    const QWidget* active = QApplication::activeWindow();
+    if (active == window->window())
+        (void)PressKeysOpeningAModal({QStringLiteral("Escape")}, 300);
+    if (!QTest::qWaitFor([&] { return window.isNull() || !window->isVisible(); }, 3000)) {
+        ADD_FAILURE() << "Escape did not close " << Describe(window);
+        if (auto* dialog = qobject_cast<QDialog*>(window.data()))
+            dialog->reject();
+    }
+}
+
+inline void ExpectKeyboardBackIn(QWidget* cameFrom, const char* what)
+{
+    ASSERT_NE(cameFrom, nullptr);
+    // The window manager settles the keyboard a moment after the close.
+    QWidget* with = nullptr;
+    (void)QTest::qWaitFor([&] { return (with = WindowWithKeyboard(1000)) == cameFrom->window(); }, 3000);
+    EXPECT_EQ(with, cameFrom->window()) << "after " << what << " closed the keyboard is in " << Describe(with)
+                                        << ", not in " << Describe(cameFrom);
+}
+
+// Runs open, which shows a modal window and returns once it closed; inside,
+// once the window is active, user runs with it.
+inline void WithModal(QWidget* outer, const std::function<void()>& open, const std::function<void(QWidget*)>& user)
+{
+    constexpr qint64 kShownWithinMs = 10000;
+    bool ran = false;
+    bool inside = false;
+    QElapsedTimer since;
+    since.start();
+    // The step runs inside the dialog's own event loop, whether the command
+    // shows it at once or once the host has answered.
+    QTimer step;
+    step.setInterval(50);
+    QObject::connect(&step, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (inside || modal == nullptr || modal == outer || !modal->isVisible())
+            return;
+        inside = true;
+        step.stop();
+        EXPECT_TRUE(WaitUntilActive(modal)) << "the window manager never activated " << Describe(modal);
+        user(modal);
+        ran = true;
+        // Whatever the checks left, the dialog ends here.
+        if (QApplication::activeModalWidget() == modal)
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+    });
+    step.start();
+    open();
+    (void)QTest::qWaitFor([&] { return ran || (!inside && since.elapsed() > kShownWithinMs); }, kShownWithinMs + 1000);
+    step.stop();
+    EXPECT_TRUE(ran) << "no dialog came up, or it ended before the user was done";
+}
+
+// F1 where the dialog's keyboard is: help opens; with a Help button, at the
+// topic the button opens.
+inline void AskForHelpInDialog(const Program& program, QWidget* dialog)
+{
+    const QString ofControl = program.controlTopic ? program.controlTopic(QApplication::focusWidget()) : QString();
+    const LandedKeys f1 = PressKey(QStringLiteral("F1"));
+    EXPECT_TRUE(f1.delivered) << "F1 went to no window of the program";
+    ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(dialog) << " opened no help";
+    const QString byKey = ShownTopic();
+    if (!ofControl.isEmpty() && byKey == ofControl)
+        return;
+    if (QAbstractButton* button = HelpButton(dialog)) {
+        delete kwvd::ShownHelpWindow();
+        ActivateAsUser(dialog);
+        ASSERT_TRUE(WaitUntilActive(dialog));
+        ClickAsUser(button);
+        ASSERT_TRUE(HelpOnScreen()) << "the Help button opened no help";
+        EXPECT_EQ(byKey.toStdString(), ShownTopic().toStdString()) << "F1 and the Help button open other topics";
+    }
+}
+
+} // namespace detail
+
+namespace detail {
+
+// A box nobody in the cell expects (one that a key meant for help made the
+// dialog show) would wait for an answer for ever: after a while it is
+// closed, as a user who backs out would, and the cell fails naming it.
+class StrayBoxes : public QObject
+{
+public:
+    StrayBoxes()
+    {
+        m_timer.setInterval(250);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Check(); });
+        m_timer.start();
+    }
+    void Expect(QWidget* window) { m_expected.emplace_back(window); }
+    // The row's dialog is done with: a box the command shows after it (the
+    // next step of a chain the user backs out of) is closed without fault.
+    void ChainFollows() { m_chain = true; }
+
+private:
+    void Check()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool expected = modal == nullptr
+                              || std::any_of(m_expected.begin(), m_expected.end(),
+                                             [modal](const QPointer<QWidget>& w) { return w == modal; });
+        if (expected || modal != m_stray) {
+            m_stray = expected ? nullptr : modal;
+            m_since.start();
+            return;
+        }
+        if (m_since.elapsed() < (m_chain ? 300 : 4000))
+            return;
+        QString text;
+        for (const QLabel* label : modal->findChildren<QLabel*>())
+            text += label->text() + QLatin1Char(' ');
+        if (m_chain)
+            std::printf("    then \"%s\", closed\n", qPrintable(modal->windowTitle()));
+        else
+            ADD_FAILURE() << "an unexpected box came up: \"" << modal->windowTitle().toStdString() << "\" "
+                          << text.simplified().toStdString();
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        m_stray = nullptr;
+    }
+
+    QTimer m_timer;
+    std::vector<QPointer<QWidget>> m_expected;
+    QPointer<QWidget> m_stray;
+    QElapsedTimer m_since;
+    bool m_chain = false;
+};
+
+} // namespace detail
+
+// One cell of one row; cameFrom is the window the dialog is opened from.
+inline void RunCell(const Program& program, const DialogRow& row, const Cell& cell)
+{
+    using namespace detail;
+    StrayBoxes strays;
+    QWidget* cameFrom = program.mainWindow;
+    ASSERT_NE(cameFrom, nullptr);
+    HelpPagesShown pages;
+    ActivateAsUser(cameFrom);
+    ASSERT_TRUE(WaitUntilActive(cameFrom)) << "the main window is not active to start with";
+    if (cell.state == HelpState::OpenBefore) {
+        (void)PressKey(QStringLiteral("F1"));
+        ASSERT_TRUE(HelpOnScreen()) << "F1 in the main window opened no help";
+        // The user goes back to the main window for the command.
+        ActivateAsUser(cameFrom);
+        ASSERT_TRUE(WaitUntilActive(cameFrom));
+    }
+    strays.Expect(cameFrom);
+    WithModal(cameFrom, row.open, [&](QWidget* modal) {
+        strays.Expect(modal);
+        QPointer<QWidget> dialog = modal;
+        const QStringList before = Fields(dialog);
+        switch (cell.state) {
+        case HelpState::None:
+            break;
+        case HelpState::AskedInDialog:
+            AskForHelpInDialog(program, dialog);
+            if (!HelpOnScreen(0))
+                return;
+            ActInHelp(cell.action, dialog);
+            break;
+        case HelpState::OpenBefore:
+            ASSERT_NE(kwvd::ShownHelpWindow(), nullptr) << "help went when the dialog opened";
+            // Help becomes the dialog's own window, made anew on the screen.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return kwvd::ShownHelpWindow()->parentWidget() == dialog; }, 3000))
+                << "help did not become the dialog's";
+            ASSERT_TRUE(HelpOnScreen()) << "help is not on the screen beside the dialog";
+            ActInHelp(cell.action, dialog);
+            break;
+        case HelpState::AskedInNested: {
+            const auto openNested = [&] {
+                if (row.openNested)
+                    row.openNested(dialog);
+                else
+                    program.messageBox();
+            };
+            WithModal(dialog, openNested, [&](QWidget* nestedWindow) {
+                strays.Expect(nestedWindow);
+                QPointer<QWidget> nested = nestedWindow;
+                const QStringList nestedBefore = Fields(nested);
+                (void)PressKey(QStringLiteral("F1"));
+                ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(nested) << " opened no help";
+                ActInHelp(cell.action, nested);
+                if (!nested.isNull()) {
+                    EXPECT_EQ(Fields(nested).join(u'\n').toStdString(), nestedBefore.join(u'\n').toStdString())
+                        << "a key meant for help changed the inner dialog";
+                }
+                CloseAsUser(nested);
+            });
+            ExpectKeyboardBackIn(dialog, "the inner dialog");
+            break;
+        }
+        }
+        if (dialog.isNull())
+            return;
+        EXPECT_TRUE(dialog->isVisible()) << "the dialog closed under the user";
+        EXPECT_EQ(Fields(dialog).join(u'\n').toStdString(), before.join(u'\n').toStdString())
+            << "a key meant for help changed the dialog";
+        strays.ChainFollows();
+        CloseAsUser(dialog);
+    });
+    ExpectKeyboardBackIn(cameFrom, "the dialog");
+}
+
+// The cells this run takes for row index of rows: every cell with
+// KWVD_HELP_SWEEP=full, else one, turned by the seed, so that a table of ten
+// rows or more meets every state and action.
+inline std::vector<Cell> CellsOf(int index)
+{
+    const std::vector<Cell> all = AllCells();
+    if (qEnvironmentVariable("KWVD_HELP_SWEEP") == QLatin1String("full"))
+        return all;
+    const int seed = qEnvironmentVariableIntValue("KWVD_HELP_SWEEP_SEED");
+    return {all[static_cast<std::size_t>(index + seed) % all.size()]};
+}
+
+// Runs the rows' cells, each under a trace naming it as
+// KWVD_HELP_SWEEP_ROW and KWVD_HELP_SWEEP_CELL take it.
+inline void RunHelpSweep(const Program& program, const std::vector<DialogRow>& rows)
+{
+    const QString onlyRow = qEnvironmentVariable("KWVD_HELP_SWEEP_ROW");
+    const QString onlyCell = qEnvironmentVariable("KWVD_HELP_SWEEP_CELL");
+    std::printf("help sweep: %zu dialogs x %zu cells, seed %d%s\n", rows.size(), AllCells().size(),
+                qEnvironmentVariableIntValue("KWVD_HELP_SWEEP_SEED"),
+                qEnvironmentVariable("KWVD_HELP_SWEEP") == QLatin1String("full") ? ", every cell" : "");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const DialogRow& row = rows[i];
+        if (!onlyRow.isEmpty() && row.name != onlyRow)
+            continue;
+        const std::vector<Cell> cells = onlyCell.isEmpty() ? CellsOf(static_cast<int>(i)) : AllCells();
+        for (const Cell& cell : cells) {
+            if (!onlyCell.isEmpty() && QString::fromStdString(Name(cell)) != onlyCell)
+                continue;
+            const std::string where =
+                "KWVD_HELP_SWEEP_ROW='" + row.name.toStdString() + "' KWVD_HELP_SWEEP_CELL='" + Name(cell) + "'";
+            SCOPED_TRACE(where);
+            const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+            const int failedBefore = result->total_part_count();
+            RunCell(program, row, cell);
+            bool failed = false;
+            for (int part = failedBefore; part < result->total_part_count(); ++part)
+                failed = failed || result->GetTestPartResult(part).failed();
+            std::printf("  %s %s\n", failed ? "FAILED" : "ok    ", where.c_str());
+            std::fflush(stdout);
+        }
+    }
+}
+
+} // namespace help_sweep
