@@ -114,7 +114,8 @@ BOOL CQueueDoc::OnOpenDocument(const QString& path)
     // and a new cache replaces it at close.
     if (!loaded)
         OnNewDocument();
-    m_rowsWhole = loaded;
+    // A cache marked cut holds the beginning of a list: kept, never whole.
+    m_rowsWhole = loaded && !m_rowsCut;
     SetPathName(path);
 
     TakeListChoice(kwvd::ToCp1252(m_settings->Filter), m_settings->Type);
@@ -174,8 +175,9 @@ void CQueueDoc::CloseFromConversation()
 
 void CQueueDoc::SaveCache()
 {
-    // Rows of a list cut short would stand in QUEUE.DVQ as the whole queue.
-    if (!m_rowsWhole)
+    // Rows of a list cut short would stand in QUEUE.DVQ as the whole queue;
+    // the beginning of a list too long to ask for goes marked as cut.
+    if (!m_rowsWhole && !m_rowsCut)
         return;
     const QString path = GetPathName();
     try {
@@ -208,7 +210,7 @@ void CQueueDoc::DeleteContents()
 void CQueueDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << m_filter << static_cast<WORD>(m_type);
+        ar << m_filter << static_cast<WORD>(m_type | (m_rowsCut ? kCutListMark : 0));
         ar.WriteCount(static_cast<DWORD>(m_records.size()));
         // Each record is written once, and nothing refers to one.
         for (const auto& record : m_records)
@@ -241,7 +243,8 @@ void CQueueDoc::Serialize(CArchive& ar)
         records.push_back(std::move(record));
     }
     m_filter = CutFilter(filter);
-    m_type = type;
+    m_rowsCut = (type & kCutListMark) != 0;
+    m_type = type & ~kCutListMark;
     m_records = std::move(records);
     m_listed.clear();
     m_positionsKnown = false;
@@ -266,6 +269,7 @@ void CQueueDoc::TakeListChoice(const std::string& filter, int type)
     m_type = newType;
     DeleteContents();
     m_rowsWhole = false;
+    m_rowsCut = false;
     UpdateAllViews(nullptr);
 }
 
@@ -517,6 +521,10 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
                 m_expected = BlockSize(m_settings ? m_settings->MaxQRecords : 0);
                 if (!RequestList())
                     EndList(false);
+            } else if (m_expected <= 0) {
+                // A full block the four digits cannot follow: the host holds
+                // more than a list can carry.
+                ListTooLong();
             } else {
                 EndList(m_listWhole);
             }
@@ -600,6 +608,22 @@ void CQueueDoc::EndList(bool whole)
     KeepOnlyListed();
     m_pruned = true;
     m_rowsWhole = true;
+    m_rowsCut = false;
+}
+
+void CQueueDoc::ListTooLong()
+{
+    const bool whole = m_listWhole;
+    // What came is the beginning of the host's list: the rows it named stay,
+    // and are kept marked as cut.
+    EndList(whole);
+    m_listWhole = false;
+    if (!whole)
+        return;
+    m_rowsWhole = false;
+    m_rowsCut = true;
+    if (!std::exchange(m_unfinishedTold, true) && m_conversation != nullptr)
+        ShowBox(QString::fromLatin1(kMsgListTooLong).arg(m_conversation->RemoteProgram()).arg(kLargestRecordNumber));
 }
 
 void CQueueDoc::OnUnansweredReply(int code, const QByteArray& key, const QByteArray& body)

@@ -31,7 +31,7 @@
 
 namespace conversation_sweep {
 
-constexpr int kCiSeeds = 10;
+constexpr int kCiSeeds = 4;
 constexpr int kEntries = 8;
 constexpr int kPages = 4;
 constexpr int kLinesPerPage = 9;
@@ -300,7 +300,11 @@ public:
         }
         const long reads = conversation->IdleReads();
         if (!WaitWatching(
-                [&] { return conversation->IdleReads() > reads + 1 && !conversation->LastIdleReadTookMessage(); },
+                [&] {
+                    // Queues found gone have nothing more to read.
+                    return conversation->QueuesLost()
+                           || (conversation->IdleReads() > reads + 1 && !conversation->LastIdleReadTookMessage());
+                },
                 ms)) {
             Fail("no idle read found the receive queue empty: replies left unread");
             return false;
@@ -512,14 +516,14 @@ public:
             const bool told = Boxes() > shown.boxesBefore;
             const std::vector<QByteArray> text = FaxText(*shown.fax);
             const std::vector<QByteArray> host = HostFaxText(shown.row);
-            if (!shown.hints->ended)
+            if (!shown.hints->ended || text == host)
                 continue;
-            if (text != host && !told)
-                Fail("fax " + Ref(shown.row).toStdString() + " shown whole, without a word: "
+            if (!told)
+                Fail("fax " + Ref(shown.row).toStdString() + " cut without a word: "
                      + std::to_string(shown.fax->PageCount()) + " pages of " + std::to_string(kPages)
                      + ", page 1 holds " + std::to_string(text.empty() ? 0 : text[0].count('\n')) + " lines");
-            if (text != host && told)
-                Fail("fax " + Ref(shown.row).toStdString() + " is cut and still marked whole");
+            else if (shown.fax->IsWhole())
+                Fail("fax " + Ref(shown.row).toStdString() + " is cut and still shown whole");
         }
         // Nothing asked: the status line says nothing is going on.
         if (conversation->PendingRequests() == 0 && !frame.messages.empty()) {
@@ -637,6 +641,67 @@ TEST_P(SeededSweep, EveryStepKeepsTheInvariants)
     EXPECT_TRUE(Failure().empty()) << Failure() << "\n"
                                    << plan.Describe() << "\n  boxes: " << prompts.Texts().join(u'|').toStdString();
 }
+
+// The faults the sweep found, each as a schedule of its own.
+struct Row
+{
+    const char* name;
+    const char* faults;
+    std::vector<Action> actions;
+    int calls = -1; // the programs CALLed in all (-1: not asked)
+};
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class SweepRows : public Sweep, public ::testing::WithParamInterface<Row>
+{};
+
+TEST_P(SweepRows, KeepTheInvariants)
+{
+    const Row& row = GetParam();
+    Plan plan;
+    plan.faults = QJsonDocument::fromJson(row.faults).array();
+    plan.actions = row.actions;
+    Run(plan);
+    EXPECT_TRUE(Failure().empty()) << Failure() << "\n"
+                                   << plan.Describe() << "\n  boxes: " << prompts.Texts().join(u'|').toStdString();
+    if (row.calls >= 0) {
+        EXPECT_EQ(Calls().size(), row.calls) << Calls().join(u'|').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SweepRows,
+    ::testing::Values(
+        Row{"AStray98BeforeTheSecondPage",
+            R"([{"request": 5, "strayCode": 98, "at": 1, "times": 1}])",
+            {{Act::Fax, 1}}},
+        Row{"TheFourthPageWithCode00", R"([{"request": 5, "wrongCode": 0, "at": 3, "times": 1}])", {{Act::Fax, 1}}},
+        Row{"APageTooShort", R"([{"request": 5, "lengthDelta": -1, "at": 2, "times": 1}])", {{Act::Fax, 4}}},
+        Row{"InfoAnsweredPastItsBoundThenTheFaxOfThatEntry",
+            R"([{"request": 10, "silentMs": 1800, "times": 1}])",
+            {{Act::Info, 2}, {Act::Fax, 2}}},
+        Row{"AnExtra98AfterInfoThenTheUpdate",
+            R"([{"request": 10, "extra98": true, "times": 1}])",
+            {{Act::Update, 3}, {Act::Refresh, 0}}},
+        Row{"AStrayWhileAModalWindowIsOpen",
+            R"([{"request": 10, "late98Ms": 100, "lateCode": 98, "times": 1}])",
+            {{Act::ModalWhileAsking, 2}, {Act::Update, 2}}},
+        Row{"TheQueuesDeletedThenRefresh",
+            R"([{"request": 11, "skip": 3, "times": 1, "deleteQueuesMs": 100}])",
+            {{Act::Refresh, 0}, {Act::Refresh, 0}, {Act::Info, 1}},
+            2},
+        Row{"TheProgramEndsThenTheOperatorStartsOne",
+            R"([{"request": 10, "exitAfter": 0, "times": 1}])",
+            {{Act::Info, 1}, {Act::OperatorStart, 0}, {Act::Refresh, 0}, {Act::Info, 2}},
+            1},
+        Row{"AProgramThatHangs",
+            R"([{"request": 10, "delayMs": 60000, "times": 1}])",
+            {{Act::Info, 1}, {Act::Refresh, 0}, {Act::Info, 2}}}),
+    [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SeededSweep, ::testing::ValuesIn(Seeds()),
                          [](const ::testing::TestParamInfo<unsigned>& info) {

@@ -225,7 +225,7 @@ void CFaxView::ShowPageIndicator()
 {
     if (m_frame != nullptr)
         m_frame->SetPageIndicator(static_cast<WORD>(m_pageCount > 0 ? m_currentPage + 1 : 0),
-                                  static_cast<WORD>(m_pageCount));
+                                  static_cast<WORD>(m_pageCount), Document() == nullptr || !Document()->IsCut());
 }
 
 void CFaxView::ShowNoPages()

@@ -385,10 +385,11 @@ void CMainFrame::ToggleMessageWindow()
         m_messageWnd->HideText();
 }
 
-void CMainFrame::SetPageIndicator(WORD page, WORD count)
+void CMainFrame::SetPageIndicator(WORD page, WORD count, bool whole)
 {
     m_pageNumber = page;
     m_pageCount = count;
+    m_pageCountKnown = whole;
     UpdateStatusPanes();
 }
 
@@ -771,7 +772,12 @@ void CMainFrame::UpdateStatusPanes()
         return;
     QLabel* page = m_statusPanes[1];
     const bool pageShown = m_pageNumber != 0;
-    page->setText(pageShown ? QString::asprintf(" Page %d of %d", int(m_pageNumber), int(m_pageCount)) : QString());
+    QString pageText;
+    if (pageShown && m_pageCountKnown)
+        pageText = QString::asprintf(" Page %d of %d", int(m_pageNumber), int(m_pageCount));
+    else if (pageShown)
+        pageText = QString::asprintf(" Page %d of ?", int(m_pageNumber));
+    page->setText(pageText);
     page->setEnabled(pageShown);
     QLabel* busy = m_statusPanes[2];
     const bool pending = m_app != nullptr && m_app->Conversation().PendingRequests() != 0;

@@ -109,7 +109,8 @@ public:
     qint64 HostTimeOffset() const { return m_hostTimeOffset; }
 
     // ---- the fax view's page indicator (0 and 0: no page shown)
-    void SetPageIndicator(WORD page, WORD count);
+    // whole false: the fax was cut, its page count is not known.
+    void SetPageIndicator(WORD page, WORD count, bool whole = true);
 
     // ---- windows
     QMdiArea* MdiArea() const { return m_mdiArea; }
@@ -228,6 +229,7 @@ private:
     qint64 m_hostTimeOffset = 0;
     WORD m_pageNumber = 0;
     WORD m_pageCount = 0;
+    bool m_pageCountKnown = true;
 
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolBar = nullptr;
