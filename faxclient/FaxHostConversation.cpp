@@ -320,12 +320,15 @@ bool CFaxHostConversation::DrainReplies(CHostReplyDocument* owner)
     if (m_draining || m_probing || !m_receiveHandle || m_readFailed)
         return true;
     m_draining = true;
+    m_closedWhileDraining.clear();
     while (m_receiveHandle && !m_readFailed && ReceiveHostMessage(0)) {
     }
     m_draining = false;
     // A reply taken may have closed the asking document.
-    return owner == nullptr || owner == m_queueDocument
-           || std::find(m_faxDocuments.begin(), m_faxDocuments.end(), owner) != m_faxDocuments.end();
+    const bool closed =
+        std::find(m_closedWhileDraining.begin(), m_closedWhileDraining.end(), owner) != m_closedWhileDraining.end();
+    m_closedWhileDraining.clear();
+    return owner == nullptr || !closed;
 }
 
 void CFaxHostConversation::KeepRequest(int code, const QByteArray& key, CHostReplyDocument* owner)
@@ -787,6 +790,8 @@ void CFaxHostConversation::TellUnanswered(int code, const QByteArray& key, const
 
 void CFaxHostConversation::CloseDocument(CHostReplyDocument* document)
 {
+    if (m_draining)
+        m_closedWhileDraining.push_back(document);
     if (document == m_queueDocument) {
         CloseQueueDocument();
         return;
@@ -825,6 +830,8 @@ void CFaxHostConversation::RefuseReply(const QByteArray& header, unsigned long l
 void CFaxHostConversation::CloseQueueDocument()
 {
     CHostReplyDocument* document = m_queueDocument;
+    if (m_draining && document)
+        m_closedWhileDraining.push_back(document);
     ClearQueueDocument();
     if (document)
         document->CloseFromConversation();
@@ -861,8 +868,12 @@ void CFaxHostConversation::DispatchHostMessage(const QByteArray& header, const Q
     const HostRequest request = *found;
     // A request ends before its document hears of it, so the document may
     // ask again at once.
-    if (reply.code == kHostOpen || reply.code == kHostEndOfReplies)
+    if (reply.code == kHostOpen || reply.code == kHostEndOfReplies) {
         m_outstanding.erase(found);
+        // The program answered to its end a request sent after the
+        // abandoned ones: it has passed them, and answers them no more.
+        ForgetAbandoned();
+    }
     if (reply.code == kHostOpen) {
         ParseHostHandshake(body);
         return;

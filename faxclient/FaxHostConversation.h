@@ -281,6 +281,7 @@ private:
     std::function<void(int)> m_waitPump;
     bool m_probing = false;
     bool m_draining = false;
+    std::vector<CHostReplyDocument*> m_closedWhileDraining;
     // A read failed: no read until the next request.
     bool m_readFailed = false;
     // The queues existed, or the program went silent: look before starting.
