@@ -3,6 +3,7 @@
 // cannot be shown and the message monitor. The fake's request log is the
 // oracle of what went to the host.
 
+#include "faxclient/ClientMessages.h"
 #include "faxclient/ClientStrings.h"
 #include "faxclient/tests/QueueDocTestSupport.h"
 #include "platform/framework/Clock.h"
@@ -60,6 +61,58 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"BlockSizeZeroTakenAsOne", 0, 2, {"00010001", "00020001", "00030001"}},
                       BlockCase{"BlockSizeAboveFourDigitsHeld", 20000, 3, {"00019999"}}),
     [](const ::testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
+
+// A host list longer than the four-digit block start can reach: the block
+// of 1 to 9999 comes full and no block can follow it. The list is not
+// whole: amber, one box, and QUEUE.DVQ keeps the rows marked as cut, read
+// back so. The replies are handed to the document (the program takes the
+// request and leaves the answer to the test): 9,999 records through the
+// emulated queues take minutes. KWVD_LONG_LIST=1 runs it against the fake
+// program over the queues with 10,100 entries in blocks of 50.
+TEST_F(QueueDocTest, AListLongerThanBlocksCanReachIsShownAndCachedIncomplete)
+{
+    const bool overTheQueues = qEnvironmentVariableIntValue("KWVD_LONG_LIST") != 0;
+    settings.MaxQRecords = overTheQueues ? 50 : 9999;
+    settings.CacheQueue = 1;
+    if (overTheQueues) {
+        RegisterEntries(NumberedEntries(10100));
+    } else {
+        RegisterEntries(
+            NumberedEntries(0),
+            QJsonObject{{QStringLiteral("faults"), QJsonArray{QJsonObject{{QStringLiteral("request"), 11},
+                                                                          {QStringLiteral("unanswered"), true}}}}});
+    }
+    ASSERT_TRUE(Open());
+    if (overTheQueues) {
+        ASSERT_TRUE(IdleUntilSettled(*conversation, 900));
+        EXPECT_EQ(Requests("11").size(), 200);
+    } else {
+        CQrecord blank(std::string(473, '\x40'), conversation.get());
+        for (int number = 1; number <= 9999; ++number) {
+            CQrecord record(blank.ToHostText(), conversation.get());
+            record.SetField(QueueRecord::kRefField,
+                            QStringLiteral("R%1").arg(number, 5, 10, QLatin1Char('0')).toStdString());
+            const std::string body = record.ToHostText();
+            ASSERT_EQ(document->OnHostMessage(11, "11QUEUE1NN", QByteArray::fromStdString(body)), 1);
+        }
+        ASSERT_EQ(document->OnHostMessage(98, "98QUEUE1NN", QByteArray(473, '\x40')), 1);
+        EXPECT_EQ(Requests("11").size(), 1) << "no block after 9999";
+    }
+    const size_t rows = overTheQueues ? 10000u : 9999u;
+    EXPECT_EQ(document->Records().size(), rows);
+    EXPECT_FALSE(document->IsListComplete()) << "never green";
+    EXPECT_TRUE(document->IsConnected()) << "amber, not dark";
+    EXPECT_TRUE(document->RowsCut());
+    EXPECT_EQ(prompts.Texts(),
+              QStringList{QString::fromLatin1(kMsgListTooLong).arg(QStringLiteral("KWVD/FAXPGM")).arg(9999)});
+
+    document->OnCloseDocument();
+    CQueueDoc cached;
+    ASSERT_TRUE(cached.CDocument::OnOpenDocument(CachePath()));
+    EXPECT_EQ(cached.Records().size(), rows);
+    EXPECT_TRUE(cached.RowsCut()) << "QUEUE.DVQ marks the rows as the beginning of a longer list";
+    EXPECT_EQ(cached.QueueType(), 11);
+}
 
 TEST_F(QueueDocTest, StoredTypeOutsideTheSixAsksForTheSendList)
 {
