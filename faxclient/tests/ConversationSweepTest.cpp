@@ -462,10 +462,13 @@ public:
             break;
         case Act::ModalWhileAsking: {
             m_modal = true;
-            AskInfo(action.row, {});
-            // Whatever the program sends meanwhile waits for the window.
+            AskInfo(action.row, [n = m_step](CQrecord& record) {
+                record.SetField(kFromField, "SWEEP MODAL " + std::to_string(n));
+            });
+            // What the program sends meanwhile (the details, their end and
+            // whatever stray follows) arrives while the window is open.
             const qsizetype written = LogLines(QStringLiteral("reply code=")).size();
-            WaitWatching([&] { return LogLines(QStringLiteral("reply code=")).size() > written + 1; },
+            WaitWatching([&] { return LogLines(QStringLiteral("reply code=")).size() > written + 2; },
                          static_cast<int>(kBound.count()));
             m_modal = false;
             break;
@@ -682,14 +685,17 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"TheFourthPageWithCode00", R"([{"request": 5, "wrongCode": 0, "at": 3, "times": 1}])", {{Act::Fax, 1}}},
         Row{"APageTooShort", R"([{"request": 5, "lengthDelta": -1, "at": 2, "times": 1}])", {{Act::Fax, 4}}},
         Row{"InfoAnsweredPastItsBoundThenTheFaxOfThatEntry",
+            R"([{"request": 10, "delayMs": 1800, "times": 1}])",
+            {{Act::Info, 2}, {Act::Fax, 2}}},
+        Row{"InfoAnsweredPastItsBoundWhileLaterOnesAreServed",
             R"([{"request": 10, "silentMs": 1800, "times": 1}])",
             {{Act::Info, 2}, {Act::Fax, 2}}},
         Row{"AnExtra98AfterInfoThenTheUpdate",
             R"([{"request": 10, "extra98": true, "times": 1}])",
             {{Act::Update, 3}, {Act::Refresh, 0}}},
         Row{"AStrayWhileAModalWindowIsOpen",
-            R"([{"request": 10, "late98Ms": 100, "lateCode": 98, "times": 1}])",
-            {{Act::ModalWhileAsking, 2}, {Act::Update, 2}}},
+            R"([{"request": 10, "late98Ms": 50, "times": 1}])",
+            {{Act::ModalWhileAsking, 2}, {Act::Refresh, 0}}},
         Row{"TheQueuesDeletedThenRefresh",
             R"([{"request": 11, "skip": 3, "times": 1, "deleteQueuesMs": 100}])",
             {{Act::Refresh, 0}, {Act::Refresh, 0}, {Act::Info, 1}},
