@@ -293,8 +293,10 @@ public:
     bool Settle()
     {
         const int ms = static_cast<int>(kBound.count()) * 4 + 3000;
-        if (!WaitWatching([&] { return conversation->PendingRequests() == 0 || conversation->HostProgramSilent(); },
-                          ms)) {
+        // A program that is only slow answers within a few bounds; one that
+        // stays silent leaves its requests waiting on it.
+        if (!WaitWatching([&] { return conversation->PendingRequests() == 0; }, static_cast<int>(kBound.count()) * 4)
+            && !conversation->HostProgramSilent()) {
             Fail("requests still outstanding past every bound: " + std::to_string(conversation->PendingRequests()));
             return false;
         }
@@ -685,7 +687,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"TheFourthPageWithCode00", R"([{"request": 5, "wrongCode": 0, "at": 3, "times": 1}])", {{Act::Fax, 1}}},
         Row{"APageTooShort", R"([{"request": 5, "lengthDelta": -1, "at": 2, "times": 1}])", {{Act::Fax, 4}}},
         Row{"InfoAnsweredPastItsBoundThenTheFaxOfThatEntry",
-            R"([{"request": 10, "delayMs": 1800, "times": 1}])",
+            R"([{"request": 10, "delayMs": 3000, "times": 1}])",
             {{Act::Info, 2}, {Act::Fax, 2}}},
         Row{"InfoAnsweredPastItsBoundWhileLaterOnesAreServed",
             R"([{"request": 10, "silentMs": 1800, "times": 1}])",
