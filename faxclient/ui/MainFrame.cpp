@@ -251,6 +251,17 @@ void CMainFrame::SaveKeptState()
 
 void CMainFrame::WriteKeptState()
 {
+    // A frame never shown (the program ended during a start-up box) has no
+    // place of its own: the one the user left stays.
+    if (m_everShown)
+        WriteWindowPlace();
+    m_settings.Toolbar = IsToggled(m_toolBar) ? 1 : 0;
+    m_settings.Statusbar = IsToggled(statusBar()) ? 1 : 0;
+    SaveSettings();
+}
+
+void CMainFrame::WriteWindowPlace()
+{
     const Qt::WindowStates state = windowState();
     if (state & Qt::WindowMinimized) {
         m_settings.Iconic = 1;
@@ -269,9 +280,6 @@ void CMainFrame::WriteKeptState()
     else if (m_normalFrameOffset)
         normal.translate(-*m_normalFrameOffset);
     m_settings.Rect = kwvd::Rect::FromQRect(normal);
-    m_settings.Toolbar = IsToggled(m_toolBar) ? 1 : 0;
-    m_settings.Statusbar = IsToggled(statusBar()) ? 1 : 0;
-    SaveSettings();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -434,6 +442,7 @@ void CMainFrame::changeEvent(QEvent* event)
 void CMainFrame::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    m_everShown = true;
     if (m_messageWnd != nullptr)
         m_messageWnd->FollowFrame(!isMinimized());
 }

@@ -195,6 +195,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Iconic, Maximised and Rect from the window as it stands.
+    void WriteWindowPlace();
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -252,6 +254,8 @@ private:
     HelpRequestHandler m_previousHelpHandler;
     QObject* m_contextHelp = nullptr;
     bool m_created = false;
+    // Shown at least once: only then is its place the user's.
+    bool m_everShown = false;
     bool m_destroyed = false;
     // How far the inside lies from the frame's corner while the window is
     // neither maximised nor minimised (the window manager's decorations);

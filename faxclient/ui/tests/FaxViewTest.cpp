@@ -610,8 +610,9 @@ struct TypedNameCase
 TEST_F(FaxViewSaveTest, ATypedExtensionOfATypeTheClientWritesGivesTheFilesType)
 {
     const TypedNameCase cases[] = {
-        {"x.png", "*.tif", "x.png", 0},   {"y.PNG", "*.tif", "y.PNG", 0}, {"z.tif", "*.png", "z.tif", 2},
-        {"w.tiff", "*.png", "w.tiff", 2}, {"v", "*.tif", "v.tif", 2},     {"u.v2", "*.tif", "u.v2", 2},
+        {"x.png", "*.tif", "x.png", 0},     {"y.PNG", "*.tif", "y.PNG", 0},       {"z.tif", "*.png", "z.tif", 2},
+        {"w.tiff", "*.png", "w.tiff", 2},   {"v", "*.tif", "v.tif", 2},           {"u.v2", "*.tif", "u.v2", 2},
+        {"t.jpg", "*.tif", "t.jpg.tif", 2}, {"s.JPEG", "*.png", "s.JPEG.png", 0},
     };
     OpenTwoPages();
     QStringList expected;
