@@ -622,6 +622,8 @@ void CQueueDoc::ListTooLong()
         return;
     m_rowsWhole = false;
     m_rowsCut = true;
+    for (CQueueDocObserver* observer : Observers())
+        observer->OnListStateChanged();
     if (!std::exchange(m_unfinishedTold, true) && m_conversation != nullptr)
         ShowBox(QString::fromLatin1(kMsgListTooLong).arg(m_conversation->RemoteProgram()).arg(kLargestRecordNumber));
 }
@@ -656,13 +658,14 @@ void CQueueDoc::OnUnansweredReply(int code, const QByteArray& key, const QByteAr
 void CQueueDoc::ListUnfinished()
 {
     const bool wasWhole = std::exchange(m_listWhole, false);
-    if (!std::exchange(m_unfinishedTold, true) && m_conversation != nullptr)
-        ShowBox(QString::fromLatin1(kMsgListUnfinished).arg(m_conversation->RemoteProgram()));
+    // The light turns amber before the box says why.
     if (wasWhole && m_listsOutstanding == 0) {
         ShowProgress(true);
         for (CQueueDocObserver* observer : Observers())
             observer->OnListStateChanged();
     }
+    if (!std::exchange(m_unfinishedTold, true) && m_conversation != nullptr)
+        ShowBox(QString::fromLatin1(kMsgListUnfinished).arg(m_conversation->RemoteProgram()));
 }
 
 void CQueueDoc::KeepOnlyListed()

@@ -237,8 +237,8 @@ void CFaxView::ShowNoPages()
     m_pageBitmap = QImage();
     m_displayBitmap = QImage();
     m_selection = QRect();
-    if (CThumbnailWnd* thumbnail = Thumbnail())
-        thumbnail->Rebuild(this);
+    if (CThumbnailWnd* thumbnail = Thumbnail(); thumbnail != nullptr && thumbnail->AttachedView() == this)
+        thumbnail->Attach(this, true);
     ShowPageIndicator();
     viewport()->update();
 }

@@ -39,6 +39,7 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
@@ -179,7 +180,10 @@ TEST_F(MainFrameTest, ClosingSavesThePlacementTheBarsAndClientDat)
 TEST_F(MainFrameTest, CoordinatesOutsideTheRectTextAreHeldWithinIt)
 {
     auto frame = MakeFrame();
-    frame->show();
+    // Told it was shown (a frame never shown keeps the saved place), with a
+    // place no screen reaches.
+    QShowEvent shown;
+    QApplication::sendEvent(frame.get(), &shown);
     frame->setGeometry(QRect(-1500, 20, 12000, 300));
     frame->OnDestroy();
     EXPECT_EQ(StoredProfileValue("WindowSize", "Rect"), RegistryValue::Text(u"-999 0020 9999 0320"));
