@@ -46,8 +46,7 @@ inline constexpr char kMsgFaxUnfinished[] =
     "The host fax program %1 did not send the whole of fax %2; the pages shown are not complete. Open the fax "
     "again to ask for it again.";
 inline constexpr char kMsgListTooLong[] =
-    "The host fax program %1 holds more entries than a list can carry; the list shows the first %2 and is not "
-    "complete.";
+    "The host fax program %1 holds more entries than a list can carry; the list shown is not complete.";
 inline constexpr char kMsgListUnfinished[] =
     "The host fax program %1 did not send the whole queue list; the list shown is not complete. Refresh asks "
     "for it again.";

@@ -257,6 +257,8 @@ void CQueueDoc::StartList()
     m_firstRecord = 1;
     m_received = 0;
     m_expected = BlockSize(m_settings ? m_settings->MaxQRecords : 0);
+    m_probingEnd = false;
+    m_probeReceived = 0;
 }
 
 void CQueueDoc::TakeListChoice(const std::string& filter, int type)
@@ -477,6 +479,11 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
         m_listed[row] = true;
         if (again)
             break;
+        if (m_probingEnd) {
+            // The last block again, and one entry past it if the host has one.
+            ++m_probeReceived;
+            break;
+        }
         --m_expected;
         ++m_received;
         ShowProgress(false);
@@ -515,16 +522,33 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
         if (m_listsOutstanding == 0) {
             // A full block: the next one, unless its first record number
             // would not fit the payload's four digits.
-            const std::optional<int> next = m_expected <= 0 ? NextBlockStart(m_received) : std::nullopt;
-            if (next) {
+            const std::optional<int> next =
+                m_expected <= 0 && !m_probingEnd ? NextBlockStart(m_received) : std::nullopt;
+            if (m_probingEnd) {
+                // Records kLargestRecordNumber to m_received came again, and
+                // one more if the host holds more than a list can carry.
+                m_probingEnd = false;
+                if (m_probeReceived > m_received - kLargestRecordNumber + 1)
+                    ListTooLong();
+                else
+                    EndList(m_listWhole);
+            } else if (next) {
                 m_firstRecord = *next;
                 m_expected = BlockSize(m_settings ? m_settings->MaxQRecords : 0);
                 if (!RequestList())
                     EndList(false);
             } else if (m_expected <= 0) {
-                // A full block the four digits cannot follow: the host holds
-                // more than a list can carry.
-                ListTooLong();
+                // A full block the four digits cannot follow: the block from
+                // the last number they can hold, one entry longer, tells
+                // whether the host holds more than a list can carry.
+                m_probingEnd = true;
+                m_probeReceived = 0;
+                m_firstRecord = kLargestRecordNumber;
+                m_expected = std::min(kLargestRecordNumber, m_received - kLargestRecordNumber + 2);
+                if (!RequestList()) {
+                    m_probingEnd = false;
+                    EndList(false);
+                }
             } else {
                 EndList(m_listWhole);
             }
@@ -625,7 +649,7 @@ void CQueueDoc::ListTooLong()
     for (CQueueDocObserver* observer : Observers())
         observer->OnListStateChanged();
     if (!std::exchange(m_unfinishedTold, true) && m_conversation != nullptr)
-        ShowBox(QString::fromLatin1(kMsgListTooLong).arg(m_conversation->RemoteProgram()).arg(kLargestRecordNumber));
+        ShowBox(QString::fromLatin1(kMsgListTooLong).arg(m_conversation->RemoteProgram()));
 }
 
 void CQueueDoc::OnUnansweredReply(int code, const QByteArray& key, const QByteArray& body)

@@ -230,6 +230,10 @@ private:
     int m_expected = 0;
     int m_firstRecord = 1;
     int m_received = 0;
+    // The list reached the last block start: the block from it asked again,
+    // one entry longer, and its records counted here.
+    bool m_probingEnd = false;
+    int m_probeReceived = 0;
     bool m_monitoring = false;
     QDateTime m_nextPoll;
     long m_monitorInterval = 0;
