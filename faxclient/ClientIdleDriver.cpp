@@ -33,6 +33,12 @@ void CClientIdleDriver::Pass()
     if (m_guard.IsBusy())
         return;
     if (m_modalOpen && m_modalOpen()) {
+        // The documents ask nothing meanwhile, but replies are read: a stray
+        // left waiting would be taken for the answer to the next request.
+        {
+            const ReentryGuard::Scope scope = m_guard.TryEnter();
+            m_conversation.ReadPass();
+        }
         m_timer.start(kModalRetryMs);
         return;
     }

@@ -39,6 +39,14 @@ inline constexpr char kMsgReplyRefused[] =
     "it was refused.";
 // A list the host ended before all of it came (a reply dropped, records
 // after its end).
+inline constexpr char kMsgProgramStillBusy[] =
+    "The host fax program %1 is still busy on data queues that were deleted; a second program cannot be started "
+    "beside it. Try again when it has ended.";
+inline constexpr char kMsgFaxUnfinished[] =
+    "The host fax program %1 did not send the whole of fax %2; the pages shown are not complete. Open the fax "
+    "again to ask for it again.";
+inline constexpr char kMsgListTooLong[] =
+    "The host fax program %1 holds more entries than a list can carry; the list shown is not complete.";
 inline constexpr char kMsgListUnfinished[] =
     "The host fax program %1 did not send the whole queue list; the list shown is not complete. Refresh asks "
     "for it again.";

@@ -29,7 +29,8 @@ public:
     virtual int OnRequestFault(int /*requestCode*/, const QByteArray& /*key*/, bool /*dropped*/) { return 1; }
     // A reply that answers no request of anyone (a stray after a request's
     // end, a code nobody asked for, a reply too long to read: body empty),
-    // dropped by the conversation; the queue document hears every one.
+    // dropped by the conversation; the queue document and the fax documents
+    // hear every one.
     virtual void OnUnansweredReply(int /*code*/, const QByteArray& /*key*/, const QByteArray& /*body*/) {}
     // The document's idle pass: whether it wants more idle time.
     virtual bool OnIdlePass(long idleCount) = 0;

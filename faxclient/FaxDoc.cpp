@@ -1,5 +1,6 @@
 #include "faxclient/FaxDoc.h"
 
+#include "faxclient/ClientMessages.h"
 #include "faxclient/ClientSettings.h"
 #include "faxclient/ClientStrings.h"
 #include "faxclient/FaxHostConversation.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 KWVD_IMPLEMENT_DYNAMIC(CFaxDoc, CDocument)
 
@@ -130,6 +132,8 @@ bool CFaxDoc::RequestImage(CQrecord& record)
         return false;
     m_requestOutstanding = true;
     m_imageEnded = false;
+    m_cut = false;
+    m_cutTold = false;
     ShowMessage(QString::fromLatin1(kMsgRequestingImage), kMessageIcon);
     return true;
 }
@@ -177,13 +181,39 @@ int CFaxDoc::OnHostMessage(int code, const QByteArray&, const QByteArray& body)
 
 int CFaxDoc::OnRequestFault(int /*requestCode*/, const QByteArray& /*key*/, bool dropped)
 {
-    if (!dropped)
+    if (!dropped) {
+        // A page reply that could not be read: refused with its box.
+        MarkCut(true);
         return 1;
+    }
     // The pages will not come (the conversation has said why): the fax
     // closes as one whose request could not be sent.
     m_requestOutstanding = false;
     ShowMessage({}, 0);
     return 0;
+}
+
+void CFaxDoc::OnUnansweredReply(int code, const QByteArray& key, const QByteArray& /*body*/)
+{
+    if (HostKey(key) != HostKey(HostReplyKey()))
+        return;
+    if (code == kHostFaxPages || m_requestOutstanding)
+        MarkCut(false);
+}
+
+void CFaxDoc::MarkCut(bool told)
+{
+    const bool wasCut = std::exchange(m_cut, true);
+    if (told)
+        m_cutTold = true;
+    if (!std::exchange(m_cutTold, true)) {
+        const QString program = m_conversation ? m_conversation->RemoteProgram() : QString();
+        Prompts().MessageBox(QString::fromLatin1(kMsgFaxUnfinished).arg(program, m_key), {},
+                             MB_OK | MB_ICONEXCLAMATION);
+    }
+    // The views show the fax as cut, no longer as whole.
+    if (!wasCut && m_imageEnded)
+        UpdateAllViews(nullptr, FaxDocHint::EndOfImage);
 }
 
 void CFaxDoc::EndOfImage()

@@ -115,6 +115,10 @@ public:
     QByteArray HostReplyKey() const override;
     int OnHostMessage(int code, const QByteArray& header, const QByteArray& body) override;
     int OnRequestFault(int requestCode, const QByteArray& key, bool dropped) override;
+    // A reply of the fax's key that answers nothing: a page after the
+    // fax's end, or a reply of another code while the pages arrive, is a
+    // page lost to the fax.
+    void OnUnansweredReply(int code, const QByteArray& key, const QByteArray& body) override;
     void CloseFromConversation() override { Close(); }
     bool OnIdlePass(long idleCount) override { return OnIdle(idleCount); }
     // The document needs no idle time.
@@ -136,6 +140,11 @@ public:
     // The host's image ended without a member on any page: a fax with no
     // pages, which the view says rather than show a blank page.
     bool EndedWithoutPages() const;
+    // The host's image ended and nothing of it was lost: only then are its
+    // page count and pages whole.
+    bool IsWhole() const { return m_imageEnded && !m_cut; }
+    // A reply of the fax was lost, refused or came after its end.
+    bool IsCut() const { return m_cut; }
     int CurrentLine() const { return m_currentLine; }
     int RunningHeight() const { return m_runningHeight; }
     const std::string& PendingText() const { return m_pending; }
@@ -175,6 +184,9 @@ private:
     bool TakeImage(const std::string& token, int memberLine, WireForm form);
     void EndStreamedLine(bool endsPage);
     void EndOfImage();
+    // A page of the fax was lost: marked, and the user told once (told:
+    // the conversation has already said why).
+    void MarkCut(bool told);
     // Records the running height for the page being received, tells the
     // views, and moves on to the next page.
     void CompletePage();
@@ -212,6 +224,8 @@ private:
     int m_runningHeight = 0;
     bool m_requestOutstanding = false;
     bool m_imageEnded = false;
+    bool m_cut = false;
+    bool m_cutTold = false;
     // The line being received (streamed form), at most kLineTextLength
     // characters: the rest of a longer line is dropped as it comes.
     std::string m_pending;

@@ -278,8 +278,10 @@ bool CFaxHostConversation::SendHostRequest(int code, const std::optional<QByteAr
     }
     if (m_programSilent)
         LookAtSilentProgram();
-    if (m_queuesLost)
-        ForgetLostQueues();
+    if (m_queuesLost && !ForgetLostQueues()) {
+        ClearStatus();
+        return false;
+    }
     if (!m_queuesOpen) {
         if (m_frame)
             m_frame->ShowMessage(QString::fromLatin1(kMsgCreatingQueues), kStatusIconHost);
@@ -290,6 +292,12 @@ bool CFaxHostConversation::SendHostRequest(int code, const std::optional<QByteAr
         m_queuesOpen = true;
     }
     if (!m_hostRunning && !EnsureHostProgram()) {
+        ClearStatus();
+        return false;
+    }
+    // What stands in the receive queue came before this request: taken now,
+    // so that no stray is read as its answer.
+    if (!DrainReplies(owner)) {
         ClearStatus();
         return false;
     }
@@ -305,6 +313,22 @@ bool CFaxHostConversation::SendHostRequest(int code, const std::optional<QByteAr
     if (m_requestListener)
         m_requestListener();
     return true;
+}
+
+bool CFaxHostConversation::DrainReplies(CHostReplyDocument* owner)
+{
+    if (m_draining || m_probing || !m_receiveHandle || m_readFailed)
+        return true;
+    m_draining = true;
+    m_closedWhileDraining.clear();
+    while (m_receiveHandle && !m_readFailed && ReceiveHostMessage(0)) {
+    }
+    m_draining = false;
+    // A reply taken may have closed the asking document.
+    const bool closed =
+        std::find(m_closedWhileDraining.begin(), m_closedWhileDraining.end(), owner) != m_closedWhileDraining.end();
+    m_closedWhileDraining.clear();
+    return owner == nullptr || !closed;
 }
 
 void CFaxHostConversation::KeepRequest(int code, const QByteArray& key, CHostReplyDocument* owner)
@@ -436,7 +460,10 @@ bool CFaxHostConversation::OpenDataQueues()
     // it again (a host that cannot be reached says so once).
     if (Repeating(create(sendQueue), true) == StepOutcome::Failed)
         return false;
-    if (existed && Prompts().MessageBox(QString::fromLatin1(kMsgQueuesActive), {}, MB_OKCANCEL) != IDOK)
+    // Asked at start-up only: queues found again when they are made after a
+    // loss are this client's own, and the probe finds who serves them.
+    if (existed && !m_queuesMadeBefore
+        && Prompts().MessageBox(QString::fromLatin1(kMsgQueuesActive), {}, MB_OKCANCEL) != IDOK)
         return false;
     if (Repeating(open(sendQueue, &m_sendHandle), true) == StepOutcome::Failed)
         return false;
@@ -446,7 +473,8 @@ bool CFaxHostConversation::OpenDataQueues()
         return false;
 
     // A program from an earlier run may still serve these queues.
-    m_probeFirst = existed;
+    m_probeFirst = m_probeFirst || existed;
+    m_queuesMadeBefore = true;
     return true;
 }
 
@@ -674,6 +702,7 @@ bool CFaxHostConversation::ReceiveHostMessage(long waitSeconds)
         // fails.
         if (result == kCwbNotFound) {
             m_queuesLost = true;
+            CloseQueueHandles();
             qCInfo(lcHostConversation, "the receive queue is gone; made again at the next request");
             RenewErrorHandle();
         } else {
@@ -711,22 +740,26 @@ void CFaxHostConversation::DropReply(const char* why, const QByteArray& header)
     qCInfo(lcHostConversation, "reply dropped (%s): \"%s\"", why, header.constData());
 }
 
+bool CFaxHostConversation::Answers(const HostRequest& request, int code, const QByteArray& key)
+{
+    switch (code) {
+    case kHostOpen:
+        return request.code == kHostOpen;
+    case kHostEndOfReplies:
+    case kHostError:
+    case kHostNotAuthorised:
+    case kHostUserNotRegistered:
+        return request.code != kHostOpen && request.key == key;
+    default:
+        return request.code == code && request.key == key;
+    }
+}
+
 std::deque<CFaxHostConversation::HostRequest>::iterator CFaxHostConversation::MatchReply(int code,
                                                                                          const QByteArray& key)
 {
-    return std::find_if(m_outstanding.begin(), m_outstanding.end(), [&](const HostRequest& request) {
-        switch (code) {
-        case kHostOpen:
-            return request.code == kHostOpen;
-        case kHostEndOfReplies:
-        case kHostError:
-        case kHostNotAuthorised:
-        case kHostUserNotRegistered:
-            return request.code != kHostOpen && request.key == key;
-        default:
-            return request.code == code && request.key == key;
-        }
-    });
+    return std::find_if(m_outstanding.begin(), m_outstanding.end(),
+                        [&](const HostRequest& request) { return Answers(request, code, key); });
 }
 
 CHostReplyDocument* CFaxHostConversation::OwnerOf(const HostRequest& request) const
@@ -747,10 +780,18 @@ void CFaxHostConversation::TellUnanswered(int code, const QByteArray& key, const
 {
     if (m_queueDocument != nullptr)
         m_queueDocument->OnUnansweredReply(code, key, body);
+    // A copy: a document may close on what it hears.
+    const std::vector<CHostReplyDocument*> faxDocuments = m_faxDocuments;
+    for (CHostReplyDocument* document : faxDocuments) {
+        if (std::find(m_faxDocuments.begin(), m_faxDocuments.end(), document) != m_faxDocuments.end())
+            document->OnUnansweredReply(code, key, body);
+    }
 }
 
 void CFaxHostConversation::CloseDocument(CHostReplyDocument* document)
 {
+    if (m_draining)
+        m_closedWhileDraining.push_back(document);
     if (document == m_queueDocument) {
         CloseQueueDocument();
         return;
@@ -762,6 +803,8 @@ void CFaxHostConversation::CloseDocument(CHostReplyDocument* document)
 void CFaxHostConversation::RefuseReply(const QByteArray& header, unsigned long length)
 {
     const DqReplyHeader reply = ParseReplyHeader(header);
+    if (reply.code >= 0 && TakeAbandonedReply(reply.code, HostKey(reply.key)))
+        return;
     const auto found = reply.code < 0 ? m_outstanding.end() : MatchReply(reply.code, HostKey(reply.key));
     if (found == m_outstanding.end()) {
         DropReply("wrong length, answers no request", header);
@@ -787,6 +830,8 @@ void CFaxHostConversation::RefuseReply(const QByteArray& header, unsigned long l
 void CFaxHostConversation::CloseQueueDocument()
 {
     CHostReplyDocument* document = m_queueDocument;
+    if (m_draining && document)
+        m_closedWhileDraining.push_back(document);
     ClearQueueDocument();
     if (document)
         document->CloseFromConversation();
@@ -800,6 +845,8 @@ void CFaxHostConversation::DispatchHostMessage(const QByteArray& header, const Q
         return;
     }
     const QByteArray key = HostKey(reply.key);
+    if (TakeAbandonedReply(reply.code, key))
+        return;
     const auto found = MatchReply(reply.code, key);
     if (found == m_outstanding.end()) {
         if (reply.code == kHostUserNotRegistered) {
@@ -807,6 +854,7 @@ void CFaxHostConversation::DispatchHostMessage(const QByteArray& header, const Q
             // stops, and the program is looked at before it is asked again.
             Prompts().MessageBox(QString::fromLatin1(kMsgUserNotRegistered), {}, MB_OK);
             m_outstanding.clear();
+            ForgetAbandoned();
             m_hostRunning = false;
             m_probeFirst = true;
             CloseQueueDocument();
@@ -820,8 +868,12 @@ void CFaxHostConversation::DispatchHostMessage(const QByteArray& header, const Q
     const HostRequest request = *found;
     // A request ends before its document hears of it, so the document may
     // ask again at once.
-    if (reply.code == kHostOpen || reply.code == kHostEndOfReplies)
+    if (reply.code == kHostOpen || reply.code == kHostEndOfReplies) {
         m_outstanding.erase(found);
+        // The program answered to its end a request sent after the
+        // abandoned ones: it has passed them, and answers them no more.
+        ForgetAbandoned();
+    }
     if (reply.code == kHostOpen) {
         ParseHostHandshake(body);
         return;
@@ -841,15 +893,26 @@ void CFaxHostConversation::CheckRequestBounds()
     if (silent == m_outstanding.end())
         return;
     const QString what = HostRequestDescription(silent->code, silent->key);
-    DropAllRequests();
+    // The program may answer them yet: kept, so that their answers are
+    // never taken for a newer request's.
+    DropAllRequests(true);
     Prompts().MessageBox(QString::fromLatin1(kMsgProgramSilent).arg(m_remoteProgram, what), {},
                          MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CFaxHostConversation::DropAllRequests()
+void CFaxHostConversation::DropAllRequests(bool abandon)
 {
     const std::deque<HostRequest> dropped = std::move(m_outstanding);
     m_outstanding.clear();
+    if (abandon) {
+        for (HostRequest request : dropped) {
+            request.owner = nullptr;
+            request.orphaned = true;
+            m_abandoned.push_back(request);
+        }
+    } else {
+        ForgetAbandoned();
+    }
     // Whatever comes late is dropped as answering nothing; the program is
     // looked at before the next request (LookAtSilentProgram).
     if (m_hostRunning)
@@ -859,6 +922,24 @@ void CFaxHostConversation::DropAllRequests()
         if (owner != nullptr && owner->OnRequestFault(request.code, request.key, true) == 0)
             CloseDocument(owner);
     }
+}
+
+bool CFaxHostConversation::TakeAbandonedReply(int code, const QByteArray& key)
+{
+    const auto found = std::find_if(m_abandoned.begin(), m_abandoned.end(),
+                                    [&](const HostRequest& request) { return Answers(request, code, key); });
+    if (found == m_abandoned.end())
+        return false;
+    if (code == kHostOpen || code == kHostEndOfReplies)
+        m_abandoned.erase(found);
+    ++m_droppedReplies;
+    qCInfo(lcHostConversation, "late reply to an abandoned request taken: code %d key \"%s\"", code, key.constData());
+    return true;
+}
+
+void CFaxHostConversation::ForgetAbandoned()
+{
+    m_abandoned.clear();
 }
 
 void CFaxHostConversation::ProgramHeard()
@@ -882,7 +963,8 @@ void CFaxHostConversation::LookAtSilentProgram()
         m_hostRunning = false;
         m_programJob.clear();
         DropAllRequests();
-        m_probeFirst = false;
+        // A program the operator started meanwhile is found by the probe.
+        m_probeFirst = true;
         // What it left unread or unanswered goes; queues gone with it are
         // made again by the next request.
         for (const cwbDQ_QueueHandle handle : {m_receiveHandle, m_sendHandle}) {
@@ -914,24 +996,46 @@ std::optional<bool> CFaxHostConversation::ProgramJobActive()
     return active != 0;
 }
 
-void CFaxHostConversation::ForgetLostQueues()
+bool CFaxHostConversation::ForgetLostQueues()
 {
-    m_queuesLost = false;
-    m_readFailed = false;
+    // The old handles are never read again.
+    CloseQueueHandles();
     DropAllRequests();
     m_queuesOpen = false;
     m_hostRunning = false;
     m_programSilent = false;
     // The program of the lost queues ends at its next read; a new one
-    // must not start beside it.
+    // must not start beside it, on queues of the same names.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_probeWaitSeconds);
-    while (ProgramJobActive().value_or(false) && std::chrono::steady_clock::now() < deadline) {
+    while (ProgramJobActive().value_or(false)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            // Still busy: waited for, never replaced; the next request
+            // looks again.
+            Prompts().MessageBox(QString::fromLatin1(kMsgProgramStillBusy).arg(m_remoteProgram), {},
+                                 MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
         if (m_waitPump)
             m_waitPump(kProbeSliceMs);
         else
             QThread::msleep(kProbeSliceMs);
     }
+    m_queuesLost = false;
+    m_readFailed = false;
     m_programJob.clear();
+    // Whoever may serve the queues made again is probed for first.
+    m_probeFirst = true;
+    return true;
+}
+
+void CFaxHostConversation::CloseQueueHandles()
+{
+    for (cwbDQ_QueueHandle* handle : {&m_sendHandle, &m_receiveHandle}) {
+        if (*handle)
+            cwbDQ_Close(*handle);
+        *handle = 0;
+    }
+    RenewErrorHandle();
 }
 
 void CFaxHostConversation::ParseHostHandshake(const QByteArray& body)
@@ -961,6 +1065,7 @@ void CFaxHostConversation::ParseHostHandshake(const QByteArray& body)
 
 void CFaxHostConversation::StopHostConversation()
 {
+    ForgetAbandoned();
     if (m_queuesOpen && m_sendHandle)
         WriteHostRequest(kHostStop, {}, {}, 'N', std::nullopt);
     m_queuesOpen = false;
@@ -998,11 +1103,16 @@ bool CFaxHostConversation::OnIdle(long idleCount)
         if (document->OnIdlePass(idleCount))
             more = true;
     }
+    return ReadPass() || more;
+}
+
+bool CFaxHostConversation::ReadPass()
+{
     // The opening probe reads for itself.
     if (m_probing)
         return true;
     if (!m_receiveHandle || m_readFailed)
-        return more;
+        return false;
     const auto now = std::chrono::steady_clock::now();
     if (m_outstanding.empty()) {
         // Nothing asked: whatever stands in the queue answers nothing and is
@@ -1011,7 +1121,7 @@ bool CFaxHostConversation::OnIdle(long idleCount)
         ++m_idleReads;
         m_lastIdleRead = now;
         m_lastReadTookMessage = tookMessage;
-        return more || tookMessage || !m_outstanding.empty();
+        return tookMessage || !m_outstanding.empty();
     }
     // The passes are counted down, but a pass comes only every so often: an
     // answer waits no longer than the longest gap.

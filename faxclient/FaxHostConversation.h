@@ -106,6 +106,9 @@ public:
     // The idle pass: the documents' idle passes, then a read when one is
     // due. Whether more idle time is wanted.
     bool OnIdle(long idleCount);
+    // The read of the idle pass alone (while a modal window is open the
+    // documents ask nothing, but replies are still read).
+    bool ReadPass();
 
     // The documents that take replies.
     void SetQueueDocument(CHostReplyDocument* document) { m_queueDocument = document; }
@@ -130,6 +133,8 @@ public:
     const QString& ReceiveQueueName() const { return m_receiveQueue; }
     // The requests sent and not yet ended.
     int PendingRequests() const { return static_cast<int>(m_outstanding.size()); }
+    // Requests dropped at their bound whose program may still answer them.
+    int AbandonedRequests() const { return static_cast<int>(m_abandoned.size()); }
     // Replies that answered no request, dropped since the start.
     long DroppedReplies() const { return m_droppedReplies; }
     bool SystemChosen() const { return m_systemChosen; }
@@ -181,19 +186,31 @@ private:
     // The text the error handle holds, taken without a box.
     QString TakeHostErrorText();
     void KeepRequest(int code, const QByteArray& key, CHostReplyDocument* owner);
+    // Every reply standing in the receive queue taken before a request is
+    // written. False when one of them closed owner.
+    bool DrainReplies(CHostReplyDocument* owner);
+    // Whether a reply of this code and key answers the request.
+    static bool Answers(const HostRequest& request, int code, const QByteArray& key);
     // The oldest kept request a reply of this code and key answers.
     std::deque<HostRequest>::iterator MatchReply(int code, const QByteArray& key);
     CHostReplyDocument* OwnerOf(const HostRequest& request) const;
     void DropReply(const char* why, const QByteArray& header);
-    // The queue document hears of every reply that answered nothing.
+    // The queue and fax documents hear of every reply that answered nothing.
     void TellUnanswered(int code, const QByteArray& key, const QByteArray& body);
     // A reply of the wrong length: refused, and said once per request.
     void RefuseReply(const QByteArray& header, unsigned long length);
     // Requests silent past their bound: one message, all dropped.
     void CheckRequestBounds();
     // Every kept request dropped, their documents told; the program is
-    // looked at again before the next request.
-    void DropAllRequests();
+    // looked at again before the next request. abandon: the program may
+    // still answer them, so they are kept as abandoned.
+    void DropAllRequests(bool abandon = false);
+    // A reply to a request abandoned at its bound: taken quietly, never for
+    // a newer request. False when it answers none of them.
+    bool TakeAbandonedReply(int code, const QByteArray& key);
+    // Their program is known to have ended (or its queues went): nothing
+    // more comes to the abandoned requests.
+    void ForgetAbandoned();
     // The silent program sent something: the requests waiting on it get
     // their bound.
     void ProgramHeard();
@@ -205,7 +222,10 @@ private:
     std::optional<bool> ProgramJobActive();
     // The queues went on the host: closed here, made again (the handshake
     // as at start-up) once their program has ended.
-    void ForgetLostQueues();
+    // False while the program of the lost queues still runs: it is waited
+    // for (the user told), never replaced.
+    bool ForgetLostQueues();
+    void CloseQueueHandles();
     void CloseDocument(CHostReplyDocument* document);
     void ClearQueue(cwbDQ_QueueHandle handle);
     bool WriteHostRequest(int code, const QByteArray& field, const QByteArray& key, char flag,
@@ -260,6 +280,8 @@ private:
     std::chrono::milliseconds m_requestBound = kRequestBound;
     std::function<void(int)> m_waitPump;
     bool m_probing = false;
+    bool m_draining = false;
+    std::vector<CHostReplyDocument*> m_closedWhileDraining;
     // A read failed: no read until the next request.
     bool m_readFailed = false;
     // The queues existed, or the program went silent: look before starting.
@@ -272,6 +294,8 @@ private:
     std::chrono::steady_clock::time_point m_lastJobLook;
     // A queue was found gone: both are made again at the next request.
     bool m_queuesLost = false;
+    // The queues were made once: made again, they ask the user nothing.
+    bool m_queuesMadeBefore = false;
 
     bool m_systemChosen = false;
     bool m_queuesOpen = false;
@@ -282,6 +306,8 @@ private:
     char m_memberMarker = ' ';
 
     std::deque<HostRequest> m_outstanding;
+    // Older than any outstanding request: their replies come first.
+    std::deque<HostRequest> m_abandoned;
     long m_droppedReplies = 0;
     long m_idleCountdown = 0;
     long m_idleInterval = 1;

@@ -532,6 +532,10 @@ void CQrecord::SetField(int field, const std::string& text)
 {
     if (field < 0 || field >= QueueRecord::kFieldCount)
         return;
+    // The text the field already shows: the host's own bytes stay, even
+    // those no PC text gives back.
+    if ((m_changed & (std::uint64_t{1} << field)) == 0 && GetField(field) == text)
+        return;
     if (!m_other)
         m_other = std::make_unique<std::map<int, std::string>>();
     (*m_other)[field] = text;

@@ -114,7 +114,8 @@ BOOL CQueueDoc::OnOpenDocument(const QString& path)
     // and a new cache replaces it at close.
     if (!loaded)
         OnNewDocument();
-    m_rowsWhole = loaded;
+    // A cache marked cut holds the beginning of a list: kept, never whole.
+    m_rowsWhole = loaded && !m_rowsCut;
     SetPathName(path);
 
     TakeListChoice(kwvd::ToCp1252(m_settings->Filter), m_settings->Type);
@@ -174,8 +175,9 @@ void CQueueDoc::CloseFromConversation()
 
 void CQueueDoc::SaveCache()
 {
-    // Rows of a list cut short would stand in QUEUE.DVQ as the whole queue.
-    if (!m_rowsWhole)
+    // Rows of a list cut short would stand in QUEUE.DVQ as the whole queue;
+    // the beginning of a list too long to ask for goes marked as cut.
+    if (!m_rowsWhole && !m_rowsCut)
         return;
     const QString path = GetPathName();
     try {
@@ -208,7 +210,7 @@ void CQueueDoc::DeleteContents()
 void CQueueDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << m_filter << static_cast<WORD>(m_type);
+        ar << m_filter << static_cast<WORD>(m_type | (m_rowsCut ? kCutListMark : 0));
         ar.WriteCount(static_cast<DWORD>(m_records.size()));
         // Each record is written once, and nothing refers to one.
         for (const auto& record : m_records)
@@ -241,7 +243,8 @@ void CQueueDoc::Serialize(CArchive& ar)
         records.push_back(std::move(record));
     }
     m_filter = CutFilter(filter);
-    m_type = type;
+    m_rowsCut = (type & kCutListMark) != 0;
+    m_type = type & ~kCutListMark;
     m_records = std::move(records);
     m_listed.clear();
     m_positionsKnown = false;
@@ -254,6 +257,8 @@ void CQueueDoc::StartList()
     m_firstRecord = 1;
     m_received = 0;
     m_expected = BlockSize(m_settings ? m_settings->MaxQRecords : 0);
+    m_probingEnd = false;
+    m_probeReceived = 0;
 }
 
 void CQueueDoc::TakeListChoice(const std::string& filter, int type)
@@ -266,6 +271,7 @@ void CQueueDoc::TakeListChoice(const std::string& filter, int type)
     m_type = newType;
     DeleteContents();
     m_rowsWhole = false;
+    m_rowsCut = false;
     UpdateAllViews(nullptr);
 }
 
@@ -473,6 +479,11 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
         m_listed[row] = true;
         if (again)
             break;
+        if (m_probingEnd) {
+            // The last block again, and one entry past it if the host has one.
+            ++m_probeReceived;
+            break;
+        }
         --m_expected;
         ++m_received;
         ShowProgress(false);
@@ -511,12 +522,33 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
         if (m_listsOutstanding == 0) {
             // A full block: the next one, unless its first record number
             // would not fit the payload's four digits.
-            const std::optional<int> next = m_expected <= 0 ? NextBlockStart(m_received) : std::nullopt;
-            if (next) {
+            const std::optional<int> next =
+                m_expected <= 0 && !m_probingEnd ? NextBlockStart(m_received) : std::nullopt;
+            if (m_probingEnd) {
+                // Records kLargestRecordNumber to m_received came again, and
+                // one more if the host holds more than a list can carry.
+                m_probingEnd = false;
+                if (m_probeReceived > m_received - kLargestRecordNumber + 1)
+                    ListTooLong();
+                else
+                    EndList(m_listWhole);
+            } else if (next) {
                 m_firstRecord = *next;
                 m_expected = BlockSize(m_settings ? m_settings->MaxQRecords : 0);
                 if (!RequestList())
                     EndList(false);
+            } else if (m_expected <= 0) {
+                // A full block the four digits cannot follow: the block from
+                // the last number they can hold, one entry longer, tells
+                // whether the host holds more than a list can carry.
+                m_probingEnd = true;
+                m_probeReceived = 0;
+                m_firstRecord = kLargestRecordNumber;
+                m_expected = std::min(kLargestRecordNumber, m_received - kLargestRecordNumber + 2);
+                if (!RequestList()) {
+                    m_probingEnd = false;
+                    EndList(false);
+                }
             } else {
                 EndList(m_listWhole);
             }
@@ -600,6 +632,24 @@ void CQueueDoc::EndList(bool whole)
     KeepOnlyListed();
     m_pruned = true;
     m_rowsWhole = true;
+    m_rowsCut = false;
+}
+
+void CQueueDoc::ListTooLong()
+{
+    const bool whole = m_listWhole;
+    // What came is the beginning of the host's list: the rows it named stay,
+    // and are kept marked as cut.
+    EndList(whole);
+    m_listWhole = false;
+    if (!whole)
+        return;
+    m_rowsWhole = false;
+    m_rowsCut = true;
+    for (CQueueDocObserver* observer : Observers())
+        observer->OnListStateChanged();
+    if (!std::exchange(m_unfinishedTold, true) && m_conversation != nullptr)
+        ShowBox(QString::fromLatin1(kMsgListTooLong).arg(m_conversation->RemoteProgram()));
 }
 
 void CQueueDoc::OnUnansweredReply(int code, const QByteArray& key, const QByteArray& body)
@@ -632,13 +682,14 @@ void CQueueDoc::OnUnansweredReply(int code, const QByteArray& key, const QByteAr
 void CQueueDoc::ListUnfinished()
 {
     const bool wasWhole = std::exchange(m_listWhole, false);
-    if (!std::exchange(m_unfinishedTold, true) && m_conversation != nullptr)
-        ShowBox(QString::fromLatin1(kMsgListUnfinished).arg(m_conversation->RemoteProgram()));
+    // The light turns amber before the box says why.
     if (wasWhole && m_listsOutstanding == 0) {
         ShowProgress(true);
         for (CQueueDocObserver* observer : Observers())
             observer->OnListStateChanged();
     }
+    if (!std::exchange(m_unfinishedTold, true) && m_conversation != nullptr)
+        ShowBox(QString::fromLatin1(kMsgListUnfinished).arg(m_conversation->RemoteProgram()));
 }
 
 void CQueueDoc::KeepOnlyListed()

@@ -169,6 +169,8 @@ public:
     // The last list request reached the host program (false: the rows are
     // those of QUEUE.DVQ, or of a list cut short, and Refresh tries again).
     bool IsConnected() const { return m_connected; }
+    // The rows are the beginning of a longer host list (cached so).
+    bool RowsCut() const { return m_rowsCut; }
     int RecordsReceived() const { return m_received; }
     const std::deque<QByteArray>& AwaitingKeys() const { return m_awaiting; }
     bool MonitorWindowMade() const { return m_monitor != nullptr; }
@@ -189,6 +191,8 @@ private:
     // A list arrived whole: the rows it did not name leave.
     void KeepOnlyListed();
     void EndList(bool whole);
+    // The last block asked for was full, and no block can follow it.
+    void ListTooLong();
     // The list is not whole after all: said once per list.
     void ListUnfinished();
     // A new filter or type empties the list.
@@ -226,6 +230,10 @@ private:
     int m_expected = 0;
     int m_firstRecord = 1;
     int m_received = 0;
+    // The list reached the last block start: the block from it asked again,
+    // one entry longer, and its records counted here.
+    bool m_probingEnd = false;
+    int m_probeReceived = 0;
     bool m_monitoring = false;
     QDateTime m_nextPoll;
     long m_monitorInterval = 0;
@@ -238,6 +246,10 @@ private:
     // The rows are a whole list (read from QUEUE.DVQ or from the host):
     // only then are they written back.
     bool m_rowsWhole = false;
+    // The rows are the beginning of a host list longer than a list can
+    // carry: QUEUE.DVQ keeps them with the mark in the type's top bit.
+    bool m_rowsCut = false;
+    static constexpr WORD kCutListMark = 0x8000;
     // The rows the last whole list left out, and whether the rows were
     // whole before: put back when that list turns out to have been cut.
     std::vector<std::unique_ptr<CQrecord>> m_leftRows;

@@ -265,6 +265,25 @@ TEST_F(Qrecord, ChangedTextsAndTimesAreEncoded)
     }
 }
 
+// The entry dialog sets every field on OK: those the user did not touch go
+// back as the host's own bytes, also bytes no PC character gives back.
+TEST_F(Qrecord, FieldsSetToWhatTheyShowKeepTheHostsBytes)
+{
+    UseIntl("dd/MM/yy", "/", 310);
+    for (int first = 0; first < 256; first += 30) {
+        std::string bytes;
+        for (int value = first; value < first + 30; ++value)
+            bytes += static_cast<char>(value % 256);
+        const std::string host = HostRecord(473).At(0, SampleRecord(310)).At(121, bytes).bytes();
+        CQrecord record(host, &m_conversation);
+        for (int field = 0; field < QueueRecord::kFieldCount; ++field)
+            record.SetField(field, record.GetField(field));
+        const std::string written = record.ToHostText();
+        EXPECT_EQ(Slice(written, 121, 30), bytes) << "bytes from " << first;
+        EXPECT_EQ(written, host) << "bytes from " << first;
+    }
+}
+
 TEST_F(Qrecord, ConversionFailureReadsEmptyAndWritesBlanks)
 {
     UseIntl("dd/MM/yy", "/", 310);

@@ -3,6 +3,7 @@
 // cannot be shown and the message monitor. The fake's request log is the
 // oracle of what went to the host.
 
+#include "faxclient/ClientMessages.h"
 #include "faxclient/ClientStrings.h"
 #include "faxclient/tests/QueueDocTestSupport.h"
 #include "platform/framework/Clock.h"
@@ -60,6 +61,94 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"BlockSizeZeroTakenAsOne", 0, 2, {"00010001", "00020001", "00030001"}},
                       BlockCase{"BlockSizeAboveFourDigitsHeld", 20000, 3, {"00019999"}}),
     [](const ::testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
+
+// A host list longer than the four-digit block start can reach: the block
+// of 1 to 9999 comes full, and the block from 9999 asked one entry longer
+// brings an entry past it. The list is not whole: amber, one box, and
+// QUEUE.DVQ keeps the rows marked as cut, read back so. A list of exactly
+// that length is whole. The replies are handed to the document (the
+// program takes the requests and leaves the answers to the test): 10,000
+// records through the emulated queues take minutes. KWVD_LONG_LIST=1 runs
+// the first against the fake program over the queues with 10,100 entries
+// in blocks of 50.
+class QueueDocLongList : public QueueDocTest
+{
+protected:
+    // The fake takes list requests and answers none of them.
+    void OpenWithListsLeftToTheTest()
+    {
+        settings.MaxQRecords = 9999;
+        settings.CacheQueue = 1;
+        RegisterEntries(
+            NumberedEntries(0),
+            QJsonObject{{QStringLiteral("faults"), QJsonArray{QJsonObject{{QStringLiteral("request"), 11},
+                                                                          {QStringLiteral("unanswered"), true}}}}});
+        ASSERT_TRUE(Open());
+    }
+    void Answer(int from, int to)
+    {
+        CQrecord blank(std::string(473, '\x40'), conversation.get());
+        for (int number = from; number <= to; ++number) {
+            CQrecord record(blank.ToHostText(), conversation.get());
+            record.SetField(QueueRecord::kRefField,
+                            QStringLiteral("R%1").arg(number, 5, 10, QLatin1Char('0')).toStdString());
+            ASSERT_EQ(document->OnHostMessage(11, "11QUEUE1NN", QByteArray::fromStdString(record.ToHostText())), 1);
+        }
+        ASSERT_EQ(document->OnHostMessage(98, "98QUEUE1NN", QByteArray(473, '\x40')), 1);
+    }
+    QString Payload(int index) const
+    {
+        const QStringList asked = Requests("11");
+        return index < asked.size() ? asked[index].section(u'|', 3) : QString();
+    }
+};
+
+TEST_F(QueueDocLongList, LongerThanBlocksCanReachIsShownAndCachedIncomplete)
+{
+    const bool overTheQueues = qEnvironmentVariableIntValue("KWVD_LONG_LIST") != 0;
+    size_t rows = 0;
+    if (overTheQueues) {
+        settings.MaxQRecords = 50;
+        settings.CacheQueue = 1;
+        RegisterEntries(NumberedEntries(10100));
+        ASSERT_TRUE(Open());
+        ASSERT_TRUE(IdleUntilSettled(*conversation, 900));
+        EXPECT_EQ(Requests("11").size(), 201);
+        rows = 10001;
+    } else {
+        OpenWithListsLeftToTheTest();
+        Answer(1, 9999);
+        ASSERT_TRUE(WaitFor([&] { return Requests("11").size() == 2; }));
+        EXPECT_EQ(Payload(1), HostHex("99990002")) << "the last block start, one entry longer";
+        Answer(9999, 10000);
+        EXPECT_EQ(Requests("11").size(), 2);
+        rows = 10000;
+    }
+    EXPECT_EQ(document->Records().size(), rows);
+    EXPECT_FALSE(document->IsListComplete()) << "never green";
+    EXPECT_TRUE(document->IsConnected()) << "amber, not dark";
+    EXPECT_TRUE(document->RowsCut());
+    EXPECT_EQ(prompts.Texts(), QStringList{QString::fromLatin1(kMsgListTooLong).arg(QStringLiteral("KWVD/FAXPGM"))});
+
+    document->OnCloseDocument();
+    CQueueDoc cached;
+    ASSERT_TRUE(cached.CDocument::OnOpenDocument(CachePath()));
+    EXPECT_EQ(cached.Records().size(), rows);
+    EXPECT_TRUE(cached.RowsCut()) << "QUEUE.DVQ marks the rows as the beginning of a longer list";
+    EXPECT_EQ(cached.QueueType(), 11);
+}
+
+TEST_F(QueueDocLongList, ExactlyAsLongAsBlocksCanReachIsWhole)
+{
+    OpenWithListsLeftToTheTest();
+    Answer(1, 9999);
+    Answer(9999, 9999);
+    ASSERT_TRUE(WaitFor([&] { return Requests("11").size() == 2; }));
+    EXPECT_EQ(document->Records().size(), 9999u);
+    EXPECT_TRUE(document->IsListComplete());
+    EXPECT_FALSE(document->RowsCut());
+    EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
+}
 
 TEST_F(QueueDocTest, StoredTypeOutsideTheSixAsksForTheSendList)
 {

@@ -225,7 +225,7 @@ void CFaxView::ShowPageIndicator()
 {
     if (m_frame != nullptr)
         m_frame->SetPageIndicator(static_cast<WORD>(m_pageCount > 0 ? m_currentPage + 1 : 0),
-                                  static_cast<WORD>(m_pageCount));
+                                  static_cast<WORD>(m_pageCount), Document() == nullptr || !Document()->IsCut());
 }
 
 void CFaxView::ShowNoPages()
@@ -237,8 +237,8 @@ void CFaxView::ShowNoPages()
     m_pageBitmap = QImage();
     m_displayBitmap = QImage();
     m_selection = QRect();
-    if (CThumbnailWnd* thumbnail = Thumbnail())
-        thumbnail->Rebuild(this);
+    if (CThumbnailWnd* thumbnail = Thumbnail(); thumbnail != nullptr && thumbnail->AttachedView() == this)
+        thumbnail->Attach(this, true);
     ShowPageIndicator();
     viewport()->update();
 }
@@ -623,13 +623,24 @@ void CFaxView::TakeTypedExtension(ToolkitSaveChoice& choice)
     for (int index = 1;; ++index) {
         const QString extension = ToolkitImage::FilterExtension(filter, index);
         if (extension.isEmpty())
-            return;
+            break;
         if (extension == typed) {
             choice.extension = extension;
             choice.singlePage = ToolkitImage::BuildOptionText(choice.path, extension, choice.optionText);
             return;
         }
     }
+    // "y.jpg" names an image type the client does not write: the file gets
+    // the chosen type's extension after it, so that its name tells what it
+    // holds. A dot that names no image type ("report.v2") is the user's.
+    static const QStringList kImageTypes{QStringLiteral("JPG"), QStringLiteral("JPEG"), QStringLiteral("GIF"),
+                                         QStringLiteral("BMP"), QStringLiteral("PCX"),  QStringLiteral("WEBP"),
+                                         QStringLiteral("PNG"), QStringLiteral("TIF"),  QStringLiteral("DCX"),
+                                         QStringLiteral("MMR")};
+    if (!kImageTypes.contains(typed) || choice.extension.isEmpty())
+        return;
+    choice.path += u'.' + choice.extension.toLower();
+    choice.singlePage = ToolkitImage::BuildOptionText(choice.path, choice.extension, choice.optionText);
 }
 
 void CFaxView::OnFileSave()

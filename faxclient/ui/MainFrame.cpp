@@ -259,6 +259,17 @@ void CMainFrame::SaveKeptState()
 
 void CMainFrame::WriteKeptState()
 {
+    // A frame never shown (the program ended during a start-up box) has no
+    // place of its own: the one the user left stays.
+    if (m_everShown)
+        WriteWindowPlace();
+    m_settings.Toolbar = IsToggled(m_toolBar) ? 1 : 0;
+    m_settings.Statusbar = IsToggled(statusBar()) ? 1 : 0;
+    SaveSettings();
+}
+
+void CMainFrame::WriteWindowPlace()
+{
     const Qt::WindowStates state = windowState();
     if (state & Qt::WindowMinimized) {
         m_settings.Iconic = 1;
@@ -277,9 +288,6 @@ void CMainFrame::WriteKeptState()
     else if (m_normalFrameOffset)
         normal.translate(-*m_normalFrameOffset);
     m_settings.Rect = kwvd::Rect::FromQRect(normal);
-    m_settings.Toolbar = IsToggled(m_toolBar) ? 1 : 0;
-    m_settings.Statusbar = IsToggled(statusBar()) ? 1 : 0;
-    SaveSettings();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -393,10 +401,11 @@ void CMainFrame::ToggleMessageWindow()
         m_messageWnd->HideText();
 }
 
-void CMainFrame::SetPageIndicator(WORD page, WORD count)
+void CMainFrame::SetPageIndicator(WORD page, WORD count, bool whole)
 {
     m_pageNumber = page;
     m_pageCount = count;
+    m_pageCountKnown = whole;
     UpdateStatusPanes();
 }
 
@@ -441,6 +450,7 @@ void CMainFrame::changeEvent(QEvent* event)
 void CMainFrame::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    m_everShown = true;
     if (m_messageWnd != nullptr)
         m_messageWnd->FollowFrame(!isMinimized());
 }
@@ -779,7 +789,12 @@ void CMainFrame::UpdateStatusPanes()
         return;
     QLabel* page = m_statusPanes[1];
     const bool pageShown = m_pageNumber != 0;
-    page->setText(pageShown ? QString::asprintf(" Page %d of %d", int(m_pageNumber), int(m_pageCount)) : QString());
+    QString pageText;
+    if (pageShown && m_pageCountKnown)
+        pageText = QString::asprintf(" Page %d of %d", int(m_pageNumber), int(m_pageCount));
+    else if (pageShown)
+        pageText = QString::asprintf(" Page %d of ?", int(m_pageNumber));
+    page->setText(pageText);
     page->setEnabled(pageShown);
     QLabel* busy = m_statusPanes[2];
     const bool pending = m_app != nullptr && m_app->Conversation().PendingRequests() != 0;

@@ -109,7 +109,8 @@ public:
     qint64 HostTimeOffset() const { return m_hostTimeOffset; }
 
     // ---- the fax view's page indicator (0 and 0: no page shown)
-    void SetPageIndicator(WORD page, WORD count);
+    // whole false: the fax was cut, its page count is not known.
+    void SetPageIndicator(WORD page, WORD count, bool whole = true);
 
     // ---- windows
     QMdiArea* MdiArea() const { return m_mdiArea; }
@@ -194,6 +195,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Iconic, Maximised and Rect from the window as it stands.
+    void WriteWindowPlace();
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -228,6 +231,7 @@ private:
     qint64 m_hostTimeOffset = 0;
     WORD m_pageNumber = 0;
     WORD m_pageCount = 0;
+    bool m_pageCountKnown = true;
 
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolBar = nullptr;
@@ -250,6 +254,8 @@ private:
     HelpRequestHandler m_previousHelpHandler;
     QObject* m_contextHelp = nullptr;
     bool m_created = false;
+    // Shown at least once: only then is its place the user's.
+    bool m_everShown = false;
     bool m_destroyed = false;
     // How far the inside lies from the frame's corner while the window is
     // neither maximised nor minimised (the window manager's decorations);

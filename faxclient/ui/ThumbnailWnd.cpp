@@ -166,7 +166,8 @@ void CThumbnailWnd::Attach(CFaxView* view, bool show)
     if (newView && view != nullptr)
         PlaceBeside(view);
     update();
-    const bool wanted = show && m_shown && view != nullptr;
+    // A fax with no pages has nothing to show in small: its window says so.
+    const bool wanted = show && m_shown && view != nullptr && !view->ShowsNoPages();
     m_hiddenForModal = wanted && QApplication::activeModalWidget() != nullptr;
     // A fax window or frame minimised, or a frame being restored, shows it
     // when it can be seen again (FollowFaxWindow).

@@ -426,6 +426,7 @@ TEST_P(FaxWithNoPages, SaysSoInItsWindowsAndOffersNoPageCommands)
     EXPECT_TRUE(frame->StatusPane(1)->text().isEmpty()) << frame->StatusPane(1)->text().toStdString();
     for (const UINT id : {ID_FILE_SAVE, ID_FAX_FIT_TO_WINDOW, ID_FAX_NEXT_PAGE, ID_FAX_ROTATE_90})
         EXPECT_FALSE(Query(id).IsEnabled()) << id;
+    EXPECT_FALSE(thumbnail->isVisible()) << "an empty thumbnail";
 
     QMdiSubWindow* second = CreateFaxWindow(*document, *frame);
     ASSERT_NE(second, nullptr);
@@ -434,6 +435,7 @@ TEST_P(FaxWithNoPages, SaysSoInItsWindowsAndOffersNoPageCommands)
     auto* secondView = static_cast<CFaxView*>(second->widget());
     EXPECT_TRUE(secondView->PageBitmap().isNull());
     EXPECT_TRUE(said(secondView));
+    EXPECT_FALSE(thumbnail->isVisible()) << "an empty thumbnail beside the second window";
     delete second;
 }
 
@@ -610,8 +612,9 @@ struct TypedNameCase
 TEST_F(FaxViewSaveTest, ATypedExtensionOfATypeTheClientWritesGivesTheFilesType)
 {
     const TypedNameCase cases[] = {
-        {"x.png", "*.tif", "x.png", 0},   {"y.PNG", "*.tif", "y.PNG", 0}, {"z.tif", "*.png", "z.tif", 2},
-        {"w.tiff", "*.png", "w.tiff", 2}, {"v", "*.tif", "v.tif", 2},     {"u.v2", "*.tif", "u.v2", 2},
+        {"x.png", "*.tif", "x.png", 0},     {"y.PNG", "*.tif", "y.PNG", 0},       {"z.tif", "*.png", "z.tif", 2},
+        {"w.tiff", "*.png", "w.tiff", 2},   {"v", "*.tif", "v.tif", 2},           {"u.v2", "*.tif", "u.v2", 2},
+        {"t.jpg", "*.tif", "t.jpg.tif", 2}, {"s.JPEG", "*.png", "s.JPEG.png", 0},
     };
     OpenTwoPages();
     QStringList expected;

@@ -39,6 +39,7 @@
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
@@ -179,6 +180,10 @@ TEST_F(MainFrameTest, ClosingSavesThePlacementTheBarsAndClientDat)
 TEST_F(MainFrameTest, CoordinatesOutsideTheRectTextAreHeldWithinIt)
 {
     auto frame = MakeFrame();
+    // Told it was shown (a frame never shown keeps the saved place), with a
+    // place no screen reaches.
+    QShowEvent shown;
+    QApplication::sendEvent(frame.get(), &shown);
     frame->setGeometry(QRect(-1500, 20, 12000, 300));
     frame->OnDestroy();
     EXPECT_EQ(StoredProfileValue("WindowSize", "Rect"), RegistryValue::Text(u"-999 0020 9999 0320"));
@@ -202,6 +207,36 @@ TEST_F(MainFrameTest, ADamagedClientDatIsReportedOnceAndNeverStopsTheWindow)
     EXPECT_TRUE(frame->close());
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/CLIENT.DAT.damaged")));
     EXPECT_EQ(prompts->Recorded().size(), 1u);
+}
+
+// The program ended (SIGTERM, SIGHUP) while the damaged CLIENT.DAT box
+// stood, before its window was ever shown: the place the user left stays.
+TEST_F(MainFrameTest, AFrameNeverShownLeavesTheSavedPlaceAsItWas)
+{
+    {
+        auto frame = MakeFrame();
+        frame->show();
+        frame->setGeometry(QRect(100, 120, 700, 500));
+        frame->showMaximized();
+        QApplication::processEvents();
+        EXPECT_TRUE(frame->close());
+    }
+    const std::optional<RegistryValue> rect = StoredProfileValue("WindowSize", "Rect");
+    ASSERT_TRUE(rect.has_value());
+    ASSERT_EQ(StoredProfileValue("WindowSize", "Maximised"), RegistryValue::Number(1));
+
+    const QString folder = m_data.filePath(QStringLiteral("Qorvane/Darvel Client"));
+    QFile damaged(folder + QStringLiteral("/CLIENT.DAT"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("\x01\x00\x05AL");
+    damaged.close();
+    auto frame = MakeFrame();
+    ASSERT_EQ(prompts->Recorded().size(), 1u);
+    frame->OnDestroy();
+
+    EXPECT_EQ(StoredProfileValue("WindowSize", "Rect"), rect);
+    EXPECT_EQ(StoredProfileValue("WindowSize", "Maximised"), RegistryValue::Number(1));
+    EXPECT_EQ(StoredProfileValue("WindowSize", "Iconic"), RegistryValue::Number(0));
 }
 
 TEST_F(MainFrameTest, ADataFolderThatIsNotThereGivesMessage24690AndTheClientStillCloses)

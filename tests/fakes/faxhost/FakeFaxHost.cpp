@@ -162,6 +162,9 @@ bool ParseFakeFaxFixture(const QByteArray& json, FakeFaxFixture* fixture, QStrin
         made.deleteQueuesMs = fault.value(u"deleteQueuesMs").toInt(-1);
         made.groupOf = fault.value(u"groupOf").toInt(0);
         made.pauseMs = fault.value(u"pauseMs").toInt(0);
+        made.wrongCode = fault.value(u"wrongCode").toInt(-1);
+        made.strayCode = fault.value(u"strayCode").toInt(-1);
+        made.lateCode = fault.value(u"lateCode").toInt(98);
         if (made.request < 0 || made.request > 99) {
             *error = QStringLiteral("a fault names no request code");
             return false;
@@ -356,6 +359,7 @@ private:
         }
         m_fault = fault ? *fault : FakeFaxFault();
         m_recordsSent = 0;
+        m_repliesMade = 0;
         if (m_fault.delayMs > 0 && !Pause(m_fault.delayMs))
             return false;
         if (m_fault.unanswered) {
@@ -406,7 +410,7 @@ private:
             return false;
         }
         if (m_fault.late98Ms >= 0) {
-            const OutReply late = Encode(98, key, 'N', 'N', Blanks());
+            const OutReply late = Encode(m_fault.lateCode, key, 'N', 'N', Blanks());
             Schedule(m_fault.late98Ms, [this, late] {
                 Send(late);
                 return true;
@@ -607,6 +611,14 @@ private:
     // A reply of the answer being made.
     void Reply(int code, const QByteArray& key, char first, char second, const QByteArray& body)
     {
+        if (code != 98 && m_fault.at >= 0 && m_repliesMade == m_fault.at) {
+            if (m_fault.strayCode >= 0)
+                m_answer.push_back(Encode(m_fault.strayCode, key, 'N', 'N', Blanks()));
+            if (m_fault.wrongCode >= 0)
+                code = m_fault.wrongCode;
+        }
+        if (code != 98)
+            ++m_repliesMade;
         m_answer.push_back(Encode(code, key, first, second, body));
     }
 
@@ -648,6 +660,7 @@ private:
     std::size_t m_monitorNext = 0;
     FakeFaxFault m_fault; // of the request being answered
     int m_recordsSent = 0;
+    int m_repliesMade = 0;          // of the answer being made, other than 98
     std::vector<OutReply> m_answer; // being made
     std::vector<Timed> m_timed;     // what the faults do later
 };

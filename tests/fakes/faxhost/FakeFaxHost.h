@@ -52,6 +52,12 @@ struct FakeFaxFault
     int deleteQueuesMs = -1;
     int groupOf = 0; // the answer's replies sent in groups of this many,
     int pauseMs = 0; // with this pause between groups
+    // The reply of index at (other than 98, from 0) goes with this code; a
+    // reply of strayCode and the request's key goes just before it; the
+    // late reply of late98Ms goes with lateCode.
+    int wrongCode = -1;
+    int strayCode = -1;
+    int lateCode = 98;
 };
 
 struct FakeFaxPages

@@ -1,0 +1,719 @@
+// Seeded sweep of the conversation with the host's fax program: every seed
+// makes a schedule of faults the fake program plays (over the list, Info,
+// update, delete, hold and release, the fax's pages and the message poll)
+// and a sequence of the user's actions, then plays them with the idle
+// driver reading as in the program, a modal window open at times, and
+// checks after every step that
+//   - a list or fax is shown whole only when the host's was, and a cut one
+//     is told,
+//   - an entry dialog opens only on the entry the user asked about,
+//   - an update the host took shows in its row, or the user is told,
+//   - at most one host program serves the queue pair at any moment,
+//   - no reply is left unread once the idle passes had their turn,
+//   - every action ends with its result or one box,
+//   - the status line is clear once nothing is asked.
+//
+// KWVD_SWEEP_SEED=N replays seed N alone; KWVD_SWEEP_SEEDS=N runs seeds 1
+// to N (CI runs kCiSeeds). A failing seed prints its schedule.
+
+#include "faxclient/ClientIdleDriver.h"
+#include "faxclient/ClientMessages.h"
+#include "faxclient/FaxDoc.h"
+#include "faxclient/tests/QueueDocTestSupport.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+namespace conversation_sweep {
+
+constexpr int kCiSeeds = 4;
+constexpr int kEntries = 8;
+constexpr int kPages = 4;
+constexpr int kLinesPerPage = 9;
+constexpr std::chrono::milliseconds kBound{900};
+// The entry's From, as the queue record numbers it.
+constexpr int kFromField = 26;
+const QString kNotConnected = QStringLiteral("Not connected to the host");
+
+enum class Act {
+    Refresh,
+    Info,
+    Update,
+    Delete,
+    Hold,
+    Release,
+    Fax,
+    Poll,
+    ModalWhileAsking, // an Info asked while a modal window is open
+    OperatorStart,    // a program started by hand on the client's queues
+    OperatorEndJob,   // the operator ends a program that hangs
+};
+
+const char* ActName(Act act)
+{
+    switch (act) {
+    case Act::Refresh:
+        return "refresh";
+    case Act::Info:
+        return "info";
+    case Act::Update:
+        return "update";
+    case Act::Delete:
+        return "delete";
+    case Act::Hold:
+        return "hold";
+    case Act::Release:
+        return "release";
+    case Act::Fax:
+        return "fax";
+    case Act::Poll:
+        return "poll";
+    case Act::ModalWhileAsking:
+        return "modal+info";
+    case Act::OperatorStart:
+        return "operator-start";
+    case Act::OperatorEndJob:
+        return "operator-end-job";
+    }
+    return "?";
+}
+
+struct Action
+{
+    Act act;
+    int row;
+};
+
+struct Plan
+{
+    unsigned seed = 0;
+    QJsonArray faults;
+    std::vector<Action> actions;
+
+    std::string Describe() const
+    {
+        std::ostringstream out;
+        out << "seed " << seed << " (replay: KWVD_SWEEP_SEED=" << seed
+            << ")\n  faults: " << QJsonDocument(faults).toJson(QJsonDocument::Compact).toStdString() << "\n  actions:";
+        for (const Action& action : actions)
+            out << ' ' << ActName(action.act) << '(' << action.row << ')';
+        return out.str();
+    }
+};
+
+// The request codes a fault may fall on, and the faults.
+constexpr int kFaultedCodes[] = {11, 10, 1, 5, 60};
+
+QJsonObject MakeFault(std::mt19937& random, int code)
+{
+    const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    QJsonObject fault{{QStringLiteral("request"), code}, {QStringLiteral("times"), 1}};
+    // Which of the requests of that code it hits (the opening list's three
+    // blocks are the first three 11s).
+    fault.insert(QStringLiteral("skip"), code == 11 ? pick(3, 5) : pick(0, 1));
+    const int bound = static_cast<int>(kBound.count());
+    static constexpr int kStrayCodes[] = {0, 98, 10, 11, 5, 1, 60, 80};
+    switch (pick(0, 12)) {
+    case 0:
+        fault.insert(QStringLiteral("strayCode"), kStrayCodes[pick(0, 7)]);
+        fault.insert(QStringLiteral("at"), pick(0, 2));
+        break;
+    case 1:
+        fault.insert(QStringLiteral("wrongCode"), kStrayCodes[pick(0, 7)]);
+        fault.insert(QStringLiteral("at"), pick(0, 3));
+        break;
+    case 2:
+        fault.insert(QStringLiteral("extra98"), true);
+        break;
+    case 3:
+        fault.insert(QStringLiteral("doubled"), true);
+        break;
+    case 4:
+        fault.insert(QStringLiteral("lengthDelta"), pick(0, 1) ? 1 : -1);
+        fault.insert(QStringLiteral("at"), pick(0, 2));
+        break;
+    case 5:
+        fault.insert(QStringLiteral("delayMs"), bound / 2);
+        break;
+    case 6:
+        // Late beyond the bound while later requests are served.
+        fault.insert(QStringLiteral("silentMs"), bound * 2);
+        break;
+    case 7:
+        fault.insert(QStringLiteral("exitAfter"), pick(0, 3));
+        break;
+    case 8:
+        fault.insert(QStringLiteral("deleteQueuesMs"), pick(0, bound / 3));
+        break;
+    case 9:
+        // A program that took the request and hangs.
+        fault.insert(QStringLiteral("delayMs"), 60000);
+        break;
+    case 10:
+        fault.insert(QStringLiteral("late98Ms"), pick(50, bound));
+        fault.insert(QStringLiteral("lateCode"), kStrayCodes[pick(0, 7)]);
+        break;
+    case 11:
+        fault.insert(QStringLiteral("againMs"), pick(50, bound));
+        break;
+    default:
+        // Late within the bound, the answer split.
+        fault.insert(QStringLiteral("groupOf"), 2);
+        fault.insert(QStringLiteral("pauseMs"), bound / 3);
+        break;
+    }
+    return fault;
+}
+
+Plan MakePlan(unsigned seed)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    Plan plan;
+    plan.seed = seed;
+    std::vector<int> codes;
+    for (int n = pick(1, 2); n > 0; --n) {
+        codes.push_back(kFaultedCodes[pick(0, 4)]);
+        plan.faults.append(MakeFault(random, codes.back()));
+    }
+    static constexpr Act kActs[] = {Act::Refresh, Act::Info,   Act::Update,       Act::Delete,           Act::Hold,
+                                    Act::Release, Act::Fax,    Act::Poll,         Act::ModalWhileAsking, Act::Fax,
+                                    Act::Refresh, Act::Update, Act::OperatorStart};
+    for (int n = 0; n < 7; ++n)
+        plan.actions.push_back({kActs[pick(0, static_cast<int>(std::size(kActs)) - 1)], pick(0, kEntries - 1)});
+    // Each fault meets its request at least twice: its actions replace two
+    // of the random ones.
+    for (const int code : codes) {
+        const Act act = code == 11   ? Act::Refresh
+                        : code == 10 ? Act::Info
+                        : code == 1  ? Act::Update
+                        : code == 5  ? Act::Fax
+                                     : Act::Poll;
+        for (int n = 0; n < 2; ++n)
+            plan.actions[static_cast<std::size_t>(pick(0, 6))] = {act, pick(0, kEntries - 1)};
+    }
+    return plan;
+}
+
+QByteArray Ref(int row)
+{
+    return QStringLiteral("R%1").arg(row + 1, 5, 10, QLatin1Char('0')).toLatin1();
+}
+
+// The text of a page as the host holds it: lines long enough that a fax
+// takes several replies.
+QByteArray PageLine(int row, int page, int line)
+{
+    return Ref(row) + " page " + QByteArray::number(page + 1) + " line " + QByteArray::number(line + 1)
+           + " of the sweep's sample fax text";
+}
+
+QByteArray PageStream(int row)
+{
+    QByteArray stream;
+    for (int page = 0; page < kPages; ++page) {
+        for (int line = 0; line < kLinesPerPage; ++line)
+            stream += PageLine(row, page, line) + '\n';
+        stream += '\f';
+    }
+    return stream;
+}
+
+// A fax view that records the hints.
+class FaxHints : public CView
+{
+public:
+    void OnUpdate(CView*, LPARAM hint, CObject*) override
+    {
+        if (hint == FaxDocHint::EndOfImage)
+            ended = true;
+    }
+    bool ended = false;
+};
+
+class Sweep : public QueueDocTest
+{
+protected:
+    void SetUp() override
+    {
+        QueueDocTest::SetUp();
+        requestBound = kBound;
+    }
+    void TearDown() override
+    {
+        m_faxes.clear();
+        if (m_byHand.state() != QProcess::NotRunning) {
+            m_byHand.kill();
+            m_byHand.waitForFinished(2000);
+        }
+        QueueDocTest::TearDown();
+    }
+
+public:
+    void Fail(const std::string& what)
+    {
+        if (m_failure.empty())
+            m_failure = "step " + std::to_string(m_step) + " " + m_stepName + ": " + what;
+    }
+    bool Failed() const { return !m_failure.empty(); }
+
+    // Programs alive that have not ended: never two on the queue pair.
+    void SampleOnePrograms()
+    {
+        int alive = 0;
+        QStringList lines = LogLines();
+        for (const pid_t pid : FakePids()) {
+            const QString prefix = QStringLiteral("pid=%1 end").arg(pid);
+            const bool ended =
+                std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(prefix); });
+            if (!ended && Alive(pid))
+                ++alive;
+        }
+        if (alive > 1)
+            Fail(std::to_string(alive) + " host programs at once on the queue pair");
+    }
+
+    bool WaitWatching(const std::function<bool()>& condition, int ms)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                SampleOnePrograms();
+                return condition();
+            },
+            ms);
+    }
+
+    // Until nothing is asked (or the requests wait on a program known to be
+    // silent) and a later idle read found the receive queue empty.
+    bool Settle()
+    {
+        const int ms = static_cast<int>(kBound.count()) * 4 + 3000;
+        // A program that is only slow answers within a few bounds; one that
+        // stays silent leaves its requests waiting on it.
+        if (!WaitWatching([&] { return conversation->PendingRequests() == 0; }, static_cast<int>(kBound.count()) * 4)
+            && !conversation->HostProgramSilent()) {
+            Fail("requests still outstanding past every bound: " + std::to_string(conversation->PendingRequests()));
+            return false;
+        }
+        const long reads = conversation->IdleReads();
+        if (!WaitWatching(
+                [&] {
+                    // Queues found gone have nothing more to read.
+                    return conversation->QueuesLost()
+                           || (conversation->IdleReads() > reads + 1 && !conversation->LastIdleReadTookMessage());
+                },
+                ms)) {
+            Fail("no idle read found the receive queue empty: replies left unread");
+            return false;
+        }
+        return true;
+    }
+
+    int Boxes() const { return static_cast<int>(prompts.Texts().size()); }
+
+    // The fax as the document holds it: page by page, the text of its lines.
+    static std::vector<QByteArray> FaxText(CFaxDoc& fax)
+    {
+        std::vector<QByteArray> pages;
+        for (int page = 0; page < fax.PageCount(); ++page) {
+            QByteArray text;
+            int line = -1;
+            for (CFaxMember* member = fax.GetFirstMember(page); member; member = fax.GetNextMember()) {
+                if (member->GetLine() != line && line >= 0)
+                    text += '\n';
+                line = member->GetLine();
+                text += QByteArray::fromStdString(member->GetText());
+            }
+            if (line >= 0)
+                text += '\n';
+            pages.push_back(text);
+        }
+        return pages;
+    }
+    static std::vector<QByteArray> HostFaxText(int row)
+    {
+        std::vector<QByteArray> pages;
+        for (int page = 0; page < kPages; ++page) {
+            QByteArray text;
+            for (int line = 0; line < kLinesPerPage; ++line)
+                text += PageLine(row, page, line) + '\n';
+            pages.push_back(text);
+        }
+        return pages;
+    }
+
+    void StartByHand()
+    {
+        if (m_byHand.state() != QProcess::NotRunning || !QueueExists("AAAAAAI") || !QueueExists("AAAAAAO"))
+            return;
+        // Only where no program serves: the operator's program then is the
+        // one the client must find.
+        for (const pid_t pid : FakePids()) {
+            if (Alive(pid) && !LogLines(QStringLiteral("pid=%1 end").arg(pid)).size())
+                return;
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KWVD_EMUHOST_SYSTEM"), QString::fromLatin1(kSystem));
+        m_byHand.setProcessEnvironment(environment);
+        m_byHand.start(QStringLiteral(KWVD_FAKE_FAX_HOST),
+                       {QStringLiteral("--library"), QStringLiteral("KWVD"), QStringLiteral("--fixture"), FixturePath(),
+                        QStringLiteral("--log"), LogPath(), QStringLiteral("AAAAAAI"), QStringLiteral("AAAAAAO")});
+        m_byHand.waitForStarted(5000);
+        const pid_t pid = static_cast<pid_t>(m_byHand.processId());
+        WaitWatching([&] { return !LogLines(QStringLiteral("pid=%1 start").arg(pid)).isEmpty(); }, 5000);
+    }
+
+    // Programs that hang: the operator ends their jobs.
+    void EndHungJobs()
+    {
+        for (const pid_t pid : FakePids()) {
+            if (Alive(pid) && LogLines(QStringLiteral("pid=%1 end").arg(pid)).isEmpty())
+                ::kill(pid, SIGKILL);
+        }
+    }
+
+    // One entry through the entry dialog: Info, then the dialog changes what
+    // the action changes.
+    void AskInfo(int row, const std::function<void(CQrecord&)>& change)
+    {
+        const QByteArray ref = Ref(row);
+        CQrecord* record = nullptr;
+        for (const auto& candidate : document->Records()) {
+            if (candidate->GetField(QueueRecord::kRefField) == ref.toStdString())
+                record = candidate.get();
+        }
+        if (record == nullptr)
+            return;
+        m_asked.push_back(ref);
+        windows.edit = [this, change](CQrecord& shown) {
+            const QByteArray shownRef = QByteArray::fromStdString(shown.GetField(QueueRecord::kRefField)).trimmed();
+            const auto asked = std::find(m_asked.begin(), m_asked.end(), shownRef);
+            if (asked == m_asked.end())
+                Fail("the entry dialog opened on " + shownRef.toStdString() + ", which nobody asked about");
+            else
+                m_asked.erase(asked);
+            ++m_dialogs;
+            if (!change)
+                return false;
+            change(shown);
+            m_changed[shownRef] = QByteArray::fromStdString(shown.GetField(kFromField));
+            return true;
+        };
+        document->RequestDetails(record);
+    }
+
+    void Play(const Action& action)
+    {
+        const auto setStatus = [](const char* status) {
+            return [status](CQrecord& record) {
+                record.SetField(QueueRecord::kStatusField, status);
+                record.SetField(kFromField, "SWEEP " + std::string(status));
+            };
+        };
+        switch (action.act) {
+        case Act::Refresh:
+            document->SetFilterAndType(std::string(), 11);
+            break;
+        case Act::Info:
+            AskInfo(action.row, {});
+            break;
+        case Act::Update:
+            AskInfo(action.row,
+                    [n = m_step](CQrecord& record) { record.SetField(kFromField, "SWEEP FROM " + std::to_string(n)); });
+            break;
+        case Act::Delete:
+            AskInfo(action.row, setStatus("D"));
+            break;
+        case Act::Hold:
+            AskInfo(action.row, setStatus("H"));
+            break;
+        case Act::Release:
+            AskInfo(action.row, setStatus("Q"));
+            break;
+        case Act::Fax: {
+            auto fax = std::make_unique<CFaxDoc>(*conversation, &frame, settings);
+            auto hints = std::make_unique<FaxHints>();
+            CFaxDoc* raw = fax.get();
+            fax->AddView(hints.get());
+            fax->OnOpenDocument(QString::fromLatin1(Ref(action.row)));
+            fax->SetCloseHandler([this, raw] {
+                raw->OnCloseDocument();
+                m_closed.insert(raw);
+            });
+            CQrecord* record = nullptr;
+            for (const auto& candidate : document->Records()) {
+                if (candidate->GetField(QueueRecord::kRefField) == Ref(action.row).toStdString())
+                    record = candidate.get();
+            }
+            if (record == nullptr)
+                return;
+            if (!fax->RequestImage(*record))
+                m_closed.insert(raw);
+            m_faxes.push_back({action.row, std::move(fax), std::move(hints), Boxes()});
+            break;
+        }
+        case Act::Poll:
+            settings.MsgMonitoring = 1;
+            settings.MsgMonSecs = settings.MsgMonSecs == 3600 ? 3601 : 3600;
+            document->TakeOptions();
+            break;
+        case Act::ModalWhileAsking: {
+            m_modal = true;
+            AskInfo(action.row, [n = m_step](CQrecord& record) {
+                record.SetField(kFromField, "SWEEP MODAL " + std::to_string(n));
+            });
+            // What the program sends meanwhile (the details, their end and
+            // whatever stray follows) arrives while the window is open.
+            const qsizetype written = LogLines(QStringLiteral("reply code=")).size();
+            WaitWatching([&] { return LogLines(QStringLiteral("reply code=")).size() > written + 2; },
+                         static_cast<int>(kBound.count()));
+            m_modal = false;
+            break;
+        }
+        case Act::OperatorStart:
+            StartByHand();
+            break;
+        case Act::OperatorEndJob:
+            EndHungJobs();
+            break;
+        }
+    }
+
+    // The checks after a step has settled.
+    void Check(int boxesBefore, const Action& action)
+    {
+        const int boxes = Boxes() - boxesBefore;
+        if (boxes > 1)
+            Fail(std::to_string(boxes)
+                 + " boxes for one action: " + prompts.Texts().mid(boxesBefore).join(u'|').toStdString());
+        if (document->IsListComplete()) {
+            std::vector<std::string> host;
+            for (int row = 0; row < kEntries; ++row)
+                host.push_back(Ref(row).toStdString());
+            std::vector<std::string> shown = ListedRefs();
+            for (std::string& ref : shown)
+                ref = QByteArray::fromStdString(ref).trimmed().toStdString();
+            if (shown != host)
+                Fail("the list is shown whole (green) with " + std::to_string(shown.size())
+                     + " rows that are not the host's " + std::to_string(kEntries));
+        }
+        for (const auto& [ref, from] : m_changed) {
+            // The host took the update: its reply echoed it.
+            if (LogLines(QStringLiteral("reply code=01 key=\"%1\" flags=NY").arg(QString::fromLatin1(ref))).isEmpty())
+                continue;
+            for (const auto& record : document->Records()) {
+                if (QByteArray::fromStdString(record->GetField(QueueRecord::kRefField)).trimmed() == ref
+                    && QByteArray::fromStdString(record->GetField(kFromField)).trimmed() != from.trimmed() && boxes == 0
+                    && document->IsListComplete())
+                    Fail("the host took the update of " + ref.toStdString() + " but its row shows From \""
+                         + record->GetField(kFromField) + "\", and nobody was told");
+            }
+        }
+        for (FaxShown& shown : m_faxes) {
+            if (shown.checked || m_closed.count(shown.fax.get()) || shown.fax->RequestOutstanding())
+                continue;
+            shown.checked = true;
+            const bool told = Boxes() > shown.boxesBefore;
+            const std::vector<QByteArray> text = FaxText(*shown.fax);
+            const std::vector<QByteArray> host = HostFaxText(shown.row);
+            if (!shown.hints->ended || text == host)
+                continue;
+            if (!told)
+                Fail("fax " + Ref(shown.row).toStdString() + " cut without a word: "
+                     + std::to_string(shown.fax->PageCount()) + " pages of " + std::to_string(kPages)
+                     + ", page 1 holds " + std::to_string(text.empty() ? 0 : text[0].count('\n')) + " lines");
+            else if (shown.fax->IsWhole())
+                Fail("fax " + Ref(shown.row).toStdString() + " is cut and still shown whole");
+        }
+        // Nothing asked: the status line says nothing is going on.
+        if (conversation->PendingRequests() == 0 && !frame.messages.empty()) {
+            const QString last = frame.messages.back().text;
+            if (!last.isEmpty() && last != kNotConnected)
+                Fail("nothing is asked, the status line says \"" + last.toStdString() + "\"");
+        }
+        (void)action;
+    }
+
+    void Run(const Plan& plan)
+    {
+        settings.CacheQueue = 1;
+        settings.MaxQRecords = 3;
+        settings.MsgMonitoring = 0;
+        settings.MsgMonSecs = 3600;
+        QJsonObject pages;
+        for (int row = 0; row < kEntries; ++row)
+            pages.insert(QString::fromLatin1(Ref(row)),
+                         QJsonObject{{QStringLiteral("stream"), QString::fromLatin1(PageStream(row))}});
+        RegisterEntries(NumberedEntries(kEntries),
+                        QJsonObject{{QStringLiteral("faults"), plan.faults},
+                                    {QStringLiteral("pages"), pages},
+                                    {QStringLiteral("monitor"),
+                                     QJsonArray{QStringLiteral("Line 1 down"), QStringLiteral("Line 1 up"),
+                                                QStringLiteral("Line 2 down")}},
+                                    {QStringLiteral("idleSeconds"), 20}});
+        m_stepName = "open";
+        if (!Open()) {
+            Fail("the queue did not open");
+            return;
+        }
+        // A host error closes the queue window (with its box): the seed ends.
+        document->SetCloseHandler([this] { m_queueClosed = true; });
+        CClientIdleDriver driver(*conversation, [this] { return m_modal; });
+        driver.Wake();
+        if (!Settle())
+            return;
+        for (const Action& action : plan.actions) {
+            ++m_step;
+            m_stepName = ActName(action.act);
+            const int boxes = Boxes();
+            Play(action);
+            if (!Settle())
+                return;
+            if (m_queueClosed) {
+                if (Boxes() - boxes != 1)
+                    Fail("the queue window closed with " + std::to_string(Boxes() - boxes) + " boxes");
+                return;
+            }
+            Check(boxes, action);
+            if (Failed())
+                return;
+            // A program that hangs is ended by the operator before the next
+            // step could only wait on it.
+            if (conversation->HostProgramSilent())
+                EndHungJobs();
+        }
+        ++m_step;
+        m_stepName = "close";
+        document->OnCloseDocument();
+        CQueueDoc cached;
+        if (cached.CDocument::OnOpenDocument(CachePath()) && cached.Records().size() != 0
+            && cached.Records().size() != static_cast<size_t>(kEntries))
+            Fail("QUEUE.DVQ written with " + std::to_string(cached.Records().size()) + " rows, not the host's");
+    }
+
+    std::string Failure() const { return m_failure; }
+
+private:
+    struct FaxShown
+    {
+        int row;
+        std::unique_ptr<CFaxDoc> fax;
+        std::unique_ptr<FaxHints> hints;
+        int boxesBefore;
+        bool checked = false;
+    };
+    std::vector<FaxShown> m_faxes;
+    std::set<CFaxDoc*> m_closed;
+    std::vector<QByteArray> m_asked;
+    std::map<QByteArray, QByteArray> m_changed;
+    int m_dialogs = 0;
+    bool m_modal = false;
+    bool m_queueClosed = false;
+    int m_step = 0;
+    std::string m_stepName;
+    std::string m_failure;
+    QProcess m_byHand;
+};
+
+std::vector<unsigned> Seeds()
+{
+    const QByteArray one = qgetenv("KWVD_SWEEP_SEED");
+    if (!one.isEmpty())
+        return {one.toUInt()};
+    const QByteArray many = qgetenv("KWVD_SWEEP_SEEDS");
+    const unsigned count = many.isEmpty() ? kCiSeeds : many.toUInt();
+    std::vector<unsigned> seeds;
+    for (unsigned seed = 1; seed <= count; ++seed)
+        seeds.push_back(seed);
+    return seeds;
+}
+
+class SeededSweep : public Sweep, public ::testing::WithParamInterface<unsigned>
+{};
+
+TEST_P(SeededSweep, EveryStepKeepsTheInvariants)
+{
+    Plan plan = MakePlan(GetParam());
+    // A schedule of faults given by hand, over the seed's actions.
+    if (const QByteArray faults = qgetenv("KWVD_SWEEP_FAULTS"); !faults.isEmpty())
+        plan.faults = QJsonDocument::fromJson(faults).array();
+    Run(plan);
+    EXPECT_TRUE(Failure().empty()) << Failure() << "\n"
+                                   << plan.Describe() << "\n  boxes: " << prompts.Texts().join(u'|').toStdString();
+}
+
+// The faults the sweep found, each as a schedule of its own.
+struct Row
+{
+    const char* name;
+    const char* faults;
+    std::vector<Action> actions;
+    int calls = -1; // the programs CALLed in all (-1: not asked)
+};
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class SweepRows : public Sweep, public ::testing::WithParamInterface<Row>
+{};
+
+TEST_P(SweepRows, KeepTheInvariants)
+{
+    const Row& row = GetParam();
+    Plan plan;
+    plan.faults = QJsonDocument::fromJson(row.faults).array();
+    plan.actions = row.actions;
+    Run(plan);
+    EXPECT_TRUE(Failure().empty()) << Failure() << "\n"
+                                   << plan.Describe() << "\n  boxes: " << prompts.Texts().join(u'|').toStdString();
+    if (row.calls >= 0) {
+        EXPECT_EQ(Calls().size(), row.calls) << Calls().join(u'|').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SweepRows,
+    ::testing::Values(
+        Row{"AStray98BeforeTheSecondPage",
+            R"([{"request": 5, "strayCode": 98, "at": 1, "times": 1}])",
+            {{Act::Fax, 1}}},
+        Row{"TheFourthPageWithCode00", R"([{"request": 5, "wrongCode": 0, "at": 3, "times": 1}])", {{Act::Fax, 1}}},
+        Row{"APageTooShort", R"([{"request": 5, "lengthDelta": -1, "at": 2, "times": 1}])", {{Act::Fax, 4}}},
+        Row{"InfoAnsweredPastItsBoundThenTheFaxOfThatEntry",
+            R"([{"request": 10, "delayMs": 3000, "times": 1}])",
+            {{Act::Info, 2}, {Act::Fax, 2}}},
+        Row{"InfoAnsweredPastItsBoundWhileLaterOnesAreServed",
+            R"([{"request": 10, "silentMs": 1800, "times": 1}])",
+            {{Act::Info, 2}, {Act::Fax, 2}}},
+        Row{"AnExtra98AfterInfoThenTheUpdate",
+            R"([{"request": 10, "extra98": true, "times": 1}])",
+            {{Act::Update, 3}, {Act::Refresh, 0}}},
+        Row{"AStrayWhileAModalWindowIsOpen",
+            R"([{"request": 10, "late98Ms": 50, "times": 1}])",
+            {{Act::ModalWhileAsking, 2}, {Act::Refresh, 0}}},
+        Row{"TheQueuesDeletedThenRefresh",
+            R"([{"request": 11, "skip": 3, "times": 1, "deleteQueuesMs": 100}])",
+            {{Act::Refresh, 0}, {Act::Refresh, 0}, {Act::Info, 1}},
+            2},
+        Row{"TheProgramEndsThenTheOperatorStartsOne",
+            R"([{"request": 10, "exitAfter": 0, "times": 1}])",
+            {{Act::Info, 1}, {Act::OperatorStart, 0}, {Act::Refresh, 0}, {Act::Info, 2}},
+            1},
+        Row{"AProgramThatHangs",
+            R"([{"request": 10, "delayMs": 60000, "times": 1}])",
+            {{Act::Info, 1}, {Act::Refresh, 0}, {Act::Info, 2}}}),
+    [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SeededSweep, ::testing::ValuesIn(Seeds()),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "seed" + std::to_string(info.param);
+                         });
+
+} // namespace conversation_sweep
