@@ -94,14 +94,9 @@ bool Acquire(int fd, FileLock::Mode mode, std::chrono::milliseconds wait)
 {
     const Clock::time_point deadline = Clock::now() + wait;
     const int operation = LockOperation(mode);
-    // A writer finding the lock free takes it at once. A reader passes the
-    // gate even then: other readers may hold the lock while a writer waits.
-    if (mode == FileLock::Mode::Exclusive) {
-        if (::flock(fd, operation | LOCK_NB) == 0)
-            return true;
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return false;
-    }
+    // Everyone passes the gate, even to a lock nobody holds: a reader could
+    // join other readers while a writer waits, and a writer taking a free
+    // lock at once would pass the writer already waiting for it.
     const UniqueFd gate = OpenGate(fd);
     if (gate.IsOpen() && !AcquireBy(gate.Get(), operation, deadline)) {
         if (errno != EWOULDBLOCK)

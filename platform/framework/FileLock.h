@@ -17,7 +17,8 @@
 // folder or lock file): readers pass it shared and let it go once they hold
 // the lock, a writer holds it exclusive until it has the lock, so a waiting
 // writer makes new readers wait behind it. A gate that cannot be had only
-// costs that order, never the lock itself.
+// costs that order, never the lock itself. A holder never takes the same
+// lock again: behind a waiting writer even a second shared take waits.
 
 #include "platform/framework/UniqueFd.h"
 
