@@ -11,7 +11,8 @@
 // Invariants. In the process: the dialog shows what the files hold, and
 // the files hold either the state after the edit (no box) or the state
 // before it (the user told once). After a kill: each file is whole, as it
-// was before or after the edit, and no entry the edit keeps is in no file.
+// was before or after the edit, and no entry that was there and that the
+// edit keeps is in no file; once the edit has ended, the files hold it.
 //
 // A failing kill row names its point; KWVD_SWEEP_KILL set to that point
 // replays it alone, KWVD_SWEEP_ALL_KILLS=1 runs every kill of every row
@@ -266,10 +267,17 @@ inline void ExpectKillLostNothing(const SweepState& before, const SweepState& af
 {
     EXPECT_TRUE(disk.a == before.a || disk.a == after.a) << "a.dir is neither as before nor as after: " << disk.a;
     EXPECT_TRUE(disk.b == before.b || disk.b == after.b) << "b.dir is neither as before nor as after: " << disk.b;
+    // An entry there before and kept by the edit; a new one is checked at
+    // the edit's end, where the user has seen it stored.
+    std::set<std::string> there;
+    for (const SweepFile* file : {&before.a, &before.b})
+        for (const SweepEntry& entry : *file)
+            there.insert(entry.code);
     std::set<std::string> kept;
     for (const SweepFile* file : {&after.a, &after.b})
         for (const SweepEntry& entry : *file)
-            kept.insert(entry.code);
+            if (there.count(entry.code) == 1)
+                kept.insert(entry.code);
     std::set<std::string> held;
     for (const SweepFile* file : {&disk.a, &disk.b})
         for (const SweepEntry& entry : *file)
