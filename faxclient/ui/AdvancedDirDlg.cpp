@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -448,41 +449,72 @@ void CAdvancedDirDlg::CopySelected(bool move)
     if (SidesShareDirectory() || Directory(other).IsImported() || (move && Directory(side).IsImported()))
         return;
     TakeValues();
-    QListWidget* list = Controls(side).entries;
-    for (const int row : SelectedRowsLastFirst(list)) {
-        QListWidgetItem* item = list->item(row);
-        if (const CDirEntry* entry = AttachedEntry(item))
-            CopyEntryTo(*entry, other);
-        if (move) {
-            const std::string code = kwvd::ToCp1252(item->text());
-            {
-                const QSignalBlocker block(list);
-                delete list->takeItem(row);
-            }
-            Directory(side).DeleteEntry(code);
-        }
+    CQorDir& from = Directory(side);
+    CQorDir& to = Directory(other);
+    std::vector<EntryTexts> chosen;
+    for (const int row : SelectedRowsLastFirst(Controls(side).entries)) {
+        if (const CDirEntry* entry = AttachedEntry(Controls(side).entries->item(row)))
+            chosen.push_back(TextsOf(*entry));
+    }
+    // What the receiving side held under each code, to take a Move back.
+    std::vector<std::optional<EntryTexts>> replaced;
+    for (const EntryTexts& entry : chosen) {
+        replaced.push_back(to.FindEntry(entry.code) ? std::optional(TextsOf(*to.CurrentEntry())) : std::nullopt);
+        CopyEntryTo(entry, to);
     }
     // The receiving file first: a crash between the two writes leaves an
-    // entry in both files, never in neither.
-    Directory(other).Save();
-    if (move) {
-        Directory(side).Save();
-        // The boxes showed an entry that is no longer on this side.
-        ShowDetails(side);
+    // entry in both files, never in neither. One that cannot be written
+    // makes neither a Copy nor a Move.
+    if (to.SaveOrTakeBack() && move) {
+        for (const EntryTexts& entry : chosen)
+            from.DeleteEntry(entry.code);
+        // The moving side cannot let its entries go: the copies go again,
+        // so that no Move leaves an entry in two files.
+        if (!from.SaveOrTakeBack()) {
+            for (size_t i = 0; i < chosen.size(); ++i) {
+                if (replaced[i])
+                    CopyEntryTo(*replaced[i], to);
+                else
+                    to.DeleteEntry(chosen[i].code);
+            }
+            to.SaveOrTakeBack();
+        }
     }
+    // Both sides as their files hold them now.
+    RefillKeepingSelection(other);
+    RefillKeepingSelection(side);
+    UpdateButtons(m_active);
     FillControls();
 }
 
-void CAdvancedDirDlg::CopyEntryTo(const CDirEntry& entry, int side)
+CAdvancedDirDlg::EntryTexts CAdvancedDirDlg::TextsOf(const CDirEntry& entry)
 {
-    CQorDir& directory = Directory(side);
-    if (directory.FindEntry(entry.m_code)) {
-        directory.UpdateEntry(entry.m_code, entry.m_company, entry.m_faxNumber, entry.m_attention);
-        return;
+    return {entry.m_code, entry.m_company, entry.m_faxNumber, entry.m_attention};
+}
+
+void CAdvancedDirDlg::CopyEntryTo(const EntryTexts& entry, CQorDir& directory)
+{
+    if (directory.FindEntry(entry.code))
+        directory.UpdateEntry(entry.code, entry.company, entry.faxNumber, entry.attention);
+    else
+        directory.AddEntry(entry.code, entry.company, entry.faxNumber, entry.attention);
+}
+
+void CAdvancedDirDlg::RefillKeepingSelection(int side)
+{
+    QListWidget* list = Controls(side).entries;
+    QStringList selected;
+    for (const QListWidgetItem* item : list->selectedItems())
+        selected << item->text();
+    FillSide(side);
+    {
+        const QSignalBlocker block(list);
+        for (const QString& code : selected) {
+            for (QListWidgetItem* item : list->findItems(code, Qt::MatchExactly))
+                item->setSelected(true);
+        }
     }
-    directory.AddEntry(entry.m_code, entry.m_company, entry.m_faxNumber, entry.m_attention);
-    const QSignalBlocker block(Controls(side).entries);
-    InsertEntryItem(Controls(side).entries, kwvd::FromCp1252(entry.m_code), directory.CurrentEntry());
+    ShowDetails(side);
 }
 
 void CAdvancedDirDlg::OnDelete()
@@ -492,18 +524,19 @@ void CAdvancedDirDlg::OnDelete()
         return;
     TakeValues();
     QListWidget* list = Controls(side).entries;
-    for (const int row : SelectedRowsLastFirst(list)) {
-        const std::string code = kwvd::ToCp1252(list->item(row)->text());
-        {
-            const QSignalBlocker block(list);
-            delete list->takeItem(row);
-        }
-        Directory(side).DeleteEntry(code);
+    for (const int row : SelectedRowsLastFirst(list))
+        Directory(side).DeleteEntry(kwvd::ToCp1252(list->item(row)->text()));
+    // Gone from the list once gone from the file; a file that cannot be
+    // written keeps them, and the list shows them still.
+    const bool written = Directory(side).SaveOrTakeBack();
+    if (written) {
+        const QSignalBlocker block(list);
+        list->clearSelection();
     }
-    Directory(side).Save();
-    ShowDetails(side);
+    RefillKeepingSelection(side);
     if (SidesShareDirectory())
         RefillOther(side);
+    UpdateButtons(m_active);
     FillControls();
 }
 
@@ -520,7 +553,8 @@ void CAdvancedDirDlg::OnAdd()
         CDirControlDlg dialog(DirVariant::Client, Directory(side), this);
         dialog.exec();
     }
-    Directory(side).Save();
+    // The dialog wrote what it stored; nothing is left unwritten on screen.
+    Directory(side).SaveOrTakeBack();
     bool otherChanged = SidesShareDirectory();
     if (SidesShareDirectory()) {
         // One directory on both sides: both show where it is now.
@@ -549,6 +583,14 @@ void CAdvancedDirDlg::OnDetailEdited(int side)
     const std::string faxNumber = kwvd::ToCp1252(values.faxNumber);
     if (!faxNumber.empty() && directory.IsValidFaxNumber(faxNumber)) {
         directory.UpdateEntry(code, kwvd::ToCp1252(values.company), faxNumber, kwvd::ToCp1252(values.attention));
+        // Each change of the text is on disk before the next key; one the
+        // file cannot take is undone in the boxes too.
+        if (!directory.SaveOrTakeBack()) {
+            RefillKeepingSelection(side);
+            if (SidesShareDirectory())
+                RefillOther(side);
+            UpdateButtons(m_active);
+        }
         return;
     }
     AfxMessageBox(IDS_INVALID_FAX_NUMBER, MB_ICONEXCLAMATION);

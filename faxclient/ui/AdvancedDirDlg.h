@@ -9,9 +9,13 @@
 // while it shows another file; while both sides show one file the right
 // side works on the left's directory, so neither side's save can overwrite
 // what the other changed, and Move and Copy are off. Add, Delete, Move and
-// Copy write the directories they change at once (the receiving one first),
-// and both are written when the dialog ends, so a crash after any of them
-// loses nothing; a switch to another file saves the other side first.
+// Copy and every change typed into a detail box write the directories they
+// change at once (the receiving one first), so a crash after any of them
+// loses nothing. A change a file cannot take is not made: a Move whose
+// receiving file fails leaves the moving side as it was, and one whose
+// moving file fails takes the copies back, so an entry is never in no file
+// and never in two; the user is told once and both sides show what their
+// files hold. A switch to another file saves the other side first.
 //
 // Each entry list item carries its CDirEntry; a side whose directory loses
 // entries is filled again before its items are read.
@@ -24,6 +28,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 class CDirEntry;
 class QComboBox;
@@ -137,8 +142,19 @@ private:
     void OnDirectoryChosen(int side, const QString& path);
     void SwitchSide(int side, const QString& path);
     void OnDetailEdited(int side);
+    struct EntryTexts
+    {
+        std::string code;
+        std::string company;
+        std::string faxNumber;
+        std::string attention;
+    };
+    static EntryTexts TextsOf(const CDirEntry& entry);
     void CopySelected(bool move);
-    void CopyEntryTo(const CDirEntry& entry, int side);
+    static void CopyEntryTo(const EntryTexts& entry, CQorDir& directory);
+    // The side filled again from its directory, the codes selected before
+    // selected again where still listed.
+    void RefillKeepingSelection(int side);
 
     // The right side on its own directory of path, loaded; it shared the
     // left's until now.

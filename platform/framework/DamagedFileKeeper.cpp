@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kwvd {
 
@@ -18,13 +21,38 @@ bool DamagedFileKeeper::OpenFailed(const CFileException& error, const QString& p
     return true;
 }
 
+QString DamagedFileKeeper::KeptName(const QString& path, int number)
+{
+    if (number <= 1)
+        return path + QStringLiteral(".damaged");
+    return path + u'.' + QString::number(number) + QStringLiteral(".damaged");
+}
+
 QString DamagedFileKeeper::KeepAside(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return {};
-    const QString kept = path + QStringLiteral(".damaged");
-    QFile::remove(kept);
-    return QFile::rename(path, kept) ? kept : QString();
+    const QByteArray from = QFile::encodeName(path);
+    // Every copy the user was told of stays: the next free number, taken
+    // without replacing one another program kept at the same moment.
+    for (int number = 1; number < kMostKeptCopies; ++number) {
+        const QString kept = KeptName(path, number);
+        const QByteArray to = QFile::encodeName(kept);
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return kept;
+        if (errno == EEXIST)
+            continue;
+        // A file system without that rename: a link cannot replace either.
+        if (errno != EINVAL && errno != ENOSYS)
+            return {};
+        if (::link(from.constData(), to.constData()) == 0) {
+            ::unlink(from.constData());
+            return kept;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
 }
 
 QString DamagedFileKeeper::KeepBeforeWrite(const QString& path, const Tell& tell)

@@ -3,7 +3,8 @@
 // list, the printer offsets presets) and that a read could not make sense
 // of must not vanish under what little was read from it. The reader says
 // when the file was there but could not be read; the next write then first
-// keeps it as "<name>.damaged" (replacing an older one) and says so once.
+// keeps it as "<name>.damaged" and says so once. A copy kept before stays:
+// the next is "<name>.2.damaged", then "<name>.3.damaged" and so on.
 // A missing file is no failure: the first run simply has none, and neither
 // is a file another program holds locked: it is sound, only busy.
 //
@@ -67,9 +68,15 @@ public:
     // the read.
     QString WriteKeeping(const QString& path, const std::function<void()>& write);
 
-    // Moves path aside as "<path>.damaged" at once (a reader that is not
-    // followed by a write of its own). Returns the kept path, or empty.
+    // Moves path aside under the first kept name not taken yet (a reader
+    // that is not followed by a write of its own). Returns the kept path,
+    // or empty when it could not be moved.
     static QString KeepAside(const QString& path);
+    // The name of the number-th copy kept of path: "<path>.damaged" for the
+    // first, "<path>.<number>.damaged" after it.
+    static QString KeptName(const QString& path, int number);
+    // Past this many copies of one file a new one is no longer kept.
+    static constexpr int kMostKeptCopies = 1000;
 
 private:
     bool m_readFailed = false;

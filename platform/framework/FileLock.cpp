@@ -6,10 +6,15 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace kwvd {
 
@@ -20,15 +25,17 @@ int LockOperation(FileLock::Mode mode)
     return mode == FileLock::Mode::Shared ? LOCK_SH : LOCK_EX;
 }
 
-// Tries until the lock is had or wait is over; false with errno set to
-// EWOULDBLOCK when another still holds it at the end, or to the error.
-bool Acquire(int fd, FileLock::Mode mode, std::chrono::milliseconds wait)
+using Clock = std::chrono::steady_clock;
+
+std::atomic<std::chrono::milliseconds::rep> g_defaultWait{FileLock::kDefaultWait.count()};
+
+// Tries until the lock is had or the deadline passed; false with errno set
+// to EWOULDBLOCK when another still holds it at the end, or to the error.
+bool AcquireBy(int fd, int operation, Clock::time_point deadline)
 {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + wait;
     std::chrono::milliseconds pause{1};
     for (;;) {
-        if (::flock(fd, LockOperation(mode) | LOCK_NB) == 0)
+        if (::flock(fd, operation | LOCK_NB) == 0)
             return true;
         if (errno == EINTR)
             continue;
@@ -45,6 +52,73 @@ bool Acquire(int fd, FileLock::Mode mode, std::chrono::milliseconds wait)
         pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
 }
+
+// The folder of the gates: the user's runtime folder, else one of the
+// user's own in the temporary folder; empty when neither can be had.
+const std::string& GateFolder()
+{
+    static const std::string folder = [] {
+        std::string base;
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/')
+            base = runtime;
+        else
+            base = "/tmp";
+        std::string gates = base + "/kwvd-lock-gates-" + std::to_string(::getuid());
+        if (::mkdir(gates.c_str(), 0700) != 0 && errno != EEXIST)
+            return std::string();
+        struct stat info
+        {};
+        // Another user's folder of that name is not ours to use.
+        if (::lstat(gates.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+            return std::string();
+        return gates;
+    }();
+    return folder;
+}
+
+// The gate of the lock held through fd: not open when it cannot be had.
+UniqueFd OpenGate(int fd)
+{
+    struct stat locked
+    {};
+    const std::string& folder = GateFolder();
+    if (folder.empty() || ::fstat(fd, &locked) != 0)
+        return {};
+    const std::string path = folder + '/' + std::to_string(static_cast<unsigned long long>(locked.st_dev)) + '-'
+                             + std::to_string(static_cast<unsigned long long>(locked.st_ino));
+    return UniqueFd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+}
+
+// The lock through fd, behind its gate. False with errno set as AcquireBy.
+bool Acquire(int fd, FileLock::Mode mode, std::chrono::milliseconds wait)
+{
+    const Clock::time_point deadline = Clock::now() + wait;
+    const int operation = LockOperation(mode);
+    // Everyone passes the gate, even to a lock nobody holds: a reader could
+    // join other readers while a writer waits, and a writer taking a free
+    // lock at once would pass the writer already waiting for it.
+    const UniqueFd gate = OpenGate(fd);
+    if (gate.IsOpen() && !AcquireBy(gate.Get(), operation, deadline)) {
+        if (errno != EWOULDBLOCK)
+            return AcquireBy(fd, operation, deadline);
+        return false;
+    }
+    return AcquireBy(fd, operation, deadline);
+}
+
+} // namespace
+
+std::chrono::milliseconds FileLock::DefaultWait()
+{
+    return std::chrono::milliseconds(g_defaultWait.load());
+}
+
+void FileLock::SetDefaultWait(std::chrono::milliseconds wait)
+{
+    g_defaultWait.store(wait.count());
+}
+
+namespace {
 
 [[noreturn]] void ThrowLockError(int osError, const QString& shownPath)
 {

@@ -336,26 +336,31 @@ bool CDirControlDlg::IsValidEntry() const
     return true;
 }
 
-void CDirControlDlg::StoreEntry()
+bool CDirControlDlg::StoreEntry()
 {
     // Nothing is written into the host directory: it is read-only.
     if (m_dir.IsImported())
-        return;
+        return true;
     // The name as the directory keeps it, so the list and the entry agree.
     m_nameText = Wide(Narrow(m_nameText));
     const std::string code = Narrow(m_nameText);
-    if (m_dir.FindEntry(code)) {
+    if (m_dir.FindEntry(code))
         m_dir.UpdateEntry(code, Narrow(m_companyText), Narrow(m_faxNumberText), Narrow(m_attentionText));
-    } else {
+    else
         m_dir.AddEntry(code, Narrow(m_companyText), Narrow(m_faxNumberText), Narrow(m_attentionText));
-        QStringList& items = m_model.Control(m_ids->name).items;
-        if (!items.contains(m_nameText)) {
-            const auto at = std::lower_bound(items.begin(), items.end(), m_nameText, SortsBefore);
-            items.insert(at, m_nameText);
-        }
+    // On disk before the user's next step. One that cannot be written is
+    // not made (the user was told why): the list stays as the file is, the
+    // typed texts stay for another try.
+    if (!m_dir.SaveOrTakeBack())
+        return false;
+    QStringList& items = m_model.Control(m_ids->name).items;
+    if (!items.contains(m_nameText)) {
+        const auto at = std::lower_bound(items.begin(), items.end(), m_nameText, SortsBefore);
+        items.insert(at, m_nameText);
     }
     SelectName(static_cast<int>(m_model.Control(m_ids->name).items.indexOf(m_nameText)));
     ShowValues();
+    return true;
 }
 
 void CDirControlDlg::OnAdd()
@@ -371,7 +376,10 @@ void CDirControlDlg::OnDelete()
     ReadValues();
     if (m_nameText.isEmpty())
         return;
-    m_dir.DeleteEntry(Narrow(m_nameText));
+    // Gone from the file before it goes from the list; a file that cannot
+    // be written keeps the entry, and the list with it.
+    if (m_dir.DeleteEntry(Narrow(m_nameText)) && !m_dir.SaveOrTakeBack())
+        return;
     QStringList& items = m_model.Control(m_ids->name).items;
     const int index = static_cast<int>(items.indexOf(m_nameText));
     if (index >= 0) {
@@ -404,7 +412,9 @@ void CDirControlDlg::OnOK()
     }
     if (!IsValidEntry())
         return;
-    StoreEntry();
+    // An entry that could not be written keeps the dialog open.
+    if (!StoreEntry())
+        return;
     accept();
 }
 

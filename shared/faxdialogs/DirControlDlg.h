@@ -5,8 +5,10 @@
 // ids, their length message and a few steps (DirVariant, chosen when the
 // dialog is made). The caller gives the directory (not owned) and a name;
 // after OK the name is the one confirmed here and the details are the
-// entry's. The host directory is read-only: its editing controls are off
-// and nothing is stored into it.
+// entry's. Add, Delete and OK write the directory's file at once, so what
+// the list shows is on disk before the user's next step; a change the file
+// cannot take is not made. The host directory is read-only: its editing
+// controls are off and nothing is stored into it.
 
 #include "platform/ui/DialogModel.h"
 #include "shared/faxdirectory/QorDir.h"
@@ -90,7 +92,9 @@ private:
     void SwitchDirectory(const QString& path);
     void SwitchTo(const QString& path, bool keepName);
     bool IsValidEntry() const;
-    void StoreEntry();
+    // The entry stored and written; false when the file could not be
+    // written (the entry then as it was).
+    bool StoreEntry();
     // The controls' texts into the values as they are (typing, selections).
     void ReadValues();
     // The same with the length checks (Add, OK); false after a refusal.

@@ -105,6 +105,15 @@ public:
     // Save, and a directory file not made yet is made now, empty when
     // nothing was added: the user chose to keep this directory.
     BOOL SaveMakingFile();
+    // Save, and when the file cannot be written the changes are taken back
+    // (DiscardUnsavedChanges): what the user was told failed is not made,
+    // and the directory holds what its file holds. For the dialogs, which
+    // write each change at once. Never throws.
+    BOOL SaveOrTakeBack();
+    // The entries back as the file held them at the load or the last save,
+    // dirty cleared. An entry still held under its code keeps its object,
+    // so what points at it stays sound; the current entry is forgotten.
+    void DiscardUnsavedChanges();
     // Saves (library and client alike), then deletes the entries and
     // empties the current texts. Returns 1. Never throws.
     BOOL Close();

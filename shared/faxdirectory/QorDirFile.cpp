@@ -389,6 +389,40 @@ BOOL CQorDir::SaveMakingFile()
     return Save();
 }
 
+BOOL CQorDir::SaveOrTakeBack()
+{
+    if (Save())
+        return TRUE;
+    DiscardUnsavedChanges();
+    return FALSE;
+}
+
+void CQorDir::DiscardUnsavedChanges()
+{
+    if (!m_dirty)
+        return;
+    std::multimap<std::string, std::unique_ptr<CDirEntry>> held;
+    for (auto& entry : m_entries)
+        held.emplace(entry->m_code, std::move(entry));
+    EntryList restored;
+    for (const EntryTexts& texts : m_savedEntries) {
+        std::unique_ptr<CDirEntry> entry;
+        if (const auto same = held.find(texts[0]); same != held.end()) {
+            entry = std::move(same->second);
+            held.erase(same);
+            entry->m_company = texts[1];
+            entry->m_faxNumber = texts[2];
+            entry->m_attention = texts[3];
+        } else {
+            entry = std::make_unique<CDirEntry>(texts[0], texts[1], texts[2], texts[3]);
+        }
+        restored.push_back(std::move(entry));
+    }
+    m_entries = std::move(restored);
+    m_currentPosition.reset();
+    m_dirty = false;
+}
+
 BOOL CQorDir::Close()
 {
     Save();

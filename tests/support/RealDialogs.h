@@ -273,6 +273,15 @@ public:
     RealDialogs(const RealDialogs&) = delete;
     RealDialogs& operator=(const RealDialogs&) = delete;
 
+    // The answer to every dialog that comes up when no queued answer is for
+    // it, for a test that counts the boxes itself (a sweep whose rows may
+    // or may not meet one); an empty answer takes it back.
+    RealDialogs& OtherwiseAnswer(std::optional<DialogAnswer> answer)
+    {
+        m_otherwise = std::move(answer);
+        return *this;
+    }
+
     // The answer to the next dialog that comes up with none queued before it.
     RealDialogs& Answer(DialogAnswer answer)
     {
@@ -514,6 +523,11 @@ private:
                              && (m_answers.front().TextPart().isEmpty()
                                  || m_entries[index].shown.text.contains(m_answers.front().TextPart())
                                  || m_entries[index].shown.title.contains(m_answers.front().TextPart()));
+        if (!chainTooLong && !matches && m_otherwise) {
+            m_entries[index].shown.answer = m_otherwise->Description();
+            m_otherwise->Run(dialog);
+            return;
+        }
         if (chainTooLong || !matches) {
             m_entries[index].shown.expected = false;
             m_entries[index].shown.answer = QStringLiteral("unexpected");
@@ -542,6 +556,7 @@ private:
     std::optional<ScopedPromptService> m_scope;
     QTimer m_timer;
     std::deque<DialogAnswer> m_answers;
+    std::optional<DialogAnswer> m_otherwise;
     std::vector<Entry> m_entries;
     bool m_reportedChain = false;
 };

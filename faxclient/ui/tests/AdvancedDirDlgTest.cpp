@@ -18,6 +18,7 @@
 #include "tests/support/ComboChoices.h"
 #include "tests/support/CrashHelper.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/DirectorySweep.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
@@ -39,9 +40,12 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -964,5 +968,214 @@ TEST_F(AdvancedDirDlgTest, ChildOksTheDialog)
     loop.exec();
     ADD_FAILURE() << "still running 30 s after OK";
 }
+
+// The sweep of every edit of the dialog times every failure of either file
+// (tests/support/DirectorySweep.h): a.dir is the application's directory on
+// the left, b.dir is chosen on the right. After each edit the dialog shows
+// what the files hold, and they hold the edit (no box) or what was there
+// before it (one box); a kill at any write point loses no entry.
+const SweepEntry kSweepAcme{"ACME", "Acme Ltd", "0123 456", "Sales"};
+const SweepEntry kSweepBeta{"BETA", "Beta plc", "0987-654", "Accounts"};
+const SweepEntry kSweepDelta{"DELTA", "Delta SA", "0033 1 22", "Ventes"};
+const SweepEntry kSweepDeltaB{"DELTA", "Delta Group", "0033 9 99", "Achats"};
+const SweepEntry kSweepGamma{"GAMMA", "Gamma GmbH", "0049 30 1", "Einkauf"};
+const SweepEntry kSweepZulu{"ZULU", "Zulu Ltd", "0111", "Desk"};
+
+const SweepState kSweepStart{Sorted({kSweepAcme, kSweepBeta, kSweepDelta}), Sorted({kSweepGamma, kSweepDeltaB})};
+
+class AdvancedDirSweep;
+
+struct SweepEdit
+{
+    const char* name;
+    std::function<void(AdvancedDirSweep&)> act;
+    std::function<void(SweepState&)> change; // what the edit makes of the files
+    bool killEveryPointInCi = false;
+};
+
+void PrintTo(const SweepEdit& edit, std::ostream* os)
+{
+    *os << edit.name;
+}
+
+using SweepRow = std::tuple<SweepEdit, SweepFailure>;
+
+void Without(SweepFile& file, const std::string& code)
+{
+    std::erase_if(file, [&](const SweepEntry& entry) { return entry.code == code; });
+}
+
+// The entry stored into a file as the dialog stores it: in place of the
+// entry of its code, else beside the others.
+void Store(SweepFile& file, const SweepEntry& entry)
+{
+    Without(file, entry.code);
+    file.push_back(entry);
+    file = Sorted(file);
+}
+
+class AdvancedDirSweep : public AdvancedDirDlgTest, public ::testing::WithParamInterface<SweepRow>
+{
+public:
+    const SweepEdit& Edit() const { return std::get<0>(GetParam()); }
+    const SweepFailure& Failure() const { return std::get<1>(GetParam()); }
+
+    // The dialog over a.dir with b.dir chosen on the right, as the user
+    // chooses it from the directory list.
+    void OpenBoth()
+    {
+        m_files.emplace(SweepFolder(m_base));
+        m_left.SetCurrentPath(m_files->B());
+        ASSERT_TRUE(m_left.LoadDirectory());
+        m_left.Close();
+        Open(m_files->A());
+        ChooseDirectory(Dlg::Right, m_files->B());
+        ASSERT_EQ(DirectoryList(Dlg::Right)->currentText(), m_files->B());
+        m_dialogs.OtherwiseAnswer(DialogAnswer::Button(QStringLiteral("OK")));
+    }
+
+    // The entries a side lists, with the texts its directory holds for each.
+    SweepFile ShownOn(int side) const
+    {
+        SweepFile shown;
+        CQorDir& directory = m_dialog->Directory(side);
+        for (const QString& code : ListCodes(side)) {
+            const std::string narrow = code.toStdString();
+            if (directory.FindEntry(narrow)) {
+                const CDirEntry* entry = directory.CurrentEntry();
+                shown.push_back({entry->m_code, entry->m_company, entry->m_faxNumber, entry->m_attention});
+            } else {
+                shown.push_back({narrow, "<listed, not in its directory>", "", ""});
+            }
+        }
+        return Sorted(shown);
+    }
+
+    void MoveOrCopy(int from, const char* code, int button)
+    {
+        Select(from, {QString::fromLatin1(code)});
+        Click(button);
+    }
+    void Delete(int side, const char* code)
+    {
+        Select(side, {QString::fromLatin1(code)});
+        Click(Dlg::IDC_DELETE);
+    }
+    void TypeAttention(int side, const char* code, const QString& text)
+    {
+        Select(side, {QString::fromLatin1(code)});
+        auto* box = Control<QLineEdit>(side == Dlg::Left ? Dlg::IDC_LEFT_ATTENTION : Dlg::IDC_RIGHT_ATTENTION);
+        Focus(box);
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, text);
+    }
+    // "&Add" on the side, the entry typed into the directory control
+    // dialog and OK; a dialog still open after a box is cancelled.
+    void Add(int side, const SweepEntry& entry)
+    {
+        Focus(List(side));
+        m_dialogs.Answer(
+            TypeDirectoryEntry(QString::fromStdString(entry.code), QString::fromStdString(entry.company),
+                               QString::fromStdString(entry.faxNumber), QString::fromStdString(entry.attention))
+                .Then(
+                    [](QWidget* dialog) {
+                        if (dialog->isVisible())
+                            QTest::mouseClick(RequireDialogControl<QPushButton>(dialog, CDirControlDlg::IDC_CANCEL),
+                                              Qt::LeftButton);
+                    },
+                    QStringLiteral("Cancel, when still open")));
+        Click(Dlg::IDC_ADD);
+        m_dialogs.Settle();
+    }
+    void Close(int button)
+    {
+        QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton);
+        m_dialogs.Settle();
+    }
+
+    std::optional<SweepFiles> m_files;
+    SweepLockWait m_lockWait;
+};
+
+const SweepEdit kSweepEdits[] = {
+    {"move_a_to_b", [](AdvancedDirSweep& t) { t.MoveOrCopy(Dlg::Left, "ACME", Dlg::IDC_MOVE); },
+     [](SweepState& s) {
+         Without(s.a, "ACME");
+         Store(s.b, kSweepAcme);
+     },
+     true},
+    {"move_b_to_a", [](AdvancedDirSweep& t) { t.MoveOrCopy(Dlg::Right, "GAMMA", Dlg::IDC_MOVE); },
+     [](SweepState& s) {
+         Without(s.b, "GAMMA");
+         Store(s.a, kSweepGamma);
+     },
+     true},
+    {"move_over_b_to_a", [](AdvancedDirSweep& t) { t.MoveOrCopy(Dlg::Right, "DELTA", Dlg::IDC_MOVE); },
+     [](SweepState& s) {
+         Without(s.b, "DELTA");
+         Store(s.a, kSweepDeltaB);
+     },
+     true},
+    {"copy_a_to_b", [](AdvancedDirSweep& t) { t.MoveOrCopy(Dlg::Left, "ACME", Dlg::IDC_COPY); },
+     [](SweepState& s) { Store(s.b, kSweepAcme); }},
+    {"copy_b_to_a", [](AdvancedDirSweep& t) { t.MoveOrCopy(Dlg::Right, "GAMMA", Dlg::IDC_COPY); },
+     [](SweepState& s) { Store(s.a, kSweepGamma); }},
+    {"copy_over_a_to_b", [](AdvancedDirSweep& t) { t.MoveOrCopy(Dlg::Left, "DELTA", Dlg::IDC_COPY); },
+     [](SweepState& s) { Store(s.b, kSweepDelta); }},
+    {"delete_a", [](AdvancedDirSweep& t) { t.Delete(Dlg::Left, "BETA"); }, [](SweepState& s) { Without(s.a, "BETA"); }},
+    {"delete_b", [](AdvancedDirSweep& t) { t.Delete(Dlg::Right, "GAMMA"); },
+     [](SweepState& s) { Without(s.b, "GAMMA"); }},
+    {"typed_a", [](AdvancedDirSweep& t) { t.TypeAttention(Dlg::Left, "ACME", QStringLiteral("!")); },
+     [](SweepState& s) {
+         Store(s.a, {"ACME", "Acme Ltd", "0123 456", "Sales!"});
+     }},
+    {"typed_b", [](AdvancedDirSweep& t) { t.TypeAttention(Dlg::Right, "GAMMA", QStringLiteral("!")); },
+     [](SweepState& s) {
+         Store(s.b, {"GAMMA", "Gamma GmbH", "0049 30 1", "Einkauf!"});
+     }},
+    {"add_a", [](AdvancedDirSweep& t) { t.Add(Dlg::Left, kSweepZulu); }, [](SweepState& s) { Store(s.a, kSweepZulu); }},
+    {"add_b", [](AdvancedDirSweep& t) { t.Add(Dlg::Right, kSweepZulu); },
+     [](SweepState& s) { Store(s.b, kSweepZulu); }},
+    {"ok", [](AdvancedDirSweep& t) { t.Close(IDOK); }, [](SweepState&) {}},
+    {"cancel", [](AdvancedDirSweep& t) { t.Close(IDCANCEL); }, [](SweepState&) {}},
+};
+
+TEST_P(AdvancedDirSweep, EachEntryStaysWhereTheUserSawIt)
+{
+    const SweepEdit& edit = Edit();
+    SweepState after = kSweepStart;
+    edit.change(after);
+    if (!RunsAsCrashChild()) {
+        SweepFiles(m_base).Write(kSweepStart);
+    }
+    OpenBoth();
+    const int shownBefore = m_dialogs.Count();
+    {
+        const SweepFailureScope failure(Failure(), *m_files);
+        edit.act(*this);
+        m_dialogs.Settle();
+    }
+    if (RunsAsCrashChild()) {
+        SweepStepDone();
+        return;
+    }
+    const bool closed = !m_dialog->isVisible();
+    const SweepState disk = m_files->Read();
+    // A closed dialog shows nothing more: what it last showed was the start.
+    const SweepState shown = closed ? disk : SweepState{ShownOn(Dlg::Left), ShownOn(Dlg::Right)};
+    ExpectEditHeld(Failure(), kSweepStart, after, disk, shown, BoxesShownSince(m_dialogs, shownBefore));
+    m_dialog.reset();
+
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    SweepKills(QString::fromLatin1(info->test_suite_name()) + u'.' + QString::fromLatin1(info->name()), m_base,
+               kSweepStart, after, SweepKillsOf(Failure(), edit.killEveryPointInCi),
+               Failure().kind == SweepFailureKind::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AdvancedDirSweep,
+                         ::testing::Combine(::testing::ValuesIn(kSweepEdits), ::testing::ValuesIn(kSweepFailures)),
+                         [](const ::testing::TestParamInfo<SweepRow>& info) {
+                             return std::string(std::get<0>(info.param).name) + "__" + std::get<1>(info.param).name;
+                         });
 
 } // namespace

@@ -8,12 +8,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -191,6 +194,66 @@ TEST_F(DamagedFile, AFailureTheUserWasToldOfAtTheReadIsKeptWithoutTellingAgain)
     keeper.ReadFailureShown();
     EXPECT_EQ(keeper.WriteKeeping(m_path, [] {}), QString());
     EXPECT_EQ(Content(m_path + QStringLiteral(".damaged")), QByteArray("damaged"));
+}
+
+// Each damaged file the user was told was kept stays kept: a second and a
+// third damaged file beside it take the next numbers.
+TEST_F(DamagedFile, EachKeptCopyStaysUnderItsOwnNumber)
+{
+    const QByteArray contents[] = {"first damage", "second damage", "third damage"};
+    QStringList kept;
+    for (const QByteArray& content : contents) {
+        QFile file(m_path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        kwvd::DamagedFileKeeper keeper;
+        keeper.ReadFailed();
+        kept << keeper.WriteKeeping(m_path, [&] {
+            QFile written(m_path);
+            ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+            written.write("sound");
+        });
+    }
+    EXPECT_EQ(kept, (QStringList{m_path + ".damaged", m_path + ".2.damaged", m_path + ".3.damaged"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Content(kept.value(i)), contents[i]) << i;
+    EXPECT_EQ(Content(m_path), QByteArray("sound"));
+}
+
+// A writer waiting on readers that keep coming gets the lock: while it
+// waits, a new reader waits behind it.
+TEST(FileLock, AWaitingWriterMakesNewReadersWait)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Darvel.dat"));
+    FileLock reading = FileLock::OnFolderOf(path, FileLock::Mode::Shared);
+    std::atomic<bool> writerStarted{false};
+    std::atomic<bool> writerHad{false};
+    std::thread writer([&] {
+        writerStarted = true;
+        writerHad = FileLock::OnFolderOf(path, FileLock::Mode::Exclusive, 5s).IsHeld();
+    });
+    while (!writerStarted)
+        std::this_thread::yield();
+    // The writer is in line once a new reader can no longer pass; without
+    // the writer a new reader shares the lock at once.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    bool readerWaited = false;
+    while (!readerWaited && std::chrono::steady_clock::now() < deadline) {
+        try {
+            FileLock::OnFolderOf(path, FileLock::Mode::Shared, 0ms);
+            std::this_thread::sleep_for(1ms);
+        } catch (const CFileException& error) {
+            EXPECT_EQ(error.m_cause, CFileException::lockViolation);
+            readerWaited = true;
+        }
+    }
+    EXPECT_TRUE(readerWaited) << "new readers passed the waiting writer";
+    reading.Release();
+    writer.join();
+    EXPECT_TRUE(writerHad);
 }
 
 } // namespace

@@ -572,8 +572,8 @@ class DirControlRunVariants : public DirControlTest, public ::testing::WithParam
 
 // Run as both programs run it: Browse to a file that is not there yet,
 // typed into the real chooser without its extension; the directory starts
-// empty, an entry typed there is added, and OK gives it back. The file
-// left behind is the new one, the old one keeps its entries.
+// empty, an entry typed there is added (which makes the file), and OK
+// gives it back. The old file keeps its entries.
 TEST_P(DirControlRunVariants, BrowseToANewFileThenAddAnEntryAndOk)
 {
     m_dir = OpenDirectory(GetParam(), Path(QStringLiteral("fax.dir")), kThreeEntries);
@@ -625,9 +625,10 @@ TEST_P(DirControlRunVariants, BrowseToANewFileThenAddAnEntryAndOk)
     ASSERT_TRUE(m_dir->FindEntry("NEWCO"));
     EXPECT_EQ(m_dir->CurrentEntry()->m_company, "New Company");
     EXPECT_EQ(m_dir->EntryCount(), 1u);
-    EXPECT_FALSE(QFileInfo::exists(fresh)) << "made before its directory was saved";
-    ASSERT_TRUE(m_dir->Save());
-    EXPECT_TRUE(QFileInfo::exists(fresh));
+    // Made by the Add, its first change, before the user's next step.
+    auto made = OpenDirectory(GetParam(), fresh);
+    EXPECT_EQ(made->EntryCount(), 1u);
+    EXPECT_TRUE(made->FindEntry("NEWCO"));
     auto old = OpenDirectory(GetParam(), Path(QStringLiteral("fax.dir")));
     EXPECT_EQ(old->EntryCount(), 3u);
 }
