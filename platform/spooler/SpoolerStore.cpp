@@ -73,10 +73,24 @@ void Put(Record& record, const char* key, const std::string& value)
     record.values.emplace_back(key, value);
 }
 
-// The keys the previous version's writer always wrote: the numbers.
-bool AlwaysWritten(const char* key)
+// The keys the previous version's writer always wrote, as it never held them
+// empty: the numbers, and a printer's driver and port (a printer is added
+// only with a known driver and port). A record of that version without one
+// was cut short.
+bool AlwaysWritten(RecordKind kind, const char* key)
 {
-    return std::strcmp(key, "version") == 0 || std::strcmp(key, "code") == 0;
+    const auto is = [key](const char* name) { return std::strcmp(key, name) == 0; };
+    switch (kind) {
+    case RecordKind::Driver:
+        return is("version");
+    case RecordKind::Printer:
+        return is("driver") || is("port");
+    case RecordKind::Monitor:
+        return false;
+    case RecordKind::Fault:
+        return is("code");
+    }
+    return false;
 }
 
 // The keys a record of the kind has, in the order they are written.
@@ -113,7 +127,7 @@ void AddLeftOutKeys(RecordKind kind, Record& record)
 const char* MissingKey(RecordKind kind, const Record& record, bool everyKeyWritten)
 {
     for (const char* key : KeysOf(kind)) {
-        if (!HasKey(record, key) && (everyKeyWritten || AlwaysWritten(key)))
+        if (!HasKey(record, key) && (everyKeyWritten || AlwaysWritten(kind, key)))
             return key;
     }
     return nullptr;
