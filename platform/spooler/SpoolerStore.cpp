@@ -1,5 +1,7 @@
 #include "platform/spooler/SpoolerStore.h"
 
+#include "platform/framework/UserFolders.h"
+
 #include "platform/spooler/StoreSession.h"
 
 #include "platform/framework/DamagedFileKeeper.h"
@@ -161,15 +163,14 @@ QString SpoolerRoot()
     const QString configured = qEnvironmentVariable("KWVD_SPOOLER");
     if (!configured.isEmpty())
         return QDir::cleanPath(configured);
-    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return QDir::cleanPath(xdg) + QStringLiteral("/kwvd-spooler");
-    return QDir::homePath() + QStringLiteral("/.local/share/kwvd-spooler");
+    const std::optional<QString> data = kwvd::UserFolder(kwvd::UserFolderKind::Data);
+    return data ? *data + QStringLiteral("/kwvd-spooler") : QString();
 }
 
 QString DriverDirectory()
 {
-    return SpoolerRoot() + QStringLiteral("/drivers/WIN40");
+    const QString root = SpoolerRoot();
+    return root.isEmpty() ? QString() : root + QStringLiteral("/drivers/WIN40");
 }
 
 // The keys of a section of a profile file, read as the profile functions
@@ -418,6 +419,12 @@ StoreSession::StoreSession()
 {
     const QString root = SpoolerRoot();
     const QString drivers = DriverDirectory();
+    if (root.isEmpty()) {
+        qWarning("Spooler: there is no folder for the spooler: %s",
+                 qPrintable(kwvd::WhyNoUserFolder(kwvd::UserFolderKind::Data)));
+        m_status = kErrorPathNotFound;
+        return;
+    }
     if (!QDir().mkpath(root)) {
         m_status = kErrorWriteFault;
         return;
