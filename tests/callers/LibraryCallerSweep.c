@@ -4,7 +4,7 @@
    theirs is as they left it. The threads start before the first call and
    run through every call:
 
-     env      sets and unsets variables of its own, every 200 us
+     env      changes and unsets variables of its own, every 200 us
      signals  installs handlers for SIGRTMIN..SIGRTMAX (its own or
               "ignore"), all of them first, then one at a time
      umask    changes the file mode mask
@@ -116,19 +116,25 @@ static void OnRealtimeSignal(int signal)
         atomic_fetch_add(&g_handled[index], 1);
 }
 
+/* The first half of the variables only change their values; one of the
+   second half may also be unset, once, and then stays unset. Making a
+   variable again may move the environment's table under a getenv of
+   another thread, which no caller can do safely (setenv is not safe
+   against getenv), so the thread never does. */
 static void EnvStep(struct Worker* self, long step)
 {
     const int variable = (int)(Next(&self->random) % VARIABLES);
     char name[32];
     snprintf(name, sizeof name, "SWEEP_CALLER_VAR_%d", variable);
-    if (Next(&self->random) % 4 == 0) {
+    if (!g_expectedSet[variable])
+        return;
+    if (variable >= VARIABLES / 2 && Next(&self->random) % 8 == 0) {
         unsetenv(name);
         g_expectedSet[variable] = 0;
-    } else {
-        snprintf(g_expectedValue[variable], sizeof g_expectedValue[variable], "v%ld", step);
-        setenv(name, g_expectedValue[variable], 1);
-        g_expectedSet[variable] = 1;
+        return;
     }
+    snprintf(g_expectedValue[variable], sizeof g_expectedValue[variable], "v%ld", step);
+    setenv(name, g_expectedValue[variable], 1);
 }
 
 static void (*HandlerOf(int state))(int)
@@ -344,7 +350,8 @@ static int Check(long call, const char* entry)
 }
 
 /* What a call lost, set again as the threads last left it, so that each
-   call is judged on its own. */
+   call is judged on its own. A variable made again here may move the
+   environment's table, so only after a loss. */
 static void SetAgain(void)
 {
     for (int variable = 0; variable < VARIABLES; ++variable) {
@@ -593,6 +600,15 @@ int main(int argc, char** argv)
     g_signalCount = SIGRTMAX - SIGRTMIN + 1;
     if (g_signalCount > MAX_SIGNALS)
         g_signalCount = MAX_SIGNALS;
+    /* Every variable of the thread is made before any thread runs (see
+       EnvStep). */
+    for (int variable = 0; variable < VARIABLES; ++variable) {
+        char name[32];
+        snprintf(name, sizeof name, "SWEEP_CALLER_VAR_%d", variable);
+        snprintf(g_expectedValue[variable], sizeof g_expectedValue[variable], "start");
+        setenv(name, g_expectedValue[variable], 1);
+        g_expectedSet[variable] = 1;
+    }
     g_expectedMask = 022;
     umask(g_expectedMask);
     for (int slot = 0; slot < OPEN_FILES; ++slot)
