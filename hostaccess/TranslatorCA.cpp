@@ -93,10 +93,11 @@ BOOL CTranslatorCA::MakeConverter()
         break;
     }
     const unsigned long host = EffectiveHostCcsid();
-    // A system whose CCSID could not be had: the converter comes with the
-    // first CCSID set, and until then a conversion fails.
+    // A system whose CCSID could not be had: no converter can be made until
+    // a CCSID is set, and the caller is told so now rather than by its
+    // first write.
     if (host == 0)
-        return TRUE;
+        return FALSE;
     const cwbNL_Converter converter = m_mode == TranslatorMode::HostToPc ? m_host.CreateConverter(host, m_pcCodePage)
                                                                          : m_host.CreateConverter(m_pcCodePage, host);
     if (converter == 0) {

@@ -33,6 +33,8 @@ public:
     // The caller deletes the translator through this.
     virtual ~ITranslator() = default;
 
+    // FALSE when the mode cannot convert: no CCSID is known for the system
+    // (until one is set) or no converter could be made for it.
     virtual int SetMode(int mode) = 0;
     virtual int SetHostCCSID(int ccsid) = 0;
     // Writes exactly length characters' worth of host bytes; nothing

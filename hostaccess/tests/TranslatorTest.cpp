@@ -213,11 +213,13 @@ TEST_F(Translator, SystemWithoutAKnownCcsidStillGivesATranslator)
     const QString unknown = QStringLiteral("NOSUCH");
     std::unique_ptr<ITranslator> translator(CreateTranslator(&unknown));
     ASSERT_NE(translator, nullptr);
-    // The designer sets the mode first, then the CCSID of each field group.
-    EXPECT_EQ(translator->SetMode(TranslatorMode::PcToHost), TRUE);
-    CMemFile file;
-    EXPECT_THROW(translator->Write(u"A", 1, &file), CArchiveException);
+    // No code page to convert to: the mode is refused, not a later write.
+    EXPECT_EQ(translator->SetMode(TranslatorMode::PcToHost), FALSE);
+    EXPECT_EQ(translator->SetMode(TranslatorMode::HostToPc), FALSE);
+    EXPECT_EQ(translator->SetMode(TranslatorMode::PassThrough), TRUE);
+    EXPECT_EQ(translator->SetMode(TranslatorMode::PcToHost), FALSE);
     m_prompts->ClearRecorded();
+    // Once a CCSID is set, the mode asked for converts.
     EXPECT_EQ(translator->SetHostCCSID(285), TRUE);
     EXPECT_EQ(Written(*translator, QStringLiteral("£A"), 2), Hex("5BC1"));
     EXPECT_TRUE(m_prompts.Texts().isEmpty()) << m_prompts.Texts().join(u'|').toStdString();
