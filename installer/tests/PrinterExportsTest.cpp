@@ -139,7 +139,9 @@ TEST_F(PrinterExports, APrintersFileCutAtARecordsEndIsRefusedNotTakenAsWhole)
         QStringList variables;
         const char* error;
     } kCalls[] = {
-        {"DeletePDriver2 of the printer past the cut", "DeletePDriver2", {QStringLiteral("DRIVER_NAME=Second")},
+        {"DeletePDriver2 of the printer past the cut",
+         "DeletePDriver2",
+         {QStringLiteral("DRIVER_NAME=Second")},
          kOpenFailed},
         {"DeletePDriver3 of the printer past the cut",
          "DeletePDriver3",

@@ -60,7 +60,14 @@
 
 /* ---- the threads and what each last did ---------------------------- */
 
-enum Kind { kEnv, kSignals, kUmask, kLocale, kFiles, kKinds };
+enum Kind {
+    kEnv,
+    kSignals,
+    kUmask,
+    kLocale,
+    kFiles,
+    kKinds
+};
 static const char* const kKindNames[kKinds] = {"env", "signals", "umask", "locale", "files"};
 
 struct Worker
@@ -82,7 +89,11 @@ static char g_expectedValue[VARIABLES][32];
 static int g_expectedSet[VARIABLES];
 /* signals */
 static int g_signalCount;
-enum SignalState { kDefault, kHandled, kIgnored };
+enum SignalState {
+    kDefault,
+    kHandled,
+    kIgnored
+};
 static int g_expectedSignal[MAX_SIGNALS];
 static atomic_int g_handled[MAX_SIGNALS];
 /* umask */
@@ -482,7 +493,11 @@ static void CallCreateTranslator(void* entry)
 
 /* Kelpin's block as an installer lays it out, with the inputs every export
    reads; their values only have to be plausible. */
-enum { kCapacity = 32, kNameWidth = 32, kValueWidth = 260 };
+enum {
+    kCapacity = 32,
+    kNameWidth = 32,
+    kValueWidth = 260
+};
 static char g_names[kCapacity * kNameWidth];
 static char g_values[kCapacity * kValueWidth];
 static char g_parameter[] = "SWEEPFLR";
@@ -527,17 +542,18 @@ static void CallKelpin(void* entry)
     call(&g_block);
 }
 
-static const char* const kMerrowEntries[] = {"CreateSpooledFileList", "CreateSpooledFileList2", "DestroySpooledFileList",
-                                             "ExportSpooledFile",     "CallRemoteProgram",      "CallCRTWVD",
+static const char* const kMerrowEntries[] = {"CreateSpooledFileList",  "CreateSpooledFileList2",
+                                             "DestroySpooledFileList", "ExportSpooledFile",
+                                             "CallRemoteProgram",      "CallCRTWVD",
                                              "CreateTranslator"};
 static const CallFunction kMerrowCalls[] = {CallCreateSpooledFileList,  CallCreateSpooledFileList2,
                                             CallDestroySpooledFileList, CallExportSpooledFile,
                                             CallCallRemoteProgram,      CallCallCRTWVD,
                                             CallCreateTranslator};
 static const char* const kKelpinEntries[] = {
-    "GetPDriverDirectory",  "AddPDriver",   "AddPDriver2", "DeletePDriver2", "AddPMonitor",    "DeletePMonitor",
-    "GetAS400Info",         "GetPrimarySystemName",        "CheckLibrary",   "SplitPath",      "GetOSVersion",
-    "DeletePDriver3",       "GetSpecialFolder"};
+    "GetPDriverDirectory", "AddPDriver",     "AddPDriver2",          "DeletePDriver2", "AddPMonitor",
+    "DeletePMonitor",      "GetAS400Info",   "GetPrimarySystemName", "CheckLibrary",   "SplitPath",
+    "GetOSVersion",        "DeletePDriver3", "GetSpecialFolder"};
 
 #define MAX_ENTRIES 16
 

@@ -27,8 +27,7 @@ using CallerEnvironmentChange = std::function<void(QProcessEnvironment&)>;
 // platform: nullptr runs the caller without any display. workingFolder:
 // where it starts, when not the test's own.
 inline CallerProcessRun RunCallerProcess(const QString& program, const QStringList& arguments, const char* platform,
-                                         const CallerEnvironmentChange& adjust = {},
-                                         const QString& workingFolder = {})
+                                         const CallerEnvironmentChange& adjust = {}, const QString& workingFolder = {})
 {
     QProcess caller;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -472,7 +472,8 @@ TEST(MmrReader, AClosedFileIsNeverUsedUntilItIsOpenedAgain)
         const char* name;
         std::function<int()> call;
     } kAfterClose[] = {
-        {"read_rows where the rows went on", [&] { return PTDLread_rows(state, rows.data(), 1, rowBytes, 0, nullptr); }},
+        {"read_rows where the rows went on",
+         [&] { return PTDLread_rows(state, rows.data(), 1, rowBytes, 0, nullptr); }},
         {"set_row back to 0", [&] { return PTDLset_row(state, 0); }},
         {"set_row further on", [&] { return PTDLset_row(state, 10); }},
         {"read_rows after set_row", [&] { return PTDLread_rows(state, rows.data(), 4, rowBytes, 0, nullptr); }},

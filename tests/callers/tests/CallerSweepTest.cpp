@@ -81,8 +81,7 @@ int Runs()
 }
 
 class CallerSweep : public ::testing::TestWithParam<SweepRow>
-{
-};
+{};
 
 TEST_P(CallerSweep, EveryCallLeavesTheCallersThreadsTheirs)
 {
@@ -117,8 +116,8 @@ TEST_P(CallerSweep, EveryCallLeavesTheCallersThreadsTheirs)
                 environment.insert(QStringLiteral("KWVD_CALLER_SWEEP_SEED"), QString::number(seed));
             });
         const std::string replay = "replay: KWVD_CALLER_SWEEP_SEED=" + std::to_string(seed) + " --gtest_filter=*"
-                                   + TestNameOf(row.name) + "\n" + result.output.toStdString()
-                                   + "standard error:\n" + result.errors.toStdString();
+                                   + TestNameOf(row.name) + "\n" + result.output.toStdString() + "standard error:\n"
+                                   + result.errors.toStdString();
         ASSERT_TRUE(result.finished) << "a call or a check did not end\n" << replay;
         EXPECT_EQ(result.exitCode, 0) << (result.exitCode == -1 ? "killed (by its own signal?)\n" : "") << replay;
         EXPECT_TRUE(result.output.contains("survived\n")) << replay;

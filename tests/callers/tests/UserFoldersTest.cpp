@@ -52,8 +52,8 @@ const HomeRow kHomes[] = {
 
 QSet<QString> RootEntries()
 {
-    const QStringList names = QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                                   | QDir::NoDotAndDotDot);
+    const QStringList names =
+        QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     return QSet<QString>(names.begin(), names.end());
 }
 
@@ -100,8 +100,8 @@ protected:
         return RunCallerProcess(
             QString::fromLocal8Bit(program), arguments, nullptr,
             [&](QProcessEnvironment& environment) {
-                for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "KWVD_REGISTRY_DIR",
-                                         "KWVD_SPOOLER", "KWVD_EMUHOST"})
+                for (const char* name :
+                     {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "KWVD_REGISTRY_DIR", "KWVD_SPOOLER", "KWVD_EMUHOST"})
                     environment.remove(QString::fromLatin1(name));
                 switch (home) {
                 case Home::Missing:
@@ -144,8 +144,8 @@ TEST_P(UserFolders, KelpinRefusesTheUsersFoldersInItsOwnWords)
     for (const auto& special : kSpecial) {
         SCOPED_TRACE(special.folder);
         const CallerProcessRun run =
-            Run(KELPIN_EXAMPLE_PROGRAM, {QStringLiteral("GetSpecialFolder"),
-                                         QStringLiteral("SPECIALFLR=") + QLatin1String(special.folder)});
+            Run(KELPIN_EXAMPLE_PROGRAM,
+                {QStringLiteral("GetSpecialFolder"), QStringLiteral("SPECIALFLR=") + QLatin1String(special.folder)});
         ASSERT_TRUE(run.finished) << Shown(run);
         if (Refused() || special.needsHome) {
             EXPECT_TRUE(run.output.contains("result=0\n")) << Shown(run);
@@ -164,8 +164,7 @@ TEST_P(UserFolders, KelpinRefusesTheUsersFoldersInItsOwnWords)
         EXPECT_TRUE(run.output.contains("%DLLERROR%=Failed to find Printer Driver Directory\n")) << Shown(run);
     } else {
         EXPECT_TRUE(run.output.contains("result=0\n")) << Shown(run);
-        EXPECT_TRUE(run.output.contains(
-            ("%PRINTER_PATH%=" + Xdg("data") + "/kwvd-spooler/drivers/WIN40\n").toUtf8()))
+        EXPECT_TRUE(run.output.contains(("%PRINTER_PATH%=" + Xdg("data") + "/kwvd-spooler/drivers/WIN40\n").toUtf8()))
             << Shown(run);
     }
 }
