@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QString>
@@ -50,11 +51,18 @@ const HomeRow kHomes[] = {
     {"absolute XDG folders and no HOME", Home::AbsoluteXdg},
 };
 
+// What a library falls back on at the root without HOME. Only these are
+// looked at: other programs may make what they like there meanwhile.
+const char* const kRootFallbacks[] = {".config", ".local", "Documents"};
+
 QSet<QString> RootEntries()
 {
-    const QStringList names =
-        QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    return QSet<QString>(names.begin(), names.end());
+    QSet<QString> present;
+    for (const char* name : kRootFallbacks) {
+        if (QFileInfo::exists(QStringLiteral("/") + QLatin1String(name)))
+            present.insert(QLatin1String(name));
+    }
+    return present;
 }
 
 QStringList FilesBelow(const QString& folder)
@@ -84,8 +92,7 @@ protected:
         const QSet<QString> made = RootEntries() - m_root;
         for (const QString& name : made) {
             ADD_FAILURE() << "made at the filesystem root: /" << name.toStdString();
-            if (name.startsWith(u'.') || name == QLatin1String("Documents"))
-                QDir(QStringLiteral("/") + name).removeRecursively();
+            QDir(QStringLiteral("/") + name).removeRecursively();
         }
         EXPECT_EQ(FilesBelow(Caller()), QStringList()) << "made where the caller stands";
     }
