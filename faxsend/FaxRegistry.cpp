@@ -1,6 +1,7 @@
 #include "faxsend/FaxRegistry.h"
 
 #include "platform/framework/Cp1252.h"
+#include "platform/framework/UserFolders.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <QDir>
@@ -19,15 +20,6 @@ QString ValueName(const char* name)
     return QString::fromLatin1(name);
 }
 
-// An absolute folder named by the variable, else nothing.
-std::optional<QString> AbsoluteFolder(const char* variable)
-{
-    const QString folder = qEnvironmentVariable(variable);
-    if (folder.isEmpty() || QDir::isRelativePath(folder))
-        return std::nullopt;
-    return folder;
-}
-
 QString WithSeparator(QString folder)
 {
     if (!folder.endsWith(u'/'))
@@ -41,13 +33,9 @@ std::optional<QString> DarvelFileFolder(const QString& filePath)
 {
     if (!filePath.isEmpty())
         return WithSeparator(QDir::isRelativePath(filePath) ? QDir::currentPath() + u'/' + filePath : filePath);
-    std::optional<QString> dataHome = AbsoluteFolder("XDG_DATA_HOME");
-    if (!dataHome) {
-        const std::optional<QString> home = AbsoluteFolder("HOME");
-        if (!home)
-            return std::nullopt;
-        dataHome = *home + QStringLiteral("/.local/share");
-    }
+    const std::optional<QString> dataHome = kwvd::UserFolder(kwvd::UserFolderKind::Data);
+    if (!dataHome)
+        return std::nullopt;
     const QString folder = *dataHome + QStringLiteral("/Darvel_Send/");
     QDir().mkpath(folder);
     return folder;

@@ -1,5 +1,6 @@
 #include "hostaccess/CallFrame.h"
 
+#include "hostaccess/MerrowApp.h"
 #include "hostaccess/api/EntryPoints.h"
 #include "platform/ui/PromptHelpers.h"
 
@@ -28,6 +29,8 @@ MerrowCall::MerrowCall(const char* entryPoint) noexcept
 {
     try {
         m_scope.emplace(ShowsDialogs(entryPoint) ? LibraryCallScope::Needs::Windows : LibraryCallScope::Needs::Boxes);
+        // The library's boxes and lines carry its own name, not its caller's.
+        m_scope->SetCaption(CMerrowApp::Instance().GetAppName());
         m_outer = std::exchange(t_call, &*m_scope);
     } catch (...) {
         // The call goes on as the process stands; its boxes may go unseen.

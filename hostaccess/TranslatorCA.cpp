@@ -93,10 +93,11 @@ BOOL CTranslatorCA::MakeConverter()
         break;
     }
     const unsigned long host = EffectiveHostCcsid();
-    // A system whose CCSID could not be had: the converter comes with the
-    // first CCSID set, and until then a conversion fails.
+    // A system whose CCSID could not be had: no converter can be made until
+    // a CCSID is set, and the caller is told so now rather than by its
+    // first write.
     if (host == 0)
-        return TRUE;
+        return FALSE;
     const cwbNL_Converter converter = m_mode == TranslatorMode::HostToPc ? m_host.CreateConverter(host, m_pcCodePage)
                                                                          : m_host.CreateConverter(m_pcCodePage, host);
     if (converter == 0) {
@@ -108,14 +109,13 @@ BOOL CTranslatorCA::MakeConverter()
     return TRUE;
 }
 
-void CTranslatorCA::ConversionFailed(CFile* file)
+void CTranslatorCA::ConversionFailed()
 {
     const QString text = m_host.GetHostErrorText(m_host.GetErrorHandle());
     if (!m_failureShown) {
         m_failureShown = true;
         m_host.ShowHostError(0, text.isEmpty() ? QStringLiteral("TranslateBuffer") : text);
     }
-    AfxThrowArchiveException(CArchiveException::genericException, file->GetFilePath());
 }
 
 void CTranslatorCA::Write(const void* data, unsigned int length, CFile* file)
@@ -137,8 +137,10 @@ void CTranslatorCA::Write(const void* data, unsigned int length, CFile* file)
     unsigned long converted = 0;
     BOOL cut = FALSE;
     if (!m_host.TranslateBuffer(m_host.GetConverter(), static_cast<const char*>(data), length * 2u,
-                                reinterpret_cast<char*>(bytes.data()), length, &converted, nullptr, &cut, FALSE))
-        ConversionFailed(file);
+                                reinterpret_cast<char*>(bytes.data()), length, &converted, nullptr, &cut, FALSE)) {
+        ConversionFailed();
+        return;
+    }
     bytes.resize(std::min<unsigned long>(converted, length));
     if (m_strip)
         StripShift(bytes);
@@ -160,8 +162,8 @@ unsigned int CTranslatorCA::Read(void* buffer, unsigned int length, CFile* file)
     auto* out = static_cast<char16_t*>(buffer);
     QString text;
     if (!m_host.TranslateToString(m_host.GetConverter(), bytes.data(), n, text, nullptr, FALSE)) {
-        std::fill(out, out + length, u' ');
-        ConversionFailed(file);
+        ConversionFailed();
+        return n;
     }
     // Fewer characters than bytes (shift characters, double-byte pairs):
     // blanks keep the field's width.

@@ -36,8 +36,8 @@ private:
     // The host CCSID the converters use.
     unsigned long EffectiveHostCcsid() const;
     // The host's messages of a failed conversion, at most once per
-    // translator, then the archive exception for the file.
-    [[noreturn]] void ConversionFailed(CFile* file);
+    // translator; the field is then not written, or not filled.
+    void ConversionFailed();
 
     CAS400 m_host;
     unsigned long m_pcCodePage = CAS400::kPcCodePage;

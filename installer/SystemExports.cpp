@@ -2,13 +2,15 @@
 
 #include "installer/ExportFrame.h"
 
+#include "platform/framework/UserFolders.h"
+
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <sys/utsname.h>
 
 #include <charconv>
+#include <optional>
 #include <string>
 
 using namespace kwvd::installer;
@@ -25,15 +27,14 @@ bool ReleaseNumbers(const char* release, unsigned* major, unsigned* minor)
     return std::from_chars(first.ptr + 1, end, *minor).ec == std::errc();
 }
 
+// Empty when the environment does not say where the user's folder is.
 QString SpecialFolder(const std::string& name)
 {
-    if (name == "MyDocuments")
-        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (name == "ProgramFiles")
         return QStringLiteral("/opt");
-    if (name == "AppData")
-        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return {};
+    const std::optional<QString> folder =
+        kwvd::UserFolder(name == "MyDocuments" ? kwvd::UserFolderKind::Documents : kwvd::UserFolderKind::Data);
+    return folder.value_or(QString());
 }
 
 } // namespace

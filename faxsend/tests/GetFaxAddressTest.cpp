@@ -122,6 +122,10 @@ TEST_F(GetFaxAddressTest, ACallerInCKeepsItsProcessAsItWas)
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_EQ(run.output, c.result) << "nothing else changed; " << run.errors.toStdString();
         EXPECT_TRUE(run.errors.contains(c.error)) << run.errors.toStdString();
+        // The call says what it could not do; Qt's own lines about the
+        // display or the platform are not the caller's to read.
+        for (const char* qtsLine : {"qt.qpa", "Qt platform plugin", "propagateSizeHints", "QStandardPaths:"})
+            EXPECT_FALSE(run.errors.contains(qtsLine)) << run.errors.toStdString();
         EXPECT_EQ(QDir(standing.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   QStringList{});
         if (c.automation)

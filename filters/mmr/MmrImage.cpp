@@ -29,7 +29,9 @@ MmrImage::MmrImage(std::string fileName, FilterFileHandle file, std::int64_t bas
 
 bool MmrImage::SeekTo(std::int64_t position)
 {
-    if (!m_io.seek || position < 0)
+    // A handle closed by close_keep is the core's no longer: it may already
+    // belong to another file.
+    if (!m_fileOpen || !m_io.seek || position < 0)
         return false;
     return m_io.seek(m_file, m_baseOffset + position, kFilterSeekSet) == m_baseOffset + position;
 }
@@ -122,7 +124,8 @@ int MmrImage::SetPage(int page)
 void MmrImage::ResetDecoder()
 {
     m_decoderReady = SeekTo(m_current.dataPosition);
-    m_decoder.Reset(&m_io, m_file, m_current.width, m_current.firstBlockLength, m_current.dataLength);
+    if (m_decoderReady)
+        m_decoder.Reset(&m_io, m_file, m_current.width, m_current.firstBlockLength, m_current.dataLength);
 }
 
 bool MmrImage::DecodeRow(std::uint8_t* row)

@@ -4,8 +4,7 @@
 #include "filters/png/PngExport.h"
 
 #include "filters/common/FilterEntries.h"
-
-#include <dlfcn.h>
+#include "filters/common/FilterErrorReport.h"
 
 #include <csetjmp>
 #include <cstdlib>
@@ -17,21 +16,11 @@ constexpr const char* kFilterName = "PTGXBMP.DEL";
 constexpr const char* kSoftwareKey = "Software";
 constexpr const char* kSoftwareText = "Written by Pictra from Halvix, Inc.";
 
-FilterErrorCallback g_errorCallback = nullptr;
-
-const void* ModuleHandle()
-{
-    static const void* module = [] {
-        Dl_info info{};
-        return dladdr(reinterpret_cast<void*>(&PTXDLget_ext), &info) ? info.dli_fbase : nullptr;
-    }();
-    return module;
-}
+kwvd::filters::FilterErrorReport g_errors(kFilterName);
 
 void Report(int code, const char* context)
 {
-    if (g_errorCallback)
-        g_errorCallback(ModuleHandle(), code, kFilterName, context ? context : "");
+    g_errors.Report(code, context);
 }
 
 // libpng reports its errors here; we leave through the image's own jump buffer.
@@ -232,7 +221,7 @@ const char* PTXDLget_ext(FilterInfo* info)
 {
     if (info) {
         info->capabilities = kPngFilterCapabilities;
-        g_errorCallback = info->errorCallback;
+        g_errors.Take(*info);
     }
     return "PNG;PNG Images (*.png)";
 }

@@ -1,27 +1,42 @@
 // The named entries of PT31XQDX.
 
 #include "filters/common/FilterEntries.h"
+#include "filters/common/FilterErrorReport.h"
 #include "filters/qdx/QdxError.h"
 #include "filters/qdx/QdxExport.h"
 
+#include "platform/ui/CallerPrompts.h"
 #include "platform/ui/PromptService.h"
 
 #include "platform/framework/LibrarySymbol.h"
 
 #include <QString>
 
+#include <cstdio>
 #include <new>
 
 namespace {
 
-ImgXOptBlkGetFn g_lookup = nullptr;
+constexpr char kFilterName[] = "PT31XQDX";
+constexpr char kErrorCaption[] = "Qdx Export Error";
 
-void ShowError(const std::string& text)
+ImgXOptBlkGetFn g_lookup = nullptr;
+kwvd::filters::FilterErrorReport g_errors(kFilterName);
+
+// The box where the program has a prompt service of its own; otherwise a
+// box would go nowhere, so the core hears of the failure through its error
+// callback and the text goes to standard error.
+void ShowError(const std::string& text, const std::string& context = {})
 {
-    Prompts().MessageBox(QString::fromUtf8(text.c_str()), QStringLiteral("Qdx Export Error"), MB_OK);
+    if (PromptsInstalled()) {
+        Prompts().MessageBox(QString::fromUtf8(text.c_str()), QString::fromLatin1(kErrorCaption), MB_OK);
+        return;
+    }
+    g_errors.Report(kQdxExportFailed, context.c_str());
+    std::fprintf(stderr, "%s: %s\n", kErrorCaption, text.c_str());
 }
 
-// Runs one step of the export; false after the error box.
+// Runs one step of the export; false after the error is told.
 template <class Step>
 bool Run(CQdxExport* exporter, Step step)
 {
@@ -33,7 +48,7 @@ bool Run(CQdxExport* exporter, Step step)
     } catch (const std::bad_alloc&) {
         exporter->m_lastError = "Not enough memory.";
     }
-    ShowError(exporter->m_lastError);
+    ShowError(exporter->m_lastError, exporter->m_context);
     return false;
 }
 
@@ -50,6 +65,7 @@ const char* PTXDLget_ext(FilterInfo* info)
 {
     if (info) {
         info->capabilities = kQdxFilterCapabilities;
+        g_errors.Take(*info);
         g_lookup = nullptr;
         if (info->coreModule)
             kwvd::BindSymbol(info->coreModule, "ImgXOptBlkGet", &g_lookup);
@@ -67,15 +83,16 @@ int PTXDLerror_string(char*, std::int32_t)
     return 0;
 }
 
-FilterStateHandle PTXDLbegin_write(const char* fileName, const IoCallbacks*, const char*,
+FilterStateHandle PTXDLbegin_write(const char* fileName, const IoCallbacks*, const char* context,
                                    const BitmapInfoHeader* bitmap, OptionBlockHandle options, std::int32_t*)
 {
     auto* exporter = new (std::nothrow) CQdxExport;
     if (!exporter) {
-        ShowError("Not enough memory for the qdx export.");
+        ShowError("Not enough memory for the qdx export.", context ? context : "");
         return nullptr;
     }
     const bool ok = Run(exporter, [&] {
+        exporter->m_context = context ? context : "";
         if (!fileName || !bitmap)
             throw CQdxError("Failed to create output file: " + std::string(fileName ? fileName : ""));
         exporter->Begin(fileName, *bitmap, options, g_lookup);

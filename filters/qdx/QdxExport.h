@@ -26,6 +26,7 @@ public:
 
     Encoder EncoderKind() const { return m_encoder; }
     std::string m_lastError;
+    std::string m_context; // the core's text for this export, for its error callback
 
 private:
     void Progress(double fraction);

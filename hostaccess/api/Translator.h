@@ -7,12 +7,12 @@
 // sides of the boundary; how many bytes one character takes in the file is
 // the translator's business (one per host byte).
 //
-// A conversion that fails would break the file's fixed widths, so Write and
-// Read then raise the framework's archive exception (generic) on the file
-// they were given, after the host's messages were shown once per translator;
-// a failed Read leaves blanks in the buffer. Content never makes a write
-// fail: a converted field longer than its width is cut at a character
-// boundary.
+// No exception leaves the translator. A conversion that fails shows the
+// host's messages once per translator; Write then writes nothing and Read
+// leaves the buffer as it was (and still gives the count read), so a caller
+// that must keep the file's fixed widths checks what arrived. Content never
+// makes a write fail: a converted field longer than its width is cut at a
+// character boundary.
 
 class CFile;
 
@@ -33,6 +33,8 @@ public:
     // The caller deletes the translator through this.
     virtual ~ITranslator() = default;
 
+    // FALSE when the mode cannot convert: no CCSID is known for the system
+    // (until one is set) or no converter could be made for it.
     virtual int SetMode(int mode) = 0;
     virtual int SetHostCCSID(int ccsid) = 0;
     // Writes exactly length characters' worth of host bytes; nothing

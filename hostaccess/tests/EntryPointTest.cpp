@@ -10,6 +10,7 @@
 #include "hostaccess/tests/TestSystem.h"
 #include "platform/clientaccess/Faults.h"
 #include "platform/clientaccess/tests/EmulatedHostFixture.h"
+#include "platform/ui/CallerPrompts.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedPrompts.h"
 
@@ -143,8 +144,13 @@ TEST_P(EntryPointFrame, ThrowShowsTheEntryPointsTextAndGivesItsFailure)
     ASSERT_TRUE(library.IsLoaded());
     ScopedPromptAnswers prompts;
     ThrowingEntryPoints throwing(c.fault);
+    const AppNameScope caller(QStringLiteral("Calling Program"));
     EXPECT_TRUE(c.callGivesFailure(library));
     EXPECT_EQ(prompts.Texts(), QStringList{QString::fromUtf8(c.shown)});
+    // The library's own name on its box; the caller's is its again after.
+    ASSERT_EQ(prompts->Recorded().size(), 1u);
+    EXPECT_EQ(prompts->Recorded()[0].caption, QStringLiteral("Merrow"));
+    EXPECT_EQ(AfxGetAppName(), QStringLiteral("Calling Program"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Throws, EntryPointFrame, ::testing::ValuesIn(kFrameCases), NamedByRow);

@@ -213,58 +213,61 @@ TEST_F(Translator, SystemWithoutAKnownCcsidStillGivesATranslator)
     const QString unknown = QStringLiteral("NOSUCH");
     std::unique_ptr<ITranslator> translator(CreateTranslator(&unknown));
     ASSERT_NE(translator, nullptr);
-    // The designer sets the mode first, then the CCSID of each field group.
-    EXPECT_EQ(translator->SetMode(TranslatorMode::PcToHost), TRUE);
+    // No code page to convert to: the mode is refused, not a later write.
+    EXPECT_EQ(translator->SetMode(TranslatorMode::PcToHost), FALSE);
+    EXPECT_EQ(translator->SetMode(TranslatorMode::HostToPc), FALSE);
+    EXPECT_EQ(translator->SetMode(TranslatorMode::PassThrough), TRUE);
+    EXPECT_EQ(translator->SetMode(TranslatorMode::PcToHost), FALSE);
+    // A caller that writes anyway gets nothing written and no exception.
     CMemFile file;
-    EXPECT_THROW(translator->Write(u"A", 1, &file), CArchiveException);
+    EXPECT_NO_THROW(translator->Write(u"A", 1, &file));
+    EXPECT_EQ(file.GetLength(), 0u);
     m_prompts->ClearRecorded();
+    // Once a CCSID is set, the mode asked for converts.
     EXPECT_EQ(translator->SetHostCCSID(285), TRUE);
     EXPECT_EQ(Written(*translator, QStringLiteral("£A"), 2), Hex("5BC1"));
     EXPECT_TRUE(m_prompts.Texts().isEmpty()) << m_prompts.Texts().join(u'|').toStdString();
 }
 
-TEST_F(Translator, WriteThatCannotConvertStopsTheFileAndSaysSoOnce)
+TEST_F(Translator, WriteThatCannotConvertWritesNothingAndSaysSoOnce)
 {
     std::unique_ptr<ITranslator> translator(CreateTranslator(&kSystem));
     ASSERT_EQ(translator->SetMode(TranslatorMode::PcToHost), TRUE);
     EXPECT_EQ(translator->SetHostCCSID(924), FALSE);
     for (int i = 0; i < 2; ++i) {
         CMemFile file;
-        try {
-            translator->Write(u"AB", 2, &file);
-            ADD_FAILURE() << "no exception on write " << i;
-        } catch (const CArchiveException& e) {
-            EXPECT_EQ(e.m_cause, CArchiveException::genericException);
-        }
+        EXPECT_NO_THROW(translator->Write(u"AB", 2, &file)) << "write " << i;
         EXPECT_EQ(file.GetLength(), 0u);
     }
     ASSERT_EQ(m_prompts.Texts().size(), 1);
     EXPECT_TRUE(m_prompts.Texts().front().contains(QStringLiteral("924"))) << m_prompts.Texts().front().toStdString();
 }
 
-TEST_F(Translator, ConversionFailureOnWriteIsShownOnceAndThrows)
+TEST_F(Translator, ConversionFailureOnWriteIsShownOnceAndWritesNothing)
 {
     std::unique_ptr<ITranslator> translator = Make(TranslatorMode::PcToHost, 285);
     ASSERT_TRUE(SetInjectedFault("cwbNL_Convert", kCwbStoreError, "KWV4020", "Injected.", false));
     for (int i = 0; i < 2; ++i) {
         CMemFile file;
-        EXPECT_THROW(translator->Write(u"AB", 2, &file), CArchiveException);
+        EXPECT_NO_THROW(translator->Write(u"AB", 2, &file));
         EXPECT_EQ(file.GetLength(), 0u);
     }
     ClearInjectedFaults();
     EXPECT_EQ(m_prompts.Texts(), QStringList{QStringLiteral("KWV4020: Injected.")});
 }
 
-TEST_F(Translator, ReadThatCannotConvertLeavesBlanksAndThrows)
+TEST_F(Translator, ReadThatCannotConvertLeavesTheBufferAsItWas)
 {
     std::unique_ptr<ITranslator> translator = Make(TranslatorMode::HostToPc, 285);
     ASSERT_TRUE(SetInjectedFault("cwbNL_Convert", kCwbStoreError, "KWV4021", "Injected.", false));
     QByteArray bytes = Hex("C1C2C3");
     CMemFile file(reinterpret_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
     std::u16string buffer(4, u'#');
-    EXPECT_THROW(translator->Read(buffer.data(), 4, &file), CArchiveException);
+    unsigned int got = 0;
+    EXPECT_NO_THROW(got = translator->Read(buffer.data(), 4, &file));
     ClearInjectedFaults();
-    EXPECT_EQ(buffer, u"    ");
+    EXPECT_EQ(got, 3u);
+    EXPECT_EQ(buffer, u"####");
     EXPECT_EQ(m_prompts.Texts(), QStringList{QStringLiteral("KWV4021: Injected.")});
 }
 

@@ -115,6 +115,53 @@ TEST_F(PrinterExports, AddPDriverOverAStoreThePreviousVersionWrote)
     EXPECT_EQ(Names(InstalledPrinters()), (std::vector<std::string>{"Old Printer", "KWVD Printer"}));
 }
 
+// A printers file of the previous version cut right after a record's name
+// line: the printer named there and every one after it are gone from it. A
+// call that needs the printers refuses in its own words and leaves the
+// files as they are, instead of taking the cut for the whole list.
+TEST_F(PrinterExports, APrintersFileCutAtARecordsEndIsRefusedNotTakenAsWhole)
+{
+    const QString folder = PrepareDriverDirectory();
+    const std::string driverFile = (folder + QStringLiteral("/KWVD.DRV")).toStdString();
+    const std::string drivers = "[KWVD Printer]\nenvironment=Windows 4.0\nversion=1\ndriver=" + driverFile
+                                + "\n\n[Second]\nenvironment=Windows 4.0\nversion=1\ndriver=" + driverFile + "\n";
+    const QByteArray cutPrinters("[KWVD Printer]\n");
+    for (const auto& [file, bytes] :
+         {std::pair{"drivers.txt", QByteArray::fromStdString(drivers)}, std::pair{"printers.txt", cutPrinters}}) {
+        QFile store(SpoolerRoot() + u'/' + QLatin1StringView(file));
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+        store.write(bytes);
+    }
+    const struct
+    {
+        const char* name;
+        const char* call;
+        QStringList variables;
+        const char* error;
+    } kCalls[] = {
+        {"DeletePDriver2 of the printer past the cut",
+         "DeletePDriver2",
+         {QStringLiteral("DRIVER_NAME=Second")},
+         kOpenFailed},
+        {"DeletePDriver3 of the printer past the cut",
+         "DeletePDriver3",
+         {QStringLiteral("DRIVER_NAME=Second"), QStringLiteral("PRINTER_NAME=Second")},
+         kPrinterOpenFailed},
+    };
+    for (const auto& c : kCalls) {
+        SCOPED_TRACE(c.name);
+        const KelpinCallResult call = Call(c.call, c.variables);
+        EXPECT_EQ(call.result, 1);
+        EXPECT_EQ(call.Value("DLLERROR"), c.error);
+        QFile printers(SpoolerRoot() + QStringLiteral("/printers.txt"));
+        ASSERT_TRUE(printers.open(QIODevice::ReadOnly));
+        EXPECT_EQ(printers.readAll(), cutPrinters);
+        QFile installed(SpoolerRoot() + QStringLiteral("/drivers.txt"));
+        ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+        EXPECT_EQ(installed.readAll().toStdString(), drivers);
+    }
+}
+
 TEST_F(PrinterExports, AddPDriverWithoutItsDriverFileFails)
 {
     PrepareDriverDirectory();

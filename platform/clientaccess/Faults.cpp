@@ -102,7 +102,8 @@ bool Load(FaultCache& cache)
     }
     if (where != cache.pathFrom) {
         cache.pathFrom = where;
-        cache.path = QFile::encodeName(StoreRoot() + QStringLiteral("/store.json"));
+        const QString root = StoreRoot();
+        cache.path = root.isEmpty() ? QByteArray() : QFile::encodeName(root + QStringLiteral("/store.json"));
     }
     const QByteArray& path = cache.path;
     struct stat status

@@ -1,5 +1,7 @@
 #include "platform/clientaccess/HostStore.h"
 
+#include "platform/framework/UserFolders.h"
+
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/FileLock.h"
 #include "platform/framework/SafeFileSave.h"
@@ -31,9 +33,11 @@ std::atomic<std::uint64_t>& StoreChanges()
     return changes;
 }
 
+// Empty without a store folder: no file there to read.
 QString StoreFilePath()
 {
-    return StoreRoot() + u'/' + kStoreFile;
+    const QString root = StoreRoot();
+    return root.isEmpty() ? QString() : root + u'/' + kStoreFile;
 }
 
 QJsonArray ToJsonArray(const QStringList& list)
@@ -213,10 +217,8 @@ QString StoreRoot()
     const QString configured = qEnvironmentVariable("KWVD_EMUHOST");
     if (!configured.isEmpty())
         return QDir::cleanPath(configured);
-    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return QDir::cleanPath(xdg) + QStringLiteral("/kwvd-emuhost");
-    return QDir::homePath() + QStringLiteral("/.local/share/kwvd-emuhost");
+    const std::optional<QString> data = kwvd::UserFolder(kwvd::UserFolderKind::Data);
+    return data ? *data + QStringLiteral("/kwvd-emuhost") : QString();
 }
 
 bool StoreExists()
@@ -248,6 +250,11 @@ bool ChangeStore(const std::function<bool(StoreState&)>& change, QString* error)
     QString ignored;
     QString& message = error ? *error : ignored;
     const QString root = StoreRoot();
+    if (root.isEmpty()) {
+        message = QStringLiteral("there is no folder for the host's store: %1")
+                      .arg(kwvd::WhyNoUserFolder(kwvd::UserFolderKind::Data));
+        return false;
+    }
     if (!QDir().mkpath(root)) {
         message = QStringLiteral("cannot create the store folder %1").arg(root);
         return false;
@@ -296,7 +303,8 @@ const HostSystem* DefaultSystem(const StoreState& state)
 
 QString SystemFolder(const QString& systemName)
 {
-    return StoreRoot() + u'/' + systemName;
+    const QString root = StoreRoot();
+    return root.isEmpty() ? QString() : root + u'/' + systemName;
 }
 
 QString IfsFolder(const QString& systemName)

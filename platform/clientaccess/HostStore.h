@@ -62,8 +62,9 @@ struct StoreState
     std::vector<HostFault> faults;
 };
 
-// $KWVD_EMUHOST, else $XDG_DATA_HOME/kwvd-emuhost (an absolute XDG_DATA_HOME
-// only), else ~/.local/share/kwvd-emuhost.
+// $KWVD_EMUHOST, else kwvd-emuhost in the user's data folder (UserFolder:
+// $XDG_DATA_HOME, else ~/.local/share); empty when the environment names
+// neither: there is no store, and nothing may be made in its place.
 QString StoreRoot();
 
 // Whether the store has been made (its file exists).

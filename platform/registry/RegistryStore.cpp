@@ -1,5 +1,7 @@
 #include "platform/registry/RegistryStore.h"
 
+#include "platform/framework/UserFolders.h"
+
 #include "platform/framework/CrashPoint.h"
 #include "platform/framework/DamagedFileKeeper.h"
 #include "platform/framework/Exceptions.h"
@@ -264,7 +266,12 @@ struct RegistryStore::Impl
 
     QString Folder() const { return folder.isEmpty() ? DefaultFolder() : folder; }
 
-    QString FilePath(RegistryRoot root) const { return Folder() + u'/' + QLatin1String(FileNameOf(root)); }
+    // Empty when there is no folder: nothing is read, and nothing written.
+    QString FilePath(RegistryRoot root) const
+    {
+        const QString where = Folder();
+        return where.isEmpty() ? QString() : where + u'/' + QLatin1String(FileNameOf(root));
+    }
 
     // The root's tree, read again when its file changed since the last look.
     RootState& Current(RegistryRoot root)
@@ -290,6 +297,10 @@ struct RegistryStore::Impl
         RootState& state = roots[IndexOf(root)];
         const QString path = FilePath(root);
         const QString folderPath = Folder();
+        if (folderPath.isEmpty()) {
+            Warn(QStringLiteral("the settings cannot be stored: %1").arg(WhyNoUserFolder(UserFolderKind::Config)));
+            return RegistryStatus::IoError;
+        }
         if (!QDir().mkpath(folderPath)) {
             Warn(QStringLiteral("cannot create the folder %1").arg(folderPath));
             return RegistryStatus::IoError;
@@ -385,11 +396,8 @@ QString RegistryStore::DefaultFolder()
     const QByteArray own = qgetenv("KWVD_REGISTRY_DIR");
     if (!own.isEmpty())
         return QFile::decodeName(own);
-    // A relative XDG_CONFIG_HOME is invalid and is ignored.
-    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-    const QString base =
-        config.startsWith('/') ? QFile::decodeName(config) : QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/kwvd/registry");
+    const std::optional<QString> config = UserFolder(UserFolderKind::Config);
+    return config ? *config + QStringLiteral("/kwvd/registry") : QString();
 }
 
 QString RegistryStore::Folder() const

@@ -48,8 +48,9 @@ public:
     // The process's store, shared by every library loaded into it.
     static RegistryStore& Instance();
 
-    // $KWVD_REGISTRY_DIR when set, else $XDG_CONFIG_HOME/kwvd/registry, else
-    // ~/.config/kwvd/registry.
+    // $KWVD_REGISTRY_DIR when set, else kwvd/registry in the user's config
+    // folder (UserFolder); empty when the environment names none, and then
+    // nothing is read and every write fails.
     static QString DefaultFolder();
 
     QString Folder() const;

@@ -20,6 +20,7 @@ inline constexpr char kDefaultEnvironment[] = "Windows 4.0";
 enum : unsigned {
     kErrorSuccess = 0,
     kErrorFileNotFound = 2,
+    kErrorPathNotFound = 3, // no folder for the store
     kErrorAccessDenied = 5,
     kErrorInvalidHandle = 6,
     kErrorWriteFault = 29,

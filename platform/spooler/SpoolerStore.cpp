@@ -1,5 +1,7 @@
 #include "platform/spooler/SpoolerStore.h"
 
+#include "platform/framework/UserFolders.h"
+
 #include "platform/spooler/StoreSession.h"
 
 #include "platform/framework/DamagedFileKeeper.h"
@@ -73,10 +75,24 @@ void Put(Record& record, const char* key, const std::string& value)
     record.values.emplace_back(key, value);
 }
 
-// The keys the previous version's writer always wrote: the numbers.
-bool AlwaysWritten(const char* key)
+// The keys the previous version's writer always wrote, as it never held them
+// empty: the numbers, and a printer's driver and port (a printer is added
+// only with a known driver and port). A record of that version without one
+// was cut short.
+bool AlwaysWritten(RecordKind kind, const char* key)
 {
-    return std::strcmp(key, "version") == 0 || std::strcmp(key, "code") == 0;
+    const auto is = [key](const char* name) { return std::strcmp(key, name) == 0; };
+    switch (kind) {
+    case RecordKind::Driver:
+        return is("version");
+    case RecordKind::Printer:
+        return is("driver") || is("port");
+    case RecordKind::Monitor:
+        return false;
+    case RecordKind::Fault:
+        return is("code");
+    }
+    return false;
 }
 
 // The keys a record of the kind has, in the order they are written.
@@ -113,7 +129,7 @@ void AddLeftOutKeys(RecordKind kind, Record& record)
 const char* MissingKey(RecordKind kind, const Record& record, bool everyKeyWritten)
 {
     for (const char* key : KeysOf(kind)) {
-        if (!HasKey(record, key) && (everyKeyWritten || AlwaysWritten(key)))
+        if (!HasKey(record, key) && (everyKeyWritten || AlwaysWritten(kind, key)))
             return key;
     }
     return nullptr;
@@ -147,15 +163,14 @@ QString SpoolerRoot()
     const QString configured = qEnvironmentVariable("KWVD_SPOOLER");
     if (!configured.isEmpty())
         return QDir::cleanPath(configured);
-    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return QDir::cleanPath(xdg) + QStringLiteral("/kwvd-spooler");
-    return QDir::homePath() + QStringLiteral("/.local/share/kwvd-spooler");
+    const std::optional<QString> data = kwvd::UserFolder(kwvd::UserFolderKind::Data);
+    return data ? *data + QStringLiteral("/kwvd-spooler") : QString();
 }
 
 QString DriverDirectory()
 {
-    return SpoolerRoot() + QStringLiteral("/drivers/WIN40");
+    const QString root = SpoolerRoot();
+    return root.isEmpty() ? QString() : root + QStringLiteral("/drivers/WIN40");
 }
 
 // The keys of a section of a profile file, read as the profile functions
@@ -404,6 +419,12 @@ StoreSession::StoreSession()
 {
     const QString root = SpoolerRoot();
     const QString drivers = DriverDirectory();
+    if (root.isEmpty()) {
+        qWarning("Spooler: there is no folder for the spooler: %s",
+                 qPrintable(kwvd::WhyNoUserFolder(kwvd::UserFolderKind::Data)));
+        m_status = kErrorPathNotFound;
+        return;
+    }
     if (!QDir().mkpath(root)) {
         m_status = kErrorWriteFault;
         return;

@@ -1,8 +1,9 @@
 #pragma once
 // Where the spooler keeps its state, and the one text format of its files.
 //
-// <root>/ is $KWVD_SPOOLER when set, else $XDG_DATA_HOME/kwvd-spooler (an
-// absolute XDG_DATA_HOME only), else ~/.local/share/kwvd-spooler:
+// <root>/ is $KWVD_SPOOLER when set, else kwvd-spooler in the user's data
+// folder (UserFolder: $XDG_DATA_HOME, else ~/.local/share); with neither
+// there is no store, and every call fails with the path not found:
 //   drivers/WIN40/   the driver directory of the default environment; a new
 //                    store puts the platform's own RASDD.DLL, RASDDUI.DLL and
 //                    RASDDUI.HLP there

@@ -2,7 +2,8 @@
 // A caller program of one of our libraries run as a process of its own, as
 // a program outside the system runs: with no display at all or on the Qt
 // platform named, its environment changed as the case needs, bounded in
-// time (a caller still running then is ended and reported unfinished).
+// time (a caller still running then is ended and reported unfinished), from
+// the folder given.
 
 #include <QByteArray>
 #include <QProcess>
@@ -23,9 +24,10 @@ struct CallerProcessRun
 // What a case changes in the caller's environment.
 using CallerEnvironmentChange = std::function<void(QProcessEnvironment&)>;
 
-// platform: nullptr runs the caller without any display.
+// platform: nullptr runs the caller without any display. workingFolder:
+// where it starts, when not the test's own.
 inline CallerProcessRun RunCallerProcess(const QString& program, const QStringList& arguments, const char* platform,
-                                         const CallerEnvironmentChange& adjust = {})
+                                         const CallerEnvironmentChange& adjust = {}, const QString& workingFolder = {})
 {
     QProcess caller;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -36,6 +38,8 @@ inline CallerProcessRun RunCallerProcess(const QString& program, const QStringLi
     if (adjust)
         adjust(environment);
     caller.setProcessEnvironment(environment);
+    if (!workingFolder.isEmpty())
+        caller.setWorkingDirectory(workingFolder);
     caller.start(program, arguments);
     CallerProcessRun run;
     run.finished = caller.waitForFinished(60000);

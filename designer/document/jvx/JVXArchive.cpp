@@ -238,7 +238,14 @@ template <typename Char>
 void CJVXArchive::WriteUnits(const Char* text, qsizetype have, int n)
 {
     if (m_pTranslator != nullptr) {
-        WriteTranslated(*m_pTranslator, TranslatorTarget(), text, have, n);
+        // A field the translator could not convert is not written: the file
+        // would lose its fixed widths, so it is refused here.
+        CFile* target = TranslatorTarget();
+        const ULONGLONG before = m_gathering ? m_lineSize : target->GetPosition();
+        WriteTranslated(*m_pTranslator, target, text, have, n);
+        const ULONGLONG after = m_gathering ? m_lineSize : target->GetPosition();
+        if (after == before)
+            AfxThrowArchiveException(CArchiveException::genericException, m_pFile->GetFilePath());
         return;
     }
     unsigned char* bytes = LineRoom(static_cast<size_t>(n) * 2);
@@ -343,7 +350,15 @@ int CJVXArchive::ReadWide(char16_t* buffer, int n)
     if (m_pFile == nullptr || n <= 0)
         return 0;
     if (m_pTranslator != nullptr) {
+        // A field the translator could not convert leaves the buffer as it
+        // was: a mark no conversion gives shows it.
+        constexpr char16_t kUnconverted = 0xFFFF;
+        buffer[0] = kUnconverted;
         const unsigned int got = m_pTranslator->Read(buffer, static_cast<unsigned int>(n), m_pFile);
+        if (got > 0 && buffer[0] == kUnconverted) {
+            std::fill(buffer, buffer + n, u' ');
+            AfxThrowArchiveException(CArchiveException::genericException, m_pFile->GetFilePath());
+        }
         return static_cast<int>(std::min(got, static_cast<unsigned int>(n)));
     }
     // UTF-16LE straight into the buffer; an odd last byte is dropped.

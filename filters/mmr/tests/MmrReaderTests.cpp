@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 
 using namespace faxtest;
@@ -395,6 +396,100 @@ TEST(MmrReader, CloseKeepAndReopenUseACopyOfTheName)
     EXPECT_EQ(result, 1);
     EXPECT_EQ(PTDLclose_image(state), 1);
     EXPECT_EQ(g_closeCount, closedBefore + 2);
+}
+
+// The core's file functions over memory, with every handle the filter
+// closed remembered until it is opened again: a read or seek on one is
+// counted instead of reaching freed memory.
+struct WatchedIo
+{
+    static std::set<FilterFileHandle>& Closed()
+    {
+        static std::set<FilterFileHandle> closed;
+        return closed;
+    }
+    static int& UsedAfterClose()
+    {
+        static int used = 0;
+        return used;
+    }
+    static int Open(const char* name, int mode, FilterFileHandle* file)
+    {
+        const int result = MemoryOpen(name, mode, file);
+        if (result == 1)
+            Closed().erase(*file);
+        return result;
+    }
+    static void Close(FilterFileHandle file)
+    {
+        Closed().insert(file);
+        MemoryClose(file);
+    }
+    static std::int64_t Read(FilterFileHandle file, void* buffer, std::int64_t count)
+    {
+        if (Closed().count(file) != 0) {
+            ++UsedAfterClose();
+            return -1;
+        }
+        return MemoryRead(file, buffer, count);
+    }
+    static std::int64_t Seek(FilterFileHandle file, std::int64_t offset, int origin)
+    {
+        if (Closed().count(file) != 0) {
+            ++UsedAfterClose();
+            return -1;
+        }
+        return MemorySeek(file, offset, origin);
+    }
+    static const IoCallbacks& Callbacks()
+    {
+        static const IoCallbacks io{Open, Close, Read, nullptr, Seek};
+        return io;
+    }
+};
+
+// After close_keep every way of positioning or reading fails until the
+// file is opened again, without touching the closed handle; then the page
+// reads whole.
+TEST(MmrReader, AClosedFileIsNeverUsedUntilItIsOpenedAgain)
+{
+    const Bitmap bitmap = TextPage(1728, 40, 21);
+    const Bytes file = Marker() + ContainerPageBytes(PageOf(bitmap, Coding::G4));
+    const std::string name = "kept-closed.mmr";
+    FilterFileHandle handle = OpenMemory(name, file);
+    FilterStateHandle state = nullptr;
+    ASSERT_EQ(PTDLinit_image(name.c_str(), &state, handle, 0, 0, &WatchedIo::Callbacks()), 1);
+    const int rowBytes = static_cast<int>(BitmapRowBytes(1, 1728));
+    Bytes rows(static_cast<std::size_t>(rowBytes * 4));
+    // Part way through the page, so the decoder is ready when the file goes.
+    ASSERT_EQ(PTDLset_row(state, 3), 1);
+    ASSERT_EQ(PTDLread_rows(state, rows.data(), 2, rowBytes, 0, nullptr), 1);
+    ASSERT_EQ(PTDLclose_keep(state), 1);
+    WatchedIo::UsedAfterClose() = 0;
+
+    const struct
+    {
+        const char* name;
+        std::function<int()> call;
+    } kAfterClose[] = {
+        {"read_rows where the rows went on",
+         [&] { return PTDLread_rows(state, rows.data(), 1, rowBytes, 0, nullptr); }},
+        {"set_row back to 0", [&] { return PTDLset_row(state, 0); }},
+        {"set_row further on", [&] { return PTDLset_row(state, 10); }},
+        {"read_rows after set_row", [&] { return PTDLread_rows(state, rows.data(), 4, rowBytes, 0, nullptr); }},
+        {"set_page 0 then set_row 0", [&] { return PTDLset_page(state, 0) == 1 ? PTDLset_row(state, 0) : -1; }},
+    };
+    for (const auto& c : kAfterClose) {
+        EXPECT_EQ(c.call(), 10) << c.name;
+        EXPECT_EQ(WatchedIo::UsedAfterClose(), 0) << c.name;
+    }
+
+    ASSERT_EQ(PTDLopen(state, 0), 1);
+    int result = 0;
+    EXPECT_EQ(ReadPage(state, 1728, 40, &result).bits, bitmap.bits);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(WatchedIo::UsedAfterClose(), 0);
+    EXPECT_EQ(PTDLclose_image(state), 1);
 }
 
 TEST(MmrReader, TwoOpenImagesKeepTheirOwnPages)

@@ -502,6 +502,44 @@ TEST_F(QdxFilter, RefusesWhatItCannotWriteWithItsErrorBox)
     }
 }
 
+// A program without a prompt service of its own sees no box: the core hears
+// of the failure through its error callback, and the text is on standard
+// error.
+TEST_F(QdxFilter, WithoutAPromptServiceAFailureReachesTheCoreAndStandardError)
+{
+    struct Case
+    {
+        const char* name;
+        const char* path; // null: a folder
+        std::vector<int> codes;
+        const char* text; // null: the folder's "Failed to create output file"
+    };
+    const std::string folder = TempPath("");
+    const Case cases[] = {
+        {"begin refused", nullptr, {-1, 0, 0}, nullptr},
+        {"end refused", "/dev/full", {1, 1, 204}, "Error writing export file."},
+    };
+    const std::shared_ptr<PromptService> program = SetPrompts(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Errors().clear();
+        TestBitmap bitmap(4, 2, 24);
+        const std::string path = c.path ? c.path : folder;
+        ::testing::internal::CaptureStderr();
+        const std::vector<int> codes = Export(bitmap, path, "");
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(codes, c.codes);
+        ASSERT_EQ(Errors().size(), 1u);
+        EXPECT_EQ(Errors()[0].code, 204);
+        EXPECT_EQ(Errors()[0].filterName, "PT31XQDX");
+        EXPECT_EQ(Errors()[0].context, "ctx");
+        const std::string text = c.text ? c.text : "Failed to create output file: " + path;
+        EXPECT_EQ(errors, "Qdx Export Error: " + text + "\n");
+    }
+    SetPrompts(program);
+    EXPECT_TRUE(Boxes().isEmpty());
+}
+
 TEST_F(QdxFilter, RowsShorterThanTheImageFailTheBlock)
 {
     auto begin = module.Entry<PTXDLbegin_write_fn>("PTXDLbegin_write");

@@ -43,6 +43,10 @@ const DamagedCase kDamaged[] = {
     // files, and its files are still checked for everything else.
     {"PreviousDriverWithoutItsVersion", RecordKind::Driver, "[KWVD]\nenvironment=Windows 4.0\ndriver=a\n", true},
     {"PreviousFaultWithoutItsCode", RecordKind::Fault, "[AddPrinter]\n", true},
+    {"PreviousPrinterCutAfterItsName", RecordKind::Printer, "[KWVD Printer]\n", true},
+    {"PreviousPrinterWithoutItsDriver", RecordKind::Printer, "[P1]\nport=LPT1:\nprocessor=WinPrint\n", true},
+    {"PreviousPrinterWithoutItsPort", RecordKind::Printer, "[P1]\ndriver=KWVD\n", true},
+    {"PreviousSecondPrinterCutAfterItsName", RecordKind::Printer, "[P1]\nport=LPT1:\ndriver=KWVD\n\n[P2]\n", true},
     {"PreviousCutInsideAValue", RecordKind::Printer, "[P1]\nport=a\ndatatype=RA", true},
     {"PreviousEmptyFile", RecordKind::Printer, "", true},
     {"PreviousUnknownKey", RecordKind::Printer, "[P1]\ncolour=blue\n", true},

@@ -6,48 +6,103 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QFile>
 #include <QThread>
 
+#include <dlfcn.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <pthread.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-std::map<std::string, std::string> Environment()
+// The caller's threads, the calling one included, as the kernel counts them.
+int ThreadsOfProcess()
 {
-    std::map<std::string, std::string> variables;
-    for (char** entry = environ; entry && *entry; ++entry) {
-        const char* equals = std::strchr(*entry, '=');
-        if (equals)
-            variables.emplace(std::string(*entry, std::size_t(equals - *entry)), std::string(equals + 1));
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toInt();
     }
-    return variables;
+    return 0;
 }
 
-// What Qt changes of the process while its application starts (the C
-// locale from the environment, a variable or two, handlers), put back as
-// soon as it has started. Only for that moment: the library changes nothing
-// else of its caller's, so nothing else is taken or put back, and no other
-// thread's later change is undone.
+struct LocaleCategory
+{
+    int category;
+    std::string before;
+    std::string qts; // what Qt's start sets it to, from the environment
+};
+
+std::vector<LocaleCategory> LocaleCategories()
+{
+    std::vector<LocaleCategory> categories;
+    for (const int category : {LC_CTYPE, LC_NUMERIC, LC_TIME, LC_COLLATE, LC_MONETARY, LC_MESSAGES, LC_PAPER, LC_NAME,
+                               LC_ADDRESS, LC_TELEPHONE, LC_MEASUREMENT, LC_IDENTIFICATION})
+        categories.push_back({category, {}, {}});
+    // The names setlocale(LC_ALL, "") would give, read without setting them.
+    if (const locale_t fromEnvironment = ::newlocale(LC_ALL_MASK, "", locale_t(nullptr))) {
+        for (LocaleCategory& entry : categories) {
+            if (const char* name = ::nl_langinfo_l(_NL_LOCALE_NAME(entry.category), fromEnvironment))
+                entry.qts = name;
+        }
+        ::freelocale(fromEnvironment);
+    }
+    return categories;
+}
+
+bool NamesUtf8(const std::string& locale)
+{
+    const std::size_t dot = locale.find('.');
+    if (dot == std::string::npos)
+        return false;
+    QByteArray codeset = QByteArray::fromStdString(locale.substr(dot + 1)).toLower();
+    codeset = codeset.left(codeset.indexOf('@'));
+    return codeset == "utf-8" || codeset == "utf8";
+}
+
+// A handler whose code lies in one of Qt's libraries is one Qt installed.
+bool QtsHandler(const struct sigaction& action)
+{
+    const void* code = (action.sa_flags & SA_SIGINFO) != 0 ? reinterpret_cast<const void*>(action.sa_sigaction)
+                                                           : reinterpret_cast<const void*>(action.sa_handler);
+    if (code == reinterpret_cast<const void*>(SIG_DFL) || code == reinterpret_cast<const void*>(SIG_IGN))
+        return false;
+    Dl_info library{};
+    if (::dladdr(code, &library) == 0 || library.dli_fname == nullptr)
+        return false;
+    const char* slash = std::strrchr(library.dli_fname, '/');
+    return std::strncmp(slash ? slash + 1 : library.dli_fname, "libQt", 5) == 0;
+}
+
+// What Qt changes of the process while its application starts, put back as
+// soon as it has started, and only that: the C locale's categories, which
+// Qt sets from the environment (LC_CTYPE then to a UTF-8 one), handlers whose
+// code is Qt's, and the startup notice the X11 platform takes from the
+// environment. Each is put back only while it still holds what Qt left, so
+// a change the caller's other threads made meanwhile stays theirs; nothing
+// else is copied or written back. The environment is written only where the
+// caller ran no other thread: another thread may be reading it.
 class StartupGuard
 {
 public:
-    StartupGuard()
+    StartupGuard() : m_callerThreads(ThreadsOfProcess())
     {
-        if (const char* locale = std::setlocale(LC_ALL, nullptr))
-            m_locale = locale;
-        m_environment = Environment();
+        if (const char* startupId = std::getenv(kStartupId))
+            m_startupId = startupId;
         for (int signal = 1; signal < NSIG; ++signal) {
             struct sigaction action
             {};
@@ -55,44 +110,48 @@ public:
                 m_handlers.emplace_back(signal, action);
         }
         pthread_sigmask(SIG_SETMASK, nullptr, &m_mask);
+        // Last, so that little can come between it and Qt's own setlocale.
+        m_locale = LocaleCategories();
+        for (LocaleCategory& entry : m_locale) {
+            if (const char* name = std::setlocale(entry.category, nullptr))
+                entry.before = name;
+        }
     }
 
     ~StartupGuard()
     {
-        pthread_sigmask(SIG_SETMASK, &m_mask, nullptr);
-        // Only what changed: setting a handler again would add the C
-        // library's own flags to it.
+        for (const LocaleCategory& entry : m_locale) {
+            const char* now = std::setlocale(entry.category, nullptr);
+            if (now == nullptr || entry.before.empty() || entry.before == now)
+                continue;
+            const bool qtsValue = entry.qts == now || (entry.category == LC_CTYPE && NamesUtf8(now));
+            if (qtsValue)
+                std::setlocale(entry.category, entry.before.c_str());
+        }
         for (const auto& [signal, action] : m_handlers) {
             struct sigaction now
             {};
-            if (::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == action.sa_handler
-                && now.sa_flags == action.sa_flags)
-                continue;
-            ::sigaction(signal, &action, nullptr);
+            if (::sigaction(signal, nullptr, &now) == 0 && QtsHandler(now))
+                ::sigaction(signal, &action, nullptr);
         }
-        // Through Qt's functions, which hold its lock of the environment.
-        for (const auto& [name, value] : Environment()) {
-            const auto before = m_environment.find(name);
-            if (before == m_environment.end())
-                qunsetenv(name.c_str());
-            else if (before->second != value)
-                qputenv(name.c_str(), QByteArray::fromStdString(before->second));
-        }
-        for (const auto& [name, value] : m_environment) {
-            if (!qEnvironmentVariableIsSet(name.c_str()))
-                qputenv(name.c_str(), QByteArray::fromStdString(value));
-        }
-        const char* now = std::setlocale(LC_ALL, nullptr);
-        if (!m_locale.empty() && (!now || m_locale != now))
-            std::setlocale(LC_ALL, m_locale.c_str());
+        // The calling thread's own mask: no other thread's.
+        sigset_t now;
+        pthread_sigmask(SIG_SETMASK, nullptr, &now);
+        if (std::memcmp(&now, &m_mask, sizeof now) != 0)
+            pthread_sigmask(SIG_SETMASK, &m_mask, nullptr);
+        if (m_startupId && m_callerThreads == 1 && !qEnvironmentVariableIsSet(kStartupId))
+            qputenv(kStartupId, QByteArray::fromStdString(*m_startupId));
     }
 
     StartupGuard(const StartupGuard&) = delete;
     StartupGuard& operator=(const StartupGuard&) = delete;
 
 private:
-    std::string m_locale;
-    std::map<std::string, std::string> m_environment;
+    static constexpr char kStartupId[] = "DESKTOP_STARTUP_ID";
+
+    int m_callerThreads = 0;
+    std::optional<std::string> m_startupId;
+    std::vector<LocaleCategory> m_locale;
     std::vector<std::pair<int, struct sigaction>> m_handlers;
     sigset_t m_mask;
 };
@@ -119,14 +178,80 @@ bool IsScreenless(const QByteArray& platform)
     return platform == "offscreen" || platform == "minimal";
 }
 
-// The platforms Qt would try for the caller: its QT_QPA_PLATFORM, else the
-// session's.
+// The platforms Qt would try for the caller: its QT_QPA_PLATFORM, else
+// those of the displays its session names; empty when it names none.
 QByteArray WantedPlatforms()
 {
     if (const QByteArray named = qgetenv("QT_QPA_PLATFORM"); !named.isEmpty())
         return named;
-    return qgetenv("XDG_SESSION_TYPE") == "wayland" ? QByteArray("wayland;xcb") : QByteArray("xcb");
+    QByteArrayList platforms;
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland")
+        platforms << "wayland";
+    if (qEnvironmentVariableIsSet("DISPLAY"))
+        platforms << "xcb";
+    return platforms.join(';');
 }
+
+// Qt's own lines on standard error while the library's application starts
+// or shows its windows (a display that could not be opened, a platform that
+// cannot do this or that): the caller's standard error is no place for
+// them, the call says in its own words what it could not do. Other lines
+// go where they went before.
+struct QtLines
+{
+    std::mutex mutex;
+    int held = 0;
+    QtMessageHandler passOn = nullptr;
+};
+
+QtLines& Lines()
+{
+    static QtLines lines;
+    return lines;
+}
+
+bool QtsOwnLine(const QMessageLogContext& context, const QString& text)
+{
+    if (context.category != nullptr && std::strncmp(context.category, "qt.", 3) == 0)
+        return true;
+    return text.startsWith(QLatin1String("QStandardPaths: "))
+           || text.startsWith(QLatin1String("This plugin does not support"));
+}
+
+void PassOnAllButQtsLines(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtFatalMsg && QtsOwnLine(context, text))
+        return;
+    QtMessageHandler passOn = nullptr;
+    {
+        const std::lock_guard lock(Lines().mutex);
+        passOn = Lines().passOn;
+    }
+    if (passOn)
+        passOn(type, context, text);
+}
+
+class QtLinesHeld
+{
+public:
+    QtLinesHeld()
+    {
+        QtLines& lines = Lines();
+        const std::lock_guard lock(lines.mutex);
+        if (lines.held++ == 0)
+            lines.passOn = qInstallMessageHandler(PassOnAllButQtsLines);
+    }
+    ~QtLinesHeld()
+    {
+        QtLines& lines = Lines();
+        const std::lock_guard lock(lines.mutex);
+        if (--lines.held == 0)
+            qInstallMessageHandler(lines.passOn);
+    }
+
+    QtLinesHeld(const QtLinesHeld&) = delete;
+    QtLinesHeld& operator=(const QtLinesHeld&) = delete;
+};
 
 // Without a display Qt would end the process: the offscreen platform is its
 // last choice, and the call is told that no display could be opened.
@@ -134,12 +259,14 @@ void MakeApplication(LibraryApplication& made)
 {
     const QByteArray wanted = WantedPlatforms();
     const bool screenlessWanted = wanted.split(';').contains("offscreen") || IsScreenless(wanted);
-    static QByteArray platforms = screenlessWanted ? wanted : wanted + ";offscreen";
+    static QByteArray platforms =
+        screenlessWanted ? wanted : (wanted.isEmpty() ? QByteArray("offscreen") : wanted + ";offscreen");
     static int argc = 3;
     static char name[] = "kwvd-library";
     static char option[] = "-platform";
     static char* argv[] = {name, option, platforms.data(), nullptr};
     {
+        const QtLinesHeld quiet;
         const StartupGuard callersState;
         new QApplication(argc, argv);
     }
@@ -175,6 +302,8 @@ LibraryCallScope::LibraryCallScope(Needs needs, bool unattended)
         m_madeApplication = made.made;
         m_displayMissing = made.displayMissing;
     }
+    if (m_madeApplication && m_windows != CallerWindows::ForkedCopy)
+        m_qtLines = std::make_shared<QtLinesHeld>();
     // Windows on the offscreen platform are seen by nobody, whether the
     // caller chose it or it was all that could be had.
     m_hasScreen = m_windows == CallerWindows::Shown && !IsHeadlessPlatform();
@@ -194,6 +323,7 @@ LibraryCallScope::~LibraryCallScope()
     m_caption.reset();
     if (m_promptsInstalled)
         SetPrompts(nullptr);
+    m_qtLines.reset();
 }
 
 QString LibraryCallScope::WhyNoWindows() const

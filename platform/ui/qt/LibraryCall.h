@@ -3,16 +3,20 @@
 // fax addressing library, the host access library): what one call sets up
 // and puts back. The Qt application is made only when the process has none,
 // once, and kept, as Qt allows one per process; making it must not leave the
-// caller's locale, environment or signal handlers changed. Boxes go through
+// caller's locale, environment or signal handlers changed, nor undo what the
+// caller's other threads change meanwhile. Boxes go through
 // the program's prompt service when it installed one, else through Qt's
 // while a user can see them, else to standard error. Nothing else of the
 // process is touched: not its file mode mask, not its current folder, not a
-// variable the library did not change.
+// variable the library did not change. Qt's own lines on standard error
+// (no display, a platform that cannot do this or that) are held back while
+// the library's application serves a call: the call says what failed.
 
 #include "platform/ui/CallerPrompts.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // Whether the library's windows can be shown on the calling thread.
@@ -66,4 +70,5 @@ private:
     bool m_displayMissing = false;
     bool m_promptsInstalled = false;
     std::optional<AppNameScope> m_caption;
+    std::shared_ptr<void> m_qtLines;
 };

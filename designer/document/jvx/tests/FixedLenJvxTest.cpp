@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -244,6 +245,46 @@ TEST_F(FixedLenJvxTest, UserTextReadsThroughTheUserTranslatorAndPutsTheSystemOne
     systemField.ExchangeJVX(in.Archive());
     EXPECT_EQ(userField.GetValue(), QStringLiteral("Ab"));
     EXPECT_EQ(systemField.GetValue(), QStringLiteral("JVX"));
+}
+
+// A translator that cannot convert, as the host access library's after a
+// failed conversion: it writes nothing and leaves the buffer as it was.
+class UnconvertingTranslator : public ITranslator
+{
+public:
+    int SetMode(int) override { return 1; }
+    int SetHostCCSID(int) override { return 1; }
+    int SetStripShift(int) override { return 0; }
+    void Write(const void*, unsigned int, CFile*) override {}
+    unsigned int Read(void*, unsigned int length, CFile* file) override
+    {
+        std::string bytes(length, '\0');
+        return file ? file->Read(bytes.data(), length) : 0;
+    }
+};
+
+// The file would lose its fixed widths, so the archive refuses the field
+// both ways.
+TEST_F(FixedLenJvxTest, AFieldTheTranslatorCannotConvertStopsTheExchange)
+{
+    UnconvertingTranslator translator;
+    CFixedLenString system(3);
+    system.SetValue(QStringLiteral("JVX"));
+    try {
+        StoreJvx(
+            19, [&](CJVXArchive& ar) { system.ExchangeJVX(ar); }, &translator);
+        ADD_FAILURE() << "a field that was not written was taken";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::genericException);
+    }
+    JvxReader in(Hex("D1 E5 E7"), 19, &translator);
+    CFixedLenString read(3);
+    try {
+        read.ExchangeJVX(in.Archive());
+        ADD_FAILURE() << "a field that was not converted was taken: " << read.GetValue().toStdString();
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::genericException);
+    }
 }
 
 TEST_F(FixedLenJvxTest, StrippedUserTextLosesItsShiftCharacters)
