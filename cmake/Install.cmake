@@ -14,8 +14,9 @@
 # libraries.
 
 # The programs the package holds, and the libraries and plug-ins they and
-# other programs load by name (the table of cmake/LibrariesByName.cmake); the
-# shared libraries these link are found below.
+# other programs load by name (platform/framework/LibrariesByName.h, read by
+# cmake/LibrariesByName.cmake); the shared libraries these link are found
+# below.
 set(KWVD_INSTALL_PROGRAMS KWVDDesigner client emuhost kwvd-settings)
 set(KWVD_INSTALL_BY_NAME ${KWVD_BY_NAME_TARGETS})
 # The libraries other programs load by a versioned soname are public.
