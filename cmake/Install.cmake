@@ -5,18 +5,27 @@
 # emuhost); the three libraries other programs call to lib/<arch> with a
 # versioned soname, where the dynamic linker finds them; every other library
 # and plug-in of ours to one private folder (KWVD_INSTALL_LIBDIR), found from
-# the programs and from each other through an RPATH relative to the file;
+# the programs and from each other (the public ones too) through a run path
+# relative to the file, so an installation under any prefix runs as it lies;
 # the data the programs ship (help, samples, CSDEF.FNT) to share/kwvd;
 # desktop entries, icons and the .wvd file type where freedesktop puts them;
 # a man page per program. The package kwvd holds all that; kwvd-dev the
 # headers, the pkg-config files and the unversioned links of the three
 # libraries.
 
-# The programs the package holds, and the libraries and plug-ins they load by
-# name; the shared libraries these link are found below.
+# The programs the package holds, and the libraries and plug-ins they and
+# other programs load by name (platform/framework/LibrariesByName.h, read by
+# cmake/LibrariesByName.cmake); the shared libraries these link are found
+# below.
 set(KWVD_INSTALL_PROGRAMS KWVDDesigner client emuhost kwvd-settings)
-set(KWVD_PUBLIC_LIBRARIES Merrow2 Darvel_Send Kelpin)
-set(KWVD_INSTALL_BY_NAME ${KWVD_PUBLIC_LIBRARIES} PT31XQDX PT31XPNG PT31MMR CWBSY CWBSV CWBCO)
+set(KWVD_INSTALL_BY_NAME ${KWVD_BY_NAME_TARGETS})
+# The libraries other programs load by a versioned soname are public.
+set(KWVD_PUBLIC_LIBRARIES)
+foreach(file IN LISTS KWVD_BY_NAME_FILES)
+  if(KWVD_BY_NAME_PACKAGE_${file} STREQUAL "kwvd" AND file MATCHES "^lib(.+)\\.so\\.[0-9]+$")
+    list(APPEND KWVD_PUBLIC_LIBRARIES ${CMAKE_MATCH_1})
+  endif()
+endforeach()
 # The installed name of each program whose target name is a common word.
 set(kwvd_installed_name_client kwvd-fax-client)
 set(kwvd_installed_name_emuhost kwvd-emuhost)
@@ -24,15 +33,30 @@ foreach(program IN LISTS KWVD_INSTALL_PROGRAMS)
   target_compile_definitions(${program} PRIVATE KWVD_VERSION="${PROJECT_VERSION}")
 endforeach()
 
-# The public libraries: lib/<arch>, the private ones relative to them.
+# The public libraries: lib/<arch>, where the dynamic linker looks.
 set(KWVD_PUBLIC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 if(CMAKE_LIBRARY_ARCHITECTURE AND NOT CMAKE_INSTALL_LIBDIR MATCHES "${CMAKE_LIBRARY_ARCHITECTURE}")
   set(KWVD_PUBLIC_LIBDIR "${CMAKE_INSTALL_LIBDIR}/${CMAKE_LIBRARY_ARCHITECTURE}")
 endif()
-file(RELATIVE_PATH kwvd_private_from_public "/prefix/${KWVD_PUBLIC_LIBDIR}" "/prefix/${KWVD_INSTALL_LIBDIR}")
 set_target_properties(${KWVD_PUBLIC_LIBRARIES} PROPERTIES
-  VERSION "${PROJECT_VERSION}" SOVERSION "${PROJECT_VERSION_MAJOR}"
-  INSTALL_RPATH "$ORIGIN/${kwvd_private_from_public}")
+  VERSION "${PROJECT_VERSION}" SOVERSION "${PROJECT_VERSION_MAJOR}")
+
+# Every installed file finds our libraries, private and public, relative to
+# itself: under any prefix, with no LD_LIBRARY_PATH and before ldconfig ran.
+# A library opened by name goes through the framework's loader, which lies
+# in the private folder, so the dynamic linker searches that one's run path.
+function(kwvd_install_runpath folder)
+  set(runpath)
+  foreach(libraries IN ITEMS "${KWVD_INSTALL_LIBDIR}" "${KWVD_PUBLIC_LIBDIR}")
+    file(RELATIVE_PATH relative "/prefix/${folder}" "/prefix/${libraries}")
+    if(relative STREQUAL "")
+      list(APPEND runpath "$ORIGIN")
+    else()
+      list(APPEND runpath "$ORIGIN/${relative}")
+    endif()
+  endforeach()
+  set_target_properties(${ARGN} PROPERTIES INSTALL_RPATH "${runpath}")
+endfunction()
 
 # The shared libraries of this project that target links, directly or
 # through another of ours, appended to the list named by out.
@@ -74,7 +98,14 @@ foreach(target IN LISTS kwvd_dependencies)
   endif()
 endforeach()
 
-set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME Runtime)
+kwvd_install_runpath("${CMAKE_INSTALL_BINDIR}" ${KWVD_INSTALL_PROGRAMS})
+kwvd_install_runpath("${KWVD_PUBLIC_LIBDIR}" ${KWVD_PUBLIC_LIBRARIES})
+set(kwvd_plugins ${KWVD_INSTALL_BY_NAME})
+list(REMOVE_ITEM kwvd_plugins ${KWVD_PUBLIC_LIBRARIES})
+kwvd_install_runpath("${KWVD_INSTALL_LIBDIR}" ${kwvd_plugins} ${kwvd_shared})
+# What the package holds, built by one target (scripts/package-deb).
+add_custom_target(kwvd_installed)
+add_dependencies(kwvd_installed ${kwvd_installed})
 install(TARGETS ${KWVD_INSTALL_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
 foreach(program IN LISTS KWVD_INSTALL_PROGRAMS)
   if(DEFINED kwvd_installed_name_${program})
@@ -85,8 +116,6 @@ foreach(program IN LISTS KWVD_INSTALL_PROGRAMS)
 endforeach()
 install(TARGETS ${KWVD_PUBLIC_LIBRARIES}
   LIBRARY DESTINATION ${KWVD_PUBLIC_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development)
-set(kwvd_plugins ${KWVD_INSTALL_BY_NAME})
-list(REMOVE_ITEM kwvd_plugins ${KWVD_PUBLIC_LIBRARIES})
 install(TARGETS ${kwvd_plugins} ${kwvd_shared}
   LIBRARY DESTINATION ${KWVD_INSTALL_LIBDIR} COMPONENT Runtime
   RUNTIME DESTINATION ${KWVD_INSTALL_LIBDIR} COMPONENT Runtime)
@@ -104,6 +133,7 @@ endforeach()
 # The data the programs find beside themselves in the build tree and under
 # share/kwvd when installed.
 set(kwvd_data "${CMAKE_INSTALL_DATADIR}/kwvd")
+install(FILES "${CMAKE_SOURCE_DIR}/designer/resources/data/CSDEF.FNT" DESTINATION "${kwvd_data}")
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/designer/shell/help/" DESTINATION "${kwvd_data}/help/designer")
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/faxclient/help/" DESTINATION "${kwvd_data}/help/client")
 install(FILES "${CMAKE_SOURCE_DIR}/faxsend/help/Darvel_Send.html" DESTINATION "${kwvd_data}/help/darvel")
@@ -142,6 +172,7 @@ if(KWVD_RSVG_CONVERT)
     endforeach()
   endforeach()
   add_custom_target(kwvd_icons ALL DEPENDS ${kwvd_pngs})
+  add_dependencies(kwvd_installed kwvd_icons)
   install(DIRECTORY "${CMAKE_BINARY_DIR}/icons/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor")
 else()
   message(WARNING "rsvg-convert (librsvg2-bin) not found: the PNG icons are not made")
@@ -154,9 +185,12 @@ install(FILES "${CMAKE_SOURCE_DIR}/installer/InstallerVariableBlock.h" DESTINATI
   COMPONENT Development)
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/hostaccess/api/" DESTINATION "${kwvd_include}/hostaccess/api"
   COMPONENT Development FILES_MATCHING PATTERN "*.h")
-# What the host access headers include, and nothing else of the framework.
+# What the host access headers include, and the file a translator writes
+# to (File.h), and nothing else of the framework.
 install(FILES
   "${CMAKE_SOURCE_DIR}/platform/framework/Collections.h"
+  "${CMAKE_SOURCE_DIR}/platform/framework/Exceptions.h"
+  "${CMAKE_SOURCE_DIR}/platform/framework/File.h"
   "${CMAKE_SOURCE_DIR}/platform/framework/NodePool.h"
   "${CMAKE_SOURCE_DIR}/platform/framework/Object.h"
   "${CMAKE_SOURCE_DIR}/platform/framework/Types.h"
@@ -218,11 +252,9 @@ string(CONCAT CPACK_COMPONENT_RUNTIME_DESCRIPTION "designer of host output forms
   "and the image filter plug-ins, with an emulated host to run them against.")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 # The libraries the code opens by name at run time, which the shared-library
-# scan cannot see: libcurl at the designer's first HTTP request, libtiff at
-# the first TIFF read or write. tests/install/package-test.sh holds this list
-# against the names the code opens.
-set(KWVD_OPENED_BY_NAME_DEPENDS "libcurl4, libtiff6")
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "${KWVD_OPENED_BY_NAME_DEPENDS}")
+# scan cannot see, from their table (tests/install/package-test.sh holds the
+# package against it).
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "${KWVD_BY_NAME_DEPENDS}")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "adwaita-icon-theme, xdg-utils")
 # Our own libraries are in the package itself; the shlibs file tells other
 # packages built against the three public ones what to depend on.

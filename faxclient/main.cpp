@@ -30,6 +30,9 @@ int main(int argc, char* argv[])
         return *status;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Client"));
+    // The desktop entry the program is started from: Wayland's app id, by
+    // which the desktop finds its icon and name.
+    QApplication::setDesktopFileName(QStringLiteral("kwvd-client"));
     kwvd::InstallFirstPaintMark();
     HoldPaintHelpersUntilFirstPaint();
     // Without a screen nobody could answer a box.

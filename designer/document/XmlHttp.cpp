@@ -52,7 +52,7 @@ struct CurlApi
 const CurlApi* Curl()
 {
     static const CurlApi* const api = []() -> const CurlApi* {
-        kwvd::LibraryHandle library = kwvd::LibraryHandle::Open("libcurl.so.4");
+        kwvd::LibraryHandle library = kwvd::LibraryHandle::Open(kwvd::ByName::Curl);
         if (!library.IsOpen())
             return nullptr;
         static CurlApi bound;

@@ -20,7 +20,8 @@ const char kUsage[] = "usage: %s [OPTION]... [FILE.wvd]\n"
                       "Lays out forms over spooled-file reports of the host and exports them as JVX files.\n"
                       "Switches begin with / or - and are read without regard to case:\n"
                       "  /p FILE                       print FILE on the default printer and end\n"
-                      "  /pt FILE PRINTER DRIVER PORT  print FILE on PRINTER and end\n"
+                      "  /pt FILE PRINTER [DRIVER PORT]\n"
+                      "                                print FILE on PRINTER and end\n"
                       "  /NoSplash                     start without the splash screen\n"
                       "  /Tutorial                     start with the tutorial\n"
                       "  /Register, /Unregister        write or remove the program's registration\n"
@@ -36,6 +37,9 @@ int main(int argc, char* argv[])
         return *status;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KWVD Designer"));
+    // The desktop entry the program is started from: Wayland's app id, by
+    // which the desktop finds its icon and name.
+    QApplication::setDesktopFileName(QStringLiteral("kwvd-designer"));
     QApplication::setOrganizationName(QStringLiteral("Qorvane"));
     // The icon the desktop entry names, from the icon theme; installed, the
     // SVG beside the programs' share folder when the theme has none (the

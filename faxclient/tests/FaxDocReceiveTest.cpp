@@ -6,6 +6,7 @@
 
 #include "faxclient/FaxClientClasses.h"
 #include "tests/support/ClassTableCheck.h"
+#include "tests/support/RowNames.h"
 
 #include <limits>
 

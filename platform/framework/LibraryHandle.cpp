@@ -22,6 +22,11 @@ LibraryHandle LibraryHandle::OpenInFolders(const std::string& fileName, const st
                                            std::string* error)
 {
     std::string reason = fileName + " not found";
+    if (FindLibraryByName(fileName) == nullptr) {
+        if (error != nullptr)
+            *error = fileName + " is not a library this program opens";
+        return {};
+    }
     for (const std::string& folder : folders) {
         if (folder.empty())
             continue;

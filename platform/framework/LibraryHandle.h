@@ -1,10 +1,12 @@
 #pragma once
 // A library loaded by name at run time: found beside our own code (the
-// program's or library's folder), then in $KWVD_LIBRARY_PATH, its entry
-// points bound to pointers of their own types, and closed when the handle
-// goes. A library that is missing or lacks an entry point is reported, not
-// fatal: the feature it serves is off.
+// program's or library's folder), then in $KWVD_LIBRARY_PATH, or by the
+// dynamic linker, its entry points bound to pointers of their own types, and
+// closed when the handle goes. A library that is missing or lacks an entry
+// point is reported, not fatal: the feature it serves is off. Every name
+// opened comes from kLibrariesByName.
 
+#include "platform/framework/LibrariesByName.h"
 #include "platform/framework/LibrarySymbol.h"
 
 #include <string>
@@ -30,12 +32,19 @@ public:
     LibraryHandle(const LibraryHandle&) = delete;
     LibraryHandle& operator=(const LibraryHandle&) = delete;
 
-    // The library at path, or a library of the system by its name
-    // ("libcurl.so.4"). Its own symbols stay its own (RTLD_LOCAL). On
+    // The library at path. Its own symbols stay its own (RTLD_LOCAL). On
     // failure the handle is closed and error, when given, says why.
     static LibraryHandle Open(const std::string& path, std::string* error = nullptr);
 
-    // fileName in the first of folders where it opens.
+    // The library by its name, where the dynamic linker finds it: an
+    // installed program's run path names the folders of our own libraries.
+    static LibraryHandle Open(ByName library, std::string* error = nullptr)
+    {
+        return Open(std::string(Library(library).file), error);
+    }
+
+    // fileName in the first of folders where it opens; a name that is not in
+    // kLibrariesByName is not looked for.
     static LibraryHandle OpenInFolders(const std::string& fileName, const std::vector<std::string>& folders,
                                        std::string* error = nullptr);
 

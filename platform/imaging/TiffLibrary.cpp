@@ -6,10 +6,6 @@
 
 #include <cstdlib>
 
-#ifndef KWVD_TIFF_SONAME
-#define KWVD_TIFF_SONAME "libtiff.so.6"
-#endif
-
 namespace kwvd::imaging {
 
 namespace {
@@ -24,7 +20,8 @@ struct Loaded
 Loaded Load()
 {
     const char* configured = std::getenv("KWVD_TIFF_LIBRARY");
-    const std::string name = configured != nullptr && *configured != '\0' ? configured : KWVD_TIFF_SONAME;
+    const std::string name = configured != nullptr && *configured != '\0' ? std::string(configured)
+                                                                          : std::string(Library(ByName::Tiff).file);
     Loaded loaded;
     std::string reason;
     LibraryHandle library = LibraryHandle::Open(name, &reason);

@@ -2,9 +2,11 @@
 # install-test.sh BUILD FAKE_FAX_HOST SOURCE_FOLDER
 #
 # Installs the build into a scratch prefix and uses it as a user would: no
-# KWVD_LIBRARY_PATH, a fresh home, and for the dynamic linker only the
-# prefix's lib/<arch>, which is on its path on an installed system. Each
-# step says what failed.
+# KWVD_LIBRARY_PATH, no LD_LIBRARY_PATH and no ldconfig, a fresh home. The
+# installed programs find every library of theirs through their run path;
+# only the programs from outside the family (the C and C++ callers) are
+# given the prefix's lib/<arch>, as the README tells their users. Each step
+# says what failed.
 set -uo pipefail
 
 build=$1
@@ -57,16 +59,25 @@ done
 [ ! -e "$prefix/lib/kwvd/libKelpin.so" ] || fail "Kelpin is still in the private folder"
 
 # Every installed program, library and plug-in finds each library it names
-# in the prefix or on the system: a library of ours that the installation
-# left out shows here by name, whichever program or library needs it.
+# in the prefix, through its own run path, or on the system: a library of
+# ours that the installation left out, or a run path that misses its folder,
+# shows here by name, whichever program or library needs it.
+unset KWVD_LIBRARY_PATH KWVD_DATA_DIR LD_LIBRARY_PATH
 for file in $(find "$prefix" -type f \( -perm -u+x -o -name '*.so*' \)); do
   readelf -h "$file" >/dev/null 2>&1 || continue
-  missing=$(LD_LIBRARY_PATH="$public" ldd "$file" 2>/dev/null | awk '/not found/ { print $1 }' | tr '\n' ' ')
-  [ -z "$missing" ] || fail "${file#"$prefix"/} needs ${missing% }, which is not installed"
+  missing=$(ldd "$file" 2>/dev/null | awk '/not found/ { print $1 }' | tr '\n' ' ')
+  [ -z "$missing" ] || fail "${file#"$prefix"/} needs ${missing% }, which it does not find"
 done
 
-unset KWVD_LIBRARY_PATH KWVD_DATA_DIR
-export LD_LIBRARY_PATH="$public"
+# Each desktop entry starts an installed program, and freedesktop's
+# validator has nothing to say of it, not even a hint.
+for entry in "$prefix"/share/applications/*.desktop; do
+  program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+  [ -x "$prefix/bin/$program" ] || fail "${entry##*/} starts $program, which is not installed"
+  said=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate failed on ${entry##*/}: $said"
+  [ -z "$said" ] || fail "desktop-file-validate on ${entry##*/}: $said"
+done
+
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
 export XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/runtime"
 export KWVD_REGISTRY_DIR="$scratch/registry" KWVD_EMUHOST="$scratch/host" KWVD_SPOOLER="$scratch/spooler"
@@ -165,7 +176,7 @@ mkdir -p "$scratch/fax"
 "$bin/kwvd-settings" set machine "$section\\Settings" filepath --text "$scratch/fax/" || fail "kwvd-settings"
 "$bin/kwvd-settings" set machine "$section\\Automation" active --number 1 || fail "kwvd-settings"
 "$bin/kwvd-settings" set machine "$section\\Automation" dir_code --text "0123 456" || fail "kwvd-settings"
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 "$scratch/darvel-caller" "$key" </dev/null \
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LD_LIBRARY_PATH="$public" timeout 60 "$scratch/darvel-caller" "$key" </dev/null \
   >"$scratch/caller.out" 2>&1
 status=$?
 if [ "$status" -ne 0 ] || ! grep -q '^result=1$' "$scratch/caller.out" || [ ! -s "$scratch/fax/send.txt" ]; then
@@ -177,5 +188,16 @@ fi
 # files, the Kelpin and Merrow2 ones run.
 mkdir -p "$scratch/examples"
 build_readme_examples "$scratch/examples" "$sources/../.."
-run_readme_examples "$scratch/examples"
+LD_LIBRARY_PATH="$public" run_readme_examples "$scratch/examples"
+
+# A C++ caller that builds Merrow2 a page list and gives its translator a
+# file, with nothing but Merrow2.pc: it links and runs.
+# shellcheck disable=SC2046 # pkg-config's words are flags
+c++ -std=c++20 -Wall -Wextra -Werror -o "$scratch/merrow2-pages" "$sources/merrow2-pages.cpp" \
+  $(pkg-config --cflags --libs Merrow2) || fail "the page-list caller did not build against Merrow2.pc"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LD_LIBRARY_PATH="$public" timeout 60 \
+  "$scratch/merrow2-pages" "$scratch/translated" </dev/null >"$scratch/pages.out" 2>&1
+status=$?
+grep -Eq '^pages=2 exported=0 translator=(yes|no) length=4$' "$scratch/pages.out" && [ "$status" -eq 0 ] \
+  || { cat "$scratch/pages.out" >&2; fail "the page-list caller failed (status $status)"; }
 echo "install test: passed"

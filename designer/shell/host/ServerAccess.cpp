@@ -27,7 +27,6 @@ QString OwnLibraryFolder()
 } // namespace
 
 const char* const ServerAccess::kLibraryFileName = "libMerrow2.so";
-const char* const ServerAccess::kLibrarySoname = "libMerrow2.so.1";
 
 ServerAccess::~ServerAccess()
 {
@@ -86,11 +85,13 @@ BOOL ServerAccess::LoadBySoname()
 {
     Free();
     m_loadError.clear();
-    // Installed, the library lies where the dynamic linker finds it.
-    m_module = kwvd::LibraryHandle::Open(kLibrarySoname);
+    // Installed, the library lies where the dynamic linker finds it from the
+    // program's run path.
+    const kwvd::LibraryByName& merrow2 = kwvd::Library(kwvd::ByName::Merrow2);
+    m_module = kwvd::LibraryHandle::Open(merrow2.id);
     if (!m_module.IsOpen())
         return FALSE;
-    m_path = QString::fromLatin1(kLibrarySoname);
+    m_path = QString::fromLatin1(merrow2.file.data(), static_cast<qsizetype>(merrow2.file.size()));
     return TRUE;
 }
 

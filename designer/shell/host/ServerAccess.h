@@ -21,7 +21,6 @@ class ServerAccess : public IHostLibrary
 {
 public:
     static const char* const kLibraryFileName; // "libMerrow2.so"
-    static const char* const kLibrarySoname;   // "libMerrow2.so.1"
 
     ServerAccess() = default;
     ~ServerAccess() override;
