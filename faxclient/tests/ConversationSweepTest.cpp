@@ -402,6 +402,7 @@ public:
                 return false;
             change(shown);
             m_changed[shownRef] = QByteArray::fromStdString(shown.GetField(kFromField));
+            m_programsAtChange[shownRef] = FakePids().size();
             return true;
         };
         document->RequestDetails(record);
@@ -503,6 +504,10 @@ public:
                      + " rows that are not the host's " + std::to_string(kEntries));
         }
         for (const auto& [ref, from] : m_changed) {
+            // A program started since holds the fixture's entries afresh:
+            // the update went with the program that took it.
+            if (m_programsAtChange[ref] != FakePids().size())
+                continue;
             // The host took the update: its reply echoed it.
             if (LogLines(QStringLiteral("reply code=01 key=\"%1\" flags=NY").arg(QString::fromLatin1(ref))).isEmpty())
                 continue;
@@ -611,6 +616,7 @@ private:
     std::set<CFaxDoc*> m_closed;
     std::vector<QByteArray> m_asked;
     std::map<QByteArray, QByteArray> m_changed;
+    std::map<QByteArray, std::size_t> m_programsAtChange;
     int m_dialogs = 0;
     bool m_modal = false;
     bool m_queueClosed = false;
