@@ -65,6 +65,9 @@ struct BoxCase
     // The one box, or the start of its text.
     const char* box;
     QMessageBox::Icon icon;
+    // Its caption: null for the program's name; a library's box has the
+    // library's own.
+    const char* title = nullptr;
 };
 
 void PrintTo(const BoxCase& c, std::ostream* os)
@@ -362,7 +365,7 @@ const BoxCase kCases[] = {
     {"JVX import without the library's translator", KWVD_MERROW2_STUB_DIR, ImportWithoutTranslator,
      "Failed to establish contact with Server.", QMessageBox::NoIcon},
     {"spooled-file import the host refuses to read", KWVD_MERROW2_DIR, SpooledFileReadRefused, "KWV4001: Refused.",
-     QMessageBox::Critical},
+     QMessageBox::Critical, "Merrow"},
     {"master font file damaged, read then saved", nullptr, MasterFontFileDamaged,
      "Error reading master font file: ", QMessageBox::Critical},
     {"master device file damaged, read then saved", nullptr, MasterDeviceFileDamaged,
@@ -382,7 +385,7 @@ TEST_P(OneFailureOneBox, GivesOneBox)
     }
     ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(shown);
     EXPECT_TRUE(boxes[0].text.startsWith(QString::fromUtf8(GetParam().box))) << boxes[0].text.toStdString();
-    EXPECT_EQ(boxes[0].title, AfxGetAppName());
+    EXPECT_EQ(boxes[0].title, GetParam().title ? QString::fromUtf8(GetParam().title) : AfxGetAppName());
     EXPECT_EQ(boxes[0].buttons, QStringList{QStringLiteral("OK")});
     EXPECT_EQ(boxes[0].icon, GetParam().icon);
 }
