@@ -258,6 +258,8 @@ TEST_P(SelectAllDeleteInProgram, EverySelectedElementGoesAndOneUndoBringsThemBac
     ASSERT_NO_FATAL_FAILURE(Press(ID_EDIT_UNDO, Qt::Key_Z, Qt::ControlModifier));
     EXPECT_EQ(Joined(DocumentLines(*doc, false)), Joined(before)) << "one undo";
     ExpectViewsFollowTheDocument("after the undo");
+    // The root item stays as the user left it.
+    EXPECT_EQ(Tree().IsExpanded(Tree().GetRootItem()), row.open != SelectAllOpen::RootClosed ? TRUE : FALSE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SelectAllDeleteInProgram, ::testing::ValuesIn(AllRows()), NamedBy(DescribeRow));

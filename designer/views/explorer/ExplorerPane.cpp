@@ -87,6 +87,13 @@ CExplorerPane::CExplorerPane(IDesignFrame* frame, QWidget* frameWindow, QWidget*
     connect(m_tree, &CExplorerTreeCtrl::itemDoubleClickedOn, this,
             [this](QTreeWidgetItem*) { PostActivatePropertiesSheet(); });
     connect(m_tree, &CExplorerTreeCtrl::treeFocused, this, [this] { OnTreeFocused(); });
+    auto rootOpened = [this](QTreeWidgetItem* item, bool open) {
+        if (m_following == 0 && item == CExplorerTreeCtrl::FromItem(m_tree->GetRootItem()))
+            m_rootClosed = !open;
+    };
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [rootOpened](QTreeWidgetItem* item) { rootOpened(item, true); });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this,
+            [rootOpened](QTreeWidgetItem* item) { rootOpened(item, false); });
 
     RegisterCommands();
     OnChangeVisualStyle();
@@ -183,6 +190,8 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
         Rebuild();
         if (auto* state = dynamic_cast<CTreeState*>(object))
             state->Restore(*m_tree);
+        if (!m_rootClosed)
+            m_tree->Expand(m_tree->GetRootItem(), TRUE);
         ResumeRedraw();
         break;
     case DocumentHint::ElementsChanged:
@@ -254,7 +263,7 @@ void CExplorerPane::RebuildKeepingLook()
 
     m_tree->SetRedraw(FALSE);
     Rebuild();
-    if (rootOpen)
+    if (rootOpen || !m_rootClosed)
         m_tree->Expand(m_tree->GetRootItem(), TRUE);
     for (const CFormElement* element : open)
         if (TreeItem item = m_tree->FindElementItem(element))

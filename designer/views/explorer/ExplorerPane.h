@@ -156,6 +156,9 @@ private:
     QToolBar* m_toolBar = nullptr;
     CFormElement* m_pSelected = nullptr;
     int m_following = 0;
+    // The user closed the root item: a rebuild leaves it closed. Otherwise
+    // it opens again, even after a step that left it without children.
+    bool m_rootClosed = false;
     int m_iconBase = 0;
     ExplorerDragState m_drag;
 };
