@@ -231,6 +231,9 @@ void CFormVariableElement::Serialize(CArchive& ar)
         return;
     }
 
+    // The description is read as it was written; the setters below make an
+    // automatic one from what they have read so far, which is not it.
+    const QString storedDescription = GetDescription();
     const UINT schema = ar.GetObjectSchema();
     QString name;
     if (schema != CArchive::kNoObjectSchema && schema <= kLastNumberedSchema) {
@@ -250,9 +253,7 @@ void CFormVariableElement::Serialize(CArchive& ar)
         m_data = data;
         SetDocumentModified();
     }
-    // Name, flag and data arrive one by one; an automatic description
-    // follows all three, as it did when it was written.
-    UpdateAutoDescription();
+    SetDescription(storedDescription, this);
     RefreshColour();
 }
 
