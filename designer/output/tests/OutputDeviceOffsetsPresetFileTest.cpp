@@ -4,6 +4,7 @@
 #include "designer/output/OutputDevice.h"
 #include "designer/output/OutputDeviceOffsetsPreset.h"
 #include "designer/output/OutputDeviceOffsetsPresetList.h"
+#include "platform/framework/DamagedFileKeeper.h"
 #include "tests/support/OffsetsPresetFiles.h"
 #include "tests/support/RowNames.h"
 
@@ -290,7 +291,9 @@ TEST_F(PresetsFileTest, ADamagedFileUnchangedStaysWhereItIs)
     EXPECT_EQ(scope.Prompts().Texts().size(), 1);
 }
 
-TEST_F(PresetsFileTest, AnOlderDamagedCopyIsReplaced)
+// The user was told where the older copy was kept: it stays, and the new
+// one takes the next number.
+TEST_F(PresetsFileTest, AnOlderDamagedCopyIsKeptBesideTheNewOne)
 {
     WriteFileBytes(scope.DamagedPath(), Hex("00"));
     const Bytes bytes = Word(1);
@@ -301,7 +304,8 @@ TEST_F(PresetsFileTest, AnOlderDamagedCopyIsReplaced)
         list.Add(QStringLiteral("A"), Offsets{});
         list.Store();
     }
-    EXPECT_EQ(ReadFileBytes(scope.DamagedPath()), bytes);
+    EXPECT_EQ(ReadFileBytes(scope.DamagedPath()), Hex("00"));
+    EXPECT_EQ(ReadFileBytes(kwvd::DamagedFileKeeper::KeptName(scope.Path(), 2)), bytes);
 }
 
 TEST_F(PresetsFileTest, AFileThatCannotBeWrittenIsReported)
