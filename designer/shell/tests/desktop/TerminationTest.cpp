@@ -40,8 +40,6 @@ constexpr int kEndBoundMs = 60000;
 
 // The sample's first element in the explorer, in the main window's first
 // place.
-constexpr QPoint kFirstElementInTheExplorer(100, 125);
-
 QByteArray Digest(const QString& path)
 {
     QFile file(path);
@@ -180,22 +178,19 @@ TEST_P(TerminationRequest, KeepsUnsavedWorkAsksNothingAndEndsWithItsExitSteps)
     }
     ASSERT_TRUE(there) << (boxWanted ? "no box came up; " : "no main window came up; ") << output();
     if (start.point == Point::UnsavedDocument) {
-        // The user's change, not saved: the sample's first element clicked
-        // in the explorer (the frame's first place on the lane's screen puts
-        // it there) and deleted.
+        // The user's change, not saved: every element selected and deleted
+        // by keys, which reach the frame wherever the lane's screen puts it.
         const QString main = WaitForWindowTitled(QStringLiteral("sample.wvd - KWVD Designer"), kStartBoundMs);
         ASSERT_FALSE(main.isEmpty());
         ASSERT_TRUE(QTest::qWaitFor([] { return ActiveWindowTitle().contains(QStringLiteral("KWVD Designer")); },
                                     kStartBoundMs));
-        // The explorer fills and Delete is offered once the frame has seen
-        // the selection: clicked and pressed again until it is taken, as a
-        // user would.
+        // Delete is offered once the frame has seen the selection: pressed
+        // again until it is taken, as a user would.
         bool marked = false;
         QElapsedTimer trying;
         trying.start();
         while (!marked && trying.elapsed() < kStartBoundMs) {
-            ASSERT_TRUE(ClickInWindowAsUser(main, kFirstElementInTheExplorer));
-            ASSERT_TRUE(SendKeys({QStringLiteral("Delete")}));
+            ASSERT_TRUE(SendKeys({QStringLiteral("ctrl+a"), QStringLiteral("Delete")}));
             marked = !WaitForWindowTitled(QStringLiteral("sample.wvd * - KWVD Designer"), 1000).isEmpty();
         }
         ASSERT_TRUE(marked) << "the change never marked the document; " << output();
