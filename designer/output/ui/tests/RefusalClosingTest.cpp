@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include <ostream>
 #include <string>

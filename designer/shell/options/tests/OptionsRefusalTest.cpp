@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include <ostream>
 #include <string>

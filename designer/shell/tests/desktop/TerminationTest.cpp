@@ -6,6 +6,7 @@
 // copy for the next start and ends through its exit steps with status 0. A
 // second request while the first is handled cuts nothing short.
 
+#include "designer/document/DesignerDoc.h"
 #include "designer/shell/RecoveryCopies.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
