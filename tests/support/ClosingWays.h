@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 
 enum class ClosingWay {
@@ -93,4 +95,28 @@ inline void CloseAsUser(QWidget* window, ClosingWay way)
 inline void AwaitWindowBack(QWidget* window)
 {
     (void)QTest::qWaitFor([window] { return !window->isVisible() || QApplication::activeWindow() == window; }, 3000);
+}
+
+// What the user meets after a refused value and one way of closing: a way
+// that accepts shows the box once and leaves the window open with the keys
+// in the refused field; Alt+O where no button has the letter does nothing;
+// a way of giving up closes the window with no box.
+inline void ExpectRefusalOutcome(const ClosingWayRow& way, bool accepts, const QStringList& boxes,
+                                 const QString& message, bool stayedOpen, const QWidget* focusAfterBox,
+                                 const QWidget* refusedField)
+{
+    if (accepts) {
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+        EXPECT_TRUE(boxes.front().contains(message)) << boxes.front().toStdString();
+        EXPECT_TRUE(stayedOpen) << "the refusal closed the window";
+        EXPECT_EQ(focusAfterBox, refusedField)
+            << "after the box the keys go to " << (focusAfterBox ? focusAfterBox->objectName().toStdString() : "none");
+    } else if (way.accepts) {
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(focusAfterBox, refusedField);
+    } else {
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+        EXPECT_FALSE(stayedOpen) << "the window stayed after the user gave it up";
+    }
 }

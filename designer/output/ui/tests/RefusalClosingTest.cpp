@@ -153,21 +153,7 @@ TEST_P(RefusalClosing, StoresNothingAndKeepsTheRefusedFieldOpen)
 
     EXPECT_FALSE(accepted) << "the window closed as accepted";
     EXPECT_TRUE(device->IsEqual(&before)) << "the device stored a field";
-    if (accepts) {
-        ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
-        EXPECT_TRUE(boxes.front().contains(field.message)) << boxes.front().toStdString();
-        EXPECT_TRUE(stayedOpen) << "the refusal closed the window";
-        EXPECT_EQ(focusAfterBox, refusedField)
-            << "after the box the keys go to " << (focusAfterBox ? focusAfterBox->objectName().toStdString() : "none");
-    } else if (way.accepts) {
-        // Alt+O without the letter: nothing happened, the user is still typing.
-        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
-        EXPECT_TRUE(stayedOpen);
-        EXPECT_EQ(focusAfterBox, refusedField);
-    } else {
-        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
-        EXPECT_FALSE(stayedOpen) << "the window stayed after the user gave it up";
-    }
+    ExpectRefusalOutcome(way, accepts, boxes, field.message, stayedOpen, focusAfterBox, refusedField);
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceWindows, RefusalClosing,

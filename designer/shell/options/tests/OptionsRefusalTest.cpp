@@ -125,20 +125,7 @@ TEST_P(OptionsRefusal, StoresNothingAndKeepsTheRefusedFieldOpen)
     const QStringList boxes = dialogs.Texts().mid(1);
 
     EXPECT_TRUE(Stored(preferences) == before) << "a preference was stored";
-    if (accepts) {
-        ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
-        EXPECT_TRUE(boxes.front().contains(field.message)) << boxes.front().toStdString();
-        EXPECT_TRUE(stayedOpen) << "the refusal closed the sheet";
-        EXPECT_EQ(focusAfterBox, refusedField) << "after the box the keys go elsewhere";
-    } else if (way.accepts) {
-        // Alt+O without the letter: nothing happened, the user is still typing.
-        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
-        EXPECT_TRUE(stayedOpen);
-        EXPECT_EQ(focusAfterBox, refusedField);
-    } else {
-        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
-        EXPECT_FALSE(stayedOpen) << "the sheet stayed after the user gave it up";
-    }
+    ExpectRefusalOutcome(way, accepts, boxes, field.message, stayedOpen, focusAfterBox, refusedField);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, OptionsRefusal,
