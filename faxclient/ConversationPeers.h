@@ -3,6 +3,8 @@
 // the documents that take replies, and the main frame. The queue and fax
 // documents and the frame implement these; tests give their own.
 
+#include "HostProtocol.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -30,8 +32,10 @@ public:
     // A reply that answers no request of anyone (a stray after a request's
     // end, a code nobody asked for, a reply too long to read: body empty),
     // dropped by the conversation; the queue document and the fax documents
-    // hear every one.
-    virtual void OnUnansweredReply(int /*code*/, const QByteArray& /*key*/, const QByteArray& /*body*/) {}
+    // hear every one. key is the reply's key as HostKey gives it.
+    virtual void OnUnansweredReply(const DqReplyHeader& /*reply*/, const QByteArray& /*key*/,
+                                   const QByteArray& /*body*/)
+    {}
     // The document's idle pass: whether it wants more idle time.
     virtual bool OnIdlePass(long idleCount) = 0;
 };

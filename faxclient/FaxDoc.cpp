@@ -193,11 +193,11 @@ int CFaxDoc::OnRequestFault(int /*requestCode*/, const QByteArray& /*key*/, bool
     return 0;
 }
 
-void CFaxDoc::OnUnansweredReply(int code, const QByteArray& key, const QByteArray& /*body*/)
+void CFaxDoc::OnUnansweredReply(const DqReplyHeader& reply, const QByteArray& key, const QByteArray& /*body*/)
 {
-    if (HostKey(key) != HostKey(HostReplyKey()))
+    if (key != HostKey(HostReplyKey()))
         return;
-    if (code == kHostFaxPages || m_requestOutstanding)
+    if (reply.code == kHostFaxPages || m_requestOutstanding)
         MarkCut(false);
 }
 

@@ -118,7 +118,7 @@ public:
     // A reply of the fax's key that answers nothing: a page after the
     // fax's end, or a reply of another code while the pages arrive, is a
     // page lost to the fax.
-    void OnUnansweredReply(int code, const QByteArray& key, const QByteArray& body) override;
+    void OnUnansweredReply(const DqReplyHeader& reply, const QByteArray& key, const QByteArray& body) override;
     void CloseFromConversation() override { Close(); }
     bool OnIdlePass(long idleCount) override { return OnIdle(idleCount); }
     // The document needs no idle time.

@@ -776,15 +776,16 @@ CHostReplyDocument* CFaxHostConversation::OwnerOf(const HostRequest& request) co
     return nullptr;
 }
 
-void CFaxHostConversation::TellUnanswered(int code, const QByteArray& key, const QByteArray& body)
+void CFaxHostConversation::TellUnanswered(const DqReplyHeader& reply, const QByteArray& body)
 {
+    const QByteArray key = HostKey(reply.key);
     if (m_queueDocument != nullptr)
-        m_queueDocument->OnUnansweredReply(code, key, body);
+        m_queueDocument->OnUnansweredReply(reply, key, body);
     // A copy: a document may close on what it hears.
     const std::vector<CHostReplyDocument*> faxDocuments = m_faxDocuments;
     for (CHostReplyDocument* document : faxDocuments) {
         if (std::find(m_faxDocuments.begin(), m_faxDocuments.end(), document) != m_faxDocuments.end())
-            document->OnUnansweredReply(code, key, body);
+            document->OnUnansweredReply(reply, key, body);
     }
 }
 
@@ -808,7 +809,7 @@ void CFaxHostConversation::RefuseReply(const QByteArray& header, unsigned long l
     const auto found = reply.code < 0 ? m_outstanding.end() : MatchReply(reply.code, HostKey(reply.key));
     if (found == m_outstanding.end()) {
         DropReply("wrong length, answers no request", header);
-        TellUnanswered(reply.code, HostKey(reply.key), QByteArray());
+        TellUnanswered(reply, QByteArray());
         return;
     }
     found->deadline = std::chrono::steady_clock::now() + m_requestBound;
@@ -861,7 +862,7 @@ void CFaxHostConversation::DispatchHostMessage(const QByteArray& header, const Q
             return;
         }
         DropReply("answers no request", header);
-        TellUnanswered(reply.code, key, body);
+        TellUnanswered(reply, body);
         return;
     }
     found->deadline = std::chrono::steady_clock::now() + m_requestBound;

@@ -196,7 +196,7 @@ private:
     CHostReplyDocument* OwnerOf(const HostRequest& request) const;
     void DropReply(const char* why, const QByteArray& header);
     // The queue and fax documents hear of every reply that answered nothing.
-    void TellUnanswered(int code, const QByteArray& key, const QByteArray& body);
+    void TellUnanswered(const DqReplyHeader& reply, const QByteArray& body);
     // A reply of the wrong length: refused, and said once per request.
     void RefuseReply(const QByteArray& header, unsigned long length);
     // Requests silent past their bound: one message, all dropped.

@@ -652,10 +652,17 @@ void CQueueDoc::ListTooLong()
         ShowBox(QString::fromLatin1(kMsgListTooLong).arg(m_conversation->RemoteProgram()));
 }
 
-void CQueueDoc::OnUnansweredReply(int code, const QByteArray& key, const QByteArray& body)
+void CQueueDoc::OnUnansweredReply(const DqReplyHeader& reply, const QByteArray& key, const QByteArray& body)
 {
-    if (m_closing || HostKey(key) != HostKey(kListKey))
+    if (m_closing)
         return;
+    if (reply.code == kHostUpdateRecord) {
+        TakeUpdateEcho(reply, body);
+        return;
+    }
+    if (key != HostKey(kListKey))
+        return;
+    const int code = reply.code;
     if (m_listsOutstanding == 0) {
         if (!IsHostListCode(code) || !m_listWhole)
             return;
@@ -677,6 +684,21 @@ void CQueueDoc::OnUnansweredReply(int code, const QByteArray& key, const QByteAr
         }
     }
     ListUnfinished();
+}
+
+// The host echoes an update it took with the entry as it now stands. An
+// echo that came after its request was ended (a stray end of replies took
+// the request's place) still tells the truth: the listed row takes it, and
+// only a listed row, since the echo says nothing of the list.
+void CQueueDoc::TakeUpdateEcho(const DqReplyHeader& reply, const QByteArray& body)
+{
+    if (reply.secondFlag != 'Y' || body.isEmpty())
+        return;
+    auto record = std::make_unique<CQrecord>(std::string_view(body.constData(), body.size()), m_recordTexts);
+    KnowPositions();
+    if (m_positions.count(record->GetField(QueueRecord::kRefField)) == 0)
+        return;
+    AddOrReplace(std::move(record));
 }
 
 void CQueueDoc::ListUnfinished()

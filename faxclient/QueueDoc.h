@@ -149,7 +149,7 @@ public:
     // A reply of the list's key that answers nothing: while a list arrives,
     // that list is not whole; after its end, a record the list did not name
     // shows it was cut short (an answer sent again names none but its own).
-    void OnUnansweredReply(int code, const QByteArray& key, const QByteArray& body) override;
+    void OnUnansweredReply(const DqReplyHeader& reply, const QByteArray& key, const QByteArray& body) override;
     bool OnIdlePass(long idleCount) override { return PollMonitor(idleCount); }
 
     // ---- the list
@@ -188,6 +188,7 @@ private:
     // Where the record now stands in m_records.
     std::size_t AddOrReplace(std::unique_ptr<CQrecord> record);
     void KnowPositions();
+    void TakeUpdateEcho(const DqReplyHeader& reply, const QByteArray& body);
     // A list arrived whole: the rows it did not name leave.
     void KeepOnlyListed();
     void EndList(bool whole);

@@ -701,6 +701,11 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"AnExtra98AfterInfoThenTheUpdate",
             R"([{"request": 10, "extra98": true, "times": 1}])",
             {{Act::Update, 3}, {Act::Refresh, 0}}},
+        // The extra 98 above, when it comes after the update went out: it
+        // ends the update, and the host's echo comes after.
+        Row{"AStray98BeforeTheUpdateEcho",
+            R"([{"request": 1, "strayCode": 98, "at": 0, "times": 1}])",
+            {{Act::Update, 3}, {Act::Refresh, 0}}},
         Row{"AStrayWhileAModalWindowIsOpen",
             R"([{"request": 10, "late98Ms": 50, "times": 1}])",
             {{Act::ModalWhileAsking, 2}, {Act::Refresh, 0}}},
