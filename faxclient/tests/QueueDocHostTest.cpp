@@ -465,17 +465,19 @@ TEST_P(QueueDocMonitor, PollsAtTheInterval)
     document = std::make_unique<CQueueDoc>(*conversation, settings, frame, &windows);
     document->AddView(&view);
 
-    int polls = 0;
     for (const int ms : c.pollAtMs) {
         kwvd::Clock::SetFixed(start.addMSecs(ms));
         EXPECT_TRUE(document->PollMonitor(0)) << c.name;
     }
-    for (const QByteArray& key : document->AwaitingKeys())
-        polls += key == "Q1MONR" ? 1 : 0;
-    EXPECT_EQ(polls, c.expectedPolls) << c.name;
 
     conversation->SetQueueDocument(document.get());
     ASSERT_TRUE(Settle());
+    // Counted where the host took them: an answer may already have ended a
+    // poll before the next one was sent.
+    const QStringList polls = Requests("60");
+    EXPECT_EQ(polls.size(), c.expectedPolls) << c.name;
+    for (const QString& poll : polls)
+        EXPECT_TRUE(poll.startsWith(QStringLiteral("|Q1MONR|"))) << c.name << ": " << poll.toStdString();
     EXPECT_EQ(windows.monitorsMade, 1) << c.name;
     EXPECT_EQ(windows.monitorOwner, &view) << c.name;
     ASSERT_FALSE(windows.monitorBodies.empty()) << c.name;
