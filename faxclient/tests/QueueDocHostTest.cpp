@@ -165,9 +165,13 @@ TEST_F(QueueDocTest, StoredTypeOutsideTheSixAsksForTheSendList)
 
 TEST_F(QueueDocTest, RefreshWhileListArrivesIgnoresRecordsOfTheFirstList)
 {
-    RegisterEntries(NumberedEntries(3));
+    // The first list's answer is held back, so that both requests go out
+    // before any reply of it can be read.
+    RegisterEntries(NumberedEntries(3),
+                    QJsonObject{{QStringLiteral("faults"), QJsonArray{QJsonObject{{QStringLiteral("request"), 11},
+                                                                                  {QStringLiteral("delayMs"), 400},
+                                                                                  {QStringLiteral("times"), 1}}}}});
     ASSERT_TRUE(Open());
-    // Both requests go out before any reply is read.
     document->SetFilterAndType(std::string(), 11);
     EXPECT_EQ(document->ListsOutstanding(), 2);
 
