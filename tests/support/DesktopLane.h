@@ -28,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -183,6 +185,78 @@ inline QPoint GlobalPoint(const QWidget* widget, QPoint at)
     return widget->mapToGlobal(at.x() < 0 ? widget->rect().center() : at);
 }
 
+// A window and the windows the window manager framed it in, up to the
+// root's child.
+inline std::vector<WId> FramesOf(WId window)
+{
+    std::vector<WId> chain{window};
+    static const QRegularExpression ids(
+        QStringLiteral("Root window id: (0x[0-9a-f]+).*\\n.*Parent window id: (0x[0-9a-f]+)"));
+    for (int depth = 0; depth < 4; ++depth) {
+        QProcess xwininfo;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (const QString display = qEnvironmentVariable("KWVD_DESKTOP_DISPLAY"); !display.isEmpty())
+            environment.insert(QStringLiteral("DISPLAY"), display);
+        xwininfo.setProcessEnvironment(environment);
+        xwininfo.start(QStringLiteral("xwininfo"),
+                       {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(chain.back())});
+        if (!xwininfo.waitForFinished(10000) || xwininfo.exitCode() != 0)
+            break;
+        const QRegularExpressionMatch match = ids.match(QString::fromLatin1(xwininfo.readAllStandardOutput()));
+        if (!match.hasMatch() || match.captured(1) == match.captured(2))
+            break;
+        chain.push_back(static_cast<WId>(match.captured(2).toULongLong(nullptr, 16)));
+    }
+    return chain;
+}
+
+// Moves the pointer to global and says which top-level X window is under
+// it (the frame the window manager drew around a client), 0 when unknown.
+inline WId MovePointerTo(QPoint global)
+{
+    QStringList arguments = ClickAt(global).mid(0, 7);
+    arguments << QStringLiteral("getmouselocation") << QStringLiteral("--shell");
+    QProcess xdotool;
+    StartXdotool(xdotool, arguments);
+    if (!xdotool.waitForFinished(10000) || xdotool.exitCode() != 0)
+        return 0;
+    static const QRegularExpression window(QStringLiteral("WINDOW=(\\d+)"));
+    const QRegularExpressionMatch match = window.match(QString::fromLatin1(xdotool.readAllStandardOutput()));
+    return match.hasMatch() ? static_cast<WId>(match.captured(1).toULongLong()) : 0;
+}
+
+// Rests the pointer where the user sees widget. A window just shown may
+// still be moved by the window manager, and Qt learns its place only when
+// the move is reported: until the pointer is over the widget's own window,
+// the place is asked again. A widget that stays covered is pointed at all
+// the same once the bound has passed, as a user would click on what covers
+// it.
+inline void PointAt(const QWidget* widget, QPoint at, int boundMs = 2000)
+{
+    // A window keeps its frame while it is shown: looked up again only when
+    // the pointer is over neither.
+    static std::map<WId, std::vector<WId>> frames;
+    QElapsedTimer clock;
+    clock.start();
+    for (bool looked = false;;) {
+        const WId client = widget->window()->winId();
+        const WId under = MovePointerTo(GlobalPoint(widget, at));
+        std::vector<WId>& own = frames[client];
+        const auto isOwn = [&] { return std::find(own.begin(), own.end(), under) != own.end(); };
+        if (under == client || under == 0 || isOwn())
+            return;
+        if (!looked) {
+            looked = true;
+            own = FramesOf(client);
+            if (isOwn())
+                return;
+        }
+        if (clock.elapsed() >= boundMs)
+            return;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+}
+
 inline LandedKeys SendThenMarker(const QStringList& arguments, int boundMs)
 {
     KeyWatcher watcher;
@@ -251,8 +325,8 @@ inline QWidget* WindowWithKeyboard(int boundMs = 3000)
 inline void ClickAsUser(QWidget* widget, QPoint at = QPoint(-1, -1))
 {
     ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(
-        desktop_lane_detail::RunXdotool(desktop_lane_detail::ClickAt(desktop_lane_detail::GlobalPoint(widget, at))));
+    desktop_lane_detail::PointAt(widget, at);
+    ASSERT_TRUE(desktop_lane_detail::RunXdotool({QStringLiteral("click"), QStringLiteral("1")}));
     // The click is delivered once the marker that follows it is.
     (void)desktop_lane_detail::SendThenMarker({}, 3000);
 }
@@ -260,9 +334,10 @@ inline void ClickAsUser(QWidget* widget, QPoint at = QPoint(-1, -1))
 // A click that brings up a modal window, as for PressKeysOpeningAModal.
 inline bool ClickAsUserOpeningAModal(QWidget* widget, QPoint at = QPoint(-1, -1), int boundMs = 5000)
 {
-    return widget != nullptr
-           && desktop_lane_detail::SendThenModal(
-               desktop_lane_detail::ClickAt(desktop_lane_detail::GlobalPoint(widget, at)), boundMs);
+    if (widget == nullptr)
+        return false;
+    desktop_lane_detail::PointAt(widget, at);
+    return desktop_lane_detail::SendThenModal({QStringLiteral("click"), QStringLiteral("1")}, boundMs);
 }
 
 // A click on the close box the window manager draws in window's title bar
