@@ -112,13 +112,18 @@ private:
 
 // xdotool on the lane's display, also while a test names another DISPLAY
 // for what it starts (a program's single-instance socket is named after it).
-inline void StartXdotool(QProcess& xdotool, const QStringList& arguments)
+inline void StartOnLaneDisplay(QProcess& process, const QString& program, const QStringList& arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (const QString display = qEnvironmentVariable("KWVD_DESKTOP_DISPLAY"); !display.isEmpty())
         environment.insert(QStringLiteral("DISPLAY"), display);
-    xdotool.setProcessEnvironment(environment);
-    xdotool.start(QStringLiteral("xdotool"), arguments);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+}
+
+inline void StartXdotool(QProcess& xdotool, const QStringList& arguments)
+{
+    StartOnLaneDisplay(xdotool, QStringLiteral("xdotool"), arguments);
 }
 
 inline bool RunXdotool(const QStringList& arguments)
@@ -194,12 +199,8 @@ inline std::vector<WId> FramesOf(WId window)
         QStringLiteral("Root window id: (0x[0-9a-f]+).*\\n.*Parent window id: (0x[0-9a-f]+)"));
     for (int depth = 0; depth < 4; ++depth) {
         QProcess xwininfo;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (const QString display = qEnvironmentVariable("KWVD_DESKTOP_DISPLAY"); !display.isEmpty())
-            environment.insert(QStringLiteral("DISPLAY"), display);
-        xwininfo.setProcessEnvironment(environment);
-        xwininfo.start(QStringLiteral("xwininfo"),
-                       {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(chain.back())});
+        StartOnLaneDisplay(xwininfo, QStringLiteral("xwininfo"),
+                           {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(chain.back())});
         if (!xwininfo.waitForFinished(10000) || xwininfo.exitCode() != 0)
             break;
         const QRegularExpressionMatch match = ids.match(QString::fromLatin1(xwininfo.readAllStandardOutput()));
@@ -350,12 +351,9 @@ inline void CloseBoxAsUser(QWidget* window)
     QList<int> extents; // left, right, top, bottom
     const auto readExtents = [&] {
         QProcess xprop;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (const QString display = qEnvironmentVariable("KWVD_DESKTOP_DISPLAY"); !display.isEmpty())
-            environment.insert(QStringLiteral("DISPLAY"), display);
-        xprop.setProcessEnvironment(environment);
-        xprop.start(QStringLiteral("xprop"),
-                    {QStringLiteral("-id"), QString::number(top->winId()), QStringLiteral("_NET_FRAME_EXTENTS")});
+        desktop_lane_detail::StartOnLaneDisplay(
+            xprop, QStringLiteral("xprop"),
+            {QStringLiteral("-id"), QString::number(top->winId()), QStringLiteral("_NET_FRAME_EXTENTS")});
         if (!xprop.waitForFinished(5000))
             return false;
         const QString text = QString::fromLatin1(xprop.readAllStandardOutput());
