@@ -7,6 +7,7 @@
 #include "designer/preferences/Preferences.h"
 #include "designer/shell/AppStrings.h"
 #include "designer/shell/CustomizeDlg.h"
+#include "designer/shell/KeypadAccelerators.h"
 #include "designer/shell/LayoutSlots.h"
 #include "designer/shell/Looks.h"
 #include "designer/shell/SaveChooserFolder.h"
@@ -301,10 +302,18 @@ void CMainFrame::LoadAccelerators()
     for (QAction* action : std::as_const(m_actions))
         action->setShortcuts({});
     QHash<UINT, QList<QKeySequence>> keys;
-    for (const AccelEntry& entry : LoadAcceleratorTable(IDR_MAINFRAME))
+    QHash<QKeyCombination, unsigned> keypad;
+    for (const AccelEntry& entry : LoadAcceleratorTable(IDR_MAINFRAME)) {
         keys[entry.id].append(entry.key);
+        EnsureAction(entry.id);
+        if (entry.key[0].keyboardModifiers() & Qt::KeypadModifier)
+            keypad.insert(entry.key[0], entry.id);
+    }
     for (auto it = keys.begin(); it != keys.end(); ++it)
         EnsureAction(it.key())->setShortcuts(it.value());
+    if (!m_keypad)
+        m_keypad = std::make_unique<CKeypadAccelerators>(*this, [this](unsigned id) { return GetAction(id); });
+    m_keypad->SetKeys(keypad);
 }
 
 void CMainFrame::BuildToolBars()

@@ -19,6 +19,7 @@
 #include <vector>
 
 class CCommandRouter;
+class CKeypadAccelerators;
 class CUserToolBars;
 class LanguageSupport;
 class QAction;
@@ -260,6 +261,7 @@ private:
     CCmdTarget* m_documentTarget = nullptr;
     CDesignerDoc* m_pDocument = nullptr;
     std::unique_ptr<CCommandRouter> m_router;
+    std::unique_ptr<CKeypadAccelerators> m_keypad;
     QHash<UINT, QAction*> m_actions;
     // The menu bar's drop-downs not opened yet, with the items they get.
     std::vector<std::pair<QMenu*, std::vector<MenuNode>>> m_unbuiltMenus;
