@@ -353,10 +353,13 @@ private:
 
 // The number of lines that begin before the position, counted from the end
 // of the header word in the archive's text form: the line the position is in.
-int LineAt(CJVXArchive& ar, LONG textStart, LONG position)
+// The 1-based line that position falls in; atLineStart tells whether it is
+// the first character of that line (every line before it whole).
+int LineAt(CJVXArchive& ar, LONG textStart, LONG position, bool* atLineStart = nullptr)
 {
     const int bytesPerCharacter = (ar.GetVersion() < kFirstHostVersion || ar.GetTranslator() != nullptr) ? 1 : 2;
     int line = 1;
+    bool lineStart = true;
     ar.Seek(textStart, CFile::begin);
     LONG at = textStart;
     QString chunk;
@@ -367,11 +370,22 @@ int LineAt(CJVXArchive& ar, LONG textStart, LONG position)
         const int got = ar.ReadText(chunk, wanted);
         if (got <= 0)
             break;
-        line += static_cast<int>(chunk.left(got).count(QLatin1Char('\n')));
+        const QString read = chunk.left(got);
+        line += static_cast<int>(read.count(QLatin1Char('\n')));
+        lineStart = read.endsWith(QLatin1Char('\n'));
         at += static_cast<LONG>(got) * bytesPerCharacter;
     }
+    if (atLineStart != nullptr)
+        *atLineStart = lineStart;
     return line;
 }
+
+// A record line that could not be read: the file is refused with its line.
+struct UnreadableRecord
+{
+    int line;
+    QString reason;
+};
 
 } // namespace
 
@@ -798,13 +812,32 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
         QString refusal = ErrorReadingFileMessage(path);
         if (IsEndOfData(error) && !contents->Failed()) {
             int line = 0;
+            bool atLineStart = false;
             try {
-                line = LineAt(ar, textStart, static_cast<LONG>(contents->GetLength()));
+                line = LineAt(ar, textStart, static_cast<LONG>(contents->GetLength()), &atLineStart);
             } catch (...) {
             }
-            refusal = FormatMessageText(QStringLiteral("Error reading file: %1.\nThe file ends inside line %2; "
-                                                       "nothing of it was imported."),
-                                        path, line);
+            // Every line whole, but what they began (a container, a record
+            // of several lines) is not ended.
+            refusal = atLineStart && line > 1
+                          ? FormatMessageText(QStringLiteral("Error reading file: %1.\nThe file ends after line %2, "
+                                                             "before what was begun is ended; nothing of it was "
+                                                             "imported."),
+                                              path, line - 1)
+                          : FormatMessageText(QStringLiteral("Error reading file: %1.\nThe file ends inside line %2; "
+                                                             "nothing of it was imported."),
+                                              path, line);
+        }
+        // The record's own error was reported where it was met.
+        bool reported = false;
+        try {
+            std::rethrow_exception(error);
+        } catch (const UnreadableRecord& record) {
+            reported = true;
+            refusal = FormatMessageText(QStringLiteral("Error reading file: %1.\nThe record on line %2 could not be "
+                                                       "read: %3\nNothing of the file was imported."),
+                                        path, record.line, record.reason);
+        } catch (...) {
         }
         m_currentSourceLine = 0;
         m_currentDestLine = 0;
@@ -829,7 +862,8 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
             return FALSE;
         }
         PutModifiedFlag(modifiedBefore);
-        ReportDebug(error);
+        if (!reported)
+            ReportDebug(error);
         AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
@@ -886,18 +920,21 @@ void CDesignerDoc::ReadJvxElements(CJVXArchive& ar, LONG textStart)
     if (IsEndOfData(stopError))
         std::rethrow_exception(stopError);
 
-    // What was read stays and the import counts as done: a failure would have
-    // the command read the file again over the elements already added.
-    ReportDebug(stopError);
-    if (stopError)
-        stoppedRecord = ErrorText(stopError);
-    else if (stoppedRecord.isEmpty())
-        stoppedRecord = QStringLiteral("blank");
     int line = 0;
     try {
         line = LineAt(ar, textStart, *stoppedAt);
     } catch (...) {
     }
+    // A line that could not be read fails the import: the document goes back
+    // as it was, and the user may choose the file again once it is mended.
+    if (stopError) {
+        ReportDebug(stopError);
+        throw UnreadableRecord{line, ErrorText(stopError)};
+    }
+    // A record of no known kind ends the elements there, as an end would:
+    // what came before stays, and the user is told where it stopped.
+    if (stoppedRecord.isEmpty())
+        stoppedRecord = QStringLiteral("blank");
     AfxMessageBox(FormatMessageText(QStringLiteral("The JVX file %1 was read up to line %2. The record there (%3) "
                                                    "could not be read, and the rest of the file was not imported."),
                                     ar.GetFilePath(), line, stoppedRecord),

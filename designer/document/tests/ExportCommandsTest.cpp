@@ -311,6 +311,68 @@ TEST_F(ExportCommandTest, ImportOffersTheChooserAgainAfterAFailure)
     EXPECT_EQ(QDir(env.prefs.DefaultExportPath), QDir(Path("out")));
 }
 
+// Every way a chosen file fails gives one box and the chooser again, and
+// leaves nothing of the failed file in the document.
+TEST_F(ExportCommandTest, EveryFailedImportOffersTheChooserAgain)
+{
+    {
+        CDocChangeGuard change(&doc);
+        ASSERT_NE(doc.CreateNewElement(FormElementType::Text, 0, kwvd::Rect(8, 16, 80, 48), nullptr), nullptr);
+    }
+    const QString good = Path("out/REPORT7.jvx");
+    QString member = QStringLiteral("REPORT7");
+    ASSERT_TRUE(doc.ExportJVXFile(good, member, 18));
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray whole = goodFile.readAll();
+    const qsizetype lastLineEnd = whole.lastIndexOf("\r\n", whole.size() - 3);
+    ASSERT_GT(lastLineEnd, 0);
+    const int lastLine = static_cast<int>(whole.count('\n'));
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QString says; // what the box begins with, after the file's name
+    };
+    const Case cases[] = {
+        {"not a JVX file", "not a jvx file", QStringLiteral(".")},
+        {"a record line one character too long", QByteArray(whole).insert(whole.size() - 2, 'Q'),
+         QStringLiteral(".\nThe record on line %1 could not be read: ").arg(lastLine)},
+        {"cut inside its last line", whole.left(lastLineEnd + 2 + 20),
+         QStringLiteral(".\nThe file ends inside line %1;").arg(lastLine)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString broken = Path("broken.jvx");
+        {
+            QFile file(broken);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.bytes);
+        }
+        CDesignerDoc reader;
+        ASSERT_TRUE(reader.OnNewDocument());
+        const auto elements = reader.GetElementList().GetCount();
+        env.prompts->ClearRecorded();
+        env.prompts->AnswerFile(broken);
+        env.prompts->AnswerMessageBox(IDOK);
+        env.prompts->AnswerFile(QString()); // the user cancels the second chooser
+        reader.OnImportFromServer();
+
+        int choosers = 0;
+        QStringList boxes;
+        for (const RecordedPrompt& p : env.prompts->Recorded()) {
+            choosers += p.kind == PromptKind::OpenFile ? 1 : 0;
+            if (p.kind == PromptKind::MessageBox)
+                boxes << p.text;
+        }
+        EXPECT_EQ(choosers, 2);
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Error reading file: %1%2").arg(broken, c.says)))
+            << boxes[0].toStdString();
+        EXPECT_EQ(reader.GetElementList().GetCount(), elements);
+    }
+}
+
 TEST_F(ExportCommandTest, XmlImportOffersTheChooserAgainThenRevalidatesAndTellsTheViews)
 {
     ASSERT_TRUE(doc.SetDocType(1));

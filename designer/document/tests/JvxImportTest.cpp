@@ -55,6 +55,16 @@ QString CutFileMessage(const QString& path, int line)
         .arg(line);
 }
 
+// What a file gives whose lines are whole up to its end but which ends
+// before what it began is ended (a container without its end record).
+QString UnendedFileMessage(const QString& path, int lastLine)
+{
+    return QStringLiteral("Error reading file: %1.\nThe file ends after line %2, before what was begun is ended; "
+                          "nothing of it was imported.")
+        .arg(path)
+        .arg(lastLine);
+}
+
 std::string Joined(const std::vector<QString>& texts)
 {
     return QStringList(texts.begin(), texts.end()).join(u'|').toStdString();
@@ -714,13 +724,6 @@ TEST_F(JvxImportStopTest, UnreadableRecordKeepsWhatCameBeforeAndSaysWhere)
              return b;
          },
          "ENDI"},
-        {"a line one character too long",
-         [&](Bytes b) {
-             const size_t end = Find(b, "\r\n", secondText);
-             b.insert(b.begin() + static_cast<std::ptrdiff_t>(end), 'Q');
-             return b;
-         },
-         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -743,6 +746,35 @@ TEST_F(JvxImportStopTest, UnreadableRecordKeepsWhatCameBeforeAndSaysWhere)
             EXPECT_TRUE(texts[0].contains(QStringLiteral("(%1)").arg(QLatin1String(c.record))));
         }
     }
+}
+
+// A record line that cannot be read fails the import, so that the user is
+// offered the file chooser again: nothing of the file stays, and the box
+// names the line.
+TEST_F(JvxImportStopTest, UnreadableLineRefusesTheFileAndNamesTheLine)
+{
+    Bytes file = TwoTexts();
+    const size_t firstText = Find(file, "MOVE");
+    const size_t secondText = Find(file, "MOVE", firstText + 1);
+    ASSERT_NE(secondText, std::string::npos);
+    const size_t secondLine = Find(file, "\r\n", firstText) + 2;
+    // One character too many before the line end.
+    file.insert(file.begin() + static_cast<std::ptrdiff_t>(Find(file, "\r\n", secondText)), 'Q');
+    const QString path = PathOf("damaged.jvx");
+    ASSERT_TRUE(WriteFileBytes(path, file));
+    const Bytes before = StoreDocument(target);
+
+    EXPECT_FALSE(ImportInTransaction(target, path));
+    const std::vector<QString> texts = Messages();
+    ASSERT_EQ(texts.size(), 1u) << Joined(texts);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Error reading file: %1.\nThe record on line %2 could not be read: ")
+                                        .arg(path)
+                                        .arg(LineOf(file, secondLine))))
+        << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].endsWith(QStringLiteral("\nNothing of the file was imported."))) << texts[0].toStdString();
+    EXPECT_EQ(TextsIn(target), 0);
+    const Bytes after = StoreDocument(target);
+    EXPECT_TRUE(after == before) << FirstDifference(before, after);
 }
 
 // An 8-bit file that ends inside its last record was cut: the record before
@@ -882,9 +914,12 @@ TEST_F(JvxCutFileTest, EveryCutReadsWholeOrIsRefused)
             continue;
         }
         EXPECT_FALSE(imported);
-        // The line of the first byte missing.
+        // The line of the first byte missing; a file cut between lines ends
+        // after the one before.
         const int line = LineAtByte(starts, c.keep);
-        EXPECT_EQ(Joined(Messages()), CutFileMessage(path, line).toStdString());
+        const bool betweenLines = std::find(starts.begin(), starts.end(), c.keep) != starts.end();
+        EXPECT_EQ(Joined(Messages()),
+                  (betweenLines ? UnendedFileMessage(path, line - 1) : CutFileMessage(path, line)).toStdString());
         const Bytes after = StoreDocument(mine);
         EXPECT_TRUE(after == stored) << FirstDifference(stored, after);
         EXPECT_EQ(mine.IsModified(), modified);
