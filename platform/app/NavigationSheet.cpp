@@ -1,10 +1,12 @@
 #include "platform/app/NavigationSheet.h"
 
 #include "platform/app/DialogControls.h"
+#include "platform/app/ScreenFit.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -100,6 +102,14 @@ void CNavigationSheet::accept()
         }
     }
     QDialog::accept();
+}
+
+void CNavigationSheet::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // A larger page grows the sheet to the right and down: it comes back
+    // within the screen, so that its buttons stay in reach.
+    KeepWithinScreen(*this);
 }
 
 void CNavigationSheet::showEvent(QShowEvent* event)

@@ -282,3 +282,47 @@ TEST_F(NavigationSheetTest, PagesAreDeletedFromTheLastToTheFirst)
 }
 
 } // namespace
+
+namespace {
+
+// A page whose view takes at least the given size.
+class SizedPage : public CNavigationSheetPage
+{
+public:
+    SizedPage(QString title, QSize size) : m_title(std::move(title)), m_size(size) {}
+    QString Title() const override { return m_title; }
+    QWidget* CreateView(QWidget* parent) override
+    {
+        auto* view = new QWidget(parent);
+        view->setMinimumSize(m_size);
+        return view;
+    }
+
+private:
+    QString m_title;
+    QSize m_size;
+};
+
+} // namespace
+
+// A larger page grows the sheet; near the screen's right or bottom edge it
+// comes back within the screen, so that OK and Cancel stay in reach.
+TEST_F(NavigationSheetTest, ASheetGrownByALargerPageStaysWithinTheScreen)
+{
+    sheet->AddPage(std::make_unique<SizedPage>(QStringLiteral("Small"), QSize(120, 80)));
+    sheet->AddPage(std::make_unique<SizedPage>(QStringLiteral("Large"), QSize(420, 330)));
+    ShowActive();
+    const QRect available = sheet->screen()->availableGeometry();
+    ASSERT_LT(sheet->frameGeometry().width() + 200, available.width()) << "the small page's sheet is not small";
+    sheet->move(available.right() - sheet->frameGeometry().width() - 4,
+                available.bottom() - sheet->frameGeometry().height() - 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return available.contains(sheet->frameGeometry()); }, 2000));
+    const QSize small = sheet->frameGeometry().size();
+
+    ClickPage(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->frameGeometry().width() > small.width() + 200; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(sheet->frameGeometry()); }, 2000))
+        << "the sheet at " << sheet->frameGeometry().x() << "," << sheet->frameGeometry().y() << " size "
+        << sheet->frameGeometry().width() << "x" << sheet->frameGeometry().height() << " leaves the screen "
+        << available.width() << "x" << available.height();
+}

@@ -7,6 +7,7 @@
 #include "designer/views/pages/ui/ElementPageTable.h"
 #include "designer/views/pages/ui/ElementPropPageView.h"
 #include "designer/views/pages/ui/GeneralPropPageView.h"
+#include "platform/app/ScreenFit.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/qt/DialogBinder.h"
 
@@ -221,13 +222,7 @@ QRect CElementPropertySheetWnd::Available() const
 
 QPoint CElementPropertySheetWnd::Fitted(QPoint place) const
 {
-    const QRect available = Available();
-    const QSize size = frameGeometry().size();
-    place.setX(
-        std::clamp(place.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
-    place.setY(
-        std::clamp(place.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
-    return place;
+    return FitWithin(Available(), frameGeometry().size(), place);
 }
 
 void CElementPropertySheetWnd::PlaceDefault()
