@@ -322,6 +322,9 @@ Box* COutputDevicePropPageView::CloseUpList(int id, std::function<void()> closed
             return true;
         });
     });
+    // Lists are often filled after the page was shown (a refresh from the
+    // host): each fill widens the list to its longest name.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_closeUpLists.push_back(box);
     return NameDialogControl<Box>(box, id);
 }

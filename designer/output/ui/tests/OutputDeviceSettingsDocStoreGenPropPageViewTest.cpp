@@ -17,10 +17,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace output_device_settings_doc_store_gen_prop_page_view_test {
@@ -107,6 +110,34 @@ TEST_F(DocStoreGenPropPageViewTest, RefreshFillsTheListsAndStores)
     EXPECT_EQ(stores->currentText(), QStringLiteral("archive"));
     EXPECT_EQ(Entries(RequireDialogControl<CComboBoxClr>(&view, Page::IDC_DOC_TYPE)), (QStringList{"letter", "Memo"}));
     EXPECT_EQ(StoredDocStoreSelection(device)[0], QStringLiteral("archive"));
+}
+
+// Lists filled after the page was shown are wide enough for every name
+// they hold: "Main Store" was shown as "Main Sto".
+TEST_F(DocStoreGenPropPageViewTest, ListsFilledAfterShowingShowWholeNames)
+{
+    catalogue.Serve("Main Store", "The main store", {{"Quarterly report", "Reports"}});
+    COutputDeviceSettingsDocStoreGenPropPageView view(page);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::mouseClick(RequireDialogControl<QPushButton>(&view, Page::IDC_REFRESH), Qt::LeftButton);
+    for (const int id : {Page::IDC_STORE, Page::IDC_DOC_TYPE}) {
+        auto* list = RequireDialogControl<CComboBoxClr>(&view, id);
+        ASSERT_NE(list, nullptr);
+        const auto room = [list] {
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            return list->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list)
+                .width();
+        };
+        int widest = 0;
+        for (const QString& entry : Entries(list))
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(entry));
+        // The page lays itself out again once the list has grown.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return room() >= widest; }, 2000))
+            << Entries(list).join(u'|').toStdString() << ": " << room() << " px for " << widest;
+    }
 }
 
 TEST_F(DocStoreGenPropPageViewTest, TabGoesFromTheCatalogueToTheFileGroup)
