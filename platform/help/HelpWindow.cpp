@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace kwvd {
 
@@ -272,11 +273,22 @@ void CHelpWindow::AttachTo(QWidget* owner)
     setAttribute(Qt::WA_ShowWithoutActivating);
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // Mapped without the keyboard, help goes under the active dialog with
+    // some window managers, and the user's click on help would land on the
+    // dialog: it is raised once the window manager has placed it, which
+    // it has when the window is first exposed.
+    m_raiseWhenExposed = true;
+    if (windowHandle() != nullptr)
+        windowHandle()->installEventFilter(this);
 }
 
 bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Expose && m_raiseWhenExposed && watched == windowHandle() && windowHandle()->isExposed()) {
+        m_raiseWhenExposed = false;
+        raise();
+    }
     if (type == QEvent::MouseButtonPress
         && (watched == this || (watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched)))))
         m_keyboardBack.clear(); // the user chose help
