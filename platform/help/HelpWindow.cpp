@@ -307,6 +307,18 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
         QWidget* active = QApplication::activeWindow();
         m_cameFrom.emplace_back(widget, active != nullptr && active != this ? active : widget->parentWidget());
         AttachTo(widget);
+    } else if (event->type() == QEvent::Hide && widget->isWindow() && widget->windowType() == Qt::Tool
+               && widget->parentWidget() != nullptr
+               && (QApplication::activeWindow() == widget || QApplication::activeWindow() == nullptr)) {
+        // A tool window (a property sheet) closes with the keyboard: it goes
+        // to the window the tool window belongs to, not to help, which the
+        // window manager may pick as the window the user had last.
+        QWidget* back = widget->parentWidget()->window();
+        if (back->isVisible() && !back->isMinimized()) {
+            m_keyboardBack = back;
+            m_keyboardBackSince.start();
+            back->activateWindow();
+        }
     } else if (watched == m_owner && event->type() == QEvent::Hide) {
         // The dialog closes (and may be deleted next): help goes to the
         // modal window under it, else to none, and stays open.
