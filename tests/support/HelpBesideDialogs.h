@@ -39,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
@@ -370,15 +371,26 @@ inline void AskForHelpInDialog(const Program& program, QWidget* dialog)
     EXPECT_TRUE(f1.delivered) << "F1 went to no window of the program";
     ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(dialog) << " opened no help";
     const QString byKey = ShownTopic();
-    if (!ofControl.isEmpty() && byKey == ofControl)
+    // What F1 and the Help button reach, for the programs' coverage.
+    std::printf("    F1: %s", byKey.isEmpty() ? "(the page's top)" : qPrintable(byKey));
+    const auto done = qScopeGuard([] {
+        std::printf("\n");
+        std::fflush(stdout);
+    });
+    if (!ofControl.isEmpty() && byKey == ofControl) {
+        std::printf(", the field's own topic");
         return;
+    }
     if (QAbstractButton* button = HelpButton(dialog)) {
         delete kwvd::ShownHelpWindow();
         ActivateAsUser(dialog);
         ASSERT_TRUE(WaitUntilActive(dialog));
         ClickAsUser(button);
         ASSERT_TRUE(HelpOnScreen()) << "the Help button opened no help";
+        std::printf(", Help button: %s", qPrintable(ShownTopic()));
         EXPECT_EQ(byKey.toStdString(), ShownTopic().toStdString()) << "F1 and the Help button open other topics";
+    } else {
+        std::printf(", no Help button");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/HelpBesideDialogs.h"
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
+#include "designer/document/SpooledFile.h"
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
 #include "designer/output/ui/OutputDeviceSettingsDspDialogView.h"
@@ -67,6 +68,11 @@ TEST_F(DesignerHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTake
     auto* sheet = dynamic_cast<CElementPropertySheet*>(frame->ElementPropertySheet());
     ASSERT_NE(sheet, nullptr);
     ASSERT_NE(sheet->GetElement(), nullptr);
+
+    // The sample's spooled file named as an import from the host names it,
+    // so that Spooled File Info has what to show.
+    ASSERT_NE(doc->GetSpooledFile(), nullptr);
+    doc->GetSpooledFile()->GetLoadedIdentity().SetFileName(QStringLiteral("QSYSPRT"));
 
     const auto run = [frame](UINT id) { frame->ExecuteCommand(id); };
     // Sending a mail starts the desktop's mail program, which shows no
