@@ -366,13 +366,14 @@ inline void WithModeless(const DialogRow& row, const std::function<void(QWidget*
 // topic the button opens.
 inline void AskForHelpInDialog(const Program& program, QWidget* dialog)
 {
-    const QString ofControl = program.controlTopic ? program.controlTopic(QApplication::focusWidget()) : QString();
+    QWidget* focus = QApplication::focusWidget();
+    const QString ofControl = program.controlTopic ? program.controlTopic(focus) : QString();
     const LandedKeys f1 = PressKey(QStringLiteral("F1"));
     EXPECT_TRUE(f1.delivered) << "F1 went to no window of the program";
     ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(dialog) << " opened no help";
     const QString byKey = ShownTopic();
     // What F1 and the Help button reach, for the programs' coverage.
-    std::printf("    F1: %s", byKey.isEmpty() ? "(the page's top)" : qPrintable(byKey));
+    std::printf("    F1 on %s: %s", Describe(focus).c_str(), byKey.isEmpty() ? "(the page's top)" : qPrintable(byKey));
     const auto done = qScopeGuard([] {
         std::printf("\n");
         std::fflush(stdout);
