@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 #include <utility>
@@ -140,6 +141,14 @@ bool PressDialogHelpButton(QWidget* window)
 
 UINT DialogIdAt(const QWidget* widget)
 {
+    // The keyboard left on a page no longer shown (a sheet that brought
+    // another page forward): the page shown is the one asked about.
+    for (const QWidget* inner = widget; inner != nullptr && !inner->isWindow(); inner = inner->parentWidget()) {
+        const auto* stack = qobject_cast<const QStackedWidget*>(inner->parentWidget());
+        if (stack != nullptr && stack->currentWidget() != nullptr && stack->currentWidget() != inner)
+            if (const UINT shown = PageIdIn(stack->currentWidget()))
+                return shown;
+    }
     for (; widget != nullptr; widget = widget->parentWidget()) {
         const QVariant id = widget->property(CDialogControls::kDialogIdProperty);
         if (id.isValid())

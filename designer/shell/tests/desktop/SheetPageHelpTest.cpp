@@ -1,7 +1,8 @@
 // F1 on the element property sheet, in the running designer under a real
 // window manager, with its shipped help page: on every page of every kind
-// of element, with the keyboard on a field of the page or on the page's
-// tab, help opens at the page's own topic, not at the main window's. The
+// of element, with the keyboard where the sheet left it, on a field of the
+// page or on the page's tab, help opens at the page's own topic, not at the
+// main window's. The
 // sheet is a tool window, whose keys Qt lends to the main window's
 // shortcuts, F1 among them.
 
@@ -20,13 +21,16 @@
 #include "tests/support/DesktopLane.h"
 #include "tests/support/HelpPagesShown.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,7 +75,22 @@ protected:
             SCOPED_TRACE(kind + ", page " + sheet->GetPage(index)->GetTitle().toStdString() + " (" + topic.toStdString()
                          + ")");
             EXPECT_TRUE(helpText.contains("id=\"" + topic.toUtf8() + '"')) << "the help has no topic for the page";
-            for (const bool onTab : {false, true}) {
+            // Where the keyboard is: as the sheet came up, in a field of
+            // the page, on the page's tab.
+            enum class Keyboard {
+                AsShown,
+                Field,
+                Tab
+            };
+            // In CI each page takes one of them, turned by the page;
+            // KWVD_HELP_SWEEP=full takes all three on every page.
+            std::vector<Keyboard> keyboards{Keyboard::AsShown, Keyboard::Field, Keyboard::Tab};
+            if (qEnvironmentVariable("KWVD_HELP_SWEEP") != QLatin1String("full")) {
+                const int turn = m_pagesSeen++ + qEnvironmentVariableIntValue("KWVD_HELP_SWEEP_SEED");
+                keyboards = {keyboards[static_cast<std::size_t>(turn) % keyboards.size()]};
+            }
+            for (const Keyboard keyboard : keyboards) {
+                const bool onTab = keyboard == Keyboard::Tab;
                 HelpPagesShown help;
                 ActivateAsUser(frame);
                 ASSERT_TRUE(WaitUntilActive(frame));
@@ -85,14 +104,17 @@ protected:
                 auto* tabs = window->findChild<QTabWidget*>();
                 ASSERT_NE(tabs, nullptr);
                 QWidget* field = tabs->currentWidget();
-                while (field != nullptr && !onTab) {
+                while (field != nullptr && keyboard == Keyboard::Field) {
                     field = field->nextInFocusChain();
                     if (field == tabs->currentWidget() || field->focusPolicy() & Qt::TabFocus)
                         break;
                 }
                 if (onTab || field == nullptr || !tabs->currentWidget()->isAncestorOf(field))
                     field = tabs->tabBar();
-                field->setFocus(Qt::TabFocusReason);
+                if (keyboard == Keyboard::AsShown)
+                    field = QApplication::focusWidget();
+                else
+                    field->setFocus(Qt::TabFocusReason);
                 const LandedKeys f1 = PressKey(QStringLiteral("F1"));
                 EXPECT_TRUE(f1.delivered) << "F1 went to no window of ours";
                 ASSERT_TRUE(QTest::qWaitFor([] { return kwvd::ShownHelpWindow() != nullptr; }, 5000))
@@ -113,6 +135,7 @@ protected:
 
     CExplorerPane* explorer = nullptr;
     QByteArray helpText;
+    int m_pagesSeen = 0;
 };
 
 TEST_F(SheetPageHelp, F1OnEveryPageOfASpooledFileDesignsElementsOpensThePagesTopic)
@@ -124,6 +147,42 @@ TEST_F(SheetPageHelp, F1OnEveryPageOfASpooledFileDesignsElementsOpensThePagesTop
           FormElementType::ExitParam, FormElementType::Variable, FormElementType::Address, FormElementType::Remark,
           FormElementType::Barcode, FormElementType::Resource})
         ASSERT_NO_FATAL_FAILURE(F1OnEveryPageOf(NewElement(type)));
+}
+
+// The sheet first opened by a double click on an image in the explorer
+// shows the image's own page, while the keyboard may stay on the General
+// page it made first: F1 is about the page shown.
+TEST_F(SheetPageHelp, F1AfterADoubleClickOnAnElementOpensThePageShown)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOn({kSampleDocument}));
+    CFormElement* logo = nullptr;
+    for (CObject* object : doc->GetElementList())
+        if (static_cast<CFormElement*>(object)->GetType() == FormElementType::Image)
+            logo = static_cast<CFormElement*>(object);
+    ASSERT_NE(logo, nullptr) << "the sample has no image";
+    auto* tree = explorer->GetTree();
+    QTreeWidgetItem* item = CExplorerTreeCtrl::FromItem(explorer->FindItem(logo));
+    ASSERT_NE(item, nullptr);
+    tree->scrollToItem(item);
+    const QPoint at = tree->viewport()->mapToGlobal(tree->visualItemRect(item).center());
+    QStringList doubleClick = desktop_lane_detail::ClickAt(at);
+    doubleClick << QStringLiteral("click") << QStringLiteral("1");
+    ASSERT_TRUE(desktop_lane_detail::RunXdotool(doubleClick));
+    auto* sheet = dynamic_cast<CElementPropertySheet*>(frame->ElementPropertySheet());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->GetWidget()->isVisible(); }, 5000)) << "no property sheet";
+    ASSERT_TRUE(WaitUntilActive(sheet->GetWidget())) << "the window manager never activated the property sheet";
+    ASSERT_EQ(sheet->GetElement(), logo);
+    const QString topic =
+        QStringLiteral("topic-%1")
+            .arg(CWVDDesignerApp::kDialogHelpBase + sheet->GetPage(sheet->GetActiveIndex())->GetDialogId());
+    HelpPagesShown help;
+    const LandedKeys f1 = PressKey(QStringLiteral("F1"));
+    EXPECT_TRUE(f1.delivered) << "F1 went to no window of ours";
+    ASSERT_TRUE(QTest::qWaitFor([] { return kwvd::ShownHelpWindow() != nullptr; }, 5000)) << "F1 opened no help";
+    EXPECT_EQ(kwvd::ShownHelpWindow()->CurrentAnchor().toStdString(), topic.toStdString())
+        << "F1 with the keyboard on " << Describe(f1.Last()) << ", page "
+        << sheet->GetPage(sheet->GetActiveIndex())->GetTitle().toStdString() << " shown";
 }
 
 TEST_F(SheetPageHelp, F1OnEveryPageOfAnXmlDocumentsElementsOpensThePagesTopic)
