@@ -8,6 +8,8 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 #include <utility>
 
@@ -25,11 +27,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || m_dispatching)
+        if (event->type() == QEvent::ShortcutOverride && IsF1(event) && OnPageOfAToolWindow(watched)) {
+            // Qt lends a tool window's keys to its parent's shortcuts: the
+            // main window's F1 would answer with its own topic, not the
+            // page's. Taken here, F1 comes as a key press below.
+            event->accept();
+            return true;
+        }
+        if (event->type() != QEvent::KeyPress || m_dispatching || !IsF1(event))
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
-            return false;
         // Taken where it first arrives: a control has no use for F1, and some
         // take every key (a file chooser's name field).
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -52,9 +59,41 @@ protected:
     }
 
 private:
+    static bool IsF1(QEvent* event)
+    {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier;
+    }
+    // A page with a dialog id in a window that is no dialog (a property
+    // sheet kept beside the main window).
+    static bool OnPageOfAToolWindow(QObject* watched)
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || qobject_cast<QDialog*>(widget->window()) != nullptr)
+            return false;
+        QWidget* window = widget->window();
+        if (window->windowType() != Qt::Tool)
+            return false;
+        return DialogIdAt(window->focusWidget() != nullptr ? window->focusWidget() : widget) != 0;
+    }
+
     DialogHelp m_withoutButton;
     bool m_dispatching = false;
 };
+
+// The dialog id of page or of the first view inside it that has one.
+UINT PageIdIn(const QWidget* page)
+{
+    const QVariant own = page->property(CDialogControls::kDialogIdProperty);
+    if (own.isValid())
+        return own.toUInt();
+    for (const QWidget* inner : page->findChildren<QWidget*>()) {
+        const QVariant id = inner->property(CDialogControls::kDialogIdProperty);
+        if (id.isValid())
+            return id.toUInt();
+    }
+    return 0;
+}
 
 QPointer<DialogHelpKey>& Installed()
 {
@@ -102,10 +141,22 @@ bool PressDialogHelpButton(QWidget* window)
 
 UINT DialogIdAt(const QWidget* widget)
 {
+    // The keyboard left on a page no longer shown (a sheet that brought
+    // another page forward): the page shown is the one asked about.
+    for (const QWidget* inner = widget; inner != nullptr && !inner->isWindow(); inner = inner->parentWidget()) {
+        const auto* stack = qobject_cast<const QStackedWidget*>(inner->parentWidget());
+        if (stack != nullptr && stack->currentWidget() != nullptr && stack->currentWidget() != inner)
+            if (const UINT shown = PageIdIn(stack->currentWidget()))
+                return shown;
+    }
     for (; widget != nullptr; widget = widget->parentWidget()) {
         const QVariant id = widget->property(CDialogControls::kDialogIdProperty);
         if (id.isValid())
             return id.toUInt();
+        // On a tab bar the keyboard is at the page the tabs show.
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(widget); tabs != nullptr && tabs->currentWidget())
+            if (const UINT shown = PageIdIn(tabs->currentWidget()))
+                return shown;
         if (widget->isWindow())
             break;
     }

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace kwvd {
 
@@ -272,11 +273,22 @@ void CHelpWindow::AttachTo(QWidget* owner)
     setAttribute(Qt::WA_ShowWithoutActivating);
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // Mapped without the keyboard, help goes under the active dialog with
+    // some window managers, and the user's click on help would land on the
+    // dialog: it is raised once the window manager has placed it, which
+    // it has when the window is first exposed.
+    m_raiseWhenExposed = true;
+    if (windowHandle() != nullptr)
+        windowHandle()->installEventFilter(this);
 }
 
 bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Expose && m_raiseWhenExposed && watched == windowHandle() && windowHandle()->isExposed()) {
+        m_raiseWhenExposed = false;
+        raise();
+    }
     if (type == QEvent::MouseButtonPress
         && (watched == this || (watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched)))))
         m_keyboardBack.clear(); // the user chose help
@@ -295,6 +307,18 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
         QWidget* active = QApplication::activeWindow();
         m_cameFrom.emplace_back(widget, active != nullptr && active != this ? active : widget->parentWidget());
         AttachTo(widget);
+    } else if (event->type() == QEvent::Hide && widget->isWindow() && widget->windowType() == Qt::Tool
+               && widget->parentWidget() != nullptr
+               && (QApplication::activeWindow() == widget || QApplication::activeWindow() == nullptr)) {
+        // A tool window (a property sheet) closes with the keyboard: it goes
+        // to the window the tool window belongs to, not to help, which the
+        // window manager may pick as the window the user had last.
+        QWidget* back = widget->parentWidget()->window();
+        if (back->isVisible() && !back->isMinimized()) {
+            m_keyboardBack = back;
+            m_keyboardBackSince.start();
+            back->activateWindow();
+        }
     } else if (watched == m_owner && event->type() == QEvent::Hide) {
         // The dialog closes (and may be deleted next): help goes to the
         // modal window under it, else to none, and stays open.

@@ -39,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
@@ -103,6 +104,10 @@ struct DialogRow
     // Shows a dialog from inside this one, modally (a button of it); empty:
     // the program's message box over it stands in.
     std::function<void(QWidget* dialog)> openNested;
+    // Set for a window that stays beside the main window (a property
+    // sheet): open shows it and returns at once, this gives the window,
+    // which the user then clicks into and closes with its close box.
+    std::function<QWidget*()> modelessWindow;
 };
 
 // What the sweep needs of the program.
@@ -141,7 +146,7 @@ inline std::vector<DialogRow> DialogRowsOfMenus(QMenuBar* bar, const std::functi
             const UINT command = CommandIdOf(action);
             if (!text.endsWith(QLatin1String("...")) || !action->isEnabled() || command == 0 || skipped.contains(text))
                 continue;
-            rows.push_back({path + text, [run, command] { run(command); }, {}});
+            rows.push_back({path + text, [run, command] { run(command); }, {}, {}});
         }
         emit menu->aboutToHide();
     };
@@ -275,10 +280,18 @@ inline void ActInHelp(HelpAction action, const QPointer<QWidget>& dialog)
 // The user goes back to window (the window manager's activation, as a pick
 // from the task list) and closes it with Escape; then the keyboard must be
 // in cameFrom.
-inline void CloseAsUser(const QPointer<QWidget>& window)
+inline void CloseAsUser(const QPointer<QWidget>& window, bool modeless = false)
 {
     if (window.isNull() || !window->isVisible())
         return;
+    if (modeless) {
+        ActivateAsUser(window);
+        EXPECT_TRUE(WaitUntilActive(window)) << "the window could not be made active again";
+        CloseBoxAsUser(window);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull() || !window->isVisible(); }, 3000))
+            << "the close box did not close " << Describe(window);
+        return;
+    }
     ActivateAsUser(window);
     EXPECT_TRUE(WaitUntilActive(window)) << "the dialog could not be made active again";
     const QWidget* active = QApplication::activeWindow();
@@ -335,24 +348,50 @@ inline void WithModal(QWidget* outer, const std::function<void()>& open, const s
     EXPECT_TRUE(ran) << "no dialog came up, or it ended before the user was done";
 }
 
+// Runs open, which shows the row's window beside the main window; once the
+// user has clicked into it (the window manager's activation), user runs
+// with it.
+inline void WithModeless(const DialogRow& row, const std::function<void(QWidget*)>& user)
+{
+    row.open();
+    QWidget* window = row.modelessWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([window] { return window->isVisible(); }, 10000)) << "the window never came up";
+    ActivateAsUser(window);
+    ASSERT_TRUE(WaitUntilActive(window)) << "the window manager never activated " << Describe(window);
+    user(window);
+}
+
 // F1 where the dialog's keyboard is: help opens; with a Help button, at the
 // topic the button opens.
 inline void AskForHelpInDialog(const Program& program, QWidget* dialog)
 {
-    const QString ofControl = program.controlTopic ? program.controlTopic(QApplication::focusWidget()) : QString();
+    QWidget* focus = QApplication::focusWidget();
+    const QString ofControl = program.controlTopic ? program.controlTopic(focus) : QString();
     const LandedKeys f1 = PressKey(QStringLiteral("F1"));
     EXPECT_TRUE(f1.delivered) << "F1 went to no window of the program";
     ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(dialog) << " opened no help";
     const QString byKey = ShownTopic();
-    if (!ofControl.isEmpty() && byKey == ofControl)
+    // What F1 and the Help button reach, for the programs' coverage.
+    std::printf("    F1 on %s: %s", Describe(focus).c_str(), byKey.isEmpty() ? "(the page's top)" : qPrintable(byKey));
+    const auto done = qScopeGuard([] {
+        std::printf("\n");
+        std::fflush(stdout);
+    });
+    if (!ofControl.isEmpty() && byKey == ofControl) {
+        std::printf(", the field's own topic");
         return;
+    }
     if (QAbstractButton* button = HelpButton(dialog)) {
         delete kwvd::ShownHelpWindow();
         ActivateAsUser(dialog);
         ASSERT_TRUE(WaitUntilActive(dialog));
         ClickAsUser(button);
         ASSERT_TRUE(HelpOnScreen()) << "the Help button opened no help";
+        std::printf(", Help button: %s", qPrintable(ShownTopic()));
         EXPECT_EQ(byKey.toStdString(), ShownTopic().toStdString()) << "F1 and the Help button open other topics";
+    } else {
+        std::printf(", no Help button");
     }
 }
 
@@ -433,7 +472,14 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
         ASSERT_TRUE(WaitUntilActive(cameFrom));
     }
     strays.Expect(cameFrom);
-    WithModal(cameFrom, row.open, [&](QWidget* modal) {
+    const bool modeless = static_cast<bool>(row.modelessWindow);
+    const auto with = [&](const std::function<void(QWidget*)>& user) {
+        if (modeless)
+            WithModeless(row, user);
+        else
+            WithModal(cameFrom, row.open, user);
+    };
+    with([&](QWidget* modal) {
         strays.Expect(modal);
         QPointer<QWidget> dialog = modal;
         const QStringList before = Fields(dialog);
@@ -448,9 +494,17 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
             break;
         case HelpState::OpenBefore:
             ASSERT_NE(kwvd::ShownHelpWindow(), nullptr) << "help went when the dialog opened";
-            // Help becomes the dialog's own window, made anew on the screen.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return kwvd::ShownHelpWindow()->parentWidget() == dialog; }, 3000))
-                << "help did not become the dialog's";
+            // Help becomes a modal dialog's own window, made anew on the
+            // screen; a window beside the main one blocks nothing.
+            if (!modeless) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return kwvd::ShownHelpWindow()->parentWidget() == dialog; }, 3000))
+                    << "help did not become the dialog's";
+            } else {
+                // Help is where it was, perhaps under the main window: the
+                // user brings it forward from the task list.
+                ActivateAsUser(kwvd::ShownHelpWindow());
+                EXPECT_TRUE(WaitUntilActive(kwvd::ShownHelpWindow()));
+            }
             ASSERT_TRUE(HelpOnScreen()) << "help is not on the screen beside the dialog";
             ActInHelp(cell.action, dialog);
             break;
@@ -484,7 +538,7 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
         EXPECT_EQ(Fields(dialog).join(u'\n').toStdString(), before.join(u'\n').toStdString())
             << "a key meant for help changed the dialog";
         strays.ChainFollows();
-        CloseAsUser(dialog);
+        CloseAsUser(dialog, modeless);
     });
     ExpectKeyboardBackIn(cameFrom, "the dialog");
 }
@@ -503,7 +557,9 @@ inline std::vector<Cell> CellsOf(int index)
 
 // Runs the rows' cells, each under a trace naming it as
 // KWVD_HELP_SWEEP_ROW and KWVD_HELP_SWEEP_CELL take it.
-inline void RunHelpSweep(const Program& program, const std::vector<DialogRow>& rows)
+// firstIndex: the index of the first row where a program's table runs in
+// parts (the program put into another state between them).
+inline void RunHelpSweep(const Program& program, const std::vector<DialogRow>& rows, std::size_t firstIndex = 0)
 {
     const QString onlyRow = qEnvironmentVariable("KWVD_HELP_SWEEP_ROW");
     const QString onlyCell = qEnvironmentVariable("KWVD_HELP_SWEEP_CELL");
@@ -514,7 +570,7 @@ inline void RunHelpSweep(const Program& program, const std::vector<DialogRow>& r
         const DialogRow& row = rows[i];
         if (!onlyRow.isEmpty() && row.name != onlyRow)
             continue;
-        const std::vector<Cell> cells = onlyCell.isEmpty() ? CellsOf(static_cast<int>(i)) : AllCells();
+        const std::vector<Cell> cells = onlyCell.isEmpty() ? CellsOf(static_cast<int>(firstIndex + i)) : AllCells();
         for (const Cell& cell : cells) {
             if (!onlyCell.isEmpty() && QString::fromStdString(Name(cell)) != onlyCell)
                 continue;

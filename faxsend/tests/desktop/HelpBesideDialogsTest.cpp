@@ -50,8 +50,8 @@ TEST_F(DarvelHelpBesideDialogs, TheAddressDialogsOwnDialogsKeepTheirFieldsAndHel
         return [&dialog, id] { RequireDialogControl<QAbstractButton>(&dialog, id)->click(); };
     };
     const std::vector<help_sweep::DialogRow> rows = {
-        {QStringLiteral("Directory"), button(CFaxAddressDlg::IDC_DIRECTORY), {}},
-        {QStringLiteral("Cover Text"), button(CFaxAddressDlg::IDC_COVER_TEXT), {}},
+        {QStringLiteral("Directory"), button(CFaxAddressDlg::IDC_DIRECTORY), {}, {}},
+        {QStringLiteral("Cover Text"), button(CFaxAddressDlg::IDC_COVER_TEXT), {}, {}},
     };
     bool ran = false;
     QTimer::singleShot(0, &dialog, [&] {

@@ -14,14 +14,16 @@
 class DesignerOnTheDesktop : public ::testing::Test
 {
 protected:
-    void Start(const QString& helpFile)
+    // arguments: after /NoSplash (a document to open); libraryFolder: where
+    // the host access library is looked for, none by default.
+    void Start(const QString& helpFile, const QStringList& arguments = {}, const QString& libraryFolder = {})
     {
         ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
         CWVDDesignerApp::Environment e;
         e.helpFile = helpFile;
-        e.serverLibraryFolders = QStringList{};
+        e.serverLibraryFolders = libraryFolder.isEmpty() ? QStringList{} : QStringList{libraryFolder};
         app = std::make_unique<CWVDDesignerApp>(e);
-        ASSERT_TRUE(app->InitInstance({QStringLiteral("/NoSplash")}));
+        ASSERT_TRUE(app->InitInstance(QStringList{QStringLiteral("/NoSplash")} + arguments));
         ASSERT_NE(app->GetMainFrame(), nullptr);
         ASSERT_TRUE(WaitUntilActive(app->GetMainFrame()));
     }

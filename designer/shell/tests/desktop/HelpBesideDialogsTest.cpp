@@ -2,24 +2,36 @@
 // every dialog its menus open, with help none, asked for in it, open
 // before it and asked for in a dialog over it, and the user's search, click
 // on a contents entry or Escape in help. The shipped help page is used, so
-// F1 is held to the topics the program has.
+// F1 is held to the topics the program has. The program runs on the sample
+// document with an element selected and the host access library loaded (on
+// an emulated host of the test's own), then on a new XML document, so that
+// every menu item that opens a dialog is enabled in one of the two.
 
 #include "tests/support/HelpBesideDialogs.h"
+#include "designer/commands/CommandIds.h"
+#include "designer/document/DesignerDoc.h"
+#include "designer/document/SpooledFile.h"
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
 #include "designer/output/ui/OutputDeviceSettingsDspDialogView.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
+#include "designer/shell/tests/InProgramSupport.h"
 #include "designer/shell/tests/desktop/DesignerOnTheDesktop.h"
+#include "designer/views/explorer/ExplorerPane.h"
+#include "designer/views/explorer/ExplorerTreeCtrl.h"
+#include "designer/views/pages/ElementPropertySheet.h"
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/qt/QtPromptService.h"
 #include "shared/controls/TaskDialogPrompts.h"
 #include "tests/support/ScopedPrompts.h"
 
 #include <QMenuBar>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -27,7 +39,16 @@ namespace {
 class DesignerHelpBesideDialogs : public DesignerOnTheDesktop
 {
 protected:
-    void SetUp() override { Start(QStringLiteral(KWVD_SOURCE_DIR "/designer/shell/help/index.html")); }
+    void SetUp() override
+    {
+        // The emulated host the host access library's dialogs talk with.
+        QProcess emuhost;
+        emuhost.start(QStringLiteral(KWVD_EMUHOST_PROGRAM), {QStringLiteral("init")});
+        ASSERT_TRUE(emuhost.waitForFinished(30000));
+        ASSERT_EQ(emuhost.exitCode(), 0) << emuhost.readAllStandardError().toStdString();
+        Start(QStringLiteral(KWVD_SOURCE_DIR "/designer/shell/help/index.html"), {kSampleDocument},
+              QStringLiteral(KWVD_MERROW2_DIR));
+    }
 };
 
 TEST_F(DesignerHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTakesTheUsersKeys)
@@ -36,12 +57,42 @@ TEST_F(DesignerHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTake
     const QtPromptService::CommandLinkHook previousHook =
         QtPromptService::SetCommandLinkHook(&RunCommandLinkTaskDialog);
     CMainFrame* frame = app->GetMainFrame();
+    ASSERT_TRUE(app->GetServerAccess().IsLoaded()) << "the host access library did not load";
+    CDesignerDoc* doc = app->GetDocument();
+    ASSERT_FALSE(doc->GetElementList().IsEmpty());
+    // An element selected, as the user picks it in the explorer.
+    auto* explorer = dynamic_cast<CExplorerPane*>(frame->GetExplorerPane());
+    ASSERT_NE(explorer, nullptr);
+    explorer->GetTree()->setFocus();
+    explorer->GetTree()->SelectCaret(explorer->FindItem(static_cast<CFormElement*>(doc->GetElementList().GetHead())));
+    auto* sheet = dynamic_cast<CElementPropertySheet*>(frame->ElementPropertySheet());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->GetElement(), nullptr);
+
+    // The sample's spooled file named as an import from the host names it,
+    // so that Spooled File Info has what to show.
+    ASSERT_NE(doc->GetSpooledFile(), nullptr);
+    doc->GetSpooledFile()->GetLoadedIdentity().SetFileName(QStringLiteral("QSYSPRT"));
+
+    const auto run = [frame](UINT id) { frame->ExecuteCommand(id); };
     // Sending a mail starts the desktop's mail program, which shows no
     // dialog of ours.
-    std::vector<help_sweep::DialogRow> rows =
-        help_sweep::DialogRowsOfMenus(frame->menuBar(), [frame](UINT id) { frame->ExecuteCommand(id); },
-                                      {QStringLiteral("Send..."), QStringLiteral("Send to Qorvane...")});
+    const QStringList mail{QStringLiteral("Send..."), QStringLiteral("Send to Qorvane...")};
+    std::vector<help_sweep::DialogRow> rows = help_sweep::DialogRowsOfMenus(frame->menuBar(), run, mail);
     ASSERT_FALSE(rows.empty()) << "no menu item opens a dialog";
+    // The property sheet stays beside the main window; pinned, it stays
+    // while the user is in help.
+    for (help_sweep::DialogRow& row : rows)
+        if (row.name.endsWith(QLatin1String("Properties..."))) {
+            row.open = [frame, sheet] {
+                if (!sheet->IsPinned())
+                    sheet->TogglePin();
+                frame->ExecuteCommand(ID_EDIT_PROPERTIES);
+            };
+            row.modelessWindow = [sheet] { return sheet->GetWidget(); };
+        }
+    // Execute a WVD opens its dialog, though its menu text has no "...".
+    rows.push_back({QStringLiteral("File > Execute a WVD (by hand)"), [run] { run(ID_FILE_EXECUTE_WVD); }, {}, {}});
     // The display device's settings open from an Output element's page or
     // Page Setup's, not from a menu.
     RegisterOutputStrings();
@@ -53,6 +104,7 @@ TEST_F(DesignerHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTake
                         EXPECT_TRUE(view.Model().SetDevice(&device));
                         view.exec();
                     },
+                    {},
                     {}});
     help_sweep::Program program;
     program.mainWindow = frame;
@@ -60,6 +112,18 @@ TEST_F(DesignerHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTake
         AfxMessageBox(QStringLiteral("The value is out of range."), MB_OK | MB_ICONEXCLAMATION);
     };
     help_sweep::RunHelpSweep(program, rows);
+
+    // A new XML document: the items only it enables.
+    doc->SetModifiedFlag(FALSE);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_NEW_XML));
+    ASSERT_TRUE(app->GetDocument()->IsXmlDocument());
+    std::vector<help_sweep::DialogRow> xmlRows;
+    for (help_sweep::DialogRow& row : help_sweep::DialogRowsOfMenus(frame->menuBar(), run, mail))
+        if (std::none_of(rows.begin(), rows.end(),
+                         [&row](const help_sweep::DialogRow& seen) { return seen.name == row.name; }))
+            xmlRows.push_back(std::move(row));
+    ASSERT_FALSE(xmlRows.empty()) << "an XML document enables no dialog of its own";
+    help_sweep::RunHelpSweep(program, xmlRows, rows.size());
     QtPromptService::SetCommandLinkHook(previousHook);
 }
 

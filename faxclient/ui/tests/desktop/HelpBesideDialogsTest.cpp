@@ -6,6 +6,7 @@
 // page is used. Nothing a key meant for help did may reach the host.
 
 #include "tests/support/HelpBesideDialogs.h"
+#include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/ClientHelp.h"
 #include "faxclient/ui/MainFrame.h"
 #include "faxclient/ui/SendQueueEntryDlg.h"
@@ -33,6 +34,17 @@ protected:
         ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
         ClientProgramWithHost::SetUp();
     }
+
+    // A received fax too, which Notify tells other users of.
+    QByteArray QueueFixture() const override
+    {
+        QByteArray queue = ClientProgramWithHost::QueueFixture();
+        const qsizetype end = queue.lastIndexOf("]}");
+        queue.insert(end, R"(,
+            {"fields": {"Ref": "F00104", "Status": "R", "User": "ALICE", "Queued Date": "2026-12-12",
+                        "Queued Time": "09:05:00", "Destination": "0171 555 0104", "Attention": "Accounts"}})");
+        return queue;
+    }
 };
 
 TEST_F(ClientHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTakesTheUsersKeys)
@@ -44,7 +56,18 @@ TEST_F(ClientHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTakesT
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(IdleUntilSettled(app));
     CQueueListCtrl& list = window->View()->List();
-    list.setCurrentIndex(list.model()->index(0, 0));
+    const auto rowOf = [&list](const char* ref) {
+        for (int row = 0; row < list.model()->rowCount(); ++row)
+            if (list.RecordAt(row)->GetField(7) == ref)
+                return row;
+        return -1;
+    };
+    // Info and Advanced on a queued fax, Notify on the received one.
+    const int queued = rowOf("F00101");
+    const int received = rowOf("F00104");
+    ASSERT_GE(queued, 0);
+    ASSERT_GE(received, 0) << "the received fax is not listed";
+    list.setCurrentIndex(list.model()->index(queued, 0));
     ASSERT_EQ(list.GetSelectedRecord()->GetField(7), "F00101");
 
     std::vector<help_sweep::DialogRow> rows = help_sweep::DialogRowsOfMenus(
@@ -52,11 +75,20 @@ TEST_F(ClientHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTakesT
         // Fax... opens the entry's fax window, no dialog.
         {QStringLiteral("Fax...")});
     ASSERT_FALSE(rows.empty()) << "no menu item opens a dialog";
-    for (help_sweep::DialogRow& row : rows)
+    for (help_sweep::DialogRow& row : rows) {
+        // Notify is for a received fax: the user picks one first.
+        if (row.name.endsWith(QLatin1String("Notify..."))) {
+            row.open = [&app, &list, received, queued] {
+                list.setCurrentIndex(list.model()->index(received, 0));
+                app.MainFrame()->ExecuteCommand(ID_QUEUE_NOTIFY);
+                list.setCurrentIndex(list.model()->index(queued, 0));
+            };
+        }
         if (row.name.endsWith(QLatin1String("Info...")))
             row.openNested = [](QWidget* dialog) {
                 RequireDialogControl<QPushButton>(dialog, CSendQueueEntryDlg::IDC_ADVANCED)->click();
             };
+    }
     help_sweep::Program program;
     program.mainWindow = app.MainFrame();
     program.messageBox = [] {
