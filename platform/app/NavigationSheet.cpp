@@ -25,8 +25,13 @@ CNavigationSheet::CNavigationSheet(const QString& caption, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &CNavigationSheet::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CNavigationSheet::reject);
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && row != m_active && !SetActivePage(row))
-            SelectListRow(m_active);
+        if (row < 0 || row == m_active || SetActivePage(row))
+            return;
+        SelectListRow(m_active);
+        // A click selects its row after the change was refused: the page
+        // that stayed is selected again once the click has ended.
+        QMetaObject::invokeMethod(
+            this, [this] { SelectListRow(m_active); }, Qt::QueuedConnection);
     });
 
     auto* pages = new QHBoxLayout;

@@ -213,6 +213,11 @@ TEST_F(NavigationSheetTest, AnInvalidNumberBlocksSwitchingAndOkWithTheFocusOnIt)
         ClickPage(2);
         EXPECT_EQ(sheet->GetActiveIndex(), 0);
         EXPECT_EQ(sheet->NavigationList()->currentRow(), 0) << "the list shows the page that stayed";
+        // Once the click has ended too, only the page shown stands out.
+        QCoreApplication::processEvents();
+        const QList<QListWidgetItem*> highlighted = sheet->NavigationList()->selectedItems();
+        ASSERT_EQ(highlighted.size(), 1);
+        EXPECT_EQ(highlighted.front()->text(), QStringLiteral("A"));
         EXPECT_EQ(sheet->GetPageView(2), nullptr);
         EXPECT_EQ(NextKeyTarget(sheet.get()), edit);
         EXPECT_EQ(edit->selectedText(), QString::fromLatin1(c.typed));
