@@ -117,8 +117,8 @@ TEST_P(KindRoundTrip, RecordInImportSaveReopenExportRecordOut)
             container = source.CreateNewElement(row.inside, 0, box, nullptr);
             ASSERT_NE(container, nullptr);
         }
-        const QString picture = images.WriteImage(images.Folder(QStringLiteral("pictures")),
-                                                  QStringLiteral("logo.bmp"), 97, 49);
+        const QString picture =
+            images.WriteImage(images.Folder(QStringLiteral("pictures")), QStringLiteral("logo.bmp"), 97, 49);
         if (row.type == T::Image)
             images.env.prompts->AnswerFile(picture);
         CFormElement* element = source.CreateNewElement(row.type, 0, box, container);

@@ -166,8 +166,8 @@ inline std::optional<std::string> PasteFromOtherDesign(Sweep& s)
     auto [target, targetName] = s.DrawKeyTarget();
     s.FocusOn(target);
     s.Key(s.KeyboardWidget(), Qt::Key_V, Qt::ControlModifier);
-    return std::string("\"") + Text(copied->GetDescription()) + "\" copied in another designer's " +
-           (xml ? "XML" : "print") + " design" + picked + ", Ctrl+V in the " + targetName;
+    return std::string("\"") + Text(copied->GetDescription()) + "\" copied in another designer's "
+           + (xml ? "XML" : "print") + " design" + picked + ", Ctrl+V in the " + targetName;
 }
 
 // ---------------------------------------------------------------- invariants
@@ -246,8 +246,8 @@ inline std::vector<ExportedRecord> ExportedRecords(Sweep& s, std::string& fault)
     for (const QByteArray& line : file.readAll().split('\n')) {
         if (line.size() < 222 || line.startsWith('#'))
             continue;
-        records.push_back({line.mid(6, 4).trimmed().toStdString(),
-                           Text(QString::fromLatin1(line.mid(172, 50)).trimmed())});
+        records.push_back(
+            {line.mid(6, 4).trimmed().toStdString(), Text(QString::fromLatin1(line.mid(172, 50)).trimmed())});
     }
     s_lastBytes = bytes;
     s_lastRecords = records;
