@@ -430,11 +430,11 @@ BOOL CDesignerDoc::ReparentElement(CFormElement* element, CFormElement* newConta
     if (newContainer == nullptr || !newContainer->AddChild(element, nullptr)) {
         if (MakeTopLevel(element) == nullptr)
             return FALSE;
-        newContainer = nullptr;
+        PlaceInDocumentOrder(element, nullptr, TRUE);
     } else {
+        // The container placed it among its children by document order.
         KeepInFrontOfContainer(element, newContainer);
     }
-    PlaceInDocumentOrder(element, newContainer, TRUE);
     return TRUE;
 }
 
