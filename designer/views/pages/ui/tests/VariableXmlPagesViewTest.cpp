@@ -41,18 +41,28 @@ class PagesViewTest : public KindSheetWindowTest
 {
 protected:
     PagesViewTest() { RegisterVariableStrings(); }
+
+    // The variable's page shown, its name box emptied by the user's keys
+    // and the keyboard in it; null when the page is not there.
+    CSelectiveComboBox* EmptiedNameBox(CFormElement* variable)
+    {
+        auto* view = dynamic_cast<CVariablePropPageView*>(ShowKindPage(variable));
+        if (view == nullptr)
+            return nullptr;
+        CSelectiveComboBox* name = view->NameBox();
+        name->setFocus();
+        name->lineEdit()->selectAll();
+        QTest::keyClick(name->lineEdit(), Qt::Key_Backspace);
+        env.env.prompts->ClearRecorded();
+        return name;
+    }
 };
 
 TEST_F(PagesViewTest, VariableNameRefusesBlanksQuestionMarksAndAnEleventhCharacter)
 {
     CFormElement* variable = Make(FormElementType::Variable, SourceCells(3, 3, 9, 4), nullptr, PaneSide::Input);
-    auto* view = dynamic_cast<CVariablePropPageView*>(ShowKindPage(variable));
-    ASSERT_NE(view, nullptr);
-    CSelectiveComboBox* name = view->NameBox();
-    name->setFocus();
-    name->lineEdit()->selectAll();
-    QTest::keyClick(name->lineEdit(), Qt::Key_Backspace);
-    env.env.prompts->ClearRecorded();
+    CSelectiveComboBox* name = EmptiedNameBox(variable);
+    ASSERT_NE(name, nullptr);
 
     QTest::keyClicks(name->lineEdit(), QStringLiteral("A B?CDEFGHIJK"));
     EXPECT_EQ(name->currentText(), QStringLiteral("ABCDEFGHIJ"));
@@ -90,13 +100,8 @@ TEST_F(PagesViewTest, VariableNameIsCheckedWhenTheBoxIsLeft)
             CDocChangeGuard change(&Doc());
             variable->SetName(QStringLiteral("OLD"));
         }
-        auto* view = dynamic_cast<CVariablePropPageView*>(ShowKindPage(variable));
-        ASSERT_NE(view, nullptr);
-        CSelectiveComboBox* name = view->NameBox();
-        name->setFocus();
-        name->lineEdit()->selectAll();
-        QTest::keyClick(name->lineEdit(), Qt::Key_Backspace);
-        env.env.prompts->ClearRecorded();
+        CSelectiveComboBox* name = EmptiedNameBox(variable);
+        ASSERT_NE(name, nullptr);
 
         QTest::keyClicks(name->lineEdit(), c.typed);
         EXPECT_EQ(variable->GetVariableName(), QStringLiteral("OLD")) << "nothing is taken while typing";
@@ -124,14 +129,9 @@ TEST_F(PagesViewTest, VariableNameTypedReservedIsReportedAndOneIsPickedFromTheLi
     }
     auto* variable = static_cast<CFormVariableElement*>(
         Make(FormElementType::Variable, SourceCells(3, 3, 9, 4), nullptr, PaneSide::Input));
-    auto* view = dynamic_cast<CVariablePropPageView*>(ShowKindPage(variable));
-    ASSERT_NE(view, nullptr);
-    CSelectiveComboBox* name = view->NameBox();
+    CSelectiveComboBox* name = EmptiedNameBox(variable);
+    ASSERT_NE(name, nullptr);
     ASSERT_GE(name->findText(QStringLiteral("TOTAL")), 0);
-    name->setFocus();
-    name->lineEdit()->selectAll();
-    QTest::keyClick(name->lineEdit(), Qt::Key_Backspace);
-    env.env.prompts->ClearRecorded();
 
     QTest::keyClicks(name->lineEdit(), QStringLiteral("PAGE"));
     QTest::keyClick(name->lineEdit(), Qt::Key_Tab);
