@@ -133,13 +133,13 @@ CFormElement* CServerItem::GetReferenceElement() const
     return dynamic_cast<CFormElement*>(m_elements.GetHead());
 }
 
-std::vector<CFormElement*> CServerItem::TakeElements()
+std::vector<CFormElement*> CServerItem::TakeElements(BOOL documentKindsOnly)
 {
     std::vector<CFormElement*> elements;
     std::vector<CFormElement*> refused;
     for (CObject* object : m_elements)
         if (auto* element = dynamic_cast<CFormElement*>(object)) {
-            if (m_ownsElements && !KeepKindsTheDocumentTakes(element))
+            if (documentKindsOnly && m_ownsElements && !KeepKindsTheDocumentTakes(element))
                 refused.push_back(element);
             else
                 elements.push_back(element);

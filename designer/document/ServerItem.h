@@ -102,11 +102,11 @@ public:
 
     // Hands the elements a paste or drop read to the caller, who adds each
     // to the document (CDesignerDoc::AddElement) and deletes any it does not
-    // keep. Of a read item, only the kinds the document's Insert commands
-    // offer are handed over, and of their children only those; the others
-    // are deleted. The list is empty afterwards. For a copy item, the listed
-    // elements (still the document's).
-    std::vector<CFormElement*> TakeElements();
+    // keep. For a paste (documentKindsOnly), only the kinds the document's
+    // Insert commands offer are handed over, and of their children only
+    // those; the others are deleted. The list is empty afterwards. For a
+    // copy item, the listed elements (still the document's).
+    std::vector<CFormElement*> TakeElements(BOOL documentKindsOnly = FALSE);
 
     // The clipboard or drag data: the item stream under the item's format
     // and the "Object Descriptor" with the size (the elements' extent unless

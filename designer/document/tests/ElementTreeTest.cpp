@@ -642,6 +642,7 @@ TEST_F(ElementTreeTest, ChildListFollowsDocumentOrderWhateverPlacedTheChild)
              AddLeafInto(container, T::Text);
              AddLeafInto(container, T::Text);
              EXPECT_TRUE(doc->MoveElement(container, dropped, 1));
+             EXPECT_EQ(ChildrenOf(container).back(), dropped) << "its last child, as one drawn there";
              return container;
          }},
         {"dropped before a container's first child",

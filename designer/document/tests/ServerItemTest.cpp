@@ -99,7 +99,7 @@ protected:
     {
         std::vector<CFormElement*> added;
         CDocChangeGuard change(&doc);
-        for (CFormElement* element : item.TakeElements()) {
+        for (CFormElement* element : item.TakeElements(TRUE)) {
             if (doc.AddElement(element, TRUE, nullptr) != nullptr)
                 added.push_back(element);
             else if (!doc.ContainsElement(element))

@@ -127,7 +127,7 @@ TEST_F(ConditionalElementTest, BreakLoopHoldsOnlyInsideALoopHoweverTheElementGot
         pasted.SetWithChildren(TRUE);
         if (!pasted.LoadFromDataObject(&data))
             return nullptr;
-        const std::vector<CFormElement*> elements = pasted.TakeElements();
+        const std::vector<CFormElement*> elements = pasted.TakeElements(TRUE);
         if (elements.size() != 1)
             return nullptr;
         elements.front()->SetParent(nullptr);
