@@ -427,14 +427,25 @@ BOOL CDesignerDoc::ReparentElement(CFormElement* element, CFormElement* newConta
         return FALSE;
     }
 
+    // Dropped onto a container, the element becomes its last child, as one
+    // drawn there: it follows the last of them in the document's order.
+    if (newContainer != nullptr) {
+        std::vector<CFormElement*> siblings = ChildrenOf(newContainer);
+        if (!siblings.empty() && siblings.back() != element && ContainsElement(siblings.back())
+            && ContainsElement(element)) {
+            UnlistElement(ElementPosition(element));
+            auto after = ElementPosition(siblings.back());
+            ListElementBefore(++after, element);
+        }
+    }
     if (newContainer == nullptr || !newContainer->AddChild(element, nullptr)) {
         if (MakeTopLevel(element) == nullptr)
             return FALSE;
-        newContainer = nullptr;
+        PlaceInDocumentOrder(element, nullptr, TRUE);
     } else {
+        // The container placed it among its children by document order.
         KeepInFrontOfContainer(element, newContainer);
     }
-    PlaceInDocumentOrder(element, newContainer, TRUE);
     return TRUE;
 }
 

@@ -133,14 +133,41 @@ CFormElement* CServerItem::GetReferenceElement() const
     return dynamic_cast<CFormElement*>(m_elements.GetHead());
 }
 
-std::vector<CFormElement*> CServerItem::TakeElements()
+std::vector<CFormElement*> CServerItem::TakeElements(BOOL documentKindsOnly)
 {
     std::vector<CFormElement*> elements;
+    std::vector<CFormElement*> refused;
     for (CObject* object : m_elements)
-        if (auto* element = dynamic_cast<CFormElement*>(object))
-            elements.push_back(element);
+        if (auto* element = dynamic_cast<CFormElement*>(object)) {
+            if (documentKindsOnly && m_ownsElements && !KeepKindsTheDocumentTakes(element))
+                refused.push_back(element);
+            else
+                elements.push_back(element);
+        }
     m_elements.RemoveAll();
+    // With the children they brought into the document.
+    for (CFormElement* element : refused)
+        m_pDoc->DeleteElement(element, TRUE);
     return elements;
+}
+
+BOOL CServerItem::KeepKindsTheDocumentTakes(CFormElement* element)
+{
+    // A paste brings only what the Insert commands offer in this document:
+    // no XML kind into a print design, no printed kind into an XML one.
+    if (m_pDoc == nullptr)
+        return TRUE;
+    if (!m_pDoc->CanInsertElement(element->GetType()))
+        return FALSE;
+    std::vector<CFormElement*> children;
+    ChildPosition position = element->GetFirstChildPosition();
+    while (!position.IsNull())
+        if (CFormElement* child = element->GetNextChild(position))
+            children.push_back(child);
+    for (CFormElement* child : children)
+        if (!KeepKindsTheDocumentTakes(child))
+            m_pDoc->DeleteElement(child, TRUE);
+    return TRUE;
 }
 
 void CServerItem::DeleteAnchor()

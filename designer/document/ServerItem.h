@@ -102,9 +102,11 @@ public:
 
     // Hands the elements a paste or drop read to the caller, who adds each
     // to the document (CDesignerDoc::AddElement) and deletes any it does not
-    // keep. The list is empty afterwards. For a copy item, the listed
-    // elements (still the document's).
-    std::vector<CFormElement*> TakeElements();
+    // keep. For a paste (documentKindsOnly), only the kinds the document's
+    // Insert commands offer are handed over, and of their children only
+    // those; the others are deleted. The list is empty afterwards. For a
+    // copy item, the listed elements (still the document's).
+    std::vector<CFormElement*> TakeElements(BOOL documentKindsOnly = FALSE);
 
     // The clipboard or drag data: the item stream under the item's format
     // and the "Object Descriptor" with the size (the elements' extent unless
@@ -152,7 +154,11 @@ private:
     Format m_format = NoFormat;
     BOOL m_withChildren = FALSE;
     BOOL m_ownsElements = FALSE; // TRUE for elements read by the item
-    BOOL m_anchorRead = FALSE;   // a read anchor may have brought children
+
+    // FALSE for an element of a kind the document does not take; of one it
+    // takes, deletes the children it does not take.
+    BOOL KeepKindsTheDocumentTakes(CFormElement* element);
+    BOOL m_anchorRead = FALSE; // a read anchor may have brought children
 };
 
 // The size and grab offset from the data's "Object Descriptor". Without it,

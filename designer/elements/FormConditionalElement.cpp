@@ -209,7 +209,7 @@ BOOL CFormConditionalElement::UpdatePage(ConditionalPageData& page) const
     shown.op = m_operator;
     shown.forceAbsolute = IsSourceAbsolute() ? 1 : 0;
     shown.inLoop = IsInLoop() ? 1 : 0;
-    shown.breakLoop = m_breakLoop ? 1 : 0;
+    shown.breakLoop = GetBreakLoop() ? 1 : 0;
     shown.loopOrInLoop = IsLoopOrInLoop() ? 1 : 0;
     shown.subject = GetSubject();
     const BOOL changed = shown != page ? TRUE : FALSE;
@@ -340,8 +340,8 @@ void CFormConditionalElement::Serialize(CArchive& ar)
 {
     CFormElement::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << m_value << static_cast<WORD>(m_operator) << static_cast<WORD>(m_breakLoop ? 1 : 0) << static_cast<WORD>(0)
-           << m_subject;
+        ar << m_value << static_cast<WORD>(m_operator) << static_cast<WORD>(GetBreakLoop() ? 1 : 0)
+           << static_cast<WORD>(0) << m_subject;
     } else {
         UINT schema = ar.GetObjectSchema();
         if (schema == CArchive::kNoObjectSchema)
@@ -406,7 +406,7 @@ void CFormConditionalElement::ExportJVX(CJVXArchive& ar)
     RebaseScope rebase(*this);
     WriteRecord(ar, nullptr);
     ExportChildrenJVX(ar);
-    if (m_breakLoop)
+    if (GetBreakLoop())
         WriteRecord(ar, "BRKL");
     WriteRecord(ar, "ENDI");
 }

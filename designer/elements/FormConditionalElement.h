@@ -46,7 +46,10 @@ public:
     short GetOperator() const { return m_operator; }
     // 0 to 5 only.
     BOOL SetOperator(short op);
-    BOOL GetBreakLoop() const { return m_breakLoop; }
+    // Break Loop holds only inside a loop: an element that came without its
+    // loop (a paste, an import) keeps what it was given, but never shows,
+    // stores or exports it outside one.
+    BOOL GetBreakLoop() const { return m_breakLoop && IsInLoop() ? TRUE : FALSE; }
     BOOL SetBreakLoop(BOOL breakLoop);
     COLORREF GetColour() const { return m_colour; }
 

@@ -149,6 +149,12 @@ BOOL CFormContainerElement::AddChild(CFormElement* child, CFormElement*)
         return FALSE;
     m_children.AddTail(child);
     child->SetParent(this);
+    // Whatever brings the child (a drop, a paste, a container deleted
+    // alone), it stands among the others where the document lists it: the
+    // explorer, the file, the export and the undo snapshot walk the same
+    // order. One not listed yet is placed when the document lists it.
+    if (m_pDoc != nullptr && m_pDoc->ContainsElement(child))
+        SortChildren();
     if (m_pDoc != nullptr)
         m_pDoc->BroadcastHint(DocumentHint::ElementAdded, child);
     return TRUE;
@@ -184,6 +190,9 @@ void CFormContainerElement::SortChildren()
     children.reserve(static_cast<size_t>(m_children.GetCount()));
     for (CObject* object : m_children)
         children.push_back(dynamic_cast<CFormElement*>(object));
+    // Mostly in order already: one walk from the first to the last says so.
+    if (m_pDoc->AreInDocumentOrder(children))
+        return;
     const std::vector<qsizetype> places = FindElementIndices(m_pDoc->GetElementList(), children);
     std::vector<std::pair<qsizetype, CObject*>> placed;
     placed.reserve(children.size());

@@ -22,7 +22,8 @@ public:
     BOOL SetDocument(CDesignerDoc* doc) override;
 
     BOOL CanContain(const CFormElement* child) const override;
-    // Appends the child and announces it; the insertion hint is not used.
+    // Puts the child in document order among the others and announces it;
+    // the insertion hint is not used.
     BOOL AddChild(CFormElement* child, CFormElement* insertionHint) override;
     // Leaves the child's parent pointer to the caller.
     BOOL RemoveChild(CFormElement* child) override;

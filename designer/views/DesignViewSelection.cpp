@@ -328,7 +328,7 @@ void CDesignView::PasteItem(CServerItem& item, QPoint logical)
     const int dy = logical.y() - r.top;
     CFormElement* anchor = m_pCurrent;
     CFormElement* lastAdded = nullptr;
-    const std::vector<CFormElement*> pasted = item.TakeElements();
+    const std::vector<CFormElement*> pasted = item.TakeElements(TRUE);
     CHintBatch batch(doc, qsizetype(pasted.size()));
     for (CFormElement* e : pasted) {
         lastAdded = nullptr;

@@ -7,6 +7,7 @@
 #include "designer/elements/FormOutputElement.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 using T = FormElementType;
@@ -620,4 +621,71 @@ TEST_F(ElementTreeTest, RevalidateReachesEveryElementAndThePropertySheet)
     EXPECT_FALSE(loop->IsAutoDescription());
     EXPECT_EQ(sheet.refreshes, 1);
     doc->RemoveChangeListener(&sheet);
+}
+
+// Whatever puts a child into a container, the container lists its children
+// in the order the document holds them: the explorer shows that order, the
+// file, the export and the undo snapshot walk the list.
+TEST_F(ElementTreeTest, ChildListFollowsDocumentOrderWhateverPlacedTheChild)
+{
+    struct Case
+    {
+        const char* name;
+        // Builds the tree and places a child; the container to look at.
+        std::function<CFormElement*()> place;
+    };
+    const Case cases[] = {
+        {"dropped into a container whose children the document holds after it",
+         [this] {
+             TestLeaf* dropped = AddLeaf(T::Text);
+             TestContainer* container = AddContainer(T::Conditional);
+             AddLeafInto(container, T::Text);
+             AddLeafInto(container, T::Text);
+             EXPECT_TRUE(doc->MoveElement(container, dropped, 1));
+             EXPECT_EQ(ChildrenOf(container).back(), dropped) << "its last child, as one drawn there";
+             return container;
+         }},
+        {"dropped before a container's first child",
+         [this] {
+             TestContainer* container = AddContainer(T::Loop);
+             TestLeaf* first = AddLeafInto(container, T::Text);
+             AddLeafInto(container, T::Text);
+             TestLeaf* dropped = AddLeaf(T::Text);
+             EXPECT_TRUE(doc->MoveElement(first, dropped, 2));
+             EXPECT_EQ(ChildrenOf(container).front(), dropped);
+             return container;
+         }},
+        {"children of a container deleted alone, listed before their new siblings",
+         [this] {
+             TestContainer* outer = AddContainer(T::Loop);
+             TestContainer* inner = AddContainer(T::Conditional, outer);
+             AddLeafInto(inner, T::Text);
+             AddLeafInto(inner, T::Text);
+             AddLeafInto(outer, T::Text);
+             doc->DeleteElement(inner, FALSE);
+             EXPECT_EQ(ChildrenOf(outer).size(), 3u);
+             return outer;
+         }},
+        {"pasted with a child picked as the anchor",
+         [this] {
+             TestContainer* container = AddContainer(T::Conditional);
+             TestLeaf* first = AddLeafInto(container, T::Text);
+             AddLeafInto(container, T::Text);
+             auto* pasted = new TestLeaf(doc.get(), T::Text);
+             EXPECT_EQ(doc->AddElement(pasted, TRUE, first), pasted);
+             EXPECT_EQ(ChildrenOf(container).at(1), pasted) << "just after the anchor";
+             return container;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->RemoveAllElements();
+        CFormElement* container = c.place();
+        std::vector<CFormElement*> inDocumentOrder;
+        for (CFormElement* e : Elements())
+            if (e->GetParent() == container)
+                inDocumentOrder.push_back(e);
+        EXPECT_EQ(ChildrenOf(container), inDocumentOrder);
+        ExpectConsistent();
+    }
 }

@@ -99,7 +99,7 @@ protected:
     {
         std::vector<CFormElement*> added;
         CDocChangeGuard change(&doc);
-        for (CFormElement* element : item.TakeElements()) {
+        for (CFormElement* element : item.TakeElements(TRUE)) {
             if (doc.AddElement(element, TRUE, nullptr) != nullptr)
                 added.push_back(element);
             else if (!doc.ContainsElement(element))
@@ -579,6 +579,88 @@ TEST_F(ServerItemTest, DrawsTheElementsFromTheirUnionExceptForTheExplorer)
     EXPECT_TRUE(anyInk(render(CServerItem::DestFormat, size))) << "drawn at the image's origin";
     EXPECT_EQ(size, box.Size());
     EXPECT_FALSE(anyInk(render(CServerItem::ExplFormat, size)));
+}
+
+} // namespace
+
+namespace {
+
+// A paste brings what the Insert commands offer in the document it lands
+// in: copied from an XML design into a print one, the XML kinds stay out,
+// with their children, and so do the printed kinds the other way; what a
+// kept container held of the refused kinds goes too.
+TEST_F(ServerItemTest, PasteBringsOnlyTheKindsTheDocumentsTypeTakes)
+{
+    struct Case
+    {
+        const char* name;
+        bool fromXml;
+        int copied;
+        // A child made in the copied element, or 0.
+        int child;
+        // The kinds the pasted branch holds in the print design (empty: none).
+        std::vector<int> pasted;
+    };
+    const Case cases[] = {
+        {"XML element with a comment into a print design", true, T::XmlElement, T::XmlComment, {}},
+        {"XML instruction into a print design", true, T::XmlInstruction, 0, {}},
+        {"Conditional holding an XML comment into a print design",
+         true,
+         T::Conditional,
+         T::XmlComment,
+         {T::Conditional}},
+        {"Conditional holding a Variable into a print design",
+         true,
+         T::Conditional,
+         T::Variable,
+         {T::Conditional, T::Variable}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDesignerDoc from;
+        ASSERT_TRUE(from.OnNewDocument());
+        ASSERT_TRUE(from.SetDocType(c.fromXml ? 1 : 0));
+        CFormElement* copied = nullptr;
+        {
+            CDocChangeGuard change(&from);
+            copied = from.CreateNewElement(c.copied, 2, kwvd::Rect(8, 16, 80, 48), nullptr);
+            ASSERT_NE(copied, nullptr);
+            if (c.child != 0) {
+                ASSERT_NE(from.CreateNewElement(c.child, 2, kwvd::Rect(8, 16, 80, 48), copied), nullptr);
+            }
+        }
+        CServerItem copy(&from, CServerItem::ExplFormat, {copied}, nullptr);
+        copy.SetWithChildren(TRUE);
+        QMimeData data;
+        copy.RenderFormats(data);
+
+        ASSERT_FALSE(doc.IsXmlDocument());
+        const qsizetype before = doc.GetElementList().GetCount();
+        CServerItem pasted(&doc);
+        pasted.SetWithChildren(TRUE);
+        {
+            CDocChangeGuard change(&doc);
+            ASSERT_TRUE(pasted.LoadFromDataObject(&data));
+        }
+        const std::vector<CFormElement*> added = PasteInto(pasted);
+        std::vector<int> kinds;
+        for (CFormElement* element : added) {
+            kinds.push_back(element->GetType());
+            ChildPosition position = element->GetFirstChildPosition();
+            while (!position.IsNull())
+                if (CFormElement* child = element->GetNextChild(position))
+                    kinds.push_back(child->GetType());
+        }
+        EXPECT_EQ(kinds, c.pasted);
+        EXPECT_EQ(doc.GetElementList().GetCount(), before + static_cast<qsizetype>(c.pasted.size()))
+            << "nothing else joined the document";
+        for (CObject* object : doc.GetElementList())
+            EXPECT_TRUE(doc.CanInsertElement(static_cast<CFormElement*>(object)->GetType()));
+        from.OnCloseDocument();
+        CDocChangeGuard change(&doc);
+        for (CFormElement* element : added)
+            doc.DeleteElement(element, TRUE);
+    }
 }
 
 } // namespace

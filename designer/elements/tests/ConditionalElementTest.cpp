@@ -1,7 +1,18 @@
+#include "designer/document/ServerItem.h"
 #include "designer/document/jvx/APRTPDMRec.h"
+#include "designer/document/jvx/JVXArchive.h"
 #include "designer/elements/FormConditionalElement.h"
 #include "platform/framework/Archive.h"
+#include "platform/framework/MemFile.h"
 #include "tests/support/ArchiveBytes.h"
+#include "tests/support/JvxBytes.h"
+
+#include <QMimeData>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "ElementTestKinds.h"
 
@@ -90,6 +101,102 @@ TEST_F(ConditionalElementTest, BreakLoopIsLostOnlyOutsideEveryLoop)
     EXPECT_TRUE(conditional->GetBreakLoop());
     ASSERT_TRUE(doc->ReparentElement(conditional, nullptr));
     EXPECT_FALSE(conditional->GetBreakLoop());
+}
+
+// However a Conditional with Break Loop comes to stand outside every loop,
+// its page, its file and its export carry no Break Loop; inside another
+// loop it keeps it.
+TEST_F(ConditionalElementTest, BreakLoopHoldsOnlyInsideALoopHoweverTheElementGotThere)
+{
+    struct Case
+    {
+        const char* name;
+        // Moves or pastes the breaking Conditional (inside its loop) and
+        // returns where it stands now.
+        std::function<CFormConditionalElement*(CFormConditionalElement*)> place;
+        bool breaks;
+    };
+    // What a copy in the explorer and a paste there give: a new element of
+    // the same kind, with its children, placed by the anchor.
+    auto paste = [this](CFormConditionalElement* copied, CFormElement* anchor) -> CFormConditionalElement* {
+        CServerItem copy(doc.get(), CServerItem::ExplFormat, {copied}, nullptr);
+        copy.SetWithChildren(TRUE);
+        QMimeData data;
+        copy.RenderFormats(data);
+        CServerItem pasted(doc.get());
+        pasted.SetWithChildren(TRUE);
+        if (!pasted.LoadFromDataObject(&data))
+            return nullptr;
+        const std::vector<CFormElement*> elements = pasted.TakeElements(TRUE);
+        if (elements.size() != 1)
+            return nullptr;
+        elements.front()->SetParent(nullptr);
+        doc->AddElement(elements.front(), TRUE, anchor);
+        return dynamic_cast<CFormConditionalElement*>(elements.front());
+    };
+    const Case cases[] = {
+        {"pasted at the top level", [&](CFormConditionalElement* c) { return paste(c, nullptr); }, false},
+        {"pasted into a Conditional outside every loop",
+         [&](CFormConditionalElement* c) { return paste(c, AddContainer(FormElementType::Conditional)); }, false},
+        {"pasted into another loop",
+         [&](CFormConditionalElement* c) { return paste(c, AddContainer(FormElementType::Loop)); }, true},
+        {"dragged out of its loop",
+         [&](CFormConditionalElement* c) {
+             EXPECT_TRUE(doc->MoveElement(nullptr, c, 3));
+             return c;
+         },
+         false},
+        {"its container dragged out of the loop",
+         [&](CFormConditionalElement* c) {
+             EXPECT_TRUE(doc->MoveElement(nullptr, c->GetParent(), 3));
+             return c;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestContainer* loop = AddContainer(FormElementType::Loop);
+        CFormConditionalElement* holder = Add(PaneSide::Input, loop);
+        CFormConditionalElement* breaking = Add(PaneSide::Input, holder);
+        ASSERT_EQ(breaking->GetParent(), holder);
+        breaking->SetBreakLoop(TRUE);
+        ASSERT_TRUE(breaking->GetBreakLoop());
+
+        CFormConditionalElement* placed = c.place(breaking);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(placed->GetBreakLoop() != FALSE, c.breaks);
+        ConditionalPageData page;
+        placed->UpdatePage(page);
+        EXPECT_EQ(page.breakLoop != 0, c.breaks) << "the page shows it";
+
+        doc->m_jvxRecordCounter = 1;
+        const Bytes exported = StoreJvx(
+            CJVXArchive::kLastEightBitVersion, [&](CJVXArchive& ar) { placed->ExportJVX(ar); }, nullptr, doc.get());
+        doc->m_jvxRecordCounter = 0;
+        const std::string text(exported.begin(), exported.end());
+        EXPECT_EQ(text.find("BRKL") != std::string::npos, c.breaks) << "the export writes it";
+
+        // Read back under a loop, the file's own flag shows.
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar.m_pDocument = doc.get();
+            ar.WriteObject(placed);
+            ar.Close();
+        }
+        file.Seek(0, CFile::begin);
+        std::unique_ptr<CFormConditionalElement> reread;
+        {
+            CArchive ar(&file, CArchive::load);
+            ar.m_pDocument = doc.get();
+            reread.reset(ar.ReadObject<CFormConditionalElement>());
+        }
+        ASSERT_NE(reread, nullptr);
+        TestContainer readInto(doc.get(), FormElementType::Loop);
+        reread->SetParent(&readInto);
+        EXPECT_EQ(reread->GetBreakLoop() != FALSE, c.breaks) << "the file keeps it";
+        reread->SetParent(nullptr);
+    }
 }
 
 TEST_F(ConditionalElementTest, RefusesLoopsUpTheChain)

@@ -304,7 +304,11 @@ TEST_F(ElementWvdGoldenTest, OlderSchemasYieldTheirFields)
              EXPECT_EQ(c.GetCompareValue(), QStringLiteral("ABC"));
              EXPECT_EQ(c.GetOperator(), ConditionalOperator::GreaterOrEqual);
              EXPECT_EQ(c.GetSubject(), QStringLiteral("POSITION"));
+             // Break Loop holds only inside a loop: read alone, it shows there.
+             TestContainer loop(nullptr, FormElementType::Loop);
+             e.SetParent(&loop);
              EXPECT_TRUE(c.GetBreakLoop());
+             e.SetParent(nullptr);
          }},
         {"conditional 7: reserved word, still no subject",
          OldObject("CFormConditionalElement", 7, Text("7") + Word(2) + Word(0) + Word(0) + kNoChildren),

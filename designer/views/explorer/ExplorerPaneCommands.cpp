@@ -204,7 +204,7 @@ void CExplorerPane::OnEditPaste()
         return;
     CFormElement* anchor = GetSelectedElement();
     CFormElement* first = nullptr;
-    const std::vector<CFormElement*> pasted = item.TakeElements();
+    const std::vector<CFormElement*> pasted = item.TakeElements(TRUE);
     CHintBatch batch(m_pDocument, qsizetype(pasted.size()));
     for (CFormElement* element : pasted) {
         element->SetParent(nullptr);

@@ -20,7 +20,9 @@ CVariablePropPage::CVariablePropPage(std::unique_ptr<CElementPageRecord> record)
     : CDataPositionBlock(IDD, std::move(record), BlockIdsOf<CVariablePropPage>(), &BlockFieldsOf<VariablePageData>,
                          {
                              {IDC_NAME, PageNotification::CloseUp, VariablePageApply::Name},
-                             {IDC_NAME, PageNotification::EditUpdate, VariablePageApply::Name},
+                             // Checked once the name is whole: a valid name may begin
+                             // with a reserved one (PAGENO, POSITION2).
+                             {IDC_NAME, PageNotification::KillFocus, VariablePageApply::Name},
                          }),
       m_data(static_cast<Record*>(GetRecord())->data)
 {

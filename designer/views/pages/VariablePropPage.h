@@ -2,8 +2,8 @@
 // Dialog 169 over a Variable: the name, chosen among the document's
 // variable names or typed (the element's setter refuses reserved names and
 // a new name beyond the document's limit, with its messages), and the
-// Data or Position block. The name applies at every typed change and when
-// the drop-down list closes, then with the text of the chosen entry.
+// Data or Position block. A typed name applies when the field is left; a
+// name chosen from the drop-down list applies when the list closes.
 
 #include "designer/elements/FormVariableElement.h"
 #include "designer/views/pages/DataPositionBlock.h"

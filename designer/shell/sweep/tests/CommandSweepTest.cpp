@@ -21,6 +21,9 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/Page.h"
+#include "designer/document/ServerItem.h"
+#include "designer/document/jvx/JVXArchive.h"
+#include "designer/elements/FormConditionalElement.h"
 #include "designer/elements/FormElement.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
@@ -192,6 +195,7 @@ public:
 
     ~Sweep()
     {
+        treeState.reset();
         if (app)
             app->ExitInstance();
         app.reset();
@@ -367,6 +371,8 @@ public:
     QByteArray opened;
     // Message boxes already looked at.
     int promptsSeen = 0;
+    // What the tree moves keep between steps (TreeOrderSweep.h).
+    std::shared_ptr<void> treeState;
 
 private:
     std::mt19937 m_random;
@@ -528,12 +534,19 @@ std::string NoUnexpectedBox(Sweep& s)
     return boxes.empty() ? std::string() : "a box was shown: " + boxes;
 }
 
+// The tree's moves and rules, which need the Sweep above.
+#include "designer/shell/sweep/tests/TreeOrderSweep.h"
+
 const Invariant kInvariants[] = {
     {"no unexpected box", NoUnexpectedBox},
     {"the explorer shows the document's tree", ExplorerShowsTheDocumentsTree},
     {"the panes draw every element once", PanesDrawEveryElementOnce},
     {"the screen shows what the panes paint", ScreenShowsWhatThePanesPaint},
     {"saved and opened again it equals itself", SavedAndOpenedAgainEqualsItself},
+    {"each container lists its children in document order", ChildListsFollowDocumentOrder},
+    {"the export follows the explorer", ExportFollowsTheExplorer},
+    {"no Break Loop outside a loop", NoBreakLoopOutsideALoop},
+    {"no XML element in a print design", NoXmlElementInAPrintDesign},
 };
 
 // ---------------------------------------------------------------- moves
@@ -750,6 +763,8 @@ const Move kMoves[] = {
     {"insert", 8, InsertElement},
     {"expand or collapse", 5, ExplorerBranch},
     {"select all, delete, undo", 3, SelectAllDeleteUndo},
+    {"drag in the explorer", 6, DragInExplorer},
+    {"paste from another design", 4, PasteFromOtherDesign},
 };
 
 // ---------------------------------------------------------------- the run

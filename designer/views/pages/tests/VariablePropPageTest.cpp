@@ -37,7 +37,8 @@ protected:
         return texts;
     }
 
-    // Typed into the name's edit, one character after the other.
+    // Typed into the name's edit, one character after the other, then the
+    // field left.
     static void TypeName(Page& page, const QString& text)
     {
         for (qsizetype i = 1; i <= text.size(); ++i)
@@ -45,7 +46,10 @@ protected:
     }
 };
 
-TEST_F(VariablePageTest, ReservedNameIsReportedAtTheKeystrokeThatFormsIt)
+// A name is checked once it is whole, when the field is left: one that
+// only begins with a reserved name is taken; a reserved one is reported
+// then and the element keeps its name.
+TEST_F(VariablePageTest, NameIsCheckedWhenTheFieldIsLeft)
 {
     struct Case
     {
@@ -53,16 +57,16 @@ TEST_F(VariablePageTest, ReservedNameIsReportedAtTheKeystrokeThatFormsIt)
         QString typed;
         QString taken;
         QStringList messages;
-        int changes;
     };
     const Case cases[] = {
-        {"PAGE: refused at the fourth letter", QStringLiteral("PAGE"), QStringLiteral("PAG"), {kReservedText}, 3},
-        {"page in lower case", QStringLiteral("page"), QStringLiteral("page"), {}, 4},
-        {"POSITION reported once, PAGE never formed",
-         QStringLiteral("POSITION"),
-         QStringLiteral("POSITIO"),
-         {kReservedText},
-         7},
+        {"PAGENO begins with PAGE", QStringLiteral("PAGENO"), QStringLiteral("PAGENO"), {}},
+        {"PAGES", QStringLiteral("PAGES"), QStringLiteral("PAGES"), {}},
+        {"PARM10 begins with PARM1", QStringLiteral("PARM10"), QStringLiteral("PARM10"), {}},
+        {"POSITION2", QStringLiteral("POSITION2"), QStringLiteral("POSITION2"), {}},
+        {"page in lower case", QStringLiteral("page"), QStringLiteral("page"), {}},
+        {"PAGE is reserved", QStringLiteral("PAGE"), QStringLiteral("V"), {kReservedText}},
+        {"POSITION is reserved", QStringLiteral("POSITION"), QStringLiteral("V"), {kReservedText}},
+        {"PARM6 is reserved", QStringLiteral("PARM6"), QStringLiteral("V"), {kReservedText}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,10 +76,14 @@ TEST_F(VariablePageTest, ReservedNameIsReportedAtTheKeystrokeThatFormsIt)
         page->Control(Page::IDC_NAME).text.clear();
         const DWORD start = Doc().GetBuildId();
         TypeName(*page, c.typed);
+        EXPECT_EQ(variable->GetVariableName(), QStringLiteral("V")) << "nothing is applied while typing";
+        EXPECT_TRUE(Messages().isEmpty()) << "no box while typing";
+        EXPECT_EQ(Doc().GetBuildId(), start);
+
+        page->OnControlNotify(Page::IDC_NAME, PageNotification::KillFocus);
         EXPECT_EQ(variable->GetVariableName(), c.taken);
         EXPECT_EQ(Messages(), c.messages);
-        EXPECT_EQ(Doc().GetBuildId(), start + static_cast<DWORD>(c.changes));
-        EXPECT_EQ(page->Control(Page::IDC_NAME).text, c.typed) << "the typed text stays until the next refresh";
+        EXPECT_EQ(Doc().GetBuildId(), start + (c.taken != QStringLiteral("V") ? 1u : 0u));
         page->RefreshPage();
         EXPECT_EQ(page->Control(Page::IDC_NAME).text, c.taken);
     }
@@ -87,7 +95,7 @@ TEST_F(VariablePageTest, EmptyNameIsIgnoredWithoutAMessage)
     std::unique_ptr<Page> page = KindPage<Page>(variable);
     ASSERT_NE(page, nullptr);
     const DWORD start = Doc().GetBuildId();
-    Type(*page, Page::IDC_NAME, QString(), PageNotification::EditUpdate);
+    Type(*page, Page::IDC_NAME, QString(), PageNotification::KillFocus);
     EXPECT_EQ(variable->GetVariableName(), QStringLiteral("TOTAL"));
     EXPECT_TRUE(Messages().isEmpty());
     EXPECT_EQ(Doc().GetBuildId(), start);
@@ -132,12 +140,12 @@ TEST_F(VariablePageTest, AtTheLimitANewNameIsRefusedAndAnExistingOneTaken)
     ASSERT_NE(page, nullptr);
     const QString before = variable->GetVariableName();
 
-    Type(*page, Page::IDC_NAME, QStringLiteral("NEW"), PageNotification::EditUpdate);
+    Type(*page, Page::IDC_NAME, QStringLiteral("NEW"), PageNotification::KillFocus);
     EXPECT_EQ(variable->GetVariableName(), before);
     EXPECT_EQ(Messages(), QStringList{kMaximumText});
 
     env.env.prompts->ClearRecorded();
-    Type(*page, Page::IDC_NAME, QStringLiteral("V17"), PageNotification::EditUpdate);
+    Type(*page, Page::IDC_NAME, QStringLiteral("V17"), PageNotification::KillFocus);
     EXPECT_EQ(variable->GetVariableName(), QStringLiteral("V17"));
     EXPECT_TRUE(Messages().isEmpty());
 }

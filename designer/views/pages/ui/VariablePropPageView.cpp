@@ -27,11 +27,9 @@ CVariablePropPageView::CVariablePropPageView(CVariablePropPage& model, QWidget* 
     layout->addLayout(BlockLayout());
     layout->addStretch(1);
 
-    // The list closed on an entry, and every change of the typed text.
+    // The list closed on an entry; a typed name is taken when the box is
+    // left, as the page's other fields are.
     connect(m_name, &QComboBox::activated, this, [this] { Notify(VariablePage::IDC_NAME, PageNotification::CloseUp); });
-    connect(&m_name->Edit(), &QLineEdit::textChanged, this, [this] {
-        if (!IsShowing())
-            Notify(VariablePage::IDC_NAME, PageNotification::EditUpdate);
-    });
+    m_name->installEventFilter(this);
     InitDialog();
 }

@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -40,27 +41,85 @@ class PagesViewTest : public KindSheetWindowTest
 {
 protected:
     PagesViewTest() { RegisterVariableStrings(); }
+
+    // The variable's page shown, its name box emptied by the user's keys
+    // and the keyboard in it; null when the page is not there.
+    CSelectiveComboBox* EmptiedNameBox(CFormElement* variable)
+    {
+        auto* view = dynamic_cast<CVariablePropPageView*>(ShowKindPage(variable));
+        if (view == nullptr)
+            return nullptr;
+        CSelectiveComboBox* name = view->NameBox();
+        name->setFocus();
+        name->lineEdit()->selectAll();
+        QTest::keyClick(name->lineEdit(), Qt::Key_Backspace);
+        env.env.prompts->ClearRecorded();
+        return name;
+    }
 };
 
 TEST_F(PagesViewTest, VariableNameRefusesBlanksQuestionMarksAndAnEleventhCharacter)
 {
     CFormElement* variable = Make(FormElementType::Variable, SourceCells(3, 3, 9, 4), nullptr, PaneSide::Input);
-    auto* view = dynamic_cast<CVariablePropPageView*>(ShowKindPage(variable));
-    ASSERT_NE(view, nullptr);
-    CSelectiveComboBox* name = view->NameBox();
-    name->setFocus();
-    name->lineEdit()->selectAll();
-    QTest::keyClick(name->lineEdit(), Qt::Key_Backspace);
-    env.env.prompts->ClearRecorded();
+    CSelectiveComboBox* name = EmptiedNameBox(variable);
+    ASSERT_NE(name, nullptr);
 
     QTest::keyClicks(name->lineEdit(), QStringLiteral("A B?CDEFGHIJK"));
     EXPECT_EQ(name->currentText(), QStringLiteral("ABCDEFGHIJ"));
-    EXPECT_EQ(static_cast<CFormVariableElement*>(variable)->GetVariableName(), QStringLiteral("ABCDEFGHIJ"));
     EXPECT_EQ(env.env.prompts->Beeps().size(), 3u) << "the blank, the question mark, the eleventh character";
     EXPECT_EQ(name->lineEdit()->cursorPosition(), 10) << "the caret stays at the end while typing";
+    QTest::keyClick(name->lineEdit(), Qt::Key_Tab);
+    EXPECT_EQ(static_cast<CFormVariableElement*>(variable)->GetVariableName(), QStringLiteral("ABCDEFGHIJ"));
 }
 
-TEST_F(PagesViewTest, VariableNameTypedReservedIsReportedAndPickedFromTheList)
+// Typed key by key into the real page, then left with Tab: a name that only
+// begins with a reserved one is taken; a reserved one gives the box once,
+// on leaving, and the element keeps its name.
+TEST_F(PagesViewTest, VariableNameIsCheckedWhenTheBoxIsLeft)
+{
+    struct Case
+    {
+        const char* name;
+        QString typed;
+        QString taken;
+        bool box;
+    };
+    const Case cases[] = {
+        {"PAGENO", QStringLiteral("PAGENO"), QStringLiteral("PAGENO"), false},
+        {"PAGES", QStringLiteral("PAGES"), QStringLiteral("PAGES"), false},
+        {"PARM10", QStringLiteral("PARM10"), QStringLiteral("PARM10"), false},
+        {"POSITION2", QStringLiteral("POSITION2"), QStringLiteral("POSITION2"), false},
+        {"PAGE", QStringLiteral("PAGE"), QStringLiteral("OLD"), true},
+        {"POSITION", QStringLiteral("POSITION"), QStringLiteral("OLD"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* variable = static_cast<CFormVariableElement*>(
+            Make(FormElementType::Variable, SourceCells(3, 3, 9, 4), nullptr, PaneSide::Input));
+        {
+            CDocChangeGuard change(&Doc());
+            variable->SetName(QStringLiteral("OLD"));
+        }
+        CSelectiveComboBox* name = EmptiedNameBox(variable);
+        ASSERT_NE(name, nullptr);
+
+        QTest::keyClicks(name->lineEdit(), c.typed);
+        EXPECT_EQ(variable->GetVariableName(), QStringLiteral("OLD")) << "nothing is taken while typing";
+        EXPECT_TRUE(env.env.prompts->Recorded().empty()) << "no box while typing";
+        EXPECT_EQ(name->currentText(), c.typed);
+
+        QTest::keyClick(name->lineEdit(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(name->hasFocus()) << "Tab left the box";
+        EXPECT_EQ(variable->GetVariableName(), c.taken);
+        ASSERT_EQ(env.env.prompts->Recorded().size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_TRUE(env.env.prompts->Recorded().front().text.startsWith(QStringLiteral("Reserved variable name.")));
+        }
+    }
+}
+
+TEST_F(PagesViewTest, VariableNameTypedReservedIsReportedAndOneIsPickedFromTheList)
 {
     auto* total = static_cast<CFormVariableElement*>(
         Make(FormElementType::Variable, SourceCells(3, 6, 9, 7), nullptr, PaneSide::Input));
@@ -70,20 +129,14 @@ TEST_F(PagesViewTest, VariableNameTypedReservedIsReportedAndPickedFromTheList)
     }
     auto* variable = static_cast<CFormVariableElement*>(
         Make(FormElementType::Variable, SourceCells(3, 3, 9, 4), nullptr, PaneSide::Input));
-    auto* view = dynamic_cast<CVariablePropPageView*>(ShowKindPage(variable));
-    ASSERT_NE(view, nullptr);
-    CSelectiveComboBox* name = view->NameBox();
+    CSelectiveComboBox* name = EmptiedNameBox(variable);
+    ASSERT_NE(name, nullptr);
     ASSERT_GE(name->findText(QStringLiteral("TOTAL")), 0);
-    name->setFocus();
-    name->lineEdit()->selectAll();
-    QTest::keyClick(name->lineEdit(), Qt::Key_Backspace);
-    env.env.prompts->ClearRecorded();
 
     QTest::keyClicks(name->lineEdit(), QStringLiteral("PAGE"));
-    EXPECT_EQ(variable->GetVariableName(), QStringLiteral("PAG"));
+    QTest::keyClick(name->lineEdit(), Qt::Key_Tab);
     ASSERT_EQ(env.env.prompts->Recorded().size(), 1u);
     EXPECT_TRUE(env.env.prompts->Recorded().front().text.startsWith(QStringLiteral("Reserved variable name.")));
-    EXPECT_EQ(name->currentText(), QStringLiteral("PAGE"));
 
     // Chosen from the list: the entry's name.
     const int index = name->findText(QStringLiteral("TOTAL"));
