@@ -19,6 +19,7 @@
 
 #include "bench/GeneratedDocument.h"
 #include "designer/commands/CommandIds.h"
+#include "designer/document/CompressedMemFile.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/Page.h"
 #include "designer/elements/FormElement.h"
@@ -81,8 +82,6 @@ struct KnownFault
 const KnownFault kSampleSeedsWithKnownFaults[] = {
     {1, "after Insert > Static Text and Insert > Remark (step 28) one pixel at the output pane's top-left corner "
         "keeps a colour the pane no longer paints"},
-    {6, "Select All, Delete and one Undo (step 31) give back a document whose element after the total \"96.90\" "
-        "holds 1 where it held 2"},
 };
 
 int EnvironmentNumber(const char* name, int fallback)
@@ -517,6 +516,40 @@ std::string SavedAndOpenedAgainEqualsItself(Sweep& s)
     return {};
 }
 
+// The newest undo snapshot is the document as it stands, but for the
+// panes' zoom, which undo leaves as shown: a change that took no snapshot
+// would be lost by the next undo.
+std::string UndoHoldsTheDocumentAsItStands(Sweep& s)
+{
+    const CObList& undo = s.doc->GetUndoList();
+    if (undo.IsEmpty())
+        return "the undo list is empty";
+    const std::unique_ptr<CMemFile> image = static_cast<CCompressedMemFile*>(undo.GetHead())->OpenImage();
+    QByteArray snapshot(static_cast<qsizetype>(image->GetLength()), '\0');
+    image->Seek(0, CFile::begin);
+    image->Read(snapshot.data(), static_cast<UINT>(snapshot.size()));
+    const QString path = QFileInfo(s.Path()).dir().filePath(QStringLiteral("sweep-snapshot.wvd"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(snapshot) != snapshot.size())
+            return "cannot write " + Text(path);
+    }
+    ScopedPromptAnswers quiet;
+    CDesignerDoc again;
+    if (!again.OnOpenDocument(path))
+        return "the newest snapshot does not open: " + Text(quiet.Texts().join(u'|'));
+    std::copy(std::begin(s.doc->m_sourceZoom), std::end(s.doc->m_sourceZoom), again.m_sourceZoom);
+    std::copy(std::begin(s.doc->m_destZoom), std::end(s.doc->m_destZoom), again.m_destZoom);
+    again.m_sourceFit = s.doc->m_sourceFit;
+    again.m_destFit = s.doc->m_destFit;
+    const QByteArray undone = WvdBytes(again);
+    again.OnCloseDocument();
+    const QByteArray now = WvdBytes(*s.doc);
+    if (undone != now)
+        return "the newest snapshot differs from the document: " + FirstDifference(now, undone);
+    return {};
+}
+
 // A box the steps do not ask for is a fault the user meets.
 std::string NoUnexpectedBox(Sweep& s)
 {
@@ -534,6 +567,7 @@ const Invariant kInvariants[] = {
     {"the panes draw every element once", PanesDrawEveryElementOnce},
     {"the screen shows what the panes paint", ScreenShowsWhatThePanesPaint},
     {"saved and opened again it equals itself", SavedAndOpenedAgainEqualsItself},
+    {"undo holds the document as it stands", UndoHoldsTheDocumentAsItStands},
 };
 
 // ---------------------------------------------------------------- moves
