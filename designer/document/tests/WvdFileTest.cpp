@@ -599,11 +599,17 @@ TEST_F(WvdFileTest, BoxesInThePagesLastPartialCellsKeepTheirCellsAcrossReads)
     };
     const Case cases[] = {
         {"spooled file past the right edge", FormElementType::Source, PaneSide::Input, {1100, 0, 1180, 16}, nullptr},
-        {"conditional past the right edge", FormElementType::Conditional, PaneSide::Input, {1100, 32, 1180, 48},
+        {"conditional past the right edge",
+         FormElementType::Conditional,
+         PaneSide::Input,
+         {1100, 32, 1180, 48},
          nullptr},
         {"eraser past the right edge", FormElementType::Eraser, PaneSide::Output, {1100, 64, 1180, 80}, nullptr},
         {"eraser past the bottom", FormElementType::Eraser, PaneSide::Output, {100, 1150, 180, 1166}, nullptr},
-        {"text longer than its box at the right edge", FormElementType::Text, PaneSide::Output, {1100, 96, 1180, 112},
+        {"text longer than its box at the right edge",
+         FormElementType::Text,
+         PaneSide::Output,
+         {1100, 96, 1180, 112},
          "Text number 0"},
         {"text past the bottom", FormElementType::Text, PaneSide::Output, {200, 1150, 280, 1166}, "Total"},
     };
