@@ -193,6 +193,10 @@ public:
     // good state back.
     void RestoreSnapshot(CCompressedMemFile* snapshot);
     void ClearSnapshotList(CObList& list);
+    // Writes the current state over the newest snapshot, for a change that
+    // takes no undo step of its own: the next undo would otherwise lose it.
+    // The redo list stays.
+    void RefreshNewestSnapshot();
     // A restore that fails reads back the state before it and reports why;
     // only when that fails too does the document start anew.
     void OnEditUndo();
@@ -530,6 +534,8 @@ private:
     // The modified flag and the title's mark, without a transaction.
     void PutModifiedFlag(BOOL modified);
     void ForgetSnapshotBytes(ULONGLONG bytes);
+    // A page turn of the sample spooled file, uncounted.
+    BOOL TurnSpooledPage(BOOL (CDesignerDoc::*turn)());
 
     void CreateOwnedObjects();
     void DeleteOwnedObjects();

@@ -41,23 +41,31 @@ BOOL CDesignerDoc::PrevSpooledPage()
 
 BOOL CDesignerDoc::OnNextSpooledPage()
 {
-    CDocChangeGuard guard(this);
-    const BOOL pending = IsDirty();
-    const BOOL moved = NextSpooledPage();
-    // Only the page move goes uncounted; an edit made before it in an outer
-    // transaction keeps its undo step.
-    if (!pending)
-        ClearDirty();
-    return moved;
+    return TurnSpooledPage(&CDesignerDoc::NextSpooledPage);
 }
 
 BOOL CDesignerDoc::OnPrevSpooledPage()
 {
-    CDocChangeGuard guard(this);
-    const BOOL pending = IsDirty();
-    const BOOL moved = PrevSpooledPage();
-    if (!pending)
-        ClearDirty();
+    return TurnSpooledPage(&CDesignerDoc::PrevSpooledPage);
+}
+
+BOOL CDesignerDoc::TurnSpooledPage(BOOL (CDesignerDoc::*turn)())
+{
+    BOOL moved = FALSE;
+    BOOL pending = FALSE;
+    {
+        CDocChangeGuard guard(this);
+        pending = IsDirty();
+        moved = (this->*turn)();
+        // Only the page move goes uncounted; an edit made before it in an
+        // outer transaction keeps its undo step.
+        if (!pending)
+            ClearDirty();
+    }
+    // Uncounted is not undone: the page shown and what the turn revalidated
+    // stay in the state an undo comes back to.
+    if (moved && !pending && m_changeDepth == 0)
+        RefreshNewestSnapshot();
     return moved;
 }
 

@@ -138,6 +138,22 @@ void CDesignerDoc::TakeUndoSnapshot()
     m_undoList.AddHead(snapshot);
 }
 
+void CDesignerDoc::RefreshNewestSnapshot()
+{
+    if (m_undoList.IsEmpty() || Preferences().MaximumUndoBufferSize <= 0)
+        return;
+    CCompressedMemFile* snapshot = CreateSnapshot();
+    if (snapshot == nullptr)
+        return;
+    auto* newest = static_cast<CCompressedMemFile*>(m_undoList.RemoveHead());
+    if (newest != nullptr) {
+        ForgetSnapshotBytes(newest->GetLength());
+        delete newest;
+    }
+    m_snapshotBytes += snapshot->GetLength();
+    m_undoList.AddHead(snapshot);
+}
+
 void CDesignerDoc::ReadSnapshot(CCompressedMemFile& snapshot)
 {
     // Read beside the stored form, which stays as it is: compressing the

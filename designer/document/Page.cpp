@@ -258,14 +258,19 @@ void CPage::ClampToPage(kwvd::Rect& rect, BOOL moveInside) const
     const int w = m_nPixelWidth;
     const int h = m_nPixelHeight;
     if (moveInside) {
+        // Stored in cells, a box shifted off the grid would come back a
+        // cell further each time it is read.
+        auto onGrid = [](int low, int high, int cell) { return cell > 0 && low % cell == 0 && high % cell == 0; };
+        const int right = onGrid(rect.left, rect.right, m_nCellWidth) ? ceilToCell(w, m_nCellWidth) : w;
+        const int bottom = onGrid(rect.top, rect.bottom, m_nCellHeight) ? ceilToCell(h, m_nCellHeight) : h;
         if (rect.left < 0)
             rect.Offset(-rect.left, 0);
         if (rect.top < 0)
             rect.Offset(0, -rect.top);
-        if (rect.right > w)
-            rect.Offset(w - rect.right, 0);
-        if (rect.bottom > h)
-            rect.Offset(0, h - rect.bottom);
+        if (rect.right > right)
+            rect.Offset(right - rect.right, 0);
+        if (rect.bottom > bottom)
+            rect.Offset(0, bottom - rect.bottom);
     }
     rect.left = std::max(rect.left, 0);
     rect.top = std::max(rect.top, 0);

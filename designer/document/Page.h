@@ -63,7 +63,10 @@ public:
     void SnapToGrid(kwvd::Rect& rect) const;
     // Each side to its nearest grid line, at least one cell wide and high.
     void SnapToGridNearest(kwvd::Rect& rect) const;
-    // Cut to the page; with moveInside first shifted onto it.
+    // Cut to the page; with moveInside first shifted onto it. A box on the
+    // grid is shifted only inside the whole cells that cover the page, so
+    // it stays on the grid and one in the last, partial cell keeps its
+    // cells.
     void ClampToPage(kwvd::Rect& rect, BOOL moveInside) const;
 
     // Non-negative results round half up, negative ones are truncated; the

@@ -104,6 +104,7 @@ TextBoxFit FitTextBox(const CPage& page, const kwvd::Rect& dest, int heightAdjus
     fit.heightAdjust = std::max(extentLines - 1, 0);
     fit.dest = kwvd::Rect((left - 1) * cw, (shownLine - fit.heightAdjust - 1) * ch, (right + fit.widthAdjust - 1) * cw,
                           (bottom - 1) * ch);
+    page.ClampToPage(fit.dest, TRUE);
     return fit;
 }
 

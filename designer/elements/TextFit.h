@@ -49,7 +49,10 @@ struct TextBoxFit
 // The box for a text of `columns` x `lines` cells whose widest line measures
 // `extent`: it keeps its column and its shown line (top line plus height
 // adjust), grows to the right by whatever the extent needs beyond `columns`
-// and upward by whatever it needs beyond one line.
+// and upward by whatever it needs beyond one line. A box that would then
+// reach past the page is moved back onto it, as every later revalidation
+// would move it: a fit that a zoom change undoes would move the text
+// without an edit.
 TextBoxFit FitTextBox(const CPage& page, const kwvd::Rect& dest, int heightAdjust, int columns, int lines,
                       QSize extent);
 

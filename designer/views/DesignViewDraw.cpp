@@ -62,6 +62,11 @@ void CDesignView::DrawContents(QPainter& painter, const QRect& deviceClip, BOOL 
             continue;
         Rect logicalRect = GetElementRect(e);
         logicalRect.Normalize();
+        // An element with no box on this side (a remark, a variable, the
+        // output device) shows nothing here, selected or not, and covers
+        // nothing behind it.
+        if (logicalRect.IsEmpty())
+            continue;
         QRect area = world.mapRect(logicalRect.ToQRect());
         // An element the ones in front of it cover, or outside what is
         // painted, shows nothing: a page of many elements stacked on few

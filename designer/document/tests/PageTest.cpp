@@ -276,7 +276,11 @@ TEST_F(PageTest, ClampingCutsToThePageAfterAnOptionalMove)
     const ClampCase cases[] = {
         {"MovedInFromTopLeft", {-5, -5, 95, 45}, TRUE, {0, 0, 100, 50}},
         {"CutAtTopLeft", {-5, -5, 95, 45}, FALSE, {0, 0, 95, 45}},
-        {"MovedInFromBottomRight", {800, 1100, 850, 1130}, TRUE, {777, 1092, 827, 1122}},
+        // Across on the 10-pixel grid: kept on it, in the last partial
+        // column; down off the 16-pixel grid: shifted onto the page.
+        {"MovedInFromBottomRight", {800, 1100, 850, 1130}, TRUE, {780, 1092, 827, 1122}},
+        {"OnTheGridInTheLastPartialCells", {750, 1120, 830, 1136}, TRUE, {750, 1120, 827, 1122}},
+        {"OnTheGridPastThePage", {900, 1200, 950, 1232}, TRUE, {780, 1104, 827, 1122}},
         {"CutAtBottomRight", {800, 1100, 850, 1130}, FALSE, {800, 1100, 827, 1122}},
         {"WiderThanThePage", {-10, 0, 900, 16}, TRUE, {0, 0, 827, 16}},
         {"InsideUntouched", {10, 16, 20, 32}, TRUE, {10, 16, 20, 32}},

@@ -175,6 +175,56 @@ TEST_F(SpooledPageCommandsTest, EditPendingInAnOuterTransactionStillCounts)
     EXPECT_EQ(doc.GetBuildId(), buildId + 1);
 }
 
+// A page turn is no undo step of its own but part of the state an undo
+// comes back to: undoing an edit made after the turn keeps the page turned
+// to; an undo past the turn shows the page the earlier state had, and redo
+// the page again.
+TEST_F(SpooledPageCommandsTest, UndoComesBackToThePageOfTheStateItRestores)
+{
+    struct Case
+    {
+        const char* name;
+        bool editBeforeTurn;
+        int undos;
+        int redos;
+        int pageAfter;
+        int elementsAfter;
+    };
+    const Case cases[] = {
+        {"undo of an edit after the turn", false, 1, 0, 2, 0},
+        {"undo of an edit after the turn, then redo", false, 1, 1, 2, 1},
+        {"undo of the edit after the turn only", true, 1, 0, 2, 1},
+        {"undo past the turn", true, 2, 0, 1, 0},
+        {"undo past the turn, then redo both", true, 2, 2, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(doc.OnNewDocument());
+        UsePages(3, 1);
+        // The sample as loaded is the state the undos start from.
+        doc.TakeUndoSnapshot();
+        const qsizetype base = doc.GetElementList().GetCount();
+        auto edit = [this] {
+            CDocChangeGuard change(&doc);
+            ASSERT_NE(doc.CreateNewElement(FormElementType::Remark, 0, kwvd::Rect(), nullptr), nullptr);
+        };
+        if (c.editBeforeTurn)
+            edit();
+        const qsizetype stepsBeforeTurn = doc.GetUndoList().GetCount();
+        ASSERT_TRUE(doc.OnNextSpooledPage());
+        EXPECT_EQ(doc.GetUndoList().GetCount(), stepsBeforeTurn) << "the turn is no step";
+        edit();
+
+        for (int i = 0; i < c.undos; ++i)
+            doc.OnEditUndo();
+        for (int i = 0; i < c.redos; ++i)
+            doc.OnEditRedo();
+
+        EXPECT_EQ(CurrentPage(), c.pageAfter);
+        EXPECT_EQ(doc.GetElementList().GetCount(), base + c.elementsAfter);
+    }
+}
+
 // The document's spooled-file tools: loading a sample from this computer,
 // deleting the current page and the file's data. Unlike the page moves, a
 // change of the sample is an undo step of its own.

@@ -582,3 +582,60 @@ TEST_F(WvdFileTest, SaveWritesTheFileAndFailedSaveKeepsTheOld)
 }
 
 } // namespace
+
+// A page is seldom a whole number of cells (827 x 1122 pixels of 10 x 16):
+// a box in its last, partial column or line is stored in whole cells and
+// must come back in the same cells, however often the document is read and
+// revalidated, or it moves a cell each time.
+TEST_F(WvdFileTest, BoxesInThePagesLastPartialCellsKeepTheirCellsAcrossReads)
+{
+    struct Case
+    {
+        const char* name;
+        int type;
+        int side;
+        kwvd::Rect drawn;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"spooled file past the right edge", FormElementType::Source, PaneSide::Input, {1100, 0, 1180, 16}, nullptr},
+        {"conditional past the right edge",
+         FormElementType::Conditional,
+         PaneSide::Input,
+         {1100, 32, 1180, 48},
+         nullptr},
+        {"eraser past the right edge", FormElementType::Eraser, PaneSide::Output, {1100, 64, 1180, 80}, nullptr},
+        {"eraser past the bottom", FormElementType::Eraser, PaneSide::Output, {100, 1150, 180, 1166}, nullptr},
+        {"text longer than its box at the right edge",
+         FormElementType::Text,
+         PaneSide::Output,
+         {1100, 96, 1180, 112},
+         "Text number 0"},
+        {"text past the bottom", FormElementType::Text, PaneSide::Output, {200, 1150, 280, 1166}, "Total"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDesignerDoc made;
+        ASSERT_TRUE(made.OnNewDocument());
+        {
+            CDocChangeGuard change(&made);
+            CFormElement* element = made.CreateNewElement(c.type, c.side, c.drawn, nullptr);
+            ASSERT_NE(element, nullptr);
+            if (c.text != nullptr)
+                static_cast<CFormTextElement*>(element)->SetText(QString::fromLatin1(c.text));
+        }
+        const Bytes saved = StoreDocument(made);
+
+        CDesignerDoc read;
+        ASSERT_TRUE(read.OnNewDocument());
+        LoadDocument(read, saved);
+        EXPECT_EQ(StoreDocument(read), saved) << "read once";
+        // A zoom change or a new page set-up revalidates every element.
+        read.RevalidateElements(0);
+        EXPECT_EQ(StoreDocument(read), saved) << "revalidated";
+        CDesignerDoc again;
+        ASSERT_TRUE(again.OnNewDocument());
+        LoadDocument(again, StoreDocument(read));
+        EXPECT_EQ(StoreDocument(again), saved) << "read twice";
+    }
+}

@@ -143,7 +143,8 @@ TEST_F(AddressElementTest, PlaceholderParse)
             // Only that it lands inside the page, on one line.
             const Rect cells = address->GetAddressCells();
             EXPECT_EQ(cells.Height(), 1);
-            EXPECT_LE(cells.bottom - 1, doc->GetOutputPage()->GetPixelHeight() / ch);
+            // The last line may be the page's partial one.
+            EXPECT_LE(cells.bottom - 1, (doc->GetOutputPage()->GetPixelHeight() + ch - 1) / ch);
         } else {
             EXPECT_EQ(address->GetAddressCells(), c.cells);
         }

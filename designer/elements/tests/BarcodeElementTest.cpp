@@ -333,6 +333,32 @@ TEST_F(BarcodeElementTest, WvdObjectKeepsTheElementAndTheDefinitionHeight)
     delete copy;
 }
 
+// A barcode inserted without a box (Insert > Barcode) is the first user of
+// its definition and gives it its width: at least one column, so that the
+// box it takes is the one it comes back with from the file.
+TEST_F(BarcodeElementTest, ABarcodeInsertedWithoutABoxTakesOneColumn)
+{
+    AddDefinitions(1);
+    CFormBarcodeElement* barcode = Draw(Rect());
+    ASSERT_NE(barcode, nullptr);
+    EXPECT_EQ(Barcodes().GetBarcode(0)->GetWidthColumns(), 1);
+    EXPECT_EQ(barcode->SourceRect().Width(), CellWidth());
+
+    const Bytes bytes = Store([&](CArchive& ar) {
+        ar.m_pDocument = doc.get();
+        ar.WriteObject(barcode);
+    });
+    CObject* object = nullptr;
+    Load(bytes, [&](CArchive& ar) {
+        ar.m_pDocument = doc.get();
+        object = ar.ReadObject(nullptr);
+    });
+    auto* copy = dynamic_cast<CFormBarcodeElement*>(object);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->SourceRect(), barcode->SourceRect());
+    delete copy;
+}
+
 TEST_F(BarcodeElementTest, DrawsTheSharedPictureStretched)
 {
     CFormBarcodeElement* barcode = Draw(SourceCells(2, 2, 12, 5));

@@ -46,7 +46,8 @@ TEST_F(EraserElementTest, NewEraserSnapsToTheNearestCells)
         {"half a cell snaps back", Rect(14, 8, 26, 25), Rect(10, 0, 30, 32)},
         {"drawn backwards", Rect(26, 25, 14, 8), Rect(10, 0, 30, 32)},
         {"smaller than a cell", Rect(2, 2, 4, 4), Rect(0, 0, 10, 16)},
-        {"past the right edge", Rect(pageWidth - 15, 0, pageWidth + 24, 16), Rect(pageWidth - 40, 0, pageWidth, 16)},
+        // On the grid, its last cell the page's partial one.
+        {"past the right edge", Rect(pageWidth - 15, 0, pageWidth + 24, 16), Rect(790, 0, pageWidth, 16)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -203,9 +203,10 @@ TEST_F(FormElementTest, MoveIsKeptOnThePage)
     TestLeaf* e = AddLeaf(FormElementType::Text, {}, {0, 0, 30, 32});
     e->MoveDest(-50, -50, kMoveXY, TRUE);
     EXPECT_EQ(e->DestRect(), Rect(0, 0, 30, 32));
+    // Its three cells kept on the grid, the last one the page's partial
+    // column.
     e->MoveDest(5000, 0, kMoveXY, TRUE);
-    EXPECT_EQ(e->DestRect().right, Output().GetPixelWidth());
-    EXPECT_EQ(e->DestRect().Width(), 30);
+    EXPECT_EQ(e->DestRect(), Rect(800, 0, Output().GetPixelWidth(), 32));
 }
 
 TEST_F(FormElementTest, HitTestGrowsOnlyForSelectedElements)

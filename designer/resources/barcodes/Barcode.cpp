@@ -198,8 +198,11 @@ int CBarcode::GetHeight()
 int CBarcode::GetWidthColumns()
 {
     if (m_nWidthColumns < 0) {
+        // A barcode takes at least one column: a first user without a
+        // source box yet would give it none, and its box would then come
+        // back a column wide from the file.
         if (const IBarcodeUser* user = FirstUser())
-            SetWidthColumns(user->GetSourceWidthInColumns());
+            SetWidthColumns(std::max(user->GetSourceWidthInColumns(), 1));
     }
     return m_nWidthColumns;
 }

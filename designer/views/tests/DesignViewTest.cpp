@@ -427,3 +427,41 @@ TEST_F(DesignViewTest, APartialRepaintDrawsTheFrameOfASelectedElementBehind)
     paint(whole, QRect(QPoint(0, 0), size));
     EXPECT_EQ(screen.copy(changed), whole.copy(changed));
 }
+
+// An element with no box on a pane's side (a remark, a variable, the output
+// device) shows nothing there when selected, and hides nothing of the box
+// behind it where its empty box sits.
+TEST_F(DesignViewTest, ASelectedElementWithoutABoxDrawsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        int type;
+    };
+    const Case cases[] = {
+        {"remark", FormElementType::Remark},
+        {"variable", FormElementType::Variable},
+    };
+    // A selected box at the page's corner, where an element without a box
+    // has its empty rectangle.
+    CFormElement* corner = Make(FormElementType::Eraser, OutputCells(0, 0, 2, 1));
+    corner->Select(TRUE);
+    const QSize size = output.viewport()->size();
+    auto paint = [&] {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setWorldTransform(output.ViewTransform());
+        output.DrawContents(painter, QRect(QPoint(0, 0), size), FALSE);
+        return image;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFormElement* boxless = Make(c.type, Rect());
+        ASSERT_NE(boxless, nullptr);
+        ASSERT_TRUE(boxless->GetDestRect().IsEmpty());
+        boxless->Select(FALSE);
+        const QImage unselected = paint();
+        boxless->Select(TRUE);
+        EXPECT_EQ(paint(), unselected);
+    }
+}

@@ -83,7 +83,7 @@ TEST_F(ElementTrackerTest, MovesSnapTheCornerAndStayOnThePage)
     const Case cases[] = {
         {Rect(13, 21, 53, 53), Rect(10, 16, 50, 48)},             // corner to the nearest grid point
         {Rect(-13, 5, 27, 37), Rect(0, 0, 40, 32)},               // pushed back onto the page
-        {Rect(800, 1110, 840, 1142), Rect(787, 1090, 827, 1122)}, // beyond the far corner
+        {Rect(800, 1110, 840, 1142), Rect(790, 1104, 827, 1122)}, // beyond the far corner, on the grid
     };
     for (const Case& c : cases) {
         Rect r = c.dragged;

@@ -10,18 +10,20 @@
 // A failure prints the seed, the document and the steps up to the one that
 // broke, so that it replays alone:
 //   KWVD_SWEEP_SEED=<seed> [KWVD_SWEEP_STEPS=<n>] kwvd_shell_tests --gtest_filter='CommandSweep*'
-// More seeds by hand: KWVD_SWEEP_SEEDS=500. CI runs seeds 1 to kSeedsInCi
-// of each document with kStepsInCi steps, but for the rows of faults not
-// mended yet, which KWVD_SWEEP_KNOWN_FAULTS=1 runs too.
+// More seeds by hand: KWVD_SWEEP_SEEDS=500. CI runs the first seeds of each
+// document (its seedsInCi) with kStepsInCi steps, but for the seeds of
+// faults not mended yet, which KWVD_SWEEP_KNOWN_FAULTS=1 runs too.
 //
 // A new kind of move is one row of kMoves; a new invariant one row of
 // kInvariants.
 
 #include "bench/GeneratedDocument.h"
 #include "designer/commands/CommandIds.h"
+#include "designer/document/CompressedMemFile.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/Page.h"
 #include "designer/document/ServerItem.h"
+#include "designer/document/SpooledFile.h"
 #include "designer/document/jvx/JVXArchive.h"
 #include "designer/elements/FormConditionalElement.h"
 #include "designer/elements/FormElement.h"
@@ -71,22 +73,17 @@ namespace command_sweep_test {
 
 namespace {
 
-constexpr int kSeedsInCi = 6;
 constexpr int kStepsInCi = 30;
 
-// Seeds of the sample that meet a fault not mended yet; they run by hand
+// Seeds that meet a fault not mended yet; they run by hand
 // (KWVD_SWEEP_SEED=n, or KWVD_SWEEP_KNOWN_FAULTS=1 with the others).
 struct KnownFault
 {
+    const char* document;
     unsigned seed;
     const char* fault;
 };
-const KnownFault kSampleSeedsWithKnownFaults[] = {
-    {1, "after Insert > Static Text and Insert > Remark (step 28) one pixel at the output pane's top-left corner "
-        "keeps a colour the pane no longer paints"},
-    {6, "Select All, Delete and one Undo (step 31) give back a document whose element after the total \"96.90\" "
-        "holds 1 where it held 2"},
-};
+const std::vector<KnownFault> kKnownFaults = {};
 
 int EnvironmentNumber(const char* name, int fallback)
 {
@@ -503,23 +500,71 @@ std::string ScreenShowsWhatThePanesPaint(Sweep& s)
     return {};
 }
 
-std::string SavedAndOpenedAgainEqualsItself(Sweep& s)
+// The bytes as a file beside the document, opened as the user opens one,
+// then changed by adjust and written again; the empty array, with what
+// went wrong in fault, when they do not open.
+QByteArray ReopenedBytes(Sweep& s, const QByteArray& bytes, const char* name, std::string& fault,
+                         const std::function<void(CDesignerDoc&)>& adjust = {})
 {
-    const QByteArray bytes = WvdBytes(*s.doc);
-    const QString path = QFileInfo(s.Path()).dir().filePath(QStringLiteral("sweep-check.wvd"));
+    const QString path = QFileInfo(s.Path()).dir().filePath(QLatin1String(name));
     {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            return "cannot write " + Text(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            fault = "cannot write " + Text(path);
+            return {};
+        }
     }
     ScopedPromptAnswers quiet;
     CDesignerDoc again;
-    if (!again.OnOpenDocument(path))
-        return "the saved document does not open again: " + Text(quiet.Texts().join(u'|'));
+    if (!again.OnOpenDocument(path)) {
+        fault = "it does not open: " + Text(quiet.Texts().join(u'|'));
+        return {};
+    }
+    if (adjust)
+        adjust(again);
     const QByteArray reread = WvdBytes(again);
     again.OnCloseDocument();
+    return reread;
+}
+
+std::string SavedAndOpenedAgainEqualsItself(Sweep& s)
+{
+    const QByteArray bytes = WvdBytes(*s.doc);
+    std::string fault;
+    const QByteArray reread = ReopenedBytes(s, bytes, "sweep-check.wvd", fault);
+    if (!fault.empty())
+        return "the saved document: " + fault;
     if (reread != bytes)
         return "opened again it saves differently: " + FirstDifference(bytes, reread);
+    return {};
+}
+
+// The newest undo snapshot is the document as it stands, but for the
+// panes' zoom, which undo leaves as shown: a change that took no snapshot
+// would be lost by the next undo.
+std::string UndoHoldsTheDocumentAsItStands(Sweep& s)
+{
+    const CObList& undo = s.doc->GetUndoList();
+    if (undo.IsEmpty())
+        return "the undo list is empty";
+    const std::unique_ptr<CMemFile> image = static_cast<CCompressedMemFile*>(undo.GetHead())->OpenImage();
+    QByteArray snapshot(static_cast<qsizetype>(image->GetLength()), '\0');
+    image->Seek(0, CFile::begin);
+    image->Read(snapshot.data(), static_cast<UINT>(snapshot.size()));
+    const QByteArray now = WvdBytes(*s.doc);
+    if (snapshot == now)
+        return {};
+    std::string fault;
+    const QByteArray undone = ReopenedBytes(s, snapshot, "sweep-snapshot.wvd", fault, [&s](CDesignerDoc& again) {
+        std::copy(std::begin(s.doc->m_sourceZoom), std::end(s.doc->m_sourceZoom), again.m_sourceZoom);
+        std::copy(std::begin(s.doc->m_destZoom), std::end(s.doc->m_destZoom), again.m_destZoom);
+        again.m_sourceFit = s.doc->m_sourceFit;
+        again.m_destFit = s.doc->m_destFit;
+    });
+    if (!fault.empty())
+        return "the newest snapshot: " + fault;
+    if (undone != now)
+        return "the newest snapshot differs from the document: " + FirstDifference(now, undone);
     return {};
 }
 
@@ -543,6 +588,7 @@ const Invariant kInvariants[] = {
     {"the panes draw every element once", PanesDrawEveryElementOnce},
     {"the screen shows what the panes paint", ScreenShowsWhatThePanesPaint},
     {"saved and opened again it equals itself", SavedAndOpenedAgainEqualsItself},
+    {"undo holds the document as it stands", UndoHoldsTheDocumentAsItStands},
     {"each container lists its children in document order", ChildListsFollowDocumentOrder},
     {"the export follows the explorer", ExportFollowsTheExplorer},
     {"no Break Loop outside a loop", NoBreakLoopOutsideALoop},
@@ -715,6 +761,7 @@ std::optional<std::string> ExplorerBranch(Sweep& s)
 std::string EmptyAndUndo(Sweep& s, int column, bool fromWorkspace, std::string& told)
 {
     const QByteArray before = WvdBytes(*s.doc);
+    const bool empty = s.doc->GetElementList().IsEmpty();
     CDesignView* pane = s.Pane(column);
     told = std::string("Select All and Delete in the ") + Sweep::PaneName(column);
     if (fromWorkspace && ClickWorkspace(s))
@@ -722,6 +769,14 @@ std::string EmptyAndUndo(Sweep& s, int column, bool fromWorkspace, std::string& 
     s.FocusOn(pane);
     s.Key(s.KeyboardWidget(), Qt::Key_A, Qt::ControlModifier);
     s.Key(s.KeyboardWidget(), Qt::Key_Delete);
+    if (empty) {
+        // Nothing to delete is no change, and an undo would take back an
+        // earlier one.
+        told += " of an empty document";
+        const QByteArray after = WvdBytes(*s.doc);
+        return after == before ? std::string()
+                               : "deleting nothing changed the document: " + FirstDifference(before, after);
+    }
     std::string fault;
     if (!s.doc->GetElementList().IsEmpty()) {
         QStringList left;
@@ -741,10 +796,25 @@ std::string EmptyAndUndo(Sweep& s, int column, bool fromWorkspace, std::string& 
 std::optional<std::string> SelectAllDeleteUndo(Sweep& s)
 {
     std::string told;
+    const bool empty = s.doc->GetElementList().IsEmpty();
     const std::string fault = EmptyAndUndo(s, s.Draw(2), s.Chance(50), told);
     if (!fault.empty())
         return told + "\n     FAULT: " + fault;
-    return told + ", Undo";
+    return empty ? told : told + ", Undo";
+}
+
+// The opened document with the sample spooled file's page turned to the
+// one shown now, as the user turns it: a turn is no undo step, so undoing
+// every step keeps it.
+QByteArray OpenedTurnedTo(Sweep& s, int page)
+{
+    std::string fault;
+    return ReopenedBytes(s, s.opened, "sweep-opened.wvd", fault, [page](CDesignerDoc& opened) {
+        while (opened.GetSpooledFile()->GetCurrentPageNumber() < page && opened.OnNextSpooledPage()) {
+        }
+        while (opened.GetSpooledFile()->GetCurrentPageNumber() > page && opened.OnPrevSpooledPage()) {
+        }
+    });
 }
 
 const Move kMoves[] = {
@@ -774,9 +844,8 @@ struct SweepDocument
     const char* name;
     // Makes the document in the folder; its path.
     std::function<QString(const QString& folder)> make;
-    // A fault not mended yet that every seed on this document meets; the
-    // row then runs only by hand (KWVD_SWEEP_KNOWN_FAULTS=1).
-    const char* knownFault = nullptr;
+    // Seeds 1 to this run in CI; a larger document costs more a seed.
+    int seedsInCi;
 };
 
 void PrintTo(const SweepDocument& d, std::ostream* os)
@@ -811,12 +880,8 @@ QString GeneratedDocument(const QString& folder)
 }
 
 const SweepDocument kDocuments[] = {
-    {"sample", SampleDocument},
-    {"generated_300", GeneratedDocument,
-     "a box in the last, partial cell of a page whose width is no whole number of cells (a new design's input page, "
-     "827 pixels of 10-pixel cells) moves a cell each time the document is read, from the file or an undo "
-     "snapshot: it is stored in cells, read back with its right edge past the page and moved back onto the page "
-     "off the grid. The generator puts boxes there, so the document opened and saved again, and Undo, differ."},
+    {"sample", SampleDocument, 6},
+    {"generated_300", GeneratedDocument, 1},
 };
 
 class CommandSweep : public ::testing::TestWithParam<SweepDocument>
@@ -868,11 +933,12 @@ protected:
         // The end of the sequence: the document emptied, then everything
         // undone back to the opened document.
         std::string told;
+        const bool empty = s.doc->GetElementList().IsEmpty();
         if (std::string fault = EmptyAndUndo(s, 1, true, told); !fault.empty()) {
             s.Log(told);
             return report("broke \"Select All then Delete leaves no element\": " + fault);
         }
-        s.Log(told + ", Undo");
+        s.Log(empty ? told : told + ", Undo");
         s.FocusOn(s.output);
         int undone = 0;
         while (s.frame->Router().Query(ID_EDIT_UNDO).IsEnabled() && undone <= steps + 2) {
@@ -883,7 +949,7 @@ protected:
         if (std::string fault = check(); !fault.empty())
             return report(fault);
         const QByteArray now = WvdBytes(*s.doc);
-        if (now != s.opened)
+        if (now != s.opened && now != OpenedTurnedTo(s, s.doc->GetSpooledFile()->GetCurrentPageNumber()))
             return report("broke \"Undo back to the start gives the opened document\": "
                           + FirstDifference(s.opened, now));
         return {};
@@ -892,8 +958,6 @@ protected:
 
 TEST_P(CommandSweep, EveryInvariantHoldsAfterEachStep)
 {
-    if (GetParam().knownFault != nullptr && qEnvironmentVariableIntValue("KWVD_SWEEP_KNOWN_FAULTS") != 1)
-        GTEST_SKIP() << "not mended yet: " << GetParam().knownFault;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString document = GetParam().make(folder.path());
@@ -904,13 +968,13 @@ TEST_P(CommandSweep, EveryInvariantHoldsAfterEachStep)
     if (const int one = EnvironmentNumber("KWVD_SWEEP_SEED", 0); one > 0) {
         seeds.push_back(static_cast<unsigned>(one));
     } else {
-        const int count = EnvironmentNumber("KWVD_SWEEP_SEEDS", kSeedsInCi);
+        const int count = EnvironmentNumber("KWVD_SWEEP_SEEDS", GetParam().seedsInCi);
         const bool known = qEnvironmentVariableIntValue("KWVD_SWEEP_KNOWN_FAULTS") == 1;
         for (int i = 1; i <= count; ++i) {
-            const auto faulty =
-                std::find_if(std::begin(kSampleSeedsWithKnownFaults), std::end(kSampleSeedsWithKnownFaults),
-                             [i](const KnownFault& k) { return k.seed == unsigned(i); });
-            if (!known && std::string(GetParam().name) == "sample" && faulty != std::end(kSampleSeedsWithKnownFaults)) {
+            const auto faulty = std::find_if(kKnownFaults.begin(), kKnownFaults.end(), [&](const KnownFault& k) {
+                return k.seed == unsigned(i) && std::string(k.document) == GetParam().name;
+            });
+            if (!known && faulty != kKnownFaults.end()) {
                 std::cout << "seed " << i << " left out, not mended yet: " << faulty->fault << "\n";
                 continue;
             }
