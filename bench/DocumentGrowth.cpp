@@ -14,7 +14,6 @@
 // document.
 
 #include "designer/document/DesignerDoc.h"
-#include "designer/document/Page.h"
 #include "designer/preferences/Preferences.h"
 #include "platform/ui/ScriptedPromptService.h"
 
@@ -62,14 +61,7 @@ struct GrowthBench
             out.jvx = folder.filePath(QStringLiteral("GROW%1.JVX").arg(n));
             out.wvd = folder.filePath(QStringLiteral("grow%1.wvd").arg(n));
             CDesignerDoc doc;
-            doc.OnNewDocument();
-            {
-                CDocChangeGuard change(&doc);
-                doc.GetSourcePage()->SetSizeInCells(132, 66);
-                doc.GetOutputPage()->SetSizeInCells(132, 66);
-            }
-            // Containers of 19 children make up the same share at each size.
-            AddGeneratedElements(doc, n, n / 20, {FormElementType::Text});
+            MakeSizedDocument(doc, n);
             QString member = QStringLiteral("GROW");
             if (!doc.ExportJVXFile(out.jvx, member, 28) || !doc.OnSaveDocument(out.wvd))
                 ok = false;
