@@ -14,7 +14,9 @@
 // command returns, every view told; what follows, until the event queue is
 // empty and the frame painted, is timed apart as paint_ms (median), except
 // for the open, which is timed to quiet as a whole. The growth 10,000 -> 100,000 is the two sizes' views_ms
-// medians side by side (goal <= 12).
+// medians side by side (goal <= 12). "cpu_ratio", views_cpu_ms and
+// model_cpu_ms are the same medians of the thread's processor time, which a
+// loaded machine taking the processor away does not swell.
 //
 // Run pinned, e.g. taskset -c 4,5 build/bin/bench_ViewsAtScale
 // --benchmark_filter=Delete.
@@ -148,13 +150,24 @@ void TimePairs(benchmark::State& state, Side views, Side model)
     std::vector<double> viewTimes;
     std::vector<double> modelTimes;
     std::vector<double> paintTimes;
+    std::vector<double> cpuRatios;
+    std::vector<double> viewCpuTimes;
+    std::vector<double> modelCpuTimes;
     bool failed = false;
-    auto once = [&failed, &paintTimes](Side& side) {
+    // The step's wall seconds; *cpu its processor seconds.
+    auto once = [&failed, &paintTimes](Side& side, double* cpu) {
         if (!side.ready()) {
             failed = true;
             return 0.0;
         }
-        const double seconds = Seconds(side.step);
+        double seconds = 0;
+        bool ran = true;
+        *cpu = bench::ThreadCpuSeconds(
+            [&] {
+                seconds = Seconds(side.step);
+                return true;
+            },
+            &ran);
         if (side.after)
             paintTimes.push_back(Seconds(side.after));
         failed = failed || !side.done();
@@ -163,12 +176,14 @@ void TimePairs(benchmark::State& state, Side views, Side model)
     for (auto _ : state) {
         double mine = 0;
         double least = 0;
+        double mineCpu = 0;
+        double leastCpu = 0;
         if (ratios.size() % 2 == 0) {
-            mine = once(views);
-            least = once(model);
+            mine = once(views, &mineCpu);
+            least = once(model, &leastCpu);
         } else {
-            least = once(model);
-            mine = once(views);
+            least = once(model, &leastCpu);
+            mine = once(views, &mineCpu);
         }
         if (failed) {
             state.SkipWithError("a step did not do what it should");
@@ -178,6 +193,9 @@ void TimePairs(benchmark::State& state, Side views, Side model)
         ratios.push_back(least > 0 ? mine / least : 0);
         viewTimes.push_back(mine);
         modelTimes.push_back(least);
+        cpuRatios.push_back(leastCpu > 0 ? mineCpu / leastCpu : 0);
+        viewCpuTimes.push_back(mineCpu);
+        modelCpuTimes.push_back(leastCpu);
     }
     state.counters["ratio"] = bench::Median(ratios);
     state.counters["ratio_low"] = *std::min_element(ratios.begin(), ratios.end());
@@ -186,6 +204,9 @@ void TimePairs(benchmark::State& state, Side views, Side model)
     state.counters["views_min_ms"] = 1e3 * *std::min_element(viewTimes.begin(), viewTimes.end());
     state.counters["views_max_ms"] = 1e3 * *std::max_element(viewTimes.begin(), viewTimes.end());
     state.counters["model_ms"] = 1e3 * bench::Median(modelTimes);
+    state.counters["cpu_ratio"] = bench::Median(cpuRatios);
+    state.counters["views_cpu_ms"] = 1e3 * bench::Median(viewCpuTimes);
+    state.counters["model_cpu_ms"] = 1e3 * bench::Median(modelCpuTimes);
     if (!paintTimes.empty())
         state.counters["paint_ms"] = 1e3 * bench::Median(paintTimes);
 }
