@@ -360,7 +360,8 @@ void CDesignerDoc::RemoveAllElements()
 {
     BroadcastHint(DocumentHint::SelectionChanged, nullptr);
     // Everything goes, so the z-order is dropped in one go instead of entry
-    // by entry.
+    // by entry, and a container goes with its children: deleted alone it
+    // would hand each of them on, only for them to go next.
     ClearZOrder();
     while (!m_elements.IsEmpty()) {
         CFormElement* head = AsElement(m_elements.GetHead());
@@ -368,7 +369,7 @@ void CDesignerDoc::RemoveAllElements()
             UnlistElement(m_elements.begin());
             continue;
         }
-        DeleteElement(head, FALSE);
+        DeleteElement(head, TRUE);
     }
     m_elements.RemoveAll();
     m_elementAt.Clear();
