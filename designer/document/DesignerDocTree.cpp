@@ -346,13 +346,22 @@ void CDesignerDoc::DeleteSelectedElements()
             selected.push_back(element);
     }
     CHintBatch batch(this, qsizetype(selected.size()));
+    // A selected container hands on only its children that stay: the
+    // selected ones below it go first, rather than being handed on to go
+    // next.
+    const auto deleteSelected = [this](CFormElement* element, const auto& self) -> void {
+        for (CFormElement* child : ChildrenOf(element))
+            if (child->IsSelected())
+                self(child, self);
+        DeleteElement(element, FALSE);
+    };
     for (CFormElement* element : selected) {
         // Deleting a container may already have deleted this one: the
         // pointer is only touched while the document still lists it.
         if (!ContainsElement(element))
             continue;
         if (element->IsSelected())
-            DeleteElement(element, FALSE);
+            deleteSelected(element, deleteSelected);
     }
 }
 
