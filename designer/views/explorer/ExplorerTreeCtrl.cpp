@@ -39,9 +39,35 @@ public:
         return sortKey < static_cast<const ExplorerTreeItem&>(other).sortKey;
     }
 
+    // The label and the picture are the item's own, not kept in Qt's store
+    // of values by role: a tree of 100,000 items is then made and dropped
+    // without an allocation for each.
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+            return m_text;
+        if (column == 0 && role == Qt::DecorationRole)
+            return m_icon;
+        return QTreeWidgetItem::data(column, role);
+    }
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+            m_text = value.toString();
+            emitDataChanged();
+        } else if (column == 0 && role == Qt::DecorationRole) {
+            m_icon = value.value<QIcon>();
+            emitDataChanged();
+        } else {
+            QTreeWidgetItem::setData(column, role, value);
+        }
+    }
+
 private:
     CFormElement* m_element;
     int m_type;
+    QString m_text;
+    QIcon m_icon;
 };
 
 ExplorerTreeItem* AsExplorerItem(QTreeWidgetItem* item)
