@@ -231,7 +231,11 @@ BOOL CExplorerTreeCtrl::Refill(const QString& rootText, const std::vector<CFormE
         setCurrentItem(nullptr);
     }
     collapseAll();
+    // The table is made again at about its size: grown from empty it would
+    // be rehashed over and over.
+    const qsizetype items = m_itemOf.size();
     m_itemOf.clear();
+    m_itemOf.reserve(items);
     BeginFill();
     if (root->text(0) != rootText)
         root->setText(0, rootText);
