@@ -9,12 +9,13 @@
 // that does not grow with the document and, timed, hid the growth. Every
 // case times the two sizes back to back, the larger first in one pair and
 // second in the next, and prints "ratio", the median of the pairs'
-// larger/smaller ratios: about 10 is linear, 100 quadratic. A last case
+// larger/smaller ratios: about 10 is linear, 100 quadratic; "cpu_ratio" is
+// the same of the thread's processor time, which a loaded machine taking
+// the processor away from the longer run does not swell. A last case
 // prints the WVD open of 10,000 elements over the JVX import of the same
 // document.
 
 #include "designer/document/DesignerDoc.h"
-#include "designer/document/Page.h"
 #include "designer/preferences/Preferences.h"
 #include "platform/ui/ScriptedPromptService.h"
 
@@ -62,14 +63,7 @@ struct GrowthBench
             out.jvx = folder.filePath(QStringLiteral("GROW%1.JVX").arg(n));
             out.wvd = folder.filePath(QStringLiteral("grow%1.wvd").arg(n));
             CDesignerDoc doc;
-            doc.OnNewDocument();
-            {
-                CDocChangeGuard change(&doc);
-                doc.GetSourcePage()->SetSizeInCells(132, 66);
-                doc.GetOutputPage()->SetSizeInCells(132, 66);
-            }
-            // Containers of 19 children make up the same share at each size.
-            AddGeneratedElements(doc, n, n / 20, {FormElementType::Text});
+            MakeSizedDocument(doc, n);
             QString member = QStringLiteral("GROW");
             if (!doc.ExportJVXFile(out.jvx, member, 28) || !doc.OnSaveDocument(out.wvd))
                 ok = false;
@@ -155,21 +149,37 @@ void TimeBothSizes(benchmark::State& state, First first, Ready ready, Run run)
     const SizedFiles& larger = bench.files[index + 1];
     KeptDocuments kept;
     bool failed = !first(*kept.smaller, smaller) || !first(*kept.larger, larger);
+    // Wall and processor seconds of one run.
+    struct Took
+    {
+        double wall = 0;
+        double cpu = 0;
+    };
     const auto once = [&](CDesignerDoc& doc, const SizedFiles& files) {
+        Took took;
         if (!ready(doc, files)) {
             failed = true;
-            return 0.0;
+            return took;
         }
-        const auto start = std::chrono::steady_clock::now();
-        failed |= !run(doc, files);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        bool ok = true;
+        took.cpu = bench::ThreadCpuSeconds(
+            [&] {
+                const auto start = std::chrono::steady_clock::now();
+                ok = run(doc, files);
+                took.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                return ok;
+            },
+            &ok);
+        failed |= !ok;
+        return took;
     };
     std::vector<double> ratios;
+    std::vector<double> cpuRatios;
     for (auto _ : state) {
         if (failed)
             break;
-        double large = 0;
-        double small = 0;
+        Took large;
+        Took small;
         if (ratios.size() % 2 == 0) {
             large = once(*kept.larger, larger);
             small = once(*kept.smaller, smaller);
@@ -177,8 +187,9 @@ void TimeBothSizes(benchmark::State& state, First first, Ready ready, Run run)
             small = once(*kept.smaller, smaller);
             large = once(*kept.larger, larger);
         }
-        state.SetIterationTime(large);
-        ratios.push_back(small > 0 ? large / small : 0);
+        state.SetIterationTime(large.wall);
+        ratios.push_back(small.wall > 0 ? large.wall / small.wall : 0);
+        cpuRatios.push_back(small.cpu > 0 ? large.cpu / small.cpu : 0);
     }
     if (failed || ratios.empty()) {
         state.SkipWithError("an operation failed");
@@ -188,6 +199,7 @@ void TimeBothSizes(benchmark::State& state, First first, Ready ready, Run run)
     state.counters["ratio"] = bench::Median(ratios);
     state.counters["ratio_low"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_high"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["cpu_ratio"] = bench::Median(cpuRatios);
 }
 
 // Importing into the emptied document.

@@ -5,6 +5,7 @@
 
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/DocumentClasses.h"
+#include "designer/document/Page.h"
 #include "designer/elements/ElementClasses.h"
 #include "designer/elements/FormElement.h"
 #include "designer/elements/FormTextElement.h"
@@ -67,6 +68,20 @@ inline void AddGeneratedElements(CDesignerDoc& doc, int total, int containers, s
         if (auto* text = dynamic_cast<CFormTextElement*>(element))
             text->SetText(QStringLiteral("Text number %1").arg(i));
     }
+}
+
+// A new document of total generated elements on 132 x 66 cell pages, its
+// containers of 19 children making up the same share at each size; the
+// benchmarks of document-wide steps use it at every size.
+inline void MakeSizedDocument(CDesignerDoc& doc, int total)
+{
+    doc.OnNewDocument();
+    {
+        CDocChangeGuard change(&doc);
+        doc.GetSourcePage()->SetSizeInCells(132, 66);
+        doc.GetOutputPage()->SetSizeInCells(132, 66);
+    }
+    AddGeneratedElements(doc, total, total / 20, {FormElementType::Text});
 }
 
 // Two operations timed side by side: each call times one run of first and

@@ -1,18 +1,22 @@
 // The designer's document-wide steps with its views open, each beside the
-// same step on the model alone: open to quiet, undo of a one-element move,
-// Select All and Delete, at 2,000, 10,000, 20,000 and 100,000 generated
+// same step on the model alone: open to quiet, undo and redo of a
+// one-element move, Select All, Delete and Cut, at 2,000, 10,000, 20,000 and
+// 100,000 generated
 // elements. The views are the real program's: its main frame shown
 // offscreen with both panes and the explorer, every step given as the frame's
 // command. The model alone is a document without views doing the same: its
-// open, its undo, Select(TRUE) on every element, DeleteSelectedElements in a
-// change. Each pair times one step of each, the order turned each pair (what
+// open, its undo and redo, Select(TRUE) on every element,
+// DeleteSelectedElements in a change, and for Cut the same after the
+// selection is copied to the clipboard as the output pane copies it. Each pair times one step of each, the order turned each pair (what
 // only readies a step is not timed); "ratio" is the median of views over
 // model (goal <= 3), views_ms the median views step with views_min_ms and
 // views_max_ms, model_ms the model's median. The views' step ends when the
 // command returns, every view told; what follows, until the event queue is
 // empty and the frame painted, is timed apart as paint_ms (median), except
 // for the open, which is timed to quiet as a whole. The growth 10,000 -> 100,000 is the two sizes' views_ms
-// medians side by side (goal <= 12).
+// medians side by side (goal <= 12). "cpu_ratio", views_cpu_ms and
+// model_cpu_ms are the same medians of the thread's processor time, which a
+// loaded machine taking the processor away does not swell.
 //
 // Run pinned, e.g. taskset -c 4,5 build/bin/bench_ViewsAtScale
 // --benchmark_filter=Delete.
@@ -20,6 +24,7 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/Page.h"
+#include "designer/document/ServerItem.h"
 #include "designer/elements/FormElement.h"
 #include "designer/shell/AppStrings.h"
 #include "designer/shell/MainFrame.h"
@@ -60,14 +65,7 @@ struct ViewsBench
         for (int n : kSizes) {
             const QString path = folder.filePath(QStringLiteral("views%1.wvd").arg(n));
             CDesignerDoc doc;
-            doc.OnNewDocument();
-            {
-                CDocChangeGuard change(&doc);
-                doc.GetSourcePage()->SetSizeInCells(132, 66);
-                doc.GetOutputPage()->SetSizeInCells(132, 66);
-            }
-            // Containers of 19 children make up the same share at each size.
-            AddGeneratedElements(doc, n, n / 20, {FormElementType::Text});
+            MakeSizedDocument(doc, n);
             ok = ok && doc.OnSaveDocument(path);
             files[n] = path;
         }
@@ -152,13 +150,24 @@ void TimePairs(benchmark::State& state, Side views, Side model)
     std::vector<double> viewTimes;
     std::vector<double> modelTimes;
     std::vector<double> paintTimes;
+    std::vector<double> cpuRatios;
+    std::vector<double> viewCpuTimes;
+    std::vector<double> modelCpuTimes;
     bool failed = false;
-    auto once = [&failed, &paintTimes](Side& side) {
+    // The step's wall seconds; *cpu its processor seconds.
+    auto once = [&failed, &paintTimes](Side& side, double* cpu) {
         if (!side.ready()) {
             failed = true;
             return 0.0;
         }
-        const double seconds = Seconds(side.step);
+        double seconds = 0;
+        bool ran = true;
+        *cpu = bench::ThreadCpuSeconds(
+            [&] {
+                seconds = Seconds(side.step);
+                return true;
+            },
+            &ran);
         if (side.after)
             paintTimes.push_back(Seconds(side.after));
         failed = failed || !side.done();
@@ -167,12 +176,14 @@ void TimePairs(benchmark::State& state, Side views, Side model)
     for (auto _ : state) {
         double mine = 0;
         double least = 0;
+        double mineCpu = 0;
+        double leastCpu = 0;
         if (ratios.size() % 2 == 0) {
-            mine = once(views);
-            least = once(model);
+            mine = once(views, &mineCpu);
+            least = once(model, &leastCpu);
         } else {
-            least = once(model);
-            mine = once(views);
+            least = once(model, &leastCpu);
+            mine = once(views, &mineCpu);
         }
         if (failed) {
             state.SkipWithError("a step did not do what it should");
@@ -182,6 +193,9 @@ void TimePairs(benchmark::State& state, Side views, Side model)
         ratios.push_back(least > 0 ? mine / least : 0);
         viewTimes.push_back(mine);
         modelTimes.push_back(least);
+        cpuRatios.push_back(leastCpu > 0 ? mineCpu / leastCpu : 0);
+        viewCpuTimes.push_back(mineCpu);
+        modelCpuTimes.push_back(leastCpu);
     }
     state.counters["ratio"] = bench::Median(ratios);
     state.counters["ratio_low"] = *std::min_element(ratios.begin(), ratios.end());
@@ -190,6 +204,9 @@ void TimePairs(benchmark::State& state, Side views, Side model)
     state.counters["views_min_ms"] = 1e3 * *std::min_element(viewTimes.begin(), viewTimes.end());
     state.counters["views_max_ms"] = 1e3 * *std::max_element(viewTimes.begin(), viewTimes.end());
     state.counters["model_ms"] = 1e3 * bench::Median(modelTimes);
+    state.counters["cpu_ratio"] = bench::Median(cpuRatios);
+    state.counters["views_cpu_ms"] = 1e3 * bench::Median(viewCpuTimes);
+    state.counters["model_cpu_ms"] = 1e3 * bench::Median(modelCpuTimes);
     if (!paintTimes.empty())
         state.counters["paint_ms"] = 1e3 * bench::Median(paintTimes);
 }
@@ -305,6 +322,37 @@ void BM_UndoOfAMove(benchmark::State& state)
                [&] { c.model.OnEditUndo(); }, [&] { return c.Opened(&c.model) && IsAt(c.model, modelTop); }});
 }
 
+void BM_RedoOfAMove(benchmark::State& state)
+{
+    Case c(state);
+    if (!c.ok || !c.OpenInProgram() || !c.OpenModel())
+        return;
+    // Where the element stands once moved: the redo's check.
+    int programMoved = -1;
+    int modelMoved = -1;
+    TimePairs(state,
+              {[&] {
+                   CDesignerDoc& doc = *c.program.Document();
+                   if (MoveOne(doc) < 0)
+                       return false;
+                   programMoved = FirstElement(doc)->GetDestRect().top;
+                   c.program.frame->ExecuteCommand(ID_EDIT_UNDO);
+                   c.program.Quiet();
+                   return c.program.Document()->CanRedo() == TRUE;
+               },
+               [&] { c.program.frame->ExecuteCommand(ID_EDIT_REDO); },
+               [&] { return c.Opened(c.program.Document()) && IsAt(*c.program.Document(), programMoved); },
+               [&] { c.program.Quiet(); }},
+              {[&] {
+                   if (MoveOne(c.model) < 0)
+                       return false;
+                   modelMoved = FirstElement(c.model)->GetDestRect().top;
+                   c.model.OnEditUndo();
+                   return c.model.CanRedo() == TRUE;
+               },
+               [&] { c.model.OnEditRedo(); }, [&] { return c.Opened(&c.model) && IsAt(c.model, modelMoved); }});
+}
+
 void BM_SelectAll(benchmark::State& state)
 {
     Case c(state);
@@ -327,7 +375,10 @@ void BM_SelectAll(benchmark::State& state)
                [&] { return Selected(c.model) == c.model.GetElementList().GetCount(); }});
 }
 
-void BM_Delete(benchmark::State& state)
+// Select All then a command that takes every element away (Delete, Cut),
+// beside modelStep on the model with every element selected; undo brings
+// the elements back between pairs.
+void TimeRemovalOfEverything(benchmark::State& state, UINT command, const std::function<void(CDesignerDoc&)>& modelStep)
 {
     Case c(state);
     if (!c.ok || !c.OpenInProgram() || !c.OpenModel())
@@ -341,7 +392,7 @@ void BM_Delete(benchmark::State& state)
                    c.program.Quiet();
                    return c.Opened(doc);
                },
-               [&] { c.program.frame->ExecuteCommand(ID_EDIT_CLEAR); },
+               [&] { c.program.frame->ExecuteCommand(command); },
                [&] { return c.program.Document()->GetElementList().IsEmpty(); }, [&] { c.program.Quiet(); }},
               {[&] {
                    if (c.model.GetElementList().IsEmpty())
@@ -349,11 +400,26 @@ void BM_Delete(benchmark::State& state)
                    SelectEveryElement(c.model, TRUE);
                    return c.Opened(&c.model);
                },
-               [&] {
-                   CDocChangeGuard change(&c.model);
-                   c.model.DeleteSelectedElements();
-               },
-               [&] { return c.model.GetElementList().IsEmpty(); }});
+               [&] { modelStep(c.model); }, [&] { return c.model.GetElementList().IsEmpty(); }});
+}
+
+void BM_Delete(benchmark::State& state)
+{
+    TimeRemovalOfEverything(state, ID_EDIT_CLEAR, [](CDesignerDoc& doc) {
+        CDocChangeGuard change(&doc);
+        doc.DeleteSelectedElements();
+    });
+}
+
+// The model's cut copies the selection as the output pane does.
+void BM_Cut(benchmark::State& state)
+{
+    TimeRemovalOfEverything(state, ID_EDIT_CUT, [](CDesignerDoc& doc) {
+        const std::vector<CFormElement*> selected = CServerItem::SelectedElements(doc);
+        CServerItem(&doc, CServerItem::DestFormat, selected, selected.back()).CopyToClipboard();
+        CDocChangeGuard change(&doc);
+        doc.DeleteSelectedElements();
+    });
 }
 
 void Sizes(benchmark::internal::Benchmark* b)
@@ -368,8 +434,10 @@ void Sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_OpenToQuiet)->Apply(Sizes);
 BENCHMARK(BM_UndoOfAMove)->Apply(Sizes);
+BENCHMARK(BM_RedoOfAMove)->Apply(Sizes);
 BENCHMARK(BM_SelectAll)->Apply(Sizes);
 BENCHMARK(BM_Delete)->Apply(Sizes);
+BENCHMARK(BM_Cut)->Apply(Sizes);
 
 int main(int argc, char** argv)
 {

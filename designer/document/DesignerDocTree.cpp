@@ -346,13 +346,22 @@ void CDesignerDoc::DeleteSelectedElements()
             selected.push_back(element);
     }
     CHintBatch batch(this, qsizetype(selected.size()));
+    // A selected container hands on only its children that stay: the
+    // selected ones below it go first, rather than being handed on to go
+    // next.
+    const auto deleteSelected = [this](CFormElement* element, const auto& self) -> void {
+        for (CFormElement* child : ChildrenOf(element))
+            if (child->IsSelected())
+                self(child, self);
+        DeleteElement(element, FALSE);
+    };
     for (CFormElement* element : selected) {
         // Deleting a container may already have deleted this one: the
         // pointer is only touched while the document still lists it.
         if (!ContainsElement(element))
             continue;
         if (element->IsSelected())
-            DeleteElement(element, FALSE);
+            deleteSelected(element, deleteSelected);
     }
 }
 
@@ -360,7 +369,8 @@ void CDesignerDoc::RemoveAllElements()
 {
     BroadcastHint(DocumentHint::SelectionChanged, nullptr);
     // Everything goes, so the z-order is dropped in one go instead of entry
-    // by entry.
+    // by entry, and a container goes with its children: deleted alone it
+    // would hand each of them on, only for them to go next.
     ClearZOrder();
     while (!m_elements.IsEmpty()) {
         CFormElement* head = AsElement(m_elements.GetHead());
@@ -368,7 +378,7 @@ void CDesignerDoc::RemoveAllElements()
             UnlistElement(m_elements.begin());
             continue;
         }
-        DeleteElement(head, FALSE);
+        DeleteElement(head, TRUE);
     }
     m_elements.RemoveAll();
     m_elementAt.Clear();

@@ -9,6 +9,8 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 // Drawing the page, the elements and what lies over them.
 
@@ -55,6 +57,9 @@ void CDesignView::DrawContents(QPainter& painter, const QRect& deviceClip, BOOL 
     const QRectF logicalClipF = world.inverted().mapRect(QRectF(deviceClip));
     Rect logicalClip = Rect::FromQRect(logicalClipF.toAlignedRect());
     logicalClip.Inflate(1, 1);
+    // The frames of covered selected elements drawn so far: a frame only
+    // adds its dots, so drawing the same one again changes no pixel.
+    std::set<std::tuple<int, int, int, int>> coveredFrames;
 
     for (CObject* object : doc->GetZOrderList()) {
         CFormElement* e = AsElement(object);
@@ -76,6 +81,11 @@ void CDesignView::DrawContents(QPainter& painter, const QRect& deviceClip, BOOL 
         const QRect drawn = e->IsSelected() ? area.adjusted(-1, -1, 1, 1) : area;
         const bool shows = e->IsSelected() ? drawn.intersects(deviceClip) : paintable.intersects(drawn);
         if (e != m_pCurrent && !shows)
+            continue;
+        // Covered, a selected element shows its frame alone, and that only
+        // once however many are stacked on the same place.
+        if (e != m_pCurrent && e->IsSelected() && !paintable.intersects(drawn)
+            && !coveredFrames.emplace(area.left(), area.top(), area.right(), area.bottom()).second)
             continue;
         painter.setClipRegion(paintable);
         painter.setWorldTransform(world);

@@ -313,6 +313,33 @@ TEST_F(ElementTreeTest, DeletingAContainerAndItsChildTogetherDeletesEachOnce)
     ExpectConsistent();
 }
 
+// Selected children of a selected container go with it, at any depth; only
+// the unselected ones are handed on, to the top level as a container deleted
+// alone hands them.
+TEST_F(ElementTreeTest, DeletingAContainerHandsOnOnlyItsUnselectedChildren)
+{
+    TestContainer* outer = AddContainer(T::Loop);
+    TestContainer* loop = AddContainer(T::Loop, outer);
+    TestLeaf* goes = AddLeafInto(loop, T::Text);
+    TestLeaf* stays = AddLeafInto(loop, T::Text);
+    TestContainer* inner = AddContainer(T::Conditional, loop);
+    TestLeaf* innerStays = AddLeafInto(inner, T::Text);
+    for (CFormElement* element : std::initializer_list<CFormElement*>{loop, goes, inner})
+        element->Select(TRUE);
+    const auto count = doc->GetElementList().GetCount();
+
+    doc->DeleteSelectedElements();
+
+    EXPECT_EQ(doc->GetElementList().GetCount(), count - 3);
+    EXPECT_FALSE(doc->ContainsElement(goes));
+    for (TestLeaf* kept : {stays, innerStays}) {
+        EXPECT_TRUE(doc->ContainsElement(kept));
+        EXPECT_EQ(kept->GetParent(), nullptr);
+    }
+    EXPECT_EQ(outer->GetChildCount(), 0);
+    ExpectConsistent();
+}
+
 // A selected child that comes before its container in the document and that
 // the container's deletion has to delete (its new container refuses it):
 // the walk must not touch it again.

@@ -129,7 +129,7 @@ void CExplorerPane::SetDocument(CDesignerDoc* doc)
     m_tree->DeleteAllItems();
     if (doc != nullptr) {
         SuspendRedraw();
-        doc->FillExplorerTree(*m_tree);
+        Fill();
         m_tree->Expand(m_tree->GetRootItem(), TRUE);
         ResumeRedraw();
     }
@@ -213,8 +213,24 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
 void CExplorerPane::Rebuild()
 {
     m_pSelected = nullptr;
-    m_tree->DeleteAllItems();
+    Fill();
+}
+
+void CExplorerPane::Fill()
+{
+    // A document read anew (undo, redo, a step over many elements) mostly
+    // has the elements it had, in the same places: their items are kept.
+    std::vector<CFormElement*> topLevel;
+    for (CObject* object : m_pDocument->GetElementList())
+        if (auto* element = dynamic_cast<CFormElement*>(object); element != nullptr && !element->HasParent())
+            topLevel.push_back(element);
+    if (m_tree->Refill(m_pDocument->GetTitle(), topLevel)) {
+        SortChildren(m_tree->GetRootItem());
+        return;
+    }
+    m_tree->BeginFill();
     m_pDocument->FillExplorerTree(*m_tree);
+    m_tree->EndFill();
 }
 
 void CExplorerPane::SuspendRedraw()

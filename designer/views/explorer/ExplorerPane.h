@@ -127,6 +127,8 @@ private:
     void SuspendRedraw();
     void ResumeRedraw();
     void Rebuild();
+    // The document's tree into the emptied tree, joining the view at once.
+    void Fill();
     // After a step that changed the tree wholesale: the tree again, the open
     // branches, the caret and the top row kept where their elements remain.
     void RebuildKeepingLook();

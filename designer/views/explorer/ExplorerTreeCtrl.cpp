@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 namespace {
 
 // An item with its element and its place for a reorder: Qt's own sort of
@@ -25,17 +27,47 @@ public:
     ExplorerTreeItem(CFormElement* element, int type) : m_element(element), m_type(type) {}
 
     CFormElement* Element() const { return m_element; }
+    void SetElement(CFormElement* element) { m_element = element; }
     int Type() const { return m_type; }
     int sortKey = 0;
+    // The image index the item shows; kUnset before its first.
+    static constexpr int kUnset = -2;
+    int shownImage = kUnset;
 
     bool operator<(const QTreeWidgetItem& other) const override
     {
         return sortKey < static_cast<const ExplorerTreeItem&>(other).sortKey;
     }
 
+    // The label and the picture are the item's own, not kept in Qt's store
+    // of values by role: a tree of 100,000 items is then made and dropped
+    // without an allocation for each.
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+            return m_text;
+        if (column == 0 && role == Qt::DecorationRole)
+            return m_icon;
+        return QTreeWidgetItem::data(column, role);
+    }
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+            m_text = value.toString();
+            emitDataChanged();
+        } else if (column == 0 && role == Qt::DecorationRole) {
+            m_icon = value.value<QIcon>();
+            emitDataChanged();
+        } else {
+            QTreeWidgetItem::setData(column, role, value);
+        }
+    }
+
 private:
     CFormElement* m_element;
     int m_type;
+    QString m_text;
+    QIcon m_icon;
 };
 
 ExplorerTreeItem* AsExplorerItem(QTreeWidgetItem* item)
@@ -102,6 +134,9 @@ CExplorerTreeCtrl::CExplorerTreeCtrl(QWidget* parent) : QTreeWidget(parent)
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // Every row is one picture and one line high: the view need not measure
+    // each row above the caret to place it.
+    setUniformRowHeights(true);
     setExpandsOnDoubleClick(false);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     setIconSize(QSize(16, 16));
@@ -118,13 +153,21 @@ CExplorerTreeCtrl::~CExplorerTreeCtrl() = default;
 void CExplorerTreeCtrl::SetImageList(std::vector<QIcon> images)
 {
     m_images = std::move(images);
-    for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it)
+    for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it) {
+        AsExplorerItem(*it)->shownImage = ExplorerTreeItem::kUnset;
         RefreshImage(*it);
+    }
 }
 
 void CExplorerTreeCtrl::RefreshImage(QTreeWidgetItem* item)
 {
+    // An item in the view announces every new icon: one that shows the
+    // same image is left alone.
     const int index = GetItemImage(ToItem(item));
+    int& shown = AsExplorerItem(item)->shownImage;
+    if (shown == index)
+        return;
+    shown = index;
     item->setIcon(0, index >= 0 ? m_images[size_t(index)] : QIcon());
 }
 
@@ -157,10 +200,102 @@ void CExplorerTreeCtrl::EditLabel(TreeItem item)
 
 // ---------------------------------------------------------------- items
 
+void CExplorerTreeCtrl::BeginFill()
+{
+    if (m_fillHolder == nullptr)
+        m_fillHolder = std::make_unique<QTreeWidgetItem>();
+    m_walkHolder = nullptr;
+}
+
+void CExplorerTreeCtrl::EndFill()
+{
+    if (m_fillHolder == nullptr)
+        return;
+    const std::unique_ptr<QTreeWidgetItem> holder = std::move(m_fillHolder);
+    QTreeWidgetItem* caret = std::exchange(m_fillCaret, nullptr);
+    m_walkHolder = nullptr;
+    addTopLevelItems(holder->takeChildren());
+    if (caret != nullptr)
+        SelectCaret(ToItem(caret));
+}
+
+BOOL CExplorerTreeCtrl::Refill(const QString& rootText, const std::vector<CFormElement*>& topLevel)
+{
+    QTreeWidgetItem* root = m_fillHolder == nullptr && topLevelItemCount() == 1 ? topLevelItem(0) : nullptr;
+    if (root == nullptr || AsExplorerItem(root)->Element() != nullptr)
+        return FALSE;
+    {
+        // As after a fill: no caret, told to nobody, and every branch closed.
+        const QSignalBlocker quiet(this);
+        m_caretPending = false;
+        setCurrentItem(nullptr);
+    }
+    collapseAll();
+    // The table is made again at about its size: grown from empty it would
+    // be rehashed over and over.
+    const qsizetype items = m_itemOf.size();
+    m_itemOf.clear();
+    m_itemOf.reserve(items);
+    BeginFill();
+    if (root->text(0) != rootText)
+        root->setText(0, rootText);
+    RefillChildren(root, topLevel);
+    EndFill();
+    return TRUE;
+}
+
+void CExplorerTreeCtrl::RefillChildren(QTreeWidgetItem* holder, const std::vector<CFormElement*>& elements)
+{
+    // The items up to the first place whose kind differs are kept; past it
+    // the holder's items go and new ones are made apart from the view, all
+    // leaving and joining it in one change each.
+    const int count = holder->childCount();
+    int kept = 0;
+    for (; size_t(kept) < elements.size() && kept < count; ++kept) {
+        auto* item = AsExplorerItem(holder->child(kept));
+        CFormElement* element = elements[size_t(kept)];
+        if (item->Type() != element->GetType())
+            break;
+        item->SetElement(element);
+        m_itemOf.insert(element, item);
+        if (item->text(0) != element->GetDescription())
+            item->setText(0, element->GetDescription());
+        if (element->IsSelected())
+            m_fillCaret = item;
+        std::vector<CFormElement*> children;
+        ChildPosition position = element->GetFirstChildPosition();
+        while (position)
+            if (CFormElement* child = element->GetNextChild(position))
+                children.push_back(child);
+        if (!children.empty() || item->childCount() > 0)
+            RefillChildren(item, children);
+        RefreshImage(item);
+    }
+    if (kept == count && size_t(kept) == elements.size())
+        return;
+    QList<QTreeWidgetItem*> items = holder->takeChildren();
+    qDeleteAll(items.begin() + kept, items.end());
+    items.resize(kept);
+    QTreeWidgetItem made;
+    for (size_t i = size_t(kept); i < elements.size(); ++i)
+        elements[i]->InsertIntoTree(*this, ToItem(&made));
+    items.append(made.takeChildren());
+    holder->addChildren(items);
+    m_walkHolder = nullptr;
+}
+
+QTreeWidgetItem* CExplorerTreeCtrl::TopLevelHolder() const
+{
+    return m_fillHolder != nullptr ? m_fillHolder.get() : invisibleRootItem();
+}
+
 void CExplorerTreeCtrl::DeleteAllItems()
 {
     // The caret goes with the items: nobody is told of a neighbour.
     const QSignalBlocker quiet(this);
+    if (m_fillHolder != nullptr)
+        qDeleteAll(m_fillHolder->takeChildren());
+    m_fillCaret = nullptr;
     m_caretPending = false;
     setCurrentItem(nullptr);
     clear();
@@ -180,7 +315,7 @@ TreeItem CExplorerTreeCtrl::InsertItem(TreeItem parent, const QString& text, CFo
     if (parent != nullptr)
         FromItem(parent)->addChild(item);
     else
-        addTopLevelItem(item);
+        TopLevelHolder()->addChild(item);
     if (element != nullptr)
         m_itemOf.insert(element, item);
     return ToItem(item);
@@ -194,6 +329,9 @@ void CExplorerTreeCtrl::DeleteItem(TreeItem item)
     QTreeWidgetItem* parent = doomed->parent();
     ForgetItems(doomed);
     m_walkHolder = nullptr;
+    for (QTreeWidgetItem* at = m_fillCaret; at != nullptr; at = at->parent())
+        if (at == doomed)
+            m_fillCaret = nullptr;
     bool holdsCaret = false;
     for (QTreeWidgetItem* at = currentItem(); at != nullptr; at = at->parent())
         holdsCaret = holdsCaret || at == doomed;
@@ -234,7 +372,7 @@ void CExplorerTreeCtrl::SetItemText(TreeItem item, const QString& text)
 
 void CExplorerTreeCtrl::ReorderChildren(TreeItem parent, const std::vector<TreeItem>& order)
 {
-    QTreeWidgetItem* holder = parent != nullptr ? FromItem(parent) : invisibleRootItem();
+    QTreeWidgetItem* holder = parent != nullptr ? FromItem(parent) : TopLevelHolder();
     if (int(order.size()) != holder->childCount())
         return;
     bool changed = false;
@@ -250,12 +388,12 @@ void CExplorerTreeCtrl::ReorderChildren(TreeItem parent, const std::vector<TreeI
 
 TreeItem CExplorerTreeCtrl::GetRootItem() const
 {
-    return ToItem(topLevelItem(0));
+    return ToItem(TopLevelHolder()->child(0));
 }
 
 TreeItem CExplorerTreeCtrl::GetChildItem(TreeItem item) const
 {
-    QTreeWidgetItem* holder = item != nullptr ? FromItem(item) : invisibleRootItem();
+    QTreeWidgetItem* holder = item != nullptr ? FromItem(item) : TopLevelHolder();
     return ToItem(holder->child(0));
 }
 
@@ -298,13 +436,15 @@ QTreeWidgetItem* CExplorerTreeCtrl::SiblingAt(QTreeWidgetItem* holder, int index
 
 TreeItem CExplorerTreeCtrl::GetParentItem(TreeItem item) const
 {
-    return item != nullptr ? ToItem(FromItem(item)->parent()) : nullptr;
+    QTreeWidgetItem* parent = item != nullptr ? FromItem(item)->parent() : nullptr;
+    return parent != m_fillHolder.get() ? ToItem(parent) : nullptr;
 }
 
 TreeItem CExplorerTreeCtrl::GetFirstVisibleItem() const
 {
     // Scrolling goes by whole items: the scroll bar's value counts the items
     // above the window among those not hidden in collapsed branches.
+    const_cast<CExplorerTreeCtrl*>(this)->EndFill();
     const_cast<CExplorerTreeCtrl*>(this)->ApplyPendingCaret();
     const_cast<CExplorerTreeCtrl*>(this)->executeDelayedItemsLayout();
     QTreeWidgetItem* item = topLevelItem(0);
@@ -315,11 +455,14 @@ TreeItem CExplorerTreeCtrl::GetFirstVisibleItem() const
 
 TreeItem CExplorerTreeCtrl::GetNextVisibleItem(TreeItem item) const
 {
+    const_cast<CExplorerTreeCtrl*>(this)->EndFill();
     return item != nullptr ? ToItem(itemBelow(FromItem(item))) : nullptr;
 }
 
 TreeItem CExplorerTreeCtrl::GetCaretItem() const
 {
+    if (m_fillHolder != nullptr)
+        return ToItem(m_fillCaret);
     if (m_caretPending)
         return ToItem(itemFromIndex(m_pendingCaret));
     return ToItem(currentItem());
@@ -344,6 +487,10 @@ BOOL CExplorerTreeCtrl::IsExpanded(TreeItem item) const
 
 void CExplorerTreeCtrl::SelectCaret(TreeItem item)
 {
+    if (m_fillHolder != nullptr) {
+        m_fillCaret = FromItem(item);
+        return;
+    }
     if (updatesEnabled() || !isVisible() || item == nullptr) {
         m_caretPending = false;
         setCurrentItem(FromItem(item));
@@ -372,12 +519,14 @@ void CExplorerTreeCtrl::ApplyPendingCaret()
 
 void CExplorerTreeCtrl::Expand(TreeItem item, BOOL expand)
 {
+    EndFill();
     if (item != nullptr)
         FromItem(item)->setExpanded(expand != FALSE);
 }
 
 void CExplorerTreeCtrl::EnsureVisible(TreeItem item)
 {
+    EndFill();
     ApplyPendingCaret();
     QTreeWidgetItem* qitem = FromItem(item);
     if (qitem == nullptr)
@@ -389,6 +538,7 @@ void CExplorerTreeCtrl::EnsureVisible(TreeItem item)
 
 void CExplorerTreeCtrl::SetFirstVisible(TreeItem item)
 {
+    EndFill();
     ApplyPendingCaret();
     if (item != nullptr)
         scrollToItem(FromItem(item), QAbstractItemView::PositionAtTop);
@@ -396,6 +546,8 @@ void CExplorerTreeCtrl::SetFirstVisible(TreeItem item)
 
 void CExplorerTreeCtrl::SetRedraw(BOOL redraw)
 {
+    if (redraw)
+        EndFill();
     setUpdatesEnabled(redraw != FALSE);
     if (redraw) {
         ApplyPendingCaret();

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QTreeWidgetItem;
@@ -79,6 +80,18 @@ public:
     // Forgets the press a drag took over from the view.
     void ResetMouseState() { setState(NoState); }
 
+    // Between the two, new items are built apart from the view and join it
+    // at the end as one insertion: a fill of n items costs the view one
+    // change instead of n. Asking the view anything ends the fill first.
+    void BeginFill();
+    void EndFill();
+    // The tree again for the document read anew, keeping each item whose
+    // place holds an element of its kind (it takes that element and its
+    // label): it ends as a fill into the emptied tree would, every branch
+    // closed and the caret on the last selected element. FALSE, with
+    // nothing done, when the tree has no root to keep.
+    BOOL Refill(const QString& rootText, const std::vector<CFormElement*>& topLevel);
+
     // ---- IExplorerTree
     void DeleteAllItems() override;
     TreeItem InsertItem(TreeItem parent, const QString& text, CFormElement* element) override;
@@ -128,6 +141,9 @@ private:
     void ApplyPendingCaret();
     // The item and those below it leave the table of items.
     void ForgetItems(QTreeWidgetItem* item);
+    void RefillChildren(QTreeWidgetItem* holder, const std::vector<CFormElement*>& elements);
+    // What holds the top-level items: the fill's holder during a fill.
+    QTreeWidgetItem* TopLevelHolder() const;
 
     std::vector<QIcon> m_images;
     LabelEditHandler m_endEdit;
@@ -140,4 +156,8 @@ private:
     QHash<const CFormElement*, QTreeWidgetItem*> m_itemOf;
     mutable QTreeWidgetItem* m_walkHolder = nullptr;
     mutable int m_walkIndex = -1;
+    // During a fill: the top level's stand-in, out of the view, and the
+    // caret chosen meanwhile.
+    std::unique_ptr<QTreeWidgetItem> m_fillHolder;
+    QTreeWidgetItem* m_fillCaret = nullptr;
 };

@@ -428,6 +428,17 @@ TEST_F(DesignViewTest, APartialRepaintDrawsTheFrameOfASelectedElementBehind)
     EXPECT_EQ(screen.copy(changed), whole.copy(changed));
 }
 
+// The whole pane as it paints now.
+QImage PaintedPane(CDDestView& pane)
+{
+    const QSize size = pane.viewport()->size();
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setWorldTransform(pane.ViewTransform());
+    pane.DrawContents(painter, QRect(QPoint(0, 0), size), FALSE);
+    return image;
+}
+
 // An element with no box on a pane's side (a remark, a variable, the output
 // device) shows nothing there when selected, and hides nothing of the box
 // behind it where its empty box sits.
@@ -446,14 +457,7 @@ TEST_F(DesignViewTest, ASelectedElementWithoutABoxDrawsNothing)
     // has its empty rectangle.
     CFormElement* corner = Make(FormElementType::Eraser, OutputCells(0, 0, 2, 1));
     corner->Select(TRUE);
-    const QSize size = output.viewport()->size();
-    auto paint = [&] {
-        QImage image(size, QImage::Format_RGB32);
-        QPainter painter(&image);
-        painter.setWorldTransform(output.ViewTransform());
-        output.DrawContents(painter, QRect(QPoint(0, 0), size), FALSE);
-        return image;
-    };
+    auto paint = [&] { return PaintedPane(output); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CFormElement* boxless = Make(c.type, Rect());
@@ -464,4 +468,30 @@ TEST_F(DesignViewTest, ASelectedElementWithoutABoxDrawsNothing)
         boxless->Select(TRUE);
         EXPECT_EQ(paint(), unselected);
     }
+}
+
+// Selected elements stacked on one place show as the front one does, with
+// the frame of every other selected element behind, covered or not: a stack
+// draws the pixels its front element and the others' distinct frames draw.
+TEST_F(DesignViewTest, AStackOfSelectedElementsDrawsAsItsFrontElementAndTheFramesBehind)
+{
+    CFormElement* partly = Make(FormElementType::Eraser, OutputCells(3, 3, 5, 2));
+    CFormElement* inside = Make(FormElementType::Eraser, OutputCells(2, 2, 2, 1));
+    CFormElement* stacked[] = {Make(FormElementType::Eraser, OutputCells(1, 1, 4, 3)),
+                               Make(FormElementType::Eraser, OutputCells(1, 1, 4, 3))};
+    CFormElement* front = Make(FormElementType::Eraser, OutputCells(1, 1, 4, 3));
+    for (CFormElement* element : {partly, inside, stacked[0], stacked[1], front})
+        element->Select(TRUE);
+    auto paint = [&] { return PaintedPane(output); };
+    const QImage withStack = paint();
+    {
+        CDocChangeGuard guard(&doc);
+        for (CFormElement* element : stacked)
+            doc.DeleteElement(element, FALSE);
+    }
+    ASSERT_TRUE(partly->IsSelected() && inside->IsSelected() && front->IsSelected());
+    EXPECT_EQ(withStack, paint());
+    // The covered element's own frame is among them.
+    inside->Select(FALSE);
+    EXPECT_NE(withStack, paint());
 }

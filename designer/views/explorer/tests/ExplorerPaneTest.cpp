@@ -29,6 +29,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidgetItemIterator>
 
 #include <functional>
 #include <ostream>
@@ -330,6 +331,91 @@ TEST_P(TreeFollowsDocument, TheTreeEqualsAFreshFill)
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, TreeFollowsDocument, ::testing::ValuesIn(kOperations), NamedByRow);
+
+// ---------------------------------------------------------------- the tree across undo and redo
+
+// A restore reads every element anew; the tree keeps the items whose place
+// still holds an element of their kind. After the undo and after the redo
+// it must be what a fill would make, each element found at its own item,
+// each item showing the image its state calls for.
+const Operation kRestoredChanges[] = {
+    {"MoveOne",
+     [](ExplorerDocElements& e, CDesignerDoc& doc, CExplorerPane&) {
+         CDocChangeGuard guard(&doc);
+         e.text->MoveDest(0, 16, ElementMoveFlags::Left | ElementMoveFlags::Top, FALSE);
+     }},
+    {"DeleteTheFirstChild",
+     [](ExplorerDocElements& e, CDesignerDoc& doc, CExplorerPane&) {
+         CDocChangeGuard guard(&doc);
+         doc.DeleteElement(e.source, TRUE);
+     }},
+    {"DeleteAContainer",
+     [](ExplorerDocElements& e, CDesignerDoc& doc, CExplorerPane&) {
+         CDocChangeGuard guard(&doc);
+         doc.DeleteElement(e.loop, TRUE);
+     }},
+    {"AnotherKindInTheSamePlace",
+     [](ExplorerDocElements& e, CDesignerDoc& doc, CExplorerPane&) {
+         CDocChangeGuard guard(&doc);
+         doc.DeleteElement(e.text, TRUE);
+         ASSERT_NE(doc.CreateNewElement(FormElementType::Variable, 1, kwvd::Rect(0, 0, 50, 16), nullptr), nullptr);
+     }},
+    {"AddAtTheEndOfABranch",
+     [](ExplorerDocElements& e, CDesignerDoc& doc, CExplorerPane&) {
+         CDocChangeGuard guard(&doc);
+         ASSERT_NE(doc.CreateNewElement(FormElementType::Variable, 1, kwvd::Rect(0, 0, 50, 16), e.conditional),
+                   nullptr);
+     }},
+    {"Rename",
+     [](ExplorerDocElements& e, CDesignerDoc&, CExplorerPane& pane) {
+         ASSERT_TRUE(pane.GetTree()->EndLabelEdit(pane.FindItem(e.address), QStringLiteral("Renamed")));
+     }},
+    {"SelectedElementDeleted",
+     [](ExplorerDocElements& e, CDesignerDoc& doc, CExplorerPane& pane) {
+         PickIn(pane, e.variable);
+         CDocChangeGuard guard(&doc);
+         doc.DeleteElement(e.conditional, TRUE);
+     }},
+};
+
+class TreeAcrossRestores : public ExplorerPaneTest, public ::testing::WithParamInterface<Operation>
+{
+protected:
+    void ExpectTreeOfTheDocument(const char* after)
+    {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(RowsOf(tree()), FreshFill(*doc));
+        const std::vector<QIcon> images = LoadExplorerImageList(ScreenPictureColours());
+        for (QTreeWidgetItemIterator it(&tree()); *it != nullptr; ++it) {
+            TreeItem item = CExplorerTreeCtrl::ToItem(*it);
+            CFormElement* element = tree().GetItemElement(item);
+            if (element != nullptr) {
+                EXPECT_TRUE(doc->ContainsElement(element)) << (*it)->text(0).toStdString();
+                EXPECT_EQ(ItemOf(element), item) << (*it)->text(0).toStdString();
+            }
+            const int image = tree().GetItemImage(item);
+            ASSERT_GE(image, 0);
+            EXPECT_EQ((*it)->icon(0).pixmap(16).toImage(), images[size_t(image)].pixmap(16).toImage())
+                << (*it)->text(0).toStdString();
+        }
+        CFormElement* selected = pane->GetSelectedElement();
+        EXPECT_TRUE(selected == nullptr || doc->ContainsElement(selected));
+        EXPECT_EQ(tree().GetItemElement(tree().GetCaretItem()), selected);
+    }
+};
+
+TEST_P(TreeAcrossRestores, UndoAndRedoLeaveTheTreeOfTheDocument)
+{
+    GetParam().run(e, *doc, *pane);
+    ASSERT_TRUE(doc->CanUndo());
+    doc->OnEditUndo();
+    ExpectTreeOfTheDocument("undo");
+    ASSERT_TRUE(doc->CanRedo());
+    doc->OnEditRedo();
+    ExpectTreeOfTheDocument("redo");
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, TreeAcrossRestores, ::testing::ValuesIn(kRestoredChanges), NamedByRow);
 
 // ---------------------------------------------------------------- selection
 
