@@ -160,6 +160,8 @@ bool ParseFakeFaxFixture(const QByteArray& json, FakeFaxFixture* fixture, QStrin
         made.againMs = fault.value(u"againMs").toInt(-1);
         made.silentMs = fault.value(u"silentMs").toInt(-1);
         made.deleteQueuesMs = fault.value(u"deleteQueuesMs").toInt(-1);
+        made.deleteQueuesAt = fault.value(u"deleteQueuesAt").toInt(-1);
+        made.busyMs = fault.value(u"busyMs").toInt(0);
         made.groupOf = fault.value(u"groupOf").toInt(0);
         made.pauseMs = fault.value(u"pauseMs").toInt(0);
         made.wrongCode = fault.value(u"wrongCode").toInt(-1);
@@ -403,6 +405,11 @@ private:
         for (std::size_t at = 0; at < answer.size(); ++at) {
             if (at > 0 && at % group == 0 && !Pause(m_fault.pauseMs))
                 return false;
+            if (static_cast<int>(at) == m_fault.deleteQueuesAt) {
+                DeleteQueues();
+                Log("fault queues deleted mid-answer");
+                Busy(m_fault.busyMs);
+            }
             Send(answer[at]);
         }
         if (exits) {
@@ -463,6 +470,13 @@ private:
                 return true;
             QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, kSliceMs)));
         }
+    }
+
+    // Busy for ms (never past its idle bound) without looking at its
+    // queues, as a program deep in an answer.
+    void Busy(int ms) const
+    {
+        QThread::msleep(static_cast<unsigned long>(std::clamp<qint64>(ms, 0, m_fixture.idleSeconds * 1000LL)));
     }
 
     void Schedule(int ms, std::function<bool()> action)
