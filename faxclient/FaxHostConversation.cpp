@@ -291,9 +291,15 @@ bool CFaxHostConversation::SendHostRequest(int code, const std::optional<QByteAr
         }
         m_queuesOpen = true;
     }
-    if (!m_hostRunning && !EnsureHostProgram()) {
-        ClearStatus();
-        return false;
+    if (!m_hostRunning) {
+        if (!EnsureHostProgram()) {
+            ClearStatus();
+            return false;
+        }
+        // A program serves the queues again: what the one before left cut
+        // may be asked again.
+        if (m_queueDocument != nullptr)
+            m_queueDocument->OnProgramHeard();
     }
     // What stands in the receive queue came before this request: taken now,
     // so that no stray is read as its answer.
@@ -338,9 +344,10 @@ void CFaxHostConversation::KeepRequest(int code, const QByteArray& key, CHostRep
     request.key = HostKey(key);
     request.owner = owner;
     // Behind a program that went silent and still runs, a request waits
-    // for it: its bound starts when the program is heard again.
-    request.deadline = m_programSilent ? std::chrono::steady_clock::time_point::max()
-                                       : std::chrono::steady_clock::now() + m_requestBound;
+    // for it (its bound starts again when the program is heard); the user
+    // hears of the wait once its own bound passes.
+    request.waiting = m_programSilent;
+    request.deadline = std::chrono::steady_clock::now() + m_requestBound;
     m_outstanding.push_back(request);
     m_readFailed = false;
 }
@@ -889,10 +896,25 @@ void CFaxHostConversation::DispatchHostMessage(const QByteArray& header, const Q
 void CFaxHostConversation::CheckRequestBounds()
 {
     const auto now = std::chrono::steady_clock::now();
-    const auto silent = std::find_if(m_outstanding.begin(), m_outstanding.end(),
-                                     [&](const HostRequest& request) { return request.deadline <= now; });
-    if (silent == m_outstanding.end())
+    const auto silent = std::find_if(m_outstanding.begin(), m_outstanding.end(), [&](const HostRequest& request) {
+        return !request.waiting && request.deadline <= now;
+    });
+    if (silent == m_outstanding.end()) {
+        // Waiting on a program that still runs: said once, and the request
+        // stays, so its answer is still taken when the program is free. The
+        // one box speaks for every request waiting at that moment.
+        const auto late = std::find_if(m_outstanding.begin(), m_outstanding.end(), [&](const HostRequest& request) {
+            return request.waiting && !request.waitTold && request.deadline <= now;
+        });
+        if (late != m_outstanding.end()) {
+            const QString what = HostRequestDescription(late->code, late->key);
+            for (HostRequest& request : m_outstanding)
+                request.waitTold = request.waitTold || request.waiting;
+            Prompts().MessageBox(QString::fromLatin1(kMsgRequestWaits).arg(m_remoteProgram, what), {},
+                                 MB_OK | MB_ICONEXCLAMATION);
+        }
         return;
+    }
     const QString what = HostRequestDescription(silent->code, silent->key);
     // The program may answer them yet: kept, so that their answers are
     // never taken for a newer request's.
@@ -946,9 +968,15 @@ void CFaxHostConversation::ForgetAbandoned()
 void CFaxHostConversation::ProgramHeard()
 {
     m_programSilent = false;
+    // The requests that waited on it get their bound from now.
     const auto deadline = std::chrono::steady_clock::now() + m_requestBound;
-    for (HostRequest& request : m_outstanding)
-        request.deadline = std::min(request.deadline, deadline);
+    for (HostRequest& request : m_outstanding) {
+        if (request.waiting)
+            request.deadline = deadline;
+        request.waiting = false;
+    }
+    if (m_queueDocument != nullptr)
+        m_queueDocument->OnProgramHeard();
 }
 
 void CFaxHostConversation::LookAtSilentProgram()

@@ -336,6 +336,7 @@ bool CQueueDoc::RequestList()
         return false;
     payload.truncate(converted);
     if (m_firstRecord == 1) {
+        m_askListAgain = false;
         m_listed.assign(m_records.size(), false);
         m_listWhole = true;
         m_unfinishedTold = false;
@@ -418,6 +419,28 @@ void CQueueDoc::NotifyUsers(const std::string& user, const std::string& attentio
     copy.SetField(kFromField, from);
     copy.SetField(kAttentionField, attention);
     SendRequest(kHostNotifyUser, user, RefKey(copy), 'Y', QByteArray::fromStdString(copy.ToHostText()));
+}
+
+void CQueueDoc::OnProgramHeard()
+{
+    if (m_closing || m_connected || m_listsOutstanding > 0)
+        return;
+    // Not asked from within the read that heard it: the list goes at the
+    // next idle pass, and meanwhile the light says the host is there.
+    m_connected = true;
+    m_askListAgain = true;
+    ShowProgress(true);
+    for (CQueueDocObserver* observer : Observers())
+        observer->OnListStateChanged();
+}
+
+bool CQueueDoc::OnIdlePass(long idleCount)
+{
+    if (std::exchange(m_askListAgain, false) && !m_closing && m_listsOutstanding == 0) {
+        StartList();
+        RequestList();
+    }
+    return PollMonitor(idleCount);
 }
 
 bool CQueueDoc::PollMonitor(long /*idleCount*/)
