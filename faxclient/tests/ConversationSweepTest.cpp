@@ -57,6 +57,7 @@ enum class Act {
     ModalWhileAsking, // an Info asked while a modal window is open
     OperatorStart,    // a program started by hand on the client's queues
     OperatorEndJob,   // the operator ends a program that hangs
+    AwaitLate,        // until the answers that came past their bound are in
 };
 
 const char* ActName(Act act)
@@ -84,6 +85,8 @@ const char* ActName(Act act)
         return "operator-start";
     case Act::OperatorEndJob:
         return "operator-end-job";
+    case Act::AwaitLate:
+        return "await-late";
     }
     return "?";
 }
@@ -508,6 +511,9 @@ public:
         case Act::OperatorEndJob:
             EndHungJobs();
             break;
+        case Act::AwaitLate:
+            WaitWatching([&] { return conversation->AbandonedRequests() == 0; }, static_cast<int>(kBound.count()) * 4);
+            break;
         }
     }
 
@@ -776,6 +782,18 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"AProgramThatHangs",
             R"([{"request": 10, "delayMs": 60000, "times": 1}])",
             {{Act::Info, 1}, {Act::Refresh, 0}, {Act::Fax, 2}, {Act::Info, 2}}},
+        // The host takes an update and echoes it past the bound: the row
+        // shows what the host now holds.
+        Row{"AnUpdateEchoedPastItsBound",
+            R"([{"request": 1, "silentMs": 1800, "times": 1}])",
+            {{Act::Update, 1}, {Act::AwaitLate, 0}, {Act::Info, 2}}},
+        // A blank record under the key asked about, before the real one.
+        Row{"AStrayDetailsRecordBeforeTheAnswer",
+            R"([{"request": 10, "strayCode": 10, "at": 0, "times": 1}])",
+            {{Act::Info, 3}, {Act::Update, 4}}},
+        Row{"AStrayListRecordInABlock",
+            R"([{"request": 11, "skip": 4, "strayCode": 11, "at": 1, "times": 1}])",
+            {{Act::Refresh, 0}}},
         // The list's answer comes past its bound: dark while the program is
         // silent, then green again.
         Row{"AListAnsweredPastItsBound",
@@ -787,6 +805,20 @@ INSTANTIATE_TEST_SUITE_P(
             R"([{"request": 11, "skip": 3, "delayMs": 1800, "times": 1}])",
             {{Act::Refresh, 0}, {Act::Info, 3}},
             1,
+            true},
+        // The queues go between two blocks of a list: the next block makes
+        // them again, and the list comes whole from the new program.
+        Row{"TheQueuesDeletedBetweenTwoBlocks",
+            R"([{"request": 11, "skip": 3, "times": 1, "deleteQueuesMs": 0}])",
+            {{Act::Refresh, 0}, {Act::Info, 2}},
+            2,
+            true},
+        // Only the send queue goes: the write of the next block finds it
+        // gone, and that request makes both again.
+        Row{"TheSendQueueDeletedBetweenTwoBlocks",
+            R"([{"request": 11, "skip": 3, "times": 1, "deleteQueuesMs": 0, "sendQueueOnly": true}])",
+            {{Act::Refresh, 0}},
+            2,
             true},
         // The queues go while the program is deep in an answer and still
         // runs: the lost queues are made again only once it has ended, and

@@ -160,6 +160,7 @@ bool ParseFakeFaxFixture(const QByteArray& json, FakeFaxFixture* fixture, QStrin
         made.againMs = fault.value(u"againMs").toInt(-1);
         made.silentMs = fault.value(u"silentMs").toInt(-1);
         made.deleteQueuesMs = fault.value(u"deleteQueuesMs").toInt(-1);
+        made.sendQueueOnly = fault.value(u"sendQueueOnly").toBool(false);
         made.deleteQueuesAt = fault.value(u"deleteQueuesAt").toInt(-1);
         made.busyMs = fault.value(u"busyMs").toInt(0);
         made.groupOf = fault.value(u"groupOf").toInt(0);
@@ -431,10 +432,10 @@ private:
             });
         }
         if (m_fault.deleteQueuesMs >= 0) {
-            Schedule(m_fault.deleteQueuesMs, [this] {
+            Schedule(m_fault.deleteQueuesMs, [this, sendOnly = m_fault.sendQueueOnly] {
                 // As on the host: the queues go, and the program's next
                 // read of them fails and ends it.
-                DeleteQueues();
+                DeleteQueues(sendOnly);
                 Log("fault queues deleted");
                 return true;
             });
@@ -442,10 +443,11 @@ private:
         return true;
     }
 
-    void DeleteQueues()
+    void DeleteQueues(bool sendOnly = false)
     {
-        for (const QString& queue : {m_options.sendQueue, m_options.receiveQueue})
-            clientaccess::DeleteDataQueue(m_options.system, m_options.library, queue, nullptr);
+        clientaccess::DeleteDataQueue(m_options.system, m_options.library, m_options.sendQueue, nullptr);
+        if (!sendOnly)
+            clientaccess::DeleteDataQueue(m_options.system, m_options.library, m_options.receiveQueue, nullptr);
     }
 
     bool QueuesThere() const

@@ -50,6 +50,7 @@ struct FakeFaxFault
     int againMs = -1;
     int silentMs = -1;
     int deleteQueuesMs = -1;
+    bool sendQueueOnly = false; // deleteQueuesMs deletes the send queue alone
     // Mid-answer, just before the reply of this index (from 0): both
     // queues deleted while the program stays busy busyMs, not looking at
     // them, before it sends the rest (-1: not at all).
