@@ -278,38 +278,45 @@ bool CFaxHostConversation::SendHostRequest(int code, const std::optional<QByteAr
     }
     if (m_programSilent)
         LookAtSilentProgram();
-    if (m_queuesLost && !ForgetLostQueues()) {
-        ClearStatus();
-        return false;
-    }
-    if (!m_queuesOpen) {
-        if (m_frame)
-            m_frame->ShowMessage(QString::fromLatin1(kMsgCreatingQueues), kStatusIconHost);
-        if (!OpenDataQueues()) {
+    // Queues found gone on the way (by the drain or the write) are made
+    // again once for this request, as at the next request.
+    for (int attempt = 0;; ++attempt) {
+        if (m_queuesLost && !ForgetLostQueues()) {
             ClearStatus();
             return false;
         }
-        m_queuesOpen = true;
-    }
-    if (!m_hostRunning) {
-        if (!EnsureHostProgram()) {
+        if (!m_queuesOpen) {
+            if (m_frame)
+                m_frame->ShowMessage(QString::fromLatin1(kMsgCreatingQueues), kStatusIconHost);
+            if (!OpenDataQueues()) {
+                ClearStatus();
+                return false;
+            }
+            m_queuesOpen = true;
+        }
+        if (!m_hostRunning) {
+            if (!EnsureHostProgram()) {
+                ClearStatus();
+                return false;
+            }
+            // A program serves the queues again: what the one before left
+            // cut may be asked again.
+            if (m_queueDocument != nullptr)
+                m_queueDocument->OnProgramHeard();
+        }
+        // What stands in the receive queue came before this request: taken
+        // now, so that no stray is read as its answer.
+        if (!DrainReplies(owner)) {
             ClearStatus();
             return false;
         }
-        // A program serves the queues again: what the one before left cut
-        // may be asked again.
-        if (m_queueDocument != nullptr)
-            m_queueDocument->OnProgramHeard();
-    }
-    // What stands in the receive queue came before this request: taken now,
-    // so that no stray is read as its answer.
-    if (!DrainReplies(owner)) {
-        ClearStatus();
-        return false;
-    }
-    if (!WriteHostRequest(code, field.value_or(QByteArray()), key.value_or(QByteArray()), flag, payload)) {
-        ClearStatus();
-        return false;
+        if (!m_queuesLost
+            && WriteHostRequest(code, field.value_or(QByteArray()), key.value_or(QByteArray()), flag, payload))
+            break;
+        if (!m_queuesLost || attempt > 0) {
+            ClearStatus();
+            return false;
+        }
     }
     ClearStatus();
     KeepRequest(code, key.value_or(QByteArray()), owner);
@@ -657,9 +664,30 @@ bool CFaxHostConversation::WriteHostRequest(int code, const QByteArray& field, c
         ShowHostError(attached);
         return false;
     }
-    // A write that failed is a failed request, even after its message.
-    return Repeating([this] { return cwbDQ_Write(m_sendHandle, m_writeData, true, m_errorHandle); }, true)
-           == StepOutcome::Done;
+    // A write that failed is a failed request, even after its message. A
+    // send queue gone on the host is not shown: the request makes both
+    // queues again.
+    bool gone = false;
+    const StepOutcome written = Repeating(
+        [&] {
+            const unsigned result = cwbDQ_Write(m_sendHandle, m_writeData, true, m_errorHandle);
+            gone = result == kCwbNotFound;
+            return gone ? kCwbOk : result;
+        },
+        true);
+    if (gone) {
+        LoseQueues();
+        DropAllRequests();
+        return false;
+    }
+    return written == StepOutcome::Done;
+}
+
+void CFaxHostConversation::LoseQueues()
+{
+    m_queuesLost = true;
+    CloseQueueHandles();
+    qCInfo(lcHostConversation, "a data queue is gone; both are made again by the next request");
 }
 
 // ---------------------------------------------------------------------------
@@ -708,10 +736,7 @@ bool CFaxHostConversation::ReceiveHostMessage(long waitSeconds)
         // shown: the next request makes both again, and says it if that
         // fails.
         if (result == kCwbNotFound) {
-            m_queuesLost = true;
-            CloseQueueHandles();
-            qCInfo(lcHostConversation, "the receive queue is gone; made again at the next request");
-            RenewErrorHandle();
+            LoseQueues();
         } else {
             ShowHostError(result);
         }
@@ -853,8 +878,13 @@ void CFaxHostConversation::DispatchHostMessage(const QByteArray& header, const Q
         return;
     }
     const QByteArray key = HostKey(reply.key);
-    if (TakeAbandonedReply(reply.code, key))
+    if (TakeAbandonedReply(reply.code, key)) {
+        // An update the host took tells the truth about its entry, however
+        // late: the listed row takes it.
+        if (reply.code == kHostUpdateRecord && m_queueDocument != nullptr)
+            m_queueDocument->OnUnansweredReply(reply, key, body);
         return;
+    }
     const auto found = MatchReply(reply.code, key);
     if (found == m_outstanding.end()) {
         if (reply.code == kHostUserNotRegistered) {

@@ -231,6 +231,8 @@ private:
     // for (the user told), never replaced.
     bool ForgetLostQueues();
     void CloseQueueHandles();
+    // A queue was found gone: the handles closed, never read again.
+    void LoseQueues();
     void CloseDocument(CHostReplyDocument* document);
     void ClearQueue(cwbDQ_QueueHandle handle);
     bool WriteHostRequest(int code, const QByteArray& field, const QByteArray& key, char flag,

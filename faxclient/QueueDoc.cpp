@@ -481,6 +481,11 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
             ShowKeyedBox(reply.key, IDS_RECORD_BUSY);
         } else {
             CQrecord record(body.toStdString(), m_recordTexts);
+            // Only the entry asked about goes to the entry dialog: a record
+            // of another (or of none) under its key is no answer to it.
+            if (HostKey(QByteArray::fromStdString(record.GetField(QueueRecord::kRefField)).trimmed())
+                != HostKey(reply.key))
+                break;
             UpdateRecord(record);
         }
         break;
@@ -493,6 +498,12 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
         if (m_listsOutstanding > 1)
             break;
         auto record = std::make_unique<CQrecord>(std::string_view(body.constData(), body.size()), m_recordTexts);
+        // A record without a Ref is no entry of the host's list: the list
+        // is not whole, and the record takes no place in the block.
+        if (QByteArray::fromStdString(record->GetField(QueueRecord::kRefField)).trimmed().isEmpty()) {
+            ListUnfinished();
+            break;
+        }
         // A record the block sent twice takes one place of the host's list:
         // counted twice, the next block would start past an entry.
         const bool again = !m_blockRefs.insert(record->GetField(QueueRecord::kRefField)).second;
