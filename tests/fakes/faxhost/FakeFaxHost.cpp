@@ -627,13 +627,16 @@ private:
     // A reply of the answer being made.
     void Reply(int code, const QByteArray& key, char first, char second, const QByteArray& body)
     {
-        if (code != 98 && m_fault.at >= 0 && m_repliesMade == m_fault.at) {
+        // Counted by what it is, not by the code a fault gives it: a reply
+        // sent as 98 is still one of the answer.
+        const bool counted = code != 98;
+        if (counted && m_fault.at >= 0 && m_repliesMade == m_fault.at) {
             if (m_fault.strayCode >= 0)
                 m_answer.push_back(Encode(m_fault.strayCode, key, 'N', 'N', Blanks()));
             if (m_fault.wrongCode >= 0)
                 code = m_fault.wrongCode;
         }
-        if (code != 98)
+        if (counted)
             ++m_repliesMade;
         m_answer.push_back(Encode(code, key, first, second, body));
     }
