@@ -269,8 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "11/QUEUE1*3 98/QUEUE1 | gone", 500, 5},
         TimedCase{"TheQueuesDeletedAfterTheSecondRequest", R"({"request": 11, "skip": 1, "deleteQueuesMs": 500})",
                   "11 11", "11/QUEUE1*3 98/QUEUE1 11/QUEUE1*3 98/QUEUE1 | gone", 500, 5},
-        TimedCase{"TheSendQueueAloneDeleted", R"({"request": 11, "deleteQueuesMs": 300, "sendQueueOnly": true})",
-                  "11", "11/QUEUE1*3 98/QUEUE1 | gone", 300, 5},
+        TimedCase{"TheSendQueueAloneDeleted", R"({"request": 11, "deleteQueuesMs": 300, "sendQueueOnly": true})", "11",
+                  "11/QUEUE1*3 98/QUEUE1 | gone", 300, 5},
         // Alive and busy after its queues went, then it ends.
         TimedCase{"TheQueuesDeletedMidAnswerWhileItRuns", R"({"request": 11, "deleteQueuesAt": 1, "busyMs": 500})",
                   "11", "11/QUEUE1 gone", 500, 5},
