@@ -41,6 +41,9 @@ constexpr int kEntries = 8;
 constexpr int kPages = 4;
 constexpr int kLinesPerPage = 9;
 constexpr std::chrono::milliseconds kBound{900};
+// The drain passes while nothing is asked, closer than the program's second
+// so that a step settles sooner.
+constexpr int kDrainInterval = 200;
 // The entry's From, as the queue record numbers it.
 constexpr int kFromField = 26;
 const QString kNotConnected = QStringLiteral("Not connected to the host");
@@ -604,6 +607,7 @@ public:
         // A host error closes the queue window (with its box): the seed ends.
         document->SetCloseHandler([this] { m_queueClosed = true; });
         CClientIdleDriver driver(*conversation, [this] { return m_modal; });
+        driver.SetDrainInterval(kDrainInterval);
         driver.Wake();
         if (!Settle())
             return;
