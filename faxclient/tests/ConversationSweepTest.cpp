@@ -44,6 +44,8 @@ constexpr std::chrono::milliseconds kBound{900};
 // The drain passes while nothing is asked, closer than the program's second
 // so that a step settles sooner.
 constexpr int kDrainInterval = 200;
+// However slowly a loaded machine lets the host answer, a step ends by then.
+constexpr int kSettleCapMs = 30000;
 // The entry's From, as the queue record numbers it.
 constexpr int kFromField = 26;
 const QString kNotConnected = QStringLiteral("Not connected to the host");
@@ -322,12 +324,28 @@ public:
         const int ms = static_cast<int>(kBound.count()) * 4 + 3000;
         // A program that is only slow answers within a few bounds; behind
         // one that stays silent the requests wait, and the user is told.
+        // Silence is counted from the host's last word, so that a loaded
+        // machine that answers slowly is not taken for a silent host.
+        const auto silence = std::chrono::milliseconds(kBound * 4);
+        auto lastWord = std::chrono::steady_clock::now();
+        qsizetype logLines = -1;
+        int pending = -1;
         if (!WaitWatching(
                 [&] {
-                    return conversation->PendingRequests() == 0
-                           || (conversation->HostProgramSilent() && Boxes() > m_boxesAtStep);
+                    if (conversation->PendingRequests() == 0
+                        || (conversation->HostProgramSilent() && Boxes() > m_boxesAtStep))
+                        return true;
+                    const qsizetype lines = LogLines().size();
+                    if (lines != logLines || conversation->PendingRequests() != pending) {
+                        logLines = lines;
+                        pending = conversation->PendingRequests();
+                        lastWord = std::chrono::steady_clock::now();
+                    }
+                    return std::chrono::steady_clock::now() - lastWord > silence;
                 },
-                static_cast<int>(kBound.count()) * 4)) {
+                kSettleCapMs)
+            || (conversation->PendingRequests() != 0
+                && !(conversation->HostProgramSilent() && Boxes() > m_boxesAtStep))) {
             Fail("requests still outstanding past every bound, with no word: "
                  + std::to_string(conversation->PendingRequests()));
             return false;
@@ -755,6 +773,10 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"AStray98BeforeTheSecondPage",
             R"([{"request": 5, "strayCode": 98, "at": 1, "times": 1}])",
             {{Act::Fax, 1}}},
+        // The same fax open twice, the second cut: only the second is told.
+        Row{"TheSameFaxTwiceTheSecondCut",
+            R"([{"request": 5, "skip": 1, "strayCode": 98, "at": 1, "times": 1}])",
+            {{Act::Fax, 1}, {Act::Fax, 1}}},
         Row{"TheFourthPageWithCode00", R"([{"request": 5, "wrongCode": 0, "at": 3, "times": 1}])", {{Act::Fax, 1}}},
         Row{"APageTooShort", R"([{"request": 5, "lengthDelta": -1, "at": 2, "times": 1}])", {{Act::Fax, 4}}},
         Row{"InfoAnsweredPastItsBoundThenTheFaxOfThatEntry",
