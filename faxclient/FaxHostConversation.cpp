@@ -813,12 +813,16 @@ void CFaxHostConversation::TellUnanswered(const DqReplyHeader& reply, const QByt
     const QByteArray key = HostKey(reply.key);
     if (m_queueDocument != nullptr)
         m_queueDocument->OnUnansweredReply(reply, key, body);
-    // A copy: a document may close on what it hears.
-    const std::vector<CHostReplyDocument*> faxDocuments = m_faxDocuments;
-    for (CHostReplyDocument* document : faxDocuments) {
-        if (std::find(m_faxDocuments.begin(), m_faxDocuments.end(), document) != m_faxDocuments.end())
-            document->OnUnansweredReply(reply, key, body);
+    // A reply of a fax's key belongs to the newest request of that key: the
+    // newest document of the key hears it, never an older one that came
+    // whole before it.
+    CHostReplyDocument* newest = nullptr;
+    for (CHostReplyDocument* document : m_faxDocuments) {
+        if (HostKey(document->HostReplyKey()) == key)
+            newest = document;
     }
+    if (newest != nullptr)
+        newest->OnUnansweredReply(reply, key, body);
 }
 
 void CFaxHostConversation::CloseDocument(CHostReplyDocument* document)
