@@ -813,6 +813,12 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"AnUpdateEchoedPastItsBound",
             R"([{"request": 1, "silentMs": 1800, "times": 1}])",
             {{Act::Update, 1}, {Act::AwaitLate, 0}, {Act::Info, 2}}},
+        // The queues go with the host's echo of an update in them: the
+        // user is told that its outcome is not known.
+        Row{"TheQueuesDeletedWithAnUpdateEchoInThem",
+            R"([{"request": 1, "deleteQueuesMs": 0, "times": 1}])",
+            {{Act::Update, 1}, {Act::Info, 2}},
+            2},
         // A blank record under the key asked about, before the real one.
         Row{"AStrayDetailsRecordBeforeTheAnswer",
             R"([{"request": 10, "strayCode": 10, "at": 0, "times": 1}])",
