@@ -677,7 +677,6 @@ bool CFaxHostConversation::WriteHostRequest(int code, const QByteArray& field, c
         true);
     if (gone) {
         LoseQueues();
-        DropAllRequests();
         return false;
     }
     return written == StepOutcome::Done;
@@ -688,6 +687,15 @@ void CFaxHostConversation::LoseQueues()
     m_queuesLost = true;
     CloseQueueHandles();
     qCInfo(lcHostConversation, "a data queue is gone; both are made again by the next request");
+    // What the user asked and never heard the end of (an update the host
+    // may have taken among them) is said once; the poll asks again anyway.
+    const auto asked = std::find_if(m_outstanding.begin(), m_outstanding.end(),
+                                    [](const HostRequest& request) { return request.code != kHostMonitorPoll; });
+    const QString what = asked == m_outstanding.end() ? QString() : HostRequestDescription(asked->code, asked->key);
+    DropAllRequests();
+    if (!what.isEmpty())
+        Prompts().MessageBox(QString::fromLatin1(kMsgQueuesLost).arg(m_remoteProgram, what), {},
+                             MB_OK | MB_ICONEXCLAMATION);
 }
 
 // ---------------------------------------------------------------------------

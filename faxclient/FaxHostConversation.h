@@ -231,7 +231,8 @@ private:
     // for (the user told), never replaced.
     bool ForgetLostQueues();
     void CloseQueueHandles();
-    // A queue was found gone: the handles closed, never read again.
+    // A queue was found gone: the handles closed, never read again, and
+    // the requests dropped (the user told of one asked).
     void LoseQueues();
     void CloseDocument(CHostReplyDocument* document);
     void ClearQueue(cwbDQ_QueueHandle handle);
