@@ -797,7 +797,7 @@ INSTANTIATE_TEST_SUITE_P(
             R"([{"request": 10, "late98Ms": 50, "times": 1}])",
             {{Act::ModalWhileAsking, 2}, {Act::Refresh, 0}}},
         Row{"TheQueuesDeletedThenRefresh",
-            R"([{"request": 11, "skip": 3, "times": 1, "deleteQueuesMs": 100}])",
+            R"([{"request": 11, "skip": 3, "times": 1, "deleteQueuesMs": 0}])",
             {{Act::Refresh, 0}, {Act::Refresh, 0}, {Act::Info, 1}},
             2},
         Row{"TheProgramEndsThenTheOperatorStartsOne",

@@ -305,9 +305,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {Silent("the queue list"), Waits("the queue list")},
                   1,
                   kEntries},
-        // The queues go after the second list; Refresh makes them again.
+        // The queues go after the second list (once the client has read
+        // it: reads are at most half a second apart); Refresh makes them
+        // again.
         TimedCase{"TheQueuesDeletedThenRefresh",
-                  R"({"request": 11, "skip": 1, "times": 1, "deleteQueuesMs": 300})",
+                  R"({"request": 11, "skip": 1, "times": 1, "deleteQueuesMs": 1000})",
                   [](HostFaultsOverTime& t) {
                       t.Refresh();
                       t.AwaitReplies(kOpeningReplies + kListReplies);
