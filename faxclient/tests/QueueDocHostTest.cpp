@@ -465,17 +465,16 @@ TEST_P(QueueDocMonitor, PollsAtTheInterval)
     document = std::make_unique<CQueueDoc>(*conversation, settings, frame, &windows);
     document->AddView(&view);
 
-    int polls = 0;
     for (const int ms : c.pollAtMs) {
         kwvd::Clock::SetFixed(start.addMSecs(ms));
         EXPECT_TRUE(document->PollMonitor(0)) << c.name;
     }
-    for (const QByteArray& key : document->AwaitingKeys())
-        polls += key == "Q1MONR" ? 1 : 0;
-    EXPECT_EQ(polls, c.expectedPolls) << c.name;
 
     conversation->SetQueueDocument(document.get());
     ASSERT_TRUE(Settle());
+    // Counted where the host took them: a poll's end may already have been
+    // read (before a later poll was written) and its key no longer awaited.
+    EXPECT_EQ(Requests("60").size(), c.expectedPolls) << c.name;
     EXPECT_EQ(windows.monitorsMade, 1) << c.name;
     EXPECT_EQ(windows.monitorOwner, &view) << c.name;
     ASSERT_FALSE(windows.monitorBodies.empty()) << c.name;
