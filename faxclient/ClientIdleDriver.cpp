@@ -57,6 +57,6 @@ void CClientIdleDriver::Pass()
         // Connected with nothing asked: a stray reply left in the queue
         // would be taken for the answer to the next request.
         m_idleCount = 0;
-        m_timer.start(kDrainIntervalMs);
+        m_timer.start(m_drainIntervalMs);
     }
 }

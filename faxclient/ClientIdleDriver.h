@@ -39,6 +39,10 @@ public:
     CClientIdleDriver(const CClientIdleDriver&) = delete;
     CClientIdleDriver& operator=(const CClientIdleDriver&) = delete;
 
+    // Tests space the drain passes closer, so that a settled conversation
+    // is seen sooner; the program keeps kDrainIntervalMs.
+    void SetDrainInterval(int ms) { m_drainIntervalMs = ms; }
+
     // Something happened: passes start again from idle count 0.
     void Wake();
     bool Running() const { return m_timer.isActive(); }
@@ -55,4 +59,5 @@ private:
     QTimer m_timer;
     ReentryGuard m_guard;
     long m_idleCount = 0;
+    int m_drainIntervalMs = kDrainIntervalMs;
 };

@@ -34,6 +34,11 @@ inline constexpr int kStatusIconHost = 111;
 // that went silent on a request, a reply that cannot be read.
 inline constexpr char kMsgProgramNotStarted[] = "The host fax program %1 could not be started: %2";
 inline constexpr char kMsgProgramSilent[] = "The host fax program %1 did not answer the request for %2.";
+inline constexpr char kMsgRequestWaits[] =
+    "The host fax program %1 is still busy with an earlier request; the request for %2 waits until it is free.";
+inline constexpr char kMsgQueuesLost[] =
+    "The data queues of the host fax program %1 were deleted on the host before its answer to the request for %2 "
+    "came; what it did is not known. They are made again at the next request.";
 inline constexpr char kMsgReplyRefused[] =
     "The host fax program %1 sent a reply to the request for %2 that cannot be read (%3 bytes, %4 expected); "
     "it was refused.";

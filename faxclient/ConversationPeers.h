@@ -36,6 +36,10 @@ public:
     virtual void OnUnansweredReply(const DqReplyHeader& /*reply*/, const QByteArray& /*key*/,
                                    const QByteArray& /*body*/)
     {}
+    // The host program answers again: one silent past a request's bound
+    // sent something, or a program was found or started in place of one
+    // that ended.
+    virtual void OnProgramHeard() {}
     // The document's idle pass: whether it wants more idle time.
     virtual bool OnIdlePass(long idleCount) = 0;
 };

@@ -278,32 +278,45 @@ bool CFaxHostConversation::SendHostRequest(int code, const std::optional<QByteAr
     }
     if (m_programSilent)
         LookAtSilentProgram();
-    if (m_queuesLost && !ForgetLostQueues()) {
-        ClearStatus();
-        return false;
-    }
-    if (!m_queuesOpen) {
-        if (m_frame)
-            m_frame->ShowMessage(QString::fromLatin1(kMsgCreatingQueues), kStatusIconHost);
-        if (!OpenDataQueues()) {
+    // Queues found gone on the way (by the drain or the write) are made
+    // again once for this request, as at the next request.
+    for (int attempt = 0;; ++attempt) {
+        if (m_queuesLost && !ForgetLostQueues()) {
             ClearStatus();
             return false;
         }
-        m_queuesOpen = true;
-    }
-    if (!m_hostRunning && !EnsureHostProgram()) {
-        ClearStatus();
-        return false;
-    }
-    // What stands in the receive queue came before this request: taken now,
-    // so that no stray is read as its answer.
-    if (!DrainReplies(owner)) {
-        ClearStatus();
-        return false;
-    }
-    if (!WriteHostRequest(code, field.value_or(QByteArray()), key.value_or(QByteArray()), flag, payload)) {
-        ClearStatus();
-        return false;
+        if (!m_queuesOpen) {
+            if (m_frame)
+                m_frame->ShowMessage(QString::fromLatin1(kMsgCreatingQueues), kStatusIconHost);
+            if (!OpenDataQueues()) {
+                ClearStatus();
+                return false;
+            }
+            m_queuesOpen = true;
+        }
+        if (!m_hostRunning) {
+            if (!EnsureHostProgram()) {
+                ClearStatus();
+                return false;
+            }
+            // A program serves the queues again: what the one before left
+            // cut may be asked again.
+            if (m_queueDocument != nullptr)
+                m_queueDocument->OnProgramHeard();
+        }
+        // What stands in the receive queue came before this request: taken
+        // now, so that no stray is read as its answer.
+        if (!DrainReplies(owner)) {
+            ClearStatus();
+            return false;
+        }
+        if (!m_queuesLost
+            && WriteHostRequest(code, field.value_or(QByteArray()), key.value_or(QByteArray()), flag, payload))
+            break;
+        if (!m_queuesLost || attempt > 0) {
+            ClearStatus();
+            return false;
+        }
     }
     ClearStatus();
     KeepRequest(code, key.value_or(QByteArray()), owner);
@@ -338,9 +351,10 @@ void CFaxHostConversation::KeepRequest(int code, const QByteArray& key, CHostRep
     request.key = HostKey(key);
     request.owner = owner;
     // Behind a program that went silent and still runs, a request waits
-    // for it: its bound starts when the program is heard again.
-    request.deadline = m_programSilent ? std::chrono::steady_clock::time_point::max()
-                                       : std::chrono::steady_clock::now() + m_requestBound;
+    // for it (its bound starts again when the program is heard); the user
+    // hears of the wait once its own bound passes.
+    request.waiting = m_programSilent;
+    request.deadline = std::chrono::steady_clock::now() + m_requestBound;
     m_outstanding.push_back(request);
     m_readFailed = false;
 }
@@ -650,9 +664,38 @@ bool CFaxHostConversation::WriteHostRequest(int code, const QByteArray& field, c
         ShowHostError(attached);
         return false;
     }
-    // A write that failed is a failed request, even after its message.
-    return Repeating([this] { return cwbDQ_Write(m_sendHandle, m_writeData, true, m_errorHandle); }, true)
-           == StepOutcome::Done;
+    // A write that failed is a failed request, even after its message. A
+    // send queue gone on the host is not shown: the request makes both
+    // queues again.
+    bool gone = false;
+    const StepOutcome written = Repeating(
+        [&] {
+            const unsigned result = cwbDQ_Write(m_sendHandle, m_writeData, true, m_errorHandle);
+            gone = result == kCwbNotFound;
+            return gone ? kCwbOk : result;
+        },
+        true);
+    if (gone) {
+        LoseQueues();
+        return false;
+    }
+    return written == StepOutcome::Done;
+}
+
+void CFaxHostConversation::LoseQueues()
+{
+    m_queuesLost = true;
+    CloseQueueHandles();
+    qCInfo(lcHostConversation, "a data queue is gone; both are made again by the next request");
+    // What the user asked and never heard the end of (an update the host
+    // may have taken among them) is said once; the poll asks again anyway.
+    const auto asked = std::find_if(m_outstanding.begin(), m_outstanding.end(),
+                                    [](const HostRequest& request) { return request.code != kHostMonitorPoll; });
+    const QString what = asked == m_outstanding.end() ? QString() : HostRequestDescription(asked->code, asked->key);
+    DropAllRequests();
+    if (!what.isEmpty())
+        Prompts().MessageBox(QString::fromLatin1(kMsgQueuesLost).arg(m_remoteProgram, what), {},
+                             MB_OK | MB_ICONEXCLAMATION);
 }
 
 // ---------------------------------------------------------------------------
@@ -701,10 +744,7 @@ bool CFaxHostConversation::ReceiveHostMessage(long waitSeconds)
         // shown: the next request makes both again, and says it if that
         // fails.
         if (result == kCwbNotFound) {
-            m_queuesLost = true;
-            CloseQueueHandles();
-            qCInfo(lcHostConversation, "the receive queue is gone; made again at the next request");
-            RenewErrorHandle();
+            LoseQueues();
         } else {
             ShowHostError(result);
         }
@@ -781,12 +821,16 @@ void CFaxHostConversation::TellUnanswered(const DqReplyHeader& reply, const QByt
     const QByteArray key = HostKey(reply.key);
     if (m_queueDocument != nullptr)
         m_queueDocument->OnUnansweredReply(reply, key, body);
-    // A copy: a document may close on what it hears.
-    const std::vector<CHostReplyDocument*> faxDocuments = m_faxDocuments;
-    for (CHostReplyDocument* document : faxDocuments) {
-        if (std::find(m_faxDocuments.begin(), m_faxDocuments.end(), document) != m_faxDocuments.end())
-            document->OnUnansweredReply(reply, key, body);
+    // A reply of a fax's key belongs to the newest request of that key: the
+    // newest document of the key hears it, never an older one that came
+    // whole before it.
+    CHostReplyDocument* newest = nullptr;
+    for (CHostReplyDocument* document : m_faxDocuments) {
+        if (HostKey(document->HostReplyKey()) == key)
+            newest = document;
     }
+    if (newest != nullptr)
+        newest->OnUnansweredReply(reply, key, body);
 }
 
 void CFaxHostConversation::CloseDocument(CHostReplyDocument* document)
@@ -846,8 +890,13 @@ void CFaxHostConversation::DispatchHostMessage(const QByteArray& header, const Q
         return;
     }
     const QByteArray key = HostKey(reply.key);
-    if (TakeAbandonedReply(reply.code, key))
+    if (TakeAbandonedReply(reply.code, key)) {
+        // An update the host took tells the truth about its entry, however
+        // late: the listed row takes it.
+        if (reply.code == kHostUpdateRecord && m_queueDocument != nullptr)
+            m_queueDocument->OnUnansweredReply(reply, key, body);
         return;
+    }
     const auto found = MatchReply(reply.code, key);
     if (found == m_outstanding.end()) {
         if (reply.code == kHostUserNotRegistered) {
@@ -889,10 +938,25 @@ void CFaxHostConversation::DispatchHostMessage(const QByteArray& header, const Q
 void CFaxHostConversation::CheckRequestBounds()
 {
     const auto now = std::chrono::steady_clock::now();
-    const auto silent = std::find_if(m_outstanding.begin(), m_outstanding.end(),
-                                     [&](const HostRequest& request) { return request.deadline <= now; });
-    if (silent == m_outstanding.end())
+    const auto silent = std::find_if(m_outstanding.begin(), m_outstanding.end(), [&](const HostRequest& request) {
+        return !request.waiting && request.deadline <= now;
+    });
+    if (silent == m_outstanding.end()) {
+        // Waiting on a program that still runs: said once, and the request
+        // stays, so its answer is still taken when the program is free. The
+        // one box speaks for every request waiting at that moment.
+        const auto late = std::find_if(m_outstanding.begin(), m_outstanding.end(), [&](const HostRequest& request) {
+            return request.waiting && !request.waitTold && request.deadline <= now;
+        });
+        if (late != m_outstanding.end()) {
+            const QString what = HostRequestDescription(late->code, late->key);
+            for (HostRequest& request : m_outstanding)
+                request.waitTold = request.waitTold || request.waiting;
+            Prompts().MessageBox(QString::fromLatin1(kMsgRequestWaits).arg(m_remoteProgram, what), {},
+                                 MB_OK | MB_ICONEXCLAMATION);
+        }
         return;
+    }
     const QString what = HostRequestDescription(silent->code, silent->key);
     // The program may answer them yet: kept, so that their answers are
     // never taken for a newer request's.
@@ -946,9 +1010,15 @@ void CFaxHostConversation::ForgetAbandoned()
 void CFaxHostConversation::ProgramHeard()
 {
     m_programSilent = false;
+    // The requests that waited on it get their bound from now.
     const auto deadline = std::chrono::steady_clock::now() + m_requestBound;
-    for (HostRequest& request : m_outstanding)
-        request.deadline = std::min(request.deadline, deadline);
+    for (HostRequest& request : m_outstanding) {
+        if (request.waiting)
+            request.deadline = deadline;
+        request.waiting = false;
+    }
+    if (m_queueDocument != nullptr)
+        m_queueDocument->OnProgramHeard();
 }
 
 void CFaxHostConversation::LookAtSilentProgram()

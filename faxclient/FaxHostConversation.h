@@ -171,6 +171,10 @@ private:
         CHostReplyDocument* owner = nullptr;
         bool orphaned = false; // its document went: replies are taken quietly
         bool refused = false;  // an unreadable reply to it was reported
+        // Sent behind a silent program that still runs: it waits for that
+        // program, and the user is told once when its bound passes.
+        bool waiting = false;
+        bool waitTold = false;
         std::chrono::steady_clock::time_point deadline;
     };
 
@@ -199,7 +203,8 @@ private:
     void TellUnanswered(const DqReplyHeader& reply, const QByteArray& body);
     // A reply of the wrong length: refused, and said once per request.
     void RefuseReply(const QByteArray& header, unsigned long length);
-    // Requests silent past their bound: one message, all dropped.
+    // Requests silent past their bound: one message, all dropped. Requests
+    // waiting on a silent program stay, and are said to wait once.
     void CheckRequestBounds();
     // Every kept request dropped, their documents told; the program is
     // looked at again before the next request. abandon: the program may
@@ -226,6 +231,9 @@ private:
     // for (the user told), never replaced.
     bool ForgetLostQueues();
     void CloseQueueHandles();
+    // A queue was found gone: the handles closed, never read again, and
+    // the requests dropped (the user told of one asked).
+    void LoseQueues();
     void CloseDocument(CHostReplyDocument* document);
     void ClearQueue(cwbDQ_QueueHandle handle);
     bool WriteHostRequest(int code, const QByteArray& field, const QByteArray& key, char flag,

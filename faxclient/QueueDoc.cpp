@@ -336,6 +336,7 @@ bool CQueueDoc::RequestList()
         return false;
     payload.truncate(converted);
     if (m_firstRecord == 1) {
+        m_askListAgain = false;
         m_listed.assign(m_records.size(), false);
         m_listWhole = true;
         m_unfinishedTold = false;
@@ -420,6 +421,28 @@ void CQueueDoc::NotifyUsers(const std::string& user, const std::string& attentio
     SendRequest(kHostNotifyUser, user, RefKey(copy), 'Y', QByteArray::fromStdString(copy.ToHostText()));
 }
 
+void CQueueDoc::OnProgramHeard()
+{
+    if (m_closing || m_connected || m_listsOutstanding > 0)
+        return;
+    // Not asked from within the read that heard it: the list goes at the
+    // next idle pass, and meanwhile the light says the host is there.
+    m_connected = true;
+    m_askListAgain = true;
+    ShowProgress(true);
+    for (CQueueDocObserver* observer : Observers())
+        observer->OnListStateChanged();
+}
+
+bool CQueueDoc::OnIdlePass(long idleCount)
+{
+    if (std::exchange(m_askListAgain, false) && !m_closing && m_listsOutstanding == 0) {
+        StartList();
+        RequestList();
+    }
+    return PollMonitor(idleCount);
+}
+
 bool CQueueDoc::PollMonitor(long /*idleCount*/)
 {
     if (!m_monitoring)
@@ -458,6 +481,11 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
             ShowKeyedBox(reply.key, IDS_RECORD_BUSY);
         } else {
             CQrecord record(body.toStdString(), m_recordTexts);
+            // Only the entry asked about goes to the entry dialog: a record
+            // of another (or of none) under its key is no answer to it.
+            if (HostKey(QByteArray::fromStdString(record.GetField(QueueRecord::kRefField)).trimmed())
+                != HostKey(reply.key))
+                break;
             UpdateRecord(record);
         }
         break;
@@ -470,6 +498,12 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
         if (m_listsOutstanding > 1)
             break;
         auto record = std::make_unique<CQrecord>(std::string_view(body.constData(), body.size()), m_recordTexts);
+        // A record without a Ref is no entry of the host's list: the list
+        // is not whole, and the record takes no place in the block.
+        if (QByteArray::fromStdString(record->GetField(QueueRecord::kRefField)).trimmed().isEmpty()) {
+            ListUnfinished();
+            break;
+        }
         // A record the block sent twice takes one place of the host's list:
         // counted twice, the next block would start past an entry.
         const bool again = !m_blockRefs.insert(record->GetField(QueueRecord::kRefField)).second;

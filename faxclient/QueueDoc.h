@@ -150,7 +150,10 @@ public:
     // that list is not whole; after its end, a record the list did not name
     // shows it was cut short (an answer sent again names none but its own).
     void OnUnansweredReply(const DqReplyHeader& reply, const QByteArray& key, const QByteArray& body) override;
-    bool OnIdlePass(long idleCount) override { return PollMonitor(idleCount); }
+    // A list cut by the host's silence or its program's end: the host
+    // answers again, and the list is asked again at the next idle pass.
+    void OnProgramHeard() override;
+    bool OnIdlePass(long idleCount) override;
 
     // ---- the list
     const std::vector<std::unique_ptr<CQrecord>>& Records() const { return m_records; }
@@ -244,6 +247,8 @@ private:
     std::vector<bool> m_listed;
     bool m_listWhole = false;
     bool m_connected = true; // until a list request fails
+    // The program that left the list unanswered was heard again.
+    bool m_askListAgain = false;
     // The rows are a whole list (read from QUEUE.DVQ or from the host):
     // only then are they written back.
     bool m_rowsWhole = false;

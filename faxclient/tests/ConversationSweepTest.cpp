@@ -10,8 +10,13 @@
 //   - an update the host took shows in its row, or the user is told,
 //   - at most one host program serves the queue pair at any moment,
 //   - no reply is left unread once the idle passes had their turn,
-//   - every action ends with its result or one box,
-//   - the status line is clear once nothing is asked.
+//   - every action ends with its result or one box, also behind a program
+//     that hangs,
+//   - the status line is clear once nothing is asked,
+//   - at every moment the light is dark ("Not connected") only while the
+//     host program is silent or gone, and the status pane says what the
+//     list is at,
+//   - the start-up question about active queues comes only at start-up.
 //
 // KWVD_SWEEP_SEED=N replays seed N alone; KWVD_SWEEP_SEEDS=N runs seeds 1
 // to N (CI runs kCiSeeds). A failing seed prints its schedule.
@@ -36,6 +41,11 @@ constexpr int kEntries = 8;
 constexpr int kPages = 4;
 constexpr int kLinesPerPage = 9;
 constexpr std::chrono::milliseconds kBound{900};
+// The drain passes while nothing is asked, closer than the program's second
+// so that a step settles sooner.
+constexpr int kDrainInterval = 200;
+// However slowly a loaded machine lets the host answer, a step ends by then.
+constexpr int kSettleCapMs = 30000;
 // The entry's From, as the queue record numbers it.
 constexpr int kFromField = 26;
 const QString kNotConnected = QStringLiteral("Not connected to the host");
@@ -52,6 +62,7 @@ enum class Act {
     ModalWhileAsking, // an Info asked while a modal window is open
     OperatorStart,    // a program started by hand on the client's queues
     OperatorEndJob,   // the operator ends a program that hangs
+    AwaitLate,        // until the answers that came past their bound are in
 };
 
 const char* ActName(Act act)
@@ -79,6 +90,8 @@ const char* ActName(Act act)
         return "operator-start";
     case Act::OperatorEndJob:
         return "operator-end-job";
+    case Act::AwaitLate:
+        return "await-late";
     }
     return "?";
 }
@@ -278,11 +291,27 @@ public:
             Fail(std::to_string(alive) + " host programs at once on the queue pair");
     }
 
+    // The light and the status pane, as the queue window shows them from
+    // the document: dark only while the program is silent or gone.
+    void SampleLight()
+    {
+        if (!document || m_queueClosed || document->ListsOutstanding() > 0)
+            return;
+        if (!document->IsConnected() && conversation->HostProgramRunning() && !conversation->HostProgramSilent()
+            && !conversation->QueuesLost())
+            Fail("the light is dark (\"" + kNotConnected.toStdString() + "\") though the host program answers");
+        const QString pane = document->IsConnected() ? QString() : kNotConnected;
+        if (!progress.isEmpty() && progress.back() != pane)
+            Fail("the status pane says \"" + progress.back().toStdString() + "\" where the list is "
+                 + (document->IsConnected() ? "connected" : "not connected"));
+    }
+
     bool WaitWatching(const std::function<bool()>& condition, int ms)
     {
         return QTest::qWaitFor(
             [&] {
                 SampleOnePrograms();
+                SampleLight();
                 return condition();
             },
             ms);
@@ -293,11 +322,32 @@ public:
     bool Settle()
     {
         const int ms = static_cast<int>(kBound.count()) * 4 + 3000;
-        // A program that is only slow answers within a few bounds; one that
-        // stays silent leaves its requests waiting on it.
-        if (!WaitWatching([&] { return conversation->PendingRequests() == 0; }, static_cast<int>(kBound.count()) * 4)
-            && !conversation->HostProgramSilent()) {
-            Fail("requests still outstanding past every bound: " + std::to_string(conversation->PendingRequests()));
+        // A program that is only slow answers within a few bounds; behind
+        // one that stays silent the requests wait, and the user is told.
+        // Silence is counted from the host's last word, so that a loaded
+        // machine that answers slowly is not taken for a silent host.
+        const auto silence = std::chrono::milliseconds(kBound * 4);
+        auto lastWord = std::chrono::steady_clock::now();
+        qsizetype logLines = -1;
+        int pending = -1;
+        if (!WaitWatching(
+                [&] {
+                    if (conversation->PendingRequests() == 0
+                        || (conversation->HostProgramSilent() && Boxes() > m_boxesAtStep))
+                        return true;
+                    const qsizetype lines = LogLines().size();
+                    if (lines != logLines || conversation->PendingRequests() != pending) {
+                        logLines = lines;
+                        pending = conversation->PendingRequests();
+                        lastWord = std::chrono::steady_clock::now();
+                    }
+                    return std::chrono::steady_clock::now() - lastWord > silence;
+                },
+                kSettleCapMs)
+            || (conversation->PendingRequests() != 0
+                && !(conversation->HostProgramSilent() && Boxes() > m_boxesAtStep))) {
+            Fail("requests still outstanding past every bound, with no word: "
+                 + std::to_string(conversation->PendingRequests()));
             return false;
         }
         const long reads = conversation->IdleReads();
@@ -482,6 +532,9 @@ public:
         case Act::OperatorEndJob:
             EndHungJobs();
             break;
+        case Act::AwaitLate:
+            WaitWatching([&] { return conversation->AbandonedRequests() == 0; }, static_cast<int>(kBound.count()) * 4);
+            break;
         }
     }
 
@@ -535,6 +588,8 @@ public:
             else if (shown.fax->IsWhole())
                 Fail("fax " + Ref(shown.row).toStdString() + " is cut and still shown whole");
         }
+        if (prompts.Texts().mid(boxesBefore).contains(QString::fromLatin1(kMsgQueuesActive)))
+            Fail("the start-up question about active queues came after start-up");
         // Nothing asked: the status line says nothing is going on.
         if (conversation->PendingRequests() == 0 && !frame.messages.empty()) {
             const QString last = frame.messages.back().text;
@@ -544,7 +599,8 @@ public:
         (void)action;
     }
 
-    void Run(const Plan& plan)
+    // endsWhole: after the last action the list must come whole.
+    void Run(const Plan& plan, bool endsWhole = false)
     {
         settings.CacheQueue = 1;
         settings.MaxQRecords = 3;
@@ -569,13 +625,16 @@ public:
         // A host error closes the queue window (with its box): the seed ends.
         document->SetCloseHandler([this] { m_queueClosed = true; });
         CClientIdleDriver driver(*conversation, [this] { return m_modal; });
+        driver.SetDrainInterval(kDrainInterval);
         driver.Wake();
         if (!Settle())
             return;
+        int silentSteps = 0;
         for (const Action& action : plan.actions) {
             ++m_step;
             m_stepName = ActName(action.act);
             const int boxes = Boxes();
+            m_boxesAtStep = boxes;
             Play(action);
             if (!Settle())
                 return;
@@ -587,12 +646,21 @@ public:
             Check(boxes, action);
             if (Failed())
                 return;
-            // A program that hangs is ended by the operator before the next
-            // step could only wait on it.
-            if (conversation->HostProgramSilent())
+            // A program that hangs is ended by the operator once a later
+            // action has met it.
+            silentSteps = conversation->HostProgramSilent() ? silentSteps + 1 : 0;
+            if (silentSteps > 1)
                 EndHungJobs();
         }
         ++m_step;
+        if (endsWhole) {
+            m_stepName = "late answers";
+            if (!EndsWhole()) {
+                Fail("the list never came whole (green) again: " + std::to_string(document->Records().size())
+                     + " rows, " + (document->IsConnected() ? "amber" : "dark"));
+                return;
+            }
+        }
         m_stepName = "close";
         document->OnCloseDocument();
         CQueueDoc cached;
@@ -602,6 +670,18 @@ public:
     }
 
     std::string Failure() const { return m_failure; }
+
+    // The list ends whole once the program's late answers are in.
+    bool EndsWhole()
+    {
+        return m_queueClosed
+               || WaitWatching(
+                   [&] {
+                       return conversation->PendingRequests() == 0 && conversation->AbandonedRequests() == 0
+                              && document->IsListComplete();
+                   },
+                   static_cast<int>(kBound.count()) * 6);
+    }
 
 private:
     struct FaxShown
@@ -621,6 +701,7 @@ private:
     bool m_modal = false;
     bool m_queueClosed = false;
     int m_step = 0;
+    int m_boxesAtStep = 0;
     std::string m_stepName;
     std::string m_failure;
     QProcess m_byHand;
@@ -660,6 +741,8 @@ struct Row
     const char* faults;
     std::vector<Action> actions;
     int calls = -1; // the programs CALLed in all (-1: not asked)
+    // The list shows whole (green) once the host's late answers are in.
+    bool endsWhole = false;
 };
 
 void PrintTo(const Row& row, std::ostream* os)
@@ -676,7 +759,7 @@ TEST_P(SweepRows, KeepTheInvariants)
     Plan plan;
     plan.faults = QJsonDocument::fromJson(row.faults).array();
     plan.actions = row.actions;
-    Run(plan);
+    Run(plan, row.endsWhole);
     EXPECT_TRUE(Failure().empty()) << Failure() << "\n"
                                    << plan.Describe() << "\n  boxes: " << prompts.Texts().join(u'|').toStdString();
     if (row.calls >= 0) {
@@ -690,6 +773,10 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"AStray98BeforeTheSecondPage",
             R"([{"request": 5, "strayCode": 98, "at": 1, "times": 1}])",
             {{Act::Fax, 1}}},
+        // The same fax open twice, the second cut: only the second is told.
+        Row{"TheSameFaxTwiceTheSecondCut",
+            R"([{"request": 5, "skip": 1, "strayCode": 98, "at": 1, "times": 1}])",
+            {{Act::Fax, 1}, {Act::Fax, 1}}},
         Row{"TheFourthPageWithCode00", R"([{"request": 5, "wrongCode": 0, "at": 3, "times": 1}])", {{Act::Fax, 1}}},
         Row{"APageTooShort", R"([{"request": 5, "lengthDelta": -1, "at": 2, "times": 1}])", {{Act::Fax, 4}}},
         Row{"InfoAnsweredPastItsBoundThenTheFaxOfThatEntry",
@@ -710,16 +797,69 @@ INSTANTIATE_TEST_SUITE_P(
             R"([{"request": 10, "late98Ms": 50, "times": 1}])",
             {{Act::ModalWhileAsking, 2}, {Act::Refresh, 0}}},
         Row{"TheQueuesDeletedThenRefresh",
-            R"([{"request": 11, "skip": 3, "times": 1, "deleteQueuesMs": 100}])",
+            R"([{"request": 11, "skip": 3, "times": 1, "deleteQueuesMs": 0}])",
             {{Act::Refresh, 0}, {Act::Refresh, 0}, {Act::Info, 1}},
             2},
         Row{"TheProgramEndsThenTheOperatorStartsOne",
             R"([{"request": 10, "exitAfter": 0, "times": 1}])",
             {{Act::Info, 1}, {Act::OperatorStart, 0}, {Act::Refresh, 0}, {Act::Info, 2}},
             1},
+        // Every action behind it says so once, and the window goes on.
         Row{"AProgramThatHangs",
             R"([{"request": 10, "delayMs": 60000, "times": 1}])",
-            {{Act::Info, 1}, {Act::Refresh, 0}, {Act::Info, 2}}}),
+            {{Act::Info, 1}, {Act::Refresh, 0}, {Act::Fax, 2}, {Act::Info, 2}}},
+        // The host takes an update and echoes it past the bound: the row
+        // shows what the host now holds.
+        Row{"AnUpdateEchoedPastItsBound",
+            R"([{"request": 1, "silentMs": 1800, "times": 1}])",
+            {{Act::Update, 1}, {Act::AwaitLate, 0}, {Act::Info, 2}}},
+        // The queues go with the host's echo of an update in them: the
+        // user is told that its outcome is not known.
+        Row{"TheQueuesDeletedWithAnUpdateEchoInThem",
+            R"([{"request": 1, "deleteQueuesMs": 0, "times": 1}])",
+            {{Act::Update, 1}, {Act::Info, 2}},
+            2},
+        // A blank record under the key asked about, before the real one.
+        Row{"AStrayDetailsRecordBeforeTheAnswer",
+            R"([{"request": 10, "strayCode": 10, "at": 0, "times": 1}])",
+            {{Act::Info, 3}, {Act::Update, 4}}},
+        Row{"AStrayListRecordInABlock",
+            R"([{"request": 11, "skip": 4, "strayCode": 11, "at": 1, "times": 1}])",
+            {{Act::Refresh, 0}}},
+        // The list's answer comes past its bound: dark while the program is
+        // silent, then green again.
+        Row{"AListAnsweredPastItsBound",
+            R"([{"request": 11, "skip": 3, "silentMs": 1800, "times": 1}])",
+            {{Act::Refresh, 0}},
+            1,
+            true},
+        Row{"AListAnsweredPastItsBoundWhileTheProgramIsBusy",
+            R"([{"request": 11, "skip": 3, "delayMs": 1800, "times": 1}])",
+            {{Act::Refresh, 0}, {Act::Info, 3}},
+            1,
+            true},
+        // The queues go between two blocks of a list: the next block makes
+        // them again, and the list comes whole from the new program.
+        Row{"TheQueuesDeletedBetweenTwoBlocks",
+            R"([{"request": 11, "skip": 3, "times": 1, "deleteQueuesMs": 0}])",
+            {{Act::Refresh, 0}, {Act::Info, 2}},
+            2,
+            true},
+        // Only the send queue goes: the write of the next block finds it
+        // gone, and that request makes both again.
+        Row{"TheSendQueueDeletedBetweenTwoBlocks",
+            R"([{"request": 11, "skip": 3, "times": 1, "deleteQueuesMs": 0, "sendQueueOnly": true}])",
+            {{Act::Refresh, 0}},
+            2,
+            true},
+        // The queues go while the program is deep in an answer and still
+        // runs: the lost queues are made again only once it has ended, and
+        // one program serves them at a time.
+        Row{"TheQueuesDeletedMidAnswerWhileTheProgramRuns",
+            R"([{"request": 11, "skip": 3, "times": 1, "deleteQueuesAt": 1, "busyMs": 3000}])",
+            {{Act::Refresh, 0}, {Act::Refresh, 0}, {Act::Refresh, 0}, {Act::Info, 1}},
+            2,
+            true}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SeededSweep, ::testing::ValuesIn(Seeds()),

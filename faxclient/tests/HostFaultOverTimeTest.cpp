@@ -134,6 +134,11 @@ QString Silent(const char* what)
     return QString::fromLatin1(kMsgProgramSilent).arg(kProgram, QString::fromLatin1(what));
 }
 
+QString Waits(const char* what)
+{
+    return QString::fromLatin1(kMsgRequestWaits).arg(kProgram, QString::fromLatin1(what));
+}
+
 QString Refused(int length)
 {
     return QString::fromLatin1(kMsgReplyRefused)
@@ -281,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
                   kEntries,
                   4},
         // Busy past the bound: told once; Refresh and Info wait on the
-        // program that still runs, and it answers them.
+        // program that still runs (told once more when their own bound
+        // passes), and it answers them.
         TimedCase{"SilentPastTheBoundThenRefreshAndInfoTwice",
                   R"({"request": 11, "skip": 1, "times": 1, "delayMs": 5000})",
                   [](HostFaultsOverTime& t) {
@@ -296,12 +302,14 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   kEntries,
                   Light::Green,
-                  {Silent("the queue list")},
+                  {Silent("the queue list"), Waits("the queue list")},
                   1,
                   kEntries},
-        // The queues go after the second list; Refresh makes them again.
+        // The queues go after the second list (once the client has read
+        // it: reads are at most half a second apart); Refresh makes them
+        // again.
         TimedCase{"TheQueuesDeletedThenRefresh",
-                  R"({"request": 11, "skip": 1, "times": 1, "deleteQueuesMs": 300})",
+                  R"({"request": 11, "skip": 1, "times": 1, "deleteQueuesMs": 1000})",
                   [](HostFaultsOverTime& t) {
                       t.Refresh();
                       t.AwaitReplies(kOpeningReplies + kListReplies);

@@ -160,6 +160,9 @@ bool ParseFakeFaxFixture(const QByteArray& json, FakeFaxFixture* fixture, QStrin
         made.againMs = fault.value(u"againMs").toInt(-1);
         made.silentMs = fault.value(u"silentMs").toInt(-1);
         made.deleteQueuesMs = fault.value(u"deleteQueuesMs").toInt(-1);
+        made.sendQueueOnly = fault.value(u"sendQueueOnly").toBool(false);
+        made.deleteQueuesAt = fault.value(u"deleteQueuesAt").toInt(-1);
+        made.busyMs = fault.value(u"busyMs").toInt(0);
         made.groupOf = fault.value(u"groupOf").toInt(0);
         made.pauseMs = fault.value(u"pauseMs").toInt(0);
         made.wrongCode = fault.value(u"wrongCode").toInt(-1);
@@ -403,6 +406,11 @@ private:
         for (std::size_t at = 0; at < answer.size(); ++at) {
             if (at > 0 && at % group == 0 && !Pause(m_fault.pauseMs))
                 return false;
+            if (static_cast<int>(at) == m_fault.deleteQueuesAt) {
+                DeleteQueues();
+                Log("fault queues deleted mid-answer");
+                Busy(m_fault.busyMs);
+            }
             Send(answer[at]);
         }
         if (exits) {
@@ -424,10 +432,10 @@ private:
             });
         }
         if (m_fault.deleteQueuesMs >= 0) {
-            Schedule(m_fault.deleteQueuesMs, [this] {
+            Schedule(m_fault.deleteQueuesMs, [this, sendOnly = m_fault.sendQueueOnly] {
                 // As on the host: the queues go, and the program's next
                 // read of them fails and ends it.
-                DeleteQueues();
+                DeleteQueues(sendOnly);
                 Log("fault queues deleted");
                 return true;
             });
@@ -435,10 +443,11 @@ private:
         return true;
     }
 
-    void DeleteQueues()
+    void DeleteQueues(bool sendOnly = false)
     {
-        for (const QString& queue : {m_options.sendQueue, m_options.receiveQueue})
-            clientaccess::DeleteDataQueue(m_options.system, m_options.library, queue, nullptr);
+        clientaccess::DeleteDataQueue(m_options.system, m_options.library, m_options.sendQueue, nullptr);
+        if (!sendOnly)
+            clientaccess::DeleteDataQueue(m_options.system, m_options.library, m_options.receiveQueue, nullptr);
     }
 
     bool QueuesThere() const
@@ -463,6 +472,13 @@ private:
                 return true;
             QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, kSliceMs)));
         }
+    }
+
+    // Busy for ms (never past its idle bound) without looking at its
+    // queues, as a program deep in an answer.
+    void Busy(int ms) const
+    {
+        QThread::msleep(static_cast<unsigned long>(std::clamp<qint64>(ms, 0, m_fixture.idleSeconds * 1000LL)));
     }
 
     void Schedule(int ms, std::function<bool()> action)
@@ -611,13 +627,16 @@ private:
     // A reply of the answer being made.
     void Reply(int code, const QByteArray& key, char first, char second, const QByteArray& body)
     {
-        if (code != 98 && m_fault.at >= 0 && m_repliesMade == m_fault.at) {
+        // Counted by what it is, not by the code a fault gives it: a reply
+        // sent as 98 is still one of the answer.
+        const bool counted = code != 98;
+        if (counted && m_fault.at >= 0 && m_repliesMade == m_fault.at) {
             if (m_fault.strayCode >= 0)
                 m_answer.push_back(Encode(m_fault.strayCode, key, 'N', 'N', Blanks()));
             if (m_fault.wrongCode >= 0)
                 code = m_fault.wrongCode;
         }
-        if (code != 98)
+        if (counted)
             ++m_repliesMade;
         m_answer.push_back(Encode(code, key, first, second, body));
     }

@@ -50,6 +50,12 @@ struct FakeFaxFault
     int againMs = -1;
     int silentMs = -1;
     int deleteQueuesMs = -1;
+    bool sendQueueOnly = false; // deleteQueuesMs deletes the send queue alone
+    // Mid-answer, just before the reply of this index (from 0): both
+    // queues deleted while the program stays busy busyMs, not looking at
+    // them, before it sends the rest (-1: not at all).
+    int deleteQueuesAt = -1;
+    int busyMs = 0;
     int groupOf = 0; // the answer's replies sent in groups of this many,
     int pauseMs = 0; // with this pause between groups
     // The reply of index at (other than 98, from 0) goes with this code; a

@@ -269,6 +269,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "11/QUEUE1*3 98/QUEUE1 | gone", 500, 5},
         TimedCase{"TheQueuesDeletedAfterTheSecondRequest", R"({"request": 11, "skip": 1, "deleteQueuesMs": 500})",
                   "11 11", "11/QUEUE1*3 98/QUEUE1 11/QUEUE1*3 98/QUEUE1 | gone", 500, 5},
+        TimedCase{"TheSendQueueAloneDeleted", R"({"request": 11, "deleteQueuesMs": 300, "sendQueueOnly": true})", "11",
+                  "11/QUEUE1*3 98/QUEUE1 | gone", 300, 5},
+        // Alive and busy after its queues went, then it ends.
+        TimedCase{"TheQueuesDeletedMidAnswerWhileItRuns", R"({"request": 11, "deleteQueuesAt": 1, "busyMs": 500})",
+                  "11", "11/QUEUE1 gone", 500, 5},
+        // The reply sent as 98 is still one of the answer: only it changes.
+        TimedCase{"OneReplySentAsAnEndOfReplies", R"({"request": 11, "wrongCode": 98, "at": 0})", "11",
+                  "98/QUEUE1 11/QUEUE1*2 98/QUEUE1 |", 0, 5},
         TimedCase{"AnAnswerSplitWithPauses", R"({"request": 11, "groupOf": 2, "pauseMs": 300})", "11",
                   "11/QUEUE1*2 | 11/QUEUE1 98/QUEUE1", 300, 5},
         TimedCase{"QueuesGoneDuringAPauseEndIt", R"({"request": 11, "groupOf": 1, "pauseMs": 30000})", "11",
