@@ -198,8 +198,14 @@ BOOL CDesignerDoc::OnOpenDocument(const QString& path)
     SuppressUpdates();
     ++m_changeDepth;
 
+    // The file being read names the document from the start: a question
+    // asked while it is read says whose it is.
+    SetTitle(QFileInfo(path).fileName());
     MasterListChanges masterChanges;
-    if (CDocument::OnOpenDocument(path)) {
+    m_opening = true;
+    const BOOL read = CDocument::OnOpenDocument(path);
+    m_opening = false;
+    if (read) {
         masterChanges.Keep();
         CreateOwnedObjects();
         NoteDefaultedPageDensity();
@@ -251,6 +257,10 @@ void CDesignerDoc::SetTitle(const QString& title)
 void CDesignerDoc::UpdateTitleMark(BOOL mark, BOOL apply)
 {
     const QString title = GetTitle();
+    // Reading a file is no change of the user's, and a mark needs a name
+    // to stand beside.
+    if (m_opening || QString(title).remove(QLatin1Char('*')).trimmed().isEmpty())
+        mark = FALSE;
     QString copy = title;
     if (mark) {
         if (!copy.contains(QLatin1Char('*')))

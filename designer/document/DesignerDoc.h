@@ -598,6 +598,8 @@ private:
     // While a file's element tree is read: its z-order follows and is built
     // from that, so the elements are not put in one by one first.
     bool m_readingTree = false;
+    // A file is being read into the document.
+    bool m_opening = false;
 
     CFixedLenUserString m_wvdName;
     CFixedLenUserString m_description;

@@ -566,10 +566,8 @@ void CMainFrame::UpdateFrameTitle()
 {
     const QString program = LoadResString(AppString::AppTitle);
     const QString title = m_pDocument ? m_pDocument->GetTitle() : QString();
-    // A document still being read has no name yet, only the mark of its
-    // changes: the program's name alone until it has one.
-    const bool named = !QString(title).remove(QLatin1Char('*')).trimmed().isEmpty();
-    setWindowTitle(named ? title + QStringLiteral(" - ") + program : program);
+    // The program's name alone while the document has none.
+    setWindowTitle(title.isEmpty() ? program : title + QStringLiteral(" - ") + program);
 }
 
 namespace {

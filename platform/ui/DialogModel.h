@@ -103,6 +103,14 @@ public:
 
     // The control of the last failed pull, or 0.
     int FailedControl() const { return m_failedControl; }
+    // A check of the model's own refused the control's value (its message
+    // shown): named as a failed pull names it, so that whatever accepted
+    // the dialog, the user goes on in that field.
+    void RefuseControl(int id)
+    {
+        m_failedControl = id;
+        m_failedToFocus = id;
+    }
     // That control once, for the view to focus with its text selected; 0
     // until another pull fails. Focusing it again at every later keystroke
     // would select what the user is typing over it.

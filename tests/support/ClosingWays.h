@@ -5,9 +5,14 @@
 // refused values walks these for each field, so that no way of accepting
 // is left out of the check.
 
+#include "tests/support/DialogControlFinder.h"
+#include "tests/support/DialogSteps.h"
+#include "tests/support/RealDialogs.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -15,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 enum class ClosingWay {
     OkClick,
@@ -42,7 +48,9 @@ inline const ClosingWayRow kClosingWays[] = {
     {"close_box", ClosingWay::CloseBox, false},
 };
 
-// The window's button that accepts it, or null.
+// The window's button that accepts it, or null: the accepting button of its
+// button box, else its default button (a window whose buttons stand in a
+// column of their own).
 inline QPushButton* DialogOkButton(QWidget* window)
 {
     for (auto* buttons : window->findChildren<QDialogButtonBox*>()) {
@@ -50,6 +58,10 @@ inline QPushButton* DialogOkButton(QWidget* window)
             if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
                 return qobject_cast<QPushButton*>(button);
         }
+    }
+    for (auto* button : window->findChildren<QPushButton*>()) {
+        if (button->isDefault() && button->window() == window)
+            return button;
     }
     return nullptr;
 }
@@ -97,26 +109,81 @@ inline void AwaitWindowBack(QWidget* window)
     (void)QTest::qWaitFor([window] { return !window->isVisible() || QApplication::activeWindow() == window; }, 3000);
 }
 
+// What the user met after one way of closing with a refused value typed.
+struct RefusalSeen
+{
+    bool accepts = false; // the way reached OK
+    bool stayedOpen = false;
+    QWidget* focusAfterBox = nullptr; // compared only: gone with the window
+    std::string focusName;            // its class and name then
+};
+
+// The user closes window one way with a refused value still typed; a way
+// that reaches OK gets the box with message, answered with OK. A window the
+// refusal kept open is then given up with Escape.
+inline RefusalSeen CloseWithRefusedValue(RealDialogs& dialogs, QWidget* window, const ClosingWayRow& way,
+                                         const QString& message)
+{
+    RefusalSeen seen;
+    seen.accepts = ReachesOk(way, window);
+    if (seen.accepts)
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(message));
+    CloseAsUser(window, way.way);
+    AwaitWindowBack(window);
+    seen.stayedOpen = window->isVisible();
+    seen.focusAfterBox = QApplication::focusWidget();
+    if (seen.focusAfterBox != nullptr)
+        seen.focusName = std::string(seen.focusAfterBox->metaObject()->className()) + " "
+                         + seen.focusAfterBox->objectName().toStdString();
+    if (window->isVisible())
+        QTest::keyClick(real_dialogs_detail::KeyTarget(window), Qt::Key_Escape);
+    return seen;
+}
+
+// The user types otherValue over the field other of view (a page of
+// window, or window itself), then the refused value into field, and closes
+// window one way; the refused field and what the user met come back.
+inline void TypeRefusedAndClose(RealDialogs& dialogs, QWidget* window, QWidget* view, int other,
+                                const QString& otherValue, int field, const QString& refused, const ClosingWayRow& way,
+                                const QString& message, RefusalSeen& seen, QWidget*& refusedField)
+{
+    auto* otherField = RequireDialogControl<QWidget>(view, other);
+    refusedField = RequireDialogControl<QLineEdit>(view, field);
+    ASSERT_NE(otherField, nullptr);
+    ASSERT_NE(refusedField, nullptr);
+    ASSERT_TRUE(otherField->isEnabled() && refusedField->isEnabled());
+    TypeOver(otherField, otherValue);
+    TypeOver(refusedField, refused);
+    seen = CloseWithRefusedValue(dialogs, window, way, message);
+}
+
+// The name of a row of a table of refused fields (each with a name) times
+// the ways of closing.
+template <class Param>
+std::string RefusalRowName(const ::testing::TestParamInfo<Param>& info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
+
 // What the user meets after a refused value and one way of closing: a way
 // that accepts shows the box once and leaves the window open with the keys
 // in the refused field; Alt+O where no button has the letter does nothing;
 // a way of giving up closes the window with no box.
-inline void ExpectRefusalOutcome(const ClosingWayRow& way, bool accepts, const QStringList& boxes,
-                                 const QString& message, bool stayedOpen, const QWidget* focusAfterBox,
-                                 const QWidget* refusedField)
+inline void ExpectRefusalOutcome(const ClosingWayRow& way, const RefusalSeen& seen, const QStringList& boxes,
+                                 const QString& message, const QWidget* refusedField)
 {
-    if (accepts) {
+    const std::string focus = seen.focusAfterBox != nullptr ? seen.focusName : std::string("none");
+    if (seen.accepts) {
         ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
         EXPECT_TRUE(boxes.front().contains(message)) << boxes.front().toStdString();
-        EXPECT_TRUE(stayedOpen) << "the refusal closed the window";
-        EXPECT_EQ(focusAfterBox, refusedField)
-            << "after the box the keys go to " << (focusAfterBox ? focusAfterBox->objectName().toStdString() : "none");
+        EXPECT_TRUE(seen.stayedOpen) << "the refusal closed the window";
+        EXPECT_EQ(seen.focusAfterBox, refusedField) << "after the box the keys go to " << focus;
     } else if (way.accepts) {
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
-        EXPECT_TRUE(stayedOpen);
-        EXPECT_EQ(focusAfterBox, refusedField);
+        EXPECT_TRUE(seen.stayedOpen);
+        EXPECT_EQ(seen.focusAfterBox, refusedField) << "the keys go to " << focus;
     } else {
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
-        EXPECT_FALSE(stayedOpen) << "the window stayed after the user gave it up";
+        EXPECT_FALSE(seen.stayedOpen) << "the window stayed after the user gave it up";
     }
 }

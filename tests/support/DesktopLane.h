@@ -16,6 +16,7 @@
 // drops it.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
@@ -41,6 +42,20 @@ inline bool InDesktopLane()
     return qEnvironmentVariableIntValue("KWVD_DESKTOP_LANE") == 1
            && QGuiApplication::platformName() == QLatin1String("xcb");
 }
+
+// Text on the clipboard for a paste the user makes, given up again when the
+// scope ends. While a test process owns the clipboard, every program on the
+// display that asks what it holds (to offer Paste) waits for this process to
+// answer; a test then blocked on a program it started (QProcess, xdotool)
+// answers nothing, and that program takes neither keys nor clicks in time.
+class ScopedClipboardText
+{
+public:
+    explicit ScopedClipboardText(const QString& text) { QApplication::clipboard()->setText(text); }
+    ~ScopedClipboardText() { QApplication::clipboard()->clear(); }
+    ScopedClipboardText(const ScopedClipboardText&) = delete;
+    ScopedClipboardText& operator=(const ScopedClipboardText&) = delete;
+};
 
 // Where each key of one call landed: the widget that got its release first
 // (the focus widget of the window holding the keyboard), in order.

@@ -16,12 +16,6 @@ constexpr std::array kNumberFields = {
     CAS400FontAddDialog::IDC_WIDTH, CAS400FontAddDialog::IDC_HEIGHT,
 };
 
-bool Fails(UINT messageId)
-{
-    AfxMessageBox(LoadResString(messageId), MB_OK | MB_ICONEXCLAMATION);
-    return false;
-}
-
 } // namespace
 
 CAS400FontAddDialog::CAS400FontAddDialog() : CDialogModel(IDD)
@@ -136,32 +130,38 @@ void CAS400FontAddDialog::OnDbcs()
     EnableByDbcs();
 }
 
-bool CAS400FontAddDialog::ValidateFont() const
+bool CAS400FontAddDialog::ValidateFont()
 {
+    const auto fails = [this](UINT messageId, int field) {
+        AfxMessageBox(LoadResString(messageId), MB_OK | MB_ICONEXCLAMATION);
+        RefuseControl(field);
+        return false;
+    };
     if (familyName.isEmpty())
-        return Fails(IDS_FONT_FAMILY_NEEDED);
+        return fails(IDS_FONT_FAMILY_NEEDED, IDC_FAMILY_NAME);
     if (library.isEmpty())
-        return Fails(IDS_FONT_LIBRARY_NEEDED);
+        return fails(IDS_FONT_LIBRARY_NEEDED, IDC_LIBRARY);
+    // Either names the font; the user starts with the first.
     if (fgid == 0 && charSetName.isEmpty())
-        return Fails(IDS_FONT_GROUP_OR_CHARSET_NEEDED);
+        return fails(IDS_FONT_GROUP_OR_CHARSET_NEEDED, IDC_FGID);
     if (height > kNumberMax)
-        return Fails(IDS_FONT_HEIGHT_RANGE);
+        return fails(IDS_FONT_HEIGHT_RANGE, IDC_HEIGHT);
     if (!charSetName.isEmpty() && codePageName.isEmpty())
-        return Fails(IDS_FONT_CODE_PAGE_NEEDED);
+        return fails(IDS_FONT_CODE_PAGE_NEEDED, IDC_CODE_PAGE_NAME);
     if (fgid == 0)
         return true;
     if (fgid > kNumberMax)
-        return Fails(IDS_FONT_FGID_RANGE);
+        return fails(IDS_FONT_FGID_RANGE, IDC_FGID);
     if (width == 0 || width > kNumberMax)
-        return Fails(IDS_FONT_WIDTH_RANGE);
+        return fails(IDS_FONT_WIDTH_RANGE, IDC_WIDTH);
     if (characterId == 0 || characterId > kNumberMax)
-        return Fails(IDS_FONT_CHARACTER_ID_RANGE);
+        return fails(IDS_FONT_CHARACTER_ID_RANGE, IDC_CHARACTER_ID);
     if (codePageId > kNumberMax)
-        return Fails(IDS_FONT_CODE_PAGE_ID_RANGE);
+        return fails(IDS_FONT_CODE_PAGE_ID_RANGE, IDC_CODE_PAGE_ID);
     return true;
 }
 
-std::unique_ptr<CAS400Font> CAS400FontAddDialog::MakeFont() const
+std::unique_ptr<CAS400Font> CAS400FontAddDialog::MakeFont()
 {
     if (!ValidateFont())
         return nullptr;

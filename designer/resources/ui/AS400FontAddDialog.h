@@ -110,10 +110,11 @@ public:
     int dbcs = 0;
 
 private:
-    // The first failing rule's message, then false.
-    bool ValidateFont() const;
+    // The first failing rule's message, its field named as refused, then
+    // false.
+    bool ValidateFont();
     // A new font of the values, or null after a validation message.
-    std::unique_ptr<CAS400Font> MakeFont() const;
+    std::unique_ptr<CAS400Font> MakeFont();
     void TakeFrom(const CAS400Font& from);
     void EnableByDbcs();
     BOOL ApplyTo(CAS400Font& target) const;

@@ -7,6 +7,8 @@
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/host/KWVDDataDlg.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
+#include "designer/views/explorer/ExplorerPane.h"
+#include "designer/views/explorer/ExplorerTreeCtrl.h"
 #include "platform/app/CmdUI.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/qt/DialogBinder.h"
@@ -381,3 +383,49 @@ TEST_F(StartupTest, RecentFilesAreListedNewestFirstAndKeptOverARestart)
 }
 
 } // namespace
+
+// While the start's document is still read (its Missing file question up),
+// the main window's title and the explorer's root name the file being read,
+// with no change mark (reading is no change of the user's), never an empty
+// name; once read, both still name it.
+TEST(StartupNamesTest, NoMarkOrEmptyNameWhileTheDocumentIsStillRead)
+{
+    AppTestEnvironment env;
+    // Without its logo the sample asks about the missing file as it opens.
+    const QString sample = env.folder.filePath(QStringLiteral("sample.wvd"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.wvd"), sample));
+    CWVDDesignerApp::Environment e;
+    e.serverLibraryFolders = QStringList{QStringLiteral(KWVD_MERROW2_STUB_DIR)};
+    CWVDDesignerApp app(e);
+
+    auto rootText = [&app]() -> QString {
+        auto* explorer =
+            app.GetMainFrame() ? dynamic_cast<CExplorerPane*>(app.GetMainFrame()->GetExplorerPane()) : nullptr;
+        if (explorer == nullptr)
+            return QStringLiteral("<no explorer>");
+        TreeItem root = explorer->GetTree()->GetRootItem();
+        return root ? explorer->GetTree()->GetItemText(root) : QStringLiteral("<no root>");
+    };
+    QString titleAsked;
+    QString rootAsked;
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do(
+                       [&](QWidget*) {
+                           titleAsked = app.GetMainFrame() ? app.GetMainFrame()->windowTitle() : QString();
+                           rootAsked = rootText();
+                       },
+                       QStringLiteral("look at the main window"))
+                       .ThenButton(QStringLiteral("Don't worry about it.\nA placeholder will be used instead."))
+                       .ForText(QStringLiteral("acmelogo.png")));
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("/NoSplash"), sample}));
+    dialogs.Settle();
+    ASSERT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(u'|').toStdString();
+
+    EXPECT_EQ(titleAsked.toStdString(), "sample.wvd - KWVD Designer");
+    EXPECT_EQ(rootAsked.toStdString(), "sample.wvd");
+    EXPECT_TRUE(app.GetMainFrame()->windowTitle().startsWith(QStringLiteral("sample.wvd")))
+        << app.GetMainFrame()->windowTitle().toStdString();
+    EXPECT_EQ(rootText().toStdString(), app.GetDocument()->GetTitle().toStdString());
+    EXPECT_TRUE(rootText().startsWith(QStringLiteral("sample.wvd"))) << rootText().toStdString();
+    app.ExitInstance();
+}

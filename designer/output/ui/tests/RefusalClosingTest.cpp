@@ -108,9 +108,7 @@ TEST_P(RefusalClosing, StoresNothingAndKeepsTheRefusedFieldOpen)
     before.Copy(device);
 
     bool ran = false;
-    bool stayedOpen = false;
-    bool accepts = way.accepts;
-    QWidget* focusAfterBox = nullptr;
+    RefusalSeen seen;
     QWidget* refusedField = nullptr;
     RealDialogs dialogs;
     dialogs.Answer(DialogAnswer::Do(
@@ -125,24 +123,8 @@ TEST_P(RefusalClosing, StoresNothingAndKeepsTheRefusedFieldOpen)
                 ASSERT_EQ(sheet->GetActiveIndex(), field.page);
                 view = sheet->GetPageView(field.page);
             }
-            auto* other = RequireDialogControl<QWidget>(view, field.other);
-            refusedField = RequireDialogControl<QLineEdit>(view, field.field);
-            ASSERT_NE(other, nullptr);
-            ASSERT_NE(refusedField, nullptr);
-            ASSERT_TRUE(other->isEnabled() && refusedField->isEnabled());
-            TypeOver(other, field.otherValue);
-            TypeOver(refusedField, field.refused);
-
-            accepts = ReachesOk(way, window);
-            if (accepts)
-                dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(field.message));
-            CloseAsUser(window, way.way);
-            AwaitWindowBack(window);
-            stayedOpen = window->isVisible();
-            focusAfterBox = QApplication::focusWidget();
-            // The user gives up on the window the refusal kept open.
-            if (window->isVisible())
-                QTest::keyClick(real_dialogs_detail::KeyTarget(window), Qt::Key_Escape);
+            TypeRefusedAndClose(dialogs, window, view, field.other, field.otherValue, field.field, field.refused, way,
+                                field.message, seen, refusedField);
         },
         QStringLiteral("the user's part")));
 
@@ -153,14 +135,12 @@ TEST_P(RefusalClosing, StoresNothingAndKeepsTheRefusedFieldOpen)
 
     EXPECT_FALSE(accepted) << "the window closed as accepted";
     EXPECT_TRUE(device->IsEqual(&before)) << "the device stored a field";
-    ExpectRefusalOutcome(way, accepts, boxes, field.message, stayedOpen, focusAfterBox, refusedField);
+    ExpectRefusalOutcome(way, seen, boxes, field.message, refusedField);
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceWindows, RefusalClosing,
                          ::testing::Combine(::testing::ValuesIn(kFields), ::testing::ValuesIn(kClosingWays)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+                         RefusalRowName<RefusalClosing::ParamType>);
 
 } // namespace
 

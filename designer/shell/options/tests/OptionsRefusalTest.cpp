@@ -85,9 +85,7 @@ TEST_P(OptionsRefusal, StoresNothingAndKeepsTheRefusedFieldOpen)
     const StoredOptions before = Stored(preferences);
 
     bool ran = false;
-    bool accepts = way.accepts;
-    bool stayedOpen = false;
-    QWidget* focusAfterBox = nullptr;
+    RefusalSeen seen;
     QWidget* refusedField = nullptr;
     RealDialogs dialogs;
     dialogs.Answer(DialogAnswer::Do(
@@ -107,16 +105,7 @@ TEST_P(OptionsRefusal, StoresNothingAndKeepsTheRefusedFieldOpen)
             ASSERT_NE(refusedField, nullptr);
             TypeOver(refusedField, field.refused);
 
-            accepts = ReachesOk(way, window);
-            if (accepts)
-                dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(field.message));
-            CloseAsUser(window, way.way);
-            AwaitWindowBack(window);
-            stayedOpen = window->isVisible();
-            focusAfterBox = QApplication::focusWidget();
-            // The user gives up on the sheet the refusal kept open.
-            if (window->isVisible())
-                QTest::keyClick(real_dialogs_detail::KeyTarget(window), Qt::Key_Escape);
+            seen = CloseWithRefusedValue(dialogs, window, way, field.message);
         },
         QStringLiteral("the user's part")));
     EXPECT_TRUE(app->OnCmdMsg(ID_VIEW_OPTIONS));
@@ -125,13 +114,11 @@ TEST_P(OptionsRefusal, StoresNothingAndKeepsTheRefusedFieldOpen)
     const QStringList boxes = dialogs.Texts().mid(1);
 
     EXPECT_TRUE(Stored(preferences) == before) << "a preference was stored";
-    ExpectRefusalOutcome(way, accepts, boxes, field.message, stayedOpen, focusAfterBox, refusedField);
+    ExpectRefusalOutcome(way, seen, boxes, field.message, refusedField);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, OptionsRefusal,
                          ::testing::Combine(::testing::ValuesIn(kFields), ::testing::ValuesIn(kClosingWays)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+                         RefusalRowName<OptionsRefusal::ParamType>);
 
 } // namespace

@@ -199,10 +199,11 @@ public:
             ASSERT_TRUE(TypeText(c.refused).delivered);
             ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Tab")})) << "no box came";
             break;
-        case Entry::Pasted:
-            QApplication::clipboard()->setText(c.refused);
+        case Entry::Pasted: {
+            const ScopedClipboardText pasted(c.refused);
             ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v")})) << "no box came";
             break;
+        }
         }
         dialogs.Settle();
         ASSERT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(QLatin1Char('\n')).toStdString();

@@ -84,10 +84,11 @@ protected:
             ASSERT_TRUE(TypeText(c.refused).delivered);
             ASSERT_TRUE(ClickAsUserOpeningAModal(RequireDialogControl<QWidget>(view, c.clicked))) << "no box came";
             break;
-        case Entry::Pasted:
-            QApplication::clipboard()->setText(c.refused);
+        case Entry::Pasted: {
+            const ScopedClipboardText pasted(c.refused);
             ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("ctrl+v")})) << "no box came";
             break;
+        }
         }
         dialogs->Settle();
         ASSERT_EQ(dialogs->Texts().join(QLatin1Char('\n')).toStdString(), c.message.toStdString());
