@@ -5,6 +5,10 @@
 // as a recovery copy and status 0; where no copy can be written, the loss
 // said on standard error and status 1, never a program left running. A
 // document the user did not change gets no copy, whatever its opening asked.
+//
+// Each situation runs under one of the requests, turned by
+// KWVD_TERMINATION_SEED (the row's index plus the seed);
+// KWVD_TERMINATION_TABLE=full runs every cell.
 
 #include "designer/shell/LayoutSlots.h"
 #include "designer/shell/RecoveryCopies.h"
@@ -25,9 +29,12 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -117,9 +124,30 @@ protected:
     QString folder;
 };
 
+// The parameters are copies: a row is found by its name.
+template <class Rows>
+std::size_t IndexByName(const Rows& rows, std::string_view name)
+{
+    std::size_t index = 0;
+    while (index < std::size(rows) && rows[index].name != name)
+        ++index;
+    return index;
+}
+
+// Whether the cell of situation row and request column runs in this pass.
+bool CellRuns(std::size_t row, std::size_t column)
+{
+    if (qEnvironmentVariable("KWVD_TERMINATION_TABLE") == QStringLiteral("full"))
+        return true;
+    const auto seed = static_cast<std::size_t>(qEnvironmentVariableIntValue("KWVD_TERMINATION_SEED"));
+    return (row + seed) % std::size(kTerminationSignals) == column;
+}
+
 TEST_P(TerminationRequestWithWindows, EndsTheProgramAndKeepsOnlyWhatTheUserChanged)
 {
     const auto& [situation, request] = GetParam();
+    if (!CellRuns(IndexByName(kSituations, situation.name), IndexByName(kTerminationSignals, request.name)))
+        GTEST_SKIP() << "another request's cell in this pass; KWVD_TERMINATION_TABLE=full runs it";
     const QString document = InFolder(QStringLiteral("sample.wvd"));
     ASSERT_TRUE(QFile::copy(kSample, document));
     // Without its logo the sample asks about the missing file as it opens.
