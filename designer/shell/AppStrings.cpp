@@ -38,6 +38,8 @@ constexpr StringTable::Entry kEntries[] = {
                     "Do you want to open them now?"},
     {RecoveryOfferUntitled, "KWVD Designer was ended while an unsaved document was open. It was kept in:\n\n%1\n\n"
                             "Do you want to open it now?"},
+    {RecoveryNotKept, "KWVD Designer was asked to end while \"%1\" had unsaved changes. They could not be kept: "
+                      "no recovery copy could be written in %2."},
     {LinkErrorUnknown, "Unknown Error (%d) occurred."},
     {LinkErrorFirst + 0, "The operating system is out\nof memory or resources."},
     {LinkErrorFirst + 2, "The specified file was not found."},

@@ -39,6 +39,9 @@ enum : UINT {
     // document's name (or, untitled, nothing) and the copy's path.
     RecoveryOffer = 29080,
     RecoveryOfferUntitled = 29081,
+    // Said when the program ends on a request and no copy could be written:
+    // the document's name and the folders tried.
+    RecoveryNotKept = 29082,
 };
 } // namespace AppString
 

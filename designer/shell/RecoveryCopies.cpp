@@ -7,6 +7,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
+
+#include <cstdio>
+#include <syslog.h>
 
 namespace RecoveryCopies {
 
@@ -25,6 +29,17 @@ bool List(const QString& copy, const QString& document)
     RegistryStore& store = RegistryStore::Instance();
     const std::optional<kwvd::RegistryKey> key = store.CreateKey(HKEY_CURRENT_USER, ListPath());
     return key && store.WriteValue(*key, copy, RegistryValue::Text(document)) == kwvd::RegistryStatus::Ok;
+}
+
+// The folders a copy of doc is tried in, in order.
+QStringList FoldersFor(const CDocument& doc)
+{
+    QStringList folders;
+    if (!doc.GetPathName().isEmpty())
+        folders << QFileInfo(doc.GetPathName()).absolutePath();
+    // A folder the user may not write into keeps the copy in ours.
+    folders << DataFolder();
+    return folders;
 }
 
 // Writes the copy at the first free name for the document in folder.
@@ -65,16 +80,31 @@ bool Keep(CDocument& doc)
     if (!doc.IsModified())
         return true;
     QString copy;
-    if (!doc.GetPathName().isEmpty())
-        copy = WriteInto(doc, QFileInfo(doc.GetPathName()).absolutePath());
-    // A folder the user may not write into keeps the copy in ours.
-    if (copy.isEmpty())
-        copy = WriteInto(doc, DataFolder());
+    for (const QString& folder : FoldersFor(doc)) {
+        copy = WriteInto(doc, folder);
+        if (!copy.isEmpty())
+            break;
+    }
     if (copy.isEmpty())
         return false;
     List(copy, doc.GetPathName());
     doc.SetModifiedFlag(FALSE);
     return true;
+}
+
+void ReportNotKept(const CDocument& doc)
+{
+    QStringList tried;
+    for (const QString& folder : FoldersFor(doc))
+        tried << u'"' + QDir::toNativeSeparators(folder) + u'"';
+    const QString name =
+        doc.GetPathName().isEmpty() ? QStringLiteral("Untitled") : QFileInfo(doc.GetPathName()).fileName();
+    const QByteArray text =
+        FormatResMessage(AppString::RecoveryNotKept, name, tried.join(QStringLiteral(" or "))).toUtf8();
+    std::fprintf(stderr, "%s\n", text.constData());
+    std::fflush(stderr);
+    // Where no log daemon listens the line goes nowhere; stderr still has it.
+    ::syslog(LOG_USER | LOG_ERR, "%s", text.constData());
 }
 
 std::vector<Kept> Listed()

@@ -34,6 +34,11 @@ QString DataFolder();
 // that is not modified; false when no copy could be written.
 bool Keep(CDocument& doc);
 
+// Says on standard error and in the system log that doc's unsaved changes
+// could not be kept and where a copy was tried: the program ends anyway,
+// and the loss must not be silent.
+void ReportNotKept(const CDocument& doc);
+
 // The copies listed and not yet offered, in the order they were kept.
 std::vector<Kept> Listed();
 // Takes a copy off the list: it is offered once.

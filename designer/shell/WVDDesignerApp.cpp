@@ -632,8 +632,7 @@ int CWVDDesignerApp::ExitInstance()
     m_exited = true;
     if (TerminationRequested()) {
         // The program ends as it was asked to, whatever the start had come to.
-        KeepRecoveryCopies();
-        m_startupExitCode = 0;
+        m_startupExitCode = KeepRecoveryCopies() ? 0 : 1;
     }
     if (m_splash)
         delete m_splash.data();
@@ -667,14 +666,23 @@ void CWVDDesignerApp::OnTerminationRequest()
     // same exit steps.
     if (m_starting)
         return;
-    KeepRecoveryCopies();
-    QApplication::quit();
+    // Not quit(): that asks every window to close, and one that declines (a
+    // question answered Cancel, a window that only hides) would keep the
+    // program running. The request ends it whatever its windows say; the
+    // exit steps close the document. Unsaved work that could not be kept
+    // ends it with a failure.
+    QCoreApplication::exit(KeepRecoveryCopies() ? 0 : 1);
 }
 
-void CWVDDesignerApp::KeepRecoveryCopies()
+bool CWVDDesignerApp::KeepRecoveryCopies()
 {
-    if (CDesignerDoc* doc = GetDocument())
-        RecoveryCopies::Keep(*doc);
+    if (m_keptOnRequest)
+        return *m_keptOnRequest;
+    CDesignerDoc* doc = GetDocument();
+    m_keptOnRequest = doc == nullptr || RecoveryCopies::Keep(*doc);
+    if (!*m_keptOnRequest)
+        RecoveryCopies::ReportNotKept(*doc);
+    return *m_keptOnRequest;
 }
 
 void CWVDDesignerApp::OfferRecoveryCopies()

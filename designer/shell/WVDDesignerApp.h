@@ -166,7 +166,9 @@ private:
     // The recovery copies an ended run kept, each named once and offered.
     void OfferRecoveryCopies();
     // The document's unsaved work to a recovery copy.
-    void KeepRecoveryCopies();
+    // Keeps unsaved work on a request to end; false, said once, when it
+    // could not be kept anywhere.
+    bool KeepRecoveryCopies();
     // The main window up and active before a document named at start-up
     // opens, so that what the document asks comes over it.
     void ShowFrameBeforeOpening();
@@ -192,6 +194,7 @@ private:
     // From InitInstance's start to its end: a document may be half read, and
     // a request to end waits for the start to stop.
     bool m_starting = false;
+    std::optional<bool> m_keptOnRequest;
 };
 
 // The designer's binding of the host access library's translator, as the

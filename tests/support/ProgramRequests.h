@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <csignal>
+#include <ostream>
 #include <sys/types.h>
 #include <vector>
 
@@ -31,6 +32,25 @@ inline QString WindowTitle(const QString& window)
     xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
     return xdotool.waitForFinished(5000) ? QString::fromUtf8(xdotool.readAllStandardOutput().trimmed()) : QString();
 }
+
+// The ways a table asks a program to end: each signal alone, and both, the
+// second sent before the first could have been taken.
+struct TerminationSignals
+{
+    const char* name;
+    std::vector<int> sent;
+};
+
+inline void PrintTo(const TerminationSignals& requested, std::ostream* os)
+{
+    *os << requested.name;
+}
+
+inline const TerminationSignals kTerminationSignals[] = {
+    {"SIGTERM", {SIGTERM}},
+    {"SIGHUP", {SIGHUP}},
+    {"SIGTERMThenSIGHUP", {SIGTERM, SIGHUP}},
+};
 
 // Sends the signals to pid; more than one go to a stopped process, so that
 // the later ones come before the first could have been taken.
