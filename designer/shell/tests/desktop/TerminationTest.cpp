@@ -10,6 +10,7 @@
 #include "designer/shell/RecoveryCopies.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
+#include "designer/shell/tests/desktop/TerminationSupport.h"
 #include "tests/support/DesktopLane.h"
 #include "tests/support/ProgramRequests.h"
 #include "tests/support/RowNames.h"
@@ -32,22 +33,7 @@
 
 namespace {
 
-const QString kSample = QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.wvd");
-const QString kLogo = QStringLiteral(KWVD_SOURCE_DIR "/samples/acmelogo.png");
-// Bounds for a loaded machine, where a start or an end may take long; a
-// program that goes on waits out the end's bound.
-constexpr int kStartBoundMs = 60000;
-constexpr int kEndBoundMs = 60000;
-
-// The sample's first element in the explorer, in the main window's first
-// place.
-QByteArray Digest(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
+using namespace termination_support;
 
 // The number of elements a designer reads from the file, -1 when it does
 // not open.

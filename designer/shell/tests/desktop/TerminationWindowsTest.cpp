@@ -13,6 +13,7 @@
 #include "designer/shell/LayoutSlots.h"
 #include "designer/shell/RecoveryCopies.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
+#include "designer/shell/tests/desktop/TerminationSupport.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/DesktopLane.h"
 #include "tests/support/FileSizeLimit.h"
@@ -40,12 +41,9 @@
 
 namespace {
 
-const QString kSample = QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.wvd");
-const QString kLogo = QStringLiteral(KWVD_SOURCE_DIR "/samples/acmelogo.png");
+using namespace termination_support;
+
 const QString kMainTitle = QStringLiteral("sample.wvd - KWVD Designer");
-// Bounds for a loaded machine; a program that goes on waits out the end's.
-constexpr int kStartBoundMs = 60000;
-constexpr int kEndBoundMs = 60000;
 // Smaller than any copy of the sample: no file that size can be written.
 constexpr rlim_t kFullDiskBytes = 512;
 
@@ -88,13 +86,6 @@ const Situation kSituations[] = {
     {"UnsavedNoCopyWritable", Start::Plain, true, nullptr, nullptr, true},
     {"PropertiesRestoredUnsavedNoCopyWritable", Start::PropertiesRestored, true, nullptr, nullptr, true},
 };
-
-QByteArray Digest(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
-                                          : QByteArray();
-}
 
 class TerminationRequestWithWindows : public ::testing::TestWithParam<std::tuple<Situation, TerminationSignals>>
 {
