@@ -271,9 +271,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "11 11", "11/QUEUE1*3 98/QUEUE1 11/QUEUE1*3 98/QUEUE1 | gone", 500, 5},
         TimedCase{"TheSendQueueAloneDeleted", R"({"request": 11, "deleteQueuesMs": 300, "sendQueueOnly": true})", "11",
                   "11/QUEUE1*3 98/QUEUE1 | gone", 300, 5},
-        // Alive and busy after its queues went, then it ends.
+        // Alive and busy after its queues went, then it ends. The reply it
+        // sent before may go with the queues, unread: none is counted on.
         TimedCase{"TheQueuesDeletedMidAnswerWhileItRuns", R"({"request": 11, "deleteQueuesAt": 1, "busyMs": 500})",
-                  "11", "11/QUEUE1 gone", 500, 5},
+                  "11", "gone", 500, 5},
         // The reply sent as 98 is still one of the answer: only it changes.
         TimedCase{"OneReplySentAsAnEndOfReplies", R"({"request": 11, "wrongCode": 98, "at": 0})", "11",
                   "98/QUEUE1 11/QUEUE1*2 98/QUEUE1 |", 0, 5},
