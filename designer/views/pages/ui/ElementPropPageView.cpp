@@ -71,7 +71,7 @@ bool CElementPropPageView::eventFilter(QObject* watched, QEvent* event)
     // nothing: the refused value would only be reported twice. Nor is a
     // refused value reported again when the user only turns to another
     // window: the sheet puts it back when it goes.
-    if (event->type() == QEvent::FocusOut && !m_refocusing) {
+    if (event->type() == QEvent::FocusOut && !m_refocusing && !m_stopped) {
         const auto& focusOut = *static_cast<QFocusEvent*>(event);
         bool ok = false;
         const int id = watched->objectName().toInt(&ok);

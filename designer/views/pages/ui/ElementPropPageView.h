@@ -38,6 +38,10 @@ public:
     // when no value was refused.
     bool PutBackRefusedValue();
 
+    // The sheet is going, and may outlive the element's document: leaving a
+    // field applies nothing from now on.
+    void StopNotifying() { m_stopped = true; }
+
 protected:
     // The id the model's OnSetPageFocus chose gets the focus.
     void SetPageFocus();
@@ -72,4 +76,5 @@ private:
     QString m_refusedText;
     bool m_showing = false;
     bool m_refocusing = false;
+    bool m_stopped = false;
 };

@@ -97,6 +97,12 @@ CElementPropertySheetWnd::CElementPropertySheetWnd(CElementPropertySheet& sheet,
 
 CElementPropertySheetWnd::~CElementPropertySheetWnd()
 {
+    // Removing a page moves the focus out of its fields, which would apply
+    // them to a document the program may have closed already.
+    for (int index = 0; index < m_tabs->count(); ++index) {
+        if (auto* view = dynamic_cast<CElementPropPageView*>(PageView(index)))
+            view->StopNotifying();
+    }
     ClearPages();
 }
 
