@@ -1,11 +1,18 @@
 #pragma once
-// What the termination tables share: the sample they start on and the
-// bounds a start and an end get.
+// What the termination tables share: the sample they start on, the
+// bounds a start and an end get, and the fixture a row starts from.
+
+#include "designer/shell/tests/AppTestEnvironment.h"
+#include "tests/support/DesktopLane.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QString>
+
+#include <gtest/gtest.h>
 
 namespace termination_support {
 
@@ -23,5 +30,26 @@ inline QByteArray Digest(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
                                           : QByteArray();
 }
+
+// A row's fixture: the tests' environment and a work folder of its own.
+template <class Param>
+class TerminationTable : public ::testing::TestWithParam<Param>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
+        folder = QDir(env.folder.path()).filePath(QStringLiteral("work"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+
+    QString InFolder(const QString& name) const { return QDir(folder).filePath(name); }
+
+    AppTestEnvironment env;
+    // The program finds the tests' host access library and asks nothing
+    // about it.
+    ScopedEnv library{"KWVD_LIBRARY_PATH", KWVD_MERROW2_STUB_DIR};
+    QString folder;
+};
 
 } // namespace termination_support

@@ -74,45 +74,11 @@ const StartPoint kPoints[] = {
     {"BoxAtStart", Point::BoxAtStart},
 };
 
-struct Request
-{
-    const char* name;
-    // Sent to a stopped process when two, so the second comes before the
-    // first could have been taken.
-    std::vector<int> sent;
-};
-
-void PrintTo(const Request& r, std::ostream* os)
-{
-    *os << r.name;
-}
-
-const Request kRequests[] = {
-    {"SIGTERM", {SIGTERM}},
-    {"SIGHUP", {SIGHUP}},
-    {"SIGTERMThenSIGHUP", {SIGTERM, SIGHUP}},
-};
-
-class TerminationRequest : public ::testing::TestWithParam<std::tuple<StartPoint, Request>>
+class TerminationRequest : public TerminationTable<std::tuple<StartPoint, TerminationSignals>>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
-        folder = QDir(env.folder.path()).filePath(QStringLiteral("work"));
-        ASSERT_TRUE(QDir().mkpath(folder));
-    }
-
-    QString InFolder(const QString& name) const { return QDir(folder).filePath(name); }
-
     // The recovery copies listed for the next start.
     static std::vector<RecoveryCopies::Kept> Listed() { return RecoveryCopies::Listed(); }
-
-    AppTestEnvironment env;
-    // The program finds the tests' host access library and asks nothing
-    // about it.
-    ScopedEnv library{"KWVD_LIBRARY_PATH", KWVD_MERROW2_STUB_DIR};
-    QString folder;
 };
 
 TEST_P(TerminationRequest, KeepsUnsavedWorkAsksNothingAndEndsWithItsExitSteps)
@@ -210,7 +176,7 @@ TEST_P(TerminationRequest, KeepsUnsavedWorkAsksNothingAndEndsWithItsExitSteps)
 }
 
 INSTANTIATE_TEST_SUITE_P(Designer, TerminationRequest,
-                         ::testing::Combine(::testing::ValuesIn(kPoints), ::testing::ValuesIn(kRequests)),
+                         ::testing::Combine(::testing::ValuesIn(kPoints), ::testing::ValuesIn(kTerminationSignals)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });

@@ -87,18 +87,9 @@ const Situation kSituations[] = {
     {"PropertiesRestoredUnsavedNoCopyWritable", Start::PropertiesRestored, true, nullptr, nullptr, true},
 };
 
-class TerminationRequestWithWindows : public ::testing::TestWithParam<std::tuple<Situation, TerminationSignals>>
+class TerminationRequestWithWindows : public TerminationTable<std::tuple<Situation, TerminationSignals>>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
-        folder = QDir(env.folder.path()).filePath(QStringLiteral("work"));
-        ASSERT_TRUE(QDir().mkpath(folder));
-    }
-
-    QString InFolder(const QString& name) const { return QDir(folder).filePath(name); }
-
     // The last run's layout: the Properties window shown.
     static void LeavePropertiesShown()
     {
@@ -109,10 +100,6 @@ protected:
         ASSERT_EQ(store.WriteValue(*key, u"Active", kwvd::RegistryValue::Number(1u)), kwvd::RegistryStatus::Ok);
         ASSERT_EQ(store.WriteValue(*key, u"Pinned", kwvd::RegistryValue::Number(1u)), kwvd::RegistryStatus::Ok);
     }
-
-    AppTestEnvironment env;
-    ScopedEnv library{"KWVD_LIBRARY_PATH", KWVD_MERROW2_STUB_DIR};
-    QString folder;
 };
 
 // The parameters are copies: a row is found by its name.
