@@ -30,8 +30,15 @@ void CClientIdleDriver::Wake()
 
 void CClientIdleDriver::Pass()
 {
-    if (m_guard.IsBusy())
+    if (m_guard.IsBusy()) {
+        // A box or dialog the pass itself opened (the conversation's own
+        // box, the entry dialog on a reply): replies are read under it too,
+        // or a late answer would wait there until it closes.
+        if (m_modalOpen && m_modalOpen())
+            m_conversation.ReadPass();
+        m_timer.start(kModalRetryMs);
         return;
+    }
     if (m_modalOpen && m_modalOpen()) {
         // The documents ask nothing meanwhile, but replies are read: a stray
         // left waiting would be taken for the answer to the next request.

@@ -4,8 +4,8 @@
 // framework's idle handler ran it: pass after pass with a growing idle
 // count while more idle time is wanted, and again from count 0 when a request
 // goes out. A pass never runs inside another (a box shown while a reply is
-// handled runs a nested event loop); while a modal window is open only the
-// receive queue is read. Passes that read nothing are spaced by a
+// handled runs a nested event loop); while a modal window is open, also one
+// that pass opened, only the receive queue is read. Passes that read nothing are spaced by a
 // short timer, so a silent host costs no busy loop; the call counts of the
 // back-off stay as they are. While the queues are open and nothing more is
 // wanted, a pass still runs about once a second: a reply that comes then

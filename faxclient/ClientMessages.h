@@ -34,6 +34,8 @@ inline constexpr int kStatusIconHost = 111;
 // that went silent on a request, a reply that cannot be read.
 inline constexpr char kMsgProgramNotStarted[] = "The host fax program %1 could not be started: %2";
 inline constexpr char kMsgProgramSilent[] = "The host fax program %1 did not answer the request for %2.";
+inline constexpr char kMsgProgramEnded[] =
+    "The host fax program %1 ended before it answered the request for %2. The next request starts it again.";
 inline constexpr char kMsgRequestWaits[] =
     "The host fax program %1 is still busy with an earlier request; the request for %2 waits until it is free.";
 inline constexpr char kMsgQueuesLost[] =
@@ -50,6 +52,8 @@ inline constexpr char kMsgProgramStillBusy[] =
 inline constexpr char kMsgFaxUnfinished[] =
     "The host fax program %1 did not send the whole of fax %2; the pages shown are not complete. Open the fax "
     "again to ask for it again.";
+// The title of a fax window whose fax was cut.
+inline constexpr char kFaxTitleCut[] = "%1 (not complete)";
 inline constexpr char kMsgListTooLong[] =
     "The host fax program %1 holds more entries than a list can carry; the list shown is not complete.";
 inline constexpr char kMsgListUnfinished[] =

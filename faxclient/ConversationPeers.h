@@ -40,6 +40,10 @@ public:
     // sent something, or a program was found or started in place of one
     // that ended.
     virtual void OnProgramHeard() {}
+    // The host program ended before it answered the document's requests
+    // (they were dropped): the host is there, and the next request starts
+    // a program again.
+    virtual void OnProgramEnded() {}
     // The document's idle pass: whether it wants more idle time.
     virtual bool OnIdlePass(long idleCount) = 0;
 };

@@ -161,6 +161,10 @@ int CFaxDoc::OnHostMessage(int code, const QByteArray&, const QByteArray& body)
         Prompts().MessageBox(LoadResString(IDS_NOT_AUTHORISED), {}, MB_OK);
         return 0;
     case kHostFaxPages:
+        // After a lost page the rest would be stitched onto the page at the
+        // wrong place: the fax stays as it was up to the cut.
+        if (m_cut)
+            return 1;
         // Opened before the conversation's handshake: its answer came first.
         if (m_hostVersion == 0)
             TakeHandshakeValues();
@@ -186,11 +190,16 @@ int CFaxDoc::OnRequestFault(int /*requestCode*/, const QByteArray& /*key*/, bool
         MarkCut(true);
         return 1;
     }
-    // The pages will not come (the conversation has said why): the fax
-    // closes as one whose request could not be sent.
+    // The rest will not come (the conversation has said why). Pages that
+    // came stay, shown as cut; with none the fax closes as one whose
+    // request could not be sent.
     m_requestOutstanding = false;
     ShowMessage({}, 0);
-    return 0;
+    if (NothingReceived())
+        return 0;
+    MarkCut(true);
+    EndOfImage();
+    return 1;
 }
 
 void CFaxDoc::OnUnansweredReply(const DqReplyHeader& reply, const QByteArray& key, const QByteArray& /*body*/)
@@ -211,9 +220,9 @@ void CFaxDoc::MarkCut(bool told)
         Prompts().MessageBox(QString::fromLatin1(kMsgFaxUnfinished).arg(program, m_key), {},
                              MB_OK | MB_ICONEXCLAMATION);
     }
-    // The views show the fax as cut, no longer as whole.
-    if (!wasCut && m_imageEnded)
-        UpdateAllViews(nullptr, FaxDocHint::EndOfImage);
+    // The views show the fax as cut from now on.
+    if (!wasCut)
+        UpdateAllViews(nullptr, FaxDocHint::Cut);
 }
 
 void CFaxDoc::EndOfImage()
@@ -240,7 +249,13 @@ void CFaxDoc::EndOfImage()
 
 bool CFaxDoc::EndedWithoutPages() const
 {
-    return m_imageEnded && std::all_of(m_pages.begin(), m_pages.end(), [](const Page& page) { return page.empty(); });
+    return m_imageEnded && NothingReceived();
+}
+
+bool CFaxDoc::NothingReceived() const
+{
+    return m_pending.empty()
+           && std::all_of(m_pages.begin(), m_pages.end(), [](const Page& page) { return page.empty(); });
 }
 
 void CFaxDoc::CompletePage()

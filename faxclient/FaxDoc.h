@@ -44,12 +44,15 @@ struct ClientSettings;
 // | EndOfImage   | none         | every page is known (PageCount is final)        |
 // | Activate     | none         | the user asked for this fax again: bring the    |
 // |              |              | view's frame to the front                       |
+// | Cut          | none         | a reply of the fax was lost: nothing more is    |
+// |              |              | added, and its page count is not known          |
 struct FaxDocHint
 {
     enum : LPARAM {
         PageComplete = 0x4601,
         EndOfImage = 0x4602,
         Activate = 0x4603,
+        Cut = 0x4604,
     };
 };
 
@@ -184,6 +187,8 @@ private:
     bool TakeImage(const std::string& token, int memberLine, WireForm form);
     void EndStreamedLine(bool endsPage);
     void EndOfImage();
+    // Nothing of the fax came yet.
+    bool NothingReceived() const;
     // A page of the fax was lost: marked, and the user told once (told:
     // the conversation has already said why).
     void MarkCut(bool told);

@@ -820,7 +820,7 @@ void CFaxHostConversation::TellUnanswered(const DqReplyHeader& reply, const QByt
 {
     const QByteArray key = HostKey(reply.key);
     if (m_queueDocument != nullptr)
-        m_queueDocument->OnUnansweredReply(reply, key, body);
+        TellDocument(m_queueDocument, reply, key, body);
     // A reply of a fax's key belongs to the newest request of that key: the
     // newest document of the key hears it, never an older one that came
     // whole before it.
@@ -830,11 +830,24 @@ void CFaxHostConversation::TellUnanswered(const DqReplyHeader& reply, const QByt
             newest = document;
     }
     if (newest != nullptr)
-        newest->OnUnansweredReply(reply, key, body);
+        TellDocument(newest, reply, key, body);
+}
+
+void CFaxHostConversation::TellDocument(CHostReplyDocument* document, const DqReplyHeader& reply,
+                                        const QByteArray& key, const QByteArray& body)
+{
+    const int kept = CallDocument(document, [&] {
+        document->OnUnansweredReply(reply, key, body);
+        return 1;
+    });
+    if (kept == 0)
+        CloseDocument(document);
 }
 
 void CFaxHostConversation::CloseDocument(CHostReplyDocument* document)
 {
+    if (DeferClose(document))
+        return;
     if (m_draining)
         m_closedWhileDraining.push_back(document);
     if (document == m_queueDocument) {
@@ -867,7 +880,7 @@ void CFaxHostConversation::RefuseReply(const QByteArray& header, unsigned long l
                              .arg(m_recordLength + kDqReplyHeaderLength),
                          {}, MB_OK | MB_ICONEXCLAMATION);
     if (CHostReplyDocument* owner = OwnerOf(request)) {
-        if (owner->OnRequestFault(request.code, request.key, false) == 0)
+        if (CallDocument(owner, [&] { return owner->OnRequestFault(request.code, request.key, false); }) == 0)
             CloseDocument(owner);
     }
 }
@@ -875,6 +888,8 @@ void CFaxHostConversation::RefuseReply(const QByteArray& header, unsigned long l
 void CFaxHostConversation::CloseQueueDocument()
 {
     CHostReplyDocument* document = m_queueDocument;
+    if (document != nullptr && DeferClose(document))
+        return;
     if (m_draining && document)
         m_closedWhileDraining.push_back(document);
     ClearQueueDocument();
@@ -894,7 +909,7 @@ void CFaxHostConversation::DispatchHostMessage(const QByteArray& header, const Q
         // An update the host took tells the truth about its entry, however
         // late: the listed row takes it.
         if (reply.code == kHostUpdateRecord && m_queueDocument != nullptr)
-            m_queueDocument->OnUnansweredReply(reply, key, body);
+            TellDocument(m_queueDocument, reply, key, body);
         return;
     }
     const auto found = MatchReply(reply.code, key);
@@ -931,8 +946,39 @@ void CFaxHostConversation::DispatchHostMessage(const QByteArray& header, const Q
     CHostReplyDocument* owner = OwnerOf(request);
     if (owner == nullptr)
         return;
-    if (owner->OnHostMessage(reply.code, header, body) == 0)
+    if (CallDocument(owner, [&] { return owner->OnHostMessage(reply.code, header, body); }) == 0)
         CloseDocument(owner);
+}
+
+int CFaxHostConversation::CallDocument(CHostReplyDocument* document, const std::function<int()>& call)
+{
+    m_inCall.push_back(document);
+    int result = call();
+    m_inCall.erase(std::find(m_inCall.rbegin(), m_inCall.rend(), document).base() - 1);
+    if (std::find(m_inCall.begin(), m_inCall.end(), document) == m_inCall.end()) {
+        const auto deferred = std::find(m_closeDeferred.begin(), m_closeDeferred.end(), document);
+        if (deferred != m_closeDeferred.end()) {
+            m_closeDeferred.erase(deferred);
+            result = 0;
+        }
+    }
+    return result;
+}
+
+bool CFaxHostConversation::DeferClose(CHostReplyDocument* document)
+{
+    if (std::find(m_inCall.begin(), m_inCall.end(), document) == m_inCall.end())
+        return false;
+    if (std::find(m_closeDeferred.begin(), m_closeDeferred.end(), document) == m_closeDeferred.end())
+        m_closeDeferred.push_back(document);
+    return true;
+}
+
+bool CFaxHostConversation::KnownDocument(const CHostReplyDocument* document) const
+{
+    return document != nullptr
+           && (document == m_queueDocument
+               || std::find(m_faxDocuments.begin(), m_faxDocuments.end(), document) != m_faxDocuments.end());
 }
 
 void CFaxHostConversation::CheckRequestBounds()
@@ -958,6 +1004,14 @@ void CFaxHostConversation::CheckRequestBounds()
         return;
     }
     const QString what = HostRequestDescription(silent->code, silent->key);
+    if (ProgramJobActive() == false) {
+        // It ended (nothing more comes): what it left cut is shown as cut,
+        // and the next request starts one again.
+        ForgetEndedProgram();
+        Prompts().MessageBox(QString::fromLatin1(kMsgProgramEnded).arg(m_remoteProgram, what), {},
+                             MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     // The program may answer them yet: kept, so that their answers are
     // never taken for a newer request's.
     DropAllRequests(true);
@@ -984,7 +1038,10 @@ void CFaxHostConversation::DropAllRequests(bool abandon)
         m_programSilent = true;
     for (const HostRequest& request : dropped) {
         CHostReplyDocument* owner = OwnerOf(request);
-        if (owner != nullptr && owner->OnRequestFault(request.code, request.key, true) == 0)
+        // A document an earlier one's box let close is gone.
+        if (!KnownDocument(owner))
+            continue;
+        if (CallDocument(owner, [&] { return owner->OnRequestFault(request.code, request.key, true); }) == 0)
             CloseDocument(owner);
     }
 }
@@ -1029,20 +1086,7 @@ void CFaxHostConversation::LookAtSilentProgram()
         // the same queues would split their requests; the request waits.
         if (!active || *active)
             return;
-        // Ended: a new program on emptied queues.
-        m_programSilent = false;
-        m_hostRunning = false;
-        m_programJob.clear();
-        DropAllRequests();
-        // A program the operator started meanwhile is found by the probe.
-        m_probeFirst = true;
-        // What it left unread or unanswered goes; queues gone with it are
-        // made again by the next request.
-        for (const cwbDQ_QueueHandle handle : {m_receiveHandle, m_sendHandle}) {
-            if (m_queuesOpen && handle && cwbDQ_Clear(handle, m_errorHandle) == kCwbNotFound)
-                m_queuesLost = true;
-        }
-        RenewErrorHandle();
+        ForgetEndedProgram();
         return;
     }
     // A program this client did not start (found by the probe): looked for
@@ -1050,6 +1094,26 @@ void CFaxHostConversation::LookAtSilentProgram()
     m_programSilent = false;
     m_hostRunning = false;
     m_probeFirst = true;
+}
+
+void CFaxHostConversation::ForgetEndedProgram()
+{
+    // A new program on emptied queues.
+    m_programSilent = false;
+    m_hostRunning = false;
+    m_programJob.clear();
+    DropAllRequests();
+    // A program the operator started meanwhile is found by the probe.
+    m_probeFirst = true;
+    // What it left unread or unanswered goes; queues gone with it are
+    // made again by the next request.
+    for (const cwbDQ_QueueHandle handle : {m_receiveHandle, m_sendHandle}) {
+        if (m_queuesOpen && handle && cwbDQ_Clear(handle, m_errorHandle) == kCwbNotFound)
+            m_queuesLost = true;
+    }
+    RenewErrorHandle();
+    if (m_queueDocument != nullptr)
+        m_queueDocument->OnProgramEnded();
 }
 
 std::optional<bool> CFaxHostConversation::ProgramJobActive()

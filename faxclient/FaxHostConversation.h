@@ -223,6 +223,9 @@ private:
     // a new one; one still running is waited for, never doubled; one this
     // client did not start is probed for.
     void LookAtSilentProgram();
+    // The program's job ended: its requests dropped for good, the queues
+    // emptied for the next, which probes and starts one again.
+    void ForgetEndedProgram();
     // Whether the job the CALL started still runs; nothing when unknown.
     std::optional<bool> ProgramJobActive();
     // The queues went on the host: closed here, made again (the handshake
@@ -235,6 +238,15 @@ private:
     // the requests dropped (the user told of one asked).
     void LoseQueues();
     void CloseDocument(CHostReplyDocument* document);
+    // A document's handler may open a modal window, under which replies are
+    // still read: a close asked meanwhile waits until the handler returned,
+    // and then its 0 asks for it.
+    int CallDocument(CHostReplyDocument* document, const std::function<int()>& call);
+    // True when the close waits for a handler of the document to return.
+    bool DeferClose(CHostReplyDocument* document);
+    bool KnownDocument(const CHostReplyDocument* document) const;
+    void TellDocument(CHostReplyDocument* document, const DqReplyHeader& reply, const QByteArray& key,
+                      const QByteArray& body);
     void ClearQueue(cwbDQ_QueueHandle handle);
     bool WriteHostRequest(int code, const QByteArray& field, const QByteArray& key, char flag,
                           const std::optional<QByteArray>& payload);
@@ -290,6 +302,10 @@ private:
     bool m_probing = false;
     bool m_draining = false;
     std::vector<CHostReplyDocument*> m_closedWhileDraining;
+    // The documents whose handlers run (nested when a reply comes under a
+    // box one of them opened), and the closes that wait for them.
+    std::vector<CHostReplyDocument*> m_inCall;
+    std::vector<CHostReplyDocument*> m_closeDeferred;
     // A read failed: no read until the next request.
     bool m_readFailed = false;
     // The queues existed, or the program went silent: look before starting.

@@ -434,6 +434,18 @@ void CQueueDoc::OnProgramHeard()
         observer->OnListStateChanged();
 }
 
+void CQueueDoc::OnProgramEnded()
+{
+    if (m_closing || m_connected || m_listsOutstanding > 0)
+        return;
+    // The host is there and the next request starts a program: what its end
+    // left cut is shown as cut, not as a host out of reach.
+    m_connected = true;
+    ShowProgress(true);
+    for (CQueueDocObserver* observer : Observers())
+        observer->OnListStateChanged();
+}
+
 bool CQueueDoc::OnIdlePass(long idleCount)
 {
     if (std::exchange(m_askListAgain, false) && !m_closing && m_listsOutstanding == 0) {

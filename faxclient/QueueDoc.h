@@ -153,6 +153,9 @@ public:
     // A list cut by the host's silence or its program's end: the host
     // answers again, and the list is asked again at the next idle pass.
     void OnProgramHeard() override;
+    // The program ended with the list cut: shown cut (amber), not as a
+    // host out of reach; Refresh starts a program again.
+    void OnProgramEnded() override;
     bool OnIdlePass(long idleCount) override;
 
     // ---- the list

@@ -5,7 +5,8 @@
 // driver reading as in the program, a modal window open at times, and
 // checks after every step that
 //   - a list or fax is shown whole only when the host's was, and a cut one
-//     is told,
+//     is told; a cut fax shows the host's lines up to its cut and nothing
+//     after it,
 //   - an entry dialog opens only on the entry the user asked about,
 //   - an update the host took shows in its row, or the user is told,
 //   - at most one host program serves the queue pair at any moment,
@@ -20,6 +21,11 @@
 //
 // KWVD_SWEEP_SEED=N replays seed N alone; KWVD_SWEEP_SEEDS=N runs seeds 1
 // to N (CI runs kCiSeeds). A failing seed prints its schedule.
+//
+// The fault classes walk every kind of request with a wrong-coded reply at
+// each position of its answer and the program's exit after each; CI runs
+// the cells of kCiClassCells, KWVD_SWEEP_CLASS=all every cell,
+// KWVD_SWEEP_CLASS=<name> one.
 
 #include "faxclient/ClientIdleDriver.h"
 #include "faxclient/ClientMessages.h"
@@ -297,9 +303,11 @@ public:
     {
         if (!document || m_queueClosed || document->ListsOutstanding() > 0)
             return;
-        if (!document->IsConnected() && conversation->HostProgramRunning() && !conversation->HostProgramSilent()
-            && !conversation->QueuesLost())
-            Fail("the light is dark (\"" + kNotConnected.toStdString() + "\") though the host program answers");
+        // A program that ended leaves the host there: the next request
+        // starts one, and a list it cut shows cut (amber).
+        if (!document->IsConnected() && !conversation->HostProgramSilent() && !conversation->QueuesLost())
+            Fail(std::string("the light is dark (\"") + kNotConnected.toStdString() + "\") though the host program "
+                 + (conversation->HostProgramRunning() ? "answers" : "ended and the host is there"));
         const QString pane = document->IsConnected() ? QString() : kNotConnected;
         if (!progress.isEmpty() && progress.back() != pane)
             Fail("the status pane says \"" + progress.back().toStdString() + "\" where the list is "
@@ -384,6 +392,34 @@ public:
             pages.push_back(text);
         }
         return pages;
+    }
+    // Where a fax shows what the host did not send there: any page but the
+    // last one shown differs from the host's, or the last one holds more
+    // than the beginning of the host's (its last line may be cut short).
+    // Empty when the fax shows the host's pages up to a cut.
+    static std::string Stitched(const std::vector<QByteArray>& shown, const std::vector<QByteArray>& host)
+    {
+        int last = static_cast<int>(shown.size()) - 1;
+        while (last >= 0 && shown[static_cast<std::size_t>(last)].isEmpty())
+            --last;
+        for (int page = 0; page <= last; ++page) {
+            const QByteArray& text = shown[static_cast<std::size_t>(page)];
+            if (page >= static_cast<int>(host.size()))
+                return "page " + std::to_string(page + 1) + " is no page of the host's";
+            const QByteArray& hostText = host[static_cast<std::size_t>(page)];
+            if (page < last ? text == hostText : hostText.startsWith(text.chopped(1)))
+                continue;
+            const QList<QByteArray> lines = text.split('\n');
+            const QList<QByteArray> hostLines = hostText.split('\n');
+            for (qsizetype line = 0; line < lines.size(); ++line) {
+                if (line >= hostLines.size() || lines[line] != hostLines[line])
+                    return "page " + std::to_string(page + 1) + " line " + std::to_string(line + 1) + " shows \""
+                           + lines[line].toStdString() + "\" where the host has \""
+                           + (line < hostLines.size() ? hostLines[line].toStdString() : std::string()) + "\"";
+            }
+            return "page " + std::to_string(page + 1) + " ends early and yet pages follow";
+        }
+        return {};
     }
     static std::vector<QByteArray> HostFaxText(int row)
     {
@@ -581,12 +617,23 @@ public:
             const std::vector<QByteArray> host = HostFaxText(shown.row);
             if (!shown.hints->ended || text == host)
                 continue;
+            if (const std::string stitched = Stitched(text, host); !stitched.empty())
+                Fail("fax " + Ref(shown.row).toStdString() + " shows what the host did not send there: " + stitched);
             if (!told)
                 Fail("fax " + Ref(shown.row).toStdString() + " cut without a word: "
                      + std::to_string(shown.fax->PageCount()) + " pages of " + std::to_string(kPages)
                      + ", page 1 holds " + std::to_string(text.empty() ? 0 : text[0].count('\n')) + " lines");
             else if (shown.fax->IsWhole())
                 Fail("fax " + Ref(shown.row).toStdString() + " is cut and still shown whole");
+        }
+        // The box says what happened: a program that ended did not merely
+        // stay silent.
+        // " did not answer the request for "
+        const QString silentWords = QString::fromLatin1(kMsgProgramSilent).section(u'%', 1, 1).mid(1);
+        for (const QString& box : prompts.Texts().mid(boxesBefore)) {
+            if (box.contains(silentWords) && !LogLines(QStringLiteral("end fault exit")).isEmpty()
+                && !conversation->HostProgramRunning())
+                Fail("the box says the program did not answer, where it ended: " + box.toStdString());
         }
         if (prompts.Texts().mid(boxesBefore).contains(QString::fromLatin1(kMsgQueuesActive)))
             Fail("the start-up question about active queues came after start-up");
@@ -861,6 +908,101 @@ INSTANTIATE_TEST_SUITE_P(
             2,
             true}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// One cell of a fault class: a kind of request with one fault of its answer,
+// then a Refresh, after which the list must come whole.
+struct ClassCell
+{
+    std::string name;
+    QJsonObject fault;
+    Act act;
+};
+
+void PrintTo(const ClassCell& cell, std::ostream* os)
+{
+    *os << cell.name;
+}
+
+std::vector<ClassCell> AllClassCells()
+{
+    struct Kind
+    {
+        const char* name;
+        int code;
+        Act act;
+        int records; // the replies of its answer before the end of replies
+        int skip;    // the requests of that code served before it
+        int wrongCode;
+    };
+    // The opening list's three blocks are the first three 11s; a reply
+    // under a code of another kind with the request's key.
+    static const Kind kKinds[] = {
+        {"List", 11, Act::Refresh, 3, 3, 5}, {"Info", 10, Act::Info, 1, 0, 11},
+        {"Update", 1, Act::Update, 1, 0, 11}, {"Fax", 5, Act::Fax, 4, 0, 11},
+        {"Poll", 60, Act::Poll, 1, 0, 11},
+    };
+    std::vector<ClassCell> cells;
+    for (const Kind& kind : kKinds) {
+        const QJsonObject request{{QStringLiteral("request"), kind.code},
+                                  {QStringLiteral("skip"), kind.skip},
+                                  {QStringLiteral("times"), 1}};
+        for (int at = 0; at < kind.records; ++at) {
+            QJsonObject fault = request;
+            fault.insert(QStringLiteral("wrongCode"), kind.wrongCode);
+            fault.insert(QStringLiteral("at"), at);
+            cells.push_back({std::string(kind.name) + "WrongCodeAt" + std::to_string(at), fault, kind.act});
+        }
+        // After the last record: the end of replies alone is missing.
+        for (int after = 0; after <= kind.records; ++after) {
+            QJsonObject fault = request;
+            fault.insert(QStringLiteral("exitAfter"), after);
+            cells.push_back({std::string(kind.name) + "ExitAfter" + std::to_string(after), fault, kind.act});
+        }
+        // The whole answer past the bound, later requests served meanwhile.
+        QJsonObject late = request;
+        late.insert(QStringLiteral("silentMs"), static_cast<int>(kBound.count()) * 3);
+        cells.push_back({std::string(kind.name) + "AnsweredPastTheBound", late, kind.act});
+    }
+    return cells;
+}
+
+// The cells CI runs: the ones that broke, and one of each kind of fault on
+// the fax and the list.
+const char* const kCiClassCells[] = {"FaxWrongCodeAt2", "FaxExitAfter2", "ListExitAfter3", "ListWrongCodeAt1",
+                                     "InfoExitAfter1"};
+
+std::vector<ClassCell> ChosenClassCells()
+{
+    const QByteArray chosen = qgetenv("KWVD_SWEEP_CLASS");
+    std::vector<ClassCell> cells;
+    for (ClassCell& cell : AllClassCells()) {
+        const bool wanted = chosen == "all" || (!chosen.isEmpty() && chosen.toStdString() == cell.name)
+                            || (chosen.isEmpty()
+                                && std::find(std::begin(kCiClassCells), std::end(kCiClassCells), cell.name)
+                                       != std::end(kCiClassCells));
+        if (wanted)
+            cells.push_back(std::move(cell));
+    }
+    return cells;
+}
+
+class FaultClasses : public Sweep, public ::testing::WithParamInterface<ClassCell>
+{};
+
+TEST_P(FaultClasses, KeepTheInvariantsAndRefreshBringsTheListWhole)
+{
+    const ClassCell& cell = GetParam();
+    Plan plan;
+    plan.faults = QJsonArray{cell.fault};
+    plan.actions = {{cell.act, 2}, {Act::Refresh, 0}};
+    Run(plan, true);
+    EXPECT_TRUE(Failure().empty()) << Failure() << "\n  cell: " << cell.name << " (replay: KWVD_SWEEP_CLASS="
+                                   << cell.name << ")\n"
+                                   << plan.Describe() << "\n  boxes: " << prompts.Texts().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, FaultClasses, ::testing::ValuesIn(ChosenClassCells()),
+                         [](const ::testing::TestParamInfo<ClassCell>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SeededSweep, ::testing::ValuesIn(Seeds()),
                          [](const ::testing::TestParamInfo<unsigned>& info) {

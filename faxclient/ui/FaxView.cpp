@@ -1,5 +1,6 @@
 #include "faxclient/ui/FaxView.h"
 
+#include "faxclient/ClientMessages.h"
 #include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/FaxViewBitmap.h"
 #include "faxclient/ui/ThumbnailWnd.h"
@@ -180,6 +181,9 @@ void CFaxView::OnUpdate(CView*, LPARAM hint, CObject* hintObject)
     case FaxDocHint::EndOfImage:
         OnEndOfImage();
         return;
+    case FaxDocHint::Cut:
+        ShowCut();
+        return;
     case FaxDocHint::Activate:
         if (QMdiSubWindow* window = SubWindow(); window != nullptr && m_frame != nullptr)
             m_frame->MdiArea()->setActiveSubWindow(window);
@@ -211,6 +215,13 @@ void CFaxView::OnEndOfImage()
     ShowPageIndicator();
     if (!HasPage())
         RenderPage(true);
+}
+
+void CFaxView::ShowCut()
+{
+    ShowPageIndicator();
+    if (QMdiSubWindow* window = SubWindow(); window != nullptr && Document() != nullptr)
+        window->setWindowTitle(FaxWindowTitle(*Document()));
 }
 
 void CFaxView::OnActivateView(bool activating)
@@ -752,6 +763,11 @@ void CFaxView::OnPrint(QPainter& painter, QPrinter& printer, int page, bool prev
 
 // ---------------------------------------------------------------- the window
 
+QString FaxWindowTitle(const CFaxDoc& fax)
+{
+    return fax.IsCut() ? QString::fromLatin1(kFaxTitleCut).arg(fax.GetKey()) : fax.GetKey();
+}
+
 QMdiSubWindow* CreateFaxWindow(CDocument& document, CMainFrame& frame)
 {
     auto* fax = dynamic_cast<CFaxDoc*>(&document);
@@ -762,7 +778,7 @@ QMdiSubWindow* CreateFaxWindow(CDocument& document, CMainFrame& frame)
     window->setAttribute(Qt::WA_DeleteOnClose);
     auto* view = new CFaxView(frame, window);
     window->setWidget(view);
-    window->setWindowTitle(fax->GetKey());
+    window->setWindowTitle(FaxWindowTitle(*fax));
     fax->AddView(view);
     frame.AddChildWindow(window);
     view->OnInitialUpdate();

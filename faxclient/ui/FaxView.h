@@ -67,6 +67,8 @@ public:
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     void OnPageComplete(int page);
     void OnEndOfImage();
+    // A reply of the fax was lost: the page count unknown, the title says so.
+    void ShowCut();
     // The view's window became the active one.
     void OnActivateView(bool activating);
 
@@ -182,6 +184,8 @@ private:
     bool m_noPages = false;
 };
 
+// The fax window's title: its key, and whether it was cut.
+QString FaxWindowTitle(const CFaxDoc& fax);
 // The fax template's window: a child window of frame's MDI area holding a
 // new view of document, made and first updated. Null when document is no fax.
 QMdiSubWindow* CreateFaxWindow(CDocument& document, CMainFrame& frame);
