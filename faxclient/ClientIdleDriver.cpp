@@ -52,6 +52,8 @@ void CClientIdleDriver::Pass()
     bool more = false;
     bool tookMessage = false;
     {
+        // Should the pass open a box or dialog, this brings the reads under it.
+        m_timer.start(kModalRetryMs);
         const ReentryGuard::Scope scope = m_guard.TryEnter();
         const long readsBefore = m_conversation.IdleReads();
         more = m_idle(m_idleCount++);
@@ -65,5 +67,7 @@ void CClientIdleDriver::Pass()
         // would be taken for the answer to the next request.
         m_idleCount = 0;
         m_timer.start(m_drainIntervalMs);
+    } else {
+        m_timer.stop();
     }
 }

@@ -337,6 +337,7 @@ bool CQueueDoc::RequestList()
     payload.truncate(converted);
     if (m_firstRecord == 1) {
         m_askListAgain = false;
+        m_cutByProgramEnd = false;
         m_listed.assign(m_records.size(), false);
         m_listWhole = true;
         m_unfinishedTold = false;
@@ -423,7 +424,7 @@ void CQueueDoc::NotifyUsers(const std::string& user, const std::string& attentio
 
 void CQueueDoc::OnProgramHeard()
 {
-    if (m_closing || m_connected || m_listsOutstanding > 0)
+    if (m_closing || (m_connected && !m_cutByProgramEnd) || m_listsOutstanding > 0)
         return;
     // Not asked from within the read that heard it: the list goes at the
     // next idle pass, and meanwhile the light says the host is there.
@@ -441,6 +442,8 @@ void CQueueDoc::OnProgramEnded()
     // The host is there and the next request starts a program: what its end
     // left cut is shown as cut, not as a host out of reach.
     m_connected = true;
+    // A program that serves again asks for it again, as after a silence.
+    m_cutByProgramEnd = true;
     ShowProgress(true);
     for (CQueueDocObserver* observer : Observers())
         observer->OnListStateChanged();

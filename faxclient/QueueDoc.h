@@ -252,6 +252,9 @@ private:
     bool m_connected = true; // until a list request fails
     // The program that left the list unanswered was heard again.
     bool m_askListAgain = false;
+    // The list was cut by its program's end: shown amber, and asked again
+    // when a program serves.
+    bool m_cutByProgramEnd = false;
     // The rows are a whole list (read from QUEUE.DVQ or from the host):
     // only then are they written back.
     bool m_rowsWhole = false;

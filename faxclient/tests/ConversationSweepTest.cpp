@@ -966,10 +966,8 @@ std::vector<ClassCell> AllClassCells()
     return cells;
 }
 
-// The cells CI runs: the ones that broke, and one of each kind of fault on
-// the fax and the list.
-const char* const kCiClassCells[] = {"FaxWrongCodeAt2", "FaxExitAfter2", "ListExitAfter3", "ListWrongCodeAt1",
-                                     "InfoExitAfter1"};
+// The cells CI runs: a wrong code and an exit where they broke.
+const char* const kCiClassCells[] = {"FaxWrongCodeAt2", "ListExitAfter3", "InfoExitAfter1"};
 
 std::vector<ClassCell> ChosenClassCells()
 {

@@ -221,11 +221,12 @@ TEST_F(Requests, RepliesWaitingInTheQueueAreReadBeforeTheBoundCountsAsSilence)
     EXPECT_TRUE(conversation->HostProgramRunning());
 
     // Past the bound with nothing in the queue: told once, all dropped, and
-    // the program is looked at again before the next request.
+    // the program is looked at again before the next request. The program
+    // (/bin/true) has ended by then, and the box says so.
     ASSERT_TRUE(conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
     EXPECT_TRUE(IdleUntilSettled(*conversation));
     EXPECT_EQ(prompts.Texts(),
-              QStringList{QString::fromLatin1(kMsgProgramSilent)
+              QStringList{QString::fromLatin1(kMsgProgramEnded)
                               .arg(QStringLiteral("KWVD/FAXPGM"), QStringLiteral("the message monitor"))});
     // The job (/bin/true) ends in its own time; idle passes look at it
     // until it has, within a bound.

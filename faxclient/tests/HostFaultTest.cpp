@@ -43,6 +43,11 @@ QString Silent(const char* what)
     return QString::fromLatin1(kMsgProgramSilent).arg(kProgram, QString::fromLatin1(what));
 }
 
+QString Ended(const char* what)
+{
+    return QString::fromLatin1(kMsgProgramEnded).arg(kProgram, QString::fromLatin1(what));
+}
+
 QString Refused(int length)
 {
     return QString::fromLatin1(kMsgReplyRefused).arg(kProgram, QStringLiteral("the queue list")).arg(length).arg(483);
@@ -101,6 +106,7 @@ TEST_P(HostFaults, TheNextRequestIsAnsweredAndNothingIsLeftBehind)
 }
 
 const std::string kSilentList = Silent("the queue list").toStdString();
+const std::string kEndedList = Ended("the queue list").toStdString();
 const std::string kRefusedShort = Refused(482).toStdString();
 const std::string kRefusedLong = Refused(484).toStdString();
 
@@ -116,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ALongRecord", R"({"request": 11, "lengthDelta": 1, "at": 4, "times": 1})", kRefusedLong.c_str(),
                   kEntries - 1, false, 1},
         FaultCase{"NoReply", R"({"request": 11, "unanswered": true, "times": 1})", kSilentList.c_str(), 0, false, 1},
-        FaultCase{"TheProgramEndsMidList", R"({"request": 11, "exitAfter": 4, "times": 1})", kSilentList.c_str(), 4,
+        FaultCase{"TheProgramEndsMidList", R"({"request": 11, "exitAfter": 4, "times": 1})", kEndedList.c_str(), 4,
                   false, 2},
         // Over time: the handshake, the list of 11 and its 98, and what
         // the fault sends later.
@@ -128,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"AnAnswerSplitWithPauses", R"({"request": 11, "groupOf": 3, "pauseMs": 600, "times": 1})", "",
                   kEntries, true, 1},
         FaultCase{"TheProgramEndsAfterAPause",
-                  R"({"request": 11, "groupOf": 4, "pauseMs": 300, "exitAfter": 6, "times": 1})", kSilentList.c_str(),
+                  R"({"request": 11, "groupOf": 4, "pauseMs": 300, "exitAfter": 6, "times": 1})", kEndedList.c_str(),
                   6, false, 2}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 

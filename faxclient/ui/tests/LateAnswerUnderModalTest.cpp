@@ -1,0 +1,139 @@
+// The host program answers a list past its bound while a modal window of the
+// client is up: the conversation's own box about the silence, the entry
+// dialog of Record > Info, Options, the fax directory. Each window is the
+// program's own, opened as the user opens it and answered with real events.
+// The late answer is read while the window is still up: the request given up
+// at the bound is let go, and the light no longer says "Not connected". Once
+// the window is closed the list is asked again and comes whole.
+
+#include "faxclient/ClientMessages.h"
+#include "faxclient/QueueDoc.h"
+#include "faxclient/ui/ClientApp.h"
+#include "faxclient/ui/ClientCommandIds.h"
+#include "faxclient/ui/ClientIcons.h"
+#include "faxclient/ui/MainFrame.h"
+#include "faxclient/ui/QFrmWnd.h"
+#include "faxclient/ui/QueueListCtrl.h"
+#include "faxclient/ui/QueueView.h"
+#include "faxclient/ui/tests/ClientHostFixture.h"
+#include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/RealDialogs.h"
+#include "tests/support/RowNames.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr std::chrono::milliseconds kBound{600};
+// The Refresh's list is answered this long after it was asked.
+constexpr int kLateMs = 2500;
+
+struct ModalRow
+{
+    const char* name;
+    // The command that opens the window after the silence box was
+    // answered; 0: the silence box itself is the window.
+    UINT command;
+    // How the user leaves the window once the answer was read.
+    const char* leaveWith;
+};
+
+void PrintTo(const ModalRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class LateAnswerUnderModal : public ClientProgramWithHost, public ::testing::WithParamInterface<ModalRow>
+{
+protected:
+    // The opening list is answered at once, the Refresh's list late.
+    QByteArray QueueFixture() const override
+    {
+        QByteArray fixture = ClientProgramWithHost::QueueFixture();
+        fixture.chop(1);
+        return fixture + R"(, "faults": [{"request": 11, "skip": 1, "times": 1, "silentMs": )"
+               + QByteArray::number(kLateMs) + "}]}";
+    }
+};
+
+TEST_P(LateAnswerUnderModal, TheAnswerIsReadWhileTheWindowIsUp)
+{
+    const ModalRow& row = GetParam();
+    CClientApp app;
+    app.Conversation().SetRequestBound(kBound);
+    ASSERT_TRUE(app.InitInstance());
+    CQFrmWnd* window = QueueWindow(app);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(IdleUntilSettled(app));
+    CQueueListCtrl& list = window->View()->List();
+    list.setCurrentIndex(list.model()->index(0, 0));
+
+    const QString silence = QString::fromLatin1(kMsgProgramSilent).section(u'%', 1, 1).mid(1);
+    bool readUnderWindow = false;
+    bool lightUnderWindow = false;
+    const DialogAnswer waitForTheAnswer = DialogAnswer::Do(
+        [&](QWidget*) {
+            // The program's idle passes go on under the window, as the user
+            // waits.
+            const auto listEnds = [&] { return LogLines(QStringLiteral("reply code=98 key=\"QUEUE1\"")).size(); };
+            if (!QTest::qWaitFor([&] { return listEnds() == 2; }, kLateMs + 6000))
+                return;
+            // Then a read finds the receive queue empty.
+            const long reads = app.Conversation().IdleReads();
+            readUnderWindow = QTest::qWaitFor(
+                [&] {
+                    return app.Conversation().IdleReads() > reads && !app.Conversation().LastIdleReadTookMessage();
+                },
+                3000);
+            window->SyncLight();
+            lightUnderWindow = window->LightShown() != kListOfflineIcon;
+        },
+        QStringLiteral("wait for the late answer"));
+    RealDialogs::Bounds bounds;
+    // The answer waits under the window for as long as the user would.
+    bounds.openAfterAnswerMs = kLateMs + 8000;
+    RealDialogs dialogs(RealDialogs::Prompts::Install, bounds);
+    if (row.command == 0) {
+        dialogs.Answer(DialogAnswer(waitForTheAnswer).ThenButton(QStringLiteral("OK")).ForText(silence));
+    } else {
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(silence));
+        dialogs.Answer(DialogAnswer(waitForTheAnswer).ThenButton(QString::fromLatin1(row.leaveWith)));
+    }
+    window->OnRefresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.Count() >= 1 && QApplication::activeModalWidget() == nullptr; },
+                                kLateMs));
+    if (row.command != 0) {
+        ASSERT_EQ(LogLines(QStringLiteral("reply code=98 key=\"QUEUE1\"")).size(), 1) << "the late answer came early";
+        // Info opens the entry dialog when the details arrive; the others
+        // open at once.
+        app.MainFrame()->ExecuteCommand(row.command);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.Count() >= 2; }, kLateMs));
+    }
+    dialogs.Settle();
+    EXPECT_TRUE(readUnderWindow) << "the late answer waited until the window was closed";
+    EXPECT_TRUE(lightUnderWindow) << "the light said \"Not connected\" under the window after the program answered";
+    EXPECT_EQ(dialogs.Count(), row.command == 0 ? 1 : 2) << dialogs.Texts().join(u'|').toStdString();
+
+    // The list the silence cut is asked again, and comes whole.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* queue = dynamic_cast<CQueueDoc*>(app.QueueTemplate().Documents().front());
+            return queue != nullptr && queue->IsListComplete() && app.Conversation().PendingRequests() == 0;
+        },
+        kLateMs + 6000));
+    window->SyncLight();
+    EXPECT_EQ(window->LightShown(), kListCompleteIcon);
+    app.MainFrame()->close();
+    app.ExitInstance();
+}
+
+const ModalRow kModalRows[] = {
+    {"TheSilenceBox", 0, "OK"},
+    {"TheEntryDialogOfInfo", ID_QUEUE_INFO, "Cancel"},
+    {"Options", ID_VIEW_OPTIONS, "Cancel"},
+    {"TheFaxDirectory", ID_DIRECTORY, "Cancel"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, LateAnswerUnderModal, ::testing::ValuesIn(kModalRows), NamedByRow);
+
+} // namespace
