@@ -215,14 +215,14 @@ void CFaxDoc::MarkCut(bool told)
     const bool wasCut = std::exchange(m_cut, true);
     if (told)
         m_cutTold = true;
+    // The views show the fax as cut from now on, before the box says why.
+    if (!wasCut)
+        UpdateAllViews(nullptr, FaxDocHint::Cut);
     if (!std::exchange(m_cutTold, true)) {
         const QString program = m_conversation ? m_conversation->RemoteProgram() : QString();
         Prompts().MessageBox(QString::fromLatin1(kMsgFaxUnfinished).arg(program, m_key), {},
                              MB_OK | MB_ICONEXCLAMATION);
     }
-    // The views show the fax as cut from now on.
-    if (!wasCut)
-        UpdateAllViews(nullptr, FaxDocHint::Cut);
 }
 
 void CFaxDoc::EndOfImage()

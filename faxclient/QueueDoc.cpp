@@ -354,6 +354,8 @@ bool CQueueDoc::RequestList()
         return false;
     }
     ++m_listsOutstanding;
+    // The status line says the list is asked, no longer what came before.
+    ShowProgress(true);
     for (CQueueDocObserver* observer : Observers())
         observer->OnListStateChanged();
     return true;

@@ -32,6 +32,7 @@
 #include "faxclient/FaxDoc.h"
 #include "faxclient/tests/QueueDocTestSupport.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -301,8 +302,15 @@ public:
     // the document: dark only while the program is silent or gone.
     void SampleLight()
     {
-        if (!document || m_queueClosed || document->ListsOutstanding() > 0)
+        if (!document || m_queueClosed)
             return;
+        if (document->ListsOutstanding() > 0) {
+            // Asked, and on its way to a program that runs: the status pane
+            // says what comes, not what was before.
+            if (document->IsConnected() && !progress.isEmpty() && progress.back() == kNotConnected)
+                Fail("the status pane says \"" + kNotConnected.toStdString() + "\" while the list is asked");
+            return;
+        }
         // A program that ended leaves the host there: the next request
         // starts one, and a list it cut shows cut (amber).
         if (!document->IsConnected() && !conversation->HostProgramSilent() && !conversation->QueuesLost())
@@ -373,6 +381,13 @@ public:
     }
 
     int Boxes() const { return static_cast<int>(prompts.Texts().size()); }
+
+    // How long the host programs have written nothing.
+    std::chrono::milliseconds QuietFor() const
+    {
+        const QDateTime last = QFileInfo(LogPath()).lastModified();
+        return std::chrono::milliseconds(last.isValid() ? last.msecsTo(QDateTime::currentDateTime()) : 0);
+    }
 
     // The fax as the document holds it: page by page, the text of its lines.
     static std::vector<QByteArray> FaxText(CFaxDoc& fax)
@@ -696,7 +711,7 @@ public:
             // A program that hangs is ended by the operator once a later
             // action has met it.
             silentSteps = conversation->HostProgramSilent() ? silentSteps + 1 : 0;
-            if (silentSteps > 1)
+            if (silentSteps > 1 && QuietFor() > kBound * 4)
                 EndHungJobs();
         }
         ++m_step;
@@ -880,6 +895,13 @@ INSTANTIATE_TEST_SUITE_P(
             {{Act::Refresh, 0}},
             1,
             true},
+        // Refresh right after the time-out, while the silent program still
+        // runs: it waits for that program, and says so.
+        Row{"ARefreshAfterTheTimeOut",
+            R"([{"request": 11, "skip": 3, "delayMs": 2700, "times": 1}])",
+            {{Act::Refresh, 0}, {Act::Refresh, 0}},
+            1,
+            true},
         Row{"AListAnsweredPastItsBoundWhileTheProgramIsBusy",
             R"([{"request": 11, "skip": 3, "delayMs": 1800, "times": 1}])",
             {{Act::Refresh, 0}, {Act::Info, 3}},
@@ -937,15 +959,13 @@ std::vector<ClassCell> AllClassCells()
     // The opening list's three blocks are the first three 11s; a reply
     // under a code of another kind with the request's key.
     static const Kind kKinds[] = {
-        {"List", 11, Act::Refresh, 3, 3, 5}, {"Info", 10, Act::Info, 1, 0, 11},
-        {"Update", 1, Act::Update, 1, 0, 11}, {"Fax", 5, Act::Fax, 4, 0, 11},
-        {"Poll", 60, Act::Poll, 1, 0, 11},
+        {"List", 11, Act::Refresh, 3, 3, 5}, {"Info", 10, Act::Info, 1, 0, 11}, {"Update", 1, Act::Update, 1, 0, 11},
+        {"Fax", 5, Act::Fax, 4, 0, 11},      {"Poll", 60, Act::Poll, 1, 0, 11},
     };
     std::vector<ClassCell> cells;
     for (const Kind& kind : kKinds) {
-        const QJsonObject request{{QStringLiteral("request"), kind.code},
-                                  {QStringLiteral("skip"), kind.skip},
-                                  {QStringLiteral("times"), 1}};
+        const QJsonObject request{
+            {QStringLiteral("request"), kind.code}, {QStringLiteral("skip"), kind.skip}, {QStringLiteral("times"), 1}};
         for (int at = 0; at < kind.records; ++at) {
             QJsonObject fault = request;
             fault.insert(QStringLiteral("wrongCode"), kind.wrongCode);
@@ -974,10 +994,10 @@ std::vector<ClassCell> ChosenClassCells()
     const QByteArray chosen = qgetenv("KWVD_SWEEP_CLASS");
     std::vector<ClassCell> cells;
     for (ClassCell& cell : AllClassCells()) {
-        const bool wanted = chosen == "all" || (!chosen.isEmpty() && chosen.toStdString() == cell.name)
-                            || (chosen.isEmpty()
-                                && std::find(std::begin(kCiClassCells), std::end(kCiClassCells), cell.name)
-                                       != std::end(kCiClassCells));
+        const bool wanted =
+            chosen == "all" || (!chosen.isEmpty() && chosen.toStdString() == cell.name)
+            || (chosen.isEmpty()
+                && std::find(std::begin(kCiClassCells), std::end(kCiClassCells), cell.name) != std::end(kCiClassCells));
         if (wanted)
             cells.push_back(std::move(cell));
     }
@@ -994,8 +1014,8 @@ TEST_P(FaultClasses, KeepTheInvariantsAndRefreshBringsTheListWhole)
     plan.faults = QJsonArray{cell.fault};
     plan.actions = {{cell.act, 2}, {Act::Refresh, 0}};
     Run(plan, true);
-    EXPECT_TRUE(Failure().empty()) << Failure() << "\n  cell: " << cell.name << " (replay: KWVD_SWEEP_CLASS="
-                                   << cell.name << ")\n"
+    EXPECT_TRUE(Failure().empty()) << Failure() << "\n  cell: " << cell.name
+                                   << " (replay: KWVD_SWEEP_CLASS=" << cell.name << ")\n"
                                    << plan.Describe() << "\n  boxes: " << prompts.Texts().join(u'|').toStdString();
 }
 

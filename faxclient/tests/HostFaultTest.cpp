@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"AnAnswerSplitWithPauses", R"({"request": 11, "groupOf": 3, "pauseMs": 600, "times": 1})", "",
                   kEntries, true, 1},
         FaultCase{"TheProgramEndsAfterAPause",
-                  R"({"request": 11, "groupOf": 4, "pauseMs": 300, "exitAfter": 6, "times": 1})", kEndedList.c_str(),
-                  6, false, 2}),
+                  R"({"request": 11, "groupOf": 4, "pauseMs": 300, "exitAfter": 6, "times": 1})", kEndedList.c_str(), 6,
+                  false, 2}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 // The queue window idle, with the program's idle driver reading as it does

@@ -81,9 +81,7 @@ TEST_P(LateAnswerUnderModal, TheAnswerIsReadWhileTheWindowIsUp)
             // Then a read finds the receive queue empty.
             const long reads = app.Conversation().IdleReads();
             readUnderWindow = QTest::qWaitFor(
-                [&] {
-                    return app.Conversation().IdleReads() > reads && !app.Conversation().LastIdleReadTookMessage();
-                },
+                [&] { return app.Conversation().IdleReads() > reads && !app.Conversation().LastIdleReadTookMessage(); },
                 3000);
             window->SyncLight();
             lightUnderWindow = window->LightShown() != kListOfflineIcon;
@@ -100,8 +98,8 @@ TEST_P(LateAnswerUnderModal, TheAnswerIsReadWhileTheWindowIsUp)
         dialogs.Answer(DialogAnswer(waitForTheAnswer).ThenButton(QString::fromLatin1(row.leaveWith)));
     }
     window->OnRefresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.Count() >= 1 && QApplication::activeModalWidget() == nullptr; },
-                                kLateMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return dialogs.Count() >= 1 && QApplication::activeModalWidget() == nullptr; }, kLateMs));
     if (row.command != 0) {
         ASSERT_EQ(LogLines(QStringLiteral("reply code=98 key=\"QUEUE1\"")).size(), 1) << "the late answer came early";
         // Info opens the entry dialog when the details arrive; the others
