@@ -300,6 +300,15 @@ void CHelpWindow::AttachTo(QWidget* owner)
         windowHandle()->installEventFilter(this);
 }
 
+void CHelpWindow::KeepBeside()
+{
+    if (m_owner == nullptr || !isVisible())
+        return;
+    const QRect place = PlaceBeside(m_owner->window(), true);
+    if (place != geometry())
+        setGeometry(place);
+}
+
 QRect CHelpWindow::PlaceBeside(const QWidget* dialog, bool shown) const
 {
     const QRect client = geometry();
@@ -317,19 +326,23 @@ QRect CHelpWindow::PlaceBeside(const QWidget* dialog, bool shown) const
                                                                     ownFrame.bottom() - client.bottom())
                                                          : dialogMargins;
     QRect frame = client.marginsAdded(margins);
+    // Qt may not know the window manager's last word on either window yet:
+    // a title bar's height kept clear on every side makes up for that.
+    const int gap = std::max(dialogMargins.top(), 32);
+    const QRect clear = dialogFrame.adjusted(-gap, -gap, gap, gap);
     // Not yet placed by anyone: it would open wherever the window manager
     // puts a new window, over the dialog as likely as not.
-    if (shown && !frame.intersects(dialogFrame))
+    if (shown && !frame.intersects(clear))
         return client;
     const QScreen* screen = dialog->screen();
     if (screen == nullptr)
         return client;
     const QRect area = screen->availableGeometry();
     const QRect rooms[] = {
-        QRect(QPoint(dialogFrame.right() + 1, area.top()), area.bottomRight()),
-        QRect(area.topLeft(), QPoint(dialogFrame.left() - 1, area.bottom())),
-        QRect(QPoint(area.left(), dialogFrame.bottom() + 1), area.bottomRight()),
-        QRect(area.topLeft(), QPoint(area.right(), dialogFrame.top() - 1)),
+        QRect(QPoint(clear.right() + 1, area.top()), area.bottomRight()),
+        QRect(area.topLeft(), QPoint(clear.left() - 1, area.bottom())),
+        QRect(QPoint(area.left(), clear.bottom() + 1), area.bottomRight()),
+        QRect(area.topLeft(), QPoint(area.right(), clear.top() - 1)),
     };
     const QSize least = minimumSizeHint().grownBy(margins);
     QRect best;
@@ -363,6 +376,8 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::Expose && m_raiseWhenExposed && watched == windowHandle() && windowHandle()->isExposed()) {
         m_raiseWhenExposed = false;
         if (m_owner != nullptr) {
+            // Mapped anew, the window manager may have put it elsewhere.
+            KeepBeside();
             raise();
         } else {
             // Mapped anew, help may come over the window the keyboard went
@@ -372,14 +387,17 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
                 holder->raise();
         }
     }
-    // The window manager places a dialog just shown a moment later, maybe
-    // where help is: help moves aside again.
-    if (type == QEvent::Move && watched == m_owner && m_attachedSince.isValid()
-        && m_attachedSince.elapsed() < kPlacedWithinMs && isVisible()) {
-        const QRect place = PlaceBeside(m_owner->window(), true);
-        if (place != geometry())
-            setGeometry(place);
-    }
+    // The window manager places a dialog just shown a moment later, and
+    // some dialogs grow once shown, maybe over help: help moves aside again.
+    // Help itself, mapped anew, is where the window manager says only once
+    // it has told.
+    if ((type == QEvent::Move || type == QEvent::Resize) && (watched == m_owner || watched == this)
+        && m_attachedSince.isValid() && m_attachedSince.elapsed() < kPlacedWithinMs)
+        KeepBeside();
+    // The dialog help belongs to takes the keyboard (shown, clicked into,
+    // or back from a window over it): its fields must be in sight.
+    if (type == QEvent::WindowActivate && watched == m_owner)
+        KeepBeside();
     if (type == QEvent::MouseButtonPress
         && (watched == this || (watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched)))))
         m_keyboardBack.clear(); // the user chose help

@@ -95,6 +95,8 @@ private:
     // on the screen), as its client area; where it is when it covers none
     // of the dialog or the screen has no room.
     QRect PlaceBeside(const QWidget* dialog, bool shown) const;
+    // Moves help beside the dialog it belongs to when it covers some of it.
+    void KeepBeside();
 
     QTextBrowser* m_browser = nullptr;
     QTreeWidget* m_contents = nullptr;

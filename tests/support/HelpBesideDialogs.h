@@ -129,6 +129,9 @@ struct Program
     // The topic F1 opens on a control that has its own (a field's pop-up),
     // empty where the control has none and F1 is the dialog's.
     std::function<QString(QWidget* focus)> controlTopic;
+    // F1 in a window without a topic of its own opens the topic of what
+    // opened it, never the page's top.
+    bool f1AlwaysReachesATopic = false;
 };
 
 // The visible items of the program's menu bar whose text ends with "..."
@@ -230,13 +233,24 @@ inline QAbstractButton* HelpButton(QWidget* dialog)
     return nullptr;
 }
 
+// Help on the screen: shown, as the newest modal window's own window when
+// there is one (help is mapped anew then), and viewable as the X server
+// says, which Qt learns only later.
 inline bool HelpOnScreen(int boundMs = 5000)
 {
     return QTest::qWaitFor(
         [] {
             const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
-            return help != nullptr && help->isVisible() && help->windowHandle() != nullptr
-                   && help->windowHandle()->isExposed();
+            if (help == nullptr || !help->isVisible() || help->windowHandle() == nullptr
+                || !help->windowHandle()->isExposed())
+                return false;
+            const QWidget* modal = QApplication::activeModalWidget();
+            if (modal != nullptr && help->parentWidget() != modal)
+                return false;
+            QProcess xwininfo;
+            desktop_lane_detail::StartOnLaneDisplay(xwininfo, QStringLiteral("xwininfo"),
+                                                    {QStringLiteral("-id"), QString::number(help->winId())});
+            return xwininfo.waitForFinished(5000) && xwininfo.readAllStandardOutput().contains("IsViewable");
         },
         boundMs);
 }
@@ -245,6 +259,22 @@ inline QString ShownTopic()
 {
     const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
     return help != nullptr ? help->CurrentAnchor() : QString();
+}
+
+// The contents mark the topic shown and nothing else (none at the page's
+// top or for a topic without a heading).
+inline void ExpectContentsFollowTheTopic()
+{
+    const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+    if (help == nullptr)
+        return;
+    const QString shown = help->CurrentAnchor();
+    QStringList marked;
+    for (const QTreeWidgetItem* item : help->Contents()->selectedItems())
+        if (!item->data(0, Qt::UserRole + 1).toStringList().contains(shown) || shown.isEmpty())
+            marked << item->text(0);
+    EXPECT_TRUE(marked.isEmpty()) << "help shows " << (shown.isEmpty() ? "the page's top" : shown.toStdString())
+                                  << " but its contents mark " << marked.join(u',').toStdString();
 }
 
 // The user does action in the help window, which is on the screen.
@@ -347,7 +377,7 @@ inline void ExpectNotCoveredByHelp(QWidget* withKeyboard, const char* when)
         over = PlaceOf(help);
         return over.stacked < 0 || keyboard.stacked > over.stacked || !over.frame.intersects(keyboard.client);
     };
-    if (QTest::qWaitFor(uncovered, 1500))
+    if (QTest::qWaitFor(uncovered, 3000))
         return;
     const auto text = [](const QRect& r) {
         return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
@@ -454,6 +484,10 @@ inline void AskForHelpInDialog(const Program& program, QWidget* dialog)
     EXPECT_TRUE(f1.delivered) << "F1 went to no window of the program";
     ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(dialog) << " opened no help";
     const QString byKey = ShownTopic();
+    ExpectContentsFollowTheTopic();
+    if (program.f1AlwaysReachesATopic) {
+        EXPECT_FALSE(byKey.isEmpty()) << "F1 on " << Describe(focus) << " opened the top of the help page";
+    }
     // What F1 and the Help button reach, for the programs' coverage.
     std::printf("    F1 on %s: %s", Describe(focus).c_str(), byKey.isEmpty() ? "(the page's top)" : qPrintable(byKey));
     const auto done = qScopeGuard([] {
@@ -618,6 +652,13 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
                 if (cell.state == HelpState::AskedInNested) {
                     (void)PressKey(QStringLiteral("F1"));
                     ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(nested) << " opened no help";
+                    std::printf("    F1 in %s: %s\n", Describe(nested).c_str(),
+                                ShownTopic().isEmpty() ? "(the page's top)" : qPrintable(ShownTopic()));
+                    ExpectContentsFollowTheTopic();
+                    if (program.f1AlwaysReachesATopic) {
+                        EXPECT_FALSE(ShownTopic().isEmpty())
+                            << "F1 in " << Describe(nested) << " opened the top of the help page";
+                    }
                 } else {
                     ASSERT_TRUE(HelpOnScreen()) << "help went when " << Describe(nested) << " opened";
                     ExpectNotCoveredByHelp(nested, "the inner window opened");
