@@ -210,6 +210,8 @@ public:
     DWORD HelpContextAt(QWidget* widget, const QPoint& globalPos) const;
     // The topic of the main window as a whole.
     static constexpr DWORD kMainWindowHelpContext = 0x20000 + 128;
+    // A command's topic in the help pages, as menu texts are numbered.
+    static DWORD CommandHelpContext(UINT command);
 
 signals:
     // Sent with every "WM_SET_TOOL" broadcast (tests and panes listen).

@@ -25,15 +25,6 @@
 
 namespace {
 
-// A command's topic in the help pages, as menu texts are numbered. The
-// recent-file entries are one list with one topic.
-constexpr DWORD CommandHelpContext(UINT command)
-{
-    if (command > ID_FILE_MRU_FILE1 && command <= ID_FILE_MRU_LAST)
-        command = ID_FILE_MRU_FILE1;
-    return 0x10000u + command;
-}
-
 // How far one arrow key moves the splitter; with Ctrl a single pixel.
 constexpr int kSplitterStep = 16;
 
@@ -97,6 +88,14 @@ void ShowHelpTopic(DWORD context)
 }
 
 } // namespace
+
+DWORD CMainFrame::CommandHelpContext(UINT command)
+{
+    // The recent-file entries are one list with one topic.
+    if (command > ID_FILE_MRU_FILE1 && command <= ID_FILE_MRU_LAST)
+        command = ID_FILE_MRU_FILE1;
+    return 0x10000u + command;
+}
 
 void CMainFrame::RegisterWindowAndHelpHandlers()
 {

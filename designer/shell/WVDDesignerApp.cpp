@@ -50,6 +50,7 @@
 #include "designer/views/pages/ElementPageStrings.h"
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "hostaccess/api/Translator.h"
+#include "platform/app/CommandRouter.h"
 #include "platform/app/DialogHelpKey.h"
 #include "platform/app/TerminationRequests.h"
 #include "platform/app/imaging/ImagingToolkit.h"
@@ -266,9 +267,9 @@ void CWVDDesignerApp::RegisterServices()
         if (CWVDDesignerApp* app = CWVDDesignerApp::Instance())
             app->OnHelp();
     });
-    InstallDialogHelpKey([](QWidget*, UINT dialogId) {
+    InstallDialogHelpKey([](QWidget* window, UINT dialogId) {
         if (CWVDDesignerApp* app = CWVDDesignerApp::Instance())
-            app->ShowDialogHelp(dialogId);
+            app->ShowDialogHelp(window, dialogId);
     });
     RegisterSplfDtaDlgStrings();
     RegisterHostExportStrings();
@@ -843,16 +844,37 @@ void CWVDDesignerApp::OnHelp()
     ShowHelp(context != 0 ? context : CMainFrame::kMainWindowHelpContext, HELP_CONTEXT);
 }
 
-void CWVDDesignerApp::ShowDialogHelp(UINT dialogId)
+void CWVDDesignerApp::ShowDialogHelp(QWidget* window, UINT dialogId)
 {
     // The dialog's or page's own topic, else the one of the dialog it runs in.
     const DWORD own = dialogId != 0 ? kDialogHelpBase + dialogId : 0;
-    if (own != 0 && kwvd::HelpHasTopic(GetHelpFilePath(), own))
+    if (own != 0 && kwvd::HelpHasTopic(GetHelpFilePath(), own)) {
         ShowHelp(own, HELP_CONTEXT);
-    else if (const DWORD context = HelpPromptContext(); context != 0)
+        return;
+    }
+    if (const DWORD context = HelpPromptContext(); context != 0) {
         ShowHelp(context, HELP_CONTEXT);
-    else
-        ShowHelp(0, HELP_CONTENTS);
+        return;
+    }
+    // A window of no topic of its own (a chooser, a printer's page set-up)
+    // is described where what opened it is: the dialog under it, as its
+    // Help button or F1 there would show...
+    QWidget* opener = window != nullptr && window->parentWidget() != nullptr ? window->parentWidget()->window()
+                                                                             : nullptr;
+    if (opener != nullptr && opener != GetMainFrame() && opener->isVisible()) {
+        if (!PressDialogHelpButton(opener))
+            ShowDialogHelp(opener, DialogIdAt(opener->focusWidget() != nullptr ? opener->focusWidget() : opener));
+        return;
+    }
+    // ...else the command that showed it.
+    if (const UINT command = RunningCommand(); command != 0) {
+        const DWORD context = CMainFrame::CommandHelpContext(command);
+        if (kwvd::HelpHasTopic(GetHelpFilePath(), context)) {
+            ShowHelp(context, HELP_CONTEXT);
+            return;
+        }
+    }
+    ShowHelp(0, HELP_CONTENTS);
 }
 
 void CWVDDesignerApp::ShowHelp(DWORD data, UINT command)

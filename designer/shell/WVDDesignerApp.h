@@ -125,7 +125,9 @@ public:
     // F1 in a dialog or on a page without a Help button: the topic of its
     // dialog id (the help's dialog topics are numbered from kDialogHelpBase).
     static constexpr DWORD kDialogHelpBase = 0x20000;
-    void ShowDialogHelp(UINT dialogId);
+    // Without one, the topic of what opened it: the dialog under it, else the
+    // command that showed it.
+    void ShowDialogHelp(QWidget* window, UINT dialogId);
     QString GetHelpFilePath() const;
 
     // Remembers the document's folder, opens it and puts it on the recent

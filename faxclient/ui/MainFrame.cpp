@@ -185,6 +185,9 @@ CMainFrame::CMainFrame(CQorClientApp* app) : m_app(app)
         const DWORD own = dialogId != 0 ? kDialogHelpBase + dialogId : 0;
         ShowClientHelp(own != 0 && kwvd::HelpHasTopic(ClientHelpFilePath(), own) ? own : HelpPromptContext());
     });
+    // Shift+F1 in a dialog: the next click on one of its fields opens the
+    // field's topic, as in this window.
+    InstallDialogContextHelpKey([this](QWidget*) { EnterContextHelpMode(); });
     RegisterHandlers();
 }
 
@@ -195,6 +198,7 @@ CMainFrame::~CMainFrame()
     if (m_mdiArea != nullptr)
         m_mdiArea->disconnect(this);
     EndContextHelpMode();
+    InstallDialogContextHelpKey({});
     if (m_created && !m_destroyed)
         OnDestroy();
     SetHelpRequestHandler(m_previousHelpHandler);

@@ -51,6 +51,10 @@ CZoomDlg::CZoomDlg(int magnification, bool retainAspect, QWidget* parent) : QDia
     for (int choice = 0; choice <= kFitChoice; ++choice)
         Control(ChoiceControl(choice)).check = choice == Choice ? 1 : 0;
     UpdateData(*this, this, false);
+    // The group's keyboard stop is its chosen button, so the first key (F1
+    // included) is about the magnification shown.
+    if (auto* chosen = FindDialogControl<QRadioButton>(this, ChoiceControl(Choice)))
+        chosen->setFocus();
 }
 
 int CZoomDlg::ChoiceControl(int choice)

@@ -4,9 +4,18 @@
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <QScopeGuard>
+
+#include <utility>
 
 namespace {
 constexpr const char* CommandIdProperty = "kwvdCommandId";
+UINT g_running = 0;
+} // namespace
+
+UINT RunningCommand()
+{
+    return g_running;
 }
 
 UINT CommandIdOf(const QAction* action)
@@ -53,6 +62,8 @@ BOOL CCommandRouter::Execute(UINT id) const
     // A disabled command does nothing, even when reached through its key.
     if (known && !ui.IsEnabled())
         return FALSE;
+    const UINT outer = std::exchange(g_running, id);
+    const auto restore = qScopeGuard([outer] { g_running = outer; });
     for (CCmdTarget* target : chain)
         if (target && target->OnCmdMsg(id))
             return TRUE;

@@ -47,6 +47,10 @@ private:
     QHash<UINT, QList<QAction*>> m_bound;
 };
 
+// The command a router is running (the innermost, when one runs another),
+// 0 when none: what a dialog without a topic of its own was opened by.
+UINT RunningCommand();
+
 // The id an action carries (0: none).
 UINT CommandIdOf(const QAction* action);
 

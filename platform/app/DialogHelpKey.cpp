@@ -101,7 +101,54 @@ QPointer<DialogHelpKey>& Installed()
     return installed;
 }
 
+class DialogContextHelpKey : public QObject
+{
+public:
+    explicit DialogContextHelpKey(DialogContextHelp start) : QObject(qApp), m_start(std::move(start))
+    {
+        qApp->installEventFilter(this);
+    }
+    DialogContextHelp Set(DialogContextHelp start) { return std::exchange(m_start, std::move(start)); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !m_start)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::ShiftModifier || widget == nullptr
+            || qobject_cast<QDialog*>(widget->window()) == nullptr)
+            return false;
+        m_start(widget->window());
+        return true;
+    }
+
+private:
+    DialogContextHelp m_start;
+};
+
+QPointer<DialogContextHelpKey>& ContextKeyInstalled()
+{
+    static QPointer<DialogContextHelpKey> installed;
+    return installed;
+}
+
 } // namespace
+
+DialogContextHelp InstallDialogContextHelpKey(DialogContextHelp start)
+{
+    QPointer<DialogContextHelpKey>& installed = ContextKeyInstalled();
+    if (!start) {
+        DialogContextHelp before = installed ? installed->Set({}) : DialogContextHelp();
+        delete installed.data();
+        return before;
+    }
+    if (installed)
+        return installed->Set(std::move(start));
+    installed = new DialogContextHelpKey(std::move(start));
+    return {};
+}
 
 DialogHelp InstallDialogHelpKey(DialogHelp withoutButton)
 {

@@ -22,6 +22,13 @@ using DialogHelp = std::function<void(QWidget* window, UINT dialogId)>;
 // (a library leaves its caller's event handling as it found it).
 DialogHelp InstallDialogHelpKey(DialogHelp withoutButton);
 
+// Shift+F1 in a dialog starts the program's context help there (the next
+// click on a control opens that control's topic), as in its main window,
+// whose key does not reach a modal dialog. Returns the one installed
+// before; empty takes it away.
+using DialogContextHelp = std::function<void(QWidget* window)>;
+DialogContextHelp InstallDialogContextHelpKey(DialogContextHelp start);
+
 // The visible, enabled Help button of window, or null.
 QAbstractButton* DialogHelpButton(QWidget* window);
 // Presses it; false when window has none.

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
@@ -24,9 +25,15 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace kwvd {
 
 namespace {
+
+// How long after a dialog is shown the window manager may still move it
+// into its place.
+constexpr qint64 kPlacedWithinMs = 3000;
 
 QPointer<CHelpWindow>& TheWindow()
 {
@@ -264,10 +271,19 @@ void CHelpWindow::AttachTo(QWidget* owner)
     if (parentWidget() == owner)
         return;
     const bool shown = isVisible();
-    const QRect place = geometry();
+    // Help as a dialog's own window is kept above the dialog by the window
+    // manager, which never lets the dialog come over it: help goes beside
+    // the dialog, so the fields the keyboard comes back to stay in sight.
+    const QRect place = owner != nullptr ? PlaceBeside(owner->window(), shown) : geometry();
+    m_attachedSince.invalidate();
+    if (owner != nullptr)
+        m_attachedSince.start();
     setParent(owner, windowFlags());
-    if (!shown)
+    if (!shown) {
+        if (owner != nullptr)
+            setGeometry(place);
         return;
+    }
     setGeometry(place);
     // Moved, not asked for: the keyboard stays with the window that has it.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -276,10 +292,82 @@ void CHelpWindow::AttachTo(QWidget* owner)
     // Mapped without the keyboard, help goes under the active dialog with
     // some window managers, and the user's click on help would land on the
     // dialog: it is raised once the window manager has placed it, which
-    // it has when the window is first exposed.
+    // it has when the window is first exposed. Without a dialog to belong
+    // to, the window the keyboard goes back to is raised instead, as help
+    // must not cover it.
     m_raiseWhenExposed = true;
     if (windowHandle() != nullptr)
         windowHandle()->installEventFilter(this);
+}
+
+void CHelpWindow::KeepBeside()
+{
+    if (m_owner == nullptr || !isVisible())
+        return;
+    const QRect place = PlaceBeside(m_owner->window(), true);
+    if (place != geometry())
+        setGeometry(place);
+}
+
+QRect CHelpWindow::PlaceBeside(const QWidget* dialog, bool shown) const
+{
+    const QRect client = geometry();
+    // The frame the window manager draws: help's own once it has one, else
+    // as it drew the dialog's.
+    const QRect dialogFrame = dialog->frameGeometry();
+    const QMargins dialogMargins(dialog->geometry().left() - dialogFrame.left(),
+                                 dialog->geometry().top() - dialogFrame.top(),
+                                 dialogFrame.right() - dialog->geometry().right(),
+                                 dialogFrame.bottom() - dialog->geometry().bottom());
+    const QRect ownFrame = frameGeometry();
+    const QMargins margins = shown && ownFrame != client ? QMargins(client.left() - ownFrame.left(),
+                                                                    client.top() - ownFrame.top(),
+                                                                    ownFrame.right() - client.right(),
+                                                                    ownFrame.bottom() - client.bottom())
+                                                         : dialogMargins;
+    QRect frame = client.marginsAdded(margins);
+    // Qt may not know the window manager's last word on either window yet:
+    // a title bar's height kept clear on every side makes up for that.
+    const int gap = std::max(dialogMargins.top(), 32);
+    const QRect clear = dialogFrame.adjusted(-gap, -gap, gap, gap);
+    // Not yet placed by anyone: it would open wherever the window manager
+    // puts a new window, over the dialog as likely as not.
+    if (shown && !frame.intersects(clear))
+        return client;
+    const QScreen* screen = dialog->screen();
+    if (screen == nullptr)
+        return client;
+    const QRect area = screen->availableGeometry();
+    const QRect rooms[] = {
+        QRect(QPoint(clear.right() + 1, area.top()), area.bottomRight()),
+        QRect(area.topLeft(), QPoint(clear.left() - 1, area.bottom())),
+        QRect(QPoint(area.left(), clear.bottom() + 1), area.bottomRight()),
+        QRect(area.topLeft(), QPoint(area.right(), clear.top() - 1)),
+    };
+    const QSize least = minimumSizeHint().grownBy(margins);
+    QRect best;
+    int bestMove = 0;
+    for (const QRect& room : rooms) {
+        if (room.width() < least.width() || room.height() < least.height())
+            continue;
+        // Within the room, as near the place help had as it fits.
+        const QSize size = frame.size().boundedTo(room.size());
+        const QPoint at(std::clamp(frame.left(), room.left(), room.right() - size.width() + 1),
+                        std::clamp(frame.top(), room.top(), room.bottom() - size.height() + 1));
+        const QRect fitted(at, size);
+        const int move = (fitted.topLeft() - frame.topLeft()).manhattanLength();
+        const qint64 area2 = qint64(fitted.width()) * fitted.height();
+        const qint64 bestArea = qint64(best.width()) * best.height();
+        // The whole window beats a smaller one; then the shorter move.
+        if (best.isNull() || area2 > bestArea || (area2 == bestArea && move < bestMove)) {
+            best = fitted;
+            bestMove = move;
+        }
+    }
+    // No room beside it on this screen: help stays where it is.
+    if (best.isNull())
+        return client;
+    return best.marginsRemoved(margins);
 }
 
 bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
@@ -287,8 +375,29 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::Expose && m_raiseWhenExposed && watched == windowHandle() && windowHandle()->isExposed()) {
         m_raiseWhenExposed = false;
-        raise();
+        if (m_owner != nullptr) {
+            // Mapped anew, the window manager may have put it elsewhere.
+            KeepBeside();
+            raise();
+        } else {
+            // Mapped anew, help may come over the window the keyboard went
+            // back to: that window goes over help.
+            QWidget* holder = m_keyboardBack != nullptr ? m_keyboardBack.data() : QApplication::activeWindow();
+            if (holder != nullptr && holder != this && holder->isVisible())
+                holder->raise();
+        }
     }
+    // The window manager places a dialog just shown a moment later, and
+    // some dialogs grow once shown, maybe over help: help moves aside again.
+    // Help itself, mapped anew, is where the window manager says only once
+    // it has told.
+    if ((type == QEvent::Move || type == QEvent::Resize) && (watched == m_owner || watched == this)
+        && m_attachedSince.isValid() && m_attachedSince.elapsed() < kPlacedWithinMs)
+        KeepBeside();
+    // The dialog help belongs to takes the keyboard (shown, clicked into,
+    // or back from a window over it): its fields must be in sight.
+    if (type == QEvent::WindowActivate && watched == m_owner)
+        KeepBeside();
     if (type == QEvent::MouseButtonPress
         && (watched == this || (watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched)))))
         m_keyboardBack.clear(); // the user chose help

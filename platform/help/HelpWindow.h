@@ -91,6 +91,12 @@ private:
     // Help activated by the window manager right after a dialog closed:
     // the keyboard goes to the window the dialog came from instead.
     void GiveKeyboardBack();
+    // Where help goes so that it does not cover dialog (a place beside it
+    // on the screen), as its client area; where it is when it covers none
+    // of the dialog or the screen has no room.
+    QRect PlaceBeside(const QWidget* dialog, bool shown) const;
+    // Moves help beside the dialog it belongs to when it covers some of it.
+    void KeepBeside();
 
     QTextBrowser* m_browser = nullptr;
     QTreeWidget* m_contents = nullptr;
@@ -112,6 +118,8 @@ private:
     QElapsedTimer m_keyboardBackSince;
     // Shown anew beside a dialog: raised once the window manager placed it.
     bool m_raiseWhenExposed = false;
+    // Since help became the newest dialog's own window.
+    QElapsedTimer m_attachedSince;
 };
 
 // The process's help window; null until help was first shown (and after the

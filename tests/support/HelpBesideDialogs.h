@@ -38,7 +38,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
@@ -60,7 +62,9 @@ enum class HelpState {
     None,
     AskedInDialog,
     OpenBefore,
-    AskedInNested
+    AskedInNested,
+    // Asked for in the dialog, then the dialog opens another window.
+    AskedBeforeNested
 };
 enum class HelpAction {
     Search,
@@ -76,7 +80,8 @@ struct Cell
 
 inline std::string Name(const Cell& cell)
 {
-    static const char* const states[] = {"none", "asked-in-dialog", "open-before", "asked-in-nested"};
+    static const char* const states[] = {"none", "asked-in-dialog", "open-before", "asked-in-nested",
+                                         "asked-before-nested"};
     static const char* const actions[] = {"search", "contents", "escape"};
     std::string name = states[static_cast<int>(cell.state)];
     if (cell.state != HelpState::None)
@@ -88,7 +93,8 @@ inline std::string Name(const Cell& cell)
 inline std::vector<Cell> AllCells()
 {
     std::vector<Cell> cells{{HelpState::None, HelpAction::Search}};
-    for (HelpState state : {HelpState::AskedInDialog, HelpState::OpenBefore, HelpState::AskedInNested})
+    for (HelpState state : {HelpState::AskedInDialog, HelpState::OpenBefore, HelpState::AskedInNested,
+                            HelpState::AskedBeforeNested})
         for (HelpAction action : {HelpAction::Search, HelpAction::Contents, HelpAction::Escape})
             cells.push_back({state, action});
     return cells;
@@ -108,6 +114,9 @@ struct DialogRow
     // sheet): open shows it and returns at once, this gives the window,
     // which the user then clicks into and closes with its close box.
     std::function<QWidget*()> modelessWindow;
+    // A row for the window openNested shows (a box, a chooser, a
+    // sub-dialog): only the cells with a window over the dialog run.
+    bool nestedOnly = false;
 };
 
 // What the sweep needs of the program.
@@ -120,6 +129,9 @@ struct Program
     // The topic F1 opens on a control that has its own (a field's pop-up),
     // empty where the control has none and F1 is the dialog's.
     std::function<QString(QWidget* focus)> controlTopic;
+    // F1 in a window without a topic of its own opens the topic of what
+    // opened it, never the page's top.
+    bool f1AlwaysReachesATopic = false;
 };
 
 // The visible items of the program's menu bar whose text ends with "..."
@@ -221,13 +233,24 @@ inline QAbstractButton* HelpButton(QWidget* dialog)
     return nullptr;
 }
 
+// Help on the screen: shown, as the newest modal window's own window when
+// there is one (help is mapped anew then), and viewable as the X server
+// says, which Qt learns only later.
 inline bool HelpOnScreen(int boundMs = 5000)
 {
     return QTest::qWaitFor(
         [] {
             const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
-            return help != nullptr && help->isVisible() && help->windowHandle() != nullptr
-                   && help->windowHandle()->isExposed();
+            if (help == nullptr || !help->isVisible() || help->windowHandle() == nullptr
+                || !help->windowHandle()->isExposed())
+                return false;
+            const QWidget* modal = QApplication::activeModalWidget();
+            if (modal != nullptr && help->parentWidget() != modal)
+                return false;
+            QProcess xwininfo;
+            desktop_lane_detail::StartOnLaneDisplay(xwininfo, QStringLiteral("xwininfo"),
+                                                    {QStringLiteral("-id"), QString::number(help->winId())});
+            return xwininfo.waitForFinished(5000) && xwininfo.readAllStandardOutput().contains("IsViewable");
         },
         boundMs);
 }
@@ -236,6 +259,22 @@ inline QString ShownTopic()
 {
     const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
     return help != nullptr ? help->CurrentAnchor() : QString();
+}
+
+// The contents mark the topic shown and nothing else (none at the page's
+// top or for a topic without a heading).
+inline void ExpectContentsFollowTheTopic()
+{
+    const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+    if (help == nullptr)
+        return;
+    const QString shown = help->CurrentAnchor();
+    QStringList marked;
+    for (const QTreeWidgetItem* item : help->Contents()->selectedItems())
+        if (!item->data(0, Qt::UserRole + 1).toStringList().contains(shown) || shown.isEmpty())
+            marked << item->text(0);
+    EXPECT_TRUE(marked.isEmpty()) << "help shows " << (shown.isEmpty() ? "the page's top" : shown.toStdString())
+                                  << " but its contents mark " << marked.join(u',').toStdString();
 }
 
 // The user does action in the help window, which is on the screen.
@@ -277,6 +316,77 @@ inline void ActInHelp(HelpAction action, const QPointer<QWidget>& dialog)
     EXPECT_TRUE(dialog->isVisible()) << "a key or click meant for help closed the dialog";
 }
 
+// What the window manager says of a window: where it is (its client area
+// and the frame drawn around it) and its place in the stacking order.
+struct XPlace
+{
+    QRect client;
+    QRect frame;
+    int stacked = -1; // bottom first; -1: not among the managed windows
+};
+
+inline QString LaneOutput(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    desktop_lane_detail::StartOnLaneDisplay(process, program, arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+        return {};
+    return QString::fromLatin1(process.readAllStandardOutput());
+}
+
+inline XPlace PlaceOf(const QWidget* window)
+{
+    XPlace place;
+    const QString id = QString::number(window->winId());
+    const QString info = LaneOutput(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const auto number = [&info](const char* label) {
+        const QRegularExpression line(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(label)));
+        return line.match(info).captured(1).toInt();
+    };
+    place.client = QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                         number("Height"));
+    // left, right, top, bottom
+    const QString extents = LaneOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    QList<int> e;
+    for (const QString& part : extents.section(QLatin1Char('='), 1).split(QLatin1Char(',')))
+        e << part.trimmed().toInt();
+    place.frame = e.size() == 4 ? place.client.adjusted(-e[0], -e[2], e[1], e[3]) : place.client;
+    const QString stacking =
+        LaneOutput(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    const QStringList ids = stacking.section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (int i = 0; i < ids.size(); ++i)
+        if (ids[i].trimmed().toULongLong(nullptr, 16) == window->winId())
+            place.stacked = i;
+    return place;
+}
+
+// The window holding the keyboard is not covered by help: help is under it
+// in the window manager's stacking order, or beside it. A user types into
+// the fields they see.
+inline void ExpectNotCoveredByHelp(QWidget* withKeyboard, const char* when)
+{
+    const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+    if (withKeyboard == nullptr || help == nullptr || !help->isVisible())
+        return;
+    // The window manager stacks a window just mapped or raised a moment
+    // after Qt asked: the check waits for it to settle, with a bound.
+    XPlace keyboard;
+    XPlace over;
+    const auto uncovered = [&] {
+        keyboard = PlaceOf(withKeyboard->window());
+        over = PlaceOf(help);
+        return over.stacked < 0 || keyboard.stacked > over.stacked || !over.frame.intersects(keyboard.client);
+    };
+    if (QTest::qWaitFor(uncovered, 3000))
+        return;
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
+    };
+    ADD_FAILURE() << when << ", help covers " << Describe(withKeyboard) << ", which has the keyboard: help "
+                  << text(over.frame) << " stacked " << over.stacked << " over " << text(keyboard.client)
+                  << " stacked " << keyboard.stacked;
+}
+
 // The user goes back to window (the window manager's activation, as a pick
 // from the task list) and closes it with Escape; then the keyboard must be
 // in cameFrom.
@@ -294,6 +404,7 @@ inline void CloseAsUser(const QPointer<QWidget>& window, bool modeless = false)
     }
     ActivateAsUser(window);
     EXPECT_TRUE(WaitUntilActive(window)) << "the dialog could not be made active again";
+    ExpectNotCoveredByHelp(window, "the user went back to the dialog");
     const QWidget* active = QApplication::activeWindow();
     if (active == window->window())
         (void)PressKeysOpeningAModal({QStringLiteral("Escape")}, 300);
@@ -312,6 +423,7 @@ inline void ExpectKeyboardBackIn(QWidget* cameFrom, const char* what)
     (void)QTest::qWaitFor([&] { return (with = WindowWithKeyboard(1000)) == cameFrom->window(); }, 3000);
     EXPECT_EQ(with, cameFrom->window()) << "after " << what << " closed the keyboard is in " << Describe(with)
                                         << ", not in " << Describe(cameFrom);
+    ExpectNotCoveredByHelp(with, (std::string("after ") + what + " closed").c_str());
 }
 
 // Runs open, which shows a modal window and returns once it closed; inside,
@@ -372,6 +484,10 @@ inline void AskForHelpInDialog(const Program& program, QWidget* dialog)
     EXPECT_TRUE(f1.delivered) << "F1 went to no window of the program";
     ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(dialog) << " opened no help";
     const QString byKey = ShownTopic();
+    ExpectContentsFollowTheTopic();
+    if (program.f1AlwaysReachesATopic) {
+        EXPECT_FALSE(byKey.isEmpty()) << "F1 on " << Describe(focus) << " opened the top of the help page";
+    }
     // What F1 and the Help button reach, for the programs' coverage.
     std::printf("    F1 on %s: %s", Describe(focus).c_str(), byKey.isEmpty() ? "(the page's top)" : qPrintable(byKey));
     const auto done = qScopeGuard([] {
@@ -482,7 +598,7 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
     with([&](QWidget* modal) {
         strays.Expect(modal);
         QPointer<QWidget> dialog = modal;
-        const QStringList before = Fields(dialog);
+        QStringList before = Fields(dialog);
         switch (cell.state) {
         case HelpState::None:
             break;
@@ -506,8 +622,19 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
                 EXPECT_TRUE(WaitUntilActive(kwvd::ShownHelpWindow()));
             }
             ASSERT_TRUE(HelpOnScreen()) << "help is not on the screen beside the dialog";
+            if (!modeless)
+                ExpectNotCoveredByHelp(dialog, "the dialog opened");
             ActInHelp(cell.action, dialog);
             break;
+        case HelpState::AskedBeforeNested:
+            AskForHelpInDialog(program, dialog);
+            if (!HelpOnScreen(0))
+                return;
+            // Help read, the user goes back to the dialog to go on there.
+            ActivateAsUser(dialog);
+            ASSERT_TRUE(WaitUntilActive(dialog)) << "the dialog could not be made active again";
+            ExpectNotCoveredByHelp(dialog, "the user went back to the dialog");
+            [[fallthrough]];
         case HelpState::AskedInNested: {
             const auto openNested = [&] {
                 if (row.openNested)
@@ -519,8 +646,23 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
                 strays.Expect(nestedWindow);
                 QPointer<QWidget> nested = nestedWindow;
                 const QStringList nestedBefore = Fields(nested);
-                (void)PressKey(QStringLiteral("F1"));
-                ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(nested) << " opened no help";
+                // What the user did to bring the window up (a value the box
+                // is about) stays; from here on nothing may change it.
+                before = Fields(dialog);
+                if (cell.state == HelpState::AskedInNested) {
+                    (void)PressKey(QStringLiteral("F1"));
+                    ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(nested) << " opened no help";
+                    std::printf("    F1 in %s: %s\n", Describe(nested).c_str(),
+                                ShownTopic().isEmpty() ? "(the page's top)" : qPrintable(ShownTopic()));
+                    ExpectContentsFollowTheTopic();
+                    if (program.f1AlwaysReachesATopic) {
+                        EXPECT_FALSE(ShownTopic().isEmpty())
+                            << "F1 in " << Describe(nested) << " opened the top of the help page";
+                    }
+                } else {
+                    ASSERT_TRUE(HelpOnScreen()) << "help went when " << Describe(nested) << " opened";
+                    ExpectNotCoveredByHelp(nested, "the inner window opened");
+                }
                 ActInHelp(cell.action, nested);
                 if (!nested.isNull()) {
                     EXPECT_EQ(Fields(nested).join(u'\n').toStdString(), nestedBefore.join(u'\n').toStdString())
@@ -546,9 +688,13 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
 // The cells this run takes for row index of rows: every cell with
 // KWVD_HELP_SWEEP=full, else one, turned by the seed, so that a table of ten
 // rows or more meets every state and action.
-inline std::vector<Cell> CellsOf(int index)
+inline std::vector<Cell> CellsOf(int index, bool nestedOnly = false)
 {
-    const std::vector<Cell> all = AllCells();
+    std::vector<Cell> all = AllCells();
+    if (nestedOnly)
+        std::erase_if(all, [](const Cell& cell) {
+            return cell.state != HelpState::AskedInNested && cell.state != HelpState::AskedBeforeNested;
+        });
     if (qEnvironmentVariable("KWVD_HELP_SWEEP") == QLatin1String("full"))
         return all;
     const int seed = qEnvironmentVariableIntValue("KWVD_HELP_SWEEP_SEED");
@@ -570,7 +716,8 @@ inline void RunHelpSweep(const Program& program, const std::vector<DialogRow>& r
         const DialogRow& row = rows[i];
         if (!onlyRow.isEmpty() && row.name != onlyRow)
             continue;
-        const std::vector<Cell> cells = onlyCell.isEmpty() ? CellsOf(static_cast<int>(firstIndex + i)) : AllCells();
+        const std::vector<Cell> cells =
+            onlyCell.isEmpty() ? CellsOf(static_cast<int>(firstIndex + i), row.nestedOnly) : AllCells();
         for (const Cell& cell : cells) {
             if (!onlyCell.isEmpty() && QString::fromStdString(Name(cell)) != onlyCell)
                 continue;

@@ -12,6 +12,7 @@
 #include "faxclient/ui/ImageOptionsPage.h"
 #include "faxclient/ui/MessageWnd.h"
 #include "faxclient/ui/QueueOptionsPage.h"
+#include "faxclient/ui/ZoomDlg.h"
 #include "faxclient/ui/tests/ClientHostFixture.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "platform/app/CommandRouter.h"
@@ -717,6 +718,26 @@ TEST_F(MainFrameTest, ContextHelpOpensTheTopicOfTheNextButtonClicked)
     QTest::keyClick(frame.get(), Qt::Key_Escape);
     EXPECT_FALSE(frame->IsInContextHelpMode());
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// Shift+F1 in a dialog starts context help there: the next click on one of
+// its fields opens that field's topic, and the field does not take it.
+TEST_F(MainFrameTest, ShiftF1InADialogOpensTheTopicOfTheFieldClickedNext)
+{
+    auto frame = MakeFrame();
+    frame->show();
+    CZoomDlg dialog(100, false, frame.get());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    auto* aspect = RequireDialogControl<QCheckBox>(&dialog, CZoomDlg::IDC_ASPECT);
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_TRUE(frame->IsInContextHelpMode()) << "Shift+F1 in the dialog did nothing";
+    QTest::mouseClick(aspect, Qt::LeftButton);
+    EXPECT_FALSE(frame->IsInContextHelpMode());
+    EXPECT_FALSE(aspect->isChecked()) << "the click meant for help changed the field";
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].fragment(), QStringLiteral("topic-%1").arg(0x50000 + CZoomDlg::IDC_ASPECT));
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(MainFrameTest, PrintSetupRunsThePageSetupDialogOverTheFramesPrinter)

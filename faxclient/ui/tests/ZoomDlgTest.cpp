@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,26 @@ TEST_P(ZoomOpening, TheMagnificationChoosesItsButton)
     EXPECT_EQ(RequireDialogControl<QLineEdit>(&dialog, CZoomDlg::IDC_CUSTOM_PERCENT)->text(),
               QString::fromLatin1(c.customText))
         << c.name;
+}
+
+// Opened, the keyboard is on the chosen button, so the first F1 asks about
+// the magnification shown, not about the first button of the group.
+TEST_P(ZoomOpening, TheKeyboardStartsOnTheChosenButton)
+{
+    const OpeningCase& c = GetParam();
+    CZoomDlg dialog(c.magnification, false);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QWidget* focus = dialog.focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->objectName().toStdString(), std::to_string(c.checkedControl));
+    std::vector<DWORD> asked;
+    const HelpRequestHandler previous =
+        SetHelpRequestHandler([&asked](const HelpRequest& request) { asked.push_back(request.contextId); });
+    QTest::keyClick(focus, Qt::Key_F1);
+    SetHelpRequestHandler(previous);
+    EXPECT_EQ(asked, std::vector<DWORD>{0x50000u + DWORD(c.checkedControl)});
 }
 
 const OpeningCase kOpeningCases[] = {

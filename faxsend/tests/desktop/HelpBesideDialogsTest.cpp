@@ -49,10 +49,19 @@ TEST_F(DarvelHelpBesideDialogs, TheAddressDialogsOwnDialogsKeepTheirFieldsAndHel
     const auto button = [&dialog](int id) {
         return [&dialog, id] { RequireDialogControl<QAbstractButton>(&dialog, id)->click(); };
     };
-    const std::vector<help_sweep::DialogRow> rows = {
+    std::vector<help_sweep::DialogRow> rows = {
         {QStringLiteral("Directory"), button(CFaxAddressDlg::IDC_DIRECTORY), {}, {}},
         {QStringLiteral("Cover Text"), button(CFaxAddressDlg::IDC_COVER_TEXT), {}, {}},
     };
+    // The file chooser Browse opens over the directory dialog.
+    help_sweep::DialogRow browse = rows.front();
+    browse.name += QLatin1String(" > Browse");
+    browse.nestedOnly = true;
+    browse.openNested = [](QWidget* directory) {
+        const int id = CDirControlDlg::Ids(DirVariant::Library).browse;
+        RequireDialogControl<QAbstractButton>(directory, id)->click();
+    };
+    rows.push_back(browse);
     bool ran = false;
     QTimer::singleShot(0, &dialog, [&] {
         EXPECT_TRUE(WaitUntilActive(&dialog)) << "the window manager never activated the address dialog";

@@ -143,6 +143,43 @@ TEST_F(HtmlHelpTest, TheContentsListEveryHeadingAndLeadToIt)
     EXPECT_EQ(TopicInView(), QStringLiteral("Last topic"));
 }
 
+// The contents mark the heading of what is shown and nothing else: the
+// page's top or a topic without a heading of its own leaves none marked.
+TEST_F(HtmlHelpTest, TheContentsMarkOnlyTheTopicShown)
+{
+    struct Step
+    {
+        const char* name;
+        UINT command;
+        DWORD contextId;
+        const char* marked; // "" for none
+        bool clickedBefore = false; // the user clicked the last entry first
+    };
+    const Step steps[] = {
+        {"a topic", HH_HELP_CONTEXT, 98333, "Tutorial"},
+        {"the page's top", HH_DISPLAY_TOC, 0, ""},
+        {"an anchor inside a heading", HH_HELP_CONTEXT, 131200, "The main window"},
+        {"the page's top after a click on an entry", HH_DISPLAY_TOC, 0, "", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.clickedBefore) {
+            QTreeWidget* contents = Window().Contents();
+            QTreeWidgetItem* last = contents->topLevelItem(0)->child(1);
+            QTest::mouseClick(contents->viewport(), Qt::LeftButton, {}, contents->visualItemRect(last).center());
+            ASSERT_EQ(Window().CurrentAnchor(), QStringLiteral("last"));
+        }
+        ASSERT_TRUE(kwvd::HtmlHelp(m_file, step.command, step.contextId));
+        QTreeWidget* contents = Window().Contents();
+        QStringList marked;
+        for (const QTreeWidgetItem* item : contents->selectedItems())
+            marked << item->text(0);
+        if (contents->currentItem() != nullptr && !marked.contains(contents->currentItem()->text(0)))
+            marked << contents->currentItem()->text(0) + QStringLiteral(" (current)");
+        EXPECT_EQ(marked.join(u',').toStdString(), std::string(step.marked));
+    }
+}
+
 TEST_F(HtmlHelpTest, BackAndForwardRetraceTheTopicsShown)
 {
     ASSERT_TRUE(kwvd::HtmlHelp(m_file, HH_DISPLAY_TOC, 0));

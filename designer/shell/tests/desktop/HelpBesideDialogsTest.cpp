@@ -11,6 +11,7 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/SpooledFile.h"
+#include "designer/document/ui/PageSetupSheet.h"
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
 #include "designer/output/ui/OutputDeviceSettingsDspDialogView.h"
@@ -24,8 +25,10 @@
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/qt/QtPromptService.h"
 #include "shared/controls/TaskDialogPrompts.h"
+#include "tests/support/DialogControlFinder.h"
 #include "tests/support/ScopedPrompts.h"
 
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
 
@@ -91,6 +94,22 @@ TEST_F(DesignerHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTake
             };
             row.modelessWindow = [sheet] { return sheet->GetWidget(); };
         }
+    // Page Setup's check of a width out of range: its box over the sheet,
+    // brought up as the user does, Width typed over and Enter.
+    const auto pageSetup = std::find_if(rows.begin(), rows.end(), [](const help_sweep::DialogRow& row) {
+        return row.name.endsWith(QLatin1String("Page Setup..."));
+    });
+    ASSERT_NE(pageSetup, rows.end()) << "no Page Setup in the menus";
+    help_sweep::DialogRow widthBox = *pageSetup;
+    widthBox.name += QLatin1String(" > a width out of range");
+    widthBox.nestedOnly = true;
+    widthBox.openNested = [](QWidget* sheet) {
+        ClickAsUser(RequireDialogControl<QLineEdit>(sheet, CPageSizePropPage::IDC_WIDTH));
+        (void)PressKeys({QStringLiteral("ctrl+a")});
+        (void)TypeText(QStringLiteral("999"));
+        EXPECT_TRUE(PressKeysOpeningAModal({QStringLiteral("Return")})) << "no box for a width of 999";
+    };
+    rows.push_back(widthBox);
     // Execute a WVD opens its dialog, though its menu text has no "...".
     rows.push_back({QStringLiteral("File > Execute a WVD (by hand)"), [run] { run(ID_FILE_EXECUTE_WVD); }, {}, {}});
     // The display device's settings open from an Output element's page or
@@ -108,6 +127,7 @@ TEST_F(DesignerHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTake
                     {}});
     help_sweep::Program program;
     program.mainWindow = frame;
+    program.f1AlwaysReachesATopic = true;
     program.messageBox = [] {
         AfxMessageBox(QStringLiteral("The value is out of range."), MB_OK | MB_ICONEXCLAMATION);
     };

@@ -6,6 +6,7 @@
 // page is used. Nothing a key meant for help did may reach the host.
 
 #include "tests/support/HelpBesideDialogs.h"
+#include "faxclient/ui/AdvancedDirDlg.h"
 #include "faxclient/ui/ClientCommandIds.h"
 #include "faxclient/ui/ClientHelp.h"
 #include "faxclient/ui/MainFrame.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -89,6 +91,23 @@ TEST_F(ClientHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTakesT
                 RequireDialogControl<QPushButton>(dialog, CSendQueueEntryDlg::IDC_ADVANCED)->click();
             };
     }
+    // Windows the dialogs open over themselves: the directory over an
+    // entry, the file chooser over the advanced directory dialog.
+    const auto nestedRow = [&rows](const char* dialog, const char* what, int button) {
+        const auto of = std::find_if(rows.begin(), rows.end(), [dialog](const help_sweep::DialogRow& row) {
+            return row.name.endsWith(QLatin1String(dialog));
+        });
+        EXPECT_NE(of, rows.end()) << "no " << dialog << " in the menus";
+        if (of == rows.end())
+            return;
+        help_sweep::DialogRow row = *of;
+        row.name += QLatin1String(" > ") + QLatin1String(what);
+        row.nestedOnly = true;
+        row.openNested = [button](QWidget* dialog) { RequireDialogControl<QPushButton>(dialog, button)->click(); };
+        rows.push_back(row);
+    };
+    nestedRow("Info...", "Directory", CSendQueueEntryDlg::IDC_DIR);
+    nestedRow("Directory...", "Browse", CAdvancedDirDlg::IDC_BROWSE);
     help_sweep::Program program;
     program.mainWindow = app.MainFrame();
     program.messageBox = [] {
