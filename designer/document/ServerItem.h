@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class CDesignerDoc;
@@ -147,9 +148,15 @@ private:
     void DropChildren();
     void DeleteAnchor();
 
+    // m_elements and m_listed change together, only through these: whether
+    // an element is listed is a look-up, not a walk of the list.
+    void ListElement(CFormElement* element);
+    void UnlistAll();
+
     CDesignerDoc* m_pDoc = nullptr;
     CFormElement* m_pAnchor = nullptr; // owned
     CObList m_elements;
+    std::unordered_set<const CObject*> m_listed;
     BOOL m_hasAnchor = FALSE;
     Format m_format = NoFormat;
     BOOL m_withChildren = FALSE;
