@@ -333,9 +333,7 @@ void CServerItem::LoadItem(CArchive& ar)
 
     // Only what this level made, or a child the document now keeps, may be
     // listed.
-    auto acceptable = [&](CFormElement* element) {
-        return made.Contains(element) || m_pDoc->ContainsElement(element);
-    };
+    auto acceptable = [&](CFormElement* element) { return made.Contains(element) || m_pDoc->ContainsElement(element); };
 
     const DWORD count = ar.ReadCount();
     ar.EnsureAvailable(count * kMinObjectBytes);
