@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QTreeWidgetItem;
@@ -154,8 +155,9 @@ private:
     bool m_caretPending = false;
     // Each element's item, kept as items come and go.
     QHash<const CFormElement*, QTreeWidgetItem*> m_itemOf;
-    mutable QTreeWidgetItem* m_walkHolder = nullptr;
-    mutable int m_walkIndex = -1;
+    // The place handed out last under each holder of a walk, innermost
+    // last: a walk that climbs back to a parent finds the parent's place too.
+    mutable std::vector<std::pair<QTreeWidgetItem*, int>> m_walkPlaces;
     // During a fill: the top level's stand-in, out of the view, and the
     // caret chosen meanwhile.
     std::unique_ptr<QTreeWidgetItem> m_fillHolder;
