@@ -16,10 +16,11 @@
 
 #include <cstddef>
 #include <cstdlib>
-#include <unordered_set>
 #include <utility>
 
 KWVD_IMPLEMENT_DYNAMIC(CServerItem, CObject)
+
+static_assert(sizeof(CFormElement) >= CServerItem::kElementBytes, "the table of listed elements is laid out for this size");
 
 namespace {
 
@@ -61,15 +62,16 @@ private:
 
 // Elements by address: a paste of many elements asks whether each is among
 // the others, which a walk of a list would make grow with their square.
+// One block of addresses, not a node per element.
 class ElementSet
 {
 public:
-    bool Contains(const CFormElement* element) const { return m_set.count(element) != 0; }
-    // FALSE when it was there already.
-    bool Insert(const CFormElement* element) { return m_set.insert(element).second; }
+    bool Contains(const CFormElement* element) const { return m_set.Contains(element); }
+    // False when it was there already.
+    bool Insert(const CFormElement* element) { return m_set.Insert(element, true); }
 
 private:
-    std::unordered_set<const CFormElement*> m_set;
+    kwvd::PointerTable<bool, sizeof(CFormElement)> m_set;
 };
 
 // The elements a read made, as the read log has them so far: the log is a
@@ -157,13 +159,13 @@ CServerItem::~CServerItem()
 void CServerItem::ListElement(CFormElement* element)
 {
     m_elements.AddTail(element);
-    m_listed.insert(element);
+    m_listed.Insert(element, true);
 }
 
 void CServerItem::UnlistAll()
 {
     m_elements.RemoveAll();
-    m_listed.clear();
+    m_listed.Clear();
 }
 
 CFormElement* CServerItem::GetReferenceElement() const
@@ -337,11 +339,12 @@ void CServerItem::LoadItem(CArchive& ar)
 
     const DWORD count = ar.ReadCount();
     ar.EnsureAvailable(count * kMinObjectBytes);
+    m_listed.Reserve(count);
     for (DWORD i = 0; i < count; ++i) {
         CFormElement* element = ar.ReadObject<CFormElement>();
         if (element == nullptr)
             continue;
-        if (m_listed.count(element) != 0 || !acceptable(element))
+        if (m_listed.Contains(element) || !acceptable(element))
             AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
         ListElement(element);
     }
@@ -354,7 +357,7 @@ void CServerItem::LoadItem(CArchive& ar)
     if (anchor == nullptr)
         return;
     // The anchor is the item's alone: never one of the listed elements.
-    if (!made.Contains(anchor) || m_listed.count(anchor) != 0)
+    if (!made.Contains(anchor) || m_listed.Contains(anchor))
         AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
     m_pAnchor = anchor;
     m_anchorRead = TRUE;
@@ -393,7 +396,7 @@ void CServerItem::DropChildren()
     // A listed element that a container took in goes with that container.
     for (auto it = m_elements.begin(); it != m_elements.end();) {
         if (descendants.Contains(static_cast<CFormElement*>(*it))) {
-            m_listed.erase(*it);
+            m_listed.Erase(*it);
             it = m_elements.RemoveAt(it);
         } else {
             ++it;

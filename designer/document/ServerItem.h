@@ -17,6 +17,7 @@
 
 #include "platform/framework/Collections.h"
 #include "platform/framework/Object.h"
+#include "platform/framework/PointerTable.h"
 #include "platform/framework/Types.h"
 
 #include <QPoint>
@@ -24,7 +25,6 @@
 #include <QString>
 
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class CDesignerDoc;
@@ -51,6 +51,10 @@ public:
         DestFormat = 2, // from the output pane
         ExplFormat = 3, // from the explorer pane
     };
+
+    // No element is smaller: the item's table of listed elements is laid
+    // out for it.
+    static constexpr size_t kElementBytes = 64;
 
     // The MIME type of a designer format; empty for NoFormat.
     static QString FormatName(Format format);
@@ -156,7 +160,7 @@ private:
     CDesignerDoc* m_pDoc = nullptr;
     CFormElement* m_pAnchor = nullptr; // owned
     CObList m_elements;
-    std::unordered_set<const CObject*> m_listed;
+    kwvd::PointerTable<bool, kElementBytes> m_listed;
     BOOL m_hasAnchor = FALSE;
     Format m_format = NoFormat;
     BOOL m_withChildren = FALSE;
