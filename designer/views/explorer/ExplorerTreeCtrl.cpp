@@ -428,6 +428,20 @@ int CExplorerTreeCtrl::IndexInHolder(QTreeWidgetItem* holder, QTreeWidgetItem* i
     return holder->indexOfChild(item);
 }
 
+bool CExplorerTreeCtrl::IsOpenAt(QTreeWidgetItem* holder, int index) const
+{
+    return isExpanded(ModelIndexAt(holder, index));
+}
+
+QModelIndex CExplorerTreeCtrl::ModelIndexAt(QTreeWidgetItem* holder, int index) const
+{
+    // Down from the top by places the walk keeps: no row is searched for.
+    if (holder == invisibleRootItem())
+        return model()->index(index, 0);
+    QTreeWidgetItem* above = holder->parent() != nullptr ? holder->parent() : invisibleRootItem();
+    return model()->index(index, 0, ModelIndexAt(above, IndexInHolder(above, holder)));
+}
+
 QTreeWidgetItem* CExplorerTreeCtrl::SiblingAt(QTreeWidgetItem* holder, int index) const
 {
     // As deep as the tree at most: a holder's place replaces its last one.
@@ -475,8 +489,11 @@ TreeItem CExplorerTreeCtrl::GetNextVisibleItem(TreeItem item) const
     // with the square of the items. Below an open item comes its first
     // child, else the next sibling of the item or of its nearest ancestor
     // that has one.
-    if (qitem->isExpanded() && qitem->childCount() > 0)
-        return ToItem(SiblingAt(qitem, 0));
+    if (qitem->childCount() > 0) {
+        QTreeWidgetItem* holder = qitem->parent() != nullptr ? qitem->parent() : invisibleRootItem();
+        if (IsOpenAt(holder, IndexInHolder(holder, qitem)))
+            return ToItem(SiblingAt(qitem, 0));
+    }
     for (QTreeWidgetItem* at = qitem; at != nullptr; at = at->parent()) {
         QTreeWidgetItem* holder = at->parent() != nullptr ? at->parent() : invisibleRootItem();
         if (QTreeWidgetItem* next = SiblingAt(holder, IndexInHolder(holder, at) + 1))

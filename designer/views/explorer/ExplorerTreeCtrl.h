@@ -138,6 +138,10 @@ private:
     // place of the last step of a sibling walk.
     int IndexInHolder(QTreeWidgetItem* holder, QTreeWidgetItem* item) const;
     QTreeWidgetItem* SiblingAt(QTreeWidgetItem* holder, int index) const;
+    // Whether the child at index of holder is open, asked by its place: the
+    // item's own isExpanded looks its row up among all its siblings.
+    bool IsOpenAt(QTreeWidgetItem* holder, int index) const;
+    QModelIndex ModelIndexAt(QTreeWidgetItem* holder, int index) const;
     // The caret chosen while the redraw was off, made the view's own.
     void ApplyPendingCaret();
     // The item and those below it leave the table of items.
