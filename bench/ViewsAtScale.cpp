@@ -8,7 +8,8 @@
 // open, its undo and redo, Select(TRUE) on every element,
 // DeleteSelectedElements in a change, and for Cut the same after the
 // selection is copied to the clipboard as the output pane copies it, and for
-// Paste the copied elements read, added and selected in a change. Each pair times one step of each, the order turned each pair (what
+// Paste the copied elements read from the same data, added and selected in a
+// change. Each pair times one step of each, the order turned each pair (what
 // only readies a step is not timed); "ratio" is the median of views over
 // model (goal <= 3), views_ms the median views step with views_min_ms and
 // views_max_ms, model_ms the model's median. The views' step ends when the
@@ -34,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -423,25 +425,6 @@ void BM_Cut(benchmark::State& state)
     });
 }
 
-// The model's paste: the clipboard's elements read, taken, added and
-// selected in one change, as the output pane pastes them.
-bool PasteIntoModel(CDesignerDoc& doc)
-{
-    CDocChangeGuard change(&doc);
-    CServerItem item(&doc);
-    if (!item.PasteFromClipboard())
-        return false;
-    const std::vector<CFormElement*> pasted = item.TakeElements(TRUE);
-    CHintBatch batch(&doc, qsizetype(pasted.size()));
-    for (CFormElement* element : pasted) {
-        if (doc.AddElement(element, TRUE, nullptr) != nullptr)
-            element->Select(TRUE);
-        else if (!doc.ContainsElement(element))
-            delete element;
-    }
-    return true;
-}
-
 // Select All, Copy, then Paste: the document's every element pasted into
 // it again, beside the same paste on the model alone. Undo takes the paste
 // back between pairs; the copy is made again before each paste (untimed).
@@ -457,6 +440,7 @@ void BM_Paste(benchmark::State& state)
         return doc.GetElementList().GetCount() == 2 * opened;
     };
     bool modelPasted = false;
+    std::unique_ptr<QMimeData> copied;
     TimePairs(state,
               {[&] {
                    if (c.program.Document()->GetElementList().GetCount() != programOpened)
@@ -471,13 +455,11 @@ void BM_Paste(benchmark::State& state)
               {[&] {
                    if (c.model.GetElementList().GetCount() != modelOpened)
                        c.model.OnEditUndo();
-                   SelectEveryElement(c.model, TRUE);
-                   const std::vector<CFormElement*> selected = CServerItem::SelectedElements(c.model);
-                   CServerItem(&c.model, CServerItem::DestFormat, selected, selected.back()).CopyToClipboard();
                    SelectEveryElement(c.model, FALSE);
-                   return c.model.GetElementList().GetCount() == modelOpened;
+                   copied = CopyOfEveryElement(c.model);
+                   return copied != nullptr && c.model.GetElementList().GetCount() == modelOpened;
                },
-               [&] { modelPasted = PasteIntoModel(c.model); },
+               [&] { modelPasted = PasteIntoModel(c.model, copied.get()); },
                [&] { return modelPasted && pastedAll(c.model, modelOpened); }});
 }
 
