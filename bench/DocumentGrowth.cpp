@@ -1,5 +1,5 @@
 // How the document operations grow with the document: JVX import, WVD open,
-// one undo step and closing, from 1,000 to 10,000 and from 10,000 to 100,000
+// one undo step, closing and a paste of every element, from 1,000 to 10,000 and from 10,000 to 100,000
 // generated elements, with the designer's default undo buffer. Each size has
 // one document, opened before the pairs and kept open to the end of the
 // case, as the designer keeps its document: the timed step works on it, and
@@ -21,12 +21,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QMimeData>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -254,6 +256,33 @@ void BM_GrowthClose(benchmark::State& state)
         });
 }
 
+// Every element of the opened document copied (untimed) and pasted into it
+// again, as the output pane pastes; undo takes the paste back (untimed).
+void BM_GrowthPaste(benchmark::State& state)
+{
+    // Each size's copy, by its element count.
+    std::map<int, std::unique_ptr<QMimeData>> copies;
+    const auto copyOf = [&copies](const SizedFiles& files) -> std::unique_ptr<QMimeData>& {
+        return copies[files.elements];
+    };
+    TimeBothSizes(
+        state,
+        [&](CDesignerDoc& doc, const SizedFiles& files) {
+            if (!Open(doc, files))
+                return false;
+            copyOf(files) = CopyOfEveryElement(doc);
+            return copyOf(files) != nullptr;
+        },
+        [](CDesignerDoc& doc, const SizedFiles& files) {
+            if (doc.GetElementList().GetCount() != files.elements && doc.CanUndo())
+                doc.OnEditUndo();
+            return doc.GetElementList().GetCount() == files.elements;
+        },
+        [&](CDesignerDoc& doc, const SizedFiles& files) {
+            return PasteIntoModel(doc, copyOf(files).get()) && doc.GetElementList().GetCount() == 2 * files.elements;
+        });
+}
+
 // The WVD open of 10,000 elements over the JVX import of the same document,
 // each into its kept document, emptied before.
 void BM_WvdOpenAgainstJvxImport(benchmark::State& state)
@@ -293,5 +322,6 @@ BENCHMARK(BM_GrowthJvxImport)->Apply(GrowthSteps);
 BENCHMARK(BM_GrowthWvdOpen)->Apply(GrowthSteps);
 BENCHMARK(BM_GrowthUndoStep)->Apply(GrowthSteps);
 BENCHMARK(BM_GrowthClose)->Apply(GrowthSteps);
+BENCHMARK(BM_GrowthPaste)->Apply(GrowthSteps);
 BENCHMARK(BM_WvdOpenAgainstJvxImport)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

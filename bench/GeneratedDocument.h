@@ -6,6 +6,7 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/DocumentClasses.h"
 #include "designer/document/Page.h"
+#include "designer/document/ServerItem.h"
 #include "designer/elements/ElementClasses.h"
 #include "designer/elements/FormElement.h"
 #include "designer/elements/FormTextElement.h"
@@ -16,6 +17,7 @@
 #include "platform/framework/Rect.h"
 #include "platform/ui/ScriptedPromptService.h"
 
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -82,6 +84,38 @@ inline void MakeSizedDocument(CDesignerDoc& doc, int total)
         doc.GetOutputPage()->SetSizeInCells(132, 66);
     }
     AddGeneratedElements(doc, total, total / 20, {FormElementType::Text});
+}
+
+// The data a copy of every element of doc carries, as the output pane copies
+// them (the last as the tracked one).
+inline std::unique_ptr<QMimeData> CopyOfEveryElement(CDesignerDoc& doc)
+{
+    std::vector<CFormElement*> elements;
+    for (CObject* object : doc.GetElementList())
+        elements.push_back(static_cast<CFormElement*>(object));
+    if (elements.empty())
+        return nullptr;
+    return CServerItem(&doc, CServerItem::DestFormat, elements, elements.back()).OnGetClipboardData();
+}
+
+// A paste of data into doc as the output pane pastes, on the model alone:
+// the elements read, taken, added and selected in one change. False when
+// nothing could be read.
+inline bool PasteIntoModel(CDesignerDoc& doc, const QMimeData* data)
+{
+    CDocChangeGuard change(&doc);
+    CServerItem item(&doc);
+    if (!item.LoadFromDataObject(data))
+        return false;
+    const std::vector<CFormElement*> pasted = item.TakeElements(TRUE);
+    CHintBatch batch(&doc, qsizetype(pasted.size()));
+    for (CFormElement* element : pasted) {
+        if (doc.AddElement(element, TRUE, nullptr) != nullptr)
+            element->Select(TRUE);
+        else if (!doc.ContainsElement(element))
+            delete element;
+    }
+    return true;
 }
 
 // Two operations timed side by side: each call times one run of first and

@@ -1,13 +1,15 @@
 // The designer's document-wide steps with its views open, each beside the
 // same step on the model alone: open to quiet, undo and redo of a
-// one-element move, Select All, Delete and Cut, at 2,000, 10,000, 20,000 and
+// one-element move, Select All, Delete, Cut and Paste, at 2,000, 10,000, 20,000 and
 // 100,000 generated
 // elements. The views are the real program's: its main frame shown
 // offscreen with both panes and the explorer, every step given as the frame's
 // command. The model alone is a document without views doing the same: its
 // open, its undo and redo, Select(TRUE) on every element,
 // DeleteSelectedElements in a change, and for Cut the same after the
-// selection is copied to the clipboard as the output pane copies it. Each pair times one step of each, the order turned each pair (what
+// selection is copied to the clipboard as the output pane copies it, and for
+// Paste the copied elements read from the same data, added and selected in a
+// change. Each pair times one step of each, the order turned each pair (what
 // only readies a step is not timed); "ratio" is the median of views over
 // model (goal <= 3), views_ms the median views step with views_min_ms and
 // views_max_ms, model_ms the model's median. The views' step ends when the
@@ -33,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -422,6 +425,44 @@ void BM_Cut(benchmark::State& state)
     });
 }
 
+// Select All, Copy, then Paste: the document's every element pasted into
+// it again, beside the same paste on the model alone. Undo takes the paste
+// back between pairs; the copy is made again before each paste (untimed).
+void BM_Paste(benchmark::State& state)
+{
+    Case c(state);
+    if (!c.ok || !c.OpenInProgram() || !c.OpenModel())
+        return;
+    const qsizetype programOpened = c.program.Document()->GetElementList().GetCount();
+    const qsizetype modelOpened = c.model.GetElementList().GetCount();
+    // Every element comes again.
+    const auto pastedAll = [](const CDesignerDoc& doc, qsizetype opened) {
+        return doc.GetElementList().GetCount() == 2 * opened;
+    };
+    bool modelPasted = false;
+    std::unique_ptr<QMimeData> copied;
+    TimePairs(state,
+              {[&] {
+                   if (c.program.Document()->GetElementList().GetCount() != programOpened)
+                       c.program.frame->ExecuteCommand(ID_EDIT_UNDO);
+                   c.program.frame->ExecuteCommand(ID_EDIT_SELECT_ALL);
+                   c.program.frame->ExecuteCommand(ID_EDIT_COPY);
+                   c.program.Quiet();
+                   return c.program.Document()->GetElementList().GetCount() == programOpened;
+               },
+               [&] { c.program.frame->ExecuteCommand(ID_EDIT_PASTE); },
+               [&] { return pastedAll(*c.program.Document(), programOpened); }, [&] { c.program.Quiet(); }},
+              {[&] {
+                   if (c.model.GetElementList().GetCount() != modelOpened)
+                       c.model.OnEditUndo();
+                   SelectEveryElement(c.model, FALSE);
+                   copied = CopyOfEveryElement(c.model);
+                   return copied != nullptr && c.model.GetElementList().GetCount() == modelOpened;
+               },
+               [&] { modelPasted = PasteIntoModel(c.model, copied.get()); },
+               [&] { return modelPasted && pastedAll(c.model, modelOpened); }});
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     b->ArgName("elements");
@@ -438,6 +479,7 @@ BENCHMARK(BM_RedoOfAMove)->Apply(Sizes);
 BENCHMARK(BM_SelectAll)->Apply(Sizes);
 BENCHMARK(BM_Delete)->Apply(Sizes);
 BENCHMARK(BM_Cut)->Apply(Sizes);
+BENCHMARK(BM_Paste)->Apply(Sizes);
 
 int main(int argc, char** argv)
 {

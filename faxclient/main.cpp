@@ -46,12 +46,7 @@ int main(int argc, char* argv[])
     // the open dialogs go, the queue writes its cache, the frame its
     // settings. A request during the start waits in its pipe for the event
     // loop. (Before a logout the session only asks for a save: ClientApp.)
-    RouteTerminationRequests([&client] {
-        CloseModalWindows();
-        if (CMainFrame* frame = client.MainFrame())
-            frame->close();
-        QApplication::quit();
-    });
+    RouteTerminationRequests([&client] { client.OnTerminationRequest(); });
     const bool started = client.InitInstance();
     // A request taken while a start-up box was up closed the box; the start
     // ended there and ends now with the exit steps, showing no window.

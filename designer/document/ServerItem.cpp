@@ -14,11 +14,13 @@
 #include <QPainter>
 #include <QtEndian>
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <utility>
 
 KWVD_IMPLEMENT_DYNAMIC(CServerItem, CObject)
+
+static_assert(sizeof(CFormElement) >= CServerItem::kElementBytes, "the table of listed elements is laid out for this size");
 
 namespace {
 
@@ -58,10 +60,38 @@ private:
     BOOL m_previous = FALSE;
 };
 
-bool Contains(const std::vector<CFormElement*>& list, const CFormElement* element)
+// Elements by address: a paste of many elements asks whether each is among
+// the others, which a walk of a list would make grow with their square.
+// One block of addresses, not a node per element.
+class ElementSet
 {
-    return std::find(list.begin(), list.end(), element) != list.end();
-}
+public:
+    bool Contains(const CFormElement* element) const { return m_set.Contains(element); }
+    // False when it was there already.
+    bool Insert(const CFormElement* element) { return m_set.Insert(element, true); }
+
+private:
+    kwvd::PointerTable<bool, sizeof(CFormElement)> m_set;
+};
+
+// The elements a read made, as the read log has them so far: the log is a
+// list the elements append themselves to, taken into the set as it grows.
+class MadeElements
+{
+public:
+    explicit MadeElements(const std::vector<CFormElement*>& log) : m_log(log) {}
+    bool Contains(const CFormElement* element)
+    {
+        for (; m_taken < m_log.size(); ++m_taken)
+            m_set.Insert(m_log[m_taken]);
+        return m_set.Contains(element);
+    }
+
+private:
+    const std::vector<CFormElement*>& m_log;
+    std::size_t m_taken = 0;
+    ElementSet m_set;
+};
 
 } // namespace
 
@@ -110,7 +140,7 @@ CServerItem::CServerItem(CDesignerDoc* doc, Format format, const std::vector<CFo
 {
     for (CFormElement* element : elements)
         if (element != nullptr)
-            m_elements.AddTail(element);
+            ListElement(element);
     if (tracked != nullptr) {
         m_pAnchor = new CFormElement(doc);
         m_pAnchor->Copy(*tracked);
@@ -124,6 +154,18 @@ CServerItem::~CServerItem()
     // goes with the anchor.
     DeleteOwnedElements();
     DeleteAnchor();
+}
+
+void CServerItem::ListElement(CFormElement* element)
+{
+    m_elements.AddTail(element);
+    m_listed.Insert(element, true);
+}
+
+void CServerItem::UnlistAll()
+{
+    m_elements.RemoveAll();
+    m_listed.Clear();
 }
 
 CFormElement* CServerItem::GetReferenceElement() const
@@ -144,7 +186,7 @@ std::vector<CFormElement*> CServerItem::TakeElements(BOOL documentKindsOnly)
             else
                 elements.push_back(element);
         }
-    m_elements.RemoveAll();
+    UnlistAll();
     // With the children they brought into the document.
     for (CFormElement* element : refused)
         m_pDoc->DeleteElement(element, TRUE);
@@ -188,18 +230,19 @@ void CServerItem::DeleteAnchor()
 void CServerItem::DeleteOwnedElements()
 {
     if (!m_ownsElements) {
-        m_elements.RemoveAll();
+        UnlistAll();
         return;
     }
     // Elements the document holds are its own now: the children a container
     // brought along, or elements the caller added without taking them.
     std::vector<CFormElement*> loose;
+    ElementSet seen;
     for (CObject* object : m_elements) {
         auto* element = static_cast<CFormElement*>(object);
-        if ((m_pDoc == nullptr || !m_pDoc->ContainsElement(element)) && !Contains(loose, element))
+        if ((m_pDoc == nullptr || !m_pDoc->ContainsElement(element)) && seen.Insert(element))
             loose.push_back(element);
     }
-    m_elements.RemoveAll();
+    UnlistAll();
     for (CFormElement* element : loose) {
         if (m_pDoc != nullptr)
             m_pDoc->DeleteElement(element, TRUE);
@@ -241,24 +284,30 @@ void CServerItem::DiscardRead()
     // Everything listed was made by this read, even what a container has
     // put into the document already: a refused stream pastes nothing.
     std::vector<CFormElement*> roots;
-    for (CObject* object : m_elements)
+    ElementSet rootSet;
+    for (CObject* object : m_elements) {
         roots.push_back(static_cast<CFormElement*>(object));
-    if (m_pAnchor != nullptr)
+        rootSet.Insert(roots.back());
+    }
+    if (m_pAnchor != nullptr) {
         roots.push_back(m_pAnchor);
-    m_elements.RemoveAll();
+        rootSet.Insert(m_pAnchor);
+    }
+    UnlistAll();
     m_pAnchor = nullptr;
     m_hasAnchor = FALSE;
     m_anchorRead = FALSE;
 
     auto isBelowAnother = [&](const CFormElement* element) {
         for (const CFormElement* parent = element->GetParent(); parent != nullptr; parent = parent->GetParent())
-            if (Contains(roots, parent))
+            if (rootSet.Contains(parent))
                 return true;
         return false;
     };
     std::vector<CFormElement*> top;
+    ElementSet topSet;
     for (CFormElement* root : roots)
-        if (!isBelowAnother(root) && !Contains(top, root))
+        if (!isBelowAnother(root) && topSet.Insert(root))
             top.push_back(root);
     for (CFormElement* root : top)
         m_pDoc->DeleteElement(root, TRUE);
@@ -280,24 +329,24 @@ void CServerItem::LoadItem(CArchive& ar)
     DeleteAnchor();
     m_ownsElements = TRUE;
 
-    std::vector<CFormElement*> made;
-    ElementReadLog::ReadLogScope log(made);
+    std::vector<CFormElement*> log;
+    ElementReadLog::ReadLogScope logging(log);
+    MadeElements made(log);
 
     // Only what this level made, or a child the document now keeps, may be
     // listed.
-    auto acceptable = [&](CFormElement* element) {
-        return Contains(made, element) || m_pDoc->ContainsElement(element);
-    };
+    auto acceptable = [&](CFormElement* element) { return made.Contains(element) || m_pDoc->ContainsElement(element); };
 
     const DWORD count = ar.ReadCount();
     ar.EnsureAvailable(count * kMinObjectBytes);
+    m_listed.Reserve(count);
     for (DWORD i = 0; i < count; ++i) {
         CFormElement* element = ar.ReadObject<CFormElement>();
         if (element == nullptr)
             continue;
-        if (m_elements.Find(element) != m_elements.end() || !acceptable(element))
+        if (m_listed.Contains(element) || !acceptable(element))
             AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
-        m_elements.AddTail(element);
+        ListElement(element);
     }
 
     WORD hasAnchor = 0;
@@ -308,7 +357,7 @@ void CServerItem::LoadItem(CArchive& ar)
     if (anchor == nullptr)
         return;
     // The anchor is the item's alone: never one of the listed elements.
-    if (!Contains(made, anchor) || m_elements.Find(anchor) != m_elements.end())
+    if (!made.Contains(anchor) || m_listed.Contains(anchor))
         AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
     m_pAnchor = anchor;
     m_anchorRead = TRUE;
@@ -324,32 +373,34 @@ void CServerItem::DropChildren()
         roots.push_back(m_pAnchor);
 
     std::vector<CFormElement*> children;
-    std::vector<CFormElement*> descendants;
+    ElementSet childSet;
+    ElementSet descendants;
     auto collect = [&](auto&& self, const CFormElement* container) -> void {
         ChildPosition position = container->GetFirstChildPosition();
         while (CFormElement* child = container->GetNextChild(position)) {
-            if (Contains(descendants, child))
+            if (!descendants.Insert(child))
                 continue;
-            descendants.push_back(child);
             self(self, child);
         }
     };
     for (CFormElement* root : roots) {
         ChildPosition position = root->GetFirstChildPosition();
         while (CFormElement* child = root->GetNextChild(position))
-            if (!Contains(children, child))
+            if (childSet.Insert(child))
                 children.push_back(child);
         collect(collect, root);
     }
-    if (descendants.empty())
+    if (children.empty())
         return;
 
     // A listed element that a container took in goes with that container.
     for (auto it = m_elements.begin(); it != m_elements.end();) {
-        if (Contains(descendants, static_cast<CFormElement*>(*it)))
+        if (descendants.Contains(static_cast<CFormElement*>(*it))) {
+            m_listed.Erase(*it);
             it = m_elements.RemoveAt(it);
-        else
+        } else {
             ++it;
+        }
     }
     for (CFormElement* child : children)
         m_pDoc->DeleteElement(child, TRUE);

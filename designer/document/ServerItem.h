@@ -17,6 +17,7 @@
 
 #include "platform/framework/Collections.h"
 #include "platform/framework/Object.h"
+#include "platform/framework/PointerTable.h"
 #include "platform/framework/Types.h"
 
 #include <QPoint>
@@ -50,6 +51,10 @@ public:
         DestFormat = 2, // from the output pane
         ExplFormat = 3, // from the explorer pane
     };
+
+    // No element is smaller: the item's table of listed elements is laid
+    // out for it.
+    static constexpr size_t kElementBytes = 64;
 
     // The MIME type of a designer format; empty for NoFormat.
     static QString FormatName(Format format);
@@ -147,9 +152,15 @@ private:
     void DropChildren();
     void DeleteAnchor();
 
+    // m_elements and m_listed change together, only through these: whether
+    // an element is listed is a look-up, not a walk of the list.
+    void ListElement(CFormElement* element);
+    void UnlistAll();
+
     CDesignerDoc* m_pDoc = nullptr;
     CFormElement* m_pAnchor = nullptr; // owned
     CObList m_elements;
+    kwvd::PointerTable<bool, kElementBytes> m_listed;
     BOOL m_hasAnchor = FALSE;
     Format m_format = NoFormat;
     BOOL m_withChildren = FALSE;

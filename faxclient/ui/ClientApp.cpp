@@ -246,6 +246,19 @@ bool CClientApp::InitInstance()
     return true;
 }
 
+void CClientApp::OnTerminationRequest()
+{
+    CloseModalWindows();
+    // Closing the frame writes what it keeps; a window that declines keeps
+    // the frame open, so that is written here instead.
+    if (m_frame && !m_frame->close())
+        SaveKeptState();
+    // Not quit(): that asks every window to close again, and one that
+    // declines would keep the program running. The request ends it whatever
+    // its windows say; the exit steps follow.
+    QCoreApplication::exit(0);
+}
+
 int CClientApp::ExitInstance()
 {
     CloseAllDocuments();

@@ -88,6 +88,10 @@ public:
     bool InitInstance();
     // The program's end; its exit code.
     int ExitInstance();
+    // A kill or a lost terminal: the open dialogs go and the frame closes,
+    // as closing the window would; the event loop then ends, whatever a
+    // window answered, and the exit steps follow.
+    void OnTerminationRequest();
     // What the exit writes and can be written with everything still open:
     // QUEUE.DVQ and the queue's settings, the window's placement and bars,
     // the profile, CLIENT.DAT and DARVEL.DAT. The session asks for it before

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -204,7 +205,7 @@ void CExplorerTreeCtrl::BeginFill()
 {
     if (m_fillHolder == nullptr)
         m_fillHolder = std::make_unique<QTreeWidgetItem>();
-    m_walkHolder = nullptr;
+    m_walkPlaces.clear();
 }
 
 void CExplorerTreeCtrl::EndFill()
@@ -213,7 +214,7 @@ void CExplorerTreeCtrl::EndFill()
         return;
     const std::unique_ptr<QTreeWidgetItem> holder = std::move(m_fillHolder);
     QTreeWidgetItem* caret = std::exchange(m_fillCaret, nullptr);
-    m_walkHolder = nullptr;
+    m_walkPlaces.clear();
     addTopLevelItems(holder->takeChildren());
     if (caret != nullptr)
         SelectCaret(ToItem(caret));
@@ -281,7 +282,7 @@ void CExplorerTreeCtrl::RefillChildren(QTreeWidgetItem* holder, const std::vecto
         elements[i]->InsertIntoTree(*this, ToItem(&made));
     items.append(made.takeChildren());
     holder->addChildren(items);
-    m_walkHolder = nullptr;
+    m_walkPlaces.clear();
 }
 
 QTreeWidgetItem* CExplorerTreeCtrl::TopLevelHolder() const
@@ -300,7 +301,7 @@ void CExplorerTreeCtrl::DeleteAllItems()
     setCurrentItem(nullptr);
     clear();
     m_itemOf.clear();
-    m_walkHolder = nullptr;
+    m_walkPlaces.clear();
 }
 
 TreeItem CExplorerTreeCtrl::InsertItem(TreeItem parent, const QString& text, CFormElement* element)
@@ -328,7 +329,7 @@ void CExplorerTreeCtrl::DeleteItem(TreeItem item)
         return;
     QTreeWidgetItem* parent = doomed->parent();
     ForgetItems(doomed);
-    m_walkHolder = nullptr;
+    m_walkPlaces.clear();
     for (QTreeWidgetItem* at = m_fillCaret; at != nullptr; at = at->parent())
         if (at == doomed)
             m_fillCaret = nullptr;
@@ -416,21 +417,45 @@ TreeItem CExplorerTreeCtrl::GetPrevSiblingItem(TreeItem item) const
     return index > 0 ? ToItem(SiblingAt(holder, index - 1)) : nullptr;
 }
 
-// Sibling walks go one step at a time: the place handed out last is tried
-// before Qt's search of the children, so a walk over n children costs n
-// steps rather than n*n/2.
+// Walks go one step at a time: the place handed out last under the holder
+// is tried before Qt's search of the children, so a walk over n children
+// costs n steps rather than n*n/2.
 int CExplorerTreeCtrl::IndexInHolder(QTreeWidgetItem* holder, QTreeWidgetItem* item) const
 {
-    if (holder == m_walkHolder && m_walkIndex >= 0 && holder->child(m_walkIndex) == item)
-        return m_walkIndex;
+    for (auto place = m_walkPlaces.rbegin(); place != m_walkPlaces.rend(); ++place)
+        if (place->first == holder && holder->child(place->second) == item)
+            return place->second;
     return holder->indexOfChild(item);
+}
+
+bool CExplorerTreeCtrl::IsOpenAt(QTreeWidgetItem* holder, int index) const
+{
+    return isExpanded(ModelIndexAt(holder, index));
+}
+
+QModelIndex CExplorerTreeCtrl::ModelIndexAt(QTreeWidgetItem* holder, int index) const
+{
+    // Down from the top by places the walk keeps: no row is searched for.
+    if (holder == invisibleRootItem())
+        return model()->index(index, 0);
+    QTreeWidgetItem* above = holder->parent() != nullptr ? holder->parent() : invisibleRootItem();
+    return model()->index(index, 0, ModelIndexAt(above, IndexInHolder(above, holder)));
 }
 
 QTreeWidgetItem* CExplorerTreeCtrl::SiblingAt(QTreeWidgetItem* holder, int index) const
 {
+    // As deep as the tree at most: a holder's place replaces its last one.
+    constexpr size_t kLevels = 16;
     QTreeWidgetItem* sibling = holder->child(index);
-    m_walkHolder = sibling != nullptr ? holder : nullptr;
-    m_walkIndex = index;
+    const auto place =
+        std::find_if(m_walkPlaces.begin(), m_walkPlaces.end(), [holder](const auto& p) { return p.first == holder; });
+    if (place != m_walkPlaces.end())
+        m_walkPlaces.erase(place);
+    if (sibling != nullptr) {
+        if (m_walkPlaces.size() == kLevels)
+            m_walkPlaces.erase(m_walkPlaces.begin());
+        m_walkPlaces.emplace_back(holder, index);
+    }
     return sibling;
 }
 
@@ -447,16 +472,34 @@ TreeItem CExplorerTreeCtrl::GetFirstVisibleItem() const
     const_cast<CExplorerTreeCtrl*>(this)->EndFill();
     const_cast<CExplorerTreeCtrl*>(this)->ApplyPendingCaret();
     const_cast<CExplorerTreeCtrl*>(this)->executeDelayedItemsLayout();
-    QTreeWidgetItem* item = topLevelItem(0);
+    TreeItem item = ToItem(topLevelItem(0));
     for (int skip = verticalScrollBar()->value(); item != nullptr && skip > 0; --skip)
-        item = itemBelow(item);
-    return ToItem(item);
+        item = GetNextVisibleItem(item);
+    return item;
 }
 
 TreeItem CExplorerTreeCtrl::GetNextVisibleItem(TreeItem item) const
 {
     const_cast<CExplorerTreeCtrl*>(this)->EndFill();
-    return item != nullptr ? ToItem(itemBelow(FromItem(item))) : nullptr;
+    QTreeWidgetItem* qitem = FromItem(item);
+    if (qitem == nullptr)
+        return nullptr;
+    // Walked here rather than by Qt's itemBelow, which looks the item's row
+    // up among all its siblings: over a whole tree of wide levels that grew
+    // with the square of the items. Below an open item comes its first
+    // child, else the next sibling of the item or of its nearest ancestor
+    // that has one.
+    if (qitem->childCount() > 0) {
+        QTreeWidgetItem* holder = qitem->parent() != nullptr ? qitem->parent() : invisibleRootItem();
+        if (IsOpenAt(holder, IndexInHolder(holder, qitem)))
+            return ToItem(SiblingAt(qitem, 0));
+    }
+    for (QTreeWidgetItem* at = qitem; at != nullptr; at = at->parent()) {
+        QTreeWidgetItem* holder = at->parent() != nullptr ? at->parent() : invisibleRootItem();
+        if (QTreeWidgetItem* next = SiblingAt(holder, IndexInHolder(holder, at) + 1))
+            return ToItem(next);
+    }
+    return nullptr;
 }
 
 TreeItem CExplorerTreeCtrl::GetCaretItem() const

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QTreeWidgetItem;
@@ -137,6 +138,10 @@ private:
     // place of the last step of a sibling walk.
     int IndexInHolder(QTreeWidgetItem* holder, QTreeWidgetItem* item) const;
     QTreeWidgetItem* SiblingAt(QTreeWidgetItem* holder, int index) const;
+    // Whether the child at index of holder is open, asked by its place: the
+    // item's own isExpanded looks its row up among all its siblings.
+    bool IsOpenAt(QTreeWidgetItem* holder, int index) const;
+    QModelIndex ModelIndexAt(QTreeWidgetItem* holder, int index) const;
     // The caret chosen while the redraw was off, made the view's own.
     void ApplyPendingCaret();
     // The item and those below it leave the table of items.
@@ -154,8 +159,9 @@ private:
     bool m_caretPending = false;
     // Each element's item, kept as items come and go.
     QHash<const CFormElement*, QTreeWidgetItem*> m_itemOf;
-    mutable QTreeWidgetItem* m_walkHolder = nullptr;
-    mutable int m_walkIndex = -1;
+    // The place handed out last under each holder of a walk, innermost
+    // last: a walk that climbs back to a parent finds the parent's place too.
+    mutable std::vector<std::pair<QTreeWidgetItem*, int>> m_walkPlaces;
     // During a fill: the top level's stand-in, out of the view, and the
     // caret chosen meanwhile.
     std::unique_ptr<QTreeWidgetItem> m_fillHolder;

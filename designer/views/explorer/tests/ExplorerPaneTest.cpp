@@ -669,6 +669,55 @@ TEST_F(ExplorerPaneTest, CollapseAllLeavesTheRootOpenAndExpandBranchOpensEveryLe
     EXPECT_EQ(Beeps(), 0u);
 }
 
+// The items a user sees from the top down, as the tree widget itself
+// lists them, whatever is open and after the tree changed under a walk.
+TEST_F(ExplorerPaneTest, TheVisibleWalkListsTheItemsTheTreeShows)
+{
+    const auto walked = [this] {
+        std::vector<TreeItem> items;
+        for (TreeItem item = tree().GetRootItem(); item != nullptr; item = tree().GetNextVisibleItem(item))
+            items.push_back(item);
+        return items;
+    };
+    const auto shown = [this] {
+        std::vector<TreeItem> items;
+        for (QTreeWidgetItem* item = tree().topLevelItem(0); item != nullptr; item = tree().itemBelow(item))
+            items.push_back(CExplorerTreeCtrl::ToItem(item));
+        return items;
+    };
+    struct Opened
+    {
+        const char* name;
+        bool loop;
+        bool conditional;
+        bool output;
+    };
+    const Opened rows[] = {
+        {"all open", true, true, true},
+        {"all closed", false, false, false},
+        {"inner open under a closed loop", false, true, true},
+        {"inner closed under an open loop", true, false, false},
+    };
+    for (const Opened& row : rows) {
+        tree().Expand(ItemOf(e.loop), row.loop);
+        tree().Expand(ItemOf(e.conditional), row.conditional);
+        tree().Expand(ItemOf(e.output), row.output);
+        EXPECT_EQ(walked(), shown()) << row.name;
+    }
+    // A walk, then elements added before the walked items: the places the
+    // walk kept no longer hold.
+    tree().expandAll();
+    ASSERT_FALSE(walked().empty());
+    {
+        CDocChangeGuard change(doc.get());
+        for (int i = 0; i < 3; ++i)
+            doc->CreateNewElement(FormElementType::Text, 2, kwvd::Rect(0, 0, 80, 16), e.loop);
+        doc->DeleteElement(e.text, TRUE);
+    }
+    tree().expandAll();
+    EXPECT_EQ(walked(), shown());
+}
+
 TEST_F(ExplorerPaneTest, BranchCommandsWithoutACaretBeep)
 {
     tree().SelectCaret(nullptr);
