@@ -103,8 +103,12 @@ void CDesignView::OnUpdate(CView* /*sender*/, LPARAM hint, CObject* hintObject)
         if (hint == GetRectChangedHint())
             InvalidateElement(element);
         break;
-    case DocumentHint::ElementReparented:
     case DocumentHint::ElementAdded:
+        // A pasted or dropped element comes with its box already set: no
+        // change of rectangle announces where it now shows.
+        InvalidateElement(element);
+        break;
+    case DocumentHint::ElementReparented:
     case DocumentHint::RestoreBegins:
         break;
     case DocumentHint::SelectionChanged:

@@ -21,7 +21,59 @@ bool IsColour(const QColor& pixel, COLORREF colour)
 
 } // namespace
 
-using PaneDrawingTest = PaneTest;
+// Two elements of the pane's kinds, the later one in front, overlapping.
+struct OverlapPair
+{
+    int backType;
+    Rect back;
+    COLORREF backColour;
+    int frontType;
+    Rect front;
+};
+
+OverlapPair OverlapOf(PaneKind pane)
+{
+    if (pane == PaneKind::Output)
+        return {FormElementType::Address, Rect(100, 96, 200, 112), kAddressColour, FormElementType::Eraser,
+                Rect(150, 96, 250, 112)};
+    return {FormElementType::Loop, Rect(20, 96, 120, 160), kLoopColour, FormElementType::Conditional,
+            Rect(60, 112, 180, 128)};
+}
+
+// What the screen shows of the pane: its backing store as last painted,
+// with no repaint forced as a grab of the widget would.
+QImage Shown(CDesignView& pane)
+{
+    QApplication::processEvents();
+    return pane.screen()->grabWindow(pane.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QColor ShownAt(CDesignView& pane, const QImage& shown, QPoint logical)
+{
+    return shown.pixelColor(pane.viewport()->mapTo(&pane, pane.DocToClientPoint(logical)));
+}
+
+class PaneDrawingTest : public PaneTest
+{
+protected:
+    // The back element of the pane's pair, made as the pane makes it, and a
+    // point well inside its box.
+    CFormElement* MakeBack(QPoint& inside)
+    {
+        const OverlapPair pair = OverlapOf(GetParam());
+        CFormElement* element = Make(pair.backType, pair.back, SideOf(GetParam()));
+        if (element != nullptr) {
+            const Rect box = ThisPane().GetElementRect(element);
+            inside = QPoint(box.left + 5, box.CenterPoint().y());
+        }
+        return element;
+    }
+    // Whether the screen shows the back element's colour there.
+    bool ShowsBackAt(QPoint inside)
+    {
+        return IsColour(ShownAt(ThisPane(), Shown(ThisPane()), inside), OverlapOf(GetParam()).backColour);
+    }
+};
 
 TEST_P(PaneDrawingTest, ThePageLiesWhiteOnTheWorkspace)
 {
@@ -40,25 +92,6 @@ TEST_P(PaneDrawingTest, ADocumentNotReadyShowsOnlyTheWorkspace)
     const QImage picture = Picture(ThisPane());
     EXPECT_EQ(picture.pixelColor(10, 10), kWorkspace);
     EXPECT_EQ(picture.pixelColor(200, 150), kWorkspace);
-}
-
-// Two elements of the pane's kinds, the later one in front, overlapping.
-struct OverlapPair
-{
-    int backType;
-    Rect back;
-    COLORREF backColour;
-    int frontType;
-    Rect front;
-};
-
-OverlapPair OverlapOf(PaneKind pane)
-{
-    if (pane == PaneKind::Output)
-        return {FormElementType::Address, Rect(100, 96, 200, 112), kAddressColour, FormElementType::Eraser,
-                Rect(150, 96, 250, 112)};
-    return {FormElementType::Loop, Rect(20, 96, 120, 160), kLoopColour, FormElementType::Conditional,
-            Rect(60, 112, 180, 128)};
 }
 
 TEST_P(PaneDrawingTest, TheFrontElementWinsWhereElementsOverlap)
@@ -101,37 +134,51 @@ TEST_P(PaneDrawingTest, TheFrontElementWinsWhereElementsOverlap)
         EXPECT_FALSE(IsColour(PixelAt(ThisPane(), picture, p), pair.backColour)) << p.x() << "," << p.y();
 }
 
-// What the screen shows of the pane: its backing store as last painted,
-// with no repaint forced as a grab of the widget would.
-QImage Shown(CDesignView& pane)
-{
-    QApplication::processEvents();
-    return pane.screen()->grabWindow(pane.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-QColor ShownAt(CDesignView& pane, const QImage& shown, QPoint logical)
-{
-    return shown.pixelColor(pane.viewport()->mapTo(&pane, pane.DocToClientPoint(logical)));
-}
-
 // An element the document lets go of while another window acts (the
 // explorer's Cut or Delete) leaves the pane's picture at the next paint,
 // not at the next full redraw.
 TEST_P(PaneDrawingTest, ElementsRemovedElsewhereLeaveThePicture)
 {
-    const OverlapPair pair = OverlapOf(GetParam());
-    CFormElement* element = Make(pair.backType, pair.back, SideOf(GetParam()));
+    QPoint inside;
+    CFormElement* element = MakeBack(inside);
     ASSERT_NE(element, nullptr);
-    const Rect box = ThisPane().GetElementRect(element);
-    const QPoint inside(box.left + 5, box.CenterPoint().y());
     Picture(ThisPane());
-    ASSERT_TRUE(IsColour(ShownAt(ThisPane(), Shown(ThisPane()), inside), pair.backColour));
+    ASSERT_TRUE(ShowsBackAt(inside));
 
     {
         CDocChangeGuard change(&doc);
         doc.DeleteElement(element, TRUE);
     }
-    EXPECT_FALSE(IsColour(ShownAt(ThisPane(), Shown(ThisPane()), inside), pair.backColour));
+    EXPECT_FALSE(ShowsBackAt(inside));
+}
+
+// An element pasted where it was copied (the explorer's Paste, a drag
+// with Ctrl) comes with its box set and no change of it to announce: the
+// pane still shows it at the next paint.
+TEST_P(PaneDrawingTest, ElementsPastedElsewhereShowAtTheNextPaint)
+{
+    QPoint inside;
+    CFormElement* element = MakeBack(inside);
+    ASSERT_NE(element, nullptr);
+    {
+        CServerItem copied(&doc, CServerItem::ExplFormat, {element}, nullptr);
+        ASSERT_TRUE(copied.CopyToClipboard());
+    }
+    {
+        CDocChangeGuard change(&doc);
+        doc.DeleteElement(element, TRUE);
+    }
+    Picture(ThisPane());
+    ASSERT_FALSE(ShowsBackAt(inside));
+
+    {
+        CDocChangeGuard change(&doc);
+        CServerItem item(&doc);
+        ASSERT_TRUE(item.PasteFromClipboard());
+        for (CFormElement* pasted : item.TakeElements(TRUE))
+            ASSERT_NE(doc.AddElement(pasted, TRUE, nullptr), nullptr);
+    }
+    EXPECT_TRUE(ShowsBackAt(inside));
 }
 
 INSTANTIATE_TEST_SUITE_P(Panes, PaneDrawingTest, ::testing::Values(PaneKind::Output, PaneKind::Input), PaneTestName);
