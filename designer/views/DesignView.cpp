@@ -104,9 +104,7 @@ void CDesignView::OnUpdate(CView* /*sender*/, LPARAM hint, CObject* hintObject)
             InvalidateElement(element);
         break;
     case DocumentHint::ElementAdded:
-        // A pasted or dropped element comes with its box already set: no
-        // change of rectangle announces where it now shows.
-        InvalidateElement(element);
+        InvalidateAddedElement(element);
         break;
     case DocumentHint::ElementReparented:
     case DocumentHint::RestoreBegins:

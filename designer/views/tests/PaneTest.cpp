@@ -181,6 +181,46 @@ TEST_P(PaneDrawingTest, ElementsPastedElsewhereShowAtTheNextPaint)
     EXPECT_TRUE(ShowsBackAt(inside));
 }
 
+// A container pasted so brings its children: they show at the next paint
+// too, though only the container is announced as taken in.
+TEST_F(ViewTest, ChildrenPastedWithTheirContainerShowAtTheNextPaint)
+{
+    const qsizetype before = ElementCount();
+    CFormElement* conditional = nullptr;
+    {
+        CDocChangeGuard change(&doc);
+        conditional =
+            doc.CreateNewElement(FormElementType::Conditional, PaneSide::Input, Rect(20, 96, 120, 112), nullptr);
+        ASSERT_NE(conditional, nullptr);
+        ASSERT_NE(doc.CreateNewElement(FormElementType::Text, PaneSide::Output, Rect(100, 96, 200, 112), conditional),
+                  nullptr);
+    }
+    ASSERT_EQ(ElementCount(), before + 2);
+    {
+        CServerItem copied(&doc, CServerItem::ExplFormat, {conditional}, nullptr);
+        copied.SetWithChildren(TRUE);
+        ASSERT_TRUE(copied.CopyToClipboard());
+    }
+    {
+        CDocChangeGuard change(&doc);
+        doc.DeleteElement(conditional, TRUE);
+    }
+    const QPoint inside(105, 104);
+    Picture(output);
+    ASSERT_FALSE(IsColour(ShownAt(output, Shown(output), inside), kTextColour));
+
+    {
+        CDocChangeGuard change(&doc);
+        CServerItem item(&doc);
+        item.SetWithChildren(TRUE);
+        ASSERT_TRUE(item.PasteFromClipboard());
+        for (CFormElement* pasted : item.TakeElements(TRUE))
+            ASSERT_NE(doc.AddElement(pasted, TRUE, nullptr), nullptr);
+    }
+    ASSERT_EQ(ElementCount(), before + 2);
+    EXPECT_TRUE(IsColour(ShownAt(output, Shown(output), inside), kTextColour));
+}
+
 INSTANTIATE_TEST_SUITE_P(Panes, PaneDrawingTest, ::testing::Values(PaneKind::Output, PaneKind::Input), PaneTestName);
 
 // ---------------------------------------------------------------- hints
