@@ -134,6 +134,38 @@ TEST_P(PaneDrawingTest, TheFrontElementWinsWhereElementsOverlap)
         EXPECT_FALSE(IsColour(PixelAt(ThisPane(), picture, p), pair.backColour)) << p.x() << "," << p.y();
 }
 
+// At a zoom that is no whole number, the front element still covers all
+// it fills: its last row or column never shows the element behind.
+TEST_P(PaneDrawingTest, TheFrontElementCoversAllItFillsAtAnyZoom)
+{
+    const OverlapPair pair = OverlapOf(GetParam());
+    for (int zoom : {64, 70, 83, 117}) {
+        ASSERT_TRUE(ThisPane().SetZoom(zoom, zoom));
+        CFormElement* back = Make(pair.backType, pair.back, SideOf(GetParam()));
+        CFormElement* front = Make(pair.frontType, pair.front, SideOf(GetParam()));
+        ASSERT_TRUE(back && front);
+        const QImage both = Picture(ThisPane());
+        const Rect box = ThisPane().GetElementRect(front);
+        const QRect around = QRect(ThisPane().DocToClientPoint(QPoint(box.left, box.top)),
+                                   ThisPane().DocToClientPoint(QPoint(box.right, box.bottom)))
+                                 .adjusted(-2, -2, 2, 2)
+                                 .intersected(ThisPane().viewport()->rect());
+        {
+            CDocChangeGuard change(&doc);
+            doc.DeleteElement(back, TRUE);
+        }
+        const QImage alone = Picture(ThisPane());
+        int shown = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                if (alone.pixel(x, y) != kWhite.rgb() && alone.pixel(x, y) != both.pixel(x, y))
+                    ++shown;
+        EXPECT_EQ(shown, 0) << "pixels of the front element show the one behind at " << zoom << " %";
+        CDocChangeGuard change(&doc);
+        doc.DeleteElement(front, TRUE);
+    }
+}
+
 // An element the document lets go of while another window acts (the
 // explorer's Cut or Delete) leaves the pane's picture at the next paint,
 // not at the next full redraw.
