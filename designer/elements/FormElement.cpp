@@ -618,6 +618,14 @@ int CFormElement::CompareElements(const CFormElement* first, const CFormElement*
     return static_cast<int>(std::clamp<qsizetype>(a - b, -INT_MAX, INT_MAX));
 }
 
+QRect CFormElement::DeviceBox(const QTransform& transform, const Rect& rect)
+{
+    const QRectF mapped = transform.mapRect(QRectF(rect.ToQRect()));
+    const int left = qRound(mapped.left());
+    const int top = qRound(mapped.top());
+    return QRect(left, top, qRound(mapped.right()) - left, qRound(mapped.bottom()) - top);
+}
+
 void CFormElement::DrawElementBox(QPainter& painter, const Rect& rect, const CFormElement* element, COLORREF colour)
 {
     const QRect logical = rect.ToQRect();
@@ -626,7 +634,7 @@ void CFormElement::DrawElementBox(QPainter& painter, const Rect& rect, const CFo
     if (visible)
         painter.fillRect(logical, kwvd::ToQColor(colour));
 
-    const QRect device = painter.transform().mapRect(logical);
+    const QRect device = DeviceBox(painter.transform(), rect);
     // The selection frame is an editing aid: it never reaches paper.
     if (element != nullptr && element->IsSelected() && !IsPrinting(painter)) {
         painter.save();

@@ -11,6 +11,7 @@
 #include "platform/framework/Types.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <cstddef>
@@ -28,6 +29,7 @@ class IZipFileSink;
 class CFontManager;
 class CPage;
 class QPainter;
+class QTransform;
 
 // The element type numbers; each is also the string id of the kind's display
 // name. Break Loop, End Conditional, End Loop, End XML Element and the blank
@@ -272,6 +274,11 @@ public:
     // Fills the box; a selected element gets a dotted frame, an unselected one
     // of at least 3 x 3 device pixels a white outline.
     static void DrawElementBox(QPainter& painter, const kwvd::Rect& rect, const CFormElement* element, COLORREF colour);
+    // The device pixels a fill of the logical box covers under the
+    // transform: each edge rounded as the painter rounds it. Rounding the
+    // width instead, as QTransform::mapRect does, can be a pixel off either
+    // way at a zoom that is no whole number.
+    static QRect DeviceBox(const QTransform& transform, const kwvd::Rect& rect);
 
 protected:
     // The base part of an element read from a JVX record: description,

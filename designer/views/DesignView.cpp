@@ -103,8 +103,10 @@ void CDesignView::OnUpdate(CView* /*sender*/, LPARAM hint, CObject* hintObject)
         if (hint == GetRectChangedHint())
             InvalidateElement(element);
         break;
-    case DocumentHint::ElementReparented:
     case DocumentHint::ElementAdded:
+        InvalidateAddedElement(element);
+        break;
+    case DocumentHint::ElementReparented:
     case DocumentHint::RestoreBegins:
         break;
     case DocumentHint::SelectionChanged:

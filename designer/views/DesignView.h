@@ -141,6 +141,10 @@ public:
     // between two paints share one rectangle: a whole document emptied
     // element by element is one repaint, not a region of thousands.
     void InvalidateRemovedElement(CFormElement* element);
+    // Repaints where an element the document takes in shows, with the
+    // children it brings: a pasted or dropped element comes with its boxes
+    // set, and no change of rectangle announces where they now show.
+    void InvalidateAddedElement(CFormElement* element);
     // The selected elements in document order.
     std::vector<CFormElement*> GetSelectedElements() const;
     CFormElement* HitTestElement(QPoint device) const;

@@ -72,7 +72,8 @@ void CDesignView::DrawContents(QPainter& painter, const QRect& deviceClip, BOOL 
         // nothing behind it.
         if (logicalRect.IsEmpty())
             continue;
-        QRect area = world.mapRect(logicalRect.ToQRect());
+        // The pixels its fill covers: what it hides of those behind it.
+        QRect area = CFormElement::DeviceBox(world, logicalRect);
         // An element the ones in front of it cover, or outside what is
         // painted, shows nothing: a page of many elements stacked on few
         // places costs what shows, not what is listed. A selected element's

@@ -14,6 +14,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <vector>
+
 // The selection model, the tracker of the current element, the editing of
 // the selection and the clipboard.
 
@@ -130,6 +132,26 @@ void CDesignView::InvalidateRemovedElement(CFormElement* element)
         return;
     m_removedArea |= area;
     viewport()->update(m_removedArea);
+}
+
+void CDesignView::InvalidateAddedElement(CFormElement* element)
+{
+    // One rectangle for the whole subtree, as for removals: a container
+    // pasted with thousands of children is one repaint.
+    QRect area;
+    std::vector<CFormElement*> pending{element};
+    while (!pending.empty()) {
+        CFormElement* next = pending.back();
+        pending.pop_back();
+        if (next == nullptr)
+            continue;
+        area |= ElementArea(next);
+        ChildPosition position = next->GetFirstChildPosition();
+        while (!position.IsNull())
+            pending.push_back(next->GetNextChild(position));
+    }
+    if (!area.isEmpty())
+        viewport()->update(area);
 }
 
 void CDesignView::DeleteTracker()

@@ -21,7 +21,59 @@ bool IsColour(const QColor& pixel, COLORREF colour)
 
 } // namespace
 
-using PaneDrawingTest = PaneTest;
+// Two elements of the pane's kinds, the later one in front, overlapping.
+struct OverlapPair
+{
+    int backType;
+    Rect back;
+    COLORREF backColour;
+    int frontType;
+    Rect front;
+};
+
+OverlapPair OverlapOf(PaneKind pane)
+{
+    if (pane == PaneKind::Output)
+        return {FormElementType::Address, Rect(100, 96, 200, 112), kAddressColour, FormElementType::Eraser,
+                Rect(150, 96, 250, 112)};
+    return {FormElementType::Loop, Rect(20, 96, 120, 160), kLoopColour, FormElementType::Conditional,
+            Rect(60, 112, 180, 128)};
+}
+
+// What the screen shows of the pane: its backing store as last painted,
+// with no repaint forced as a grab of the widget would.
+QImage Shown(CDesignView& pane)
+{
+    QApplication::processEvents();
+    return pane.screen()->grabWindow(pane.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QColor ShownAt(CDesignView& pane, const QImage& shown, QPoint logical)
+{
+    return shown.pixelColor(pane.viewport()->mapTo(&pane, pane.DocToClientPoint(logical)));
+}
+
+class PaneDrawingTest : public PaneTest
+{
+protected:
+    // The back element of the pane's pair, made as the pane makes it, and a
+    // point well inside its box.
+    CFormElement* MakeBack(QPoint& inside)
+    {
+        const OverlapPair pair = OverlapOf(GetParam());
+        CFormElement* element = Make(pair.backType, pair.back, SideOf(GetParam()));
+        if (element != nullptr) {
+            const Rect box = ThisPane().GetElementRect(element);
+            inside = QPoint(box.left + 5, box.CenterPoint().y());
+        }
+        return element;
+    }
+    // Whether the screen shows the back element's colour there.
+    bool ShowsBackAt(QPoint inside)
+    {
+        return IsColour(ShownAt(ThisPane(), Shown(ThisPane()), inside), OverlapOf(GetParam()).backColour);
+    }
+};
 
 TEST_P(PaneDrawingTest, ThePageLiesWhiteOnTheWorkspace)
 {
@@ -40,25 +92,6 @@ TEST_P(PaneDrawingTest, ADocumentNotReadyShowsOnlyTheWorkspace)
     const QImage picture = Picture(ThisPane());
     EXPECT_EQ(picture.pixelColor(10, 10), kWorkspace);
     EXPECT_EQ(picture.pixelColor(200, 150), kWorkspace);
-}
-
-// Two elements of the pane's kinds, the later one in front, overlapping.
-struct OverlapPair
-{
-    int backType;
-    Rect back;
-    COLORREF backColour;
-    int frontType;
-    Rect front;
-};
-
-OverlapPair OverlapOf(PaneKind pane)
-{
-    if (pane == PaneKind::Output)
-        return {FormElementType::Address, Rect(100, 96, 200, 112), kAddressColour, FormElementType::Eraser,
-                Rect(150, 96, 250, 112)};
-    return {FormElementType::Loop, Rect(20, 96, 120, 160), kLoopColour, FormElementType::Conditional,
-            Rect(60, 112, 180, 128)};
 }
 
 TEST_P(PaneDrawingTest, TheFrontElementWinsWhereElementsOverlap)
@@ -101,17 +134,36 @@ TEST_P(PaneDrawingTest, TheFrontElementWinsWhereElementsOverlap)
         EXPECT_FALSE(IsColour(PixelAt(ThisPane(), picture, p), pair.backColour)) << p.x() << "," << p.y();
 }
 
-// What the screen shows of the pane: its backing store as last painted,
-// with no repaint forced as a grab of the widget would.
-QImage Shown(CDesignView& pane)
+// At a zoom that is no whole number, the front element still covers all
+// it fills: its last row or column never shows the element behind.
+TEST_P(PaneDrawingTest, TheFrontElementCoversAllItFillsAtAnyZoom)
 {
-    QApplication::processEvents();
-    return pane.screen()->grabWindow(pane.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-QColor ShownAt(CDesignView& pane, const QImage& shown, QPoint logical)
-{
-    return shown.pixelColor(pane.viewport()->mapTo(&pane, pane.DocToClientPoint(logical)));
+    const OverlapPair pair = OverlapOf(GetParam());
+    for (int zoom : {64, 70, 83, 117}) {
+        ASSERT_TRUE(ThisPane().SetZoom(zoom, zoom));
+        CFormElement* back = Make(pair.backType, pair.back, SideOf(GetParam()));
+        CFormElement* front = Make(pair.frontType, pair.front, SideOf(GetParam()));
+        ASSERT_TRUE(back && front);
+        const QImage both = Picture(ThisPane());
+        const Rect box = ThisPane().GetElementRect(front);
+        const QRect around = QRect(ThisPane().DocToClientPoint(QPoint(box.left, box.top)),
+                                   ThisPane().DocToClientPoint(QPoint(box.right, box.bottom)))
+                                 .adjusted(-2, -2, 2, 2)
+                                 .intersected(ThisPane().viewport()->rect());
+        {
+            CDocChangeGuard change(&doc);
+            doc.DeleteElement(back, TRUE);
+        }
+        const QImage alone = Picture(ThisPane());
+        int shown = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                if (alone.pixel(x, y) != kWhite.rgb() && alone.pixel(x, y) != both.pixel(x, y))
+                    ++shown;
+        EXPECT_EQ(shown, 0) << "pixels of the front element show the one behind at " << zoom << " %";
+        CDocChangeGuard change(&doc);
+        doc.DeleteElement(front, TRUE);
+    }
 }
 
 // An element the document lets go of while another window acts (the
@@ -119,19 +171,86 @@ QColor ShownAt(CDesignView& pane, const QImage& shown, QPoint logical)
 // not at the next full redraw.
 TEST_P(PaneDrawingTest, ElementsRemovedElsewhereLeaveThePicture)
 {
-    const OverlapPair pair = OverlapOf(GetParam());
-    CFormElement* element = Make(pair.backType, pair.back, SideOf(GetParam()));
+    QPoint inside;
+    CFormElement* element = MakeBack(inside);
     ASSERT_NE(element, nullptr);
-    const Rect box = ThisPane().GetElementRect(element);
-    const QPoint inside(box.left + 5, box.CenterPoint().y());
     Picture(ThisPane());
-    ASSERT_TRUE(IsColour(ShownAt(ThisPane(), Shown(ThisPane()), inside), pair.backColour));
+    ASSERT_TRUE(ShowsBackAt(inside));
 
     {
         CDocChangeGuard change(&doc);
         doc.DeleteElement(element, TRUE);
     }
-    EXPECT_FALSE(IsColour(ShownAt(ThisPane(), Shown(ThisPane()), inside), pair.backColour));
+    EXPECT_FALSE(ShowsBackAt(inside));
+}
+
+// An element pasted where it was copied (the explorer's Paste, a drag
+// with Ctrl) comes with its box set and no change of it to announce: the
+// pane still shows it at the next paint.
+TEST_P(PaneDrawingTest, ElementsPastedElsewhereShowAtTheNextPaint)
+{
+    QPoint inside;
+    CFormElement* element = MakeBack(inside);
+    ASSERT_NE(element, nullptr);
+    {
+        CServerItem copied(&doc, CServerItem::ExplFormat, {element}, nullptr);
+        ASSERT_TRUE(copied.CopyToClipboard());
+    }
+    {
+        CDocChangeGuard change(&doc);
+        doc.DeleteElement(element, TRUE);
+    }
+    Picture(ThisPane());
+    ASSERT_FALSE(ShowsBackAt(inside));
+
+    {
+        CDocChangeGuard change(&doc);
+        CServerItem item(&doc);
+        ASSERT_TRUE(item.PasteFromClipboard());
+        for (CFormElement* pasted : item.TakeElements(TRUE))
+            ASSERT_NE(doc.AddElement(pasted, TRUE, nullptr), nullptr);
+    }
+    EXPECT_TRUE(ShowsBackAt(inside));
+}
+
+// A container pasted so brings its children: they show at the next paint
+// too, though only the container is announced as taken in.
+TEST_F(ViewTest, ChildrenPastedWithTheirContainerShowAtTheNextPaint)
+{
+    const qsizetype before = ElementCount();
+    CFormElement* conditional = nullptr;
+    {
+        CDocChangeGuard change(&doc);
+        conditional =
+            doc.CreateNewElement(FormElementType::Conditional, PaneSide::Input, Rect(20, 96, 120, 112), nullptr);
+        ASSERT_NE(conditional, nullptr);
+        ASSERT_NE(doc.CreateNewElement(FormElementType::Text, PaneSide::Output, Rect(100, 96, 200, 112), conditional),
+                  nullptr);
+    }
+    ASSERT_EQ(ElementCount(), before + 2);
+    {
+        CServerItem copied(&doc, CServerItem::ExplFormat, {conditional}, nullptr);
+        copied.SetWithChildren(TRUE);
+        ASSERT_TRUE(copied.CopyToClipboard());
+    }
+    {
+        CDocChangeGuard change(&doc);
+        doc.DeleteElement(conditional, TRUE);
+    }
+    const QPoint inside(105, 104);
+    Picture(output);
+    ASSERT_FALSE(IsColour(ShownAt(output, Shown(output), inside), kTextColour));
+
+    {
+        CDocChangeGuard change(&doc);
+        CServerItem item(&doc);
+        item.SetWithChildren(TRUE);
+        ASSERT_TRUE(item.PasteFromClipboard());
+        for (CFormElement* pasted : item.TakeElements(TRUE))
+            ASSERT_NE(doc.AddElement(pasted, TRUE, nullptr), nullptr);
+    }
+    ASSERT_EQ(ElementCount(), before + 2);
+    EXPECT_TRUE(IsColour(ShownAt(output, Shown(output), inside), kTextColour));
 }
 
 INSTANTIATE_TEST_SUITE_P(Panes, PaneDrawingTest, ::testing::Values(PaneKind::Output, PaneKind::Input), PaneTestName);

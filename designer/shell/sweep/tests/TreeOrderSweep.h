@@ -79,8 +79,15 @@ inline OtherDesign* OtherDesignOf(Sweep& s, bool xml)
         s.treeState = std::make_shared<OtherDesigns>();
     auto& designs = *static_cast<OtherDesigns*>(s.treeState.get());
     std::unique_ptr<OtherDesign>& design = xml ? designs.xml : designs.print;
-    if (!design)
-        design = std::make_unique<OtherDesign>(QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.wvd"), xml);
+    if (!design) {
+        // The other design lies beside this one and shares its logo: a
+        // logo of another folder under the same name is refused at export,
+        // as it should be, and would stop every check that reads the export.
+        const QString sample = QFileInfo(s.Path()).dir().filePath(QStringLiteral("other-sample.wvd"));
+        if (!QFileInfo::exists(sample))
+            QFile::copy(QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.wvd"), sample);
+        design = std::make_unique<OtherDesign>(sample, xml);
+    }
     return design->ready ? design.get() : nullptr;
 }
 
