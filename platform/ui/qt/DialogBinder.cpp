@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QWindow>
@@ -446,4 +447,51 @@ void LimitTypedLength(QLineEdit* edit, int maxChars)
 {
     if (maxChars > 0)
         new TypedLengthLimit(edit, maxChars);
+}
+
+namespace {
+
+// Presses on a greyed control of a dialog or page reach the dialog or page
+// (a disabled widget takes no mouse): there the keys are taken from the
+// field that had them, so what the user types next changes no field.
+class DisabledControlClicks : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        auto* holder = qobject_cast<QWidget*>(watched);
+        if (holder == nullptr)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!IsDisabledControl(holder->childAt(mouse->position().toPoint()), holder))
+            return false;
+        QWidget* window = holder->window();
+        QWidget* focus = window->focusWidget();
+        if (focus != nullptr && focus != window)
+            window->setFocus(Qt::MouseFocusReason);
+        return true;
+    }
+
+private:
+    static bool IsDisabledControl(const QWidget* hit, const QWidget* holder)
+    {
+        for (const QWidget* w = hit; w != nullptr && w != holder; w = w->parentWidget())
+            if (!w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) != 0)
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+void KeepKeysFromDisabledControls(QWidget* dialog)
+{
+    if (dialog == nullptr || dialog->findChild<DisabledControlClicks*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    dialog->installEventFilter(new DisabledControlClicks(dialog));
 }
