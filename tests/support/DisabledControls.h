@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace greyed_controls {
@@ -133,10 +134,13 @@ inline void ForEachPage(QWidget* window, const std::function<void(const std::str
     }
 }
 
-// Windows of ours, not Qt's own (its file chooser, print dialog, boxes).
+// Windows of ours, not Qt's own (its file chooser, print dialog, boxes):
+// a class of ours without a meta-object of its own reports its Qt base.
 inline bool IsOurs(const QWidget* window)
 {
-    return !QByteArray(window->metaObject()->className()).startsWith('Q');
+    const QByteArray qtName = window->metaObject()->className();
+    const QByteArray type = typeid(*window).name();
+    return !(qtName.startsWith('Q') && type.endsWith(qtName) && type.size() - qtName.size() <= 3);
 }
 
 // Every greyed control of window's pages, checked; the failures, each

@@ -13,6 +13,8 @@
 #include "designer/resources/ui/AS400FontDialogView.h"
 #include "designer/shell/tests/InProgramSupport.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
+#include "designer/views/DDestView.h"
+#include "designer/views/pages/ElementPropertySheet.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "tests/support/DisabledControls.h"
 
@@ -21,10 +23,43 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace {
 
 class GreyedControls : public ProgramTest
-{};
+{
+protected:
+    // The property sheet's pages of one element of each kind the document
+    // holds, the sheet pinned beside the main window as the user keeps it.
+    void SweepPropertyPages(greyed_controls::Sweep& sweep)
+    {
+        auto* sheet = dynamic_cast<CElementPropertySheet*>(frame->ElementPropertySheet());
+        ASSERT_NE(sheet, nullptr);
+        auto* output = dynamic_cast<CDDestView*>(frame->GetPaneView(1));
+        ASSERT_NE(output, nullptr);
+        std::set<std::string> kinds;
+        for (CObject* object : app->GetDocument()->GetElementList()) {
+            auto* element = static_cast<CFormElement*>(object);
+            const std::string kind = element->GetRuntimeClass()->className;
+            if (!kinds.insert(kind).second)
+                continue;
+            output->setFocus();
+            output->SelectOnly(element);
+            if (!frame->ExecuteCommand(ID_EDIT_PROPERTIES))
+                continue;
+            if (!sheet->IsPinned())
+                sheet->TogglePin();
+            QWidget* window = sheet->GetWidget()->window();
+            window->activateWindow();
+            if (!QTest::qWaitForWindowActive(window, 2000))
+                continue;
+            sweep.WindowAndOpened(window, "Properties of " + kind);
+        }
+        EXPECT_GT(kinds.size(), 1u) << "the document shows one kind of element only";
+    }
+};
 
 TEST_F(GreyedControls, LookGreyedAndTakeNoKeysInEveryDialog)
 {
@@ -55,6 +90,8 @@ TEST_F(GreyedControls, LookGreyedAndTakeNoKeysInEveryDialog)
     fontDialog.Model().fontManager = fonts;
     greyed_controls::WithModal(
         frame, [&fontDialog] { fontDialog.exec(); }, [&](QWidget* dialog) { sweep.WindowAndOpened(dialog, "Font"); });
+
+    SweepPropertyPages(sweep);
 
     // An XML design: the dialogs only it offers.
     doc->SetModifiedFlag(FALSE);

@@ -451,26 +451,35 @@ void LimitTypedLength(QLineEdit* edit, int maxChars)
 
 namespace {
 
-// Presses on a greyed control of a dialog or page reach the dialog or page
-// (a disabled widget takes no mouse): there the keys are taken from the
-// field that had them, so what the user types next changes no field.
+// The mark of a dialog or page whose greyed controls keep the keys away.
+constexpr const char* kKeepsKeysFromGreyed = "kwvdKeepsKeysFromGreyed";
+
+// A press on a greyed control reaches the control first (then its parents,
+// where a group box takes it): there, inside a marked dialog or page, the
+// keys are taken from the field that had them, so what the user types next
+// changes no field. One watcher for the process; it acts on marked windows
+// only and goes with the application.
 class DisabledControlClicks : public QObject
 {
 public:
-    using QObject::QObject;
+    static void Install()
+    {
+        static QPointer<DisabledControlClicks> installed;
+        if (installed.isNull() && qApp != nullptr) {
+            installed = new DisabledControlClicks(qApp);
+            qApp->installEventFilter(installed);
+        }
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
             return false;
-        auto* holder = qobject_cast<QWidget*>(watched);
-        if (holder == nullptr)
+        auto* hit = qobject_cast<QWidget*>(watched);
+        if (hit == nullptr || hit->isEnabled() || !IsGreyedControlOfMarked(hit))
             return false;
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!IsDisabledControl(holder->childAt(mouse->position().toPoint()), holder))
-            return false;
-        QWidget* window = holder->window();
+        QWidget* window = hit->window();
         QWidget* focus = window->focusWidget();
         if (focus != nullptr && focus != window)
             window->setFocus(Qt::MouseFocusReason);
@@ -478,11 +487,18 @@ protected:
     }
 
 private:
-    static bool IsDisabledControl(const QWidget* hit, const QWidget* holder)
+    using QObject::QObject;
+
+    static bool IsGreyedControlOfMarked(const QWidget* hit)
     {
-        for (const QWidget* w = hit; w != nullptr && w != holder; w = w->parentWidget())
-            if (!w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) != 0)
-                return true;
+        bool control = false;
+        for (const QWidget* w = hit; w != nullptr; w = w->parentWidget()) {
+            control = control || (!w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) != 0);
+            if (w->property(kKeepsKeysFromGreyed).toBool())
+                return control;
+            if (w->isWindow())
+                break;
+        }
         return false;
     }
 };
@@ -491,7 +507,8 @@ private:
 
 void KeepKeysFromDisabledControls(QWidget* dialog)
 {
-    if (dialog == nullptr || dialog->findChild<DisabledControlClicks*>(QString(), Qt::FindDirectChildrenOnly))
+    if (dialog == nullptr)
         return;
-    dialog->installEventFilter(new DisabledControlClicks(dialog));
+    dialog->setProperty(kKeepsKeysFromGreyed, true);
+    DisabledControlClicks::Install();
 }

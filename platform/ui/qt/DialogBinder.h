@@ -75,7 +75,7 @@ void FocusFailedControl(const CDialogModel& model, QWidget* dialog);
 
 // A click on a greyed control of dialog (a dialog or a page) takes the keys
 // from the field that had them, to the window: typing after it changes no
-// field, as the greyed one takes none. Once per dialog; it goes with it.
+// field, as the greyed one takes none.
 void KeepKeysFromDisabledControls(QWidget* dialog);
 
 // Typed characters other than digits are refused with a beep.

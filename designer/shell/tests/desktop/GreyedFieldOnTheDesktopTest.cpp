@@ -9,6 +9,7 @@
 #include "designer/resources/ui/AS400FontAddDialogView.h"
 #include "designer/shell/tests/InProgramSupport.h"
 #include "designer/shell/tests/desktop/DesignerOnTheDesktop.h"
+#include "platform/ui/qt/DialogBinder.h"
 #include "tests/support/DisabledControls.h"
 
 #include <QLineEdit>
