@@ -63,6 +63,9 @@ QPalette MakePalette(QColor window, QColor button, QColor highlight, QColor text
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
         palette.setColor(QPalette::Disabled, role, greyed);
     palette.setColor(QPalette::Disabled, QPalette::Light, button.lighter(150));
+    // A greyed field stands on the face, as its label does: an empty one on
+    // white could not be told from one that takes text.
+    palette.setColor(QPalette::Disabled, QPalette::Base, button);
     return palette;
 }
 

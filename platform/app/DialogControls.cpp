@@ -12,6 +12,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+CDialogControls::CDialogControls(QWidget* parent, UINT dialogId) : m_parent(parent), m_dialogId(dialogId)
+{
+    if (parent != nullptr && !parent->property(kDialogIdProperty).isValid()) {
+        parent->setProperty(kDialogIdProperty, dialogId);
+        KeepKeysFromDisabledControls(parent);
+    }
+}
+
 QString CDialogControls::Text(int id) const
 {
     return LoadResString(DialogTextId(m_dialogId, static_cast<UINT>(id)));

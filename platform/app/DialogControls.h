@@ -31,11 +31,7 @@ public:
     // for, its dialog id (what F1 there asks help for, DialogHelpKey.h).
     static constexpr const char* kDialogIdProperty = "kwvdDialogId";
 
-    CDialogControls(QWidget* parent, UINT dialogId) : m_parent(parent), m_dialogId(dialogId)
-    {
-        if (parent != nullptr && !parent->property(kDialogIdProperty).isValid())
-            parent->setProperty(kDialogIdProperty, dialogId);
-    }
+    CDialogControls(QWidget* parent, UINT dialogId);
 
     UINT DialogId() const { return m_dialogId; }
     // The same dialog's controls made inside another parent, such as a group.

@@ -156,6 +156,18 @@ FontLanguageDefaults PreferenceLanguageDefaults()
     return defaults;
 }
 
+// Every font read names a library the list knows; an entry that was read
+// keeps the user's choice of installed.
+void ListLibrariesOfFontsRead()
+{
+    MasterLists& lists = Master();
+    for (const CObject* object : *lists.fonts) {
+        const QString& library = static_cast<const CAS400Font*>(object)->GetLibrary();
+        if (CFontManager::FindFontLibrary(library) == nullptr)
+            CFontManager::InstallFontLibrary(library);
+    }
+}
+
 } // namespace
 
 void CFontManager::RegisterLiveManager(CFontManager* manager)
@@ -254,6 +266,9 @@ void CFontManager::LoadMasterFontFile()
     });
     if (!read.failed)
         return;
+    // The library list comes after the fonts: a file cut short may have
+    // lost the entries the fonts read need to be offered at all.
+    ListLibrariesOfFontsRead();
     try {
         std::rethrow_exception(read.failed);
     } catch (const CArchiveException& error) {

@@ -171,16 +171,28 @@ std::unique_ptr<CAS400Font> CAS400FontAddDialog::MakeFont()
                                         strikeout ? TRUE : FALSE, library, codedFontName, dbcs ? TRUE : FALSE);
 }
 
+void CAS400FontAddDialog::AddMade(std::unique_ptr<CAS400Font> made)
+{
+    if (CFontManager::AddToMasterList(made.get())) {
+        font = made.release();
+        changed = TRUE;
+        return;
+    }
+    // The font is there already: the user gets that one, offered again
+    // when its library was not (as an added font's library is).
+    if (CAS400Font* equal = CFontManager::FindMasterFont(made.get())) {
+        CFontManager::InstallFontLibrary(equal->GetLibrary());
+        font = equal;
+        changed = TRUE;
+    }
+}
+
 void CAS400FontAddDialog::OnAdd()
 {
     if (editMode || !ReadValues())
         return;
-    if (std::unique_ptr<CAS400Font> made = MakeFont()) {
-        if (CFontManager::AddToMasterList(made.get())) {
-            font = made.release();
-            changed = TRUE;
-        }
-    }
+    if (std::unique_ptr<CAS400Font> made = MakeFont())
+        AddMade(std::move(made));
     ShowValues();
 }
 
@@ -231,10 +243,7 @@ bool CAS400FontAddDialog::OnOK()
         ShowValues();
         return false;
     }
-    if (CFontManager::AddToMasterList(made.get())) {
-        font = made.release();
-        changed = TRUE;
-    }
+    AddMade(std::move(made));
     return true;
 }
 
@@ -244,11 +253,17 @@ void CAS400FontAddDialog::OnImport()
         return;
     FileDialogRequest request;
     request.filter = ExchangeFileFilter();
+    const CObList* master = CFontManager::GetMasterFontList();
+    const qsizetype before = master != nullptr ? master->GetCount() : 0;
     for (;;) {
         const QString path = Prompts().GetOpenFileName(request);
         if (path.isEmpty() || fontManager->ImportFontExchangeFile(path))
-            return;
+            break;
     }
+    // Fonts imported are fonts added: the font dialog shows them however
+    // this one is closed.
+    if (master != nullptr && master->GetCount() > before)
+        changed = TRUE;
 }
 
 void CAS400FontAddDialog::OnExport()

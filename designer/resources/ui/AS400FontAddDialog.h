@@ -62,7 +62,8 @@ public:
     // Set by the caller before OnInitDialog.
     CFontManager* fontManager = nullptr;
     // The font to edit, or the one whose values start an add; after OK in add
-    // mode the font added (null when none was).
+    // mode the font added, or the equal master font that was there already
+    // (null when the values made no font).
     CAS400Font* font = nullptr;
     BOOL editMode = FALSE;
     // A font was added or changed.
@@ -115,6 +116,9 @@ private:
     bool ValidateFont();
     // A new font of the values, or null after a validation message.
     std::unique_ptr<CAS400Font> MakeFont();
+    // The made font into the master list, or its equal already there; either
+    // becomes the dialog's font.
+    void AddMade(std::unique_ptr<CAS400Font> made);
     void TakeFrom(const CAS400Font& from);
     void EnableByDbcs();
     BOOL ApplyTo(CAS400Font& target) const;

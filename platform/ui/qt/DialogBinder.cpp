@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QWindow>
@@ -446,4 +447,68 @@ void LimitTypedLength(QLineEdit* edit, int maxChars)
 {
     if (maxChars > 0)
         new TypedLengthLimit(edit, maxChars);
+}
+
+namespace {
+
+// The mark of a dialog or page whose greyed controls keep the keys away.
+constexpr const char* kKeepsKeysFromGreyed = "kwvdKeepsKeysFromGreyed";
+
+// A press on a greyed control reaches the control first (then its parents,
+// where a group box takes it): there, inside a marked dialog or page, the
+// keys are taken from the field that had them, so what the user types next
+// changes no field. One watcher for the process; it acts on marked windows
+// only and goes with the application.
+class DisabledControlClicks : public QObject
+{
+public:
+    static void Install()
+    {
+        static QPointer<DisabledControlClicks> installed;
+        if (installed.isNull() && qApp != nullptr) {
+            installed = new DisabledControlClicks(qApp);
+            qApp->installEventFilter(installed);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        auto* hit = qobject_cast<QWidget*>(watched);
+        if (hit == nullptr || hit->isEnabled() || !IsGreyedControlOfMarked(hit))
+            return false;
+        QWidget* window = hit->window();
+        QWidget* focus = window->focusWidget();
+        if (focus != nullptr && focus != window)
+            window->setFocus(Qt::MouseFocusReason);
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+
+    static bool IsGreyedControlOfMarked(const QWidget* hit)
+    {
+        bool control = false;
+        for (const QWidget* w = hit; w != nullptr; w = w->parentWidget()) {
+            control = control || (!w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) != 0);
+            if (w->property(kKeepsKeysFromGreyed).toBool())
+                return control;
+            if (w->isWindow())
+                break;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void KeepKeysFromDisabledControls(QWidget* dialog)
+{
+    if (dialog == nullptr)
+        return;
+    dialog->setProperty(kKeepsKeysFromGreyed, true);
+    DisabledControlClicks::Install();
 }

@@ -73,6 +73,11 @@ bool LeavesControl(const QFocusEvent& event, const QWidget* control);
 // After a failed pull: the focus on the control named, its text selected.
 void FocusFailedControl(const CDialogModel& model, QWidget* dialog);
 
+// A click on a greyed control of dialog (a dialog or a page) takes the keys
+// from the field that had them, to the window: typing after it changes no
+// field, as the greyed one takes none.
+void KeepKeysFromDisabledControls(QWidget* dialog);
+
 // Typed characters other than digits are refused with a beep.
 void SetDigitsOnly(QLineEdit* edit);
 

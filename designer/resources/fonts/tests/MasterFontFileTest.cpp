@@ -160,6 +160,95 @@ TEST_F(MasterFontFileTest, DamagedFileKeepsWhatWasReadAndSaysSo)
     EXPECT_EQ(Shown().back(), QStringLiteral("Error reading master font file: ") + PathOf("WvdFontsV2.dat"));
 }
 
+// A damaged file set aside must not hide the fonts read from it: each
+// font read names a library the list knows, so the font dialog offers it and
+// the Server page lists the library; a library the user unticked, when its
+// entry was read, stays unticked.
+struct DamagedCutCase
+{
+    const char* name;
+    // Where the file ends: the bytes before the first of these from the end
+    // (UTF-16 or Latin-1), moved by the offset.
+    const char* cutBefore;
+    bool utf16;
+    int offset;
+    QStringList fontsRead;
+    QStringList installed; // libraries offered after the load
+    QStringList notInstalled;
+    QStringList offered; // fonts the font dialog lists
+};
+
+void PrintTo(const DamagedCutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DamagedMasterFileTest : public MasterFontFileTest, public ::testing::WithParamInterface<DamagedCutCase>
+{};
+
+TEST_P(DamagedMasterFileTest, FontsReadStayReachableThroughTheirLibraries)
+{
+    const DamagedCutCase& c = GetParam();
+    {
+        CFontManager writer;
+        ASSERT_TRUE(CFontManager::AddToMasterList(MakeFont("Courier", "LIBA")));
+        ASSERT_TRUE(CFontManager::AddToMasterList(MakeFont("Arial", "LIBB")));
+        // The user unticked LIBA on the Server page.
+        CFontManager::FindFontLibrary(QStringLiteral("LIBA"))->SetInstalled(FALSE);
+    }
+    FreshPrompts();
+    QByteArray bytes = ReadAll(PathOf("WvdFontsV2.dat"));
+    QByteArray marker = QByteArray(c.cutBefore);
+    if (c.utf16) {
+        const QString text = QString::fromLatin1(c.cutBefore);
+        marker = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    }
+    const qsizetype at = bytes.lastIndexOf(marker);
+    ASSERT_GT(at, 0) << c.cutBefore;
+    bytes.truncate(at + c.offset);
+    WriteAll(PathOf("WvdFontsV2.dat"), bytes);
+
+    CFontManager fonts;
+    EXPECT_EQ(MasterFaces(), c.fontsRead);
+    ASSERT_FALSE(Shown().isEmpty());
+    EXPECT_EQ(Shown().back(), QStringLiteral("Error reading master font file: ") + PathOf("WvdFontsV2.dat"));
+    for (const QString& name : c.installed) {
+        const CAS400FontLib* library = CFontManager::FindFontLibrary(name);
+        ASSERT_NE(library, nullptr) << name.toStdString() << " is not listed";
+        EXPECT_TRUE(library->IsInstalled()) << name.toStdString();
+    }
+    for (const QString& name : c.notInstalled) {
+        const CAS400FontLib* library = CFontManager::FindFontLibrary(name);
+        ASSERT_NE(library, nullptr) << name.toStdString() << " is not listed";
+        EXPECT_FALSE(library->IsInstalled()) << name.toStdString();
+    }
+    std::vector<CAS400Font*> offered;
+    ASSERT_TRUE(CFontManager::GetInstalledFonts(offered));
+    QStringList offeredFaces;
+    for (const CAS400Font* font : offered)
+        offeredFaces << font->GetTypeface();
+    EXPECT_EQ(offeredFaces, c.offered);
+
+    // An equal font is still refused: the one read serves.
+    std::unique_ptr<CAS400Font> again(MakeFont("Courier", "LIBA"));
+    EXPECT_FALSE(CFontManager::AddToMasterList(again.get()));
+}
+
+const DamagedCutCase kDamagedCutCases[] = {
+    {"cut_inside_the_second_font", "Arial", true, 2, {"Courier"}, {"LIBA"}, {}, {"Courier"}},
+    {"cut_before_the_library_list",
+     "CAS400FontLib",
+     false,
+     -6,
+     {"Courier", "Arial"},
+     {"LIBA", "LIBB"},
+     {},
+     {"Courier", "Arial"}},
+    {"cut_inside_the_second_library", "LIBB", true, 2, {"Courier", "Arial"}, {"LIBB"}, {"LIBA"}, {"Arial"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(MasterFonts, DamagedMasterFileTest, ::testing::ValuesIn(kDamagedCutCases), NamedByRow);
+
 TEST_F(MasterFontFileTest, AShorterListSavedOverALongerFileReadsBackExactly)
 {
     WriteMaster({"Courier", "Arial", "Times"});

@@ -5,6 +5,7 @@
 #include "designer/resources/ui/AS400FontAddDialog.h"
 
 #include "designer/resources/fonts/AS400Font.h"
+#include "designer/resources/fonts/AS400FontLib.h"
 #include "designer/resources/fonts/FontManager.h"
 #include "designer/resources/fonts/FontStrings.h"
 #include "designer/resources/ui/tests/FontDialogFixture.h"
@@ -201,7 +202,7 @@ TEST_F(FontAddDialogTest, EmptyNumbersAreStoredAsZeroAndNamesUpperCase)
         EXPECT_TRUE(edit.Control(id).text.isEmpty()) << id;
 }
 
-TEST_F(FontAddDialogTest, AddThenOkUnchangedAddsOnceAndEndsWithoutAFont)
+TEST_F(FontAddDialogTest, AddThenOkUnchangedAddsOnceAndEndsWithTheFontAdded)
 {
     m_dialog.OnInitDialog();
     TypeDownloadable();
@@ -215,8 +216,45 @@ TEST_F(FontAddDialogTest, AddThenOkUnchangedAddsOnceAndEndsWithoutAFont)
     EXPECT_TRUE(m_dialog.OnOK());
 
     EXPECT_EQ(MasterCount(), before + 1);
-    EXPECT_EQ(m_dialog.font, nullptr);
+    // The font dialog selects the font the user typed, not nothing.
+    EXPECT_EQ(m_dialog.font, first);
     EXPECT_TRUE(m_dialog.changed);
+}
+
+// A font already in the master list whose library is not offered (unticked
+// on the Server page, or lost with a damaged file): adding it again brings
+// it back into reach instead of doing nothing without a word.
+TEST_F(FontAddDialogTest, AddingAFontThatIsThereOffersItAgain)
+{
+    m_dialog.OnInitDialog();
+    TypeDownloadable();
+    ASSERT_TRUE(m_dialog.OnOK());
+    CAS400Font* there = m_dialog.font;
+    ASSERT_NE(there, nullptr);
+    CFontManager::FindFontLibrary(QStringLiteral("QFNTCPL"))->SetInstalled(FALSE);
+    const int before = MasterCount();
+
+    for (const bool withOk : {false, true}) {
+        CFontManager::FindFontLibrary(QStringLiteral("QFNTCPL"))->SetInstalled(FALSE);
+        Dlg again;
+        again.fontManager = m_manager.get();
+        again.OnInitDialog();
+        again.Control(Dlg::IDC_FAMILY_NAME).text = QStringLiteral("Courier");
+        again.Control(Dlg::IDC_LIBRARY).text = QStringLiteral("qfntcpl");
+        again.Control(Dlg::IDC_CHARSET_NAME).text = QStringLiteral("c0420090");
+        again.Control(Dlg::IDC_CODE_PAGE_NAME).text = QStringLiteral("T1V10037");
+        again.Control(Dlg::IDC_HEIGHT).text = QStringLiteral("100");
+        if (withOk)
+            EXPECT_TRUE(again.OnOK());
+        else
+            again.OnAdd();
+
+        EXPECT_EQ(MasterCount(), before) << "OK: " << withOk;
+        EXPECT_EQ(again.font, there) << "OK: " << withOk;
+        EXPECT_TRUE(again.changed) << "OK: " << withOk;
+        EXPECT_TRUE(CFontManager::FindFontLibrary(QStringLiteral("QFNTCPL"))->IsInstalled()) << "OK: " << withOk;
+    }
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join(u'|').toStdString();
 }
 
 TEST_F(FontAddDialogTest, EditOkChangesTheFontInPlaceAndReportsOnlyAChange)
@@ -284,6 +322,15 @@ TEST_F(FontAddDialogTest, ImportIsOfferedAgainAfterAFailureAndAddsTheFileFonts)
     for (CObject* object : *CFontManager::GetMasterFontList())
         found = found || static_cast<CAS400Font*>(object)->GetTypeface() == QStringLiteral("Imported");
     EXPECT_TRUE(found);
+    // The fonts came in: the font dialog under this one is to show them.
+    EXPECT_TRUE(m_dialog.changed);
+
+    // The same file again brings nothing new.
+    Dlg again;
+    again.fontManager = m_manager.get();
+    m_prompts->AnswerFile(path);
+    again.OnImport();
+    EXPECT_FALSE(again.changed);
 }
 
 TEST_F(FontAddDialogTest, ExportWritesTheMasterFontsAndCancelEnds)

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -180,6 +181,87 @@ TEST_F(FontDialogViewTest, AddFontFromTheFontDialogAddsAMasterFontAndSelectsIt)
     EXPECT_EQ(chosen->GetHeight(), 140u);
     EXPECT_EQ(chosen->GetLibrary(), QStringLiteral("QFNTCPL"));
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join(u'|').toStdString();
+}
+
+QStringList Typefaces(QWidget* dialog)
+{
+    QStringList faces;
+    auto* list = FindDialogControl<QListWidget>(dialog, CAS400FontDialog::IDC_TYPEFACE);
+    for (int row = 0; list != nullptr && row < list->count(); ++row)
+        faces << list->item(row)->text();
+    return faces;
+}
+
+// The user's way to the import: a right double click on the background,
+// then a click on "Import...".
+void ImportAsUser(QWidget* add)
+{
+    QTest::mouseDClick(add, Qt::RightButton, {}, QPoint(2, 2));
+    auto* view = qobject_cast<CAS400FontAddDialogView*>(add);
+    ASSERT_NE(view, nullptr);
+    QMenu* menu = view->ContextMenu();
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+    QAction* import = menu->actions().value(0);
+    ASSERT_NE(import, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(import).center());
+}
+
+// Fonts imported in the add-font dialog are in the font dialog under it as
+// soon as that closes, whichever way it is closed.
+TEST_F(FontDialogViewTest, FontsImportedInTheAddDialogAreListedAtOnce)
+{
+    const QString path = PathOf("fonts.fef");
+    char line[200];
+    std::snprintf(line, sizeof line, "%-8s%-8s%05d%05d%05d%03d%-50s%05d%05d%04d%-10s%-8sN\r\n", "C1", "T1", 0, 0, 0,
+                  0x31, "Imported", 833, 100, 0, "IMPLIB", "");
+    WriteAll(path, QByteArray(line));
+    for (const int closeWith : {CAS400FontAddDialog::IDC_CANCEL, CAS400FontAddDialog::IDC_OK}) {
+        QStringList facesAfter;
+        OnNextModal([&](QWidget* dialog) {
+            OnNextModal(
+                [&](QWidget* add) {
+                    m_prompts->AnswerFile(path);
+                    ImportAsUser(add);
+                    Click(add, closeWith);
+                },
+                dialog);
+            Click(dialog, CAS400FontDialog::IDC_ADD);
+            facesAfter = Typefaces(dialog);
+            Click(dialog, CAS400FontDialog::IDC_CANCEL);
+        });
+        int index = 0;
+        m_manager->ChooseElementFont(QString(), &index);
+        EXPECT_TRUE(facesAfter.contains(QStringLiteral("Imported")))
+            << "closed with " << closeWith << ": " << facesAfter.join(u',').toStdString();
+    }
+}
+
+// A master file cut short before its library list is set aside; the fonts
+// read from it are still offered, not "No host fonts are defined yet".
+TEST_F(FontDialogViewTest, FontsReadFromADamagedMasterFileAreOffered)
+{
+    m_manager.reset();
+    QByteArray bytes = ReadAll(PathOf("WvdFontsV2.dat"));
+    const qsizetype libraries = bytes.lastIndexOf("CAS400FontLib");
+    ASSERT_GT(libraries, 6);
+    bytes.truncate(libraries - 6);
+    WriteAll(PathOf("WvdFontsV2.dat"), bytes);
+    m_manager = std::make_unique<CFontManager>();
+
+    QStringList faces;
+    bool hintShown = true;
+    OnNextModal([&](QWidget* dialog) {
+        faces = Typefaces(dialog);
+        hintShown = dialog->findChild<QLabel*>(QStringLiteral("NoFontsHint"))->isVisible();
+        Click(dialog, CAS400FontDialog::IDC_CANCEL);
+    });
+    int index = 0;
+    m_manager->ChooseElementFont(QString(), &index);
+
+    EXPECT_TRUE(Shown().contains(QStringLiteral("Error reading master font file: ") + PathOf("WvdFontsV2.dat")))
+        << Shown().join(u'|').toStdString();
+    EXPECT_EQ(faces, (QStringList{QStringLiteral("Courier"), QStringLiteral("Gothic")}));
+    EXPECT_FALSE(hintShown);
 }
 
 TEST_F(FontDialogViewTest, TheAddDialogsContextMenuOpensOnARightDoubleClick)
