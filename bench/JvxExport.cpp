@@ -53,7 +53,8 @@ struct BenchDocument
 {
     BenchDocument()
     {
-        SetUpBenchModel(folder, preferences, 0);
+        // The designer's own undo buffer: an import takes its snapshots.
+        SetUpBenchModel(folder, preferences, CPreferences{}.MaximumUndoBufferSize);
         doc.OnNewDocument();
         CDocChangeGuard change(&doc);
         doc.GetOutputPage()->SetSizeInCells(132, 66);

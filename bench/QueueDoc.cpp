@@ -3,6 +3,8 @@
 // - Replies: 10,000 list replies taken into a new CQueueDoc beside 1,000:
 //   10 when the cost of a reply does not grow with the list.
 // - RepliesCpu: the same by the thread's processor time.
+// - RepliesReplace: 10,000 replies that replace listed entries of a list of
+//   10,000 beside 1,000 in a list of 1,000: 10 when linear.
 // - ReadGrowth: QUEUE.DVQ of 10,000 entries read beside one of 1,000.
 // - ReadPlain: QUEUE.DVQ of 10,000 entries read beside the same file read
 //   through one block and cut into one string per record as it passes.
@@ -12,7 +14,8 @@
 //   disk leave out: the part of the ratio that is the document's own work.
 // - SafeSave: the same bytes through the safe save alone, beside the same.
 // - Memory: the heap a document of 10,000 entries holds once every field of
-//   every record has been asked for, over the records' bytes ("ratio").
+//   every record has been asked for, blocks mapped on their own included,
+//   over the records' bytes ("ratio").
 // Every field of the records holds text, digits or a date as the host sends.
 
 #include "bench/PairedRuns.h"
@@ -226,6 +229,23 @@ void BM_RepliesCpu(benchmark::State& state)
         state, [](int count) { return Bench().Filled(count); }, bench::ThreadCpuSeconds);
 }
 
+// Replies whose Refs are listed already, as a refresh of the same list
+// brings them: each replaces its entry. 10,000 into the list of 10,000
+// beside 1,000 into one of 1,000, both lists made before the timing.
+void BM_RepliesReplace(benchmark::State& state)
+{
+    Fixture& bench = Bench();
+    const std::unique_ptr<CQueueDoc> large = bench.Filled(kLarge);
+    const std::unique_ptr<CQueueDoc> small = bench.Filled(kSmall);
+    const auto replace = [&bench](CQueueDoc& doc, int count) {
+        for (int i = 0; i < count; ++i)
+            doc.OnHostMessage(kHostListSend, bench.header, bench.bodies[static_cast<size_t>(i)]);
+        return doc.Records().size() == static_cast<size_t>(count);
+    };
+    bench::RunPaired(
+        state, [&] { return replace(*large, kLarge); }, [&] { return replace(*small, kSmall); });
+}
+
 void BM_ReadGrowth(benchmark::State& state)
 {
     RunGrowth(state, [](int count) { return Bench().Load(count == kLarge ? Bench().largePath : Bench().smallPath); });
@@ -368,13 +388,19 @@ void BM_Memory(benchmark::State& state)
     Fixture& bench = Bench();
     double ratio = 0;
     for (auto _ : state) {
+        // Blocks in use from the heap's arenas and blocks mapped on their own
+        // (the large arrays of a long list).
+        const auto inUse = [] {
+            const struct mallinfo2 info = mallinfo2();
+            return info.uordblks + info.hblkhd;
+        };
         malloc_trim(0);
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = inUse();
         std::unique_ptr<CQueueDoc> doc = bench.Filled(kLarge);
         for (const auto& record : doc->Records())
             for (int field = 0; field < QueueRecord::kFieldCount; ++field)
                 benchmark::DoNotOptimize(record->GetDisplayField(field));
-        const size_t held = mallinfo2().uordblks - before;
+        const size_t held = inUse() - before;
         ratio = static_cast<double>(held) / (static_cast<double>(kLarge) * QueueRecord::kLongRecordLength);
         state.counters["held_MB"] = static_cast<double>(held) / 1e6;
     }
@@ -385,6 +411,7 @@ void BM_Memory(benchmark::State& state)
 
 BENCHMARK(BM_Replies)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(101);
 BENCHMARK(BM_RepliesCpu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(101);
+BENCHMARK(BM_RepliesReplace)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(51);
 BENCHMARK(BM_ReadGrowth)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 BENCHMARK(BM_ReadPlain)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(51);

@@ -1,11 +1,13 @@
 // The socket upload of ten files of 5 MB over loopback to the fake transfer
 // server, beside a plain TCP copy of the same files in the same conversation
-// to the same server: each side's thread CPU time, since the server's waits
-// are not the client's work. Like the client, the copy closes a file's data
-// connection only once the server has acknowledged every byte of it (a
-// lingering close, the least work that waits for that). "ratio" is the median over the pairs of upload
-// CPU / plain copy CPU, "ratio_low" and "ratio_high" the least and greatest
-// pair, "floor_ms" the plain copy's median CPU time.
+// to the same server, which sends each file from its descriptor with
+// sendfile as the client does: each side's thread CPU time, since the
+// server's waits are not the client's work. Like the client, the copy closes
+// a file's data connection only once the server has acknowledged every byte
+// of it (a lingering close, the least work that waits for that). "ratio" is
+// the median over the pairs of upload CPU / plain copy CPU, "ratio_low" and
+// "ratio_high" the least and greatest pair, "floor_ms" the plain copy's
+// median CPU time.
 #include "designer/shell/host/AS400SoxClient.h"
 #include "platform/clientaccess/HostSetup.h"
 #include "tests/fakes/uploadserver/FakeUploadServer.h"
@@ -19,7 +21,9 @@
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -110,28 +114,35 @@ struct Bench
         return client.Connect(QStringLiteral("127.0.0.1"), server->Port()) && client.SendFiles(folder.path(), kRemote);
     }
 
-    // The same conversation, each file read and sent whole in large blocks.
+    // The same conversation, each file sent from its descriptor (sendfile).
     bool PlainCopy() const
     {
         const int control = ConnectLoopback(server->Port());
         if (control < 0)
             return false;
         bool done = SendAll(control, "0001 ", 5) && ReadLine(control).startsWith("1002");
-        std::vector<char> buffer(1024 * 1024);
         for (const QString& name : names) {
             const QByteArray request = "0003 " + (kRemote + name).toLatin1();
             done = done && SendAll(control, request.constData(), size_t(request.size()));
             const QByteArray reply = done ? ReadLine(control) : QByteArray();
             done = done && reply.startsWith("1000 ");
             const int data = done ? ConnectLoopback(quint16(reply.mid(5).toUInt())) : -1;
-            QFile file(QDir(folder.path()).filePath(name));
-            done = done && data >= 0 && file.open(QIODevice::ReadOnly);
+            const int file =
+                done && data >= 0
+                    ? ::open(QFile::encodeName(QDir(folder.path()).filePath(name)).constData(), O_RDONLY | O_CLOEXEC)
+                    : -1;
+            done = done && file >= 0;
+            // The kernel copies the file into the connection, as the client does.
+            off_t offset = 0;
             while (done) {
-                const qint64 got = file.read(buffer.data(), qint64(buffer.size()));
-                if (got <= 0)
+                const ssize_t sent = ::sendfile(data, file, &offset, size_t(kFileBytes));
+                if (sent <= 0) {
+                    done = sent == 0 && offset == kFileBytes;
                     break;
-                done = SendAll(data, buffer.data(), size_t(got));
+                }
             }
+            if (file >= 0)
+                ::close(file);
             if (data >= 0) {
                 const linger acknowledged{1, 120};
                 setsockopt(data, SOL_SOCKET, SO_LINGER, &acknowledged, sizeof acknowledged);

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -693,6 +695,161 @@ struct Converter
         return result;
     }
 
+    // UTF-16LE to a mixed host code page (an export's double-byte text): what
+    // WriteHost and the assembler do, unit by unit, without a piece between
+    // them. MayCut false only when the target holds the longest text the
+    // source can make, so that no unit needs the check for room.
+    template <bool MayCut>
+    [[gnu::always_inline]] std::optional<ConversionResult> Utf16LeToMixedWith(const unsigned char* s, std::size_t n,
+                                                                              unsigned char* target, std::size_t limit)
+    {
+        if (!planeHostForms)
+            planeHostForms = std::make_unique<std::uint32_t[]>(0x10000);
+        const std::uint32_t* forms = planeHostForms.get();
+        const bool columns = columnMode;
+        std::size_t written = 0;
+        std::size_t needed = 0;
+        std::size_t substitutions = 0;
+        bool doubleByte = false;        // the shift state of the whole text
+        bool writtenDoubleByte = false; // the same, of what was written
+        bool cut = false;
+        bool explicitRun = false;
+        bool expectFiller = false;
+        // One character's bytes (or none: a column-mode shift) after the
+        // shift it needs, whole or not at all.
+        const auto put = [&](std::uint32_t bytes, unsigned size, bool wide, bool substituted) {
+            const std::size_t cost = size + (wide != doubleByte ? 1 : 0);
+            needed += cost;
+            doubleByte = wide;
+            if constexpr (MayCut) {
+                if (cut)
+                    return;
+                if (written + cost + (wide ? 1 : 0) > limit) {
+                    cut = true;
+                    return;
+                }
+            }
+            if (wide != writtenDoubleByte)
+                target[written++] = wide ? kShiftOut : kShiftIn;
+            writtenDoubleByte = wide;
+            if (size > 0)
+                target[written] = static_cast<unsigned char>(bytes);
+            if (size == 2)
+                target[written + 1] = static_cast<unsigned char>(bytes >> 8);
+            written += size;
+            substitutions += substituted ? 1 : 0;
+        };
+        const auto at = [s](std::size_t i) {
+            std::uint16_t u;
+            std::memcpy(&u, s + i, sizeof u);
+            if constexpr (std::endian::native == std::endian::big)
+                u = std::uint16_t(u << 8 | u >> 8);
+            return char16_t(u);
+        };
+        // Neither SO nor SI: (u | 1) is 0x0F for both.
+        const auto plain = [](char16_t u) { return (u | 1) != kColumnShiftIn; };
+        for (std::size_t i = 0; i < n; i += 2) {
+            if constexpr (!MayCut) {
+                // Runs of characters known to need nothing but their bytes,
+                // the bulk of a text, in loops of their own. A surrogate's
+                // form is never looked up, so it ends a run as unknown.
+                if (!doubleByte) {
+                    // Nonzero unless the form is a known single byte and the
+                    // character neither SO nor SI.
+                    const auto notSingle = [&](char16_t u, std::uint32_t packed) {
+                        return ((packed & (kFormValid | kFormDoubleByte)) ^ kFormValid) | !plain(u);
+                    };
+                    std::size_t j = i;
+                    for (; j < n; j += 2) {
+                        const char16_t u = at(j);
+                        const std::uint32_t packed = forms[u];
+                        if (notSingle(u, packed))
+                            break;
+                        target[written++] = static_cast<unsigned char>(packed >> 8);
+                    }
+                    needed += (j - i) / 2;
+                    i = j;
+                } else if (explicitRun && !expectFiller) {
+                    std::size_t j = i;
+                    for (; j < n; j += 4) {
+                        const char16_t u = at(j);
+                        const std::uint32_t packed = forms[u];
+                        if (((packed & (kFormValid | kFormDoubleByte)) ^ (kFormValid | kFormDoubleByte)) | !plain(u))
+                            break;
+                        target[written] = static_cast<unsigned char>(packed >> 8);
+                        target[written + 1] = static_cast<unsigned char>(packed >> 16);
+                        written += 2;
+                        needed += 2;
+                        // The filler goes, unless the text ends or a shift
+                        // or surrogate stands in its place.
+                        if (j + 2 >= n || !plain(at(j + 2)) || (at(j + 2) >= 0xD800 && at(j + 2) <= 0xDFFF)) {
+                            expectFiller = true;
+                            j += 2;
+                            break;
+                        }
+                    }
+                    i = j;
+                }
+                if (i >= n)
+                    break;
+            }
+            const char16_t u = at(i);
+            // Characters of other planes, and lone halves, are the general
+            // way's.
+            if (u >= 0xD800 && u <= 0xDFFF)
+                return std::nullopt;
+            if (columns && (u == kColumnShiftOut || u == kColumnShiftIn)) {
+                explicitRun = u == kColumnShiftOut;
+                expectFiller = false;
+                put(0, 0, explicitRun, false);
+                continue;
+            }
+            if (columns && expectFiller) {
+                expectFiller = false;
+                continue;
+            }
+            std::uint32_t packed = forms[u];
+            if (packed == 0) {
+                LearnHostForm(u);
+                packed = forms[u];
+            }
+            const bool valid = (packed & kFormValid) != 0;
+            const bool wide = (packed & kFormDoubleByte) != 0;
+            if (explicitRun) {
+                const bool ok = valid && wide;
+                put(ok ? packed >> 8 : std::uint32_t(kDoubleByteSub) << 8 | kDoubleByteSub, 2, true, !ok);
+                expectFiller = true;
+            } else if (!valid || u == kColumnShiftOut || u == kColumnShiftIn) {
+                // A shift byte written as a character would upset the
+                // target's shift state.
+                put(kEbcdicSub, 1, false, true);
+            } else {
+                put(packed >> 8, wide ? 2 : 1, wide, false);
+            }
+        }
+        if (doubleByte)
+            ++needed;
+        if (writtenDoubleByte)
+            target[written++] = kShiftIn;
+        ConversionResult result;
+        result.converted = written;
+        result.needed = needed;
+        result.substitutions = substitutions;
+        return result;
+    }
+
+    std::optional<ConversionResult> Utf16LeToMixed(const unsigned char* s, std::size_t n, unsigned char* target,
+                                                   std::size_t limit)
+    {
+        // A lone last byte is the general way's to substitute.
+        if (n % 2 != 0)
+            return std::nullopt;
+        // Each unit makes at most a shift and two bytes; one SI closes the text.
+        if (limit / 3 > n / 2)
+            return Utf16LeToMixedWith<false>(s, n, target, limit);
+        return Utf16LeToMixedWith<true>(s, n, target, limit);
+    }
+
     std::optional<ConversionResult> Utf16LeToSingleByte(const unsigned char* s, std::size_t n, unsigned char* target,
                                                         std::size_t limit)
     {
@@ -890,6 +1047,9 @@ ConversionResult CodePageConverter::Convert(const unsigned char* source, std::si
             return *result;
     } else if (impl.source.form == EncodingForm::Utf16Le && impl.target.form == EncodingForm::SingleByte) {
         if (const auto result = impl.Utf16LeToSingleByte(source, sourceLength, target, targetLength))
+            return *result;
+    } else if (impl.source.form == EncodingForm::Utf16Le && impl.target.form == EncodingForm::Mixed) {
+        if (const auto result = impl.Utf16LeToMixed(source, sourceLength, target, targetLength))
             return *result;
     }
     switch (impl.target.form) {

@@ -1,8 +1,14 @@
+#include "platform/clientaccess/CodePageConverter.h"
 #include "platform/clientaccess/HostMessages.h"
 #include "platform/clientaccess/tests/CodePageTestSupport.h"
 #include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
 
 using kwvd::clientaccess::HostMessages;
 using kwvd::clientaccess::IsConvertibleCcsid;
@@ -300,4 +306,75 @@ TEST(CodePages, AConverterServesManyConversions)
         EXPECT_EQ(Hex(std::string(target, converted)), Hex(Utf16Le(u"A\uFF21B"))) << pass;
     }
     cwbNL_DeleteConverter(converter, 0);
+}
+
+// The same characters in UTF-16 of either byte order give the same host
+// bytes, counts and substitutions, whatever the target's room: each order
+// has a road of its own, so one checks the other. Seeded texts of every
+// kind of character the writer tells apart. KWVD_CONVERT_SEED=N replays
+// seed N alone; KWVD_CONVERT_SEEDS=N runs seeds 1 to N.
+TEST(CodePages, BothUtf16ByteOrdersWriteTheSameHostBytes)
+{
+    using kwvd::clientaccess::CodePageConverter;
+    using kwvd::clientaccess::ConversionResult;
+    static constexpr char16_t kUnits[] = {
+        u'A',   u'1',   u' ',   0x00E9, // single-byte, a blank, one 930 lacks
+        0x3000, 0xFF21, 0x30A2, 0x4E00, // double-byte
+        0x000E, 0x000F, 0x0000, 0xFFFF, // the shifts, a control, a non-character
+        0xD83D, 0xDE00, 0xD800, 0xDC00, // a pair's halves, lone halves
+    };
+    std::vector<unsigned> seeds;
+    if (const char* one = std::getenv("KWVD_CONVERT_SEED")) {
+        seeds.push_back(static_cast<unsigned>(std::strtoul(one, nullptr, 10)));
+    } else {
+        const char* many = std::getenv("KWVD_CONVERT_SEEDS");
+        const unsigned count = many ? static_cast<unsigned>(std::strtoul(many, nullptr, 10)) : 40;
+        for (unsigned seed = 1; seed <= count; ++seed)
+            seeds.push_back(seed);
+    }
+    for (const unsigned seed : seeds) {
+        std::mt19937 random(seed);
+        const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+        // Runs of one kind, as text has them, so that shifts come in pairs too.
+        std::u16string text;
+        const int length = pick(0, 400);
+        while (static_cast<int>(text.size()) < length) {
+            const int kind = pick(0, 3);
+            const int run = pick(1, 12);
+            for (int k = 0; k < run; ++k)
+                text.push_back(kUnits[kind * 4 + pick(0, kind == 0 || kind == 1 ? 3 : pick(0, 3))]);
+        }
+        std::string little;
+        std::string big;
+        for (char16_t unit : text) {
+            little += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+            big += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+        }
+        for (const unsigned host : {930u, 285u}) {
+            for (const bool columns : {true, false}) {
+                const auto fromLittle = CodePageConverter::Create(1202, host, columns);
+                const auto fromBig = CodePageConverter::Create(1200, host, columns);
+                ASSERT_TRUE(fromLittle && fromBig);
+                const std::size_t full = text.size() * 3 + 4;
+                for (const std::size_t room :
+                     {full, std::size_t(pick(0, static_cast<int>(full))), std::size_t(pick(0, 8))}) {
+                    SCOPED_TRACE("seed " + std::to_string(seed) + " (replay: KWVD_CONVERT_SEED=" + std::to_string(seed)
+                                 + "), CCSID " + std::to_string(host) + (columns ? " in columns" : "") + ", room "
+                                 + std::to_string(room));
+                    std::string a(room + 1, '\x55');
+                    std::string b(room + 1, '\x55');
+                    const ConversionResult ra =
+                        fromLittle->Convert(reinterpret_cast<const unsigned char*>(little.data()), little.size(),
+                                            reinterpret_cast<unsigned char*>(a.data()), room);
+                    const ConversionResult rb =
+                        fromBig->Convert(reinterpret_cast<const unsigned char*>(big.data()), big.size(),
+                                         reinterpret_cast<unsigned char*>(b.data()), room);
+                    EXPECT_EQ(ra.needed, rb.needed);
+                    EXPECT_EQ(ra.substitutions, rb.substitutions);
+                    ASSERT_EQ(Hex(a.substr(0, ra.converted)), Hex(b.substr(0, rb.converted)));
+                    EXPECT_EQ(a[room], '\x55') << "written past the target";
+                }
+            }
+        }
+    }
 }
