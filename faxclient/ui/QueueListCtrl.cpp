@@ -103,10 +103,8 @@ void CQueueListCtrl::InsertRecord(CQrecord* record, int index)
 
 void CQueueListCtrl::AddOrUpdateRecord(CQrecord* record, CQrecord* old)
 {
-    if (old != nullptr && m_model->ReplaceRecord(old, record)) {
-        viewport()->update();
+    if (old != nullptr && m_model->ReplaceRecord(old, record))
         return;
-    }
     // After the rows whose key equals the new one's. The rows stand in the
     // sort order, so the place is found by halving: a list of thousands
     // takes its rows one reply at a time, and a walk over every row for
