@@ -4,11 +4,14 @@
 // main thread's processor time, from the window's opening to the last
 // reply painted, beside the least work that ends on the same screen: the
 // same replies taken by the document with no window open, each in a pass
-// of its own, then the window opened over the whole list and painted once.
+// of its own, then the window opened over the whole list and painted once
+// (for the replace road: the replies taken by a document no window shows,
+// and the open window painted once).
 // "ratio" is as in PairedRuns.h; "per_reply_us" is the window's cost over
 // that floor per reply, the main thread's time a user loses to it.
 // - Arrives: every reply a new entry, in no order of the sort.
-// - Replaced: every reply an entry the window already lists, again.
+// - Replaced: every reply an entry the window already lists, again; its
+//   floor's document holds the entries already too.
 
 #include "bench/PairedRuns.h"
 #include "bench/QtBenchMain.h"
@@ -113,16 +116,19 @@ struct Client
         QApplication::processEvents();
     }
     // Each reply in a pass of its own.
-    void Take(const std::vector<QByteArray>& replies)
+    static void Take(CQueueDoc& into, const std::vector<QByteArray>& replies)
     {
         for (const QByteArray& reply : replies) {
-            document.OnHostMessage(11, kListHeader, reply);
+            into.OnHostMessage(11, kListHeader, reply);
             QApplication::processEvents();
         }
     }
+    void Take(const std::vector<QByteArray>& replies) { Take(document, replies); }
     bool Shows(int rows) const { return window != nullptr && window->View()->List().model()->rowCount() == rows; }
 
     CQueueDoc document{Bench().conversation};
+    // The replace road's floor: a document no window shows.
+    CQueueDoc alone{Bench().conversation};
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<CQFrmWnd> window;
 };
@@ -132,22 +138,34 @@ void RunAgainstFloor(benchmark::State& state, bool replaced)
     const std::vector<QByteArray>& replies = Bench().replies;
     std::unique_ptr<Client> mine;
     std::unique_ptr<Client> floor;
-    const auto prepare = [&](std::unique_ptr<Client>& client, bool open) {
-        client = std::make_unique<Client>();
+    // Untimed: the frames, and for the replace road the list already shown.
+    const auto prepare = [&] {
+        mine.reset();
+        floor.reset();
+        mine = std::make_unique<Client>();
+        floor = std::make_unique<Client>();
         if (replaced) {
-            client->Take(replies);
-            if (open)
-                client->Open();
+            mine->Take(replies);
+            mine->Open();
+            floor->Take(replies);
+            floor->Open();
+            Client::Take(floor->alone, replies);
         }
     };
-    double mineSeconds = 0;
-    double floorSeconds = 0;
+    prepare();
+    // Each side times its own part; the pair's measure reads it.
+    double seconds = 0;
+    std::vector<double> mineSeconds;
+    std::vector<double> floorSeconds;
+    const bench::Measure byOwnTime = [&seconds](const std::function<bool()>& run, bool* ok) {
+        *ok = run() && *ok;
+        return seconds;
+    };
     bench::RunPaired(
         state,
         [&] {
-            prepare(mine, replaced);
             bool ok = true;
-            mineSeconds += bench::ThreadCpuSeconds(
+            seconds = bench::ThreadCpuSeconds(
                 [&] {
                     if (!replaced)
                         mine->Open();
@@ -156,28 +174,29 @@ void RunAgainstFloor(benchmark::State& state, bool replaced)
                     return mine->Shows(kEntries);
                 },
                 &ok);
+            mineSeconds.push_back(seconds);
             return ok;
         },
         [&] {
-            prepare(floor, false);
             bool ok = true;
-            floorSeconds += bench::ThreadCpuSeconds(
+            seconds = bench::ThreadCpuSeconds(
                 [&] {
-                    floor->Take(replies);
-                    floor->Open();
+                    if (replaced) {
+                        // The document's own work, and the list painted once.
+                        Client::Take(floor->alone, replies);
+                        floor->window->View()->List().viewport()->repaint();
+                    } else {
+                        floor->Take(replies);
+                        floor->Open();
+                    }
                     return floor->Shows(kEntries);
                 },
                 &ok);
+            floorSeconds.push_back(seconds);
             return ok;
         },
-        [&] {
-            mine.reset();
-            floor.reset();
-        },
-        [](const std::function<bool()>& run, bool* ok) { return bench::ThreadCpuSeconds(run, ok); });
-    const double pairs = double(state.iterations());
-    if (pairs > 0)
-        state.counters["per_reply_us"] = 1e6 * (mineSeconds - floorSeconds) / pairs / kEntries;
+        prepare, byOwnTime);
+    state.counters["per_reply_us"] = 1e6 * (bench::Median(mineSeconds) - bench::Median(floorSeconds)) / kEntries;
 }
 
 void BM_Arrives(benchmark::State& state)
