@@ -11,8 +11,11 @@
 
 #include <algorithm>
 
-CQueueListCtrl::CQueueListCtrl(QWidget* parent) : QTreeView(parent), m_model(new CQueueListModel(this))
+CQueueListCtrl::CQueueListCtrl(QWidget* parent)
+    : QTreeView(parent), m_model(new CQueueListModel(this)), m_refreshTimer(new QTimer(this))
 {
+    m_refreshTimer->setSingleShot(true);
+    connect(m_refreshTimer, &QTimer::timeout, this, [this] { Refresh(); });
     setObjectName(QString::number(kControlId));
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -100,10 +103,8 @@ void CQueueListCtrl::InsertRecord(CQrecord* record, int index)
 
 void CQueueListCtrl::AddOrUpdateRecord(CQrecord* record, CQrecord* old)
 {
-    if (old != nullptr && m_model->ReplaceRecord(old, record)) {
-        viewport()->update();
+    if (old != nullptr && m_model->ReplaceRecord(old, record))
         return;
-    }
     // After the rows whose key equals the new one's. The rows stand in the
     // sort order, so the place is found by halving: a list of thousands
     // takes its rows one reply at a time, and a walk over every row for
@@ -238,4 +239,119 @@ void CQueueListCtrl::ConfigureColumns()
     *m_columns = dialog.TakeColumns(fontMetrics());
     m_autoSize = dialog.GetAutoSize();
     RebuildColumns();
+}
+
+void CQueueListCtrl::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    // Hidden, the rows are laid out when the list is shown.
+    if (parent.isValid() || !isVisible()) {
+        QTreeView::rowsInserted(parent, start, end);
+        return;
+    }
+    QAbstractItemView::rowsInserted(parent, start, end);
+    m_layoutOwed = true;
+    ScheduleRefresh();
+}
+
+void CQueueListCtrl::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    // Every row has the one font, so a changed row keeps its height: only
+    // the paint is owed.
+    if (!isVisible()) {
+        QTreeView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    m_paintOwed = true;
+    ScheduleRefresh();
+}
+
+void CQueueListCtrl::ScheduleRefresh()
+{
+    if (m_refreshTimer->isActive())
+        return;
+    const qint64 since = m_sinceRefresh.isValid() ? m_sinceRefresh.elapsed() : kRefreshIntervalMs;
+    m_refreshTimer->start(static_cast<int>(std::max<qint64>(0, kRefreshIntervalMs - since)));
+}
+
+void CQueueListCtrl::Refresh()
+{
+    m_sinceRefresh.start();
+    if (m_layoutOwed)
+        LayOutOwedRows(); // paints the whole list again
+    else if (m_paintOwed)
+        viewport()->update();
+    m_paintOwed = false;
+}
+
+void CQueueListCtrl::LayOutOwedRows() const
+{
+    if (m_layoutOwed)
+        const_cast<CQueueListCtrl*>(this)->doItemsLayout();
+}
+
+void CQueueListCtrl::doItemsLayout()
+{
+    m_layoutOwed = false;
+    QTreeView::doItemsLayout();
+}
+
+QRect CQueueListCtrl::visualRect(const QModelIndex& index) const
+{
+    LayOutOwedRows();
+    return QTreeView::visualRect(index);
+}
+
+QModelIndex CQueueListCtrl::indexAt(const QPoint& point) const
+{
+    LayOutOwedRows();
+    return QTreeView::indexAt(point);
+}
+
+void CQueueListCtrl::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    LayOutOwedRows();
+    QTreeView::scrollTo(index, hint);
+}
+
+void CQueueListCtrl::keyboardSearch(const QString& search)
+{
+    LayOutOwedRows();
+    QTreeView::keyboardSearch(search);
+}
+
+int CQueueListCtrl::sizeHintForColumn(int column) const
+{
+    LayOutOwedRows();
+    return QTreeView::sizeHintForColumn(column);
+}
+
+bool CQueueListCtrl::viewportEvent(QEvent* event)
+{
+    // A paint, a click or a wheel turn meets the rows the model holds.
+    LayOutOwedRows();
+    return QTreeView::viewportEvent(event);
+}
+
+QModelIndex CQueueListCtrl::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    LayOutOwedRows();
+    return QTreeView::moveCursor(cursorAction, modifiers);
+}
+
+void CQueueListCtrl::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    LayOutOwedRows();
+    QTreeView::setSelection(rect, command);
+}
+
+QRegion CQueueListCtrl::visualRegionForSelection(const QItemSelection& selection) const
+{
+    LayOutOwedRows();
+    return QTreeView::visualRegionForSelection(selection);
+}
+
+void CQueueListCtrl::updateGeometries()
+{
+    LayOutOwedRows();
+    QTreeView::updateGeometries();
 }

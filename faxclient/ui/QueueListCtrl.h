@@ -10,9 +10,19 @@
 // While auto-size is on, a column widens to the widest text it has shown
 // plus 12 pixels; columns never narrow on their own. The widths go back
 // into the CQCol objects when the list goes (or StoreColumnWidths).
+//
+// A list of thousands arrives one reply per pass of the event loop. The
+// rows stand in the model at once, but laying the whole list out again and
+// painting it after each reply cost milliseconds a reply: rows that arrive
+// or change within kRefreshIntervalMs of the last refresh are laid out and
+// painted together once that time is up. Whatever looks at the rows first
+// (a paint, a click, a key, a question about where a row is) lays them out
+// before it looks.
 
 #include "platform/framework/Types.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QTreeView>
 
 #include <memory>
@@ -29,6 +39,8 @@ public:
     static constexpr LONG kDefaultSortField = 12;
     // Added to a text's width, and to the columns' sum for the frame.
     static constexpr int kTextMargin = 12;
+    // The least time between two layouts of the rows while a list arrives.
+    static constexpr int kRefreshIntervalMs = 100;
 
     using Columns = std::vector<std::unique_ptr<CQCol>>;
 
@@ -77,7 +89,30 @@ public:
     CQrecord* RecordAt(int row) const;
     int ColumnWidth(int position) const;
 
+    void doItemsLayout() override;
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void keyboardSearch(const QString& search) override;
+    int sizeHintForColumn(int column) const override;
+
+protected:
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+    bool viewportEvent(QEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+
 private:
+    // A refresh within the interval, or at once when the last is older.
+    void ScheduleRefresh();
+    void Refresh();
+    // The rows laid out as the model holds them, when a layout is owed.
+    void LayOutOwedRows() const;
+
     void WidenColumn(int column, int width);
     void ShowSortIndicator();
 
@@ -87,4 +122,8 @@ private:
     bool m_largestFirst = true;
     bool m_autoSize = true;
     int m_columnCount = 0;
+    QTimer* m_refreshTimer;
+    QElapsedTimer m_sinceRefresh;
+    mutable bool m_layoutOwed = false;
+    bool m_paintOwed = false;
 };

@@ -24,6 +24,7 @@ enum class ByName {
     CwbSystem,   // the Client Access groups Kelpin loads
     CwbServices, //
     CwbComms,    //
+    Minizip,     // zip archives, at the first mail that sends one
 };
 
 struct LibraryByName
@@ -46,6 +47,7 @@ inline constexpr std::array kLibrariesByName{
     LibraryByName{ByName::CwbSystem,   "libCWBSY.so",         "kwvd"},     // KWVD_BY_NAME
     LibraryByName{ByName::CwbServices, "libCWBSV.so",         "kwvd"},     // KWVD_BY_NAME
     LibraryByName{ByName::CwbComms,    "libCWBCO.so",         "kwvd"},     // KWVD_BY_NAME
+    LibraryByName{ByName::Minizip,     "libminizip.so.1",     "libminizip1"}, // KWVD_BY_NAME
 };
 // clang-format on
 
@@ -58,8 +60,7 @@ constexpr bool EntriesInOrder()
     return true;
 }
 static_assert(EntriesInOrder(), "kLibrariesByName must list the libraries in ByName's order");
-static_assert(kLibrariesByName.size() == static_cast<std::size_t>(ByName::CwbComms) + 1,
-              "every ByName needs its entry");
+static_assert(kLibrariesByName.size() == static_cast<std::size_t>(ByName::Minizip) + 1, "every ByName needs its entry");
 
 constexpr const LibraryByName& Library(ByName id)
 {

@@ -2,6 +2,7 @@
 
 #include "designer/shell/mail/MailStrings.h"
 #include "platform/framework/File.h"
+#include "platform/framework/LibraryHandle.h"
 #include "platform/framework/Paths.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptHelpers.h"
@@ -16,6 +17,8 @@
 #include <minizip/zip.h>
 
 #include <new>
+#include <optional>
+#include <string>
 #include <vector>
 
 KWVD_IMPLEMENT_SERIAL(CZipFile, CObject, VERSIONABLE_SCHEMA | 1)
@@ -46,6 +49,40 @@ unsigned NextTempNumber()
     if (const CZipFile::NumberSource& source = InstalledNumberSource())
         return source();
     return QRandomGenerator::global()->bounded(100000u);
+}
+
+// minizip's entry points, bound when the first archive is made: a mail
+// with an archive is rare, and the library cost every start its mapping.
+struct ZipLibrary
+{
+    decltype(&zipOpen) open = nullptr;
+    decltype(&zipOpenNewFileInZip4) openEntry = nullptr;
+    decltype(&zipWriteInFileInZip) write = nullptr;
+    decltype(&zipCloseFileInZip) closeEntry = nullptr;
+    decltype(&zipClose) close = nullptr;
+};
+
+// Null when the library or one of its entry points is missing, said once.
+const ZipLibrary* Zip()
+{
+    static const std::optional<ZipLibrary> loaded = []() -> std::optional<ZipLibrary> {
+        const std::string name(kwvd::Library(kwvd::ByName::Minizip).file);
+        std::string reason;
+        kwvd::LibraryHandle library = kwvd::LibraryHandle::Open(name, &reason);
+        ZipLibrary zip;
+        if (library.IsOpen()
+            && !(library.Bind("zipOpen", &zip.open) && library.Bind("zipOpenNewFileInZip4", &zip.openEntry)
+                 && library.Bind("zipWriteInFileInZip", &zip.write)
+                 && library.Bind("zipCloseFileInZip", &zip.closeEntry) && library.Bind("zipClose", &zip.close)))
+            reason = "an entry point is missing";
+        if (!reason.empty()) {
+            qWarning("Zip archives cannot be made: %s cannot be used (%s)", name.c_str(), reason.c_str());
+            return std::nullopt;
+        }
+        library.Release();
+        return zip;
+    }();
+    return loaded ? &*loaded : nullptr;
 }
 
 std::unique_ptr<CFile> OpenForReading(const QString& path)
@@ -91,7 +128,7 @@ CZipFile::CZipFile() = default;
 CZipFile::~CZipFile()
 {
     if (m_zip)
-        zipClose(static_cast<zipFile>(m_zip), nullptr);
+        Zip()->close(static_cast<zipFile>(m_zip), nullptr);
     m_zip = nullptr;
     if (m_temporary && !m_path.isEmpty())
         QFile::remove(m_path);
@@ -150,7 +187,7 @@ BOOL CZipFile::Open(QString& path)
     }
     m_path = path;
     m_entries.clear();
-    m_zip = zipOpen(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    m_zip = Zip() != nullptr ? Zip()->open(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE) : nullptr;
     if (!m_zip) {
         ReportWriteError();
         return FALSE;
@@ -210,9 +247,8 @@ BOOL CZipFile::AddFile(const QString& path, const QString& entryName)
     info.dosDate = DosDateTimeOf(path);
     const QByteArray name = entryName.toUtf8();
     auto* zip = static_cast<zipFile>(m_zip);
-    if (zipOpenNewFileInZip4(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                             kCompressionLevel, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0,
-                             kUtf8NameFlag)
+    if (Zip()->openEntry(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, kCompressionLevel,
+                         0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, kUtf8NameFlag)
         != ZIP_OK) {
         ReportWriteError();
         return FALSE;
@@ -229,7 +265,7 @@ BOOL CZipFile::AddFile(const QString& path, const QString& entryName)
                 result = FALSE;
                 break;
             }
-            if (zipWriteInFileInZip(zip, buffer.data(), read) != ZIP_OK) {
+            if (Zip()->write(zip, buffer.data(), read) != ZIP_OK) {
                 ReportWriteError();
                 result = FALSE;
                 break;
@@ -243,7 +279,7 @@ BOOL CZipFile::AddFile(const QString& path, const QString& entryName)
 
     // Closing the entry here, not with the next one, flushes its data while
     // a failure still belongs to this file.
-    if (zipCloseFileInZip(zip) != ZIP_OK && result) {
+    if (Zip()->closeEntry(zip) != ZIP_OK && result) {
         ReportWriteError();
         result = FALSE;
     }
@@ -255,7 +291,7 @@ BOOL CZipFile::Close()
 {
     if (!m_zip)
         return TRUE;
-    const int closed = zipClose(static_cast<zipFile>(m_zip), nullptr);
+    const int closed = Zip()->close(static_cast<zipFile>(m_zip), nullptr);
     m_zip = nullptr;
     if (closed != ZIP_OK) {
         ReportWriteError();
