@@ -991,11 +991,8 @@ void CFaxHostConversation::CheckRequestBounds()
         // Waiting on a program that still runs: said once, and the request
         // stays, so its answer is still taken when the program is free. The
         // one box speaks for every request waiting at that moment.
-        // What the user asked is said to wait at once (a Refresh that did
-        // nothing would say nothing); the poll only once its bound passed.
         const auto late = std::find_if(m_outstanding.begin(), m_outstanding.end(), [&](const HostRequest& request) {
-            return request.waiting && !request.waitTold
-                   && (request.deadline <= now || request.code != kHostMonitorPoll);
+            return request.waiting && !request.waitTold && request.deadline <= now;
         });
         if (late != m_outstanding.end()) {
             const QString what = HostRequestDescription(late->code, late->key);

@@ -345,6 +345,7 @@ bool CQueueDoc::RequestList()
         m_pruned = false;
     }
     m_blockRefs.clear();
+    const bool wasConnected = m_connected;
     m_connected = SendRequest(m_type, m_filter, kListKey, 'N', payload);
     if (!m_connected) {
         m_listWhole = false;
@@ -354,8 +355,9 @@ bool CQueueDoc::RequestList()
         return false;
     }
     ++m_listsOutstanding;
-    // The status line says the list is asked, no longer what came before.
-    ShowProgress(true);
+    // The status line no longer says the host is out of reach.
+    if (!wasConnected)
+        ShowProgress(true);
     for (CQueueDocObserver* observer : Observers())
         observer->OnListStateChanged();
     return true;
@@ -430,11 +432,8 @@ void CQueueDoc::OnProgramHeard()
         return;
     // Not asked from within the read that heard it: the list goes at the
     // next idle pass, and meanwhile the light says the host is there.
-    m_connected = true;
     m_askListAgain = true;
-    ShowProgress(true);
-    for (CQueueDocObserver* observer : Observers())
-        observer->OnListStateChanged();
+    ShowHostThere();
 }
 
 void CQueueDoc::OnProgramEnded()
@@ -442,10 +441,15 @@ void CQueueDoc::OnProgramEnded()
     if (m_closing || m_connected || m_listsOutstanding > 0)
         return;
     // The host is there and the next request starts a program: what its end
-    // left cut is shown as cut, not as a host out of reach.
-    m_connected = true;
-    // A program that serves again asks for it again, as after a silence.
+    // left cut is shown as cut, not as a host out of reach. A program that
+    // serves again asks for it again, as after a silence.
     m_cutByProgramEnd = true;
+    ShowHostThere();
+}
+
+void CQueueDoc::ShowHostThere()
+{
+    m_connected = true;
     ShowProgress(true);
     for (CQueueDocObserver* observer : Observers())
         observer->OnListStateChanged();

@@ -210,6 +210,8 @@ private:
     void ClearStatus();
     void ShowBox(const QString& text);
     void ShowKeyedBox(const QByteArray& key, UINT stringId);
+    // Connected again: the light and the status line say so.
+    void ShowHostThere();
     void ShowProgress(bool force);
     void SaveCache();
     // QUEUE.DVQ and the settings the document keeps: for the close and for

@@ -987,7 +987,7 @@ std::vector<ClassCell> AllClassCells()
 }
 
 // The cells CI runs: a wrong code and an exit where they broke.
-const char* const kCiClassCells[] = {"FaxWrongCodeAt2", "ListExitAfter3", "InfoExitAfter1"};
+const char* const kCiClassCells[] = {"FaxWrongCodeAt2", "ListExitAfter3"};
 
 std::vector<ClassCell> ChosenClassCells()
 {

@@ -238,6 +238,53 @@ TEST_F(Requests, RepliesWaitingInTheQueueAreReadBeforeTheBoundCountsAsSilence)
     EXPECT_EQ(prompts.Texts().size(), 1) << "told once";
 }
 
+// A document's handler opens a box, under which the idle driver still reads:
+// an error reply for that document asks to close it while its handler runs.
+// The close waits until the handler has returned, and comes once.
+TEST_F(Requests, ACloseAskedUnderAHandlersBoxWaitsForTheHandler)
+{
+    RegisterIdleProgram();
+    auto conversation = StartConversation();
+    struct BoxOpeningDocument : RecordingDocument
+    {
+        using RecordingDocument::RecordingDocument;
+        int OnHostMessage(int code, const QByteArray& header, const QByteArray& body) override
+        {
+            const int result = RecordingDocument::OnHostMessage(code, header, body);
+            if (code == 10 && underBox) {
+                underBox();
+                closedUnderBox = closed;
+            }
+            return result;
+        }
+        void CloseFromConversation() override
+        {
+            RecordingDocument::CloseFromConversation();
+            ++closes;
+        }
+        std::function<void()> underBox;
+        bool closedUnderBox = false;
+        int closes = 0;
+    } queue("R00001");
+    conversation->AddFaxDocument(&queue);
+    queue.underBox = [&] {
+        // The host's error for the same entry arrives while the box is up.
+        ASSERT_EQ(Put("AAAAAAO", ReplyEntry("80R00001NN", "", 473)), kCwbOk);
+        conversation->ReadPass();
+    };
+    ASSERT_TRUE(conversation->SendHostRequest(10, std::nullopt, QByteArray("R00001"), 'N', std::nullopt, &queue));
+    ASSERT_EQ(Put("AAAAAAO", Handshake310()), kCwbOk);
+    ASSERT_EQ(Put("AAAAAAO", ReplyEntry("10R00001NN", "", 473)), kCwbOk);
+    const QDeadlineTimer deadline(10000);
+    long count = 0;
+    while (queue.replies.size() < 2 && !deadline.hasExpired())
+        conversation->OnIdle(count++);
+    ASSERT_EQ(queue.replies.size(), 2u);
+    EXPECT_EQ(queue.replies[1].code, 80);
+    EXPECT_FALSE(queue.closedUnderBox) << "closed while its handler still ran";
+    EXPECT_EQ(queue.closes, 1);
+}
+
 TEST_F(Requests, NothingPendingNeverReads)
 {
     auto conversation = StartConversation();

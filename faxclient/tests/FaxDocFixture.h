@@ -54,6 +54,7 @@ inline void PrintTo(const FaxHintView::Heard& heard, std::ostream* os)
     const char* name = heard.hint == FaxDocHint::PageComplete ? "PageComplete"
                        : heard.hint == FaxDocHint::EndOfImage ? "EndOfImage"
                        : heard.hint == FaxDocHint::Activate   ? "Activate"
+                       : heard.hint == FaxDocHint::Cut        ? "Cut"
                                                               : "?";
     *os << name;
     if (heard.page >= 0)

@@ -8,6 +8,8 @@
 #include "tests/support/ClassTableCheck.h"
 #include "tests/support/RowNames.h"
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -176,6 +178,74 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"host_error", kHostError, "Error reported by AS/400, Closing Document."},
                       ErrorCase{"unexpected_code", 12, "Error reported by AS/400, Closing Document."}),
     NamedByRow);
+
+// A reply of the fax lost while its pages arrive: what came before stays
+// as it came, nothing after the cut is added to it, and the fax is never
+// shown whole.
+struct CutCase
+{
+    const char* name;
+    std::function<void(CFaxDoc&)> cut;
+    bool endsWithItsEnd; // the host's end of replies still comes
+    int boxes;           // the document's own (the conversation told the others)
+};
+
+void PrintTo(const CutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FaxDocCuts : public FaxDocTest, public ::testing::WithParamInterface<CutCase>
+{};
+
+TEST_P(FaxDocCuts, KeepWhatCameBeforeTheCutAndNothingAfter)
+{
+    const CutCase& c = GetParam();
+    Open(310);
+    Stream("line one\nline two\fline three\nhalf of fo");
+    c.cut(*document);
+    Stream("ur\nline five\f");
+    if (c.endsWithItsEnd) {
+        EXPECT_EQ(document->OnHostMessage(kHostEndOfReplies, {}, {}), 1);
+    }
+    EXPECT_EQ(Members(0), (std::vector<std::string>{"T0 line one", "T1 line two"}));
+    EXPECT_EQ(Members(1), (std::vector<std::string>{"T0 line three", "T1 half of fo"}));
+    EXPECT_EQ(document->PageCount(), 2);
+    EXPECT_TRUE(document->IsCut());
+    EXPECT_FALSE(document->IsWhole());
+    EXPECT_EQ(prompts.Texts().size(), static_cast<qsizetype>(c.boxes)) << prompts.Texts().join(u'|').toStdString();
+    // The views hear of the cut before the end, and the end once.
+    const auto cutAt = std::find(view.heard.begin(), view.heard.end(), Heard{FaxDocHint::Cut, -1});
+    const auto endAt = std::find(view.heard.begin(), view.heard.end(), Heard{FaxDocHint::EndOfImage, -1});
+    EXPECT_LT(cutAt, endAt);
+    EXPECT_EQ(std::count(view.heard.begin(), view.heard.end(), Heard{FaxDocHint::EndOfImage, -1}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FaxDocCuts,
+    ::testing::Values(
+        CutCase{"ARefusedPageReply",
+                [](CFaxDoc& fax) { EXPECT_EQ(fax.OnRequestFault(kHostFaxPages, fax.HostReplyKey(), false), 1); }, true,
+                0},
+        CutCase{"APageReplyThatAnswersNothing",
+                [](CFaxDoc& fax) {
+                    DqReplyHeader reply;
+                    reply.code = kHostFaxPages;
+                    fax.OnUnansweredReply(reply, HostKey(fax.HostReplyKey()), {});
+                },
+                true, 1},
+        // Its program ended or went silent: the pages that came stay, cut.
+        CutCase{"TheRequestDroppedUnanswered",
+                [](CFaxDoc& fax) { EXPECT_EQ(fax.OnRequestFault(kHostFaxPages, fax.HostReplyKey(), true), 1); }, false,
+                0}),
+    NamedByRow);
+
+TEST_F(FaxDocTest, ARequestDroppedBeforeAnyPageClosesTheFax)
+{
+    Open(310);
+    EXPECT_EQ(document->OnRequestFault(kHostFaxPages, document->HostReplyKey(), true), 0);
+    EXPECT_FALSE(document->IsCut());
+}
 
 TEST_F(FaxDocTest, CloseRunsTheOwnersHandlerOrClosesItself)
 {
