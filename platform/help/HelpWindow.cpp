@@ -422,6 +422,8 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
         if (back->isVisible() && !back->isMinimized()) {
             m_keyboardBack = back;
             m_keyboardBackSince.start();
+            // Raised too: help, mapped anew meanwhile, may be over it.
+            back->raise();
             back->activateWindow();
         }
     } else if (watched == m_owner && event->type() == QEvent::Hide) {
@@ -443,6 +445,8 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
             // has taken the dialog off; that activation is put right too.
             m_keyboardBack = back;
             m_keyboardBackSince.start();
+            // Raised too: help, mapped anew meanwhile, may be over it.
+            back->raise();
             back->activateWindow();
         }
     }
