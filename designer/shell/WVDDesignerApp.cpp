@@ -859,8 +859,8 @@ void CWVDDesignerApp::ShowDialogHelp(QWidget* window, UINT dialogId)
     // A window of no topic of its own (a chooser, a printer's page set-up)
     // is described where what opened it is: the dialog under it, as its
     // Help button or F1 there would show...
-    QWidget* opener = window != nullptr && window->parentWidget() != nullptr ? window->parentWidget()->window()
-                                                                             : nullptr;
+    QWidget* opener =
+        window != nullptr && window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
     if (opener != nullptr && opener != GetMainFrame() && opener->isVisible()) {
         if (!PressDialogHelpButton(opener))
             ShowDialogHelp(opener, DialogIdAt(opener->focusWidget() != nullptr ? opener->focusWidget() : opener));

@@ -315,16 +315,14 @@ QRect CHelpWindow::PlaceBeside(const QWidget* dialog, bool shown) const
     // The frame the window manager draws: help's own once it has one, else
     // as it drew the dialog's.
     const QRect dialogFrame = dialog->frameGeometry();
-    const QMargins dialogMargins(dialog->geometry().left() - dialogFrame.left(),
-                                 dialog->geometry().top() - dialogFrame.top(),
-                                 dialogFrame.right() - dialog->geometry().right(),
-                                 dialogFrame.bottom() - dialog->geometry().bottom());
+    const QMargins dialogMargins(
+        dialog->geometry().left() - dialogFrame.left(), dialog->geometry().top() - dialogFrame.top(),
+        dialogFrame.right() - dialog->geometry().right(), dialogFrame.bottom() - dialog->geometry().bottom());
     const QRect ownFrame = frameGeometry();
-    const QMargins margins = shown && ownFrame != client ? QMargins(client.left() - ownFrame.left(),
-                                                                    client.top() - ownFrame.top(),
-                                                                    ownFrame.right() - client.right(),
-                                                                    ownFrame.bottom() - client.bottom())
-                                                         : dialogMargins;
+    const QMargins margins = shown && ownFrame != client
+                                 ? QMargins(client.left() - ownFrame.left(), client.top() - ownFrame.top(),
+                                            ownFrame.right() - client.right(), ownFrame.bottom() - client.bottom())
+                                 : dialogMargins;
     QRect frame = client.marginsAdded(margins);
     // Qt may not know the window manager's last word on either window yet:
     // a title bar's height kept clear on every side makes up for that.
@@ -389,10 +387,8 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
     }
     // The window manager places a dialog just shown a moment later, and
     // some dialogs grow once shown, maybe over help: help moves aside again.
-    // Help itself, mapped anew, is where the window manager says only once
-    // it has told.
-    if ((type == QEvent::Move || type == QEvent::Resize) && (watched == m_owner || watched == this)
-        && m_attachedSince.isValid() && m_attachedSince.elapsed() < kPlacedWithinMs)
+    if ((type == QEvent::Move || type == QEvent::Resize) && watched == m_owner && m_attachedSince.isValid()
+        && m_attachedSince.elapsed() < kPlacedWithinMs)
         KeepBeside();
     // The dialog help belongs to takes the keyboard (shown, clicked into,
     // or back from a window over it): its fields must be in sight.
@@ -426,6 +422,8 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
         if (back->isVisible() && !back->isMinimized()) {
             m_keyboardBack = back;
             m_keyboardBackSince.start();
+            // Raised too: help, mapped anew meanwhile, may be over it.
+            back->raise();
             back->activateWindow();
         }
     } else if (watched == m_owner && event->type() == QEvent::Hide) {
@@ -447,6 +445,8 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
             // has taken the dialog off; that activation is put right too.
             m_keyboardBack = back;
             m_keyboardBackSince.start();
+            // Raised too: help, mapped anew meanwhile, may be over it.
+            back->raise();
             back->activateWindow();
         }
     }

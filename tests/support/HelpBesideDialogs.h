@@ -93,8 +93,8 @@ inline std::string Name(const Cell& cell)
 inline std::vector<Cell> AllCells()
 {
     std::vector<Cell> cells{{HelpState::None, HelpAction::Search}};
-    for (HelpState state : {HelpState::AskedInDialog, HelpState::OpenBefore, HelpState::AskedInNested,
-                            HelpState::AskedBeforeNested})
+    for (HelpState state :
+         {HelpState::AskedInDialog, HelpState::OpenBefore, HelpState::AskedInNested, HelpState::AskedBeforeNested})
         for (HelpAction action : {HelpAction::Search, HelpAction::Contents, HelpAction::Escape})
             cells.push_back({state, action});
     return cells;
@@ -233,89 +233,6 @@ inline QAbstractButton* HelpButton(QWidget* dialog)
     return nullptr;
 }
 
-// Help on the screen: shown, as the newest modal window's own window when
-// there is one (help is mapped anew then), and viewable as the X server
-// says, which Qt learns only later.
-inline bool HelpOnScreen(int boundMs = 5000)
-{
-    return QTest::qWaitFor(
-        [] {
-            const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
-            if (help == nullptr || !help->isVisible() || help->windowHandle() == nullptr
-                || !help->windowHandle()->isExposed())
-                return false;
-            const QWidget* modal = QApplication::activeModalWidget();
-            if (modal != nullptr && help->parentWidget() != modal)
-                return false;
-            QProcess xwininfo;
-            desktop_lane_detail::StartOnLaneDisplay(xwininfo, QStringLiteral("xwininfo"),
-                                                    {QStringLiteral("-id"), QString::number(help->winId())});
-            return xwininfo.waitForFinished(5000) && xwininfo.readAllStandardOutput().contains("IsViewable");
-        },
-        boundMs);
-}
-
-inline QString ShownTopic()
-{
-    const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
-    return help != nullptr ? help->CurrentAnchor() : QString();
-}
-
-// The contents mark the topic shown and nothing else (none at the page's
-// top or for a topic without a heading).
-inline void ExpectContentsFollowTheTopic()
-{
-    const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
-    if (help == nullptr)
-        return;
-    const QString shown = help->CurrentAnchor();
-    QStringList marked;
-    for (const QTreeWidgetItem* item : help->Contents()->selectedItems())
-        if (!item->data(0, Qt::UserRole + 1).toStringList().contains(shown) || shown.isEmpty())
-            marked << item->text(0);
-    EXPECT_TRUE(marked.isEmpty()) << "help shows " << (shown.isEmpty() ? "the page's top" : shown.toStdString())
-                                  << " but its contents mark " << marked.join(u',').toStdString();
-}
-
-// The user does action in the help window, which is on the screen.
-inline void ActInHelp(HelpAction action, const QPointer<QWidget>& dialog)
-{
-    kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
-    ASSERT_NE(help, nullptr);
-    switch (action) {
-    case HelpAction::Search: {
-        const QString text = QStringLiteral("the");
-        ExpectHelpSearched(SearchInHelpAsUser(text), text);
-        break;
-    }
-    case HelpAction::Contents: {
-        QTreeWidget* contents = help->Contents();
-        QTreeWidgetItem* pick = nullptr;
-        for (QTreeWidgetItemIterator it(contents); *it != nullptr && pick == nullptr; ++it)
-            if (*it != contents->currentItem() && (*it)->data(0, Qt::UserRole).toString() != help->CurrentAnchor())
-                pick = *it;
-        ASSERT_NE(pick, nullptr) << "the help page has one heading only";
-        contents->scrollToItem(pick);
-        const QString anchor = pick->data(0, Qt::UserRole).toString();
-        ClickAsUser(contents->viewport(), contents->visualItemRect(pick).center());
-        EXPECT_EQ(help->CurrentAnchor().toStdString(), anchor.toStdString()) << "a click on a contents entry";
-        break;
-    }
-    case HelpAction::Escape: {
-        ClickAsUser(help->Browser());
-        const LandedKeys escape = PressKey(QStringLiteral("Escape"));
-        EXPECT_TRUE(escape.delivered) << "the keyboard was with no window of the program";
-        if (!escape.widgets.empty()) {
-            EXPECT_EQ(escape.Last() != nullptr ? escape.Last()->window() : nullptr, help)
-                << "Escape went to " << Describe(escape.Last());
-        }
-        break;
-    }
-    }
-    ASSERT_FALSE(dialog.isNull());
-    EXPECT_TRUE(dialog->isVisible()) << "a key or click meant for help closed the dialog";
-}
-
 // What the window manager says of a window: where it is (its client area
 // and the frame drawn around it) and its place in the stacking order.
 struct XPlace
@@ -343,10 +260,11 @@ inline XPlace PlaceOf(const QWidget* window)
         const QRegularExpression line(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(label)));
         return line.match(info).captured(1).toInt();
     };
-    place.client = QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-                         number("Height"));
+    place.client =
+        QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height"));
     // left, right, top, bottom
-    const QString extents = LaneOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QString extents =
+        LaneOutput(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
     QList<int> e;
     for (const QString& part : extents.section(QLatin1Char('='), 1).split(QLatin1Char(',')))
         e << part.trimmed().toInt();
@@ -383,8 +301,113 @@ inline void ExpectNotCoveredByHelp(QWidget* withKeyboard, const char* when)
         return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
     };
     ADD_FAILURE() << when << ", help covers " << Describe(withKeyboard) << ", which has the keyboard: help "
-                  << text(over.frame) << " stacked " << over.stacked << " over " << text(keyboard.client)
-                  << " stacked " << keyboard.stacked;
+                  << text(over.frame) << " stacked " << over.stacked << " over " << text(keyboard.client) << " stacked "
+                  << keyboard.stacked;
+}
+
+// Help on the screen: shown, as the newest modal window's own window when
+// there is one (help is mapped anew then), and viewable as the X server
+// says, which Qt learns only later.
+inline bool HelpOnScreen(int boundMs = 5000)
+{
+    return QTest::qWaitFor(
+        [] {
+            const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+            if (help == nullptr || !help->isVisible() || help->windowHandle() == nullptr
+                || !help->windowHandle()->isExposed())
+                return false;
+            const QWidget* modal = QApplication::activeModalWidget();
+            if (modal != nullptr && help->parentWidget() != modal)
+                return false;
+            QProcess xwininfo;
+            desktop_lane_detail::StartOnLaneDisplay(xwininfo, QStringLiteral("xwininfo"),
+                                                    {QStringLiteral("-id"), QString::number(help->winId())});
+            return xwininfo.waitForFinished(5000) && xwininfo.readAllStandardOutput().contains("IsViewable");
+        },
+        boundMs);
+}
+
+// Help has come to rest: the window manager and help's own placement beside
+// a dialog just shown may move it a moment after it appeared, and a user
+// clicks on what stands still. Its place as the X server has it is the same
+// over three readings in a row, within the bound.
+inline void WaitUntilHelpAtRest(int boundMs = 3000)
+{
+    const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+    if (help == nullptr)
+        return;
+    QRect last;
+    int same = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            const QRect now = PlaceOf(help).client;
+            same = now == last ? same + 1 : 0;
+            last = now;
+            return same >= 2;
+        },
+        boundMs);
+}
+
+inline QString ShownTopic()
+{
+    const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+    return help != nullptr ? help->CurrentAnchor() : QString();
+}
+
+// The contents mark the topic shown and nothing else (none at the page's
+// top or for a topic without a heading).
+inline void ExpectContentsFollowTheTopic()
+{
+    const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+    if (help == nullptr)
+        return;
+    const QString shown = help->CurrentAnchor();
+    QStringList marked;
+    for (const QTreeWidgetItem* item : help->Contents()->selectedItems())
+        if (!item->data(0, Qt::UserRole + 1).toStringList().contains(shown) || shown.isEmpty())
+            marked << item->text(0);
+    EXPECT_TRUE(marked.isEmpty()) << "help shows " << (shown.isEmpty() ? "the page's top" : shown.toStdString())
+                                  << " but its contents mark " << marked.join(u',').toStdString();
+}
+
+// The user does action in the help window, which is on the screen.
+inline void ActInHelp(HelpAction action, const QPointer<QWidget>& dialog)
+{
+    kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+    ASSERT_NE(help, nullptr);
+    WaitUntilHelpAtRest();
+    switch (action) {
+    case HelpAction::Search: {
+        const QString text = QStringLiteral("the");
+        ExpectHelpSearched(SearchInHelpAsUser(text), text);
+        break;
+    }
+    case HelpAction::Contents: {
+        QTreeWidget* contents = help->Contents();
+        QTreeWidgetItem* pick = nullptr;
+        for (QTreeWidgetItemIterator it(contents); *it != nullptr && pick == nullptr; ++it)
+            if (*it != contents->currentItem() && (*it)->data(0, Qt::UserRole).toString() != help->CurrentAnchor())
+                pick = *it;
+        ASSERT_NE(pick, nullptr) << "the help page has one heading only";
+        contents->scrollToItem(pick);
+        const QString anchor = pick->data(0, Qt::UserRole).toString();
+        ClickAsUser(contents->viewport(), contents->visualItemRect(pick).center());
+        EXPECT_EQ(help->CurrentAnchor().toStdString(), anchor.toStdString()) << "a click on a contents entry";
+        break;
+    }
+    case HelpAction::Escape: {
+        ClickAsUser(help->Browser());
+        const LandedKeys escape = PressKey(QStringLiteral("Escape"));
+        EXPECT_TRUE(escape.delivered) << "the keyboard was with no window of the program";
+        if (!escape.widgets.empty()) {
+            EXPECT_EQ(escape.Last() != nullptr ? escape.Last()->window() : nullptr, help)
+                << "Escape went to " << Describe(escape.Last());
+        }
+        break;
+    }
+    }
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible()) << "a key or click meant for help closed the dialog";
 }
 
 // The user goes back to window (the window manager's activation, as a pick

@@ -59,7 +59,8 @@ TEST_F(DarvelHelpBesideDialogs, TheAddressDialogsOwnDialogsKeepTheirFieldsAndHel
     browse.nestedOnly = true;
     browse.openNested = [](QWidget* directory) {
         const int id = CDirControlDlg::Ids(DirVariant::Library).browse;
-        RequireDialogControl<QAbstractButton>(directory, id)->click();
+        if (auto* opens = RequireDialogControl<QAbstractButton>(directory, id))
+            opens->click();
     };
     rows.push_back(browse);
     bool ran = false;

@@ -152,7 +152,7 @@ TEST_F(HtmlHelpTest, TheContentsMarkOnlyTheTopicShown)
         const char* name;
         UINT command;
         DWORD contextId;
-        const char* marked; // "" for none
+        const char* marked;         // "" for none
         bool clickedBefore = false; // the user clicked the last entry first
     };
     const Step steps[] = {

@@ -104,7 +104,10 @@ TEST_F(DesignerHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTake
     widthBox.name += QLatin1String(" > a width out of range");
     widthBox.nestedOnly = true;
     widthBox.openNested = [](QWidget* sheet) {
-        ClickAsUser(RequireDialogControl<QLineEdit>(sheet, CPageSizePropPage::IDC_WIDTH));
+        auto* width = RequireDialogControl<QLineEdit>(sheet, CPageSizePropPage::IDC_WIDTH);
+        if (width == nullptr)
+            return;
+        ClickAsUser(width);
         (void)PressKeys({QStringLiteral("ctrl+a")});
         (void)TypeText(QStringLiteral("999"));
         EXPECT_TRUE(PressKeysOpeningAModal({QStringLiteral("Return")})) << "no box for a width of 999";

@@ -88,7 +88,8 @@ TEST_F(ClientHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTakesT
         }
         if (row.name.endsWith(QLatin1String("Info...")))
             row.openNested = [](QWidget* dialog) {
-                RequireDialogControl<QPushButton>(dialog, CSendQueueEntryDlg::IDC_ADVANCED)->click();
+                if (auto* advanced = RequireDialogControl<QPushButton>(dialog, CSendQueueEntryDlg::IDC_ADVANCED))
+                    advanced->click();
             };
     }
     // Windows the dialogs open over themselves: the directory over an
@@ -103,7 +104,10 @@ TEST_F(ClientHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTakesT
         help_sweep::DialogRow row = *of;
         row.name += QLatin1String(" > ") + QLatin1String(what);
         row.nestedOnly = true;
-        row.openNested = [button](QWidget* dialog) { RequireDialogControl<QPushButton>(dialog, button)->click(); };
+        row.openNested = [button](QWidget* dialog) {
+            if (auto* opens = RequireDialogControl<QPushButton>(dialog, button))
+                opens->click();
+        };
         rows.push_back(row);
     };
     nestedRow("Info...", "Directory", CSendQueueEntryDlg::IDC_DIR);
