@@ -20,7 +20,8 @@
 
 KWVD_IMPLEMENT_DYNAMIC(CServerItem, CObject)
 
-static_assert(sizeof(CFormElement) >= CServerItem::kElementBytes, "the table of listed elements is laid out for this size");
+static_assert(sizeof(CFormElement) >= CServerItem::kElementBytes,
+              "the table of listed elements is laid out for this size");
 
 namespace {
 
