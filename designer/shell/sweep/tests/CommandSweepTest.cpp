@@ -36,6 +36,7 @@
 #include "designer/views/DSourceView.h"
 #include "designer/views/explorer/ExplorerPane.h"
 #include "designer/views/explorer/ExplorerTreeCtrl.h"
+#include "designer/views/pages/ElementPropertySheet.h"
 #include "platform/app/CommandRouter.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/MemFile.h"
@@ -569,6 +570,20 @@ std::string UndoHoldsTheDocumentAsItStands(Sweep& s)
     return {};
 }
 
+// The element property sheet edits an element the document holds, inside
+// containers it holds: one it let go of would be written through when the
+// sheet applies or is told of the next removal.
+std::string PropertySheetShowsAHeldElement(Sweep& s)
+{
+    auto* sheet = dynamic_cast<CElementPropertySheet*>(s.frame->ElementPropertySheet());
+    if (sheet == nullptr)
+        return {};
+    for (const CFormElement* e = sheet->GetElement(); e != nullptr; e = e->GetParent())
+        if (!s.doc->ContainsElement(e))
+            return "the property sheet shows an element the document no longer holds";
+    return {};
+}
+
 // A box the steps do not ask for is a fault the user meets.
 std::string NoUnexpectedBox(Sweep& s)
 {
@@ -585,6 +600,7 @@ std::string NoUnexpectedBox(Sweep& s)
 
 const Invariant kInvariants[] = {
     {"no unexpected box", NoUnexpectedBox},
+    {"the property sheet shows an element the document holds", PropertySheetShowsAHeldElement},
     {"the explorer shows the document's tree", ExplorerShowsTheDocumentsTree},
     {"the panes draw every element once", PanesDrawEveryElementOnce},
     {"the screen shows what the panes paint", ScreenShowsWhatThePanesPaint},
