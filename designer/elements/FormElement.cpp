@@ -120,7 +120,10 @@ BOOL CFormElement::SetDocument(CDesignerDoc* doc)
 
 void CFormElement::Announce(int hint)
 {
-    if (m_pDoc != nullptr)
+    // An element still being read, or not taken in (a pasted kind the
+    // document refuses), shows nowhere: a window told of it would keep it
+    // after it is gone.
+    if (m_pDoc != nullptr && m_pDoc->ContainsElement(this))
         m_pDoc->BroadcastHint(hint, this);
 }
 

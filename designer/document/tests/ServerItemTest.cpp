@@ -6,6 +6,7 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/TimeStamp.h"
 #include "designer/elements/FormElement.h"
+#include "designer/elements/FormXmlCommentElement.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/MemFile.h"
 #include "tests/support/ArchiveBytes.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -589,6 +591,27 @@ namespace {
 // in: copied from an XML design into a print one, the XML kinds stay out,
 // with their children, and so do the printed kinds the other way; what a
 // kept container held of the refused kinds goes too.
+// Hears whether any hint named an element the document did not hold then.
+class UnheldElementHints : public DocumentChangeListener
+{
+public:
+    explicit UnheldElementHints(CDesignerDoc& doc) : m_doc(doc) { m_doc.AddChangeListener(this); }
+    ~UnheldElementHints() override { m_doc.RemoveChangeListener(this); }
+    UnheldElementHints(const UnheldElementHints&) = delete;
+    UnheldElementHints& operator=(const UnheldElementHints&) = delete;
+
+    void OnDocumentChanged(LPARAM hint, const void*, CObject* object) override
+    {
+        const auto* element = dynamic_cast<const CFormElement*>(object);
+        if (element != nullptr && hint != DocumentHint::ElementReparented && !m_doc.ContainsElement(element))
+            heard.push_back(DocumentHintName(int(hint)).toStdString());
+    }
+    std::vector<std::string> heard;
+
+private:
+    CDesignerDoc& m_doc;
+};
+
 TEST_F(ServerItemTest, PasteBringsOnlyTheKindsTheDocumentsTypeTakes)
 {
     struct Case
@@ -626,7 +649,11 @@ TEST_F(ServerItemTest, PasteBringsOnlyTheKindsTheDocumentsTypeTakes)
             copied = from.CreateNewElement(c.copied, 2, kwvd::Rect(8, 16, 80, 48), nullptr);
             ASSERT_NE(copied, nullptr);
             if (c.child != 0) {
-                ASSERT_NE(from.CreateNewElement(c.child, 2, kwvd::Rect(8, 16, 80, 48), copied), nullptr);
+                CFormElement* child = from.CreateNewElement(c.child, 2, kwvd::Rect(8, 16, 80, 48), copied);
+                ASSERT_NE(child, nullptr);
+                // Read back, a comment of constant data changes its pages.
+                if (auto* comment = dynamic_cast<CFormXmlCommentElement*>(child))
+                    comment->SetConstantData(TRUE);
             }
         }
         CServerItem copy(&from, CServerItem::ExplFormat, {copied}, nullptr);
@@ -638,11 +665,13 @@ TEST_F(ServerItemTest, PasteBringsOnlyTheKindsTheDocumentsTypeTakes)
         const qsizetype before = doc.GetElementList().GetCount();
         CServerItem pasted(&doc);
         pasted.SetWithChildren(TRUE);
+        UnheldElementHints unheld(doc);
         {
             CDocChangeGuard change(&doc);
             ASSERT_TRUE(pasted.LoadFromDataObject(&data));
         }
         const std::vector<CFormElement*> added = PasteInto(pasted);
+        EXPECT_EQ(unheld.heard, std::vector<std::string>{}) << "hints named elements the document did not hold";
         std::vector<int> kinds;
         for (CFormElement* element : added) {
             kinds.push_back(element->GetType());

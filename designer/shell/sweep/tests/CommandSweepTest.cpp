@@ -11,8 +11,9 @@
 // broke, so that it replays alone:
 //   KWVD_SWEEP_SEED=<seed> [KWVD_SWEEP_STEPS=<n>] kwvd_shell_tests --gtest_filter='CommandSweep*'
 // More seeds by hand: KWVD_SWEEP_SEEDS=500. CI runs the first seeds of each
-// document (its seedsInCi) with kStepsInCi steps, but for the seeds of
-// faults not mended yet, which KWVD_SWEEP_KNOWN_FAULTS=1 runs too.
+// document (its seedsInCi) and a few short ones that found a fault before
+// (its foundFaults) with kStepsInCi steps, but for the seeds of faults not
+// mended yet, which KWVD_SWEEP_KNOWN_FAULTS=1 runs too.
 //
 // A new kind of move is one row of kMoves; a new invariant one row of
 // kInvariants.
@@ -35,6 +36,7 @@
 #include "designer/views/DSourceView.h"
 #include "designer/views/explorer/ExplorerPane.h"
 #include "designer/views/explorer/ExplorerTreeCtrl.h"
+#include "designer/views/pages/ElementPropertySheet.h"
 #include "platform/app/CommandRouter.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/MemFile.h"
@@ -568,6 +570,20 @@ std::string UndoHoldsTheDocumentAsItStands(Sweep& s)
     return {};
 }
 
+// The element property sheet edits an element the document holds, inside
+// containers it holds: one it let go of would be written through when the
+// sheet applies or is told of the next removal.
+std::string PropertySheetShowsAHeldElement(Sweep& s)
+{
+    auto* sheet = dynamic_cast<CElementPropertySheet*>(s.frame->ElementPropertySheet());
+    if (sheet == nullptr)
+        return {};
+    for (const CFormElement* e = sheet->GetElement(); e != nullptr; e = e->GetParent())
+        if (!s.doc->ContainsElement(e))
+            return "the property sheet shows an element the document no longer holds";
+    return {};
+}
+
 // A box the steps do not ask for is a fault the user meets.
 std::string NoUnexpectedBox(Sweep& s)
 {
@@ -584,6 +600,7 @@ std::string NoUnexpectedBox(Sweep& s)
 
 const Invariant kInvariants[] = {
     {"no unexpected box", NoUnexpectedBox},
+    {"the property sheet shows an element the document holds", PropertySheetShowsAHeldElement},
     {"the explorer shows the document's tree", ExplorerShowsTheDocumentsTree},
     {"the panes draw every element once", PanesDrawEveryElementOnce},
     {"the screen shows what the panes paint", ScreenShowsWhatThePanesPaint},
@@ -839,6 +856,12 @@ const Move kMoves[] = {
 
 // ---------------------------------------------------------------- the run
 
+struct SeedSteps
+{
+    unsigned seed;
+    int steps;
+};
+
 struct SweepDocument
 {
     const char* name;
@@ -846,6 +869,9 @@ struct SweepDocument
     std::function<QString(const QString& folder)> make;
     // Seeds 1 to this run in CI; a larger document costs more a seed.
     int seedsInCi;
+    // Seeds that once found a fault, run in CI too with the steps up to
+    // the one that broke, so that each costs a second or two.
+    std::vector<SeedSteps> foundFaults;
 };
 
 void PrintTo(const SweepDocument& d, std::ostream* os)
@@ -880,8 +906,11 @@ QString GeneratedDocument(const QString& folder)
 }
 
 const SweepDocument kDocuments[] = {
-    {"sample", SampleDocument, 6},
-    {"generated_300", GeneratedDocument, 1},
+    // 11: an element pasted in the explorer, undrawn (step 6).
+    {"sample", SampleDocument, 6, {{11, 6}}},
+    // 29: a Conditional dropped into another, its children left covered
+    // (step 4).
+    {"generated_300", GeneratedDocument, 1, {{29, 4}}},
 };
 
 class CommandSweep : public ::testing::TestWithParam<SweepDocument>
@@ -964,9 +993,9 @@ TEST_P(CommandSweep, EveryInvariantHoldsAfterEachStep)
     ASSERT_FALSE(document.isEmpty());
 
     const int steps = EnvironmentNumber("KWVD_SWEEP_STEPS", kStepsInCi);
-    std::vector<unsigned> seeds;
+    std::vector<SeedSteps> seeds;
     if (const int one = EnvironmentNumber("KWVD_SWEEP_SEED", 0); one > 0) {
-        seeds.push_back(static_cast<unsigned>(one));
+        seeds.push_back({static_cast<unsigned>(one), steps});
     } else {
         const int count = EnvironmentNumber("KWVD_SWEEP_SEEDS", GetParam().seedsInCi);
         const bool known = qEnvironmentVariableIntValue("KWVD_SWEEP_KNOWN_FAULTS") == 1;
@@ -978,12 +1007,15 @@ TEST_P(CommandSweep, EveryInvariantHoldsAfterEachStep)
                 std::cout << "seed " << i << " left out, not mended yet: " << faulty->fault << "\n";
                 continue;
             }
-            seeds.push_back(static_cast<unsigned>(i));
+            seeds.push_back({static_cast<unsigned>(i), steps});
         }
+        for (const SeedSteps& found : GetParam().foundFaults)
+            if (found.seed > unsigned(count))
+                seeds.push_back(found);
     }
     int failed = 0;
-    for (unsigned seed : seeds) {
-        const std::string fault = RunSeed(document, seed, steps);
+    for (const auto& [seed, seedSteps] : seeds) {
+        const std::string fault = RunSeed(document, seed, seedSteps);
         if (!fault.empty()) {
             ++failed;
             ADD_FAILURE() << fault;
