@@ -12,6 +12,7 @@
 #include "shared/faxdialogs/tests/Screenshot.h"
 #include "shared/faxdirectory/DirEntry.h"
 #include "shared/faxdirectory/SettingsArchive.h"
+#include "tests/support/DisabledControls.h"
 #include "tests/support/HelpPagesShown.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -846,6 +847,29 @@ TEST_F(FaxAddressDlgTest, Screenshot)
     const QImage shot = dialog.grab().toImage();
     EXPECT_GT(shot.width(), 300);
     EXPECT_TRUE(SaveScreenshot(dialog, QStringLiteral("fax-address-dialog")));
+    dialog.hide();
+}
+
+} // namespace
+
+namespace {
+
+// The greyed controls of the address dialog (tests/support/DisabledControls.h):
+// with nobody to send to, OK and the cover text are greyed; a click on one
+// must leave the user's keys with no field.
+TEST_F(FaxAddressDlgTest, GreyedControlsLookGreyedAndTakeNoKeys)
+{
+    Dlg& dialog = Open();
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    int checked = 0;
+    const std::vector<std::string> failures = greyed_controls::SweepGreyedControls(&dialog, "Fax address", checked);
+    EXPECT_GE(checked, 2) << "OK and the cover text are greyed";
+    std::string all;
+    for (const std::string& failure : failures)
+        all += "\n  " + failure;
+    EXPECT_TRUE(failures.empty()) << all;
     dialog.hide();
 }
 

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
 
 class FontTestEnvironment : public ::testing::Test
@@ -50,6 +51,16 @@ protected:
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    // One font exchange record, after the format's rules (S8 S8 N5 N5 N5 N3
+    // S50 N5 N5 N4 S10 S8 S1 and CR LF): no FGID, height 10 points.
+    static QByteArray ExchangeRecord(const char* typeface, const char* library)
+    {
+        char line[200];
+        std::snprintf(line, sizeof line, "%-8s%-8s%05d%05d%05d%03d%-50s%05d%05d%04d%-10s%-8sN\r\n", "C1", "T1", 0, 0, 0,
+                      0x31, typeface, 833, 100, 0, library, "");
+        return QByteArray(line);
     }
 
     // The texts of the prompts shown so far.

@@ -24,11 +24,18 @@ Widget* FindDialogControl(const QWidget* dialog, int id)
     return dynamic_cast<Widget*>(dialog->findChild<Widget*>(QString::number(id)));
 }
 
-// Names the widget with its control id, for the lookups above.
+// A click on a greyed control of dialog (a dialog, a page or a control of
+// either) takes the keys from the field that had them, to the window:
+// typing after it changes no field, as the greyed one takes none.
+void KeepKeysFromDisabledControls(QWidget* dialog);
+
+// Names the widget with its control id, for the lookups above; greyed, it
+// keeps the keys from other fields.
 template <class Widget>
 Widget* NameDialogControl(Widget* widget, int id)
 {
     widget->setObjectName(QString::number(id));
+    KeepKeysFromDisabledControls(widget);
     return widget;
 }
 
@@ -72,11 +79,6 @@ bool AwaitsActivationAfterRefusal(const QWidget* window);
 bool LeavesControl(const QFocusEvent& event, const QWidget* control);
 // After a failed pull: the focus on the control named, its text selected.
 void FocusFailedControl(const CDialogModel& model, QWidget* dialog);
-
-// A click on a greyed control of dialog (a dialog or a page) takes the keys
-// from the field that had them, to the window: typing after it changes no
-// field, as the greyed one takes none.
-void KeepKeysFromDisabledControls(QWidget* dialog);
 
 // Typed characters other than digits are refused with a beep.
 void SetDigitsOnly(QLineEdit* edit);

@@ -299,10 +299,7 @@ TEST_F(FontAddDialogTest, EditOkWithAFailingCheckLeavesTheFont)
 TEST_F(FontAddDialogTest, ImportIsOfferedAgainAfterAFailureAndAddsTheFileFonts)
 {
     const QString path = PathOf("fonts.fef");
-    char line[200];
-    std::snprintf(line, sizeof line, "%-8s%-8s%05d%05d%05d%03d%-50s%05d%05d%04d%-10s%-8sN\r\n", "C1", "T1", 0, 0, 0,
-                  0x31, "Imported", 833, 100, 0, "IMPLIB", "");
-    WriteAll(path, QByteArray(line));
+    WriteAll(path, ExchangeRecord("Imported", "IMPLIB"));
     m_prompts->AnswerFile(PathOf("missing.fef"));
     m_prompts->AnswerMessageBox(IDOK);
     m_prompts->AnswerFile(path);

@@ -211,10 +211,7 @@ void ImportAsUser(QWidget* add)
 TEST_F(FontDialogViewTest, FontsImportedInTheAddDialogAreListedAtOnce)
 {
     const QString path = PathOf("fonts.fef");
-    char line[200];
-    std::snprintf(line, sizeof line, "%-8s%-8s%05d%05d%05d%03d%-50s%05d%05d%04d%-10s%-8sN\r\n", "C1", "T1", 0, 0, 0,
-                  0x31, "Imported", 833, 100, 0, "IMPLIB", "");
-    WriteAll(path, QByteArray(line));
+    WriteAll(path, ExchangeRecord("Imported", "IMPLIB"));
     for (const int closeWith : {CAS400FontAddDialog::IDC_CANCEL, CAS400FontAddDialog::IDC_OK}) {
         QStringList facesAfter;
         OnNextModal([&](QWidget* dialog) {

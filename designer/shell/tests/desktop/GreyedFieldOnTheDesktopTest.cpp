@@ -49,7 +49,8 @@ TEST_F(GreyedFieldOnTheDesktop, AClickOnTheGreyedCodedFontFieldLeavesTheKeysWith
         const QStringList before = help_sweep::detail::Fields(&add);
         ClickAsUser(coded);
         const LandedKeys typed = TypeText(QStringLiteral("X0G16F"));
-        EXPECT_EQ(help_sweep::detail::Fields(&add), before) << "a field took the keys";
+        EXPECT_EQ(help_sweep::detail::Fields(&add).join(u'|').toStdString(), before.join(u'|').toStdString())
+            << "a field took the keys";
         EXPECT_EQ(family->text(), QStringLiteral("Gothic"));
         EXPECT_TRUE(coded->text().isEmpty());
         for (const QPointer<QWidget>& landed : typed.widgets)
