@@ -282,6 +282,7 @@ for my $key (sort keys %by) {
     last unless $best && $gain > 2 * $best->{weight};
     $pchs++;
     for my $f (@{$best->{users}}) {
+      $f->{can}{$pchs} = $best;
       next if ($f->{saved} // 0) >= $best->{weight};
       @$f{qw(saved pch heads)} = ($best->{weight}, $pchs, $best->{roots});
     }
@@ -290,9 +291,21 @@ for my $key (sort keys %by) {
 }
 
 # A header is checked by a compile where it comes first, after a precompiled
-# header it could take itself; headers alone that such a compile checks are
-# left out, the longer chains of first includes kept first.
-my %by_first;
+# header it could take itself. A source whose first include would be left to check alone takes instead
+# the largest precompiled header that include could take, unless that costs
+# it more than a compile of its own would (about 200 kB of headers).
+for my $f (grep { $_->{source} && @{$_->{firsts}} && !$checked{$_->{firsts}[0]} } @files) {
+  my $sees = before($f->{firsts}[0], $f->{command}{dirs});
+  next unless grep { !$sees->{$_} } @{$f->{heads} // []};
+  my $read = 0;
+  $read += ($size{$_} //= -s $_ // 0) for grep { !project($_) } keys %$sees;
+  next if ($f->{saved} // 0) > $read + 200_000;
+  my ($n) = sort { $f->{can}{$b}{weight} <=> $f->{can}{$a}{weight} }
+    grep { my $c = $f->{can}{$_}; !grep { !$sees->{$_} } @{$c->{roots}} } keys %{$f->{can} // {}};
+  @$f{qw(saved pch heads)} = $n ? ($f->{can}{$n}{weight}, $n, $f->{can}{$n}{roots}) : (0, undef, []);
+}
+# Headers alone that such a compile checks are left out: the sources first,
+# then the headers with the longer chains of first includes.
 for my $f (sort { !!$a->{header} <=> !!$b->{header} || @{$b->{firsts}} <=> @{$a->{firsts}} } @files) {
   next if $f->{header} && $checked{$f->{header}};
   $f->{keep} = 1;
@@ -304,16 +317,6 @@ for my $f (sort { !!$a->{header} <=> !!$b->{header} || @{$b->{firsts}} <=> @{$a-
   }
 }
 my @plan = grep { $_->{keep} } @files;
-if ($ENV{KWVD_DEBUG}) {
-  my ($all, $left) = (0, 0);
-  for my $f (@plan) {
-    my $w = 0; $w += ($size{$_} //= -s $_ // 0) for grep { !project($_) } keys %{$f->{sees}};
-    $all += $w; $left += $w - ($f->{saved} // 0);
-  }
-  my %p; $p{$_->{pch}} = $_->{saved} for grep { $_->{pch} } @plan;
-  my $made = 0; $made += $_ for values %p;
-  printf STDERR "bytes: alone %d, with pch %d, pch making %d (%d pchs)\n", $all / 1e6, $left / 1e6, $made / 1e6, scalar(keys %p);
-}
 my $alone = grep { $_->{header} } @plan;
 
 # Each precompiled header, made with only the macros every one of its users
