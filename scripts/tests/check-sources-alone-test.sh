@@ -8,6 +8,8 @@
 #   uses a name from the rest;
 # - a source that uses a name before the include that declares it (includes
 #   after code do not count);
+# - a source that includes a header which includes another only under a
+#   condition that fails;
 # - a header that uses a standard type before the source including it
 #   includes that type's header;
 # - a header that needs a header that the header including it (first) and
@@ -47,6 +49,19 @@ std::string afterCode();
 #include <string>
 std::string afterCode() { return "late"; }
 SRC
+# Maybe.h includes <vector> only where the macro is defined, which it is not.
+cat >"$top/src/Maybe.h" <<'SRC'
+#pragma once
+#include <map>
+#ifdef KWVD_NEVER_DEFINED
+#include <vector>
+#endif
+SRC
+cat >"$top/src/Conditional.cpp" <<'SRC'
+#include "src/Maybe.h"
+#include <string>
+std::vector<std::string> conditional() { return {}; }
+SRC
 cat >"$top/src/Late.h" <<'SRC'
 #pragma once
 inline std::string late() { return "late"; }
@@ -70,7 +85,7 @@ printf '#include "src/Outer.h"\n%s\nstd::map<int, std::string> usesOuter() { ret
 for n in 1 2 3 4; do
   printf '%s\nstd::map<int, std::vector<std::string>> whole%s() { return {}; }\n' "$common" "$n" >"$top/src/Whole$n.cpp"
 done
-sources="First Borrows Partial AfterCode UsesLate UsesOuter Whole1 Whole2 Whole3 Whole4"
+sources="First Borrows Partial AfterCode Conditional UsesLate UsesOuter Whole1 Whole2 Whole3 Whole4"
 
 compiler=$(command -v c++ || command -v g++)
 {
@@ -94,7 +109,7 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 status=0
 bash "$top/scripts/check-sources-alone" "$top/build" 2 >"$work/out" 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "a tree with faults gave status $status"
-for named in Borrows.cpp Partial.cpp AfterCode.cpp Late.h; do
+for named in Borrows.cpp Partial.cpp AfterCode.cpp Conditional.cpp Late.h; do
   grep -q "^== $top/src/$named\$" "$work/out" || fail "$named is not named"
 done
 # Inner.h fails as the first include of Outer.h, or alone.
@@ -104,14 +119,14 @@ for fine in Whole1.cpp Whole4.cpp First.cpp; do
 done
 [ "$failures" -eq 0 ] || cat "$work/out" >&2
 
-sed -i '1i #include <vector>' "$top/src/Borrows.cpp" "$top/src/Partial.cpp" "$top/src/Inner.h"
+sed -i '1i #include <vector>' "$top/src/Borrows.cpp" "$top/src/Partial.cpp" "$top/src/Conditional.cpp" "$top/src/Inner.h"
 sed -i '1a #include <string>' "$top/src/Late.h" "$top/src/AfterCode.cpp"
 status=0
 bash "$top/scripts/check-sources-alone" "$top/build" 2 >"$work/out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the mended tree gave status $status"
-# Nine sources after the first, and the three headers, each checked alone or
+# Ten sources after the first, and the four headers, each checked alone or
 # first in a compile; the precompiled header is taken by some.
-summary='check-sources-alone: 9 sources and 3 headers \([0-9]+ alone\) compile on their own, in [0-9]+ compiles, [1-9][0-9]* with a precompiled header'
+summary='check-sources-alone: 10 sources and 4 headers \([0-9]+ alone\) compile on their own, in [0-9]+ compiles, [1-9][0-9]* with a precompiled header'
 grep -Eq "$summary" "$work/out" || fail "the mended tree was not checked whole: $(tail -1 "$work/out")"
 
 if [ "$failures" -ne 0 ]; then
