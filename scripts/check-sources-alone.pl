@@ -183,7 +183,22 @@ sub command {
   };
 }
 
-my (@files, %first, %reached, %checked);
+# The project headers a file includes, under a condition or not, and those
+# they include.
+sub projectHeaders {
+  my ($file, $dirs) = @_;
+  my %seen;
+  my @queue = ($file);
+  while (@queue) {
+    my $f = shift @queue;
+    next if $seen{$f}++;
+    push @queue, grep { defined && project($_) } map { resolve($_, $f, $dirs) } @{parse($f)->{includes}};
+  }
+  delete $seen{$file};
+  return keys %seen;
+}
+
+my (@files, %reached, %checked);
 open(my $list, "<", "$work/sources") or die;
 while (<$list>) {
   chomp;
@@ -196,7 +211,7 @@ while (<$list>) {
     push @files, { folder => $folder, command => $c, own => $own, file => $source, source => 1 };
   }
   next unless $headers;
-  for my $h (grep { project($_) } keys %{before($source, $c->{dirs})}) {
+  for my $h (projectHeaders($source, $c->{dirs})) {
     $reached{$h} //= [$folder, $c, $own];
   }
 }
