@@ -135,11 +135,14 @@ TEST_P(QueueWindowStream, IsNotPaintedForEachReplyAndCatchesUpOnItsOwn)
     EXPECT_LE(count.paints, bound) << kStream << " replies in " << elapsed.elapsed() << " ms";
     ExpectListHoldsTheDocument("after the stream");
 
-    // Left alone, the list shows what a fresh layout shows.
+    // Left alone, the list is painted once more and then shows what a
+    // fresh layout shows.
+    const int paintsAtEnd = count.paints;
     QElapsedTimer settle;
     settle.start();
-    while (settle.elapsed() < 3 * CQueueListCtrl::kRefreshIntervalMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (count.paints == paintsAtEnd && settle.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_GT(count.paints, paintsAtEnd) << "the last replies are never painted";
     const auto caughtUp = Shown();
     List().doItemsLayout();
     EXPECT_EQ(caughtUp, Shown());
