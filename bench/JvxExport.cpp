@@ -173,15 +173,15 @@ qsizetype ReadRecordFields(const QByteArray& path)
     FILE* file = std::fopen(path.constData(), "rb");
     if (file == nullptr)
         return 0;
-    std::vector<char16_t> units;
-    char chunk[64 * 1024];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        const size_t before = units.size();
-        units.resize(before + got / 2);
-        std::memcpy(units.data() + before, chunk, got / 2 * 2);
-    }
+    // Read whole into units sized once: a text grown as it is read costs
+    // copies and page faults that depend on the heap the import left.
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    std::vector<char16_t> units(size > 0 ? static_cast<size_t>(size) / 2 : 0);
+    const size_t got = std::fread(units.data(), sizeof(char16_t), units.size(), file);
     std::fclose(file);
+    units.resize(got);
 
     qsizetype kept = 0;
     QString field;

@@ -344,7 +344,8 @@ bool CQueueDoc::RequestList()
         m_leftRows.clear();
         m_pruned = false;
     }
-    m_blockRefs.clear();
+    ++m_block;
+    m_blockRefsGone.clear();
     const bool wasConnected = m_connected;
     m_connected = SendRequest(m_type, m_filter, kListKey, 'N', payload);
     if (!m_connected) {
@@ -527,8 +528,15 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
         }
         // A record the block sent twice takes one place of the host's list:
         // counted twice, the next block would start past an entry.
-        const bool again = !m_blockRefs.insert(record->GetField(QueueRecord::kRefField)).second;
+        const std::string ref = record->GetField(QueueRecord::kRefField);
         const std::size_t row = AddOrReplace(std::move(record));
+        const auto position = m_positions.find(ref);
+        const bool again =
+            (position != m_positions.end() && position->second.block == m_block) || m_blockRefsGone.count(ref) != 0;
+        if (position != m_positions.end())
+            position->second.block = m_block;
+        else
+            m_blockRefsGone.insert(ref);
         if (m_listed.size() <= row)
             m_listed.resize(row + 1, false);
         m_listed[row] = true;
@@ -625,9 +633,19 @@ void CQueueDoc::KnowPositions()
 {
     if (m_positionsKnown)
         return;
-    m_positions.clear();
-    for (std::size_t i = 0; i < m_records.size(); ++i)
-        m_positions.emplace(m_records[i]->GetField(QueueRecord::kRefField), i);
+    // Each Ref keeps its block; one the block sent whose row has gone is
+    // kept aside until the next block.
+    std::unordered_map<std::string, Position> before;
+    before.swap(m_positions);
+    for (std::size_t i = 0; i < m_records.size(); ++i) {
+        std::string ref = m_records[i]->GetField(QueueRecord::kRefField);
+        const auto old = before.find(ref);
+        m_positions.emplace(std::move(ref),
+                            Position{static_cast<std::uint32_t>(i), old == before.end() ? 0 : old->second.block});
+    }
+    for (const auto& [ref, position] : before)
+        if (position.block == m_block && m_positions.count(ref) == 0)
+            m_blockRefsGone.insert(ref);
     m_positionsKnown = true;
 }
 
@@ -635,14 +653,15 @@ std::size_t CQueueDoc::AddOrReplace(std::unique_ptr<CQrecord> record)
 {
     CQrecord* added = record.get();
     KnowPositions();
-    const auto [position, isNew] = m_positions.emplace(record->GetField(QueueRecord::kRefField), m_records.size());
+    const auto [position, isNew] = m_positions.emplace(record->GetField(QueueRecord::kRefField),
+                                                       Position{static_cast<std::uint32_t>(m_records.size()), 0});
     if (!isNew) {
-        std::unique_ptr<CQrecord>& listed = m_records[position->second];
+        std::unique_ptr<CQrecord>& listed = m_records[position->second.row];
         std::unique_ptr<CQrecord> old = std::move(listed);
         listed = std::move(record);
         for (CQueueDocObserver* observer : Observers())
             observer->OnRecordReplaced(added, old.get());
-        return position->second;
+        return position->second.row;
     }
     m_records.push_back(std::move(record));
     for (CQueueDocObserver* observer : Observers())

@@ -30,6 +30,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -222,8 +223,15 @@ private:
     std::vector<std::unique_ptr<CQrecord>> m_records;
     // Where the first record of each Ref stands in m_records, so that a
     // reply finds its row at once; made again after any other change of the
-    // list (m_positionsKnown false).
-    std::unordered_map<std::string, std::size_t> m_positions;
+    // list (m_positionsKnown false), each Ref keeping its block. The block
+    // is the number of the list block that last sent the Ref (m_block), so
+    // that a list of 10,000 keeps no second table of the block's Refs.
+    struct Position
+    {
+        std::uint32_t row = 0;
+        std::uint32_t block = 0;
+    };
+    std::unordered_map<std::string, Position> m_positions;
     bool m_positionsKnown = false;
     CFaxHostConversation* m_conversation = nullptr;
     // What the records convert their texts through: the conversation's.
@@ -271,8 +279,11 @@ private:
     bool m_pruned = false;
     // The user was told this list is not whole (a refused reply, silence).
     bool m_unfinishedTold = false;
-    // The Refs of the block arriving: a record sent twice counts once.
-    std::unordered_set<std::string> m_blockRefs;
+    // The block arriving: a record sent twice counts once. Its Refs are
+    // those of m_positions stamped with m_block, and those the block sent
+    // whose rows have gone since (m_blockRefsGone).
+    std::uint32_t m_block = 1;
+    std::unordered_set<std::string> m_blockRefsGone;
 
     std::function<void()> m_closeHandler;
     std::function<void(const QString&)> m_progress;

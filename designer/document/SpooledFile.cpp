@@ -137,16 +137,27 @@ PrintControlResult PrintControlTarget(QStringView line, int lineIndex, int& targ
 }
 
 // The first LF or CR in [from, to), else to. Lines are long and line ends
-// rare, so eight units are tested at a time.
+// rare, so sixteen units are tested at a time, then eight.
 const char16_t* FindLineEnd(const char16_t* from, const char16_t* to)
 {
 #if defined(__SSE2__)
     const __m128i lineFeeds = _mm_set1_epi16(static_cast<short>(kLineFeed));
     const __m128i returns = _mm_set1_epi16(static_cast<short>(kCarriageReturn));
+    const auto ends = [&](const char16_t* at) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_or_si128(_mm_cmpeq_epi16(units, lineFeeds), _mm_cmpeq_epi16(units, returns));
+    };
+    for (; to - from >= 16; from += 16) {
+        const __m128i low = ends(from);
+        const __m128i high = ends(from + 8);
+        if (_mm_movemask_epi8(_mm_or_si128(low, high)) == 0)
+            continue;
+        const unsigned mask =
+            static_cast<unsigned>(_mm_movemask_epi8(low)) | static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
+        return from + std::countr_zero(mask) / 2;
+    }
     for (; to - from >= 8; from += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(units, lineFeeds), _mm_cmpeq_epi16(units, returns));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ends(from)));
         if (mask != 0)
             return from + std::countr_zero(mask) / 2;
     }

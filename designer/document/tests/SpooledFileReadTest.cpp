@@ -163,6 +163,28 @@ TEST_F(SpooledFileReadTest, LinesAcrossReadBlocks)
     EXPECT_EQ(PagesOf(file), Pages{expected});
 }
 
+TEST_F(SpooledFileReadTest, ALineEndAtEveryPlaceOfTheSearch)
+{
+    // Lines of every length up to a few times the units the line search
+    // looks at in one step, so that an end falls at each place of a step,
+    // with each kind of end.
+    static const char16_t* const kEnds[] = {u"\n", u"\r", u"\r\n"};
+    QString text;
+    QStringList expected{QString()};
+    for (int length = 0; length <= 40; ++length) {
+        for (const char16_t* end : kEnds) {
+            QString line(length, QChar(u'a' + length % 26));
+            if (length > 0)
+                line[length - 1] = u'z';
+            text += u"   1"_qs + line + QString::fromUtf16(end);
+            expected.append(line);
+        }
+    }
+    const QString path = WriteText(QStringLiteral("work/ends.txt"), text);
+    ASSERT_TRUE(file.ReadTextFile(path));
+    EXPECT_EQ(PagesOf(file), Pages{expected});
+}
+
 // Lines as long as a page may be are longer than the blocks the reader
 // keeps pages' texts in, so they reach across more than one block; a line
 // one column longer makes the file invalid.

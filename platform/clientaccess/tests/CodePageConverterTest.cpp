@@ -335,7 +335,8 @@ TEST(CodePages, BothUtf16ByteOrdersWriteTheSameHostBytes)
     for (const unsigned seed : seeds) {
         std::mt19937 random(seed);
         const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
-        // Runs of one kind, as text has them, so that shifts come in pairs too.
+        // Runs of one kind, as text has them, so that shifts come in pairs
+        // too; within the last two kinds the first units come more often.
         std::u16string text;
         const int length = pick(0, 400);
         while (static_cast<int>(text.size()) < length) {
