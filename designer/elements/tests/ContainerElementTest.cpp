@@ -204,7 +204,13 @@ TEST_F(ContainerElementTest, DeletedAloneHandsChildrenUp)
     EXPECT_FALSE(doc->ContainsElement(comment)) << "the refused child is deleted";
     EXPECT_EQ(instruction->GetChildCount(), 1);
     EXPECT_TRUE(recorder.Saw(DocumentHint::ElementReparented));
-    EXPECT_EQ(recorder.heard.back(), (HeardHint{DocumentHint::ElementChanged, conditional}));
+    // Once the document lets it go, no window hears of the conditional
+    // again: a window told of it then would keep an element being freed.
+    const auto removed = std::find(recorder.heard.begin(), recorder.heard.end(),
+                                   HeardHint{DocumentHint::ElementRemoved, conditional});
+    ASSERT_NE(removed, recorder.heard.end());
+    EXPECT_TRUE(std::none_of(removed + 1, recorder.heard.end(),
+                             [&](const HeardHint& h) { return h.element == conditional; }));
 }
 
 TEST_F(ContainerElementTest, CopySharesTheSameChildren)
