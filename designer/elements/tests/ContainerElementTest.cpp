@@ -206,11 +206,11 @@ TEST_F(ContainerElementTest, DeletedAloneHandsChildrenUp)
     EXPECT_TRUE(recorder.Saw(DocumentHint::ElementReparented));
     // Once the document lets it go, no window hears of the conditional
     // again: a window told of it then would keep an element being freed.
-    const auto removed = std::find(recorder.heard.begin(), recorder.heard.end(),
-                                   HeardHint{DocumentHint::ElementRemoved, conditional});
+    const auto removed =
+        std::find(recorder.heard.begin(), recorder.heard.end(), HeardHint{DocumentHint::ElementRemoved, conditional});
     ASSERT_NE(removed, recorder.heard.end());
-    EXPECT_TRUE(std::none_of(removed + 1, recorder.heard.end(),
-                             [&](const HeardHint& h) { return h.element == conditional; }));
+    EXPECT_TRUE(
+        std::none_of(removed + 1, recorder.heard.end(), [&](const HeardHint& h) { return h.element == conditional; }));
 }
 
 TEST_F(ContainerElementTest, CopySharesTheSameChildren)
