@@ -370,7 +370,7 @@ public:
     QByteArray opened;
     // Message boxes already looked at.
     int promptsSeen = 0;
-    // What the tree moves keep between steps (TreeOrderSweep.h).
+    // What the tree moves keep between steps (TreeOrderSweep.inc).
     std::shared_ptr<void> treeState;
 
 private:
@@ -596,7 +596,7 @@ std::string NoUnexpectedBox(Sweep& s)
 }
 
 // The tree's moves and rules, which need the Sweep above.
-#include "designer/shell/sweep/tests/TreeOrderSweep.h"
+#include "designer/shell/sweep/tests/TreeOrderSweep.inc"
 
 const Invariant kInvariants[] = {
     {"no unexpected box", NoUnexpectedBox},
