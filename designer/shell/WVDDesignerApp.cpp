@@ -52,6 +52,7 @@
 #include "hostaccess/api/Translator.h"
 #include "platform/app/CommandRouter.h"
 #include "platform/app/DialogHelpKey.h"
+#include "platform/app/StartupTuning.h"
 #include "platform/app/TerminationRequests.h"
 #include "platform/app/imaging/ImagingToolkit.h"
 #include "platform/framework/FrameworkClasses.h"
@@ -554,7 +555,10 @@ BOOL CWVDDesignerApp::ProcessShellCommand()
     case CWVDCmdLineInfo::FilePrintTo: {
         // A print request ends the program once printed; its exit code says
         // whether the page went out. A document that did not open was
-        // reported by the open.
+        // reported by the open. No main window will paint: what the start
+        // held back for that paint (the paint helpers) is given back for
+        // the printing.
+        FirstPaintWillNotCome();
         CDesignerDoc* doc = OpenDocumentFile(m_cmdInfo.m_strFileName);
         const bool printed = doc && PrintHandler() && PrintHandler()(doc, m_cmdInfo);
         m_startupExitCode = printed ? 0 : 1;

@@ -6,6 +6,8 @@
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
+#include "designer/views/DDestView.h"
+#include "platform/app/StartupTuning.h"
 #include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +19,10 @@
 #include <QImage>
 #include <QMenu>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
+#include <QThreadPool>
 
 #include <ostream>
 
@@ -251,6 +255,37 @@ TEST(PrintFromCommandLine, AGoodPrintEndsTheProgramWithZero)
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_GT(QFileInfo(pdf).size(), 0);
     EXPECT_EQ(env.MessageTexts(), QStringList());
+}
+
+// The program's main holds Qt's paint helpers back until its main window
+// paints; a print run paints no main window and prints with the pool the
+// program had.
+TEST(PrintFromCommandLine, PrintsWithThePaintHelpersTheStartHeldBack)
+{
+    AppTestEnvironment env;
+    const QString document = SaveSmallDocument(env);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int sizeBefore = pool->maxThreadCount();
+    const auto restore = qScopeGuard([pool, sizeBefore] {
+        pool->setMaxThreadCount(sizeBefore);
+        CWVDDesignerApp::SetShellPrintHandler(nullptr);
+    });
+    pool->setMaxThreadCount(4);
+    CWVDDesignerApp app(WithStubLibrary());
+    app.GetPrinter()->setOutputFormat(QPrinter::PdfFormat);
+    app.GetPrinter()->setOutputFileName(env.folder.filePath(QStringLiteral("page.pdf")));
+    int sizeWhilePrinting = 0;
+    CWVDDesignerApp::SetShellPrintHandler([&](CDesignerDoc* doc, const CWVDCmdLineInfo&) {
+        sizeWhilePrinting = pool->maxThreadCount();
+        return CDDestView::PrintDocument(doc, *app.GetPrinter()) ? TRUE : FALSE;
+    });
+
+    HoldPaintHelpersUntilFirstPaint();
+    ASSERT_EQ(pool->maxThreadCount(), 1);
+    EXPECT_FALSE(app.InitInstance({QStringLiteral("/NoSplash"), QStringLiteral("/p"), document}));
+    EXPECT_EQ(sizeWhilePrinting, 4);
+    EXPECT_EQ(pool->maxThreadCount(), 4);
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 TEST(PrintFromCommandLine, AMissingPrinterIsNamedAndTheProgramFails)
