@@ -230,7 +230,6 @@ BOOL CMainFrame::OnCreate()
         return FALSE;
     m_toolBar->setVisible(m_settings.Toolbar != 0);
     statusBar()->setVisible(m_settings.Statusbar != 0);
-    m_messageWnd = new CMessageWnd(this);
     m_created = true;
     UpdateCommandUI();
     // The bars and panes follow the program between user actions too, as
@@ -360,13 +359,20 @@ std::optional<QString> CMainFrame::SelectSystem()
 
 // ---------------------------------------------------------------- messages
 
+CMessageWnd* CMainFrame::MessageWindow()
+{
+    if (m_messageWnd == nullptr && m_created && !m_destroyed)
+        m_messageWnd = new CMessageWnd(this);
+    return m_messageWnd;
+}
+
 void CMainFrame::ShowMessage(const QString& text, int icon)
 {
-    if (m_settings.ShowMessages != 0 && m_messageWnd != nullptr) {
-        if (text.isEmpty())
+    if (m_settings.ShowMessages != 0 && m_created && !m_destroyed) {
+        if (!text.isEmpty())
+            MessageWindow()->ShowText(text, icon);
+        else if (m_messageWnd != nullptr)
             m_messageWnd->HideText();
-        else
-            m_messageWnd->ShowText(text, icon);
         return;
     }
     if (MessagePane* pane = PaneZero(m_statusPanes)) {

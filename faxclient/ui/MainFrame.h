@@ -130,7 +130,9 @@ public:
     // The Window menu's list of the open windows ("&1 title" ..., the active
     // one checked), as the menu shows it now.
     QList<QAction*> WindowListActions() const;
-    CMessageWnd* MessageWindow() const { return m_messageWnd; }
+    // The message window, made when first asked for (most starts show it no
+    // text); null before the frame is created and after it is destroyed.
+    CMessageWnd* MessageWindow();
     // The fax view's thumbnail window, made by the fax view's code.
     void SetThumbnailWindow(QWidget* thumbnail) { m_thumbnail = thumbnail; }
     QWidget* ThumbnailWindow() const { return m_thumbnail; }
