@@ -258,10 +258,22 @@ TEST(PrintFromCommandLine, AGoodPrintEndsTheProgramWithZero)
 }
 
 // The program's main holds Qt's paint helpers back until its main window
-// paints; a print run paints no main window and prints with the pool the
-// program had.
-TEST(PrintFromCommandLine, PrintsWithThePaintHelpersTheStartHeldBack)
+// paints; a print run paints no main window. Whichever way it ends, it
+// prints with the pool the program had and leaves it so.
+TEST(PrintFromCommandLine, EveryPrintRunHasThePaintHelpersTheStartHeldBack)
 {
+    struct Case
+    {
+        const char* name;
+        QStringList switches; // before the document
+        bool documentOpens;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"/p", {QStringLiteral("/p")}, true, 0},
+        {"/pt with a printer", {QStringLiteral("/pt")}, true, 0},
+        {"/p of a document that does not open", {QStringLiteral("/p")}, false, 1},
+    };
     AppTestEnvironment env;
     const QString document = SaveSmallDocument(env);
     QThreadPool* pool = QThreadPool::globalInstance();
@@ -270,22 +282,28 @@ TEST(PrintFromCommandLine, PrintsWithThePaintHelpersTheStartHeldBack)
         pool->setMaxThreadCount(sizeBefore);
         CWVDDesignerApp::SetShellPrintHandler(nullptr);
     });
-    pool->setMaxThreadCount(4);
-    CWVDDesignerApp app(WithStubLibrary());
-    app.GetPrinter()->setOutputFormat(QPrinter::PdfFormat);
-    app.GetPrinter()->setOutputFileName(env.folder.filePath(QStringLiteral("page.pdf")));
-    int sizeWhilePrinting = 0;
-    CWVDDesignerApp::SetShellPrintHandler([&](CDesignerDoc* doc, const CWVDCmdLineInfo&) {
-        sizeWhilePrinting = pool->maxThreadCount();
-        return CDDestView::PrintDocument(doc, *app.GetPrinter()) ? TRUE : FALSE;
-    });
+    for (const Case& c : cases) {
+        pool->setMaxThreadCount(4);
+        CWVDDesignerApp app(WithStubLibrary());
+        app.GetPrinter()->setOutputFormat(QPrinter::PdfFormat);
+        app.GetPrinter()->setOutputFileName(env.folder.filePath(QStringLiteral("page.pdf")));
+        int sizeWhilePrinting = 0;
+        CWVDDesignerApp::SetShellPrintHandler([&](CDesignerDoc* doc, const CWVDCmdLineInfo&) {
+            sizeWhilePrinting = pool->maxThreadCount();
+            return CDDestView::PrintDocument(doc, *app.GetPrinter()) ? TRUE : FALSE;
+        });
+        QStringList arguments = QStringList{QStringLiteral("/NoSplash")} + c.switches;
+        arguments << (c.documentOpens ? document : env.folder.filePath(QStringLiteral("none.wvd")));
+        if (c.switches.contains(QStringLiteral("/pt")))
+            arguments << QStringLiteral("PDF");
 
-    HoldPaintHelpersUntilFirstPaint();
-    ASSERT_EQ(pool->maxThreadCount(), 1);
-    EXPECT_FALSE(app.InitInstance({QStringLiteral("/NoSplash"), QStringLiteral("/p"), document}));
-    EXPECT_EQ(sizeWhilePrinting, 4);
-    EXPECT_EQ(pool->maxThreadCount(), 4);
-    EXPECT_EQ(app.ExitInstance(), 0);
+        HoldPaintHelpersUntilFirstPaint();
+        ASSERT_EQ(pool->maxThreadCount(), 1) << c.name;
+        EXPECT_FALSE(app.InitInstance(arguments)) << c.name;
+        EXPECT_EQ(sizeWhilePrinting, c.documentOpens ? 4 : 0) << c.name;
+        EXPECT_EQ(pool->maxThreadCount(), 4) << c.name;
+        EXPECT_EQ(app.ExitInstance(), c.exitCode) << c.name;
+    }
 }
 
 TEST(PrintFromCommandLine, AMissingPrinterIsNamedAndTheProgramFails)
