@@ -505,7 +505,7 @@ bool CQueueDoc::OnIdlePass(long idleCount)
     }
     // The count shown lags the records by up to the progress interval: once
     // records stop coming (a program gone quiet mid-list), it catches up.
-    if (m_listsOutstanding > 0)
+    if (m_listsOutstanding > 0 && m_progressShown.isValid() && m_progressCount != m_received)
         ShowProgress(false);
     return PollMonitor(idleCount);
 }
@@ -916,5 +916,6 @@ void CQueueDoc::ShowProgress(bool force)
         && m_progressShown <= now)
         return;
     m_progressShown = now;
+    m_progressCount = m_received;
     m_progress(QString::fromLatin1(kReceivingQueue).arg(m_received));
 }

@@ -305,5 +305,6 @@ private:
     std::function<void(const QString&)> m_progress;
     std::function<void()> m_activateViews;
     QDateTime m_progressShown;
+    int m_progressCount = 0; // the count m_progressShown showed
     bool m_closing = false;
 };
