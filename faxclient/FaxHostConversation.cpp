@@ -326,8 +326,8 @@ bool CFaxHostConversation::SubmitRequest(int code, const QByteArray& field, cons
         // crossed by a program that answers out of order: this one waits.
         if (!m_queuesLost && KeyOut(HostKey(key), !released)) {
             // What could never be written fails now, not when its turn comes.
-            const qsizetype length = BuildRequestHeader(code, field, key, flag).size()
-                                     + (payload ? payload->size() : m_recordLength + 1);
+            const qsizetype length =
+                BuildRequestHeader(code, field, key, flag).size() + (payload ? payload->size() : m_recordLength + 1);
             if (length > kDqMaxEntryLength) {
                 ClearStatus();
                 return false;
@@ -1007,12 +1007,10 @@ void CFaxHostConversation::DispatchHostMessage(const QByteArray& header, const Q
     const HostRequest request = *found;
     // A request ends before its document hears of it, so the document may
     // ask again at once.
-    if (reply.code == kHostOpen || reply.code == kHostEndOfReplies) {
+    // Abandoned requests stay until their own end or their program's: a
+    // program may answer a newer request first and still answer them.
+    if (reply.code == kHostOpen || reply.code == kHostEndOfReplies)
         m_outstanding.erase(found);
-        // The program answered to its end a request sent after the
-        // abandoned ones: it has passed them, and answers them no more.
-        ForgetAbandoned();
-    }
     if (reply.code == kHostOpen) {
         ParseHostHandshake(body);
         return;

@@ -184,7 +184,7 @@ private:
         // while nothing of it was taken quietly yet.
         CHostReplyDocument* lateOwner = nullptr;
         bool revivable = false;
-        bool refused = false;  // an unreadable reply to it was reported
+        bool refused = false; // an unreadable reply to it was reported
         // Sent behind a silent program that still runs: it waits for that
         // program, and the user is told once when its bound passes.
         bool waiting = false;

@@ -96,8 +96,7 @@ protected:
         }
         // The block's end through the conversation, which ends the request
         // there too: the next block is not held behind it.
-        ASSERT_EQ(Put(conversation->ReceiveQueueName().toLatin1().constData(),
-                      ReplyEntry("98QUEUE1NN", {}, 473)),
+        ASSERT_EQ(Put(conversation->ReceiveQueueName().toLatin1().constData(), ReplyEntry("98QUEUE1NN", {}, 473)),
                   kCwbOk);
         // The program's handshake may stand before it.
         while (conversation->ReceiveHostMessage()) {
