@@ -1004,15 +1004,16 @@ std::vector<ClassCell> AllClassCells()
 // The cells CI runs: a wrong code and an exit where they broke.
 const char* const kCiClassCells[] = {"FaxWrongCodeAt2", "ListExitAfter3"};
 
-std::vector<ClassCell> ChosenClassCells()
+// KWVD_SWEEP_CLASS=all: every cell; =<name>: that one; unset: CI's.
+template <std::size_t N>
+std::vector<ClassCell> ChosenCells(std::vector<ClassCell> all, const char* const (&ciCells)[N])
 {
     const QByteArray chosen = qgetenv("KWVD_SWEEP_CLASS");
     std::vector<ClassCell> cells;
-    for (ClassCell& cell : AllClassCells()) {
+    for (ClassCell& cell : all) {
         const bool wanted =
             chosen == "all" || (!chosen.isEmpty() && chosen.toStdString() == cell.name)
-            || (chosen.isEmpty()
-                && std::find(std::begin(kCiClassCells), std::end(kCiClassCells), cell.name) != std::end(kCiClassCells));
+            || (chosen.isEmpty() && std::find(std::begin(ciCells), std::end(ciCells), cell.name) != std::end(ciCells));
         if (wanted)
             cells.push_back(std::move(cell));
     }
@@ -1038,19 +1039,7 @@ TEST_P(FaultClasses, KeepTheInvariantsAndRefreshBringsTheListWhole)
 // same request again at once: whichever order the program answers them in
 // (late while it serves the newer one, or in order once it is free), the
 // abandoned one's answer (a refusal, 81) never answers the newer one.
-struct SameKeyCell
-{
-    std::string name;
-    QJsonObject fault;
-    Act act;
-};
-
-void PrintTo(const SameKeyCell& cell, std::ostream* os)
-{
-    *os << cell.name;
-}
-
-std::vector<SameKeyCell> AllSameKeyCells()
+std::vector<ClassCell> AllSameKeyCells()
 {
     struct Kind
     {
@@ -1066,7 +1055,7 @@ std::vector<SameKeyCell> AllSameKeyCells()
     // silentMs: the program reads on and answers the newer request first;
     // delayMs: it is busy and answers in order.
     static const char* const kOrders[][2] = {{"Crossed", "silentMs"}, {"InOrder", "delayMs"}};
-    std::vector<SameKeyCell> cells;
+    std::vector<ClassCell> cells;
     for (const Kind& kind : kKinds) {
         for (const auto& order : kOrders) {
             const QJsonObject fault{{QStringLiteral("request"), kind.code},
@@ -1083,27 +1072,12 @@ std::vector<SameKeyCell> AllSameKeyCells()
 // CI runs the row the break attempt found, and a crossed fax.
 const char* const kCiSameKeyCells[] = {"InfoAgainAfterItsBoundCrossed", "FaxAgainAfterItsBoundCrossed"};
 
-std::vector<SameKeyCell> ChosenSameKeyCells()
-{
-    const QByteArray chosen = qgetenv("KWVD_SWEEP_CLASS");
-    std::vector<SameKeyCell> cells;
-    for (SameKeyCell& cell : AllSameKeyCells()) {
-        const bool wanted = chosen == "all" || (!chosen.isEmpty() && chosen.toStdString() == cell.name)
-                            || (chosen.isEmpty()
-                                && std::find(std::begin(kCiSameKeyCells), std::end(kCiSameKeyCells), cell.name)
-                                       != std::end(kCiSameKeyCells));
-        if (wanted)
-            cells.push_back(std::move(cell));
-    }
-    return cells;
-}
-
-class SameKeyAgain : public Sweep, public ::testing::WithParamInterface<SameKeyCell>
+class SameKeyAgain : public Sweep, public ::testing::WithParamInterface<ClassCell>
 {};
 
 TEST_P(SameKeyAgain, TheAbandonedAnswerNeverAnswersTheNewerRequest)
 {
-    const SameKeyCell& cell = GetParam();
+    const ClassCell& cell = GetParam();
     Plan plan;
     plan.faults = QJsonArray{cell.fault};
     plan.actions = {{cell.act, 2}, {cell.act, 2}, {Act::AwaitLate, 0}, {Act::Refresh, 0}};
@@ -1122,10 +1096,10 @@ TEST_P(SameKeyAgain, TheAbandonedAnswerNeverAnswersTheNewerRequest)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, SameKeyAgain, ::testing::ValuesIn(ChosenSameKeyCells()),
-                         [](const ::testing::TestParamInfo<SameKeyCell>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Classes, SameKeyAgain, ::testing::ValuesIn(ChosenCells(AllSameKeyCells(), kCiSameKeyCells)),
+                         [](const ::testing::TestParamInfo<ClassCell>& info) { return info.param.name; });
 
-INSTANTIATE_TEST_SUITE_P(Classes, FaultClasses, ::testing::ValuesIn(ChosenClassCells()),
+INSTANTIATE_TEST_SUITE_P(Classes, FaultClasses, ::testing::ValuesIn(ChosenCells(AllClassCells(), kCiClassCells)),
                          [](const ::testing::TestParamInfo<ClassCell>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SeededSweep, ::testing::ValuesIn(Seeds()),
