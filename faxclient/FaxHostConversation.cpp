@@ -1056,6 +1056,21 @@ bool CFaxHostConversation::KnownDocument(const CHostReplyDocument* document) con
 void CFaxHostConversation::CheckRequestBounds()
 {
     const auto now = std::chrono::steady_clock::now();
+    if (!m_programSilent) {
+        // A program that answers other requests and has left an abandoned
+        // one unanswered for a whole bound more has lost it: the request
+        // held behind it goes, rather than wait for ever.
+        for (const HostRequest& request : m_outstanding) {
+            if (!request.held || request.deadline > now)
+                continue;
+            const QByteArray key = request.key;
+            const auto lost = std::remove_if(m_abandoned.begin(), m_abandoned.end(),
+                                             [&](const HostRequest& abandoned) { return abandoned.key == key; });
+            if (lost != m_abandoned.end())
+                qCInfo(lcHostConversation, "abandoned request given up: key \"%s\"", key.constData());
+            m_abandoned.erase(lost, m_abandoned.end());
+        }
+    }
     const auto silent = std::find_if(m_outstanding.begin(), m_outstanding.end(), [&](const HostRequest& request) {
         return !request.waiting && !request.held && request.deadline <= now;
     });
@@ -1064,7 +1079,9 @@ void CFaxHostConversation::CheckRequestBounds()
         // stays, so its answer is still taken when the program is free. The
         // one box speaks for every request waiting at that moment.
         const auto late = std::find_if(m_outstanding.begin(), m_outstanding.end(), [&](const HostRequest& request) {
-            return (request.waiting || request.held) && !request.waitTold && request.deadline <= now;
+            // A held one whose key is free goes out at once: nothing to say.
+            return (request.waiting || (request.held && KeyOut(request.key, false))) && !request.waitTold
+                   && request.deadline <= now;
         });
         if (late != m_outstanding.end()) {
             const QString what = HostRequestDescription(late->code, late->key);
