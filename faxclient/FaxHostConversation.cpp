@@ -766,7 +766,7 @@ void CFaxHostConversation::LoseQueues()
     const auto asked = std::find_if(m_outstanding.begin(), m_outstanding.end(),
                                     [](const HostRequest& request) { return request.code != kHostMonitorPoll; });
     const QString what = asked == m_outstanding.end() ? QString() : HostRequestDescription(asked->code, asked->key);
-    DropAllRequests(DropMode::Everything);
+    DropAllRequests();
     if (!what.isEmpty())
         Prompts().MessageBox(QString::fromLatin1(kMsgQueuesLost).arg(m_remoteProgram, what), {},
                              MB_OK | MB_ICONEXCLAMATION);
@@ -823,7 +823,7 @@ bool CFaxHostConversation::ReceiveHostMessage(long waitSeconds)
             ShowHostError(result);
         }
         m_readFailed = true;
-        DropAllRequests(DropMode::Everything);
+        DropAllRequests();
         return false;
     }
     if (m_programSilent)
@@ -1113,9 +1113,8 @@ void CFaxHostConversation::DropAllRequests(DropMode mode)
     std::deque<HostRequest> dropped;
     std::deque<HostRequest> kept;
     for (HostRequest& request : m_outstanding) {
-        // A held request was never written to the program that failed: it
-        // goes to the next one, as a new request would.
-        if (request.held && mode != DropMode::Everything)
+        // A held request waits on the abandoned ones of its key.
+        if (request.held && mode == DropMode::Abandon)
             kept.push_back(std::move(request));
         else
             dropped.push_back(std::move(request));

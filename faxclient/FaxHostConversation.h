@@ -240,14 +240,13 @@ private:
     void CheckRequestBounds();
     // Every kept request dropped, their documents told; the program is
     // looked at again before the next request. Abandon: the program may
-    // still answer them, so they are kept as abandoned. Held requests stay
-    // for the next program unless the queues can no longer be read.
+    // still answer them, so they are kept as abandoned, and the requests
+    // held behind them stay held.
     enum class DropMode {
-        Forget,
-        Abandon,
         Everything,
+        Abandon,
     };
-    void DropAllRequests(DropMode mode = DropMode::Forget);
+    void DropAllRequests(DropMode mode = DropMode::Everything);
     // A reply to a request abandoned at its bound: taken quietly, never for
     // a newer request. False when it answers none of them.
     bool TakeAbandonedReply(int code, const QByteArray& key);
