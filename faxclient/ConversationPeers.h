@@ -40,6 +40,13 @@ public:
     // sent something, or a program was found or started in place of one
     // that ended.
     virtual void OnProgramHeard() {}
+    // A request passed its bound with the program still running: the
+    // program is silent until it is heard again (OnProgramHeard).
+    virtual void OnProgramSilent() {}
+    // A late reply to a request of the document dropped at its bound, the
+    // first one and no newer request of its key asked: true takes the rest
+    // of the answer as if the request had never been dropped.
+    virtual bool OnRequestRevived(int /*requestCode*/, const QByteArray& /*key*/) { return false; }
     // The host program ended before it answered the document's requests
     // (they were dropped): the host is there, and the next request starts
     // a program again.

@@ -93,6 +93,10 @@ void CFaxHostConversation::ForgetOwner(CHostReplyDocument* document)
             request.orphaned = true;
         }
     }
+    for (HostRequest& request : m_abandoned) {
+        if (request.lateOwner == document)
+            request.lateOwner = nullptr;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -269,6 +273,13 @@ bool CFaxHostConversation::SendHostRequest(int code, const std::optional<QByteAr
                                            const std::optional<QByteArray>& key, char flag,
                                            const std::optional<QByteArray>& payload, CHostReplyDocument* owner)
 {
+    return SubmitRequest(code, field.value_or(QByteArray()), key.value_or(QByteArray()), flag, payload, owner, false);
+}
+
+bool CFaxHostConversation::SubmitRequest(int code, const QByteArray& field, const QByteArray& key, char flag,
+                                         const std::optional<QByteArray>& payload, CHostReplyDocument* owner,
+                                         bool released)
+{
     if (!m_systemChosen) {
         if (m_systemName.isEmpty() && !SelectHostSystem()) {
             ClearStatus();
@@ -278,6 +289,7 @@ bool CFaxHostConversation::SendHostRequest(int code, const std::optional<QByteAr
     }
     if (m_programSilent)
         LookAtSilentProgram();
+    bool held = false;
     // Queues found gone on the way (by the drain or the write) are made
     // again once for this request, as at the next request.
     for (int attempt = 0;; ++attempt) {
@@ -310,8 +322,20 @@ bool CFaxHostConversation::SendHostRequest(int code, const std::optional<QByteAr
             ClearStatus();
             return false;
         }
-        if (!m_queuesLost
-            && WriteHostRequest(code, field.value_or(QByteArray()), key.value_or(QByteArray()), flag, payload))
+        // Two requests of one key out at once could have their answers
+        // crossed by a program that answers out of order: this one waits.
+        if (!m_queuesLost && KeyOut(HostKey(key), !released)) {
+            // What could never be written fails now, not when its turn comes.
+            const qsizetype length =
+                BuildRequestHeader(code, field, key, flag).size() + (payload ? payload->size() : m_recordLength + 1);
+            if (length > kDqMaxEntryLength) {
+                ClearStatus();
+                return false;
+            }
+            held = true;
+            break;
+        }
+        if (!m_queuesLost && WriteHostRequest(code, field, key, flag, payload))
             break;
         if (!m_queuesLost || attempt > 0) {
             ClearStatus();
@@ -319,13 +343,61 @@ bool CFaxHostConversation::SendHostRequest(int code, const std::optional<QByteAr
         }
     }
     ClearStatus();
-    KeepRequest(code, key.value_or(QByteArray()), owner);
+    HostRequest& kept = KeepRequest(code, key, owner);
+    if (held) {
+        kept.held = true;
+        kept.field = field;
+        kept.rawKey = key;
+        kept.flag = flag;
+        kept.payload = payload;
+    }
     // An answer is due: the next idle pass reads.
     m_idleInterval = 1;
     m_idleCountdown = 0;
     if (m_requestListener)
         m_requestListener();
     return true;
+}
+
+bool CFaxHostConversation::KeyOut(const QByteArray& key, bool heldToo) const
+{
+    const auto sameKey = [&](const HostRequest& request) {
+        return request.code != kHostOpen && request.key == key && (heldToo || !request.held);
+    };
+    return std::any_of(m_outstanding.begin(), m_outstanding.end(), sameKey)
+           || std::any_of(m_abandoned.begin(), m_abandoned.end(), sameKey);
+}
+
+void CFaxHostConversation::ReleaseHeldRequests()
+{
+    if (m_releasing || m_draining || m_probing)
+        return;
+    m_releasing = true;
+    for (;;) {
+        // The oldest held request whose key has nothing out before it.
+        const auto next = std::find_if(m_outstanding.begin(), m_outstanding.end(), [&](const HostRequest& request) {
+            return request.held && !KeyOut(request.key, false);
+        });
+        if (next == m_outstanding.end())
+            break;
+        const HostRequest request = *next;
+        m_outstanding.erase(next);
+        // The same way as a new request, so that a program that ended
+        // meanwhile is started again (or the one found by the probe used).
+        const bool sent = SubmitRequest(request.code, request.field, request.rawKey, request.flag, request.payload,
+                                        request.owner, true);
+        if (sent && request.orphaned && !m_outstanding.empty()) {
+            m_outstanding.back().owner = nullptr;
+            m_outstanding.back().orphaned = true;
+        }
+        if (sent)
+            continue;
+        CHostReplyDocument* owner = OwnerOf(request);
+        if (KnownDocument(owner)
+            && CallDocument(owner, [&] { return owner->OnRequestFault(request.code, request.key, true); }) == 0)
+            CloseDocument(owner);
+    }
+    m_releasing = false;
 }
 
 bool CFaxHostConversation::DrainReplies(CHostReplyDocument* owner)
@@ -344,7 +416,8 @@ bool CFaxHostConversation::DrainReplies(CHostReplyDocument* owner)
     return owner == nullptr || !closed;
 }
 
-void CFaxHostConversation::KeepRequest(int code, const QByteArray& key, CHostReplyDocument* owner)
+CFaxHostConversation::HostRequest& CFaxHostConversation::KeepRequest(int code, const QByteArray& key,
+                                                                     CHostReplyDocument* owner)
 {
     HostRequest request;
     request.code = code;
@@ -357,6 +430,7 @@ void CFaxHostConversation::KeepRequest(int code, const QByteArray& key, CHostRep
     request.deadline = std::chrono::steady_clock::now() + m_requestBound;
     m_outstanding.push_back(request);
     m_readFailed = false;
+    return m_outstanding.back();
 }
 
 bool CFaxHostConversation::SelectHostSystem()
@@ -799,7 +873,7 @@ std::deque<CFaxHostConversation::HostRequest>::iterator CFaxHostConversation::Ma
                                                                                          const QByteArray& key)
 {
     return std::find_if(m_outstanding.begin(), m_outstanding.end(),
-                        [&](const HostRequest& request) { return Answers(request, code, key); });
+                        [&](const HostRequest& request) { return !request.held && Answers(request, code, key); });
 }
 
 CHostReplyDocument* CFaxHostConversation::OwnerOf(const HostRequest& request) const
@@ -905,7 +979,7 @@ void CFaxHostConversation::DispatchHostMessage(const QByteArray& header, const Q
         return;
     }
     const QByteArray key = HostKey(reply.key);
-    if (TakeAbandonedReply(reply.code, key)) {
+    if (!ReviveAbandoned(reply.code, key) && TakeAbandonedReply(reply.code, key)) {
         // An update the host took tells the truth about its entry, however
         // late: the listed row takes it.
         if (reply.code == kHostUpdateRecord && m_queueDocument != nullptr)
@@ -933,12 +1007,10 @@ void CFaxHostConversation::DispatchHostMessage(const QByteArray& header, const Q
     const HostRequest request = *found;
     // A request ends before its document hears of it, so the document may
     // ask again at once.
-    if (reply.code == kHostOpen || reply.code == kHostEndOfReplies) {
+    // Abandoned requests stay until their own end or their program's: a
+    // program may answer a newer request first and still answer them.
+    if (reply.code == kHostOpen || reply.code == kHostEndOfReplies)
         m_outstanding.erase(found);
-        // The program answered to its end a request sent after the
-        // abandoned ones: it has passed them, and answers them no more.
-        ForgetAbandoned();
-    }
     if (reply.code == kHostOpen) {
         ParseHostHandshake(body);
         return;
@@ -984,20 +1056,37 @@ bool CFaxHostConversation::KnownDocument(const CHostReplyDocument* document) con
 void CFaxHostConversation::CheckRequestBounds()
 {
     const auto now = std::chrono::steady_clock::now();
+    if (!m_programSilent) {
+        // A program that answers other requests and has left an abandoned
+        // one unanswered for a whole bound more has lost it: the request
+        // held behind it goes, rather than wait for ever.
+        for (const HostRequest& request : m_outstanding) {
+            if (!request.held || request.deadline > now)
+                continue;
+            const QByteArray key = request.key;
+            const auto lost = std::remove_if(m_abandoned.begin(), m_abandoned.end(),
+                                             [&](const HostRequest& abandoned) { return abandoned.key == key; });
+            if (lost != m_abandoned.end())
+                qCInfo(lcHostConversation, "abandoned request given up: key \"%s\"", key.constData());
+            m_abandoned.erase(lost, m_abandoned.end());
+        }
+    }
     const auto silent = std::find_if(m_outstanding.begin(), m_outstanding.end(), [&](const HostRequest& request) {
-        return !request.waiting && request.deadline <= now;
+        return !request.waiting && !request.held && request.deadline <= now;
     });
     if (silent == m_outstanding.end()) {
         // Waiting on a program that still runs: said once, and the request
         // stays, so its answer is still taken when the program is free. The
         // one box speaks for every request waiting at that moment.
         const auto late = std::find_if(m_outstanding.begin(), m_outstanding.end(), [&](const HostRequest& request) {
-            return request.waiting && !request.waitTold && request.deadline <= now;
+            // A held one whose key is free goes out at once: nothing to say.
+            return (request.waiting || (request.held && KeyOut(request.key, false))) && !request.waitTold
+                   && request.deadline <= now;
         });
         if (late != m_outstanding.end()) {
             const QString what = HostRequestDescription(late->code, late->key);
             for (HostRequest& request : m_outstanding)
-                request.waitTold = request.waitTold || request.waiting;
+                request.waitTold = request.waitTold || request.waiting || request.held;
             Prompts().MessageBox(QString::fromLatin1(kMsgRequestWaits).arg(m_remoteProgram, what), {},
                                  MB_OK | MB_ICONEXCLAMATION);
         }
@@ -1014,17 +1103,27 @@ void CFaxHostConversation::CheckRequestBounds()
     }
     // The program may answer them yet: kept, so that their answers are
     // never taken for a newer request's.
-    DropAllRequests(true);
+    DropAllRequests(DropMode::Abandon);
     Prompts().MessageBox(QString::fromLatin1(kMsgProgramSilent).arg(m_remoteProgram, what), {},
                          MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CFaxHostConversation::DropAllRequests(bool abandon)
+void CFaxHostConversation::DropAllRequests(DropMode mode)
 {
-    const std::deque<HostRequest> dropped = std::move(m_outstanding);
-    m_outstanding.clear();
-    if (abandon) {
+    std::deque<HostRequest> dropped;
+    std::deque<HostRequest> kept;
+    for (HostRequest& request : m_outstanding) {
+        // A held request waits on the abandoned ones of its key.
+        if (request.held && mode == DropMode::Abandon)
+            kept.push_back(std::move(request));
+        else
+            dropped.push_back(std::move(request));
+    }
+    m_outstanding = std::move(kept);
+    if (mode == DropMode::Abandon) {
         for (HostRequest request : dropped) {
+            request.lateOwner = OwnerOf(request);
+            request.revivable = true;
             request.owner = nullptr;
             request.orphaned = true;
             m_abandoned.push_back(request);
@@ -1034,8 +1133,8 @@ void CFaxHostConversation::DropAllRequests(bool abandon)
     }
     // Whatever comes late is dropped as answering nothing; the program is
     // looked at before the next request (LookAtSilentProgram).
-    if (m_hostRunning)
-        m_programSilent = true;
+    if (m_hostRunning && !std::exchange(m_programSilent, true) && m_queueDocument != nullptr)
+        m_queueDocument->OnProgramSilent();
     for (const HostRequest& request : dropped) {
         CHostReplyDocument* owner = OwnerOf(request);
         // A document an earlier one's box let close is gone.
@@ -1056,6 +1155,33 @@ bool CFaxHostConversation::TakeAbandonedReply(int code, const QByteArray& key)
         m_abandoned.erase(found);
     ++m_droppedReplies;
     qCInfo(lcHostConversation, "late reply to an abandoned request taken: code %d key \"%s\"", code, key.constData());
+    return true;
+}
+
+bool CFaxHostConversation::ReviveAbandoned(int code, const QByteArray& key)
+{
+    const auto found = std::find_if(m_abandoned.begin(), m_abandoned.end(),
+                                    [&](const HostRequest& request) { return Answers(request, code, key); });
+    if (found == m_abandoned.end())
+        return false;
+    CHostReplyDocument* owner = found->lateOwner;
+    const bool newerAsked = std::any_of(m_outstanding.begin(), m_outstanding.end(), [&](const HostRequest& request) {
+        return request.code != kHostOpen && request.key == found->key;
+    });
+    const bool revived = std::exchange(found->revivable, false) && KnownDocument(owner) && !newerAsked
+                         && owner->OnRequestRevived(found->code, found->key);
+    if (!revived)
+        return false;
+    HostRequest request = *found;
+    m_abandoned.erase(found);
+    request.owner = owner;
+    request.orphaned = false;
+    request.lateOwner = nullptr;
+    request.deadline = std::chrono::steady_clock::now() + m_requestBound;
+    // Older than every request sent since.
+    m_outstanding.push_front(request);
+    qCInfo(lcHostConversation, "late answer to a dropped request taken by its document: code %d key \"%s\"", code,
+           key.constData());
     return true;
 }
 
@@ -1279,6 +1405,8 @@ bool CFaxHostConversation::ReadPass()
         if (ProgramJobActive() == false)
             LookAtSilentProgram();
     }
+    // A reply may have ended the request a held one waited for.
+    ReleaseHeldRequests();
     if (tookMessage)
         m_idleInterval = 1;
     else if (m_idleInterval < m_maxIdle)

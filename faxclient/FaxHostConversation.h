@@ -14,7 +14,10 @@
 // request sent is kept (code, key, the document that asked) until its end
 // (the handshake for 00, a 98 for the others); a reply goes to the oldest
 // kept request of its code and key (98, 80, 81 and 82: of its key), and a
-// reply that answers none is dropped. Every request has a bound of silence;
+// reply that answers none is dropped. At most one request of a key is out
+// to the program at a time: a newer one is held here until the one before
+// it (abandoned ones too) has ended, so that no order of answers can cross
+// them. Every request has a bound of silence;
 // when it passes the user is told once, every kept request is dropped and
 // the host program is looked at again before the next request, so that at
 // most one program serves the queues. Reads never wait in the window
@@ -31,6 +34,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -133,6 +137,12 @@ public:
     const QString& ReceiveQueueName() const { return m_receiveQueue; }
     // The requests sent and not yet ended.
     int PendingRequests() const { return static_cast<int>(m_outstanding.size()); }
+    // Requests held until the one of their key before them has ended.
+    int HeldRequests() const
+    {
+        return static_cast<int>(std::count_if(m_outstanding.begin(), m_outstanding.end(),
+                                              [](const HostRequest& request) { return request.held; }));
+    }
     // Requests dropped at their bound whose program may still answer them.
     int AbandonedRequests() const { return static_cast<int>(m_abandoned.size()); }
     // Replies that answered no request, dropped since the start.
@@ -170,16 +180,31 @@ private:
         QByteArray key; // as replies carry it
         CHostReplyDocument* owner = nullptr;
         bool orphaned = false; // its document went: replies are taken quietly
-        bool refused = false;  // an unreadable reply to it was reported
+        // Abandoned: the document that asked, which may take a late answer
+        // while nothing of it was taken quietly yet.
+        CHostReplyDocument* lateOwner = nullptr;
+        bool revivable = false;
+        bool refused = false; // an unreadable reply to it was reported
         // Sent behind a silent program that still runs: it waits for that
         // program, and the user is told once when its bound passes.
         bool waiting = false;
         bool waitTold = false;
         std::chrono::steady_clock::time_point deadline;
+        // Not written yet: a request of its key is still out. What the write
+        // needs is kept until then.
+        bool held = false;
+        QByteArray field;
+        QByteArray rawKey;
+        char flag = 'N';
+        std::optional<QByteArray> payload;
     };
 
     bool SelectHostSystem();
     bool OpenDataQueues();
+    // The request written, or held while one of its key is out (released:
+    // a held request goes out now, the ones held behind it stay behind).
+    bool SubmitRequest(int code, const QByteArray& field, const QByteArray& key, char flag,
+                       const std::optional<QByteArray>& payload, CHostReplyDocument* owner, bool released);
     // The host program serves the queues: one that already does is found
     // by the probe, otherwise the opening request goes and one is started.
     bool EnsureHostProgram();
@@ -189,7 +214,14 @@ private:
     bool StartHostProgram();
     // The text the error handle holds, taken without a box.
     QString TakeHostErrorText();
-    void KeepRequest(int code, const QByteArray& key, CHostReplyDocument* owner);
+    HostRequest& KeepRequest(int code, const QByteArray& key, CHostReplyDocument* owner);
+    // A request of this key is out to the program (sent and not ended, or
+    // abandoned while the program may still answer it).
+    // heldToo: a held one counts (a new request queues behind it).
+    bool KeyOut(const QByteArray& key, bool heldToo) const;
+    // The held requests whose key is free written, oldest first; one whose
+    // write fails is dropped and its document told.
+    void ReleaseHeldRequests();
     // Every reply standing in the receive queue taken before a request is
     // written. False when one of them closed owner.
     bool DrainReplies(CHostReplyDocument* owner);
@@ -207,12 +239,21 @@ private:
     // waiting on a silent program stay, and are said to wait once.
     void CheckRequestBounds();
     // Every kept request dropped, their documents told; the program is
-    // looked at again before the next request. abandon: the program may
-    // still answer them, so they are kept as abandoned.
-    void DropAllRequests(bool abandon = false);
+    // looked at again before the next request. Abandon: the program may
+    // still answer them, so they are kept as abandoned, and the requests
+    // held behind them stay held.
+    enum class DropMode {
+        Everything,
+        Abandon,
+    };
+    void DropAllRequests(DropMode mode = DropMode::Everything);
     // A reply to a request abandoned at its bound: taken quietly, never for
     // a newer request. False when it answers none of them.
     bool TakeAbandonedReply(int code, const QByteArray& key);
+    // The first late reply to an abandoned request whose document still
+    // wants its answer (nothing newer of its key asked): the request is
+    // outstanding again. True when it is.
+    bool ReviveAbandoned(int code, const QByteArray& key);
     // Their program is known to have ended (or its queues went): nothing
     // more comes to the abandoned requests.
     void ForgetAbandoned();
@@ -301,6 +342,7 @@ private:
     std::function<void(int)> m_waitPump;
     bool m_probing = false;
     bool m_draining = false;
+    bool m_releasing = false;
     std::vector<CHostReplyDocument*> m_closedWhileDraining;
     // The documents whose handlers run (nested when a reply comes under a
     // box one of them opened), and the closes that wait for them.

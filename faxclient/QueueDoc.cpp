@@ -346,6 +346,7 @@ bool CQueueDoc::RequestList()
     }
     ++m_block;
     m_blockRefsGone.clear();
+    m_listDropped = false;
     const bool wasConnected = m_connected;
     m_connected = SendRequest(m_type, m_filter, kListKey, 'N', payload);
     if (!m_connected) {
@@ -429,23 +430,63 @@ void CQueueDoc::NotifyUsers(const std::string& user, const std::string& attentio
 
 void CQueueDoc::OnProgramHeard()
 {
-    if (m_closing || (m_connected && !m_cutByProgramEnd) || m_listsOutstanding > 0)
+    const bool wasAway = std::exchange(m_programAway, false);
+    if (m_closing || (m_connected && !m_cutByProgramEnd) || m_listsOutstanding > 0) {
+        if (wasAway)
+            ListStateChanged();
         return;
+    }
     // Not asked from within the read that heard it: the list goes at the
     // next idle pass, and meanwhile the light says the host is there.
     m_askListAgain = true;
     ShowHostThere();
 }
 
+void CQueueDoc::OnProgramSilent()
+{
+    if (std::exchange(m_programAway, true) || m_closing)
+        return;
+    ListStateChanged();
+}
+
 void CQueueDoc::OnProgramEnded()
 {
-    if (m_closing || m_connected || m_listsOutstanding > 0)
+    m_programAway = true;
+    m_listDropped = false;
+    if (m_closing || m_connected || m_listsOutstanding > 0) {
+        if (!m_closing)
+            ListStateChanged();
         return;
+    }
     // The host is there and the next request starts a program: what its end
     // left cut is shown as cut, not as a host out of reach. A program that
     // serves again asks for it again, as after a silence.
     m_cutByProgramEnd = true;
     ShowHostThere();
+}
+
+bool CQueueDoc::OnRequestRevived(int /*requestCode*/, const QByteArray& key)
+{
+    const QByteArray list = HostKey(kListKey);
+    if (m_closing || !m_listDropped || m_listsOutstanding > 0 || HostKey(key) != list)
+        return false;
+    // The list asked is answered after all: no second ask.
+    m_listDropped = false;
+    m_askListAgain = false;
+    m_cutByProgramEnd = false;
+    ++m_listsOutstanding;
+    m_awaiting.push_back(list);
+    m_connected = true;
+    m_listWhole = m_listWholeAtDrop;
+    ShowProgress(true);
+    ListStateChanged();
+    return true;
+}
+
+void CQueueDoc::ListStateChanged()
+{
+    for (CQueueDocObserver* observer : Observers())
+        observer->OnListStateChanged();
 }
 
 void CQueueDoc::ShowHostThere()
@@ -462,6 +503,10 @@ bool CQueueDoc::OnIdlePass(long idleCount)
         StartList();
         RequestList();
     }
+    // The count shown lags the records by up to the progress interval: once
+    // records stop coming (a program gone quiet mid-list), it catches up.
+    if (m_listsOutstanding > 0 && m_progressShown.isValid() && m_progressCount != m_received)
+        ShowProgress(false);
     return PollMonitor(idleCount);
 }
 
@@ -674,6 +719,10 @@ int CQueueDoc::OnRequestFault(int /*requestCode*/, const QByteArray& key, bool d
     const QByteArray faulted = HostKey(key);
     const bool list = faulted == HostKey(kListKey);
     // The conversation has told the user (a refused reply, silence).
+    if (list && dropped && m_listsOutstanding > 0) {
+        m_listWholeAtDrop = m_listWhole;
+        m_listDropped = true;
+    }
     if (list) {
         m_listWhole = false;
         m_unfinishedTold = true;
@@ -867,5 +916,6 @@ void CQueueDoc::ShowProgress(bool force)
         && m_progressShown <= now)
         return;
     m_progressShown = now;
+    m_progressCount = m_received;
     m_progress(QString::fromLatin1(kReceivingQueue).arg(m_received));
 }

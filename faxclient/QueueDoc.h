@@ -157,6 +157,10 @@ public:
     // The program ended with the list cut: shown cut (amber), not as a
     // host out of reach; Refresh starts a program again.
     void OnProgramEnded() override;
+    void OnProgramSilent() override;
+    // A list dropped at its bound whose answer comes late, before any
+    // newer list was asked, takes that answer.
+    bool OnRequestRevived(int requestCode, const QByteArray& key) override;
     bool OnIdlePass(long idleCount) override;
 
     // ---- the list
@@ -173,6 +177,9 @@ public:
     int ListsOutstanding() const { return m_listsOutstanding; }
     // No list request is outstanding and the last list arrived whole.
     bool IsListComplete() const { return m_listsOutstanding == 0 && m_listWhole; }
+    // What the light shows as complete: the list, while its program serves.
+    // A program silent or ended makes it amber until it is heard again.
+    bool ShowsComplete() const { return IsListComplete() && !m_programAway; }
     // The last list request reached the host program (false: the rows are
     // those of QUEUE.DVQ, or of a list cut short, and Refresh tries again).
     bool IsConnected() const { return m_connected; }
@@ -198,6 +205,7 @@ private:
     void TakeUpdateEcho(const DqReplyHeader& reply, const QByteArray& body);
     // A list arrived whole: the rows it did not name leave.
     void KeepOnlyListed();
+    void ListStateChanged();
     void EndList(bool whole);
     // The last block asked for was full, and no block can follow it.
     void ListTooLong();
@@ -265,6 +273,14 @@ private:
     // The list was cut by its program's end: shown amber, and asked again
     // when a program serves.
     bool m_cutByProgramEnd = false;
+    // The program went silent or ended: not complete in the light until a
+    // program is heard again.
+    bool m_programAway = false;
+    // Whether the list was whole when its request was dropped: a late answer
+    // taken after all puts it back.
+    bool m_listWholeAtDrop = false;
+    // The last list request was dropped at its bound and none asked since.
+    bool m_listDropped = false;
     // The rows are a whole list (read from QUEUE.DVQ or from the host):
     // only then are they written back.
     bool m_rowsWhole = false;
@@ -289,5 +305,6 @@ private:
     std::function<void(const QString&)> m_progress;
     std::function<void()> m_activateViews;
     QDateTime m_progressShown;
+    int m_progressCount = 0; // the count m_progressShown showed
     bool m_closing = false;
 };

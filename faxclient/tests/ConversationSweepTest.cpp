@@ -25,12 +25,15 @@
 // The fault classes walk every kind of request with a wrong-coded reply at
 // each position of its answer and the program's exit after each; CI runs
 // the cells of kCiClassCells, KWVD_SWEEP_CLASS=all every cell,
-// KWVD_SWEEP_CLASS=<name> one.
+// KWVD_SWEEP_CLASS=<name> one. The same-key walk asks every kind of
+// request again right after its bound passed, the program answering the
+// two in either order (same variables; CI runs kCiSameKeyCells).
 
 #include "faxclient/ClientIdleDriver.h"
 #include "faxclient/ClientMessages.h"
 #include "faxclient/FaxDoc.h"
 #include "faxclient/tests/QueueDocTestSupport.h"
+#include "platform/ui/StringTable.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -311,6 +314,11 @@ public:
                 Fail("the status pane says \"" + kNotConnected.toStdString() + "\" while the list is asked");
             return;
         }
+        // Green says the list is whole and its program serves: never while
+        // the program is silent past a bound or known to be gone.
+        if (document->ShowsComplete() && (conversation->HostProgramSilent() || !conversation->HostProgramRunning()))
+            Fail(std::string("the light is green while the host program ")
+                 + (conversation->HostProgramSilent() ? "is silent past a bound" : "is gone"));
         // A program that ended leaves the host there: the next request
         // starts one, and a list it cut shows cut (amber).
         if (!document->IsConnected() && !conversation->HostProgramSilent() && !conversation->QueuesLost())
@@ -732,6 +740,13 @@ public:
     }
 
     std::string Failure() const { return m_failure; }
+    int Dialogs() const { return m_dialogs; }
+    // The fax opened last came whole and is still open.
+    bool LastFaxWhole() const
+    {
+        return !m_faxes.empty() && !m_closed.count(m_faxes.back().fax.get()) && m_faxes.back().fax->IsWhole()
+               && FaxText(*m_faxes.back().fax) == HostFaxText(m_faxes.back().row);
+    }
 
     // The list ends whole once the program's late answers are in.
     bool EndsWhole()
@@ -989,15 +1004,16 @@ std::vector<ClassCell> AllClassCells()
 // The cells CI runs: a wrong code and an exit where they broke.
 const char* const kCiClassCells[] = {"FaxWrongCodeAt2", "ListExitAfter3"};
 
-std::vector<ClassCell> ChosenClassCells()
+// KWVD_SWEEP_CLASS=all: every cell; =<name>: that one; unset: CI's.
+template <std::size_t N>
+std::vector<ClassCell> ChosenCells(std::vector<ClassCell> all, const char* const (&ciCells)[N])
 {
     const QByteArray chosen = qgetenv("KWVD_SWEEP_CLASS");
     std::vector<ClassCell> cells;
-    for (ClassCell& cell : AllClassCells()) {
+    for (ClassCell& cell : all) {
         const bool wanted =
             chosen == "all" || (!chosen.isEmpty() && chosen.toStdString() == cell.name)
-            || (chosen.isEmpty()
-                && std::find(std::begin(kCiClassCells), std::end(kCiClassCells), cell.name) != std::end(kCiClassCells));
+            || (chosen.isEmpty() && std::find(std::begin(ciCells), std::end(ciCells), cell.name) != std::end(ciCells));
         if (wanted)
             cells.push_back(std::move(cell));
     }
@@ -1019,7 +1035,71 @@ TEST_P(FaultClasses, KeepTheInvariantsAndRefreshBringsTheListWhole)
                                    << plan.Describe() << "\n  boxes: " << prompts.Texts().join(u'|').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, FaultClasses, ::testing::ValuesIn(ChosenClassCells()),
+// A request dropped at its bound with the program still running, then the
+// same request again at once: whichever order the program answers them in
+// (late while it serves the newer one, or in order once it is free), the
+// abandoned one's answer (a refusal, 81) never answers the newer one.
+std::vector<ClassCell> AllSameKeyCells()
+{
+    struct Kind
+    {
+        const char* name;
+        int code;
+        Act act;
+        int skip;
+    };
+    static const Kind kKinds[] = {
+        {"List", 11, Act::Refresh, 3}, {"Info", 10, Act::Info, 0}, {"Update", 1, Act::Update, 0},
+        {"Fax", 5, Act::Fax, 0},       {"Poll", 60, Act::Poll, 0},
+    };
+    // silentMs: the program reads on and answers the newer request first;
+    // delayMs: it is busy and answers in order.
+    static const char* const kOrders[][2] = {{"Crossed", "silentMs"}, {"InOrder", "delayMs"}};
+    std::vector<ClassCell> cells;
+    for (const Kind& kind : kKinds) {
+        for (const auto& order : kOrders) {
+            const QJsonObject fault{{QStringLiteral("request"), kind.code},
+                                    {QStringLiteral("skip"), kind.skip},
+                                    {QStringLiteral("times"), 1},
+                                    {QStringLiteral("reply"), 81},
+                                    {QString::fromLatin1(order[1]), static_cast<int>(kBound.count()) * 3}};
+            cells.push_back({std::string(kind.name) + "AgainAfterItsBound" + order[0], fault, kind.act});
+        }
+    }
+    return cells;
+}
+
+// CI runs the row the break attempt found, and a crossed fax.
+const char* const kCiSameKeyCells[] = {"InfoAgainAfterItsBoundCrossed", "FaxAgainAfterItsBoundCrossed"};
+
+class SameKeyAgain : public Sweep, public ::testing::WithParamInterface<ClassCell>
+{};
+
+TEST_P(SameKeyAgain, TheAbandonedAnswerNeverAnswersTheNewerRequest)
+{
+    const ClassCell& cell = GetParam();
+    Plan plan;
+    plan.faults = QJsonArray{cell.fault};
+    plan.actions = {{cell.act, 2}, {cell.act, 2}, {Act::AwaitLate, 0}, {Act::Refresh, 0}};
+    Run(plan, true);
+    const std::string replay = "\n  cell: " + cell.name + " (replay: KWVD_SWEEP_CLASS=" + cell.name + ")\n"
+                               + plan.Describe() + "\n  boxes: " + prompts.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(Failure().empty()) << Failure() << replay;
+    // The only refusal the host sent went to the abandoned request.
+    EXPECT_FALSE(prompts.Texts().contains(LoadResString(IDS_NOT_AUTHORISED)))
+        << "the abandoned request's 81 was shown as the newer request's answer" << replay;
+    if (cell.act == Act::Info) {
+        EXPECT_EQ(Dialogs(), 1) << "the newer Info opens its entry" << replay;
+    }
+    if (cell.act == Act::Fax) {
+        EXPECT_TRUE(LastFaxWhole()) << "the newer fax comes whole" << replay;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, SameKeyAgain, ::testing::ValuesIn(ChosenCells(AllSameKeyCells(), kCiSameKeyCells)),
+                         [](const ::testing::TestParamInfo<ClassCell>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(Classes, FaultClasses, ::testing::ValuesIn(ChosenCells(AllClassCells(), kCiClassCells)),
                          [](const ::testing::TestParamInfo<ClassCell>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SeededSweep, ::testing::ValuesIn(Seeds()),

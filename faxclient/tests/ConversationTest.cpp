@@ -62,7 +62,8 @@ TEST_F(Requests, HeadersReachTheHostInItsCcsidAndEntriesStayWithin512Bytes)
 
     ASSERT_TRUE(conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
     EXPECT_EQ(Take("AAAAAAI").size(), 493) << "header and 474 blanks";
-    ASSERT_TRUE(conversation->SendHostRequest(kHostUpdateRecord, std::nullopt, QByteArray("ABC123"), 'Y',
+    // Another entry: a second request of the fax's key would wait for its end.
+    ASSERT_TRUE(conversation->SendHostRequest(kHostUpdateRecord, std::nullopt, QByteArray("ABC124"), 'Y',
                                               QByteArray(473, '\x40')));
     EXPECT_EQ(Take("AAAAAAI").size(), 492) << "header and a record";
     const int pending = conversation->PendingRequests();
@@ -331,13 +332,15 @@ TEST_F(Requests, TheErrorDisplayDecidesAndNoMessageIsShownTwice)
         {"a write that keeps failing without a message is given up", "", false, false, {}},
     };
     int expectedPending = pending;
+    // Keys of their own: a request of a key still out would wait unwritten.
+    char keyLetter = 'A';
     for (const Case& c : cases) {
         prompts.Renew();
         ASSERT_TRUE(
             SetInjectedFault("cwbDQ_Write", kCwbStoreError, c.messageId, *c.messageId ? "Write refused." : "", c.once));
-        EXPECT_EQ(
-            conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt),
-            c.sent)
+        EXPECT_EQ(conversation->SendHostRequest(kHostRecordDetails, std::nullopt, QByteArray("Q1MON") + keyLetter++,
+                                                'N', std::nullopt),
+                  c.sent)
             << c.name;
         expectedPending += c.sent ? 1 : 0;
         EXPECT_EQ(conversation->PendingRequests(), expectedPending) << c.name;

@@ -94,7 +94,13 @@ protected:
                             QStringLiteral("R%1").arg(number, 5, 10, QLatin1Char('0')).toStdString());
             ASSERT_EQ(document->OnHostMessage(11, "11QUEUE1NN", QByteArray::fromStdString(record.ToHostText())), 1);
         }
-        ASSERT_EQ(document->OnHostMessage(98, "98QUEUE1NN", QByteArray(473, '\x40')), 1);
+        // The block's end through the conversation, which ends the request
+        // there too: the next block is not held behind it.
+        ASSERT_EQ(Put(conversation->ReceiveQueueName().toLatin1().constData(), ReplyEntry("98QUEUE1NN", {}, 473)),
+                  kCwbOk);
+        // The program's handshake may stand before it.
+        while (conversation->ReceiveHostMessage()) {
+        }
     }
     QString Payload(int index) const
     {

@@ -68,8 +68,11 @@ CFaxView::~CFaxView()
 {
     if (CThumbnailWnd* thumbnail = Thumbnail())
         thumbnail->Detach(this);
-    if (m_frame != nullptr)
+    if (m_frame != nullptr) {
         m_frame->SetToolbarForView(this, false);
+        // A window closed while it had the focus gets no focus-out.
+        m_frame->ForgetPageIndicator(this);
+    }
     if (CDocument* document = GetDocument())
         document->RemoveView(this);
 }
@@ -236,7 +239,7 @@ void CFaxView::ShowPageIndicator()
 {
     if (m_frame != nullptr)
         m_frame->SetPageIndicator(static_cast<WORD>(m_pageCount > 0 ? m_currentPage + 1 : 0),
-                                  static_cast<WORD>(m_pageCount), Document() == nullptr || !Document()->IsCut());
+                                  static_cast<WORD>(m_pageCount), Document() == nullptr || !Document()->IsCut(), this);
 }
 
 void CFaxView::ShowNoPages()

@@ -411,12 +411,19 @@ void CMainFrame::ToggleMessageWindow()
         m_messageWnd->HideText();
 }
 
-void CMainFrame::SetPageIndicator(WORD page, WORD count, bool whole)
+void CMainFrame::SetPageIndicator(WORD page, WORD count, bool whole, const QObject* owner)
 {
     m_pageNumber = page;
     m_pageCount = count;
     m_pageCountKnown = whole;
+    m_pageIndicatorOwner = page != 0 ? owner : nullptr;
     UpdateStatusPanes();
+}
+
+void CMainFrame::ForgetPageIndicator(const QObject* owner)
+{
+    if (owner != nullptr && owner == m_pageIndicatorOwner)
+        SetPageIndicator(0, 0);
 }
 
 // ---------------------------------------------------------------- windows

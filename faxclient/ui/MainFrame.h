@@ -110,7 +110,10 @@ public:
 
     // ---- the fax view's page indicator (0 and 0: no page shown)
     // whole false: the fax was cut, its page count is not known.
-    void SetPageIndicator(WORD page, WORD count, bool whole = true);
+    // owner: the view that shows it, so that its going clears it.
+    void SetPageIndicator(WORD page, WORD count, bool whole = true, const QObject* owner = nullptr);
+    // The view goes: what it showed goes with it.
+    void ForgetPageIndicator(const QObject* owner);
 
     // ---- windows
     QMdiArea* MdiArea() const { return m_mdiArea; }
@@ -234,6 +237,7 @@ private:
     WORD m_pageNumber = 0;
     WORD m_pageCount = 0;
     bool m_pageCountKnown = true;
+    const QObject* m_pageIndicatorOwner = nullptr;
 
     QMdiArea* m_mdiArea = nullptr;
     QToolBar* m_toolBar = nullptr;

@@ -147,7 +147,7 @@ int CQFrmWnd::LightIcon() const
 {
     if (m_document == nullptr)
         return kListArrivingIcon;
-    if (m_document->IsListComplete())
+    if (m_document->ShowsComplete())
         return kListCompleteIcon;
     return m_document->IsConnected() ? kListArrivingIcon : kListOfflineIcon;
 }

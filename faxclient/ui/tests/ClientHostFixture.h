@@ -56,6 +56,27 @@ public:
         return windows.size() == 1 ? dynamic_cast<CQFrmWnd*>(windows.front()) : nullptr;
     }
 
+    // The program started against the fake host, its queue window open and
+    // settled (the list asked and answered): that window, or null with the
+    // failure recorded.
+    static CQFrmWnd* StartWithSettledQueue(CClientApp& app)
+    {
+        if (!app.InitInstance()) {
+            ADD_FAILURE() << "the program did not start";
+            return nullptr;
+        }
+        CQFrmWnd* window = QueueWindow(app);
+        if (window == nullptr) {
+            ADD_FAILURE() << "the program opened no queue window";
+            return nullptr;
+        }
+        if (!IdleUntilSettled(app)) {
+            ADD_FAILURE() << "the queue window did not settle";
+            return nullptr;
+        }
+        return window;
+    }
+
 protected:
     void SetUp() override
     {

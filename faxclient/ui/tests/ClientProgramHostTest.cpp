@@ -52,10 +52,8 @@ TEST_F(ClientProgramWithHost, TheQueueOpensAtStartAnEntryIsEditedAndTheNextStart
 {
     {
         CClientApp app;
-        ASSERT_TRUE(app.InitInstance());
-        CQFrmWnd* window = QueueWindow(app);
+        CQFrmWnd* window = StartWithSettledQueue(app);
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(IdleUntilSettled(app));
         // Queued Date latest first; no question was asked on the way.
         EXPECT_EQ(Destinations(*window), (QStringList{u"0171 555 0101"_qs, u"0161 555 0177"_qs, u"0121 555 0199"_qs}));
         EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
@@ -197,10 +195,8 @@ TEST_P(OptionsOverTheQueueBar, OkChangesOnlyWhatTheUserChanged)
     PutProfileValue("Options", "MsgMonitoring", RegistryValue::Number(row.monitoring ? 1 : 0));
     PutProfileValue("Options", "MsgMonSecs", RegistryValue::Number(30));
     CClientApp app;
-    ASSERT_TRUE(app.InitInstance());
-    CQFrmWnd* window = QueueWindow(app);
+    CQFrmWnd* window = StartWithSettledQueue(app);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(IdleUntilSettled(app));
     QLineEdit* barUser = window->UserBox()->lineEdit();
     ASSERT_NE(barUser, nullptr);
     barUser->setFocus(Qt::MouseFocusReason);

@@ -27,10 +27,8 @@ TEST_F(ClientGreyedControls, LookGreyedAndTakeNoKeysInEveryDialog)
 {
     const ScopedPromptService qtPrompts(std::make_shared<QtPromptService>());
     CClientApp app;
-    ASSERT_TRUE(app.InitInstance());
-    CQFrmWnd* window = QueueWindow(app);
+    CQFrmWnd* window = StartWithSettledQueue(app);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(IdleUntilSettled(app));
     CQueueListCtrl& list = window->View()->List();
     ASSERT_GT(list.model()->rowCount(), 0);
     list.setCurrentIndex(list.model()->index(0, 0));

@@ -2,9 +2,9 @@
 // client is up: the conversation's own box about the silence, the entry
 // dialog of Record > Info, Options, the fax directory. Each window is the
 // program's own, opened as the user opens it and answered with real events.
-// The late answer is read while the window is still up: the request given up
-// at the bound is let go, and the light no longer says "Not connected". Once
-// the window is closed the list is asked again and comes whole.
+// The late answer is read while the window is still up: the list given up at
+// the bound takes it after all, the light turns green under the window, and
+// the list is not asked again.
 
 #include "faxclient/ClientMessages.h"
 #include "faxclient/QueueDoc.h"
@@ -61,10 +61,8 @@ TEST_P(LateAnswerUnderModal, TheAnswerIsReadWhileTheWindowIsUp)
     const ModalRow& row = GetParam();
     CClientApp app;
     app.Conversation().SetRequestBound(kBound);
-    ASSERT_TRUE(app.InitInstance());
-    CQFrmWnd* window = QueueWindow(app);
+    CQFrmWnd* window = StartWithSettledQueue(app);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(IdleUntilSettled(app));
     CQueueListCtrl& list = window->View()->List();
     list.setCurrentIndex(list.model()->index(0, 0));
 
@@ -83,8 +81,10 @@ TEST_P(LateAnswerUnderModal, TheAnswerIsReadWhileTheWindowIsUp)
             readUnderWindow = QTest::qWaitFor(
                 [&] { return app.Conversation().IdleReads() > reads && !app.Conversation().LastIdleReadTookMessage(); },
                 3000);
+            // The list takes the late answer: green under the window, with
+            // no second ask.
             window->SyncLight();
-            lightUnderWindow = window->LightShown() != kListOfflineIcon;
+            lightUnderWindow = window->LightShown() == kListCompleteIcon;
         },
         QStringLiteral("wait for the late answer"));
     RealDialogs::Bounds bounds;
@@ -109,7 +109,7 @@ TEST_P(LateAnswerUnderModal, TheAnswerIsReadWhileTheWindowIsUp)
     }
     dialogs.Settle();
     EXPECT_TRUE(readUnderWindow) << "the late answer waited until the window was closed";
-    EXPECT_TRUE(lightUnderWindow) << "the light said \"Not connected\" under the window after the program answered";
+    EXPECT_TRUE(lightUnderWindow) << "the light was not green under the window after the late answer came whole";
     EXPECT_EQ(dialogs.Count(), row.command == 0 ? 1 : 2) << dialogs.Texts().join(u'|').toStdString();
 
     // The list the silence cut is asked again, and comes whole.
@@ -121,6 +121,8 @@ TEST_P(LateAnswerUnderModal, TheAnswerIsReadWhileTheWindowIsUp)
         kLateMs + 6000));
     window->SyncLight();
     EXPECT_EQ(window->LightShown(), kListCompleteIcon);
+    EXPECT_EQ(LogLines(QStringLiteral("request code=11")).size(), 2)
+        << "the list was asked again after its answer came";
     app.MainFrame()->close();
     app.ExitInstance();
 }

@@ -17,11 +17,9 @@ namespace {
 TEST_F(ClientProgramWithHost, ASessionSaveRequestWritesWhatTheExitKeepsAndTheClientGoesOn)
 {
     CClientApp app;
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.MainFrame();
-    CQFrmWnd* window = QueueWindow(app);
+    CQFrmWnd* window = StartWithSettledQueue(app);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(IdleUntilSettled(app));
+    CMainFrame* frame = app.MainFrame();
     const QString cache = frame->Settings().DataFilePath + QStringLiteral("QUEUE.DVQ");
     const QString clientData = m_place.DataPath() + QStringLiteral("/Qorvane/Darvel Client/CLIENT.DAT");
     ASSERT_FALSE(QFile::exists(cache)) << "written before the request";

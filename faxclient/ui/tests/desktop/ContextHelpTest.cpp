@@ -31,10 +31,8 @@ protected:
 TEST_F(QueueWindowHelp, F1InTheQueueListOpensTheQueueWindowTopic)
 {
     CClientApp app;
-    ASSERT_TRUE(app.InitInstance());
-    CQFrmWnd* window = QueueWindow(app);
+    CQFrmWnd* window = StartWithSettledQueue(app);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(IdleUntilSettled(app));
     CQueueListCtrl& list = window->View()->List();
 
     HelpPagesShown help;

@@ -53,10 +53,8 @@ TEST_F(ClientHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTakesT
 {
     const ScopedPromptService qtPrompts(std::make_shared<QtPromptService>());
     CClientApp app;
-    ASSERT_TRUE(app.InitInstance());
-    CQFrmWnd* window = QueueWindow(app);
+    CQFrmWnd* window = StartWithSettledQueue(app);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(IdleUntilSettled(app));
     CQueueListCtrl& list = window->View()->List();
     const auto rowOf = [&list](const char* ref) {
         for (int row = 0; row < list.model()->rowCount(); ++row)

@@ -48,10 +48,8 @@ TEST_F(ClientHelpFromDialogs, HelpFromADialogTakesTheUsersSearchAndTheDialogNone
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CClientApp app;
-        ASSERT_TRUE(app.InitInstance());
-        CQFrmWnd* window = QueueWindow(app);
+        CQFrmWnd* window = StartWithSettledQueue(app);
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(IdleUntilSettled(app));
         CQueueListCtrl& list = window->View()->List();
         list.setCurrentIndex(list.model()->index(0, 0));
         ASSERT_EQ(list.GetSelectedRecord()->GetField(7), "F00101");
