@@ -193,16 +193,17 @@ TEST_P(ImportRefusalInProgram, EveryFailedImportLeavesTheDocumentAndOffersTheCho
         EXPECT_TRUE(frame->ExecuteCommand(ID_FILE_IMPORT_WVD));
         dialogs.Settle();
         const std::vector<ShownDialog> shown = dialogs.Shown();
-        ASSERT_EQ(shown.size(), 3u) << dialogs.Texts().join(u'|').toStdString();
-        EXPECT_EQ(shown[0].kind, QStringLiteral("QFileDialog"));
-        const QString box = shown[1].text;
-        EXPECT_EQ(shown[1].kind, QStringLiteral("QMessageBox"));
+        // The chooser, the box naming the line, the chooser again.
+        EXPECT_EQ(shown.size(), 3u) << dialogs.Texts().join(u'|').toStdString();
+        EXPECT_TRUE(!shown.empty() && shown[0].kind == QStringLiteral("QFileDialog"));
+        const QString box = shown.size() > 1 ? shown[1].text : QString();
+        EXPECT_TRUE(shown.size() > 1 && shown[1].kind == QStringLiteral("QMessageBox"));
         EXPECT_TRUE(box.startsWith(QStringLiteral("Error reading file: %1.").arg(path))) << box.toStdString();
         EXPECT_TRUE(box.contains(QString::fromLatin1(row.says))) << box.toStdString();
         if (damaged.line != 0) {
             EXPECT_TRUE(box.contains(QStringLiteral(" line %1").arg(damaged.line))) << box.toStdString();
         }
-        EXPECT_EQ(shown[2].kind, QStringLiteral("QFileDialog")) << "the chooser offered again";
+        EXPECT_TRUE(shown.size() > 2 && shown[2].kind == QStringLiteral("QFileDialog")) << "the chooser offered again";
 
         const Bytes after = StoreDocument(*doc);
         EXPECT_TRUE(after == before) << FirstDifference(before, after);
