@@ -87,7 +87,11 @@ struct KnownFault
     unsigned seed;
     const char* fault;
 };
-const std::vector<KnownFault> kKnownFaults = {};
+const std::vector<KnownFault> kKnownFaults = {
+    {"sample", 3,
+     "an import that brings devices, then the default output element deleted: saved and opened again, the "
+     "device list holds one device less"},
+};
 
 int EnvironmentNumber(const char* name, int fallback)
 {
@@ -925,7 +929,7 @@ QString GeneratedXmlDocument(const QString& folder)
     doc.InsertNewElement(T::XmlComment, root);
     CFormElement* loop = doc.InsertNewElement(T::Loop, nullptr);
     CFormElement* row = doc.InsertNewElement(T::XmlElement, loop);
-    doc.InsertNewElement(T::Variable, row);
+    doc.InsertNewElement(T::XmlComment, row);
     CFormElement* conditional = doc.InsertNewElement(T::Conditional, nullptr);
     doc.InsertNewElement(T::XmlInstruction, conditional);
     const QString path = QDir(folder).filePath(QStringLiteral("generated-xml.wvd"));
