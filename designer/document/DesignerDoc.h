@@ -169,6 +169,20 @@ public:
     BOOL IsDirty() const { return m_dirty; }
     // The step the not-counted page moves take before their transaction ends.
     void ClearDirty() { m_dirty = FALSE; }
+    // The title's mark and the open transaction's undo step as they stand;
+    // put back after a change that ended by changing nothing (a refused
+    // paste), so that it leaves no mark.
+    struct ChangeMarks
+    {
+        BOOL modified;
+        BOOL dirty;
+    };
+    ChangeMarks GetChangeMarks() const { return {IsModified(), m_dirty}; }
+    void PutBackChangeMarks(const ChangeMarks& marks)
+    {
+        m_dirty = marks.dirty;
+        PutModifiedFlag(marks.modified);
+    }
     DWORD GetBuildId() const { return m_buildId; }
     void SetBuildId(DWORD id) { m_buildId = id > kMaxBuildId ? 0 : id; }
     // Messages of a transaction that ended while an exception was passing,
@@ -452,6 +466,12 @@ public:
     // Whether this type of document takes elements of the type: the page
     // kinds only a spooled-file design, the XML kinds only an XML document.
     BOOL CanInsertElement(int type) const;
+    // What comes from outside (a paste, an import) keeps to the same kinds.
+    // FALSE for an element of a kind this document does not take, which the
+    // caller deletes; of one it takes, deletes the children (with theirs) it
+    // does not take. Each element that goes, with its children, counts in
+    // refused.
+    BOOL KeepKindsItTakes(CFormElement* element, int* refused = nullptr);
     // A new element of the type in its own transaction, placed with the
     // anchor as a drawn one is, selected and announced. Null when nothing was
     // made (an image that does not load, a kind this document does not take).
@@ -514,7 +534,7 @@ private:
     // what it writes after the file is open, and the import's element records.
     void PrepareJvxExport(const QString& memberName);
     void WriteJvxContents(CJVXArchive& ar, const QString& memberName);
-    void ReadJvxElements(CJVXArchive& ar, LONG textStart);
+    int ReadJvxElements(CJVXArchive& ar, LONG textStart);
     // Numbers each element by its place in the element list as a reload
     // rebuilds it; the stamp returned marks this numbering's places.
     std::uint64_t OrderAfterReload(const std::vector<CFormElement*>& topLevel);

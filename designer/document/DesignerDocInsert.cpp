@@ -4,6 +4,8 @@
 #include "designer/elements/FormElement.h"
 #include "platform/framework/Rect.h"
 
+#include <vector>
+
 BOOL CDesignerDoc::CanInsertElement(int type) const
 {
     switch (type) {
@@ -23,6 +25,43 @@ BOOL CDesignerDoc::CanInsertElement(int type) const
     default:
         return TRUE;
     }
+}
+
+namespace {
+
+std::vector<CFormElement*> ChildrenOf(CFormElement* element)
+{
+    std::vector<CFormElement*> children;
+    ChildPosition position = element->GetFirstChildPosition();
+    while (!position.IsNull())
+        if (CFormElement* child = element->GetNextChild(position))
+            children.push_back(child);
+    return children;
+}
+
+int CountWithChildren(CFormElement* element)
+{
+    int count = 1;
+    for (CFormElement* child : ChildrenOf(element))
+        count += CountWithChildren(child);
+    return count;
+}
+
+} // namespace
+
+BOOL CDesignerDoc::KeepKindsItTakes(CFormElement* element, int* refused)
+{
+    if (!CanInsertElement(element->GetType())) {
+        // Its children go with it.
+        if (refused != nullptr)
+            *refused += CountWithChildren(element);
+        return FALSE;
+    }
+    const std::vector<CFormElement*> children = ChildrenOf(element);
+    for (CFormElement* child : children)
+        if (!KeepKindsItTakes(child, refused))
+            DeleteElement(child, TRUE);
+    return TRUE;
 }
 
 CFormElement* CDesignerDoc::InsertNewElement(int type, CFormElement* anchor)

@@ -85,6 +85,8 @@ QString ErrorText(const std::exception_ptr& error)
         return e.GetErrorMessage();
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
+    } catch (const JvxRecordNotHere& e) {
+        return e.reason;
     } catch (...) {
     }
     return QString();
@@ -275,8 +277,9 @@ public:
     // The fields a file of the version holds go into the document's own.
     void ApplyTo(CDesignerDoc& doc, int version)
     {
+        // The document keeps its own type: the digit stays as the type says.
         for (const TextPair& pair : Texts(doc))
-            if (version >= pair.firstVersion)
+            if (version >= pair.firstVersion && pair.line != &docTypeDigit)
                 pair.doc->SetValue(pair.line->GetValue());
         for (const NumberPair& pair : Numbers(doc)) {
             if (version < pair.firstVersion)
@@ -742,6 +745,7 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
     MasterListChanges masterChanges;
 
     const LONG textStart = ar.Seek(0, CFile::current);
+    int refusedByType = 0;
     try {
         CFontManager* outputFonts = m_pOutputPage != nullptr ? m_pOutputPage->GetFontManager() : nullptr;
         if (version >= kFirstHostVersion) {
@@ -787,17 +791,15 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
             }
             m_pOutputPage->SetBorder(BorderFromTwips(header.border.GetUShort()));
         }
-        if (version >= 10) {
-            const QString type = header.docTypeDigit.GetValue().trimmed();
-            SetDocTypeNumber(type.isEmpty() ? 0 : COutputDevice::LeadingInteger(type));
-        }
+        // The file's document type is read and passed over: the user chose
+        // this document's type, and what it does not take stays out below.
         if (version >= CJVXArchive::kLastVersion) {
             SetBuildId(buildId.GetUInt());
             m_uploadTime = uploadTime;
             m_uploadPath = uploadPath.GetValue();
         }
 
-        ReadJvxElements(ar, textStart);
+        refusedByType = ReadJvxElements(ar, textStart);
         // A read that failed at the end of a record looked like the end.
         contents->ThrowIfFailed();
 
@@ -868,17 +870,24 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
         return FALSE;
     }
     masterChanges.Keep();
+    if (refusedByType > 0)
+        AfxMessageBox(
+            FormatMessageText(QStringLiteral("The JVX file %1 was imported without %2 of its elements: %3 "
+                                             "does not hold their kinds."),
+                              path, QString::number(refusedByType),
+                              IsXmlDocument() ? QStringLiteral("an XML design") : QStringLiteral("a print design")),
+            MB_OK | MB_ICONINFORMATION);
     return TRUE;
 }
 
-void CDesignerDoc::ReadJvxElements(CJVXArchive& ar, LONG textStart)
+int CDesignerDoc::ReadJvxElements(CJVXArchive& ar, LONG textStart)
 {
+    int refused = 0;
     m_currentSourceLine = 0;
     m_currentDestLine = 0;
     CAPRTPDMRec record(this);
-    // Where the reading stopped short of the end, and what stood there.
+    // Where the reading stopped short of the end, and why.
     std::optional<LONG> stoppedAt;
-    QString stoppedRecord;
     std::exception_ptr stopError;
     for (;;) {
         const LONG start = ar.Seek(0, CFile::current);
@@ -888,10 +897,11 @@ void CDesignerDoc::ReadJvxElements(CJVXArchive& ar, LONG textStart)
             record.ExchangeJVX(ar);
             if (record.IsEndOfData())
                 break;
+            // Only the end of the data ends the records: an unknown record
+            // or a stray end would drop the rest of the file unseen.
             if (!record.IsValid()) {
-                stoppedAt = start;
-                stoppedRecord = record.m_opcode.GetValue();
-                break;
+                ar.Seek(start, CFile::begin);
+                throw JvxRecordNotHere{record.NotHereReason()};
             }
             element = record.CreateElement(ar);
         } catch (...) {
@@ -899,8 +909,11 @@ void CDesignerDoc::ReadJvxElements(CJVXArchive& ar, LONG textStart)
             stoppedAt = start;
             break;
         }
-        if (element != nullptr)
+        if (element != nullptr) {
             AddElement(element, FALSE, nullptr);
+            if (!KeepKindsItTakes(element, &refused))
+                DeleteElement(element, TRUE);
+        }
         // A container that met a record it could not read kept the error and
         // stopped there.
         if (std::exception_ptr childError = ar.TakeReadError()) {
@@ -912,7 +925,7 @@ void CDesignerDoc::ReadJvxElements(CJVXArchive& ar, LONG textStart)
     m_currentSourceLine = 0;
     m_currentDestLine = 0;
     if (!stoppedAt)
-        return;
+        return refused;
     // A file that ends inside a record was cut, and one that could not be
     // read on is cut short: nothing of either is kept.
     if (const auto* source = dynamic_cast<const CReadAheadFile*>(ar.GetFile()))
@@ -927,16 +940,6 @@ void CDesignerDoc::ReadJvxElements(CJVXArchive& ar, LONG textStart)
     }
     // A line that could not be read fails the import: the document goes back
     // as it was, and the user may choose the file again once it is mended.
-    if (stopError) {
-        ReportDebug(stopError);
-        throw UnreadableRecord{line, ErrorText(stopError)};
-    }
-    // A record of no known kind ends the elements there, as an end would:
-    // what came before stays, and the user is told where it stopped.
-    if (stoppedRecord.isEmpty())
-        stoppedRecord = QStringLiteral("blank");
-    AfxMessageBox(FormatMessageText(QStringLiteral("The JVX file %1 was read up to line %2. The record there (%3) "
-                                                   "could not be read, and the rest of the file was not imported."),
-                                    ar.GetFilePath(), line, stoppedRecord),
-                  MB_OK | MB_ICONEXCLAMATION);
+    ReportDebug(stopError);
+    throw UnreadableRecord{line, ErrorText(stopError)};
 }

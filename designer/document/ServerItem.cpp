@@ -182,7 +182,8 @@ std::vector<CFormElement*> CServerItem::TakeElements(BOOL documentKindsOnly)
     std::vector<CFormElement*> refused;
     for (CObject* object : m_elements)
         if (auto* element = dynamic_cast<CFormElement*>(object)) {
-            if (documentKindsOnly && m_ownsElements && !KeepKindsTheDocumentTakes(element))
+            // A paste brings only what the Insert commands offer here.
+            if (documentKindsOnly && m_ownsElements && m_pDoc != nullptr && !m_pDoc->KeepKindsItTakes(element))
                 refused.push_back(element);
             else
                 elements.push_back(element);
@@ -191,26 +192,10 @@ std::vector<CFormElement*> CServerItem::TakeElements(BOOL documentKindsOnly)
     // With the children they brought into the document.
     for (CFormElement* element : refused)
         m_pDoc->DeleteElement(element, TRUE);
+    // Everything read was refused: the document is as before the read.
+    if (!refused.empty() && elements.empty() && m_marksBeforeRead)
+        m_pDoc->PutBackChangeMarks(*m_marksBeforeRead);
     return elements;
-}
-
-BOOL CServerItem::KeepKindsTheDocumentTakes(CFormElement* element)
-{
-    // A paste brings only what the Insert commands offer in this document:
-    // no XML kind into a print design, no printed kind into an XML one.
-    if (m_pDoc == nullptr)
-        return TRUE;
-    if (!m_pDoc->CanInsertElement(element->GetType()))
-        return FALSE;
-    std::vector<CFormElement*> children;
-    ChildPosition position = element->GetFirstChildPosition();
-    while (!position.IsNull())
-        if (CFormElement* child = element->GetNextChild(position))
-            children.push_back(child);
-    for (CFormElement* child : children)
-        if (!KeepKindsTheDocumentTakes(child))
-            m_pDoc->DeleteElement(child, TRUE);
-    return TRUE;
 }
 
 void CServerItem::DeleteAnchor()
@@ -471,6 +456,7 @@ BOOL CServerItem::LoadFromDataObject(const QMimeData* data)
     QByteArray bytes = data->data(FormatName(format));
     bytes.detach();
 
+    m_marksBeforeRead = m_pDoc->GetChangeMarks();
     m_pDoc->BeginQuietRead();
     BOOL read = FALSE;
     try {

@@ -15,6 +15,7 @@
 // types below, with an "Object Descriptor" beside it (see
 // GetDropObjectDescriptor).
 
+#include "designer/document/DesignerDoc.h"
 #include "platform/framework/Collections.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/PointerTable.h"
@@ -25,9 +26,9 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
-class CDesignerDoc;
 class CFormElement;
 class QMimeData;
 class QPainter;
@@ -165,10 +166,9 @@ private:
     Format m_format = NoFormat;
     BOOL m_withChildren = FALSE;
     BOOL m_ownsElements = FALSE; // TRUE for elements read by the item
+    // The document's change marks before the item read into it.
+    std::optional<CDesignerDoc::ChangeMarks> m_marksBeforeRead;
 
-    // FALSE for an element of a kind the document does not take; of one it
-    // takes, deletes the children it does not take.
-    BOOL KeepKindsTheDocumentTakes(CFormElement* element);
     BOOL m_anchorRead = FALSE; // a read anchor may have brought children
 };
 

@@ -411,10 +411,12 @@ void CFormConditionalElement::ExportJVX(CJVXArchive& ar)
     WriteRecord(ar, "ENDI");
 }
 
-void CFormConditionalElement::TakeNonElementRecord(const CAPRTPDMRec& record)
+BOOL CFormConditionalElement::TakeNonElementRecord(const CAPRTPDMRec& record)
 {
-    if (record.GetType() == FormElementType::BreakLoop)
-        m_breakLoop = TRUE;
+    if (record.GetType() != FormElementType::BreakLoop)
+        return FALSE;
+    m_breakLoop = TRUE;
+    return TRUE;
 }
 
 // ---------------------------------------------------------------- views

@@ -98,7 +98,7 @@ public:
     static void Register();
 
 protected:
-    void TakeNonElementRecord(const CAPRTPDMRec& record) override;
+    BOOL TakeNonElementRecord(const CAPRTPDMRec& record) override;
 
 private:
     // Moves the document's current lines onto the Conditional's own line

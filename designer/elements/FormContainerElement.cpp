@@ -313,6 +313,7 @@ BOOL CFormContainerElement::ReadChildrenJVX(CJVXArchive& ar, int endType)
     BOOL complete = TRUE;
     try {
         for (;;) {
+            const LONG start = ar.Seek(0, CFile::current);
             record.Reset();
             record.ExchangeJVX(ar);
             if (record.IsEndOfData())
@@ -320,13 +321,22 @@ BOOL CFormContainerElement::ReadChildrenJVX(CJVXArchive& ar, int endType)
             if (record.IsValid()) {
                 if (CFormElement* child = record.CreateElement(ar))
                     m_children.AddTail(child);
+                // A container inside stopped at a line it could not read:
+                // the reading ends there, where the line can be named.
+                if (ar.HasReadError()) {
+                    complete = FALSE;
+                    break;
+                }
                 continue;
             }
             if (record.GetType() == endType) {
                 TakeEndRecord(record);
                 break;
             }
-            TakeNonElementRecord(record);
+            if (!TakeNonElementRecord(record)) {
+                ar.Seek(start, CFile::begin);
+                throw JvxRecordNotHere{record.NotHereReason()};
+            }
         }
     } catch (...) {
         ar.KeepReadError(std::current_exception());
@@ -336,6 +346,10 @@ BOOL CFormContainerElement::ReadChildrenJVX(CJVXArchive& ar, int endType)
     return complete;
 }
 
-void CFormContainerElement::TakeNonElementRecord(const CAPRTPDMRec&) {}
+BOOL CFormContainerElement::TakeNonElementRecord(const CAPRTPDMRec& record)
+{
+    // A break inside another container of a loop was always passed over.
+    return record.GetType() == FormElementType::BreakLoop ? TRUE : FALSE;
+}
 
 void CFormContainerElement::TakeEndRecord(const CAPRTPDMRec&) {}

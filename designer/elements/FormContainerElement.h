@@ -58,8 +58,9 @@ protected:
     // read so far stay, given to the document. FALSE after such a failure.
     BOOL ReadChildrenJVX(CJVXArchive& ar, int endType);
     // A record between the container's own and its end that makes no
-    // element (a Conditional takes "BRKL" here).
-    virtual void TakeNonElementRecord(const CAPRTPDMRec& record);
+    // element (a Conditional takes "BRKL" here). FALSE: it cannot stand
+    // here, and the file is refused at its line.
+    virtual BOOL TakeNonElementRecord(const CAPRTPDMRec& record);
     // The container's own end record, once met (a Loop's "ENDL" carries its
     // last line).
     virtual void TakeEndRecord(const CAPRTPDMRec& record);

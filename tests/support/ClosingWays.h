@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -140,6 +141,35 @@ inline RefusalSeen CloseWithRefusedValue(RealDialogs& dialogs, QWidget* window, 
     return seen;
 }
 
+// One row of a refusal table as the user meets it: open brings the window
+// up and returns once it is gone; when the window comes, user acts on it
+// (types the refused value and closes it one way, filling the row's seen
+// and refusedField).
+struct RefusalRow
+{
+    bool ran = false; // the window came
+    RefusalSeen seen;
+    QWidget* refusedField = nullptr;
+    QStringList boxes; // the boxes shown over the window, in order
+};
+
+inline RefusalRow RunRefusalRow(const std::function<void(RealDialogs&, QWidget* window, RefusalRow&)>& user,
+                                const std::function<void()>& open)
+{
+    RefusalRow row;
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Do(
+        [&](QWidget* window) {
+            row.ran = true;
+            user(dialogs, window, row);
+        },
+        QStringLiteral("the user's part")));
+    open();
+    dialogs.Settle();
+    row.boxes = dialogs.Texts().mid(1);
+    return row;
+}
+
 // The user types otherValue over the field other of view (a page of
 // window, or window itself), then the refused value into field, and closes
 // window one way; the refused field and what the user met come back.
@@ -155,6 +185,15 @@ inline void TypeRefusedAndClose(RealDialogs& dialogs, QWidget* window, QWidget* 
     TypeOver(otherField, otherValue);
     TypeOver(refusedField, refused);
     seen = CloseWithRefusedValue(dialogs, window, way, message);
+}
+
+// The same, with what the user met kept in the row.
+inline void TypeRefusedAndClose(RealDialogs& dialogs, QWidget* window, QWidget* view, int other,
+                                const QString& otherValue, int field, const QString& refused, const ClosingWayRow& way,
+                                const QString& message, RefusalRow& row)
+{
+    TypeRefusedAndClose(dialogs, window, view, other, otherValue, field, refused, way, message, row.seen,
+                        row.refusedField);
 }
 
 // The name of a row of a table of refused fields (each with a name) times
@@ -186,4 +225,11 @@ inline void ExpectRefusalOutcome(const ClosingWayRow& way, const RefusalSeen& se
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
         EXPECT_FALSE(seen.stayedOpen) << "the window stayed after the user gave it up";
     }
+}
+
+// The same for a row run by RunRefusalRow; a window that never came fails.
+inline void ExpectRefusalOutcome(const ClosingWayRow& way, const RefusalRow& row, const QString& message)
+{
+    ASSERT_TRUE(row.ran) << "the window never came";
+    ExpectRefusalOutcome(way, row.seen, row.boxes, message, row.refusedField);
 }

@@ -145,6 +145,16 @@ void CAPRTPDMRec::ExchangeFields(CJVXArchive& ar, int version)
         m_resourceId.ExchangeJVX(ar);
 }
 
+QString CAPRTPDMRec::NotHereReason() const
+{
+    const QString opcode = m_opcode.GetValue().trimmed();
+    if (opcode.isEmpty())
+        return QStringLiteral("the line names no record type.");
+    if (m_nType == FormElementType::BlankRecord)
+        return QStringLiteral("its record type (%1) is not one this program reads.").arg(opcode);
+    return QStringLiteral("its %1 record ends or breaks what was not begun there.").arg(opcode);
+}
+
 void CAPRTPDMRec::ExchangeJVX(CJVXArchive& ar)
 {
     m_bValid = FALSE;

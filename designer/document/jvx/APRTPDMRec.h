@@ -61,6 +61,9 @@ public:
     BOOL IsValid() const { return m_bValid; }
     int GetType() const { return m_nType; }
     BOOL IsEndOfData() const { return m_bEndOfData; }
+    // Why a record read that makes no element cannot stand where it was
+    // read: its opcode is unknown here, or it ends what was not begun.
+    QString NotHereReason() const;
 
     // The fields, in line order.
     CFixedLenString m_unused1{1};          // 1
@@ -102,6 +105,13 @@ private:
     BOOL m_bValid = FALSE;
     BOOL m_bEndOfData = FALSE;
     int m_nType = 0;
+};
+
+// A record that cannot stand where a reader met it; the archive is back at
+// the start of its line, so that the line can be named.
+struct JvxRecordNotHere
+{
+    QString reason;
 };
 
 // The record type of the record's opcode (field 4, exact, upper case): a

@@ -160,6 +160,7 @@ public:
     // reader, which reports it.
     void KeepReadError(std::exception_ptr error);
     std::exception_ptr TakeReadError();
+    bool HasReadError() const { return static_cast<bool>(m_readError); }
 
     // A file written beside the JVX file while storing (an image file), with
     // the copy of the file it replaced, if any: a failed export takes the

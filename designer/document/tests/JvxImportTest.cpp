@@ -696,9 +696,10 @@ protected:
     }
 };
 
-// A record the reader cannot take ends the reading there: what came before
-// stays, the import counts as done, and the user is told where it stopped.
-TEST_F(JvxImportStopTest, UnreadableRecordKeepsWhatCameBeforeAndSaysWhere)
+// A record that cannot stand where it is read (an opcode unknown here, an
+// end of what was not begun) refuses the whole file: nothing of it stays,
+// and the box names the line and what stood there.
+TEST_F(JvxImportStopTest, RecordThatCannotStandThereRefusesTheFileAndSaysWhere)
 {
     const Bytes file = TwoTexts();
     const size_t firstText = Find(file, "MOVE");
@@ -707,44 +708,34 @@ TEST_F(JvxImportStopTest, UnreadableRecordKeepsWhatCameBeforeAndSaysWhere)
     const size_t secondLine = Find(file, "\r\n", firstText) + 2; // start of the second record
     struct Case
     {
-        const char* name;
-        std::function<Bytes(Bytes)> damage;
-        const char* record;
+        const char* opcode;
+        const char* reason;
     };
     const Case cases[] = {
-        {"unknown opcode",
-         [&](Bytes b) {
-             std::copy_n("XXXX", 4, b.begin() + static_cast<std::ptrdiff_t>(secondText));
-             return b;
-         },
-         "XXXX"},
-        {"an end record at the top level",
-         [&](Bytes b) {
-             std::copy_n("ENDI", 4, b.begin() + static_cast<std::ptrdiff_t>(secondText));
-             return b;
-         },
-         "ENDI"},
+        {"XXXX", "its record type (XXXX) is not one this program reads."},
+        {"ENDI", "its ENDI record ends or breaks what was not begun there."},
+        {"BRKL", "its BRKL record ends or breaks what was not begun there."},
+        {"    ", "the line names no record type."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CDesignerDoc fresh;
-        ASSERT_TRUE(fresh.OnNewDocument());
+        SCOPED_TRACE(c.opcode);
+        Bytes damaged = file;
+        std::copy_n(c.opcode, 4, damaged.begin() + static_cast<std::ptrdiff_t>(secondText));
         const QString path = PathOf("damaged.jvx");
-        ASSERT_TRUE(WriteFileBytes(path, c.damage(file)));
+        ASSERT_TRUE(WriteFileBytes(path, damaged));
+        const Bytes before = StoreDocument(target);
         env.prompts->ClearRecorded();
-        EXPECT_TRUE(ImportInTransaction(fresh, path));
-        EXPECT_EQ(TextsIn(fresh), 1);
-        const std::vector<QString> texts = Messages();
-        ASSERT_EQ(texts.size(), 1u);
-        const QString start = QStringLiteral("The JVX file %1 was read up to line %2. The record there (")
-                                  .arg(path)
-                                  .arg(LineOf(file, secondLine));
-        EXPECT_TRUE(texts[0].startsWith(start)) << texts[0].toStdString();
-        EXPECT_TRUE(
-            texts[0].endsWith(QStringLiteral(") could not be read, and the rest of the file was not imported.")));
-        if (c.record != nullptr) {
-            EXPECT_TRUE(texts[0].contains(QStringLiteral("(%1)").arg(QLatin1String(c.record))));
-        }
+        EXPECT_FALSE(ImportInTransaction(target, path));
+        EXPECT_EQ(TextsIn(target), 0);
+        EXPECT_EQ(Joined(Messages()),
+                  QStringLiteral("Error reading file: %1.\nThe record on line %2 could not be read: %3\nNothing of the "
+                                 "file was imported.")
+                      .arg(path)
+                      .arg(LineOf(file, secondLine))
+                      .arg(QLatin1String(c.reason))
+                      .toStdString());
+        const Bytes after = StoreDocument(target);
+        EXPECT_TRUE(after == before) << FirstDifference(before, after);
     }
 }
 
@@ -775,6 +766,108 @@ TEST_F(JvxImportStopTest, UnreadableLineRefusesTheFileAndNamesTheLine)
     EXPECT_EQ(TextsIn(target), 0);
     const Bytes after = StoreDocument(target);
     EXPECT_TRUE(after == before) << FirstDifference(before, after);
+}
+
+// An import follows the document's type as Insert and Paste do: the file's
+// own type is passed over, the kinds the document does not take stay out
+// with their children, and the user is told how many.
+TEST_F(JvxImportTest, ImportBringsOnlyTheKindsTheDocumentsTypeTakes)
+{
+    using T = FormElementType;
+    struct Branch
+    {
+        int kind;
+        int child; // 0: none
+    };
+    struct Case
+    {
+        const char* name;
+        bool fromXml;
+        bool intoXml;
+        std::vector<Branch> exported;
+        // The kinds read into the document, each branch's in order.
+        std::vector<int> imported;
+        int refused;
+    };
+    const Case cases[] = {
+        {"print kinds into an XML design",
+         false,
+         true,
+         {{T::Text, 0}, {T::Conditional, T::Text}, {T::Eraser, 0}, {T::Variable, 0}},
+         {T::Conditional, T::Variable},
+         3},
+        {"XML kinds into a print design",
+         true,
+         false,
+         {{T::XmlElement, T::XmlComment}, {T::Conditional, T::XmlComment}, {T::Loop, T::Variable}},
+         {T::Conditional, T::Loop, T::Variable},
+         3},
+        {"print kinds into a print design",
+         false,
+         false,
+         {{T::Text, 0}, {T::Loop, T::Text}},
+         {T::Text, T::Loop, T::Text},
+         0},
+        {"XML kinds into an XML design",
+         true,
+         true,
+         {{T::XmlElement, T::XmlComment}},
+         {T::XmlElement, T::XmlComment},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathOf("kinds.jvx");
+        {
+            CDesignerDoc from;
+            ASSERT_TRUE(from.OnNewDocument());
+            from.SetDocType(c.fromXml ? 1 : 0);
+            {
+                CDocChangeGuard change(&from);
+                const kwvd::Rect box(8, 16, 80, 48);
+                for (const Branch& branch : c.exported) {
+                    CFormElement* element = from.CreateNewElement(branch.kind, 0, box, nullptr);
+                    ASSERT_NE(element, nullptr);
+                    if (branch.child != 0) {
+                        ASSERT_NE(from.CreateNewElement(branch.child, 0, box, element), nullptr);
+                    }
+                }
+            }
+            Export(from, 18, "kinds.jvx");
+        }
+        CDesignerDoc into;
+        ASSERT_TRUE(into.OnNewDocument());
+        into.SetDocType(c.intoXml ? 1 : 0);
+        into.RemoveAllElements();
+        env.prompts->ClearRecorded();
+        EXPECT_TRUE(ImportInTransaction(into, path));
+        EXPECT_EQ(into.IsXmlDocument(), c.intoXml ? TRUE : FALSE) << "the document keeps its type";
+        std::vector<int> kinds;
+        for (CFormElement* element : TopLevel(into)) {
+            kinds.push_back(element->GetType());
+            ChildPosition position = element->GetFirstChildPosition();
+            while (!position.IsNull())
+                if (CFormElement* child = element->GetNextChild(position))
+                    kinds.push_back(child->GetType());
+        }
+        // The output element a document always has is not the file's.
+        std::erase(kinds, static_cast<int>(T::Output));
+        EXPECT_EQ(kinds, c.imported);
+        for (CObject* object : into.GetElementList())
+            EXPECT_TRUE(into.CanInsertElement(static_cast<CFormElement*>(object)->GetType()));
+        if (c.refused == 0) {
+            EXPECT_EQ(Joined(Messages()), "");
+        } else {
+            EXPECT_EQ(Joined(Messages()),
+                      QStringLiteral("The JVX file %1 was imported without %2 of its elements: %3 does not hold "
+                                     "their kinds.")
+                          .arg(path)
+                          .arg(c.refused)
+                          .arg(c.intoXml ? QStringLiteral("an XML design") : QStringLiteral("a print design"))
+                          .toStdString());
+        }
+        into.OnCloseDocument();
+    }
 }
 
 // An 8-bit file that ends inside its last record was cut: the record before
@@ -831,6 +924,13 @@ protected:
     {
         return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin());
     }
+    // What a print design says of the file's XML elements.
+    static QString ImportedWithout(const QString& path)
+    {
+        return QStringLiteral("The JVX file %1 was imported without 4 of its elements: a print design does not hold "
+                              "their kinds.")
+            .arg(path);
+    }
     static QString Opcode(const Bytes& file, size_t lineStart)
     {
         QString opcode;
@@ -855,7 +955,10 @@ TEST_F(JvxCutFileTest, EveryCutReadsWholeOrIsRefused)
         ASSERT_TRUE(WriteFileBytes(path, whole));
         ASSERT_TRUE(ImportInTransaction(reference, path));
         wholeTypes = TypesOf(reference.GetElementList());
-        EXPECT_GE(wholeTypes.size(), 17u);
+        // The file holds the kinds of both types of design; a print design
+        // takes its own and is told of the others.
+        EXPECT_GE(wholeTypes.size(), 14u);
+        EXPECT_EQ(Joined(Messages()), ImportedWithout(path).toStdString());
     }
 
     struct Case
@@ -909,7 +1012,7 @@ TEST_F(JvxCutFileTest, EveryCutReadsWholeOrIsRefused)
         const BOOL imported = ImportInTransaction(mine, path);
         if (c.whole) {
             EXPECT_TRUE(imported);
-            EXPECT_TRUE(Messages().empty());
+            EXPECT_EQ(Joined(Messages()), ImportedWithout(path).toStdString());
             EXPECT_EQ(TypesOf(mine.GetElementList()), wholeTypes);
             continue;
         }

@@ -144,6 +144,10 @@ TEST_P(KindRoundTrip, RecordInImportSaveReopenExportRecordOut)
     CDesignerDoc imported;
     ASSERT_TRUE(imported.OnNewDocument());
     imported.RemoveAllElements();
+    // The import keeps the design's type, as the user chose it at New.
+    if (row.xml) {
+        ASSERT_TRUE(imported.SetDocType(1));
+    }
     ASSERT_TRUE(ImportInTransaction(imported, PathOf("in.jvx")));
     ASSERT_TRUE(imported.DoSave(PathOf("saved.wvd"), TRUE));
     imported.OnCloseDocument();

@@ -504,6 +504,8 @@ TEST_F(XmlImportTest, ImportedDocumentSurvivesTheJvxFile)
 
     CDesignerDoc copy;
     ASSERT_TRUE(copy.OnNewDocument());
+    // An XML design, as the file's was: the import keeps the design's type.
+    copy.SetDocType(1);
     {
         CDocChangeGuard guard(&copy);
         ASSERT_TRUE(copy.ImportJVXFile(path));

@@ -71,7 +71,11 @@ public:
         end.ExchangeJVX(ar);
     }
 
-    void TakeNonElementRecord(const CAPRTPDMRec& record) override { skipped.push_back(record.GetType()); }
+    BOOL TakeNonElementRecord(const CAPRTPDMRec& record) override
+    {
+        skipped.push_back(record.GetType());
+        return CFormContainerElement::TakeNonElementRecord(record);
+    }
 
     std::vector<int> skipped;
 };
@@ -297,6 +301,9 @@ TEST_F(ContainerExchangeTest, AFailureAmongTheChildrenIsKeptForTheTopLevelReader
     doc->AddElement(read.release(), FALSE, nullptr);
 }
 
+// A record that makes no element is handed to the container: a break it
+// takes; one it cannot take (an end of another container) stops the
+// reading there, kept on the archive for the reader above.
 TEST_F(ContainerExchangeTest, RecordsThatMakeNoElementAreHandedToTheContainer)
 {
     auto* loop = new CTestLoopContainer(doc.get());
@@ -313,10 +320,16 @@ TEST_F(ContainerExchangeTest, RecordsThatMakeNoElementAreHandedToTheContainer)
     ASSERT_NE(read, nullptr);
     auto* container = static_cast<CTestLoopContainer*>(read.get());
     EXPECT_EQ(container->GetChildCount(), 0);
-    EXPECT_EQ(container->skipped, (std::vector<int>{FormElementType::BreakLoop, FormElementType::EndConditional,
-                                                    FormElementType::BlankRecord}));
-    // The record after "ENDL" is left for the reader above.
-    EXPECT_FALSE(in.Archive().IsAtEnd());
+    EXPECT_EQ(container->skipped, (std::vector<int>{FormElementType::BreakLoop, FormElementType::EndConditional}));
+    const std::exception_ptr error = in.Archive().TakeReadError();
+    ASSERT_TRUE(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const JvxRecordNotHere& e) {
+        EXPECT_TRUE(e.reason.contains(QStringLiteral("ENDI"))) << e.reason.toStdString();
+    } catch (...) {
+        ADD_FAILURE() << "another error than the record out of place";
+    }
     doc->AddElement(read.release(), FALSE, nullptr);
 }
 

@@ -117,32 +117,27 @@ TEST_P(PageSetupRefusal, AppliesNothingAndKeepsTheRefusedFieldOpen)
     const auto& [field, way] = GetParam();
     const Stored before = StoredIn(doc);
 
-    bool ran = false;
-    RefusalSeen seen;
-    QWidget* refusedField = nullptr;
-    RealDialogs dialogs;
-    dialogs.Answer(DialogAnswer::Do(
-        [&](QWidget* window) {
+    BOOL applied = FALSE;
+    const RefusalRow row = RunRefusalRow(
+        [&](RealDialogs& dialogs, QWidget* window, RefusalRow& met) {
             auto* sheet = dynamic_cast<CPageSetupSheet*>(window);
             ASSERT_NE(sheet, nullptr) << "no Page Setup sheet";
-            ran = true;
             if (field.page != 0)
                 ClickRow(sheet->NavigationList(), field.page);
             ASSERT_EQ(sheet->GetActiveIndex(), field.page);
             TypeRefusedAndClose(dialogs, window, sheet->GetPageView(field.page), field.other, field.otherValue,
-                                field.field, field.refused, way, field.message, seen, refusedField);
+                                field.field, field.refused, way, field.message, met);
         },
-        QStringLiteral("the user's part")));
-    CFontManager* fonts = doc.GetOutputPage()->GetFontManager();
-    const BOOL applied =
-        doc.OnFilePageSetup([fonts](PageSetupValues& values) { return RunPageSetupSheet(values, fonts); });
-    dialogs.Settle();
-    ASSERT_TRUE(ran) << "the sheet never came";
+        [&] {
+            CFontManager* fonts = doc.GetOutputPage()->GetFontManager();
+            applied =
+                doc.OnFilePageSetup([fonts](PageSetupValues& values) { return RunPageSetupSheet(values, fonts); });
+        });
 
     EXPECT_FALSE(applied) << "the sheet closed as accepted";
     EXPECT_TRUE(StoredIn(doc) == before) << "the document took a field";
     EXPECT_FALSE(doc.IsModified());
-    ExpectRefusalOutcome(way, seen, dialogs.Texts().mid(1), field.message, refusedField);
+    ExpectRefusalOutcome(way, row, field.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(PageSetup, PageSetupRefusal,

@@ -70,29 +70,24 @@ TEST_P(OffsetsRefusal, StoresNothingAndKeepsTheRefusedFieldOpen)
     COutputDevice before;
     before.Copy(&device);
 
-    bool ran = false;
-    RefusalSeen seen;
-    QWidget* refusedField = nullptr;
     const QString message = field.refused.size() > 6 ? QStringLiteral("Enter an integer") : kOffsetRange;
-    RealDialogs dialogs;
-    dialogs.Answer(DialogAnswer::Do(
-        [&](QWidget* window) {
-            ran = true;
+    int result = QDialog::Accepted;
+    const RefusalRow row = RunRefusalRow(
+        [&](RealDialogs& dialogs, QWidget* window, RefusalRow& met) {
             TypeRefusedAndClose(dialogs, window, window, field.other, QStringLiteral("7"), field.field, field.refused,
-                                way, message, seen, refusedField);
+                                way, message, met);
         },
-        QStringLiteral("the user's part")));
-    // As the device page's Offsets button runs it.
-    COutputDeviceSettingsOffsetsDialogView view;
-    view.SetDevice(&device);
-    const int result = view.exec();
-    dialogs.Settle();
-    ASSERT_TRUE(ran) << "the window never came";
+        [&] {
+            // As the device page's Offsets button runs it.
+            COutputDeviceSettingsOffsetsDialogView view;
+            view.SetDevice(&device);
+            result = view.exec();
+        });
 
     EXPECT_EQ(result, QDialog::Rejected) << "the window closed as accepted";
     EXPECT_TRUE(device.IsEqual(&before)) << "the device stored an offset";
     EXPECT_EQ(ReadFileBytes(scope.Path()), presets) << "the presets file changed";
-    ExpectRefusalOutcome(way, seen, dialogs.Texts().mid(1), message, refusedField);
+    ExpectRefusalOutcome(way, row, message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, OffsetsRefusal,

@@ -107,13 +107,9 @@ TEST_P(RefusalClosing, StoresNothingAndKeepsTheRefusedFieldOpen)
     COutputDevice before;
     before.Copy(device);
 
-    bool ran = false;
-    RefusalSeen seen;
-    QWidget* refusedField = nullptr;
-    RealDialogs dialogs;
-    dialogs.Answer(DialogAnswer::Do(
-        [&](QWidget* window) {
-            ran = true;
+    BOOL accepted = TRUE;
+    const RefusalRow row = RunRefusalRow(
+        [&](RealDialogs& dialogs, QWidget* window, RefusalRow& met) {
             QWidget* view = window;
             if (field.page != kInTheDialog) {
                 auto* sheet = dynamic_cast<COutputDeviceSettingsSheet*>(window);
@@ -124,18 +120,13 @@ TEST_P(RefusalClosing, StoresNothingAndKeepsTheRefusedFieldOpen)
                 view = sheet->GetPageView(field.page);
             }
             TypeRefusedAndClose(dialogs, window, view, field.other, field.otherValue, field.field, field.refused, way,
-                                field.message, seen, refusedField);
+                                field.message, met);
         },
-        QStringLiteral("the user's part")));
-
-    const BOOL accepted = Devices()->EditDeviceSettings(index, nullptr);
-    dialogs.Settle();
-    ASSERT_TRUE(ran) << "the window never came";
-    const QStringList boxes = dialogs.Texts().mid(1);
+        [&] { accepted = Devices()->EditDeviceSettings(index, nullptr); });
 
     EXPECT_FALSE(accepted) << "the window closed as accepted";
     EXPECT_TRUE(device->IsEqual(&before)) << "the device stored a field";
-    ExpectRefusalOutcome(way, seen, boxes, field.message, refusedField);
+    ExpectRefusalOutcome(way, row, field.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceWindows, RefusalClosing,

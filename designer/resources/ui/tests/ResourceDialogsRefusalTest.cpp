@@ -54,16 +54,14 @@ void PrintTo(const RefusedField& f, std::ostream* os)
 
 // The user's part on the window: the other field, then the refused one, then
 // one way of closing.
-DialogAnswer TypeAndClose(RealDialogs& dialogs, const RefusedField& field, const ClosingWayRow& way, bool& ran,
-                          RefusalSeen& seen, QWidget*& refusedField)
+RefusalRow TypeAndClose(const RefusedField& field, const ClosingWayRow& way, const std::function<void()>& open)
 {
-    return DialogAnswer::Do(
-        [&dialogs, field, way, &ran, &seen, &refusedField](QWidget* window) {
-            ran = true;
+    return RunRefusalRow(
+        [&](RealDialogs& dialogs, QWidget* window, RefusalRow& met) {
             TypeRefusedAndClose(dialogs, window, window, field.other, field.otherValue, field.field, field.refused, way,
-                                field.message, seen, refusedField);
+                                field.message, met);
         },
-        QStringLiteral("the user's part"));
+        open);
 }
 
 // ---- Barcodes
@@ -108,20 +106,14 @@ TEST_P(BarcodeRefusal, StoresNothingAndKeepsTheRefusedFieldOpen)
     CBarcode before;
     before.Copy(*doc->GetBarcodeManager()->GetBarcode(index));
 
-    bool ran = false;
-    RefusalSeen seen;
-    QWidget* refusedField = nullptr;
-    RealDialogs dialogs;
-    dialogs.Answer(TypeAndClose(dialogs, field, way, ran, seen, refusedField));
-    const BOOL changed = doc->GetBarcodeManager()->EditBarcode(&index);
-    dialogs.Settle();
-    ASSERT_TRUE(ran) << "the window never came";
+    BOOL changed = TRUE;
+    const RefusalRow row = TypeAndClose(field, way, [&] { changed = doc->GetBarcodeManager()->EditBarcode(&index); });
 
     EXPECT_FALSE(changed) << "the window closed as accepted";
     const CBarcode* after = doc->GetBarcodeManager()->GetBarcode(index);
     ASSERT_NE(after, nullptr);
     EXPECT_TRUE(after->IsEqual(&before)) << "the definition stored a field";
-    ExpectRefusalOutcome(way, seen, dialogs.Texts().mid(1), field.message, refusedField);
+    ExpectRefusalOutcome(way, row, field.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Barcodes, BarcodeRefusal,
@@ -188,20 +180,16 @@ TEST_P(FontRefusal, StoresNothingAndKeepsTheRefusedFieldOpen)
     const FontFields before = FieldsOf(font);
     const int masterCount = static_cast<int>(CFontManager::GetMasterFontList()->GetCount());
 
-    bool ran = false;
-    RefusalSeen seen;
-    QWidget* refusedField = nullptr;
-    RealDialogs dialogs;
-    dialogs.Answer(TypeAndClose(dialogs, field, way, ran, seen, refusedField));
-    CAS400Font* edited = &font;
-    const BOOL changed = RunAS400FontAddDialog(*m_manager, edited, TRUE, nullptr);
-    dialogs.Settle();
-    ASSERT_TRUE(ran) << "the window never came";
+    BOOL changed = TRUE;
+    const RefusalRow row = TypeAndClose(field, way, [&] {
+        CAS400Font* edited = &font;
+        changed = RunAS400FontAddDialog(*m_manager, edited, TRUE, nullptr);
+    });
 
     EXPECT_FALSE(changed) << "the window closed as accepted";
     EXPECT_TRUE(FieldsOf(font) == before) << "the font stored a field";
     EXPECT_EQ(static_cast<int>(CFontManager::GetMasterFontList()->GetCount()), masterCount);
-    ExpectRefusalOutcome(way, seen, dialogs.Texts().mid(1), field.message, refusedField);
+    ExpectRefusalOutcome(way, row, field.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(EditFont, FontRefusal,

@@ -76,25 +76,20 @@ TEST_P(KWVDDataRefusal, StoresNothingAndKeepsTheEmptyFieldOpen)
     identity.SetFormType(QStringLiteral("*STD"));
     const QStringList before = Stored(request);
 
-    bool ran = false;
-    RefusalSeen seen;
-    QWidget* refusedField = nullptr;
-    RealDialogs dialogs;
-    dialogs.Answer(DialogAnswer::Do(
-        [&](QWidget* window) {
-            ran = true;
+    int result = QDialog::Accepted;
+    const RefusalRow row = RunRefusalRow(
+        [&](RealDialogs& dialogs, QWidget* window, RefusalRow& met) {
             TypeRefusedAndClose(dialogs, window, window, field.other, QStringLiteral("OTHER"), field.field, QString(),
-                                way, field.message, seen, refusedField);
+                                way, field.message, met);
         },
-        QStringLiteral("the user's part")));
-    Dlg dialog(&request);
-    const int result = dialog.exec();
-    dialogs.Settle();
-    ASSERT_TRUE(ran) << "the dialog never came";
+        [&] {
+            Dlg dialog(&request);
+            result = dialog.exec();
+        });
 
     EXPECT_EQ(result, QDialog::Rejected) << "the dialog closed as accepted";
     EXPECT_EQ(Stored(request), before) << "the request took a field";
-    ExpectRefusalOutcome(way, seen, dialogs.Texts().mid(1), field.message, refusedField);
+    ExpectRefusalOutcome(way, row, field.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(ExecuteWvd, KWVDDataRefusal,

@@ -84,15 +84,10 @@ TEST_P(OptionsRefusal, StoresNothingAndKeepsTheRefusedFieldOpen)
     preferences.ExportSocketsPort = 4000;
     const StoredOptions before = Stored(preferences);
 
-    bool ran = false;
-    RefusalSeen seen;
-    QWidget* refusedField = nullptr;
-    RealDialogs dialogs;
-    dialogs.Answer(DialogAnswer::Do(
-        [&](QWidget* window) {
+    const RefusalRow row = RunRefusalRow(
+        [&](RealDialogs& dialogs, QWidget* window, RefusalRow& met) {
             auto* sheet = dynamic_cast<COptionsSheet*>(window);
             ASSERT_NE(sheet, nullptr) << "no Options sheet open";
-            ran = true;
             // Another field typed first, on the server page.
             ClickRow(sheet->NavigationList(), kServerPage);
             auto* library =
@@ -101,20 +96,16 @@ TEST_P(OptionsRefusal, StoresNothingAndKeepsTheRefusedFieldOpen)
             TypeOver(library, QStringLiteral("OTHERLIB"));
             ClickRow(sheet->NavigationList(), field.page);
             ASSERT_EQ(sheet->GetActiveIndex(), field.page);
-            refusedField = FindDialogControl<QLineEdit>(sheet->GetPageView(field.page), field.field);
-            ASSERT_NE(refusedField, nullptr);
-            TypeOver(refusedField, field.refused);
+            met.refusedField = FindDialogControl<QLineEdit>(sheet->GetPageView(field.page), field.field);
+            ASSERT_NE(met.refusedField, nullptr);
+            TypeOver(met.refusedField, field.refused);
 
-            seen = CloseWithRefusedValue(dialogs, window, way, field.message);
+            met.seen = CloseWithRefusedValue(dialogs, window, way, field.message);
         },
-        QStringLiteral("the user's part")));
-    EXPECT_TRUE(app->OnCmdMsg(ID_VIEW_OPTIONS));
-    dialogs.Settle();
-    ASSERT_TRUE(ran) << "the sheet never came";
-    const QStringList boxes = dialogs.Texts().mid(1);
+        [&] { EXPECT_TRUE(app->OnCmdMsg(ID_VIEW_OPTIONS)); });
 
     EXPECT_TRUE(Stored(preferences) == before) << "a preference was stored";
-    ExpectRefusalOutcome(way, seen, boxes, field.message, refusedField);
+    ExpectRefusalOutcome(way, row, field.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, OptionsRefusal,

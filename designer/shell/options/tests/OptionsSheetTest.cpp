@@ -22,6 +22,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using General = COptionsGeneralPropPage;
@@ -305,6 +308,55 @@ TEST_F(OptionsTest, NameFieldsTakeNoMoreThanTheirLength)
     EXPECT_EQ(prefs.DefaultOutputQueue, QStringLiteral("ABCDEFGHIJ"));
     EXPECT_EQ(prefs.DefaultOutputQueueLibrary, QStringLiteral("LIBRARY123"));
     EXPECT_EQ(prefs.DefaultCodePage, QStringLiteral("T1V10285"));
+}
+
+// A name field of a few characters shows a name of its full length whole, on
+// every page as the sheet lays it out: the Print Queue field once showed
+// only the last letters of a 10-character queue.
+TEST_F(OptionsTest, ShortNameFieldsShowAFullLengthNameWhole)
+{
+    std::vector<std::string> cut;
+    int checked = 0;
+    const Outcome outcome = Run(
+        [&](COptionsSheet& sheet) {
+            for (const int page : {kGeneral, kDirectories, kServer, kLanguage}) {
+                QWidget* view = ShowPage(sheet, page);
+                ASSERT_NE(view, nullptr);
+                for (QLineEdit* edit : view->findChildren<QLineEdit*>()) {
+                    // Paths and addresses scroll by nature; a name field stops
+                    // taking letters at its length.
+                    if (!edit->isVisible() || !edit->isEnabled() || edit->isReadOnly())
+                        continue;
+                    const QString before = edit->text();
+                    edit->setFocus(Qt::MouseFocusReason);
+                    edit->selectAll();
+                    QTest::keyClicks(edit, QString(40, u'W'));
+                    const QString name = edit->text();
+                    if (name.size() >= 40 || name.isEmpty()) {
+                        edit->setText(before);
+                        continue;
+                    }
+                    edit->end(false);
+                    // The text's first letter stands where the cursor is less
+                    // the whole text: left of the field when it scrolled away.
+                    const int firstLetter = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x()
+                                            - edit->fontMetrics().horizontalAdvance(name);
+                    if (firstLetter < 0)
+                        cut.push_back(QStringLiteral("page %1, field %2 of %3 letters: %4 px hidden")
+                                          .arg(page)
+                                          .arg(edit->objectName())
+                                          .arg(name.size())
+                                          .arg(-firstLetter)
+                                          .toStdString());
+                    ++checked;
+                    edit->setText(before);
+                }
+            }
+        },
+        PressCancel);
+    EXPECT_FALSE(outcome.accepted);
+    EXPECT_GE(checked, 2) << "the Server page's queue and library fields";
+    EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
 TEST_F(OptionsTest, JvxVersionListBothWays)

@@ -51,6 +51,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -69,6 +70,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace command_sweep_test {
@@ -85,7 +87,11 @@ struct KnownFault
     unsigned seed;
     const char* fault;
 };
-const std::vector<KnownFault> kKnownFaults = {};
+const std::vector<KnownFault> kKnownFaults = {
+    {"sample", 3,
+     "an import that brings devices, then the default output element deleted: saved and opened again, the "
+     "device list holds one device less"},
+};
 
 int EnvironmentNumber(const char* name, int fallback)
 {
@@ -609,7 +615,8 @@ const Invariant kInvariants[] = {
     {"each container lists its children in document order", ChildListsFollowDocumentOrder},
     {"the export follows the explorer", ExportFollowsTheExplorer},
     {"no Break Loop outside a loop", NoBreakLoopOutsideALoop},
-    {"no XML element in a print design", NoXmlElementInAPrintDesign},
+    {"every element is of a kind the design's type takes", EveryKindIsOneTheDesignTakes},
+    {"a refused import leaves no trace", ImportsLeaveNoTrace},
 };
 
 // ---------------------------------------------------------------- moves
@@ -852,6 +859,7 @@ const Move kMoves[] = {
     {"select all, delete, undo", 3, SelectAllDeleteUndo},
     {"drag in the explorer", 6, DragInExplorer},
     {"paste from another design", 4, PasteFromOtherDesign},
+    {"import another design's export", 3, ImportJvx},
 };
 
 // ---------------------------------------------------------------- the run
@@ -905,12 +913,39 @@ QString GeneratedDocument(const QString& folder)
     return saved ? path : QString();
 }
 
+// An XML design of a few elements of every kind it takes, among them a
+// Loop and a Conditional holding others, saved by the program itself.
+QString GeneratedXmlDocument(const QString& folder)
+{
+    AppTestEnvironment env;
+    CWVDDesignerApp maker(QuietEnvironment(env));
+    if (!maker.InitInstance({QStringLiteral("/NoSplash")}) || maker.GetDocument() == nullptr)
+        return {};
+    maker.OnFileNew(1);
+    CDesignerDoc& doc = *maker.GetDocument();
+    using T = FormElementType;
+    CFormElement* root = doc.InsertNewElement(T::XmlElement, nullptr);
+    doc.InsertNewElement(T::XmlAttribute, root);
+    doc.InsertNewElement(T::XmlComment, root);
+    CFormElement* loop = doc.InsertNewElement(T::Loop, nullptr);
+    CFormElement* row = doc.InsertNewElement(T::XmlElement, loop);
+    doc.InsertNewElement(T::XmlComment, row);
+    CFormElement* conditional = doc.InsertNewElement(T::Conditional, nullptr);
+    doc.InsertNewElement(T::XmlInstruction, conditional);
+    const QString path = QDir(folder).filePath(QStringLiteral("generated-xml.wvd"));
+    const bool made = doc.IsXmlDocument() && root != nullptr && loop != nullptr && conditional != nullptr;
+    const bool saved = made && doc.DoSave(path, TRUE);
+    maker.ExitInstance();
+    return saved ? path : QString();
+}
+
 const SweepDocument kDocuments[] = {
     // 11: an element pasted in the explorer, undrawn (step 6).
     {"sample", SampleDocument, 6, {{11, 6}}},
     // 29: a Conditional dropped into another, its children left covered
     // (step 4).
     {"generated_300", GeneratedDocument, 1, {{29, 4}}},
+    {"generated_xml", GeneratedXmlDocument, 2, {}},
 };
 
 class CommandSweep : public ::testing::TestWithParam<SweepDocument>

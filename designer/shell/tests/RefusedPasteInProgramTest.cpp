@@ -1,0 +1,114 @@
+// Ctrl+V of what the design's type does not take, in either pane and in the
+// explorer: nothing is pasted, and nothing says otherwise: the same bytes
+// saved, no "*" in the title, no Undo step.
+
+#include "designer/commands/CommandIds.h"
+#include "designer/document/DesignerDoc.h"
+#include "designer/document/ServerItem.h"
+#include "designer/elements/FormElement.h"
+#include "designer/shell/MainFrame.h"
+#include "designer/shell/WVDDesignerApp.h"
+#include "designer/shell/tests/ProgramTestFixture.h"
+#include "designer/views/explorer/ExplorerPane.h"
+#include "designer/views/explorer/ExplorerTreeCtrl.h"
+#include "tests/support/JvxDocumentFixture.h"
+#include "tests/support/RealDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include <string>
+
+namespace refused_paste_in_program_test {
+
+namespace {
+
+using T = FormElementType;
+
+class RefusedPasteInProgram : public ProgramTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    bool Xml() const { return GetParam(); }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartProgram({}, QSize(1100, 700), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
+        if (Xml()) {
+            RealDialogs dialogs;
+            app->OnFileNew(1);
+            dialogs.Settle();
+        }
+        doc = app->GetDocument();
+        ASSERT_EQ(doc->IsXmlDocument(), Xml() ? TRUE : FALSE);
+        {
+            CDocChangeGuard change(doc);
+            ASSERT_NE(doc->CreateNewElement(T::Variable, 0, kwvd::Rect(8, 16, 80, 48), nullptr), nullptr);
+        }
+        ASSERT_TRUE(doc->OnSaveDocument(env.folder.filePath(QStringLiteral("design.wvd"))));
+        doc->SetModifiedFlag(FALSE);
+    }
+};
+
+TEST_P(RefusedPasteInProgram, LeavesNoMark)
+{
+    // What another design of the other type copied: a kind of its own, with
+    // a child of its own kind.
+    CDesignerDoc other;
+    ASSERT_TRUE(other.OnNewDocument());
+    other.SetDocType(Xml() ? 0 : 1);
+    CFormElement* copied = nullptr;
+    {
+        CDocChangeGuard change(&other);
+        const kwvd::Rect box(8, 16, 80, 48);
+        copied = other.CreateNewElement(Xml() ? T::Text : T::XmlElement, 0, box, nullptr);
+        ASSERT_NE(copied, nullptr);
+        if (!Xml()) {
+            ASSERT_NE(other.CreateNewElement(T::XmlComment, 0, box, copied), nullptr);
+        }
+    }
+
+    const Bytes before = StoreDocument(*doc);
+    const auto undoSteps = doc->GetUndoList().GetCount();
+    const QString caption = frame->windowTitle();
+    const qsizetype elements = doc->GetElementList().GetCount();
+    auto* explorer = dynamic_cast<CExplorerPane*>(frame->GetExplorerPane());
+    ASSERT_NE(explorer, nullptr);
+    const std::pair<QWidget*, const char*> targets[] = {
+        {frame->GetPaneView(0), "input pane"},
+        {frame->GetPaneView(1), "output pane"},
+        {explorer->GetTree(), "explorer"},
+    };
+    for (const auto& [target, name] : targets) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(target, nullptr);
+        {
+            CServerItem item(&other, CServerItem::ExplFormat, {copied}, nullptr);
+            item.SetWithChildren(TRUE);
+            ASSERT_TRUE(item.CopyToClipboard());
+        }
+        target->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(doc->GetElementList().GetCount(), elements);
+        const Bytes after = StoreDocument(*doc);
+        EXPECT_TRUE(after == before) << FirstDifference(before, after);
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(frame->windowTitle(), caption);
+        EXPECT_EQ(doc->GetUndoList().GetCount(), undoSteps);
+    }
+    QGuiApplication::clipboard()->clear();
+    other.OnCloseDocument();
+}
+
+INSTANTIATE_TEST_SUITE_P(PrintAndXml, RefusedPasteInProgram, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "XmlDesign" : "PrintDesign");
+                         });
+
+} // namespace
+
+} // namespace refused_paste_in_program_test
