@@ -232,11 +232,9 @@ BOOL CExplorerTreeCtrl::Refill(const QString& rootText, const std::vector<CFormE
         setCurrentItem(nullptr);
     }
     collapseAll();
-    // The table is made again at about its size: grown from empty it would
-    // be rehashed over and over.
-    const qsizetype items = m_itemOf.size();
-    m_itemOf.clear();
-    m_itemOf.reserve(items);
+    // The table keeps its block: grown from empty it would be rehashed over
+    // and over.
+    m_itemOf.Clear();
     BeginFill();
     if (root->text(0) != rootText)
         root->setText(0, rootText);
@@ -258,7 +256,7 @@ void CExplorerTreeCtrl::RefillChildren(QTreeWidgetItem* holder, const std::vecto
         if (item->Type() != element->GetType())
             break;
         item->SetElement(element);
-        m_itemOf.insert(element, item);
+        m_itemOf.Set(element, item);
         if (item->text(0) != element->GetDescription())
             item->setText(0, element->GetDescription());
         if (element->IsSelected())
@@ -300,7 +298,7 @@ void CExplorerTreeCtrl::DeleteAllItems()
     m_caretPending = false;
     setCurrentItem(nullptr);
     clear();
-    m_itemOf.clear();
+    m_itemOf.Clear();
     m_walkPlaces.clear();
 }
 
@@ -318,7 +316,7 @@ TreeItem CExplorerTreeCtrl::InsertItem(TreeItem parent, const QString& text, CFo
     else
         TopLevelHolder()->addChild(item);
     if (element != nullptr)
-        m_itemOf.insert(element, item);
+        m_itemOf.Set(element, item);
     return ToItem(item);
 }
 
@@ -356,9 +354,8 @@ void CExplorerTreeCtrl::ForgetItems(QTreeWidgetItem* item)
         QTreeWidgetItem* next = pending.back();
         pending.pop_back();
         if (const CFormElement* element = AsExplorerItem(next)->Element()) {
-            const auto it = m_itemOf.constFind(element);
-            if (it != m_itemOf.constEnd() && *it == next)
-                m_itemOf.erase(it);
+            if (QTreeWidgetItem* const* kept = m_itemOf.Find(element); kept != nullptr && *kept == next)
+                m_itemOf.Erase(element);
         }
         for (int i = 0; i < next->childCount(); ++i)
             pending.push_back(next->child(i));
@@ -518,7 +515,9 @@ CFormElement* CExplorerTreeCtrl::GetItemElement(TreeItem item) const
 
 TreeItem CExplorerTreeCtrl::FindElementItem(const CFormElement* element) const
 {
-    return element != nullptr ? ToItem(m_itemOf.value(element)) : nullptr;
+    static_assert(sizeof(CFormElement) >= kElementBytes, "the item table is laid out for this size");
+    QTreeWidgetItem* const* item = m_itemOf.Find(element);
+    return item != nullptr ? ToItem(*item) : nullptr;
 }
 
 BOOL CExplorerTreeCtrl::IsExpanded(TreeItem item) const
