@@ -111,13 +111,8 @@ private:
         Value value;
     };
 
-    // At most half the slots are used, so a search ends soon. A page-local
-    // table keeps at most a quarter: a page of tightly packed objects fills
-    // much of its stretch, and stretches of other pages overlap it at
-    // random, so at a half the runs grow long with the table (a search
-    // or removal in a table of 100,000 elements walked four times the
-    // slots it did at 10,000).
-    static size_t SlotsFor(size_t count) { return std::bit_ceil(std::max<size_t>((kPageLocal ? 4 : 2) * count, 16)); }
+    // At most half the slots are used, so a search ends soon.
+    static size_t SlotsFor(size_t count) { return std::bit_ceil(std::max<size_t>(2 * count, 16)); }
 
     size_t Next(size_t slot) const { return (slot + 1) & (m_capacity - 1); }
 

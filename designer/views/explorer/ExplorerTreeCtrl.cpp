@@ -256,7 +256,7 @@ void CExplorerTreeCtrl::RefillChildren(QTreeWidgetItem* holder, const std::vecto
         if (item->Type() != element->GetType())
             break;
         item->SetElement(element);
-        m_itemOf.Set(element, item);
+        KeepItem(element, item);
         if (item->text(0) != element->GetDescription())
             item->setText(0, element->GetDescription());
         if (element->IsSelected())
@@ -316,7 +316,7 @@ TreeItem CExplorerTreeCtrl::InsertItem(TreeItem parent, const QString& text, CFo
     else
         TopLevelHolder()->addChild(item);
     if (element != nullptr)
-        m_itemOf.Set(element, item);
+        KeepItem(element, item);
     return ToItem(item);
 }
 
@@ -345,6 +345,14 @@ void CExplorerTreeCtrl::DeleteItem(TreeItem item)
     }
     if (parent != nullptr && parent->childCount() == 0)
         RefreshImage(parent);
+}
+
+void CExplorerTreeCtrl::KeepItem(const CFormElement* element, QTreeWidgetItem* item)
+{
+    // At most a quarter full, as the document keeps its own table of
+    // elements: at a half the runs of slots grow with the tree.
+    m_itemOf.Reserve(2 * (m_itemOf.Size() + 1));
+    m_itemOf.Set(element, item);
 }
 
 void CExplorerTreeCtrl::ForgetItems(QTreeWidgetItem* item)

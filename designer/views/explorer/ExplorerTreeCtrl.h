@@ -163,6 +163,7 @@ private:
     // together: a refill of 100,000 items then stays within a few of the
     // table's cache lines at a time.
     static constexpr size_t kElementBytes = 128;
+    void KeepItem(const CFormElement* element, QTreeWidgetItem* item);
     kwvd::PointerTable<QTreeWidgetItem*, kElementBytes> m_itemOf;
     // The place handed out last under each holder of a walk, innermost
     // last: a walk that climbs back to a parent finds the parent's place too.
