@@ -232,9 +232,11 @@ BOOL CExplorerTreeCtrl::Refill(const QString& rootText, const std::vector<CFormE
         setCurrentItem(nullptr);
     }
     collapseAll();
-    // The table keeps its block: grown from empty it would be rehashed over
-    // and over.
-    m_itemOf.Clear();
+    // The table is made again at about its size: grown from empty it would
+    // be rehashed over and over.
+    const qsizetype items = m_itemOf.size();
+    m_itemOf.clear();
+    m_itemOf.reserve(items);
     BeginFill();
     if (root->text(0) != rootText)
         root->setText(0, rootText);
@@ -256,7 +258,7 @@ void CExplorerTreeCtrl::RefillChildren(QTreeWidgetItem* holder, const std::vecto
         if (item->Type() != element->GetType())
             break;
         item->SetElement(element);
-        KeepItem(element, item);
+        m_itemOf.insert(element, item);
         if (item->text(0) != element->GetDescription())
             item->setText(0, element->GetDescription());
         if (element->IsSelected())
@@ -298,7 +300,7 @@ void CExplorerTreeCtrl::DeleteAllItems()
     m_caretPending = false;
     setCurrentItem(nullptr);
     clear();
-    m_itemOf.Clear();
+    m_itemOf.clear();
     m_walkPlaces.clear();
 }
 
@@ -316,7 +318,7 @@ TreeItem CExplorerTreeCtrl::InsertItem(TreeItem parent, const QString& text, CFo
     else
         TopLevelHolder()->addChild(item);
     if (element != nullptr)
-        KeepItem(element, item);
+        m_itemOf.insert(element, item);
     return ToItem(item);
 }
 
@@ -347,14 +349,6 @@ void CExplorerTreeCtrl::DeleteItem(TreeItem item)
         RefreshImage(parent);
 }
 
-void CExplorerTreeCtrl::KeepItem(const CFormElement* element, QTreeWidgetItem* item)
-{
-    // At most a quarter full, as the document keeps its own table of
-    // elements: at a half the runs of slots grow with the tree.
-    m_itemOf.Reserve(2 * (m_itemOf.Size() + 1));
-    m_itemOf.Set(element, item);
-}
-
 void CExplorerTreeCtrl::ForgetItems(QTreeWidgetItem* item)
 {
     std::vector<QTreeWidgetItem*> pending{item};
@@ -362,8 +356,9 @@ void CExplorerTreeCtrl::ForgetItems(QTreeWidgetItem* item)
         QTreeWidgetItem* next = pending.back();
         pending.pop_back();
         if (const CFormElement* element = AsExplorerItem(next)->Element()) {
-            if (QTreeWidgetItem* const* kept = m_itemOf.Find(element); kept != nullptr && *kept == next)
-                m_itemOf.Erase(element);
+            const auto it = m_itemOf.constFind(element);
+            if (it != m_itemOf.constEnd() && *it == next)
+                m_itemOf.erase(it);
         }
         for (int i = 0; i < next->childCount(); ++i)
             pending.push_back(next->child(i));
@@ -523,9 +518,7 @@ CFormElement* CExplorerTreeCtrl::GetItemElement(TreeItem item) const
 
 TreeItem CExplorerTreeCtrl::FindElementItem(const CFormElement* element) const
 {
-    static_assert(sizeof(CFormElement) >= kElementBytes, "the item table is laid out for this size");
-    QTreeWidgetItem* const* item = m_itemOf.Find(element);
-    return item != nullptr ? ToItem(*item) : nullptr;
+    return element != nullptr ? ToItem(m_itemOf.value(element)) : nullptr;
 }
 
 BOOL CExplorerTreeCtrl::IsExpanded(TreeItem item) const

@@ -11,7 +11,6 @@
 // double-click neither expands nor collapses.
 
 #include "designer/document/ExplorerTree.h"
-#include "platform/framework/PointerTable.h"
 
 #include <QHash>
 #include <QIcon>
@@ -158,13 +157,8 @@ private:
     bool m_markAfter = true;
     QPersistentModelIndex m_pendingCaret;
     bool m_caretPending = false;
-    // Each element's item, kept as items come and go. Elements are read and
-    // filled in address order, which a page-local table keeps close
-    // together: a refill of 100,000 items then stays within a few of the
-    // table's cache lines at a time.
-    static constexpr size_t kElementBytes = 128;
-    void KeepItem(const CFormElement* element, QTreeWidgetItem* item);
-    kwvd::PointerTable<QTreeWidgetItem*, kElementBytes> m_itemOf;
+    // Each element's item, kept as items come and go.
+    QHash<const CFormElement*, QTreeWidgetItem*> m_itemOf;
     // The place handed out last under each holder of a walk, innermost
     // last: a walk that climbs back to a parent finds the parent's place too.
     mutable std::vector<std::pair<QTreeWidgetItem*, int>> m_walkPlaces;
