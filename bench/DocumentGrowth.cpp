@@ -11,7 +11,9 @@
 // second in the next, and prints "ratio", the median of the pairs'
 // larger/smaller ratios: about 10 is linear, 100 quadratic; "cpu_ratio" is
 // the same of the thread's processor time, which a loaded machine taking
-// the processor away from the longer run does not swell. A last case
+// the processor away from the longer run does not swell. Under callgrind,
+// KWVD_BENCH_COLLECT=<elements> collects the runs on that size only
+// (CallgrindCollect.h). A last case
 // prints the WVD open of 10,000 elements over the JVX import of the same
 // document.
 
@@ -32,6 +34,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/CallgrindCollect.h"
 #include "bench/GeneratedDocument.h"
 #include "bench/PairedRuns.h"
 
@@ -167,7 +170,8 @@ void TimeBothSizes(benchmark::State& state, First first, Ready ready, Run run)
         took.cpu = bench::ThreadCpuSeconds(
             [&] {
                 const auto start = std::chrono::steady_clock::now();
-                ok = run(doc, files);
+                const QByteArray size = QByteArray::number(files.elements);
+                ok = bench::CollectedIf(size.constData(), [&] { return run(doc, files); });
                 took.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 return ok;
             },

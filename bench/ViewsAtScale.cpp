@@ -18,7 +18,8 @@
 // for the open, which is timed to quiet as a whole. The growth 10,000 -> 100,000 is the two sizes' views_ms
 // medians side by side (goal <= 12). "cpu_ratio", views_cpu_ms and
 // model_cpu_ms are the same medians of the thread's processor time, which a
-// loaded machine taking the processor away does not swell.
+// loaded machine taking the processor away does not swell. Under callgrind,
+// KWVD_BENCH_COLLECT=views (or model) collects that side's steps only.
 //
 // Run pinned, e.g. taskset -c 4,5 build/bin/bench_ViewsAtScale
 // --benchmark_filter=Delete.
@@ -46,6 +47,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/CallgrindCollect.h"
 #include "bench/GeneratedDocument.h"
 #include "bench/PairedRuns.h"
 #include "bench/QtBenchMain.h"
@@ -158,7 +160,7 @@ void TimePairs(benchmark::State& state, Side views, Side model)
     std::vector<double> modelCpuTimes;
     bool failed = false;
     // The step's wall seconds; *cpu its processor seconds.
-    auto once = [&failed, &paintTimes](Side& side, double* cpu) {
+    auto once = [&failed, &paintTimes](Side& side, const char* name, double* cpu) {
         if (!side.ready()) {
             failed = true;
             return 0.0;
@@ -167,7 +169,7 @@ void TimePairs(benchmark::State& state, Side views, Side model)
         bool ran = true;
         *cpu = bench::ThreadCpuSeconds(
             [&] {
-                seconds = Seconds(side.step);
+                seconds = bench::CollectedIf(name, [&] { return Seconds(side.step); });
                 return true;
             },
             &ran);
@@ -182,11 +184,11 @@ void TimePairs(benchmark::State& state, Side views, Side model)
         double mineCpu = 0;
         double leastCpu = 0;
         if (ratios.size() % 2 == 0) {
-            mine = once(views, &mineCpu);
-            least = once(model, &leastCpu);
+            mine = once(views, "views", &mineCpu);
+            least = once(model, "model", &leastCpu);
         } else {
-            least = once(model, &leastCpu);
-            mine = once(views, &mineCpu);
+            least = once(model, "model", &leastCpu);
+            mine = once(views, "views", &mineCpu);
         }
         if (failed) {
             state.SkipWithError("a step did not do what it should");

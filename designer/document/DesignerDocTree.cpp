@@ -167,6 +167,11 @@ bool CDesignerDoc::IsListedByADocument(const CFormElement& element)
 
 void CDesignerDoc::ListElementBefore(CObList::const_iterator position, CFormElement* element)
 {
+    // Kept at most a quarter full, not the table's half: elements packed
+    // tightly fill much of their page's stretch and other pages' stretches
+    // overlap it, so at a half the runs grew with the document (a removal
+    // at 100,000 elements walked four times the slots it did at 10,000).
+    m_elementAt.Reserve(2 * (m_elementAt.Size() + 1));
     m_elementAt.Set(element, m_elements.InsertBefore(position, element));
     element->m_places.listed = true;
 }
