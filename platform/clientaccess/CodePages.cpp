@@ -72,6 +72,27 @@ unsigned InjectedCodePageFault(const char* operation, cwbSV_ErrHandle errorHandl
     return kwvd::clientaccess::InjectedFault(operation, errorHandle);
 }
 
+// What a conversion that substituted or was cut tells its caller: apart
+// from the call, whose every line would otherwise pay for these messages.
+[[gnu::noinline]] unsigned ReportConversion(const CodePageConverter& converter,
+                                            const kwvd::clientaccess::ConversionResult& result,
+                                            unsigned long targetLength, cwbSV_ErrHandle errorHandle)
+{
+    if (result.substitutions > 0) {
+        AddHostMessage(errorHandle, "KWV6002",
+                       std::to_string(result.substitutions) + " character(s) had no equivalent from CCSID "
+                           + std::to_string(converter.SourceCcsid()) + " to CCSID "
+                           + std::to_string(converter.TargetCcsid()) + " and were substituted.");
+    }
+    if (result.converted < result.needed) {
+        AddHostMessage(errorHandle, "KWV6003",
+                       "The converted text needs " + std::to_string(result.needed) + " bytes; the target holds "
+                           + std::to_string(targetLength) + ".");
+        return kCwbTargetTooSmall;
+    }
+    return result.substitutions > 0 ? kCwbSubstituted : kCwbOk;
+}
+
 } // namespace
 
 namespace kwvd::clientaccess {
@@ -165,17 +186,7 @@ unsigned cwbNL_Convert(cwbNL_Converter converter, unsigned long sourceLength, un
         *convertedLength = result.converted;
     if (neededLength)
         *neededLength = result.needed;
-    if (result.substitutions > 0) {
-        AddHostMessage(errorHandle, "KWV6002",
-                       std::to_string(result.substitutions) + " character(s) had no equivalent from CCSID "
-                           + std::to_string(found->SourceCcsid()) + " to CCSID " + std::to_string(found->TargetCcsid())
-                           + " and were substituted.");
-    }
-    if (result.converted < result.needed) {
-        AddHostMessage(errorHandle, "KWV6003",
-                       "The converted text needs " + std::to_string(result.needed) + " bytes; the target holds "
-                           + std::to_string(targetLength) + ".");
-        return kCwbTargetTooSmall;
-    }
-    return result.substitutions > 0 ? kCwbSubstituted : kCwbOk;
+    if (result.substitutions == 0 && result.converted >= result.needed)
+        return kCwbOk;
+    return ReportConversion(*found, result, targetLength, errorHandle);
 }
