@@ -148,11 +148,18 @@ struct Piece
 constexpr std::uint32_t kFormKnown = 1;
 constexpr std::uint32_t kFormValid = 2;
 constexpr std::uint32_t kFormDoubleByte = 4;
+// A character a mixed target takes as its bytes alone, one or two of them:
+// valid, and not itself SO or SI, which written as a character would upset
+// the target's shift state. One test per character in the runs of a text.
+constexpr std::uint32_t kFormPlainSingle = 8;
+constexpr std::uint32_t kFormPlainDouble = 16;
 
-std::uint32_t Pack(const HostForm& form)
+std::uint32_t Pack(const HostForm& form, char32_t cp)
 {
+    const bool plain = form.valid && cp != kColumnShiftOut && cp != kColumnShiftIn;
     return kFormKnown | (form.valid ? kFormValid : 0) | (form.doubleByte ? kFormDoubleByte : 0)
-           | std::uint32_t(form.bytes[0]) << 8 | std::uint32_t(form.bytes[1]) << 16;
+           | (plain ? (form.doubleByte ? kFormPlainDouble : kFormPlainSingle) : 0) | std::uint32_t(form.bytes[0]) << 8
+           | std::uint32_t(form.bytes[1]) << 16;
 }
 
 [[gnu::always_inline]] inline HostForm Unpack(std::uint32_t packed)
@@ -482,7 +489,7 @@ struct Converter
             if (!planeHostForms)
                 planeHostForms = std::make_unique<std::uint32_t[]>(0x10000);
             const HostForm form = LookUpHostForm(cp);
-            planeHostForms[cp] = Pack(form);
+            planeHostForms[cp] = Pack(form, cp);
             return form;
         }
         auto it = otherHostForms.find(cp);
@@ -751,43 +758,58 @@ struct Converter
         for (std::size_t i = 0; i < n; i += 2) {
             if constexpr (!MayCut) {
                 // Runs of characters known to need nothing but their bytes,
-                // the bulk of a text, in loops of their own. A surrogate's
-                // form is never looked up, so it ends a run as unknown.
-                if (!doubleByte) {
-                    // Nonzero unless the form is a known single byte and the
-                    // character neither SO nor SI.
-                    const auto notSingle = [&](char16_t u, std::uint32_t packed) {
-                        return ((packed & (kFormValid | kFormDoubleByte)) ^ kFormValid) | !plain(u);
-                    };
+                // the bulk of a text, in loops of their own, and column
+                // mode's shifts between them. A surrogate's form is never
+                // looked up, so it ends a run as unknown. Here nothing is
+                // cut, so what is written keeps the text's shift state.
+                for (;;) {
+                    unsigned char* out = target + written;
                     std::size_t j = i;
-                    for (; j < n; j += 2) {
-                        const char16_t u = at(j);
-                        const std::uint32_t packed = forms[u];
-                        if (notSingle(u, packed))
-                            break;
-                        target[written++] = static_cast<unsigned char>(packed >> 8);
-                    }
-                    needed += (j - i) / 2;
-                    i = j;
-                } else if (explicitRun && !expectFiller) {
-                    std::size_t j = i;
-                    for (; j < n; j += 4) {
-                        const char16_t u = at(j);
-                        const std::uint32_t packed = forms[u];
-                        if (((packed & (kFormValid | kFormDoubleByte)) ^ (kFormValid | kFormDoubleByte)) | !plain(u))
-                            break;
-                        target[written] = static_cast<unsigned char>(packed >> 8);
-                        target[written + 1] = static_cast<unsigned char>(packed >> 16);
-                        written += 2;
-                        needed += 2;
-                        // The filler goes, unless the text ends or a shift
-                        // or surrogate stands in its place.
-                        if (j + 2 >= n || !plain(at(j + 2)) || (at(j + 2) >= 0xD800 && at(j + 2) <= 0xDFFF)) {
-                            expectFiller = true;
+                    if (!doubleByte) {
+                        for (; j < n; j += 2) {
+                            const std::uint32_t packed = forms[at(j)];
+                            if (!(packed & kFormPlainSingle))
+                                break;
+                            *out++ = static_cast<unsigned char>(packed >> 8);
+                        }
+                        needed += (j - i) / 2;
+                        if (columns && j < n && at(j) == kColumnShiftOut) {
+                            *out++ = kShiftOut;
+                            ++needed;
+                            doubleByte = writtenDoubleByte = explicitRun = true;
+                            expectFiller = false;
                             j += 2;
-                            break;
+                        }
+                    } else if (explicitRun && !expectFiller) {
+                        for (; j < n; j += 4) {
+                            const std::uint32_t packed = forms[at(j)];
+                            if (!(packed & kFormPlainDouble))
+                                break;
+                            out[0] = static_cast<unsigned char>(packed >> 8);
+                            out[1] = static_cast<unsigned char>(packed >> 16);
+                            out += 2;
+                            // The filler goes, unless the text ends or a
+                            // shift or surrogate stands in its place.
+                            const char16_t filler = j + 2 < n ? at(j + 2) : char16_t(kColumnShiftIn);
+                            if (!plain(filler) || (filler >= 0xD800 && filler <= 0xDFFF)) {
+                                expectFiller = true;
+                                j += 2;
+                                break;
+                            }
+                        }
+                        needed += static_cast<std::size_t>(out - target) - written;
+                        // Column mode's SI, in a character's place or the
+                        // filler's, ends the run.
+                        if (j < n && at(j) == kColumnShiftIn) {
+                            *out++ = kShiftIn;
+                            ++needed;
+                            doubleByte = writtenDoubleByte = explicitRun = expectFiller = false;
+                            j += 2;
                         }
                     }
+                    written = static_cast<std::size_t>(out - target);
+                    if (j == i)
+                        break;
                     i = j;
                 }
                 if (i >= n)

@@ -4,6 +4,8 @@
 #include "platform/clientaccess/Faults.h"
 #include "platform/clientaccess/HostMessages.h"
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,6 +23,9 @@ struct ConverterTable
     std::mutex mutex;
     cwbNL_Converter next = 1;
     std::map<cwbNL_Converter, std::shared_ptr<CodePageConverter>> converters;
+    // Counts the deletes, each under the mutex: what a thread found before
+    // the last of them may be gone.
+    std::atomic<std::uint64_t> deletions{0};
 };
 
 ConverterTable& Converters()
@@ -29,12 +34,35 @@ ConverterTable& Converters()
     return table;
 }
 
-std::shared_ptr<CodePageConverter> FindConverter(cwbNL_Converter handle)
+// The converter this thread found last. A caller converts line after line
+// with one converter, and a lock, a search and a change of the owners'
+// count for every line cost about as much as a short line's conversion.
+// It shares the converter, so a delete on another thread meanwhile still
+// leaves it whole for the call under way.
+struct LastFound
+{
+    cwbNL_Converter handle = 0;
+    std::uint64_t deletions = 0;
+    std::shared_ptr<CodePageConverter> converter;
+};
+
+thread_local LastFound t_lastFound;
+
+CodePageConverter* FindConverter(cwbNL_Converter handle)
 {
     ConverterTable& table = Converters();
+    LastFound& last = t_lastFound;
+    if (last.converter && last.handle == handle && last.deletions == table.deletions.load(std::memory_order_acquire))
+        return last.converter.get();
     std::lock_guard lock(table.mutex);
     auto it = table.converters.find(handle);
-    return it == table.converters.end() ? nullptr : it->second;
+    if (it == table.converters.end()) {
+        // Nothing kept of a converter that may be gone.
+        last = {};
+        return nullptr;
+    }
+    last = {handle, table.deletions.load(std::memory_order_relaxed), it->second};
+    return last.converter.get();
 }
 
 // The one place where a fault set on the emulated host reaches the code-page
@@ -42,6 +70,27 @@ std::shared_ptr<CodePageConverter> FindConverter(cwbNL_Converter handle)
 unsigned InjectedCodePageFault(const char* operation, cwbSV_ErrHandle errorHandle)
 {
     return kwvd::clientaccess::InjectedFault(operation, errorHandle);
+}
+
+// What a conversion that substituted or was cut tells its caller: apart
+// from the call, whose every line would otherwise pay for these messages.
+[[gnu::noinline]] unsigned ReportConversion(const CodePageConverter& converter,
+                                            const kwvd::clientaccess::ConversionResult& result,
+                                            unsigned long targetLength, cwbSV_ErrHandle errorHandle)
+{
+    if (result.substitutions > 0) {
+        AddHostMessage(errorHandle, "KWV6002",
+                       std::to_string(result.substitutions) + " character(s) had no equivalent from CCSID "
+                           + std::to_string(converter.SourceCcsid()) + " to CCSID "
+                           + std::to_string(converter.TargetCcsid()) + " and were substituted.");
+    }
+    if (result.converted < result.needed) {
+        AddHostMessage(errorHandle, "KWV6003",
+                       "The converted text needs " + std::to_string(result.needed) + " bytes; the target holds "
+                           + std::to_string(targetLength) + ".");
+        return kCwbTargetTooSmall;
+    }
+    return result.substitutions > 0 ? kCwbSubstituted : kCwbOk;
 }
 
 } // namespace
@@ -108,15 +157,21 @@ unsigned cwbNL_CreateConverterEx(unsigned long sourceCodePage, unsigned long tar
 unsigned cwbNL_DeleteConverter(cwbNL_Converter converter, cwbSV_ErrHandle)
 {
     ConverterTable& table = Converters();
+    // This thread lets go of it here; another thread at its next call.
+    if (t_lastFound.handle == converter)
+        t_lastFound = {};
     std::lock_guard lock(table.mutex);
-    return table.converters.erase(converter) ? kCwbOk : kCwbInvalidHandle;
+    if (!table.converters.erase(converter))
+        return kCwbInvalidHandle;
+    table.deletions.fetch_add(1, std::memory_order_release);
+    return kCwbOk;
 }
 
 unsigned cwbNL_Convert(cwbNL_Converter converter, unsigned long sourceLength, unsigned long targetLength,
                        const char* source, char* target, unsigned long* convertedLength, unsigned long* neededLength,
                        cwbSV_ErrHandle errorHandle)
 {
-    const std::shared_ptr<CodePageConverter> found = FindConverter(converter);
+    CodePageConverter* const found = FindConverter(converter);
     if (!found)
         return kCwbInvalidHandle;
     if ((!source && sourceLength > 0) || (!target && targetLength > 0))
@@ -131,17 +186,7 @@ unsigned cwbNL_Convert(cwbNL_Converter converter, unsigned long sourceLength, un
         *convertedLength = result.converted;
     if (neededLength)
         *neededLength = result.needed;
-    if (result.substitutions > 0) {
-        AddHostMessage(errorHandle, "KWV6002",
-                       std::to_string(result.substitutions) + " character(s) had no equivalent from CCSID "
-                           + std::to_string(found->SourceCcsid()) + " to CCSID " + std::to_string(found->TargetCcsid())
-                           + " and were substituted.");
-    }
-    if (result.converted < result.needed) {
-        AddHostMessage(errorHandle, "KWV6003",
-                       "The converted text needs " + std::to_string(result.needed) + " bytes; the target holds "
-                           + std::to_string(targetLength) + ".");
-        return kCwbTargetTooSmall;
-    }
-    return result.substitutions > 0 ? kCwbSubstituted : kCwbOk;
+    if (result.substitutions == 0 && result.converted >= result.needed)
+        return kCwbOk;
+    return ReportConversion(*found, result, targetLength, errorHandle);
 }

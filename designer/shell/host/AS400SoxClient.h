@@ -108,7 +108,8 @@ class CAS400SoxClient : public CObject
 public:
     static constexpr int kPieceSize = 128;
     static constexpr int kFileChunk = 4096;
-    // A file's data goes out in pieces of this size.
+    // Each send offers the rest of a file's data, and at least this much
+    // (more of a file that has grown since it was measured).
     static constexpr int kSendChunk = 256 * 1024;
     static constexpr int kMaxServerLevel = 9999;
 
@@ -210,9 +211,10 @@ private:
     // One file's bytes over the data connection, straight from its
     // descriptor; FALSE with the error text set.
     BOOL SendFileData(CFile& file, int dataSocket, const QString& name);
-    // Until the peer has acknowledged every byte sent, with progress; FALSE
-    // with the error text set.
-    BOOL WaitAcknowledged(int dataSocket, const QString& name, qint64 sent, qint64 size);
+    // Until the peer has acknowledged every byte sent (at once where the
+    // connection does not acknowledge), with progress; FALSE with the error
+    // text set.
+    BOOL WaitAcknowledged(int dataSocket, bool acknowledges, const QString& name, qint64 sent, qint64 size);
 
     kwvd::UniqueFd m_socket;
     std::unique_ptr<CSoxSocketFile> m_socketFile;
@@ -233,6 +235,9 @@ private:
     QStringList m_sentFiles;
     QStringList m_unconfirmedFiles;
     SoxUploadMonitor* m_monitor = nullptr;
+    // When the window last had a turn of the event loop: until a slice after
+    // it, waits look at their socket alone.
+    std::chrono::steady_clock::time_point m_lastTurn;
     SoxTimeouts m_timeouts;
     DataSend m_dataSend;
     DataConnector m_dataConnector;

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <future>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using kwvd::clientaccess::HostMessages;
@@ -114,6 +116,54 @@ TEST(CodePages, BadArgumentsAndHandles)
     ASSERT_EQ(cwbNL_CreateConverterEx(1252, 37, kCwbNlPlain, &next, 0), kCwbOk);
     EXPECT_NE(next, converter);
     cwbNL_DeleteConverter(next, 0);
+}
+
+// Each thread keeps the converter it used last at hand; a delete, on this
+// thread or another, still refuses the handle at once, and converters used
+// in turn each convert as their own.
+TEST(CodePages, AHandleServesUntilDeletedOnAnyThread)
+{
+    cwbNL_Converter toHost = 0;
+    cwbNL_Converter toPc = 0;
+    ASSERT_EQ(cwbNL_CreateConverterEx(1252, 37, kCwbNlPlain, &toHost, 0), kCwbOk);
+    ASSERT_EQ(cwbNL_CreateConverterEx(37, 1252, kCwbNlPlain, &toPc, 0), kCwbOk);
+    char target[4] = {};
+    unsigned long converted = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(cwbNL_Convert(toHost, 2, 4, "AB", target, &converted, nullptr, 0), kCwbOk);
+        EXPECT_EQ(Hex(std::string(target, converted)), "C1 C2") << pass;
+        ASSERT_EQ(cwbNL_Convert(toPc, 2, 4, "\xC1\xC2", target, &converted, nullptr, 0), kCwbOk);
+        EXPECT_EQ(std::string(target, converted), "AB") << pass;
+    }
+    // Used last here, deleted on another thread.
+    ASSERT_EQ(cwbNL_Convert(toHost, 2, 4, "AB", target, &converted, nullptr, 0), kCwbOk);
+    unsigned deleted = kCwbInvalidHandle;
+    std::thread([&] { deleted = cwbNL_DeleteConverter(toHost, 0); }).join();
+    ASSERT_EQ(deleted, kCwbOk);
+    EXPECT_EQ(cwbNL_Convert(toHost, 2, 4, "AB", target, &converted, nullptr, 0), kCwbInvalidHandle);
+    EXPECT_EQ(cwbNL_Convert(toPc, 2, 4, "\xC1\xC2", target, &converted, nullptr, 0), kCwbOk);
+
+    // Used last on a thread that lives on, deleted here.
+    std::promise<void> used;
+    std::promise<void> gone;
+    std::future<void> usedDone = used.get_future();
+    std::future<void> goneDone = gone.get_future();
+    unsigned before = kCwbInvalidHandle;
+    unsigned after = kCwbOk;
+    std::thread worker([&] {
+        char own[4] = {};
+        unsigned long length = 0;
+        before = cwbNL_Convert(toPc, 2, 4, "\xC1\xC2", own, &length, nullptr, 0);
+        used.set_value();
+        goneDone.wait();
+        after = cwbNL_Convert(toPc, 2, 4, "\xC1\xC2", own, &length, nullptr, 0);
+    });
+    usedDone.wait();
+    EXPECT_EQ(cwbNL_DeleteConverter(toPc, 0), kCwbOk);
+    gone.set_value();
+    worker.join();
+    EXPECT_EQ(before, kCwbOk);
+    EXPECT_EQ(after, kCwbInvalidHandle);
 }
 
 TEST(CodePages, ASuccessfulConversionAddsNoMessage)
