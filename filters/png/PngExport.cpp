@@ -207,8 +207,6 @@ const std::uint8_t* ChooseFilter(PngOwnRows& own)
     // The raw row's filter byte (0) is the last of the zeros before it.
     const std::uint8_t* raw = own.current.data() + PngOwnRows::kPad - 1;
     static constexpr int kTried[4] = {PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH};
-    if (own.filters == PNG_FILTER_NONE)
-        return raw;
     std::uint64_t sums[5];
     FilterRow(own, sums);
     for (int k = 0; k < 4; ++k)
@@ -277,7 +275,8 @@ bool StartOwnRows(PngExportState* state, std::uint32_t width, std::uint32_t heig
 {
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
     const bool large = rowBytes >= 32768 || height >= 32768 || (rowBytes + 1) * height > 16384;
-    if (width < 2 || height < 2 || !large || rowBytes + 1 > UINT32_MAX)
+    // Raw rows gain nothing here: libpng writes them as cheaply.
+    if (filters == PNG_FILTER_NONE || width < 2 || height < 2 || !large || rowBytes + 1 > UINT32_MAX)
         return false;
     auto* own = new (std::nothrow) PngOwnRows;
     if (own == nullptr)
@@ -298,9 +297,8 @@ bool StartOwnRows(PngExportState* state, std::uint32_t width, std::uint32_t heig
         delete own;
         return false;
     }
-    // libpng's choice of strategy: filtered data unless every row is raw.
-    const int strategy = filters == PNG_FILTER_NONE ? Z_DEFAULT_STRATEGY : Z_FILTERED;
-    if (own->chunk.empty() || deflateInit2(&own->zlib, level, Z_DEFLATED, 15, 8, strategy) != Z_OK) {
+    // libpng's strategy for rows that may be filtered.
+    if (own->chunk.empty() || deflateInit2(&own->zlib, level, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK) {
         delete own;
         return false;
     }
