@@ -147,7 +147,7 @@ bool ReadAndDecode()
         return false;
     QStringDecoder decoder(QStringDecoder::Utf16LE);
     QString text(in.size() / 2 + 1, Qt::Uninitialized);
-    std::vector<char> buffer(64 * 1024);
+    std::vector<char> buffer(56 * 1024);
     qint64 total = 0;
     qint64 decoded = 0;
     for (qint64 got; (got = in.read(buffer.data(), static_cast<qint64>(buffer.size()))) > 0;) {
