@@ -492,3 +492,23 @@ TEST_F(PngFilter, TheBandsPictureTakesEveryFilter)
         EXPECT_NE(std::find(filters.begin(), filters.end(), filter), filters.end()) << filter;
     }
 }
+
+// The core hands a page over in strips from the top, each block's lowest row
+// first: the rows filtered against the row above carry across the strips.
+TEST_F(PngFilter, RgbPageInStripsIsTheBytesLibpngWrites)
+{
+    TestBitmap bitmap(257, 60, 24);
+    FillPicture(bitmap, "bands", 11);
+    const std::string path = TempPath("strips.png");
+    const IoCallbacks io = HostFiles::Callbacks();
+    auto block = Options("");
+    std::int32_t flags = 0;
+    FilterStateHandle state = begin(path.c_str(), &io, "context", bitmap.Header(), block.get(), &flags);
+    ASSERT_NE(state, nullptr);
+    for (int top = 0; top < bitmap.height; top += 7) {
+        const int count = std::min(7, bitmap.height - top);
+        ASSERT_EQ(write(state, count, bitmap.bytesPerRow, bitmap.Row(top + count - 1), nullptr), 1) << top;
+    }
+    ASSERT_EQ(end(state, 0), 1);
+    EXPECT_TRUE(ReadFileBytes(path) == LibpngBytes(bitmap, -1, Z_DEFAULT_COMPRESSION));
+}
