@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -91,6 +92,11 @@ struct PairedRatios
     // Seconds of each side, for the medians printed beside the ratio.
     std::vector<double> firsts;
     std::vector<double> seconds;
+    // The same by the processor time of this thread (its system calls
+    // included), which a disk's flush or a busy machine does not stretch.
+    std::vector<double> cpuRatios;
+    std::vector<double> firstCpus;
+    std::vector<double> secondCpus;
 
     static double MedianOf(std::vector<double> values)
     {
@@ -105,8 +111,10 @@ struct PairedRatios
     {
         if (ratios.empty())
             return;
-        std::printf("%s: %.2fx, median of %zu pairs (median times %.2f ms and %.2f ms)\n", what, Median(),
-                    ratios.size(), 1e3 * MedianOf(firsts), 1e3 * MedianOf(seconds));
+        std::printf("%s: %.2fx, median of %zu pairs (median times %.2f ms and %.2f ms); processor time %.2fx "
+                    "(%.2f ms and %.2f ms)\n",
+                    what, Median(), ratios.size(), 1e3 * MedianOf(firsts), 1e3 * MedianOf(seconds), MedianOf(cpuRatios),
+                    1e3 * MedianOf(firstCpus), 1e3 * MedianOf(secondCpus));
     }
 };
 
@@ -128,11 +136,26 @@ PairedRatios& ImportRatios()
     return ratios;
 }
 
-double SecondsOf(const std::function<void()>& work)
+struct Spent
 {
+    double seconds = 0.0;
+    double cpuSeconds = 0.0;
+};
+
+double ThreadCpuNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+Spent SpentOn(const std::function<void()>& work)
+{
+    const double cpuStart = ThreadCpuNow();
     const auto start = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {seconds, ThreadCpuNow() - cpuStart};
 }
 
 // What a safe save of the bytes costs at the least: a new file beside the
@@ -228,22 +251,25 @@ double TimePair(bool& firstFirst, const std::function<void()>& first, const std:
     const auto timeAfterPause = [pause](const std::function<void()>& work) {
         if (pause.count() > 0)
             std::this_thread::sleep_for(pause);
-        return SecondsOf(work);
+        return SpentOn(work);
     };
-    double firstSeconds = 0.0;
-    double secondSeconds = 0.0;
+    Spent firstSpent;
+    Spent secondSpent;
     if (firstFirst) {
-        firstSeconds = timeAfterPause(first);
-        secondSeconds = timeAfterPause(second);
+        firstSpent = timeAfterPause(first);
+        secondSpent = timeAfterPause(second);
     } else {
-        secondSeconds = timeAfterPause(second);
-        firstSeconds = timeAfterPause(first);
+        secondSpent = timeAfterPause(second);
+        firstSpent = timeAfterPause(first);
     }
     firstFirst = !firstFirst;
-    ratios.ratios.push_back(firstSeconds / secondSeconds);
-    ratios.firsts.push_back(firstSeconds);
-    ratios.seconds.push_back(secondSeconds);
-    return firstSeconds;
+    ratios.ratios.push_back(firstSpent.seconds / secondSpent.seconds);
+    ratios.firsts.push_back(firstSpent.seconds);
+    ratios.seconds.push_back(secondSpent.seconds);
+    ratios.cpuRatios.push_back(firstSpent.cpuSeconds / secondSpent.cpuSeconds);
+    ratios.firstCpus.push_back(firstSpent.cpuSeconds);
+    ratios.secondCpus.push_back(secondSpent.cpuSeconds);
+    return firstSpent.seconds;
 }
 
 void BM_ExportJvxAgainstIo(benchmark::State& state)
@@ -265,6 +291,7 @@ void BM_ExportJvxAgainstIo(benchmark::State& state)
     }
     state.counters["file_bytes"] = static_cast<double>(bench.bytes.size());
     state.counters["ratio_to_io"] = ExportRatios().Median();
+    state.counters["cpu_ratio_to_io"] = PairedRatios::MedianOf(ExportRatios().cpuRatios);
 }
 
 void BM_SafeSaveAgainstIo(benchmark::State& state)

@@ -14,6 +14,7 @@
 #include "bench/PairedRuns.h"
 #include "filters/common/FilterEntries.h"
 #include "platform/imaging/Pictra.h"
+#include "tests/support/PlainLibpng.h"
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -134,30 +135,10 @@ std::int64_t SinkSeek(FilterFileHandle, std::int64_t, int)
 // Plain libpng over the page, bytes going to write.
 bool LibpngWrite(const Page& page, int filter, png_rw_ptr write, void* target)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (filter >= 0)
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, filter);
-    png_set_compression_mem_level(png, 8);
-    png_set_write_fn(png, target, write, [](png_structp) {});
-    png_write_info(png, info);
-    png_set_bgr(png);
-    for (int i = kHeight - 1; i >= 0; --i)
-        png_write_row(png, page.rows.data() + static_cast<std::size_t>(i) * page.bytesPerRow);
-    png_text text{};
-    text.compression = PNG_TEXT_COMPRESSION_NONE;
-    text.key = const_cast<char*>("Software");
-    text.text = const_cast<char*>("Written by Pictra from Halvix, Inc.");
-    png_set_text(png, info, &text, 1);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return plain_libpng::Write(
+        kWidth, kHeight,
+        [&](int y) { return page.rows.data() + static_cast<std::size_t>(kHeight - 1 - y) * page.bytesPerRow; },
+        {filter, Z_DEFAULT_COMPRESSION}, write, target);
 }
 
 void WriteToSink(png_structp, png_bytep data, png_size_t length)

@@ -7,9 +7,10 @@
 // ("throughput_ratio"; BM_ReadAndDecode against itself shows the noise), and
 // its memory: the resident high-water mark of a fresh process (this program
 // started again) that does one read, less that of one that does nothing
-// ("peak_MB", "peak_per_file"), and the heap the pages hold as a
-// share of the file, once read and once every page has been shown
-// ("held_per_file", "held_per_file_all_shown").
+// ("peak_MB", "peak_per_file"), the page faults that read took beyond
+// nothing ("page_faults"), and the heap the pages hold as a share of the
+// file, once read and once every page has been shown ("held_per_file",
+// "held_per_file_all_shown").
 
 #include "designer/document/SpooledFile.h"
 #include "designer/preferences/Preferences.h"
@@ -24,6 +25,7 @@
 #include <QStringDecoder>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,18 +79,30 @@ double FileMegabytes()
     return static_cast<double>(QFile(SpoolPath()).size()) / (1024.0 * 1024.0);
 }
 
-// Resident high-water mark, in megabytes, of this program started afresh
-// to run the named work once (see main), as the new process reports it: a
-// fresh address space, with nothing of this process's heap in it.
-double ChildPeakMegabytes(const char* work)
+// What this program started afresh to run the named work once (see main)
+// reports: its resident high-water mark in megabytes, and the page faults
+// it took (memory it touched for the first time). A fresh address space,
+// with nothing of this process's heap in it, as a user's first open has.
+struct ChildFigures
+{
+    double peakMegabytes = -1;
+    double pageFaults = -1;
+};
+
+ChildFigures RunChild(const char* work)
 {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kPeakChild), QString::fromLatin1(work)});
     if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return -1;
-    bool ok = false;
-    const double kilobytes = child.readAllStandardOutput().trimmed().toDouble(&ok);
-    return ok ? kilobytes / 1024.0 : -1;
+        return {};
+    const QList<QByteArray> words = child.readAllStandardOutput().simplified().split(' ');
+    bool peakOk = false;
+    bool faultsOk = false;
+    const double kilobytes = words.value(0).toDouble(&peakOk);
+    const double faults = words.value(1).toDouble(&faultsOk);
+    if (!peakOk || !faultsOk)
+        return {};
+    return {kilobytes / 1024.0, faults};
 }
 
 // This process's resident high-water mark in kilobytes; -1 when unknown.
@@ -133,7 +147,7 @@ bool ReadAndDecode()
         return false;
     QStringDecoder decoder(QStringDecoder::Utf16LE);
     QString text(in.size() / 2 + 1, Qt::Uninitialized);
-    std::vector<char> buffer(64 * 1024);
+    std::vector<char> buffer(56 * 1024);
     qint64 total = 0;
     qint64 decoded = 0;
     for (qint64 got; (got = in.read(buffer.data(), static_cast<qint64>(buffer.size()))) > 0;) {
@@ -198,10 +212,14 @@ double HeldMegabytes(const std::function<bool(std::unique_ptr<CSpooledFile>& hel
 
 void SetMemoryCounters(benchmark::State& state, const Work& work)
 {
-    const double idle = ChildPeakMegabytes("nothing");
-    const double busy = ChildPeakMegabytes(work.name);
+    const ChildFigures idleChild = RunChild("nothing");
+    const ChildFigures busyChild = RunChild(work.name);
+    const double idle = idleChild.peakMegabytes;
+    const double busy = busyChild.peakMegabytes;
     const double file = FileMegabytes();
     state.counters["file_MB"] = file;
+    state.counters["page_faults"] =
+        busyChild.pageFaults < 0 || idleChild.pageFaults < 0 ? -1 : busyChild.pageFaults - idleChild.pageFaults;
     state.counters["peak_MB"] = busy < 0 || idle < 0 ? -1 : busy - idle;
     state.counters["peak_per_file"] = busy < 0 || idle < 0 ? -1 : (busy - idle) / file;
     // What the pages hold once read, and once every page has been shown.
@@ -289,7 +307,9 @@ int main(int argc, char** argv)
         const Work* work = FindWork(argv[2]);
         if (!work || !work->run())
             return 1;
-        std::printf("%ld\n", PeakKilobytes());
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("%ld %ld\n", PeakKilobytes(), usage.ru_minflt + usage.ru_majflt);
         return 0;
     }
     QCoreApplication application(argc, argv);

@@ -137,7 +137,7 @@ PrintControlResult PrintControlTarget(QStringView line, int lineIndex, int& targ
 }
 
 // The first LF or CR in [from, to), else to. Lines are long and line ends
-// rare, so sixteen units are tested at a time, then eight.
+// rare, so thirty-two units are tested at a time, then sixteen, then eight.
 const char16_t* FindLineEnd(const char16_t* from, const char16_t* to)
 {
 #if defined(__SSE2__)
@@ -147,6 +147,13 @@ const char16_t* FindLineEnd(const char16_t* from, const char16_t* to)
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         return _mm_or_si128(_mm_cmpeq_epi16(units, lineFeeds), _mm_cmpeq_epi16(units, returns));
     };
+    // Thirty-two units a step while no end is among them, with one test.
+    for (; to - from >= 32; from += 32) {
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(ends(from), ends(from + 8)), _mm_or_si128(ends(from + 16), ends(from + 24)));
+        if (_mm_movemask_epi8(any) != 0)
+            break;
+    }
     for (; to - from >= 16; from += 16) {
         const __m128i low = ends(from);
         const __m128i high = ends(from + 8);
@@ -191,6 +198,9 @@ void ApplyPageLines(const char16_t* from, const char16_t* to, int& lineIndex, Ta
             take(target, line.sliced(4));
         }
         from = end == to ? to : end + 1;
+        // The LF of a CR LF ends an empty line, which stores nothing.
+        if (from != to && *end == kCarriageReturn && *from == kLineFeed)
+            ++from;
     }
 }
 
@@ -314,10 +324,13 @@ public:
     bool WasEmpty() const { return m_empty; }
 
 private:
-    static constexpr size_t kReadBytes = 64 * 1024;
+    static constexpr size_t kReadBytes = 56 * 1024;
     // A block takes this much after the line it carries over, so that every
-    // read but a file's last is whole and ends where a block may.
-    static constexpr size_t kBlockBytes = 16 * kReadBytes;
+    // read but a file's last is whole and ends where a block may. Blocks
+    // stay below the size the C library maps apart from its heap: a block
+    // freed once its pages are built is then reused for their lines rather
+    // than given back, and the lines do not fault in new memory.
+    static constexpr size_t kBlockBytes = 2 * kReadBytes;
 
     // A new block, taking along the line the old one cuts (and an odd byte);
     // left is what the file still holds as far as is known, 0 when not known.
@@ -414,7 +427,12 @@ private:
     void Store(int lineNumber, qsizetype length)
     {
         const auto at = static_cast<size_t>(lineNumber);
-        if (m_lengths.size() <= at)
+        // Most lines store one line further down than the last.
+        if (m_lengths.size() == at) {
+            m_lengths.push_back(length);
+            return;
+        }
+        if (m_lengths.size() < at)
             m_lengths.resize(at + 1, -1);
         m_lengths[at] = length;
     }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct PngOwnRows;
+
 struct PngExportState
 {
     char context[256]; // the core's context text, for error reports
@@ -18,4 +20,7 @@ struct PngExportState
     std::int32_t height;
     std::int32_t rowsWritten;
     bool shortWrite; // the core stored fewer bytes than asked
+    // Set when the rows are filtered and compressed here rather than by
+    // libpng (8-bit RGB); null otherwise.
+    PngOwnRows* own;
 };

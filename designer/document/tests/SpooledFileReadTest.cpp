@@ -171,7 +171,7 @@ TEST_F(SpooledFileReadTest, ALineEndAtEveryPlaceOfTheSearch)
     static const char16_t* const kEnds[] = {u"\n", u"\r", u"\r\n"};
     QString text;
     QStringList expected{QString()};
-    for (int length = 0; length <= 40; ++length) {
+    for (int length = 0; length <= 72; ++length) {
         for (const char16_t* end : kEnds) {
             QString line(length, QChar(u'a' + length % 26));
             if (length > 0)

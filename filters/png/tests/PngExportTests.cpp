@@ -2,11 +2,13 @@
 // its IDAT inflated with zlib to see the row filters.
 
 #include "tests/support/FilterTestHost.h"
+#include "tests/support/PlainLibpng.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -379,4 +381,134 @@ TEST_F(PngFilter, BoundsAVeryLongContextText)
     EXPECT_EQ(begin(TempPath("ctx.png").c_str(), &io, context.c_str(), bitmap.Header(), block.get(), &flags), nullptr);
     ASSERT_EQ(Errors().size(), 2u);
     EXPECT_EQ(Errors()[1].context, context.substr(0, 255));
+}
+
+namespace {
+
+// A 24-bit page as plain libpng writes it with the filter's settings.
+std::vector<std::uint8_t> LibpngBytes(TestBitmap& bitmap, int filters, int level)
+{
+    std::vector<std::uint8_t> bytes;
+    const auto append = [](png_structp png, png_bytep data, png_size_t length) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+        out->insert(out->end(), data, data + length);
+    };
+    if (!plain_libpng::Write(
+            bitmap.width, bitmap.height, [&](int y) { return bitmap.Row(y); }, {filters, level}, append, &bytes))
+        return {};
+    return bytes;
+}
+
+// Pictures on which each filter wins some rows: noise, flat paper with
+// dark marks, colour ramps across and down, and bands of each.
+void FillPicture(TestBitmap& bitmap, const std::string& kind, unsigned seed)
+{
+    std::mt19937 random(seed);
+    for (int y = 0; y < bitmap.height; ++y) {
+        const int band = kind == "bands" ? (y / 5) % 5 : -1;
+        for (int x = 0; x < bitmap.width; ++x) {
+            const auto noise = [&] { return static_cast<std::uint8_t>(random() & 0xFF); };
+            if (kind == "noise" || band == 0) {
+                bitmap.SetRgb(x, y, noise(), noise(), noise());
+            } else if (kind == "paper" || band == 1) {
+                const std::uint8_t v = random() % 9 == 0 ? 20 : 255;
+                bitmap.SetRgb(x, y, v, v, v);
+            } else if (kind == "across" || band == 2) {
+                bitmap.SetRgb(x, y, static_cast<std::uint8_t>(x * 3), static_cast<std::uint8_t>(x + y),
+                              static_cast<std::uint8_t>(255 - x));
+            } else if (kind == "down" || band == 3) {
+                bitmap.SetRgb(x, y, static_cast<std::uint8_t>(y * 5), static_cast<std::uint8_t>(y * 2 + (x & 1)),
+                              static_cast<std::uint8_t>(y));
+            } else {
+                // Smooth in both directions with a little noise: paeth and average.
+                bitmap.SetRgb(x, y, static_cast<std::uint8_t>(x + y + (random() & 3)),
+                              static_cast<std::uint8_t>(2 * x - y + (random() & 3)),
+                              static_cast<std::uint8_t>(x * y / 64 + (random() & 3)));
+            }
+        }
+    }
+}
+
+} // namespace
+
+// Pages large enough for the filter to filter and compress the rows itself
+// come out byte for byte as libpng writes them with the same settings,
+// whatever the picture, the row filter asked for and the compression.
+TEST_F(PngFilter, RgbPagesAreTheBytesLibpngWrites)
+{
+    struct Setting
+    {
+        const char* options;
+        int filters; // for libpng; -1 its default
+        int level;
+    };
+    const Setting settings[] = {
+        {"", -1, Z_DEFAULT_COMPRESSION},
+        {"\rPNG_FILTER = NONE", PNG_FILTER_NONE, Z_DEFAULT_COMPRESSION},
+        {"\rPNG_FILTER = SUB", PNG_FILTER_SUB, Z_DEFAULT_COMPRESSION},
+        {"\rPNG_FILTER = UP", PNG_FILTER_UP, Z_DEFAULT_COMPRESSION},
+        {"\rPNG_FILTER = AVERAGE", PNG_FILTER_AVG, Z_DEFAULT_COMPRESSION},
+        {"\rPNG_FILTER = PAETH", PNG_FILTER_PAETH, Z_DEFAULT_COMPRESSION},
+        {"\rPNG_COMPRESS = MAXIMUM", -1, 9},
+        {"\rPNG_COMPRESS = NONE", -1, 0},
+    };
+    struct Size
+    {
+        int width;
+        int height;
+    };
+    // Just past the size libpng narrows zlib's window below, widths whose
+    // rows end inside a step of the row filter, two rows, one row, a page
+    // two pixels wide.
+    const Size sizes[] = {{100, 60}, {257, 23}, {1001, 7}, {3000, 2}, {6000, 1}, {2, 2800}, {37, 11}};
+    const char* const pictures[] = {"noise", "paper", "across", "down", "smooth", "bands"};
+    for (const Size& size : sizes) {
+        for (const char* picture : pictures) {
+            TestBitmap bitmap(size.width, size.height, 24);
+            FillPicture(bitmap, picture, static_cast<unsigned>(size.width * 31 + size.height));
+            for (const Setting& setting : settings) {
+                SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " " + picture + " \""
+                             + setting.options + "\"");
+                const std::string path = TempPath("page.png");
+                ASSERT_TRUE(Export(bitmap, path, setting.options));
+                const auto expected = LibpngBytes(bitmap, setting.filters, setting.level);
+                ASSERT_FALSE(expected.empty());
+                EXPECT_TRUE(ReadFileBytes(path) == expected);
+            }
+        }
+    }
+}
+
+// The bands picture makes libpng's choice of filter vary from row to row,
+// so the test above compares that choice, not only one filter.
+TEST_F(PngFilter, TheBandsPictureTakesEveryFilter)
+{
+    TestBitmap bitmap(257, 60, 24);
+    FillPicture(bitmap, "bands", 7);
+    const auto png = LibpngBytes(bitmap, -1, Z_DEFAULT_COMPRESSION);
+    const std::size_t rowBytes = 3 * 257;
+    const auto filters = RowFilters(Inflate(Idat(Chunks(png)), (rowBytes + 1) * 60), rowBytes, 60);
+    for (int filter = 0; filter <= 4; ++filter) {
+        EXPECT_NE(std::find(filters.begin(), filters.end(), filter), filters.end()) << filter;
+    }
+}
+
+// The core hands a page over in strips from the top, each block's lowest row
+// first: the rows filtered against the row above carry across the strips.
+TEST_F(PngFilter, RgbPageInStripsIsTheBytesLibpngWrites)
+{
+    TestBitmap bitmap(257, 60, 24);
+    FillPicture(bitmap, "bands", 11);
+    const std::string path = TempPath("strips.png");
+    const IoCallbacks io = HostFiles::Callbacks();
+    auto block = Options("");
+    std::int32_t flags = 0;
+    FilterStateHandle state = begin(path.c_str(), &io, "context", bitmap.Header(), block.get(), &flags);
+    ASSERT_NE(state, nullptr);
+    for (int top = 0; top < bitmap.height; top += 7) {
+        const int count = std::min(7, bitmap.height - top);
+        ASSERT_EQ(write(state, count, bitmap.bytesPerRow, bitmap.Row(top + count - 1), nullptr), 1) << top;
+    }
+    ASSERT_EQ(end(state, 0), 1);
+    EXPECT_TRUE(ReadFileBytes(path) == LibpngBytes(bitmap, -1, Z_DEFAULT_COMPRESSION));
 }
