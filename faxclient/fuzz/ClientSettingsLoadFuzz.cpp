@@ -14,10 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -79,12 +81,19 @@ void CheckRanges(const ClientSettings& settings)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char folder[] = "/tmp/client_settings_load_fuzz.XXXXXX";
-    if (::mkdtemp(folder) == nullptr)
+    // Every input replaces the profile, forced to disk each time: on a memory
+    // file system forcing costs nothing, and the fuzzer runs at the reader's
+    // pace. A machine without one pays the disk. Removed at exit.
+    static const auto folder = [] {
+        auto inMemory = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/client_settings_load_fuzz.XXXXXX"));
+        return inMemory->isValid() ? std::move(inMemory) : std::make_unique<QTemporaryDir>();
+    }();
+    if (!folder->isValid())
         std::abort();
+    const QDir made(folder->path());
     // The profile and the default data folder of this run only.
-    ::setenv("KWVD_REGISTRY_DIR", (std::string(folder) + "/registry").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (std::string(folder) + "/data").c_str(), 1);
+    qputenv("KWVD_REGISTRY_DIR", made.filePath(QStringLiteral("registry")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", made.filePath(QStringLiteral("data")).toLocal8Bit());
     RegisterClientStrings();
     return 0;
 }

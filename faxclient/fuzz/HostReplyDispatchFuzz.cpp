@@ -123,6 +123,10 @@ Conversation& Started()
         settings.remoteProgram = QStringLiteral("KWVD/FAXPGM");
         settings.dqWaitTime = 0;
         made->host.CopySettings(settings);
+        // Nothing here ever answers the probe: an entry that makes the
+        // conversation probe again (a user the host refuses) would otherwise
+        // wait out the probe's whole bound.
+        made->host.SetOpeningProbeWait(0);
         if (!made->host.CreateConverters()
             || !made->host.SendHostRequest(kHostListSend, std::nullopt, QByteArray("QUEUE1"), 'N', std::nullopt))
             Fail("the conversation does not start");
