@@ -215,14 +215,16 @@ function(kwvd_add_tests target)
   endif()
 endfunction()
 
-# kwvd_add_fuzz_target(<target> SOURCES <files>... LINK <libs>... [SEEDS <folder>])
+# kwvd_add_fuzz_target(<target> SOURCES <files>... LINK <libs>... [SEEDS <folder>]
+#                      [INPUT_SECONDS <n>])
 # A reader of outside data driven by one LLVMFuzzerTestOneInput. With
 # KWVD_FUZZ: a libFuzzer program. Otherwise (with the tests): a plain program
 # of the same source and our replay main, run by CTest once per committed
 # seed file (default folder: seeds/<target> beside the caller), so every seed
-# stays a regression case and the target keeps compiling.
+# stays a regression case and the target keeps compiling. INPUT_SECONDS: the
+# replay fails a seed that takes longer, so a slow input stays found.
 function(kwvd_add_fuzz_target target)
-  cmake_parse_arguments(ARG "" "SEEDS" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "SEEDS;INPUT_SECONDS" "SOURCES;LINK" ${ARGN})
   if(NOT ARG_SEEDS)
     set(ARG_SEEDS "${CMAKE_CURRENT_SOURCE_DIR}/seeds/${target}")
   endif()
@@ -256,8 +258,12 @@ function(kwvd_add_fuzz_target target)
   # each seed as it finishes it, so the last name in a failed run's output is
   # the one before the seed at fault.
   list(SORT seeds)
+  set(bound)
+  if(ARG_INPUT_SECONDS)
+    set(bound "-timeout=${ARG_INPUT_SECONDS}")
+  endif()
   add_test(NAME fuzz.${target}
-           COMMAND /usr/bin/env ${KWVD_TEST_ENV} $<TARGET_FILE:${target}> ${seeds})
+           COMMAND /usr/bin/env ${KWVD_TEST_ENV} $<TARGET_FILE:${target}> ${bound} ${seeds})
   set_tests_properties(fuzz.${target} PROPERTIES TIMEOUT 300 LABELS fuzz)
 endfunction()
 

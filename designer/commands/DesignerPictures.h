@@ -3,10 +3,12 @@
 // each command with a picture (platform/app/CommandPictures resolves them),
 // and the explorer tree's picture of each element kind. An element kind
 // has one picture, which its tool on the Tools bar shows too. The SVGs lie
-// in designer/commands/pictures, the standard commands' in
-// platform/app/pictures, which the fax client shows as well.
+// in designer/commands/pictures (the tools' cursors and the brand picture
+// too), the standard commands' in platform/app/pictures, which the fax
+// client shows as well.
 
 #include "designer/commands/CommandIds.h"
+#include "designer/elements/FormElement.h"
 #include "platform/app/CommandPictures.h"
 
 namespace picture {
@@ -72,7 +74,7 @@ inline constexpr CommandPicture kDesignerPictures[] = {
 
 // The explorer tree's pictures by image index: a closed and an open folder
 // (the root and the kinds of no picture of their own), then the element
-// kinds, each with its element type (the numbers of designer/elements).
+// kinds, each with its element type.
 struct ElementPicture
 {
     int type;
@@ -84,24 +86,24 @@ inline constexpr const char* kOpenFolderPicture = "element-folder-open";
 inline constexpr int kFirstElementImage = 2;
 
 inline constexpr ElementPicture kElementPictures[] = {
-    {260, picture::Loop},             // Loop
-    {252, picture::Conditional},      // Conditional
-    {265, picture::Source},           // Source
-    {259, picture::Image},            // Image
-    {266, picture::StaticText},       // Static Text
-    {262, "element-output-device"},   // Output Device
-    {258, "element-exit-program"},    // Exit Program
-    {257, picture::ExitParameter},    // Exit Parameter
-    {267, picture::Variable},         // Variable
-    {249, picture::Address},          // Address
-    {263, "element-remark"},          // Remark
-    {256, picture::Eraser},           // Eraser
-    {250, picture::Barcode},          // Barcode
-    {270, picture::XmlElement},       // XML Element
-    {268, picture::XmlAttribute},     // XML Attribute
-    {271, "element-xml-instruction"}, // XML Instruction
-    {269, picture::XmlComment},       // XML Comment
-    {264, "element-resource"},        // Resource
+    {FormElementType::Loop, picture::Loop},
+    {FormElementType::Conditional, picture::Conditional},
+    {FormElementType::Source, picture::Source},
+    {FormElementType::Image, picture::Image},
+    {FormElementType::Text, picture::StaticText},
+    {FormElementType::Output, "element-output-device"},
+    {FormElementType::ExitProgram, "element-exit-program"},
+    {FormElementType::ExitParam, picture::ExitParameter},
+    {FormElementType::Variable, picture::Variable},
+    {FormElementType::Address, picture::Address},
+    {FormElementType::Remark, "element-remark"},
+    {FormElementType::Eraser, picture::Eraser},
+    {FormElementType::Barcode, picture::Barcode},
+    {FormElementType::XmlElement, picture::XmlElement},
+    {FormElementType::XmlAttribute, picture::XmlAttribute},
+    {FormElementType::XmlInstruction, "element-xml-instruction"},
+    {FormElementType::XmlComment, picture::XmlComment},
+    {FormElementType::Resource, "element-resource"},
 };
 
 // The colours of the frame's pictures: the look asks for the 16-colour set

@@ -1,11 +1,12 @@
 #include "designer/shell/ProgramVersion.h"
 
 #include "designer/shell/AppStrings.h"
+#include "platform/app/CommandPictures.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/StringTable.h"
 
 #include <QFont>
-#include <QLinearGradient>
+#include <QIcon>
 #include <QPainter>
 
 ProductVersion GetProductVersion()
@@ -30,30 +31,14 @@ QSize BrandPictureSize()
     return {420, 240};
 }
 
+// The picture is ours (designer-brand in designer/commands/pictures); the
+// title over it is the string table's, so a language library's title shows.
 void DrawBrandPicture(QPainter& painter)
 {
     const QRect area(QPoint(0, 0), BrandPictureSize());
     painter.save();
-    QLinearGradient sky(0, 0, 0, area.height());
-    sky.setColorAt(0.0, QColor(24, 64, 128));
-    sky.setColorAt(0.55, QColor(86, 140, 206));
-    sky.setColorAt(1.0, Qt::white);
-    painter.fillRect(area, sky);
-
-    // A sheet of form paper with a few printed lines, half over a grid.
+    ResolvePicture(nullptr, "designer-brand", ScreenPictureColours()).paint(&painter, area);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF sheet(28, 34, 96, 124);
-    painter.setPen(QPen(QColor(40, 40, 40), 1));
-    painter.setBrush(QColor(252, 252, 244));
-    painter.drawRect(sheet);
-    painter.setPen(QPen(QColor(150, 170, 200), 1));
-    for (int y = 0; y < 9; ++y)
-        painter.drawLine(QPointF(sheet.left() + 10, sheet.top() + 16 + y * 12),
-                         QPointF(sheet.right() - (y % 3 == 2 ? 38 : 10), sheet.top() + 16 + y * 12));
-    painter.setPen(QPen(QColor(200, 60, 40), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(sheet.left() + 6, sheet.top() + 34, 60, 28));
-
     QFont title(QStringLiteral("Sans Serif"), 20, QFont::Bold);
     painter.setFont(title);
     painter.setPen(Qt::white);

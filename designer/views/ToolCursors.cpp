@@ -1,67 +1,59 @@
 #include "designer/views/ToolCursors.h"
 
-#include <QFont>
-#include <QPainter>
+#include "platform/app/CommandPictures.h"
 
-#include <iterator>
+#include <QIcon>
 
 namespace {
 
-struct CursorMark
+struct CursorPicture
 {
     int id;
-    const char* mark;
+    const char* svg;
 };
 
-constexpr CursorMark kMarks[] = {
-    {ToolCursorId::Address, "A"},     {ToolCursorId::Barcode, "B"},       {ToolCursorId::Conditional, "C"},
-    {ToolCursorId::Eraser, "E"},      {ToolCursorId::ExitParameter, "P"}, {ToolCursorId::Image, "I"},
-    {ToolCursorId::Loop, "L"},        {ToolCursorId::SpooledFile, "S"},   {ToolCursorId::StaticText, "T"},
-    {ToolCursorId::Variable, "V"},    {ToolCursorId::XmlAttribute, "@"},  {ToolCursorId::XmlComment, "!"},
-    {ToolCursorId::XmlElement, "<>"},
+// Each a crosshair with the tool's mark, in designer/commands/pictures.
+constexpr CursorPicture kCursorPictures[] = {
+    {ToolCursorId::Address, "cursor-address"},
+    {ToolCursorId::Barcode, "cursor-barcode"},
+    {ToolCursorId::Conditional, "cursor-conditional"},
+    {ToolCursorId::Eraser, "cursor-eraser"},
+    {ToolCursorId::ExitParameter, "cursor-exit-parameter"},
+    {ToolCursorId::Image, "cursor-image"},
+    {ToolCursorId::Loop, "cursor-loop"},
+    {ToolCursorId::SpooledFile, "cursor-spooled-file"},
+    {ToolCursorId::StaticText, "cursor-static-text"},
+    {ToolCursorId::Variable, "cursor-variable"},
+    {ToolCursorId::XmlAttribute, "cursor-xml-attribute"},
+    {ToolCursorId::XmlComment, "cursor-xml-comment"},
+    {ToolCursorId::XmlElement, "cursor-xml-element"},
 };
 
-const CursorMark* FindMark(int id)
+const CursorPicture* FindPicture(int id)
 {
-    for (const CursorMark& m : kMarks)
-        if (m.id == id)
-            return &m;
+    for (const CursorPicture& picture : kCursorPictures)
+        if (picture.id == id)
+            return &picture;
     return nullptr;
 }
 
+// Where the pictures put the crosshair's middle.
 constexpr int kHotSpot = 8;
+constexpr int kCursorSize = 32;
 
 } // namespace
 
 bool IsToolCursorId(int id)
 {
-    return FindMark(id) != nullptr;
+    return FindPicture(id) != nullptr;
 }
 
 QPixmap ToolCursorPixmap(int id)
 {
-    const CursorMark* mark = FindMark(id);
-    if (mark == nullptr)
+    const CursorPicture* picture = FindPicture(id);
+    if (picture == nullptr)
         return QPixmap();
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    // A white halo under black lines keeps the cursor visible on any page.
-    for (const auto& [colour, width] : {std::pair{Qt::white, 3}, std::pair{Qt::black, 1}}) {
-        p.setPen(QPen(colour, width));
-        p.drawLine(kHotSpot, 1, kHotSpot, 2 * kHotSpot - 1);
-        p.drawLine(1, kHotSpot, 2 * kHotSpot - 1, kHotSpot);
-    }
-    QFont font = p.font();
-    font.setPixelSize(11);
-    font.setBold(true);
-    p.setFont(font);
-    const QRect box(kHotSpot + 3, kHotSpot + 3, 32 - kHotSpot - 3, 32 - kHotSpot - 3);
-    p.fillRect(box.adjusted(0, 0, -2, -4), Qt::white);
-    p.setPen(Qt::black);
-    p.drawRect(box.adjusted(0, 0, -3, -5));
-    p.drawText(box.adjusted(0, 0, -2, -4), Qt::AlignCenter, QString::fromLatin1(mark->mark));
-    return pixmap;
+    return ResolvePicture(nullptr, picture->svg, ScreenPictureColours()).pixmap(kCursorSize);
 }
 
 QCursor ToolCursor(int id)

@@ -1,6 +1,7 @@
 #pragma once
-// The cursors of the drawing tools: a crosshair with the tool's mark, drawn
-// here rather than loaded, keyed by the tool's cursor number.
+// The cursors of the drawing tools: a crosshair with the tool's mark, our
+// SVGs resolved by name as every picture of the program is, keyed by the
+// tool's cursor number.
 
 #include <QCursor>
 #include <QPixmap>

@@ -8,16 +8,19 @@
 
 #include "faxclient/ClientSettings.h"
 #include "faxclient/ClientStrings.h"
+#include "platform/registry/RegistryFormat.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QList>
+#include <QSaveFile>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -27,17 +30,17 @@ namespace {
     std::abort();
 }
 
-void WriteRow(const ClientSettingRow& row, const QByteArray& line)
+// The row's value from its line, into the profile's tree.
+void AddRow(kwvd::RegistryNode& root, const ClientSettingRow& row, const QByteArray& line)
 {
-    kwvd::RegistryStore& store = kwvd::RegistryStore::Instance();
-    const auto key = store.CreateKey(HKEY_CURRENT_USER, ClientProfileKeyPath() + u'\\' + QLatin1String(row.section));
-    if (!key)
-        Fail("the profile's section could not be made");
+    QStringList path;
+    if (!kwvd::RegistryNode::SplitPath(ClientProfileKeyPath() + u'\\' + QLatin1String(row.section), path))
+        Fail("the profile's section has no usable path");
     const bool number = row.kind == ClientSettingRow::Kind::Int || row.kind == ClientSettingRow::Kind::Word;
     const kwvd::RegistryValue value = number && !line.startsWith('#')
                                           ? kwvd::RegistryValue::Number(line.trimmed().toUInt())
                                           : kwvd::RegistryValue::Text(QString::fromUtf8(number ? line.mid(1) : line));
-    store.WriteValue(*key, QString::fromLatin1(row.key), value);
+    root.FindOrCreate(path).SetValue(QString::fromLatin1(row.key), value);
 }
 
 bool SameSaved(const ClientSettings& a, const ClientSettings& b)
@@ -79,12 +82,14 @@ void CheckRanges(const ClientSettings& settings)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char folder[] = "/tmp/client_settings_load_fuzz.XXXXXX";
-    if (::mkdtemp(folder) == nullptr)
-        std::abort();
+    // Every input replaces the profile, forced to disk each time: on a memory
+    // file system forcing costs nothing.
+    const QDir made = kwvd::fuzz::MemoryScratchFolder();
     // The profile and the default data folder of this run only.
-    ::setenv("KWVD_REGISTRY_DIR", (std::string(folder) + "/registry").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (std::string(folder) + "/data").c_str(), 1);
+    qputenv("KWVD_REGISTRY_DIR", made.filePath(QStringLiteral("registry")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", made.filePath(QStringLiteral("data")).toLocal8Bit());
+    if (!made.mkpath(QStringLiteral("registry")))
+        Fail("no folder for the profile");
     RegisterClientStrings();
     return 0;
 }
@@ -92,15 +97,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    // Each input starts from no profile at all.
-    QFile::remove(QDir(kwvd::RegistryStore::DefaultFolder()).filePath(QStringLiteral("user.reg")));
+    // Each input is the whole profile, written at once in the store's own
+    // text form: the store's writes, each a locked replace, are Save's.
     const QList<QByteArray> lines = input.split('\n');
+    kwvd::RegistryNode root;
     qsizetype next = 0;
     for (const ClientSettingRow& row : ClientSettingRows()) {
         if (next >= lines.size())
             break;
-        WriteRow(row, lines[next++]);
+        AddRow(root, row, lines[next++]);
     }
+    // A new file, as the store's own writes make, so that the store reads it
+    // again however soon.
+    QSaveFile profile(kwvd::RegistryStore().FilePath(HKEY_CURRENT_USER));
+    const std::string text = kwvd::FormatRegistryText(root);
+    if (!profile.open(QIODevice::WriteOnly) || profile.write(text.data(), qint64(text.size())) != qint64(text.size())
+        || !profile.commit())
+        Fail("the profile could not be made");
 
     ClientSettings read;
     read.Load();

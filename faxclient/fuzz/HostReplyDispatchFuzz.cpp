@@ -102,7 +102,9 @@ struct Conversation
 Conversation& Started()
 {
     static std::unique_ptr<Conversation> conversation = [] {
-        const QString store = kwvd::fuzz::ScratchFolder().filePath(QStringLiteral("store"));
+        // The host forces each queue entry to disk: on a memory file system
+        // that costs nothing.
+        const QString store = kwvd::fuzz::MemoryScratchFolder().filePath(QStringLiteral("store"));
         qputenv("KWVD_EMUHOST", store.toLocal8Bit());
         qputenv("KWVD_COMPUTER_NAME", "FUZZPC");
         using namespace kwvd::clientaccess;
@@ -123,6 +125,10 @@ Conversation& Started()
         settings.remoteProgram = QStringLiteral("KWVD/FAXPGM");
         settings.dqWaitTime = 0;
         made->host.CopySettings(settings);
+        // Nothing here ever answers the probe: an entry that makes the
+        // conversation probe again (a user the host refuses) would otherwise
+        // wait out the probe's whole bound.
+        made->host.SetOpeningProbeWait(0);
         if (!made->host.CreateConverters()
             || !made->host.SendHostRequest(kHostListSend, std::nullopt, QByteArray("QUEUE1"), 'N', std::nullopt))
             Fail("the conversation does not start");
@@ -142,16 +148,21 @@ Conversation& Started()
 
 } // namespace
 
+// The emulated host and the conversation are made once, before the first
+// input, so that no input is charged with them.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    RegisterFaxClientClasses();
+    RegisterClientStrings();
+    SetPrompts(std::make_shared<ScriptedPromptService>());
+    Started();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0 || size > 512)
         return 0;
-    static const bool registered = [] {
-        RegisterFaxClientClasses();
-        RegisterClientStrings();
-        return true;
-    }();
-    (void)registered;
     // A fresh service each time, so the texts it records do not pile up.
     SetPrompts(std::make_shared<ScriptedPromptService>());
     Conversation& conversation = Started();

@@ -11,6 +11,7 @@
 #include "faxclient/ClientSettings.h"
 #include "faxclient/ConversationPeers.h"
 #include "faxclient/ui/ClientMenus.h"
+#include "faxclient/ui/UserNameList.h"
 #include "platform/app/CmdTarget.h"
 #include "platform/framework/Rect.h"
 #include "platform/ui/HelpPrompt.h"
@@ -65,7 +66,7 @@ private:
     int m_sizeType;
 };
 
-class CMainFrame : public QMainWindow, public CCmdTarget, public CConversationFrame
+class CMainFrame : public QMainWindow, public CCmdTarget, public CConversationFrame, public IUserNameList
 {
 public:
     // The application's host state (pending requests, time offset) is read
@@ -95,9 +96,8 @@ public:
     // "load" or "store"; any other request does nothing.
     void SerializeClientData(const char* request);
     CClientData& ClientData() { return m_clientData; }
-    const std::vector<std::string>& UserNames() const { return m_clientData.userNames; }
-    // Appended unless the list already holds it (exact comparison).
-    void AddUserName(const QString& name);
+    const std::vector<std::string>& UserNames() const override { return m_clientData.userNames; }
+    void AddUserName(const QString& name) override;
 
     // ---- CConversationFrame
     void ShowMessage(const QString& text, int icon) override;

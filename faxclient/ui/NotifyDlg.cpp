@@ -4,8 +4,8 @@
 #include "faxclient/Qrecord.h"
 #include "faxclient/QueueRecord.h"
 #include "faxclient/ui/ClientDialogSupport.h"
-#include "faxclient/ui/MainFrame.h"
 #include "faxclient/ui/QueueOptionsPage.h"
+#include "faxclient/ui/UserNameList.h"
 #include "platform/app/DialogControls.h"
 #include "platform/framework/Cp1252.h"
 #include "platform/ui/PromptService.h"
@@ -31,7 +31,8 @@ constexpr int kFromRecordField = 26;
 
 } // namespace
 
-CNotifyDlg::CNotifyDlg(CMainFrame& frame, QWidget* parent) : QDialog(parent), CDialogModel(IDD), m_frame(frame)
+CNotifyDlg::CNotifyDlg(IUserNameList& userNames, QWidget* parent)
+    : QDialog(parent), CDialogModel(IDD), m_userNames(userNames)
 {
     RegisterClientDialogStrings();
     const CDialogControls controls(this, IDD);
@@ -95,7 +96,7 @@ void CNotifyDlg::FillUserBox()
     m_initialised = true;
     const QString typed = m_user->currentText().toUpper();
     m_user->clear();
-    for (const std::string& name : m_frame.UserNames())
+    for (const std::string& name : m_userNames.UserNames())
         InsertSorted(m_user, kwvd::FromCp1252(name));
     for (int i = 0; i < m_user->count(); ++i) {
         if (m_user->itemText(i).startsWith(typed, Qt::CaseInsensitive)) {
@@ -112,7 +113,7 @@ void CNotifyDlg::OnAdd()
     if (name.isEmpty())
         return;
     if (FindText(m_user, name) < 0) {
-        m_frame.AddUserName(name);
+        m_userNames.AddUserName(name);
         m_user->setEditText(name);
         FillUserBox();
     }

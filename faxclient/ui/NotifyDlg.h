@@ -1,7 +1,7 @@
 #pragma once
 // "Notify" (dialog 108): the users to be told of a received fax, each with
 // the attention and from texts their notice carries. The user box offers
-// the main frame's user names; a name added here joins that list. Each user
+// the client's user names; a name added here joins that list. Each user
 // in the notify list gets an entry when first selected, with the attention
 // and from texts shown at that moment; the texts then follow that user.
 // After OK, Entries() gives the recipients in the order they were added.
@@ -16,7 +16,7 @@
 #include <vector>
 
 class CHostConversation;
-class CMainFrame;
+class IUserNameList;
 class QComboBox;
 class QLineEdit;
 
@@ -37,7 +37,7 @@ public:
     static constexpr int kUserLimit = 10;
     static constexpr int kTextLimit = 30;
 
-    explicit CNotifyDlg(CMainFrame& frame, QWidget* parent = nullptr);
+    explicit CNotifyDlg(IUserNameList& userNames, QWidget* parent = nullptr);
     ~CNotifyDlg() override;
 
     // The record's texts, before the dialog runs.
@@ -49,7 +49,7 @@ public:
     // The recipients in their order.
     std::vector<NotifyEntry> Entries() const;
 
-    // The user box from the main frame's names, the entry that begins with
+    // The user box from the client's names, the entry that begins with
     // the user text selected; the first showing runs it.
     void FillUserBox();
     void OnAdd();
@@ -70,7 +70,7 @@ private:
     static int FindText(const QComboBox* box, const QString& text);
     static void InsertSorted(QComboBox* box, const QString& text);
 
-    CMainFrame& m_frame;
+    IUserNameList& m_userNames;
     std::vector<std::unique_ptr<NotifyEntry>> m_entries;
     QComboBox* m_user = nullptr;
     QComboBox* m_notify = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/HelpPrompt.h"
 #include "shared/faxdialogs/FaxDialogSupport.h"
+#include "shared/faxdialogs/StepButton.h"
 #include "shared/faxdialogs/tests/Screenshot.h"
 #include "shared/faxdirectory/DirEntry.h"
 #include "shared/faxdirectory/SettingsArchive.h"
@@ -16,6 +17,7 @@
 #include "tests/support/HelpPagesShown.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/WindowPicture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -832,6 +834,9 @@ TEST_F(FaxAddressDlgTest, EveryControlHasItsHelpTopic)
     EXPECT_TRUE(m_prompts.Texts()[0].contains(QStringLiteral("Darvel_Send.html")));
 }
 
+// The dialog as the user sees it: its controls inside it with their texts
+// whole, the labels and the typed reference drawn, and each date and time
+// step showing its bitmap where it stands; saved to look at.
 TEST_F(FaxAddressDlgTest, Screenshot)
 {
     SeedFiles(
@@ -846,6 +851,16 @@ TEST_F(FaxAddressDlgTest, Screenshot)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QImage shot = dialog.grab().toImage();
     EXPECT_GT(shot.width(), 300);
+    ExpectControlsWhole(&dialog);
+    ExpectLabelsDrawn(&dialog, shot);
+    ExpectFieldTextsDrawn(&dialog, shot);
+    const QList<CStepButton*> steps = dialog.findChildren<CStepButton*>();
+    EXPECT_EQ(steps.size(), 6) << "day, hour and minute, up and down";
+    for (CStepButton* step : steps) {
+        const QRect place = PlaceInWindow(step, &dialog);
+        EXPECT_TRUE(HoldsPicture(shot, place, step->CurrentBitmap().toImage()))
+            << "step " << step->objectName().toStdString() << " at " << place.x() << "," << place.y();
+    }
     EXPECT_TRUE(SaveScreenshot(dialog, QStringLiteral("fax-address-dialog")));
     dialog.hide();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The task dialog's stock pictures, drawn by us: 415 the command link arrow,
+// The task dialog's stock pictures, our SVGs (shared/controls/pictures)
+// through the program layer's picture resolver: 415 the command link arrow,
 // 417 the arrow under the mouse, 416 the shield, 418 error, 419 warning and
 // 420 information. The arrows come at 16 pixels only, the rest at 16 and 32.
 

@@ -1,5 +1,8 @@
 #include "shared/faxdialogs/StepButton.h"
 
+#include "platform/app/CommandPictures.h"
+
+#include <QIcon>
 #include <QPainter>
 
 namespace {
@@ -7,85 +10,20 @@ namespace {
 constexpr int kBitmapWidth = 15;
 constexpr int kBitmapHeight = 13;
 
-enum class StepGlyph {
-    Plus,
-    Minus
-};
-enum class StepState {
-    Up,
-    Down,
-    Focus,
-    Disabled
-};
-
 struct StepBitmapName
 {
     const char* name;
-    StepGlyph glyph;
-    StepState state;
+    const char* svg;
 };
 
+// The dialogs' bitmap names and our pictures of them, in
+// shared/faxdialogs/pictures: raised squares with the sign, sunken when
+// pressed, a dotted frame with the focus, the sign etched when disabled.
 constexpr StepBitmapName kStepBitmaps[] = {
-    {"AddUp", StepGlyph::Plus, StepState::Up},          {"AddDown", StepGlyph::Plus, StepState::Down},
-    {"AddFocus", StepGlyph::Plus, StepState::Focus},    {"SubUp", StepGlyph::Minus, StepState::Up},
-    {"SubDown", StepGlyph::Minus, StepState::Down},     {"SubFocus", StepGlyph::Minus, StepState::Focus},
-    {"AddDsble", StepGlyph::Plus, StepState::Disabled}, {"SubDsble", StepGlyph::Minus, StepState::Disabled},
+    {"AddUp", "step-add-up"},          {"AddDown", "step-add-down"},      {"AddFocus", "step-add-focus"},
+    {"SubUp", "step-sub-up"},          {"SubDown", "step-sub-down"},      {"SubFocus", "step-sub-focus"},
+    {"AddDsble", "step-add-disabled"}, {"SubDsble", "step-sub-disabled"},
 };
-
-const QColor kFace(192, 192, 192);
-const QColor kLight(255, 255, 255);
-const QColor kShadow(128, 128, 128);
-const QColor kDark(0, 0, 0);
-
-// A raised (or, pressed, sunken) square with the sign in its middle; the
-// sign moves one pixel down and right when pressed, as a pushed key does.
-QPixmap DrawStepBitmap(StepGlyph glyph, StepState state)
-{
-    QImage image(kBitmapWidth, kBitmapHeight, QImage::Format_RGB32);
-    image.fill(kFace);
-    QPainter painter(&image);
-    const int right = kBitmapWidth - 1;
-    const int bottom = kBitmapHeight - 1;
-    const bool pressed = state == StepState::Down;
-
-    painter.setPen(pressed ? kDark : kLight);
-    painter.drawLine(0, 0, right - 1, 0);
-    painter.drawLine(0, 0, 0, bottom - 1);
-    painter.setPen(pressed ? kLight : kDark);
-    painter.drawLine(0, bottom, right, bottom);
-    painter.drawLine(right, 0, right, bottom);
-    painter.setPen(kShadow);
-    if (pressed) {
-        painter.drawLine(1, 1, right - 2, 1);
-        painter.drawLine(1, 1, 1, bottom - 2);
-    } else {
-        painter.drawLine(1, bottom - 1, right - 1, bottom - 1);
-        painter.drawLine(right - 1, 1, right - 1, bottom - 1);
-    }
-
-    const int shift = pressed ? 1 : 0;
-    const int cx = kBitmapWidth / 2 + shift;
-    const int cy = kBitmapHeight / 2 + shift;
-    // Disabled, the sign is greyed: etched in shadow over a highlight.
-    const bool disabled = state == StepState::Disabled;
-    const auto drawSign = [&](int dx, const QColor& colour) {
-        painter.fillRect(cx - 2 + dx, cy + dx, 5, 1, colour);
-        if (glyph == StepGlyph::Plus)
-            painter.fillRect(cx + dx, cy - 2 + dx, 1, 5, colour);
-    };
-    if (disabled)
-        drawSign(1, kLight);
-    drawSign(0, disabled ? kShadow : kDark);
-
-    if (state == StepState::Focus) {
-        QPen dotted(kDark);
-        dotted.setStyle(Qt::DotLine);
-        painter.setPen(dotted);
-        painter.drawRect(2, 2, kBitmapWidth - 6, kBitmapHeight - 6);
-    }
-    painter.end();
-    return QPixmap::fromImage(image);
-}
 
 } // namespace
 
@@ -133,7 +71,7 @@ QPixmap CStepButton::StepBitmap(const QString& name)
 {
     for (const StepBitmapName& row : kStepBitmaps) {
         if (name == QLatin1String(row.name))
-            return DrawStepBitmap(row.glyph, row.state);
+            return ResolvePicture(nullptr, row.svg, ScreenPictureColours()).pixmap(QSize(kBitmapWidth, kBitmapHeight));
     }
     return {};
 }

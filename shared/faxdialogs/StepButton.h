@@ -3,8 +3,9 @@
 // pressed and focused, as the date and time steps of the fax dialogs use
 // them ("AddUp", "AddDown", "AddFocus" for plus, "SubUp", "SubDown",
 // "SubFocus" for minus), and a fourth while disabled where the dialog gives
-// one ("AddDsble", "SubDsble"). The bitmaps are drawn here, not loaded from files,
-// so every program that links this library shows the same buttons.
+// one ("AddDsble", "SubDsble"). The bitmaps are our SVGs, built into this
+// library and resolved by name, so every program that links it shows the
+// same buttons.
 
 #include <QAbstractButton>
 #include <QPixmap>
@@ -28,7 +29,7 @@ public:
 
     QSize sizeHint() const override;
 
-    // The bitmap of the name, or a null pixmap for a name we do not draw.
+    // The bitmap of the name, or a null pixmap for a name we have none of.
     static QPixmap StepBitmap(const QString& name);
     // The bitmap the button shows in its present state.
     QPixmap CurrentBitmap() const;

@@ -42,6 +42,16 @@ inline QDir ScratchFolder()
     return QDir(folder.path());
 }
 
+// One folder per process on a memory file system, removed at exit: for a
+// target whose reader's store forces every write to disk (the settings
+// store, the emulated host's queues), so that it runs at the reader's pace.
+// A machine without one gets ScratchFolder's.
+inline QDir MemoryScratchFolder()
+{
+    static QTemporaryDir folder(QStringLiteral("/dev/shm/kwvd_fuzz.XXXXXX"));
+    return folder.isValid() ? QDir(folder.path()) : ScratchFolder();
+}
+
 // Writes the bytes to the file (replacing it) and gives its path.
 inline QString WriteScratchFile(const QString& name, const QByteArray& bytes)
 {

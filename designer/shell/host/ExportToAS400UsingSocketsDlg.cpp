@@ -3,6 +3,7 @@
 #include "designer/document/ExportChoice.h"
 #include "designer/resources/AS400Name.h"
 #include "platform/app/DialogControls.h"
+#include "platform/framework/Clock.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/MessageFormat.h"
@@ -251,10 +252,12 @@ void CExportToAS400UsingSocketsDlg::FileProgress(const QString& name, qint64 sen
     if (m_cancelRequested)
         return;
     const bool newFile = name != m_shownFile;
-    if (!newFile && sent != size && m_sinceShown.isValid() && m_sinceShown.elapsed() < kProgressIntervalMs)
+    // The process's clock, so a test can step it; one set back shows at once.
+    const qint64 now = kwvd::Clock::Now().toMSecsSinceEpoch();
+    if (!newFile && sent != size && m_shownAtMs && now >= *m_shownAtMs && now - *m_shownAtMs < kProgressIntervalMs)
         return;
     m_shownFile = name;
-    m_sinceShown.start();
+    m_shownAtMs = now;
     const QLocale locale;
     m_status->setText(
         QStringLiteral("Sending %1: %2 of %3 bytes").arg(name, locale.toString(sent), locale.toString(size)));

@@ -13,9 +13,9 @@
 #include "platform/ui/DialogModel.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 
 #include <functional>
+#include <optional>
 
 class CDesignerDoc;
 class CPictureEx;
@@ -95,7 +95,8 @@ private:
     bool m_uploading = false;
     bool m_cancelRequested = false;
     QString m_shownFile;
-    QElapsedTimer m_sinceShown;
+    // When the status last showed a file's bytes, in the clock's ms.
+    std::optional<qint64> m_shownAtMs;
 
     QLineEdit* m_name = nullptr;
     QComboBox* m_versions = nullptr;

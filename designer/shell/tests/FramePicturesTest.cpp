@@ -1,8 +1,8 @@
 // The pictures of the designer's commands in the frame, under no icon theme,
 // under Adwaita and at 16 colours: every button and every command of the
 // picture table has one, no enabled picture is its disabled one, the
-// element tools can be told apart, and the bars are saved as pictures under
-// build/screenshots/toolbars.
+// element tools can be told apart, and each button shows its picture in the
+// bars, saved as pictures under build/screenshots/toolbars.
 
 #include "designer/commands/CommandIds.h"
 #include "designer/commands/DesignerPictures.h"
@@ -11,6 +11,7 @@
 #include "designer/shell/tests/AppTestEnvironment.h"
 #include "platform/app/CommandRouter.h"
 #include "tests/support/CommandPictureLooks.h"
+#include "tests/support/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -138,11 +139,30 @@ TEST_P(FramePictures, FollowTheSavedLookFromTheStartAndALaterSwitch)
     expectColours(FALSE, "after the switch back");
 }
 
+// Each button of the bars shows its command's picture, in the state the
+// command is in, where the button stands; the bars saved to look at.
 TEST_P(FramePictures, ScreenshotOfTheBars)
 {
     frame->resize(1000, 400);
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    int seen = 0;
+    for (QToolBar* bar : Bars()) {
+        const QImage shot = bar->grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        for (QAction* action : bar->actions()) {
+            QWidget* button = bar->widgetForAction(action);
+            if (action->isSeparator() || button == nullptr || !button->isVisibleTo(bar))
+                continue;
+            const QIcon::Mode mode = action->isEnabled() ? QIcon::Normal : QIcon::Disabled;
+            const QIcon::State state = action->isChecked() ? QIcon::On : QIcon::Off;
+            const QImage picture = action->icon().pixmap(bar->iconSize(), mode, state).toImage();
+            EXPECT_TRUE(HoldsPicture(shot, PlaceInWindow(button, bar), picture))
+                << bar->objectName().toStdString() << ": " << action->text().toStdString();
+            ++seen;
+        }
+    }
+    EXPECT_GE(seen, 16 + 15) << "the Standard and the Tools bar at least";
     EXPECT_TRUE(SaveToolBarsPicture(Bars(), QStringLiteral("designer-") + QString::fromLatin1(LookName(GetParam()))));
 }
 

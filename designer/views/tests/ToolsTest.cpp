@@ -374,6 +374,12 @@ TEST(ToolCursors, EachToolHasItsOwnPictureAndUnknownNumbersNone)
                        C::XmlAttribute, C::XmlComment, C::XmlElement};
     for (size_t i = 0; i < std::size(ids); ++i) {
         EXPECT_TRUE(IsToolCursorId(ids[i])) << ids[i];
+        // The crosshair's middle is the hot spot, dark over a light halo.
+        const QImage picture = ToolCursorPixmap(ids[i]).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(picture.size(), QSize(32, 32)) << ids[i];
+        EXPECT_EQ(ToolCursor(ids[i]).hotSpot(), QPoint(8, 8)) << ids[i];
+        EXPECT_EQ(picture.pixel(8, 8), qRgba(0, 0, 0, 255)) << ids[i];
+        EXPECT_EQ(picture.pixel(7, 7), qRgba(255, 255, 255, 255)) << ids[i];
         for (size_t j = 0; j < i; ++j)
             EXPECT_NE(ToolCursorPixmap(ids[i]).toImage(), ToolCursorPixmap(ids[j]).toImage())
                 << ids[i] << " " << ids[j];

@@ -1,10 +1,11 @@
-// The notify dialog over a main frame's user names: adding and removing
+// The notify dialog over a list of user names: adding and removing
 // users, each user's texts, and the recipients OK gives; every control is
 // worked with the mouse and keys on the active dialog.
 
 #include "faxclient/ui/NotifyDlg.h"
-#include "faxclient/ui/MainFrame.h"
+#include "faxclient/ui/UserNameList.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
+#include "platform/framework/Cp1252.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/ScopedPrompts.h"
@@ -28,18 +29,25 @@ void PrintTo(const NotifyEntry& entry, std::ostream* os)
 
 namespace {
 
+// The names the dialog is given, with every name it asks to add appended as
+// asked: a second add of one name shows as a second row.
+class RecordingNames : public IUserNameList
+{
+public:
+    const std::vector<std::string>& UserNames() const override { return names; }
+    void AddUserName(const QString& name) override { names.push_back(kwvd::ToCp1252(name)); }
+
+    std::vector<std::string> names;
+};
+
 class NotifyDlgTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        for (const char* name : {"ZOE", "BOB", "ALICE"})
-            frame.AddUserName(QString::fromLatin1(name));
-    }
+    void SetUp() override { names.names = {"ZOE", "BOB", "ALICE"}; }
 
     void Open(const char* attention = "Mr Smith", const char* from = "Sales")
     {
-        dialog = std::make_unique<CNotifyDlg>(frame);
+        dialog = std::make_unique<CNotifyDlg>(names);
         dialog->SetTexts(attention, from);
         dialog->show();
         // Active, so the focus moves and leaving a text stores it.
@@ -85,7 +93,7 @@ protected:
     void ChooseInNotifyList(int index) const { ChooseInList(Notify(), Notify()->itemText(index), ComboRoad::Enter); }
 
     ScopedPromptAnswers prompts;
-    CMainFrame frame;
+    RecordingNames names;
     std::unique_ptr<CNotifyDlg> dialog;
 };
 
@@ -105,7 +113,7 @@ TEST_F(NotifyDlgTest, ANameTypedWithABlankIsAddedUpperCasedAndCut)
     Open();
     Add("ab cd");
     EXPECT_EQ(Items(Notify()), QStringList{"AB"});
-    EXPECT_EQ(frame.UserNames(), (std::vector<std::string>{"ZOE", "BOB", "ALICE", "AB"}));
+    EXPECT_EQ(names.names, (std::vector<std::string>{"ZOE", "BOB", "ALICE", "AB"}));
     EXPECT_EQ(Items(User()), (QStringList{"AB", "ALICE", "BOB", "ZOE"}));
     EXPECT_EQ(User()->currentText(), QStringLiteral("AB"));
     ASSERT_TRUE(PressOk());
@@ -120,7 +128,7 @@ TEST_F(NotifyDlgTest, TheSameUserAddedTwiceIsNotifiedOnce)
     Add("BOB");
     EXPECT_EQ(Items(Notify()), QStringList{"BOB"});
     EXPECT_EQ(Attention()->text(), QStringLiteral("Accounts"));
-    EXPECT_EQ(frame.UserNames().size(), 3u);
+    EXPECT_EQ(names.names.size(), 3u);
     ASSERT_TRUE(PressOk());
     EXPECT_EQ(dialog->Entries(), (std::vector<NotifyEntry>{{"BOB", "Accounts", "Sales"}}));
 }
@@ -131,7 +139,7 @@ TEST_F(NotifyDlgTest, AnEmptyNameAddsNothing)
     Add(" x");
     Add("");
     EXPECT_EQ(Notify()->count(), 0);
-    EXPECT_EQ(frame.UserNames().size(), 3u);
+    EXPECT_EQ(names.names.size(), 3u);
 }
 
 TEST_F(NotifyDlgTest, EachUserKeepsItsOwnTextsAndTheRecipientsComeInTheirOrder)

@@ -8,6 +8,7 @@
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/ScriptedDesignerServices.h"
+#include "tests/support/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,9 @@ TEST_F(ExportToAS400DialogTest, ExportCommandShowsItThroughTheRunner)
     EXPECT_TRUE(cancelled.path.isEmpty());
 }
 
+// The dialog as the user sees it: its controls inside it with their texts
+// whole, the offered name in its field and the folder's JVX file in the list
+// drawn where they stand; saved to look at.
 TEST_F(ExportToAS400DialogTest, RendersIntoAPicture)
 {
     ASSERT_TRUE(folder.isValid());
@@ -159,10 +163,14 @@ TEST_F(ExportToAS400DialogTest, RendersIntoAPicture)
     QTRY_VERIFY_WITH_TIMEOUT(Shown(dialog).contains(QStringLiteral("INVOICE.JVX")), 10000);
     const QImage shot = dialog.grab().toImage();
     ASSERT_FALSE(shot.isNull());
+    ExpectControlsWhole(&dialog);
+    ExpectLabelsDrawn(&dialog, shot);
+    ExpectFieldTextsDrawn(&dialog, shot);
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(ExpectRowsDrawn(list, &dialog, shot).contains(QStringLiteral("INVOICE.JVX")));
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
-    const QString path = QStringLiteral(KWVD_SCREENSHOT_DIR "/export-wvd-dialog.png");
-    ASSERT_TRUE(shot.save(path, "PNG"));
-    EXPECT_FALSE(QImage(path).isNull());
+    EXPECT_TRUE(shot.save(QStringLiteral(KWVD_SCREENSHOT_DIR "/export-wvd-dialog.png"), "PNG"));
 }
 
 } // namespace

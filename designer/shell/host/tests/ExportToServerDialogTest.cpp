@@ -4,6 +4,7 @@
 
 #include "designer/shell/host/ExportToAS400UsingSocketsDlg.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
+#include "platform/framework/Clock.h"
 #include "shared/controls/PictureEx.h"
 #include "tests/support/RowNames.h"
 
@@ -201,23 +202,34 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExportToServerDialogTest, ProgressShowsTheFileAndItsBytesAtMostSoOften)
 {
     std::vector<QString> shown;
+    const QDateTime start(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC);
+    const kwvd::FixedClock clock(start);
+    const auto after = [&start](int ms) { kwvd::Clock::SetFixed(start.addMSecs(ms)); };
     auto dialog = Open(QStringLiteral("INVOICE"), 28, 0, [&](CExportToAS400UsingSocketsDlg& d) {
         d.FileProgress(QStringLiteral("A.JVX"), 0, 300);
         shown.push_back(d.StatusLabel()->text());
+        after(CExportToAS400UsingSocketsDlg::kProgressIntervalMs - 1);
         d.FileProgress(QStringLiteral("A.JVX"), 100, 300); // too soon
         shown.push_back(d.StatusLabel()->text());
         d.FileProgress(QStringLiteral("A.JVX"), 300, 300); // the end always shows
         shown.push_back(d.StatusLabel()->text());
         d.FileProgress(QStringLiteral("B.MMR"), 0, 9); // so does a new file
         shown.push_back(d.StatusLabel()->text());
-        QTest::qWait(CExportToAS400UsingSocketsDlg::kProgressIntervalMs + 20);
+        after(2 * CExportToAS400UsingSocketsDlg::kProgressIntervalMs - 2);
+        d.FileProgress(QStringLiteral("B.MMR"), 2, 9); // too soon after B's start
+        shown.push_back(d.StatusLabel()->text());
+        after(2 * CExportToAS400UsingSocketsDlg::kProgressIntervalMs - 1);
         d.FileProgress(QStringLiteral("B.MMR"), 4, 9);
+        shown.push_back(d.StatusLabel()->text());
+        after(0); // the clock set back
+        d.FileProgress(QStringLiteral("B.MMR"), 5, 9);
         shown.push_back(d.StatusLabel()->text());
     });
     dialog->ExportButton()->click();
     EXPECT_EQ(shown, (std::vector<QString>{"Sending A.JVX: 0 of 300 bytes", "Sending A.JVX: 0 of 300 bytes",
                                            "Sending A.JVX: 300 of 300 bytes", "Sending B.MMR: 0 of 9 bytes",
-                                           "Sending B.MMR: 4 of 9 bytes"}));
+                                           "Sending B.MMR: 0 of 9 bytes", "Sending B.MMR: 4 of 9 bytes",
+                                           "Sending B.MMR: 5 of 9 bytes"}));
     EXPECT_TRUE(dialog->StatusLabel()->text().isEmpty());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/StringTable.h"
 #include "tests/support/ComboChoices.h"
+#include "tests/support/WindowPicture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -542,17 +543,32 @@ TEST_F(OptionsTest, FontLibraryFlagsAndSystemHistoryAreKeptAfterOk)
     EXPECT_TRUE(LibraryInstalled("MYFONTS"));
 }
 
+// Each page as the user sees it: its controls inside the sheet with their
+// texts whole, its labels, the values of its fields and the page list drawn
+// where they stand, and no two pages alike; saved to look at.
 TEST_F(OptionsTest, PagesRenderOffscreen)
 {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(KWVD_SCREENSHOT_DIR)));
     Run(
         [](COptionsSheet& sheet) {
             const char* const names[] = {"general", "directories", "server", "language"};
+            std::vector<QImage> shown;
             for (int page = 0; page < 4; ++page) {
-                ShowPage(sheet, page);
+                SCOPED_TRACE(names[page]);
+                QWidget* view = ShowPage(sheet, page);
+                ASSERT_NE(view, nullptr);
                 sheet.adjustSize();
                 const QImage shot = sheet.grab().toImage();
                 ASSERT_FALSE(shot.isNull());
+                EXPECT_TRUE(HasInk(shot, PlaceInWindow(view, &sheet)));
+                ExpectControlsWhole(&sheet);
+                ExpectLabelsDrawn(&sheet, shot);
+                ExpectFieldTextsDrawn(&sheet, shot);
+                EXPECT_EQ(ExpectRowsDrawn(sheet.NavigationList(), &sheet, shot).size(), 4);
+                const QImage pageShot = shot.copy(PlaceInWindow(view, &sheet));
+                for (const QImage& other : shown)
+                    EXPECT_NE(pageShot, other);
+                shown.push_back(pageShot);
                 EXPECT_TRUE(
                     shot.save(QStringLiteral(KWVD_SCREENSHOT_DIR "/options-%1.png").arg(QLatin1String(names[page]))));
             }
