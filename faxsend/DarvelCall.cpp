@@ -5,6 +5,7 @@
 #include "faxsend/FaxRegistry.h"
 #include "platform/app/DialogHelpKey.h"
 #include "platform/framework/Exceptions.h"
+#include "platform/help/HtmlHelp.h"
 #include "shared/faxdialogs/ConfirmEntryDlg.h"
 #include "shared/faxdialogs/CoverTextDlg.h"
 #include "shared/faxdialogs/DirControlDlg.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -30,9 +32,16 @@ CDarvelCall::CDarvelCall(bool unattended) : m_scope(LibraryCallScope::Needs::Win
         SetHelpRequestHandler(std::move(m_previousHelp));
     else
         m_helpInstalled = true;
-    // F1 in a box of the call: its help, unless the caller has its own.
-    DialogHelp callers = InstallDialogHelpKey(
-        [](QWidget*, UINT dialogId) { ShowDarvelHelpTopic(dialogId != 0 ? kDialogHelpBase + dialogId : 0); });
+    // F1 in a box or chooser of the call: its topic, else that of the dialog
+    // under it; unless the caller has its own.
+    ProgramHelpTopics topics;
+    topics.show = [](DWORD context) { context != 0 ? ShowDarvelHelpTopic(context) : ShowDarvelHelpContents(); };
+    topics.hasTopic = [](DWORD context) {
+        const QString file = DarvelHelpFilePath();
+        return !file.isEmpty() && kwvd::HelpHasTopic(file, context);
+    };
+    topics.dialogBase = kDialogHelpBase;
+    DialogHelp callers = InstallDialogHelpKey(TopicOfWhatOpenedIt(std::move(topics)));
     if (callers)
         InstallDialogHelpKey(std::move(callers));
     else

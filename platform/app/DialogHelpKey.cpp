@@ -1,12 +1,15 @@
 #include "platform/app/DialogHelpKey.h"
 
+#include "platform/app/CommandRouter.h"
 #include "platform/app/DialogControls.h"
+#include "platform/ui/HelpPrompt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -162,6 +165,45 @@ DialogHelp InstallDialogHelpKey(DialogHelp withoutButton)
         return installed->Set(std::move(withoutButton));
     installed = new DialogHelpKey(std::move(withoutButton));
     return {};
+}
+
+DialogHelp TopicOfWhatOpenedIt(ProgramHelpTopics program)
+{
+    return [program = std::move(program)](QWidget* window, UINT dialogId) {
+        const auto known = [&program](DWORD context) {
+            return context != 0 && (!program.hasTopic || program.hasTopic(context));
+        };
+        if (const DWORD own = dialogId != 0 ? program.dialogBase + dialogId : 0; known(own))
+            return program.show(own);
+        if (const DWORD context = HelpPromptContext(); context != 0)
+            return program.show(context);
+        // The window under this one, as its Help button or F1 there shows
+        // it: a box over a box goes down to the first that knows.
+        for (QWidget* opener = window; opener != nullptr;) {
+            opener = opener->parentWidget() != nullptr ? opener->parentWidget()->window() : nullptr;
+            if (opener == nullptr || !opener->isVisible())
+                break;
+            if (qobject_cast<QMainWindow*>(opener) != nullptr) {
+                // Over a main window: the command that showed it, else the
+                // main window's own topic.
+                if (const UINT command = RunningCommand(); command != 0 && program.commandContext)
+                    if (const DWORD context = program.commandContext(command); known(context))
+                        return program.show(context);
+                return program.show(program.windowContext ? program.windowContext(opener) : 0);
+            }
+            if (PressDialogHelpButton(opener))
+                return;
+            const QWidget* focus = opener->focusWidget() != nullptr ? opener->focusWidget() : opener;
+            if (const UINT id = DialogIdAt(focus); known(id != 0 ? program.dialogBase + id : 0))
+                return program.show(program.dialogBase + id);
+        }
+        // A window of nobody's (a library's dialog shown by itself): the
+        // command running, if any.
+        if (const UINT command = RunningCommand(); command != 0 && program.commandContext)
+            if (const DWORD context = program.commandContext(command); known(context))
+                return program.show(context);
+        program.show(0);
+    };
 }
 
 QAbstractButton* DialogHelpButton(QWidget* window)

@@ -18,6 +18,7 @@
 // name, a cell's as printed) replay one.
 
 #include "platform/app/CommandRouter.h"
+#include "platform/app/DialogHelpKey.h"
 #include "platform/help/HelpWindow.h"
 #include "tests/support/DesktopLane.h"
 #include "tests/support/HelpPagesShown.h"
@@ -117,6 +118,8 @@ struct DialogRow
     // A row for the window openNested shows (a box, a chooser, a
     // sub-dialog): only the cells with a window over the dialog run.
     bool nestedOnly = false;
+    // The command open runs, 0 when none (a dialog opened by hand).
+    UINT command = 0;
 };
 
 // What the sweep needs of the program.
@@ -129,9 +132,13 @@ struct Program
     // The topic F1 opens on a control that has its own (a field's pop-up),
     // empty where the control has none and F1 is the dialog's.
     std::function<QString(QWidget* focus)> controlTopic;
-    // F1 in a window without a topic of its own opens the topic of what
-    // opened it, never the page's top.
+    // F1 in a window without a Help button opens its own topic (its dialog
+    // id plus dialogTopicBase), else the topic of what opened it: what the
+    // Help button of the dialog under it opens, else the topic of the
+    // command that showed it; never the page's top.
     bool f1AlwaysReachesATopic = false;
+    DWORD dialogTopicBase = 0x20000;
+    std::function<DWORD(UINT command)> commandContext;
 };
 
 // The visible items of the program's menu bar whose text ends with "..."
@@ -158,7 +165,7 @@ inline std::vector<DialogRow> DialogRowsOfMenus(QMenuBar* bar, const std::functi
             const UINT command = CommandIdOf(action);
             if (!text.endsWith(QLatin1String("...")) || !action->isEnabled() || command == 0 || skipped.contains(text))
                 continue;
-            rows.push_back({path + text, [run, command] { run(command); }, {}, {}});
+            rows.push_back({path + text, [run, command] { run(command); }, {}, {}, false, command});
         }
         emit menu->aboutToHide();
     };
@@ -354,6 +361,33 @@ inline QString ShownTopic()
     return help != nullptr ? help->CurrentAnchor() : QString();
 }
 
+inline QString TopicAnchor(DWORD context)
+{
+    return context != 0 ? QStringLiteral("topic-%1").arg(context) : QString();
+}
+
+// The topic of the window's own dialog or page where the keyboard is, empty
+// when it has no id.
+inline QString OwnTopic(const Program& program, const QWidget* focus)
+{
+    const UINT id = DialogIdAt(focus);
+    return id != 0 ? TopicAnchor(program.dialogTopicBase + id) : QString();
+}
+
+// F1 in a window without a Help button: a topic, its own or the one of what
+// opened it (whichever of opened is not empty).
+inline void ExpectTopicOfWhatOpenedIt(const Program& program, const QString& topic, const QString& own,
+                                      const QString& opened, const std::string& where)
+{
+    if (!program.f1AlwaysReachesATopic)
+        return;
+    if (topic.isEmpty() || opened.isEmpty())
+        return;
+    EXPECT_TRUE(topic == own || topic == opened)
+        << "F1 in " << where << " opened " << topic.toStdString() << ", neither its own topic ("
+        << (own.isEmpty() ? "none" : own.toStdString()) << ") nor that of what opened it, " << opened.toStdString();
+}
+
 // The contents mark the topic shown and nothing else (none at the page's
 // top or for a topic without a heading).
 inline void ExpectContentsFollowTheTopic()
@@ -499,7 +533,7 @@ inline void WithModeless(const DialogRow& row, const std::function<void(QWidget*
 
 // F1 where the dialog's keyboard is: help opens; with a Help button, at the
 // topic the button opens.
-inline void AskForHelpInDialog(const Program& program, QWidget* dialog)
+inline void AskForHelpInDialog(const Program& program, QWidget* dialog, UINT command)
 {
     QWidget* focus = QApplication::focusWidget();
     const QString ofControl = program.controlTopic ? program.controlTopic(focus) : QString();
@@ -531,7 +565,25 @@ inline void AskForHelpInDialog(const Program& program, QWidget* dialog)
         EXPECT_EQ(byKey.toStdString(), ShownTopic().toStdString()) << "F1 and the Help button open other topics";
     } else {
         std::printf(", no Help button");
+        const DWORD ofCommand = command != 0 && program.commandContext ? program.commandContext(command) : 0;
+        ExpectTopicOfWhatOpenedIt(program, byKey, OwnTopic(program, focus), TopicAnchor(ofCommand),
+                                  Describe(dialog));
     }
+}
+
+// The topic the user reaches from dialog, back in it: its Help button's,
+// else F1's there.
+inline QString TopicOfDialog(QWidget* dialog)
+{
+    if (QAbstractButton* button = HelpButton(dialog)) {
+        ClickAsUser(button);
+    } else {
+        ActivateAsUser(dialog);
+        EXPECT_TRUE(WaitUntilActive(dialog));
+        (void)PressKey(QStringLiteral("F1"));
+    }
+    EXPECT_TRUE(HelpOnScreen()) << "no help from " << Describe(dialog);
+    return ShownTopic();
 }
 
 } // namespace detail
@@ -626,7 +678,7 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
         case HelpState::None:
             break;
         case HelpState::AskedInDialog:
-            AskForHelpInDialog(program, dialog);
+            AskForHelpInDialog(program, dialog, row.command);
             if (!HelpOnScreen(0))
                 return;
             ActInHelp(cell.action, dialog);
@@ -650,7 +702,7 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
             ActInHelp(cell.action, dialog);
             break;
         case HelpState::AskedBeforeNested:
-            AskForHelpInDialog(program, dialog);
+            AskForHelpInDialog(program, dialog, row.command);
             if (!HelpOnScreen(0))
                 return;
             // Help read, the user goes back to the dialog to go on there.
@@ -665,6 +717,11 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
                 else
                     program.messageBox();
             };
+            // F1 in an inner window without a Help button, for the check
+            // against the dialog under it once it is closed.
+            QString nestedTopic;
+            QString nestedOwn;
+            std::string nestedName;
             WithModal(dialog, openNested, [&](QWidget* nestedWindow) {
                 strays.Expect(nestedWindow);
                 QPointer<QWidget> nested = nestedWindow;
@@ -673,6 +730,7 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
                 // is about) stays; from here on nothing may change it.
                 before = Fields(dialog);
                 if (cell.state == HelpState::AskedInNested) {
+                    const QWidget* focus = QApplication::focusWidget();
                     (void)PressKey(QStringLiteral("F1"));
                     ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(nested) << " opened no help";
                     std::printf("    F1 in %s: %s\n", Describe(nested).c_str(),
@@ -681,6 +739,11 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
                     if (program.f1AlwaysReachesATopic) {
                         EXPECT_FALSE(ShownTopic().isEmpty())
                             << "F1 in " << Describe(nested) << " opened the top of the help page";
+                    }
+                    if (HelpButton(nested) == nullptr) {
+                        nestedTopic = ShownTopic();
+                        nestedOwn = OwnTopic(program, focus);
+                        nestedName = Describe(nested);
                     }
                 } else {
                     ASSERT_TRUE(HelpOnScreen()) << "help went when " << Describe(nested) << " opened";
@@ -694,6 +757,11 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
                 CloseAsUser(nested);
             });
             ExpectKeyboardBackIn(dialog, "the inner dialog");
+            if (!nestedTopic.isEmpty() && program.f1AlwaysReachesATopic && !dialog.isNull()) {
+                const QString under = TopicOfDialog(dialog);
+                std::printf("    the dialog under it: %s\n", qPrintable(under));
+                ExpectTopicOfWhatOpenedIt(program, nestedTopic, nestedOwn, under, nestedName);
+            }
             break;
         }
         }

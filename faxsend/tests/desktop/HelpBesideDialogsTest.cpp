@@ -72,6 +72,7 @@ TEST_F(DarvelHelpBesideDialogs, TheAddressDialogsOwnDialogsKeepTheirFieldsAndHel
             cover->click();
         help_sweep::Program program;
         program.mainWindow = &dialog;
+        program.f1AlwaysReachesATopic = true;
         program.messageBox = [] {
             AfxMessageBox(QStringLiteral("The value is out of range."), MB_OK | MB_ICONEXCLAMATION);
         };

@@ -114,6 +114,8 @@ TEST_F(ClientHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTakesT
     nestedRow("Directory...", "Browse", CAdvancedDirDlg::IDC_BROWSE);
     help_sweep::Program program;
     program.mainWindow = app.MainFrame();
+    program.f1AlwaysReachesATopic = true;
+    program.commandContext = [](UINT command) { return 0x10000u + command; };
     program.messageBox = [] {
         AfxMessageBox(QStringLiteral("The value is out of range."), MB_OK | MB_ICONEXCLAMATION);
     };
