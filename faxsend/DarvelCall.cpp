@@ -27,7 +27,14 @@ CDarvelCall::CDarvelCall(bool unattended) : m_scope(LibraryCallScope::Needs::Win
     if (!m_scope.CanShowDialogs())
         return;
     m_helpBefore = kwvd::ShownHelpWindow();
-    m_previousHelp = SetHelpRequestHandler([](const HelpRequest& request) { ShowDarvelHelpTopic(request.contextId); });
+    const auto hasTopic = [](DWORD context) {
+        const QString file = DarvelHelpFilePath();
+        return !file.isEmpty() && kwvd::HelpHasTopic(file, context);
+    };
+    m_previousHelp = SetHelpRequestHandler([hasTopic](const HelpRequest& request) {
+        if (!AskDialogHelpForControl(request, hasTopic))
+            ShowDarvelHelpTopic(request.contextId);
+    });
     if (m_previousHelp)
         SetHelpRequestHandler(std::move(m_previousHelp));
     else
@@ -36,10 +43,7 @@ CDarvelCall::CDarvelCall(bool unattended) : m_scope(LibraryCallScope::Needs::Win
     // under it; unless the caller has its own.
     ProgramHelpTopics topics;
     topics.show = [](DWORD context) { context != 0 ? ShowDarvelHelpTopic(context) : ShowDarvelHelpContents(); };
-    topics.hasTopic = [](DWORD context) {
-        const QString file = DarvelHelpFilePath();
-        return !file.isEmpty() && kwvd::HelpHasTopic(file, context);
-    };
+    topics.hasTopic = hasTopic;
     topics.dialogBase = kDialogHelpBase;
     DialogHelp callers = InstallDialogHelpKey(TopicOfWhatOpenedIt(std::move(topics)));
     if (callers)

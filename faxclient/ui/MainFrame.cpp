@@ -1010,6 +1010,9 @@ void CMainFrame::OnHelp()
 
 void CMainFrame::ShowHelpFor(const HelpRequest& request)
 {
+    if (AskDialogHelpForControl(request,
+                                [](DWORD context) { return kwvd::HelpHasTopic(ClientHelpFilePath(), context); }))
+        return;
     if (request.contextType == HELPINFO_WINDOW && request.controlId > 0)
         ShowClientHelp(kControlHelpBase + DWORD(request.controlId));
     else

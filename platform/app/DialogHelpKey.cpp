@@ -11,12 +11,16 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
 
 #include <utility>
 
 namespace {
+
+// AskDialogHelp with the widget the keyboard is at.
+bool AskDialogHelpAt(QWidget* window, const QWidget* focus);
 
 class DialogHelpKey : public QObject
 {
@@ -26,6 +30,7 @@ public:
         qApp->installEventFilter(this);
     }
     DialogHelp Set(DialogHelp withoutButton) { return std::exchange(m_withoutButton, std::move(withoutButton)); }
+    const DialogHelp& WithoutButton() const { return m_withoutButton; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -56,8 +61,7 @@ protected:
         m_dispatching = false;
         if (again.isAccepted())
             return true;
-        if (!PressDialogHelpButton(window) && m_withoutButton)
-            m_withoutButton(window, DialogIdAt(focus));
+        (void)AskDialogHelpAt(window, focus);
         return true;
     }
 
@@ -137,6 +141,26 @@ QPointer<DialogContextHelpKey>& ContextKeyInstalled()
     return installed;
 }
 
+bool AskDialogHelpAt(QWidget* window, const QWidget* focus)
+{
+    // A Help button or a program's help that asks again (for a control of
+    // no topic of its own) is answered once, not round for ever.
+    static bool asking = false;
+    if (window == nullptr || asking)
+        return false;
+    asking = true;
+    const auto done = qScopeGuard([] { asking = false; });
+    if (PressDialogHelpButton(window))
+        return true;
+    const QPointer<DialogHelpKey>& installed = Installed();
+    if (!installed || !installed->WithoutButton())
+        return false;
+    // A copy: the program's help may install another while it runs.
+    const DialogHelp help = installed->WithoutButton();
+    help(window, DialogIdAt(focus));
+    return true;
+}
+
 } // namespace
 
 DialogContextHelp InstallDialogContextHelpKey(DialogContextHelp start)
@@ -204,6 +228,11 @@ DialogHelp TopicOfWhatOpenedIt(ProgramHelpTopics program)
                 return program.show(context);
         program.show(0);
     };
+}
+
+bool AskDialogHelp(QWidget* window)
+{
+    return window != nullptr && AskDialogHelpAt(window, window->focusWidget() != nullptr ? window->focusWidget() : window);
 }
 
 QAbstractButton* DialogHelpButton(QWidget* window)

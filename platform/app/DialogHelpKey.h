@@ -53,6 +53,11 @@ struct ProgramHelpTopics
 // under it. One rule for every program of the family.
 DialogHelp TopicOfWhatOpenedIt(ProgramHelpTopics program);
 
+// What F1 in window does when nothing in it answers the key: presses its
+// Help button, else asks the program's help for a window without one.
+// False when there is no help to ask (none installed, or asked already).
+bool AskDialogHelp(QWidget* window);
+
 // The visible, enabled Help button of window, or null.
 QAbstractButton* DialogHelpButton(QWidget* window);
 // Presses it; false when window has none.

@@ -374,18 +374,18 @@ inline QString OwnTopic(const Program& program, const QWidget* focus)
     return id != 0 ? TopicAnchor(program.dialogTopicBase + id) : QString();
 }
 
-// F1 in a window without a Help button: a topic, its own or the one of what
-// opened it (whichever of opened is not empty).
+// F1 in a window without a Help button: its own topic or one of what opened
+// it (any of opened, where it names one).
 inline void ExpectTopicOfWhatOpenedIt(const Program& program, const QString& topic, const QString& own,
-                                      const QString& opened, const std::string& where)
+                                      QStringList opened, const std::string& where)
 {
-    if (!program.f1AlwaysReachesATopic)
+    opened.removeAll(QString());
+    if (!program.f1AlwaysReachesATopic || topic.isEmpty() || opened.isEmpty())
         return;
-    if (topic.isEmpty() || opened.isEmpty())
-        return;
-    EXPECT_TRUE(topic == own || topic == opened)
+    EXPECT_TRUE(topic == own || opened.contains(topic))
         << "F1 in " << where << " opened " << topic.toStdString() << ", neither its own topic ("
-        << (own.isEmpty() ? "none" : own.toStdString()) << ") nor that of what opened it, " << opened.toStdString();
+        << (own.isEmpty() ? "none" : own.toStdString()) << ") nor that of what opened it, "
+        << opened.join(QLatin1String(" or ")).toStdString();
 }
 
 // The contents mark the topic shown and nothing else (none at the page's
@@ -566,24 +566,26 @@ inline void AskForHelpInDialog(const Program& program, QWidget* dialog, UINT com
     } else {
         std::printf(", no Help button");
         const DWORD ofCommand = command != 0 && program.commandContext ? program.commandContext(command) : 0;
-        ExpectTopicOfWhatOpenedIt(program, byKey, OwnTopic(program, focus), TopicAnchor(ofCommand),
+        ExpectTopicOfWhatOpenedIt(program, byKey, OwnTopic(program, focus), {TopicAnchor(ofCommand)},
                                   Describe(dialog));
     }
 }
 
-// The topic the user reaches from dialog, back in it: its Help button's,
-// else F1's there.
-inline QString TopicOfDialog(QWidget* dialog)
+// The topics of dialog, back in it: its Help button's; without one, its own
+// topic and the one F1 opens there.
+inline QStringList TopicsOfDialog(const Program& program, QWidget* dialog)
 {
     if (QAbstractButton* button = HelpButton(dialog)) {
         ClickAsUser(button);
-    } else {
-        ActivateAsUser(dialog);
-        EXPECT_TRUE(WaitUntilActive(dialog));
-        (void)PressKey(QStringLiteral("F1"));
+        EXPECT_TRUE(HelpOnScreen()) << "no help from the Help button of " << Describe(dialog);
+        return {ShownTopic()};
     }
-    EXPECT_TRUE(HelpOnScreen()) << "no help from " << Describe(dialog);
-    return ShownTopic();
+    ActivateAsUser(dialog);
+    EXPECT_TRUE(WaitUntilActive(dialog));
+    const QString own = OwnTopic(program, QApplication::focusWidget());
+    (void)PressKey(QStringLiteral("F1"));
+    EXPECT_TRUE(HelpOnScreen()) << "no help from F1 in " << Describe(dialog);
+    return {own, ShownTopic()};
 }
 
 } // namespace detail
@@ -740,7 +742,8 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
                         EXPECT_FALSE(ShownTopic().isEmpty())
                             << "F1 in " << Describe(nested) << " opened the top of the help page";
                     }
-                    if (HelpButton(nested) == nullptr) {
+                    const QString ofControl = program.controlTopic ? program.controlTopic(focus) : QString();
+                    if (HelpButton(nested) == nullptr && (ofControl.isEmpty() || ShownTopic() != ofControl)) {
                         nestedTopic = ShownTopic();
                         nestedOwn = OwnTopic(program, focus);
                         nestedName = Describe(nested);
@@ -758,8 +761,8 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
             });
             ExpectKeyboardBackIn(dialog, "the inner dialog");
             if (!nestedTopic.isEmpty() && program.f1AlwaysReachesATopic && !dialog.isNull()) {
-                const QString under = TopicOfDialog(dialog);
-                std::printf("    the dialog under it: %s\n", qPrintable(under));
+                const QStringList under = TopicsOfDialog(program, dialog);
+                std::printf("    the dialog under it: %s\n", qPrintable(under.join(u' ')));
                 ExpectTopicOfWhatOpenedIt(program, nestedTopic, nestedOwn, under, nestedName);
             }
             break;
