@@ -31,10 +31,6 @@ namespace kwvd {
 
 namespace {
 
-// How long after a dialog is shown the window manager may still move it
-// into its place.
-constexpr qint64 kPlacedWithinMs = 3000;
-
 QPointer<CHelpWindow>& TheWindow()
 {
     static QPointer<CHelpWindow> window;
@@ -275,9 +271,6 @@ void CHelpWindow::AttachTo(QWidget* owner)
     // manager, which never lets the dialog come over it: help goes beside
     // the dialog, so the fields the keyboard comes back to stay in sight.
     const QRect place = owner != nullptr ? PlaceBeside(owner->window(), shown) : geometry();
-    m_attachedSince.invalidate();
-    if (owner != nullptr)
-        m_attachedSince.start();
     setParent(owner, windowFlags());
     if (!shown) {
         if (owner != nullptr)
@@ -385,10 +378,10 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
                 holder->raise();
         }
     }
-    // The window manager places a dialog just shown a moment later, and
-    // some dialogs grow once shown, maybe over help: help moves aside again.
-    if ((type == QEvent::Move || type == QEvent::Resize) && watched == m_owner && m_attachedSince.isValid()
-        && m_attachedSince.elapsed() < kPlacedWithinMs)
+    // The window manager places a dialog just shown a moment later, and a
+    // dialog may grow at any time (a list filled, a part shown), maybe over
+    // help, which the window manager keeps above it: help moves aside again.
+    if ((type == QEvent::Move || type == QEvent::Resize) && watched == m_owner)
         KeepBeside();
     // The dialog help belongs to takes the keyboard (shown, clicked into,
     // or back from a window over it): its fields must be in sight.

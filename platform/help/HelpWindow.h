@@ -118,8 +118,6 @@ private:
     QElapsedTimer m_keyboardBackSince;
     // Shown anew beside a dialog: raised once the window manager placed it.
     bool m_raiseWhenExposed = false;
-    // Since help became the newest dialog's own window.
-    QElapsedTimer m_attachedSince;
 };
 
 // The process's help window; null until help was first shown (and after the

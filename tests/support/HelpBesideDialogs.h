@@ -129,6 +129,9 @@ struct Program
     // Shows a message box of the program (its prompt service) over the
     // active window and returns once it is closed.
     std::function<void()> messageBox;
+    // True while the program waits for its peer (a command whose dialog
+    // comes with the host's answer): a dialog may come until it is done.
+    std::function<bool()> waitingForPeer;
     // The topic F1 opens on a control that has its own (a field's pop-up),
     // empty where the control has none and F1 is the dialog's.
     std::function<QString(QWidget* focus)> controlTopic;
@@ -337,7 +340,9 @@ inline bool HelpOnScreen(int boundMs = 5000)
 // Help has come to rest: the window manager and help's own placement beside
 // a dialog just shown may move it a moment after it appeared, and a user
 // clicks on what stands still. Its place as the X server has it is the same
-// over three readings in a row, within the bound.
+// over three readings in a row, and Qt has learnt it (a click aimed by a
+// place Qt has not yet taken in lands on another of help's controls),
+// within the bound.
 inline void WaitUntilHelpAtRest(int boundMs = 3000)
 {
     const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
@@ -350,7 +355,7 @@ inline void WaitUntilHelpAtRest(int boundMs = 3000)
             const QRect now = PlaceOf(help).client;
             same = now == last ? same + 1 : 0;
             last = now;
-            return same >= 2;
+            return same >= 2 && now == help->geometry();
         },
         boundMs);
 }
@@ -485,9 +490,14 @@ inline void ExpectKeyboardBackIn(QWidget* cameFrom, const char* what)
 
 // Runs open, which shows a modal window and returns once it closed; inside,
 // once the window is active, user runs with it.
-inline void WithModal(QWidget* outer, const std::function<void()>& open, const std::function<void(QWidget*)>& user)
+inline void WithModal(QWidget* outer, const std::function<void()>& open, const std::function<void(QWidget*)>& user,
+                      const std::function<bool()>& waitingForPeer = {})
 {
+    // Once the program waits for nothing, a dialog that has not come by
+    // then is not coming; the peer's answer is waited for as long as the
+    // program itself waits.
     constexpr qint64 kShownWithinMs = 10000;
+    constexpr int kPeerBoundMs = 120000;
     bool ran = false;
     bool inside = false;
     QElapsedTimer since;
@@ -512,7 +522,13 @@ inline void WithModal(QWidget* outer, const std::function<void()>& open, const s
     });
     step.start();
     open();
-    (void)QTest::qWaitFor([&] { return ran || (!inside && since.elapsed() > kShownWithinMs); }, kShownWithinMs + 1000);
+    (void)QTest::qWaitFor(
+        [&] {
+            if (!inside && waitingForPeer && waitingForPeer())
+                since.restart();
+            return ran || (!inside && since.elapsed() > kShownWithinMs);
+        },
+        kPeerBoundMs);
     step.stop();
     EXPECT_TRUE(ran) << "no dialog came up, or it ended before the user was done";
 }
@@ -566,8 +582,7 @@ inline void AskForHelpInDialog(const Program& program, QWidget* dialog, UINT com
     } else {
         std::printf(", no Help button");
         const DWORD ofCommand = command != 0 && program.commandContext ? program.commandContext(command) : 0;
-        ExpectTopicOfWhatOpenedIt(program, byKey, OwnTopic(program, focus), {TopicAnchor(ofCommand)},
-                                  Describe(dialog));
+        ExpectTopicOfWhatOpenedIt(program, byKey, OwnTopic(program, focus), {TopicAnchor(ofCommand)}, Describe(dialog));
     }
 }
 
@@ -670,7 +685,7 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
         if (modeless)
             WithModeless(row, user);
         else
-            WithModal(cameFrom, row.open, user);
+            WithModal(cameFrom, row.open, user, program.waitingForPeer);
     };
     with([&](QWidget* modal) {
         strays.Expect(modal);
@@ -732,7 +747,7 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
                 // is about) stays; from here on nothing may change it.
                 before = Fields(dialog);
                 if (cell.state == HelpState::AskedInNested) {
-                    const QWidget* focus = QApplication::focusWidget();
+                    QWidget* focus = QApplication::focusWidget();
                     (void)PressKey(QStringLiteral("F1"));
                     ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(nested) << " opened no help";
                     std::printf("    F1 in %s: %s\n", Describe(nested).c_str(),

@@ -63,6 +63,11 @@ TEST_F(DarvelHelpBesideDialogs, TheAddressDialogsOwnDialogsKeepTheirFieldsAndHel
             opens->click();
     };
     rows.push_back(browse);
+    // A box straight over the address dialog.
+    rows.push_back({QStringLiteral("a box"),
+                    [] { AfxMessageBox(QStringLiteral("The value is out of range."), MB_OK | MB_ICONEXCLAMATION); },
+                    {},
+                    {}});
     bool ran = false;
     QTimer::singleShot(0, &dialog, [&] {
         EXPECT_TRUE(WaitUntilActive(&dialog)) << "the window manager never activated the address dialog";

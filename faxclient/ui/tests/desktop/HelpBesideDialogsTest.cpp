@@ -116,9 +116,14 @@ TEST_F(ClientHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTakesT
     program.mainWindow = app.MainFrame();
     program.f1AlwaysReachesATopic = true;
     program.commandContext = [](UINT command) { return 0x10000u + command; };
+    // Info's dialog comes with the host's answer, however loaded the host.
+    program.waitingForPeer = [&app] { return app.Conversation().PendingRequests() > 0; };
     program.messageBox = [] {
         AfxMessageBox(QStringLiteral("The value is out of range."), MB_OK | MB_ICONEXCLAMATION);
     };
+    // A box over Info, whose inner dialog elsewhere is Advanced.
+    nestedRow("Info...", "a box", 0);
+    rows.back().openNested = [&program](QWidget*) { program.messageBox(); };
     // F1 on a field opens the field's own topic where the help page has one.
     program.controlTopic = help_sweep::FieldTopicsIn(ClientHelpFilePath());
     help_sweep::RunHelpSweep(program, rows);
