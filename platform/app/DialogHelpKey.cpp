@@ -232,7 +232,8 @@ DialogHelp TopicOfWhatOpenedIt(ProgramHelpTopics program)
 
 bool AskDialogHelp(QWidget* window)
 {
-    return window != nullptr && AskDialogHelpAt(window, window->focusWidget() != nullptr ? window->focusWidget() : window);
+    return window != nullptr
+           && AskDialogHelpAt(window, window->focusWidget() != nullptr ? window->focusWidget() : window);
 }
 
 QAbstractButton* DialogHelpButton(QWidget* window)
