@@ -7,7 +7,9 @@
 // Escape). Every cell checks what the user relies on:
 // - help searched or moved, every key of it landed in help;
 // - the dialog still open and its fields as they were;
-// - F1 in the dialog opened help, at the topic its Help button opens;
+// - F1 in the dialog opened help, at the topic its Help button opens; in a
+//   window without one (a box, a chooser), at its own topic or the one of
+//   what opened it (the dialog under it, else the command);
 // - once the dialog is closed, the keyboard is in the window it came from.
 //
 // A program's test lists its dialogs as rows (DialogRows turns the "..."

@@ -3,7 +3,9 @@
 // their buttons as a caller's user opens them, with help none, asked for in
 // them, open before them (from the address dialog) and asked for in a box
 // over them, and the user's search, click on a contents entry or Escape in
-// help. The address dialog is the window they come from.
+// help. The address dialog is the window they come from; a box over it, and
+// the directory's file chooser, have no Help button: F1 there opens the
+// topic of the dialog under them.
 
 #include "tests/support/HelpBesideDialogs.h"
 #include "faxsend/DarvelCall.h"

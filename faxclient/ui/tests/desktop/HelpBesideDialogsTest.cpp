@@ -3,7 +3,9 @@
 // it, open before it and asked for in a dialog over it (Info's Advanced
 // entry dialog; the program's message box elsewhere), and the user's
 // search, click on a contents entry or Escape in help. The shipped help
-// page is used. Nothing a key meant for help did may reach the host.
+// page is used. Nothing a key meant for help did may reach the host. F1 in
+// a window without a Help button (About, Select Font, Print Setup, a box, a
+// chooser) opens the topic of the dialog under it, else of the command.
 
 #include "tests/support/HelpBesideDialogs.h"
 #include "faxclient/ui/AdvancedDirDlg.h"
