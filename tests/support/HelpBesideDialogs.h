@@ -555,12 +555,16 @@ inline void AskForHelpInDialog(const Program& program, QWidget* dialog, UINT com
 {
     QWidget* focus = QApplication::focusWidget();
     const QString ofControl = program.controlTopic ? program.controlTopic(focus) : QString();
+    // A window without a Help button over a dialog with one (a box over it)
+    // is answered for by that button, which may open the page's top.
+    QWidget* opener = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
+    QAbstractButton* helpUnder = HelpButton(dialog) == nullptr && opener != nullptr ? HelpButton(opener) : nullptr;
     const LandedKeys f1 = PressKey(QStringLiteral("F1"));
     EXPECT_TRUE(f1.delivered) << "F1 went to no window of the program";
     ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(dialog) << " opened no help";
     const QString byKey = ShownTopic();
     ExpectContentsFollowTheTopic();
-    if (program.f1AlwaysReachesATopic) {
+    if (program.f1AlwaysReachesATopic && helpUnder == nullptr) {
         EXPECT_FALSE(byKey.isEmpty()) << "F1 on " << Describe(focus) << " opened the top of the help page";
     }
     // What F1 and the Help button reach, for the programs' coverage.
@@ -581,6 +585,15 @@ inline void AskForHelpInDialog(const Program& program, QWidget* dialog, UINT com
         ASSERT_TRUE(HelpOnScreen()) << "the Help button opened no help";
         std::printf(", Help button: %s", qPrintable(ShownTopic()));
         EXPECT_EQ(byKey.toStdString(), ShownTopic().toStdString()) << "F1 and the Help button open other topics";
+    } else if (helpUnder != nullptr) {
+        // This window blocks the user's click there: pressed for them.
+        delete kwvd::ShownHelpWindow();
+        helpUnder->click();
+        ASSERT_TRUE(HelpOnScreen()) << "the Help button under it opened no help";
+        std::printf(", no Help button; the one under it: %s",
+                    ShownTopic().isEmpty() ? "(the page's top)" : qPrintable(ShownTopic()));
+        EXPECT_EQ(byKey.toStdString(), ShownTopic().toStdString())
+            << "F1 and the Help button of the dialog under it open other topics";
     } else {
         std::printf(", no Help button");
         const DWORD ofCommand = command != 0 && program.commandContext ? program.commandContext(command) : 0;

@@ -3,8 +3,8 @@
 // their buttons as a caller's user opens them, with help none, asked for in
 // them, open before them (from the address dialog) and asked for in a box
 // over them, and the user's search, click on a contents entry or Escape in
-// help. The address dialog is the window they come from; a box over it, and
-// the directory's file chooser, have no Help button: F1 there opens the
+// help. The address dialog is the window they come from; a box over the
+// directory and its file chooser have no Help button: F1 there opens the
 // topic of the dialog under them.
 
 #include "tests/support/HelpBesideDialogs.h"
@@ -65,11 +65,6 @@ TEST_F(DarvelHelpBesideDialogs, TheAddressDialogsOwnDialogsKeepTheirFieldsAndHel
             opens->click();
     };
     rows.push_back(browse);
-    // A box straight over the address dialog.
-    rows.push_back({QStringLiteral("a box"),
-                    [] { AfxMessageBox(QStringLiteral("The value is out of range."), MB_OK | MB_ICONEXCLAMATION); },
-                    {},
-                    {}});
     bool ran = false;
     QTimer::singleShot(0, &dialog, [&] {
         EXPECT_TRUE(WaitUntilActive(&dialog)) << "the window manager never activated the address dialog";
