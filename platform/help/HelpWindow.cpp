@@ -422,13 +422,18 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == m_owner && event->type() == QEvent::Hide) {
         // The dialog closes (and may be deleted next): help goes to the
         // modal window under it, else to none, and stays open.
+        QPointer<QWidget> back = CameFrom(widget);
         QWidget* under = QApplication::activeModalWidget();
+        // Qt may not have let the closing window out of its modal windows
+        // yet: the window it was opened from, modal and shown, is the one
+        // under it. Help left to none would stay over that dialog.
+        if ((under == nullptr || under == widget) && back != nullptr && back->isVisible() && back->isModal())
+            under = back;
         const bool hadKeyboard = QApplication::activeWindow() == widget || QApplication::activeWindow() == nullptr;
         AttachTo(under == widget ? nullptr : under);
         // The keyboard goes back to the window the dialog was opened from,
         // not to help, which the window manager may pick as the window the
         // user had last.
-        QPointer<QWidget> back = CameFrom(widget);
         if (back == nullptr)
             back = under != nullptr && under != widget ? under
                    : widget->parentWidget() != nullptr ? widget->parentWidget()->window()
