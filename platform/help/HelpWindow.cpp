@@ -31,6 +31,10 @@ namespace kwvd {
 
 namespace {
 
+// How long after a dialog is shown the window manager may still move it
+// into its place.
+constexpr qint64 kPlacedWithinMs = 3000;
+
 QPointer<CHelpWindow>& TheWindow()
 {
     static QPointer<CHelpWindow> window;
@@ -271,6 +275,9 @@ void CHelpWindow::AttachTo(QWidget* owner)
     // manager, which never lets the dialog come over it: help goes beside
     // the dialog, so the fields the keyboard comes back to stay in sight.
     const QRect place = owner != nullptr ? PlaceBeside(owner->window(), shown) : geometry();
+    m_attachedSince.invalidate();
+    if (owner != nullptr)
+        m_attachedSince.start();
     setParent(owner, windowFlags());
     if (!shown) {
         if (owner != nullptr)
@@ -381,7 +388,11 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
     // The window manager places a dialog just shown a moment later, and a
     // dialog may grow at any time (a list filled, a part shown), maybe over
     // help, which the window manager keeps above it: help moves aside again.
-    if ((type == QEvent::Move || type == QEvent::Resize) && watched == m_owner)
+    // A dialog that moves later is the user's or its own doing (one that
+    // runs from the pointer): help stays where the user found it.
+    if (watched == m_owner
+        && (type == QEvent::Resize
+            || (type == QEvent::Move && m_attachedSince.isValid() && m_attachedSince.elapsed() < kPlacedWithinMs)))
         KeepBeside();
     // The dialog help belongs to takes the keyboard (shown, clicked into,
     // or back from a window over it): its fields must be in sight.
@@ -389,9 +400,8 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
         KeepBeside();
     if (type == QEvent::MouseButtonPress
         && (watched == this || (watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched)))))
-        m_keyboardBack.clear(); // the user chose help
-    else if (type == QEvent::WindowActivate && watched == this)
-        GiveKeyboardBack();
+        m_keyboardBack.clear(); // the user chose help else if (type == QEvent::WindowActivate && watched == this)
+    GiveKeyboardBack();
     if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous() || !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     auto* widget = static_cast<QWidget*>(watched);
