@@ -400,8 +400,9 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
         KeepBeside();
     if (type == QEvent::MouseButtonPress
         && (watched == this || (watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched)))))
-        m_keyboardBack.clear(); // the user chose help else if (type == QEvent::WindowActivate && watched == this)
-    GiveKeyboardBack();
+        m_keyboardBack.clear(); // the user chose help
+    else if (type == QEvent::WindowActivate && watched == this)
+        GiveKeyboardBack();
     if ((type != QEvent::Show && type != QEvent::Hide) || event->spontaneous() || !watched->isWidgetType())
         return QWidget::eventFilter(watched, event);
     auto* widget = static_cast<QWidget*>(watched);
