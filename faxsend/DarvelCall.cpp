@@ -5,6 +5,7 @@
 #include "faxsend/FaxRegistry.h"
 #include "platform/app/DialogHelpKey.h"
 #include "platform/framework/Exceptions.h"
+#include "platform/help/HtmlHelp.h"
 #include "shared/faxdialogs/ConfirmEntryDlg.h"
 #include "shared/faxdialogs/CoverTextDlg.h"
 #include "shared/faxdialogs/DirControlDlg.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -25,14 +27,25 @@ CDarvelCall::CDarvelCall(bool unattended) : m_scope(LibraryCallScope::Needs::Win
     if (!m_scope.CanShowDialogs())
         return;
     m_helpBefore = kwvd::ShownHelpWindow();
-    m_previousHelp = SetHelpRequestHandler([](const HelpRequest& request) { ShowDarvelHelpTopic(request.contextId); });
+    const auto hasTopic = [](DWORD context) {
+        const QString file = DarvelHelpFilePath();
+        return !file.isEmpty() && kwvd::HelpHasTopic(file, context);
+    };
+    m_previousHelp = SetHelpRequestHandler([hasTopic](const HelpRequest& request) {
+        if (!AskDialogHelpForControl(request, hasTopic))
+            ShowDarvelHelpTopic(request.contextId);
+    });
     if (m_previousHelp)
         SetHelpRequestHandler(std::move(m_previousHelp));
     else
         m_helpInstalled = true;
-    // F1 in a box of the call: its help, unless the caller has its own.
-    DialogHelp callers = InstallDialogHelpKey(
-        [](QWidget*, UINT dialogId) { ShowDarvelHelpTopic(dialogId != 0 ? kDialogHelpBase + dialogId : 0); });
+    // F1 in a box or chooser of the call: its topic, else that of the dialog
+    // under it; unless the caller has its own.
+    ProgramHelpTopics topics;
+    topics.show = [](DWORD context) { context != 0 ? ShowDarvelHelpTopic(context) : ShowDarvelHelpContents(); };
+    topics.hasTopic = hasTopic;
+    topics.dialogBase = kDialogHelpBase;
+    DialogHelp callers = InstallDialogHelpKey(TopicOfWhatOpenedIt(std::move(topics)));
     if (callers)
         InstallDialogHelpKey(std::move(callers));
     else

@@ -50,7 +50,6 @@
 #include "designer/views/pages/ElementPageStrings.h"
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "hostaccess/api/Translator.h"
-#include "platform/app/CommandRouter.h"
 #include "platform/app/DialogHelpKey.h"
 #include "platform/app/StartupTuning.h"
 #include "platform/app/TerminationRequests.h"
@@ -268,10 +267,7 @@ void CWVDDesignerApp::RegisterServices()
         if (CWVDDesignerApp* app = CWVDDesignerApp::Instance())
             app->OnHelp();
     });
-    InstallDialogHelpKey([](QWidget* window, UINT dialogId) {
-        if (CWVDDesignerApp* app = CWVDDesignerApp::Instance())
-            app->ShowDialogHelp(window, dialogId);
-    });
+    InstallDialogHelpKey(DialogHelpTopics());
     RegisterSplfDtaDlgStrings();
     RegisterHostExportStrings();
     RegisterBarcodeSettingsDialogTexts();
@@ -848,37 +844,21 @@ void CWVDDesignerApp::OnHelp()
     ShowHelp(context != 0 ? context : CMainFrame::kMainWindowHelpContext, HELP_CONTEXT);
 }
 
-void CWVDDesignerApp::ShowDialogHelp(QWidget* window, UINT dialogId)
+DialogHelp CWVDDesignerApp::DialogHelpTopics()
 {
-    // The dialog's or page's own topic, else the one of the dialog it runs in.
-    const DWORD own = dialogId != 0 ? kDialogHelpBase + dialogId : 0;
-    if (own != 0 && kwvd::HelpHasTopic(GetHelpFilePath(), own)) {
-        ShowHelp(own, HELP_CONTEXT);
-        return;
-    }
-    if (const DWORD context = HelpPromptContext(); context != 0) {
-        ShowHelp(context, HELP_CONTEXT);
-        return;
-    }
-    // A window of no topic of its own (a chooser, a printer's page set-up)
-    // is described where what opened it is: the dialog under it, as its
-    // Help button or F1 there would show...
-    QWidget* opener =
-        window != nullptr && window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
-    if (opener != nullptr && opener != GetMainFrame() && opener->isVisible()) {
-        if (!PressDialogHelpButton(opener))
-            ShowDialogHelp(opener, DialogIdAt(opener->focusWidget() != nullptr ? opener->focusWidget() : opener));
-        return;
-    }
-    // ...else the command that showed it.
-    if (const UINT command = RunningCommand(); command != 0) {
-        const DWORD context = CMainFrame::CommandHelpContext(command);
-        if (kwvd::HelpHasTopic(GetHelpFilePath(), context)) {
-            ShowHelp(context, HELP_CONTEXT);
-            return;
-        }
-    }
-    ShowHelp(0, HELP_CONTENTS);
+    ProgramHelpTopics topics;
+    topics.show = [](DWORD context) {
+        if (CWVDDesignerApp* app = CWVDDesignerApp::Instance())
+            app->ShowHelp(context, context != 0 ? HELP_CONTEXT : HELP_CONTENTS);
+    };
+    topics.hasTopic = [](DWORD context) {
+        const CWVDDesignerApp* app = CWVDDesignerApp::Instance();
+        return app != nullptr && kwvd::HelpHasTopic(app->GetHelpFilePath(), context);
+    };
+    topics.dialogBase = kDialogHelpBase;
+    topics.commandContext = &CMainFrame::CommandHelpContext;
+    topics.windowContext = [](QWidget*) { return CMainFrame::kMainWindowHelpContext; };
+    return TopicOfWhatOpenedIt(std::move(topics));
 }
 
 void CWVDDesignerApp::ShowHelp(DWORD data, UINT command)

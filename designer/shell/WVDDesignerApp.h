@@ -11,6 +11,7 @@
 #include "designer/shell/WVDCmdLineInfo.h"
 #include "designer/shell/host/ServerAccess.h"
 #include "platform/app/CmdTarget.h"
+#include "platform/app/DialogHelpKey.h"
 #include "platform/framework/Types.h"
 
 #include <QPointer>
@@ -125,9 +126,9 @@ public:
     // F1 in a dialog or on a page without a Help button: the topic of its
     // dialog id (the help's dialog topics are numbered from kDialogHelpBase).
     static constexpr DWORD kDialogHelpBase = 0x20000;
-    // Without one, the topic of what opened it: the dialog under it, else the
-    // command that showed it.
-    void ShowDialogHelp(QWidget* window, UINT dialogId);
+    // The program's help for F1 where a window has no Help button of its
+    // own: its topic, else that of what opened it.
+    static DialogHelp DialogHelpTopics();
     QString GetHelpFilePath() const;
 
     // Remembers the document's folder, opens it and puts it on the recent

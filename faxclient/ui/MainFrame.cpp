@@ -180,11 +180,17 @@ CMainFrame::CMainFrame(CQorClientApp* app) : m_app(app)
     m_toolbarView = this;
     m_previousHelpHandler = SetHelpRequestHandler(&CMainFrame::ShowHelpFor);
     // F1 in a box or chooser without a Help button: its topic, else the one
-    // of the dialog it runs in.
-    InstallDialogHelpKey([](QWidget*, UINT dialogId) {
-        const DWORD own = dialogId != 0 ? kDialogHelpBase + dialogId : 0;
-        ShowClientHelp(own != 0 && kwvd::HelpHasTopic(ClientHelpFilePath(), own) ? own : HelpPromptContext());
-    });
+    // of what opened it.
+    ProgramHelpTopics topics;
+    topics.show = [](DWORD context) { ShowClientHelp(context); };
+    topics.hasTopic = [](DWORD context) { return kwvd::HelpHasTopic(ClientHelpFilePath(), context); };
+    topics.dialogBase = kDialogHelpBase;
+    topics.commandContext = [](UINT command) { return kCommandHelpBase + command; };
+    topics.windowContext = [](QWidget*) {
+        const CMainFrame* frame = CMainFrame::Instance();
+        return WindowHelpContext(frame != nullptr ? frame->m_mdiArea->currentSubWindow() : nullptr, frame);
+    };
+    InstallDialogHelpKey(TopicOfWhatOpenedIt(std::move(topics)));
     // Shift+F1 in a dialog: the next click on one of its fields opens the
     // field's topic, as in this window.
     InstallDialogContextHelpKey([this](QWidget*) { EnterContextHelpMode(); });
@@ -1017,6 +1023,9 @@ void CMainFrame::OnHelp()
 
 void CMainFrame::ShowHelpFor(const HelpRequest& request)
 {
+    if (AskDialogHelpForControl(request,
+                                [](DWORD context) { return kwvd::HelpHasTopic(ClientHelpFilePath(), context); }))
+        return;
     if (request.contextType == HELPINFO_WINDOW && request.controlId > 0)
         ShowClientHelp(kControlHelpBase + DWORD(request.controlId));
     else

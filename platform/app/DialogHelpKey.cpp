@@ -1,19 +1,26 @@
 #include "platform/app/DialogHelpKey.h"
 
+#include "platform/app/CommandRouter.h"
 #include "platform/app/DialogControls.h"
+#include "platform/ui/HelpPrompt.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
 
 #include <utility>
 
 namespace {
+
+// AskDialogHelp with the widget the keyboard is at.
+bool AskDialogHelpAt(QWidget* window, const QWidget* focus);
 
 class DialogHelpKey : public QObject
 {
@@ -23,6 +30,7 @@ public:
         qApp->installEventFilter(this);
     }
     DialogHelp Set(DialogHelp withoutButton) { return std::exchange(m_withoutButton, std::move(withoutButton)); }
+    const DialogHelp& WithoutButton() const { return m_withoutButton; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -53,8 +61,7 @@ protected:
         m_dispatching = false;
         if (again.isAccepted())
             return true;
-        if (!PressDialogHelpButton(window) && m_withoutButton)
-            m_withoutButton(window, DialogIdAt(focus));
+        (void)AskDialogHelpAt(window, focus);
         return true;
     }
 
@@ -134,6 +141,26 @@ QPointer<DialogContextHelpKey>& ContextKeyInstalled()
     return installed;
 }
 
+bool AskDialogHelpAt(QWidget* window, const QWidget* focus)
+{
+    // A Help button or a program's help that asks again (for a control of
+    // no topic of its own) is answered once, not round for ever.
+    static bool asking = false;
+    if (window == nullptr || asking)
+        return false;
+    asking = true;
+    const auto done = qScopeGuard([] { asking = false; });
+    if (PressDialogHelpButton(window))
+        return true;
+    const QPointer<DialogHelpKey>& installed = Installed();
+    if (!installed || !installed->WithoutButton())
+        return false;
+    // A copy: the program's help may install another while it runs.
+    const DialogHelp help = installed->WithoutButton();
+    help(window, DialogIdAt(focus));
+    return true;
+}
+
 } // namespace
 
 DialogContextHelp InstallDialogContextHelpKey(DialogContextHelp start)
@@ -162,6 +189,51 @@ DialogHelp InstallDialogHelpKey(DialogHelp withoutButton)
         return installed->Set(std::move(withoutButton));
     installed = new DialogHelpKey(std::move(withoutButton));
     return {};
+}
+
+DialogHelp TopicOfWhatOpenedIt(ProgramHelpTopics program)
+{
+    return [program = std::move(program)](QWidget* window, UINT dialogId) {
+        const auto known = [&program](DWORD context) {
+            return context != 0 && (!program.hasTopic || program.hasTopic(context));
+        };
+        if (const DWORD own = dialogId != 0 ? program.dialogBase + dialogId : 0; known(own))
+            return program.show(own);
+        if (const DWORD context = HelpPromptContext(); context != 0)
+            return program.show(context);
+        // The window under this one, as its Help button or F1 there shows
+        // it: a box over a box goes down to the first that knows.
+        for (QWidget* opener = window; opener != nullptr;) {
+            opener = opener->parentWidget() != nullptr ? opener->parentWidget()->window() : nullptr;
+            if (opener == nullptr || !opener->isVisible())
+                break;
+            if (qobject_cast<QMainWindow*>(opener) != nullptr) {
+                // Over a main window: the command that showed it, else the
+                // main window's own topic.
+                if (const UINT command = RunningCommand(); command != 0 && program.commandContext)
+                    if (const DWORD context = program.commandContext(command); known(context))
+                        return program.show(context);
+                return program.show(program.windowContext ? program.windowContext(opener) : 0);
+            }
+            if (PressDialogHelpButton(opener))
+                return;
+            const QWidget* focus = opener->focusWidget() != nullptr ? opener->focusWidget() : opener;
+            if (const UINT id = DialogIdAt(focus); known(id != 0 ? program.dialogBase + id : 0))
+                return program.show(program.dialogBase + id);
+        }
+        // A window of nobody's (a library's dialog shown by itself): the
+        // command running, if any.
+        if (const UINT command = RunningCommand(); command != 0 && program.commandContext)
+            if (const DWORD context = program.commandContext(command); known(context))
+                return program.show(context);
+        program.show(0);
+    };
+}
+
+bool AskDialogHelp(QWidget* window)
+{
+    return window != nullptr
+           && AskDialogHelpAt(window, window->focusWidget() != nullptr ? window->focusWidget() : window);
 }
 
 QAbstractButton* DialogHelpButton(QWidget* window)

@@ -29,6 +29,35 @@ DialogHelp InstallDialogHelpKey(DialogHelp withoutButton);
 using DialogContextHelp = std::function<void(QWidget* window)>;
 DialogContextHelp InstallDialogContextHelpKey(DialogContextHelp start);
 
+// What a program's help knows, for the rule of TopicOfWhatOpenedIt.
+struct ProgramHelpTopics
+{
+    // Shows the topic of context; 0 shows the contents.
+    std::function<void(DWORD context)> show;
+    // Whether the program's help has a topic for context.
+    std::function<bool(DWORD context)> hasTopic;
+    // A dialog's or page's own topic is this plus its id.
+    DWORD dialogBase = 0;
+    // The topic of a command; empty where commands have none.
+    std::function<DWORD(UINT command)> commandContext;
+    // The topic of a main window a box or chooser was opened over; empty:
+    // the contents.
+    std::function<DWORD(QWidget* mainWindow)> windowContext;
+};
+
+// The program's answer to F1 in a window with no Help button of its own (a
+// box, a chooser, a dialog of the toolkit): the window's own topic (its
+// dialog or page id), else the help context the program set, else what the
+// dialog under it opens (its Help button, or this rule there), else the
+// topic of the command that opened it, else the topic of the main window
+// under it. One rule for every program of the family.
+DialogHelp TopicOfWhatOpenedIt(ProgramHelpTopics program);
+
+// What F1 in window does when nothing in it answers the key: presses its
+// Help button, else asks the program's help for a window without one.
+// False when there is no help to ask (none installed, or asked already).
+bool AskDialogHelp(QWidget* window);
+
 // The visible, enabled Help button of window, or null.
 QAbstractButton* DialogHelpButton(QWidget* window);
 // Presses it; false when window has none.

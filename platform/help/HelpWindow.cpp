@@ -385,10 +385,14 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
                 holder->raise();
         }
     }
-    // The window manager places a dialog just shown a moment later, and
-    // some dialogs grow once shown, maybe over help: help moves aside again.
-    if ((type == QEvent::Move || type == QEvent::Resize) && watched == m_owner && m_attachedSince.isValid()
-        && m_attachedSince.elapsed() < kPlacedWithinMs)
+    // The window manager places a dialog just shown a moment later, and a
+    // dialog may grow at any time (a list filled, a part shown), maybe over
+    // help, which the window manager keeps above it: help moves aside again.
+    // A dialog that moves later is the user's or its own doing (one that
+    // runs from the pointer): help stays where the user found it.
+    if (watched == m_owner
+        && (type == QEvent::Resize
+            || (type == QEvent::Move && m_attachedSince.isValid() && m_attachedSince.elapsed() < kPlacedWithinMs)))
         KeepBeside();
     // The dialog help belongs to takes the keyboard (shown, clicked into,
     // or back from a window over it): its fields must be in sight.
@@ -429,13 +433,18 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == m_owner && event->type() == QEvent::Hide) {
         // The dialog closes (and may be deleted next): help goes to the
         // modal window under it, else to none, and stays open.
+        QPointer<QWidget> back = CameFrom(widget);
         QWidget* under = QApplication::activeModalWidget();
+        // Qt may not have let the closing window out of its modal windows
+        // yet: the window it was opened from, modal and shown, is the one
+        // under it. Help left to none would stay over that dialog.
+        if ((under == nullptr || under == widget) && back != nullptr && back->isVisible() && back->isModal())
+            under = back;
         const bool hadKeyboard = QApplication::activeWindow() == widget || QApplication::activeWindow() == nullptr;
         AttachTo(under == widget ? nullptr : under);
         // The keyboard goes back to the window the dialog was opened from,
         // not to help, which the window manager may pick as the window the
         // user had last.
-        QPointer<QWidget> back = CameFrom(widget);
         if (back == nullptr)
             back = under != nullptr && under != widget ? under
                    : widget->parentWidget() != nullptr ? widget->parentWidget()->window()

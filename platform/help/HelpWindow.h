@@ -116,10 +116,10 @@ private:
     // Where the keyboard went when the last dialog closed, and when.
     QPointer<QWidget> m_keyboardBack;
     QElapsedTimer m_keyboardBackSince;
-    // Shown anew beside a dialog: raised once the window manager placed it.
-    bool m_raiseWhenExposed = false;
     // Since help became the newest dialog's own window.
     QElapsedTimer m_attachedSince;
+    // Shown anew beside a dialog: raised once the window manager placed it.
+    bool m_raiseWhenExposed = false;
 };
 
 // The process's help window; null until help was first shown (and after the

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -86,6 +87,18 @@ void InstallControlHelp(QWidget* dialog)
         request.mousePos = QCursor::pos();
         SendHelpRequest(request);
     });
+}
+
+bool AskDialogHelpForControl(const HelpRequest& request, const std::function<bool(DWORD context)>& hasTopic)
+{
+    if (request.contextType != HELPINFO_WINDOW || request.controlId <= 0
+        || hasTopic(kControlHelpBase + static_cast<DWORD>(request.controlId)))
+        return false;
+    const auto* item = qobject_cast<const QWidget*>(request.item);
+    const auto* owner = qobject_cast<const QWidget*>(request.owner);
+    QWidget* window = item != nullptr ? item->window() : owner != nullptr ? owner->window() : nullptr;
+    // A main window's controls are described with the window.
+    return qobject_cast<QDialog*>(window) != nullptr && AskDialogHelp(window);
 }
 
 bool RequestControlHelp(QWidget* dialog, int controlId)

@@ -6,7 +6,10 @@
 
 #include "platform/framework/Types.h"
 
+#include <functional>
+
 class CDialogModel;
+struct HelpRequest;
 class QWidget;
 
 enum class DirVariant;
@@ -27,6 +30,12 @@ void InstallControlHelp(QWidget* dialog);
 // behind it then come after the click, never before. For the buttons the
 // dialog holds now.
 void ClickButtonsOnMnemonicAtOnce(QWidget* dialog);
+
+// A control's help request (HELPINFO_WINDOW with its id) for which the
+// program's help has no topic goes where F1 in its dialog goes without a
+// control: the dialog's Help button, else its topic. False when the request
+// is no such one or no dialog took it; the caller then shows what it asks.
+bool AskDialogHelpForControl(const HelpRequest& request, const std::function<bool(DWORD context)>& hasTopic);
 
 // Sends the help request of the control of the id; false when no handler
 // took it.

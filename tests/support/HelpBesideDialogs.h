@@ -7,7 +7,9 @@
 // Escape). Every cell checks what the user relies on:
 // - help searched or moved, every key of it landed in help;
 // - the dialog still open and its fields as they were;
-// - F1 in the dialog opened help, at the topic its Help button opens;
+// - F1 in the dialog opened help, at the topic its Help button opens; in a
+//   window without one (a box, a chooser), at its own topic or the one of
+//   what opened it (the dialog under it, else the command);
 // - once the dialog is closed, the keyboard is in the window it came from.
 //
 // A program's test lists its dialogs as rows (DialogRows turns the "..."
@@ -18,6 +20,7 @@
 // name, a cell's as printed) replay one.
 
 #include "platform/app/CommandRouter.h"
+#include "platform/app/DialogHelpKey.h"
 #include "platform/help/HelpWindow.h"
 #include "tests/support/DesktopLane.h"
 #include "tests/support/HelpPagesShown.h"
@@ -117,6 +120,8 @@ struct DialogRow
     // A row for the window openNested shows (a box, a chooser, a
     // sub-dialog): only the cells with a window over the dialog run.
     bool nestedOnly = false;
+    // The command open runs, 0 when none (a dialog opened by hand).
+    UINT command = 0;
 };
 
 // What the sweep needs of the program.
@@ -126,12 +131,19 @@ struct Program
     // Shows a message box of the program (its prompt service) over the
     // active window and returns once it is closed.
     std::function<void()> messageBox;
+    // True while the program waits for its peer (a command whose dialog
+    // comes with the host's answer): a dialog may come until it is done.
+    std::function<bool()> waitingForPeer;
     // The topic F1 opens on a control that has its own (a field's pop-up),
     // empty where the control has none and F1 is the dialog's.
     std::function<QString(QWidget* focus)> controlTopic;
-    // F1 in a window without a topic of its own opens the topic of what
-    // opened it, never the page's top.
+    // F1 in a window without a Help button opens its own topic (its dialog
+    // id plus dialogTopicBase), else the topic of what opened it: what the
+    // Help button of the dialog under it opens, else the topic of the
+    // command that showed it; never the page's top.
     bool f1AlwaysReachesATopic = false;
+    DWORD dialogTopicBase = 0x20000;
+    std::function<DWORD(UINT command)> commandContext;
 };
 
 // The visible items of the program's menu bar whose text ends with "..."
@@ -158,7 +170,7 @@ inline std::vector<DialogRow> DialogRowsOfMenus(QMenuBar* bar, const std::functi
             const UINT command = CommandIdOf(action);
             if (!text.endsWith(QLatin1String("...")) || !action->isEnabled() || command == 0 || skipped.contains(text))
                 continue;
-            rows.push_back({path + text, [run, command] { run(command); }, {}, {}});
+            rows.push_back({path + text, [run, command] { run(command); }, {}, {}, false, command});
         }
         emit menu->aboutToHide();
     };
@@ -330,7 +342,9 @@ inline bool HelpOnScreen(int boundMs = 5000)
 // Help has come to rest: the window manager and help's own placement beside
 // a dialog just shown may move it a moment after it appeared, and a user
 // clicks on what stands still. Its place as the X server has it is the same
-// over three readings in a row, within the bound.
+// over three readings in a row, and Qt has learnt it (a click aimed by a
+// place Qt has not yet taken in lands on another of help's controls),
+// within the bound.
 inline void WaitUntilHelpAtRest(int boundMs = 3000)
 {
     const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
@@ -343,7 +357,7 @@ inline void WaitUntilHelpAtRest(int boundMs = 3000)
             const QRect now = PlaceOf(help).client;
             same = now == last ? same + 1 : 0;
             last = now;
-            return same >= 2;
+            return same >= 2 && now == help->geometry();
         },
         boundMs);
 }
@@ -352,6 +366,33 @@ inline QString ShownTopic()
 {
     const kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
     return help != nullptr ? help->CurrentAnchor() : QString();
+}
+
+inline QString TopicAnchor(DWORD context)
+{
+    return context != 0 ? QStringLiteral("topic-%1").arg(context) : QString();
+}
+
+// The topic of the window's own dialog or page where the keyboard is, empty
+// when it has no id.
+inline QString OwnTopic(const Program& program, const QWidget* focus)
+{
+    const UINT id = DialogIdAt(focus);
+    return id != 0 ? TopicAnchor(program.dialogTopicBase + id) : QString();
+}
+
+// F1 in a window without a Help button: its own topic or one of what opened
+// it (any of opened, where it names one).
+inline void ExpectTopicOfWhatOpenedIt(const Program& program, const QString& topic, const QString& own,
+                                      QStringList opened, const std::string& where)
+{
+    opened.removeAll(QString());
+    if (!program.f1AlwaysReachesATopic || topic.isEmpty() || opened.isEmpty())
+        return;
+    EXPECT_TRUE(topic == own || opened.contains(topic))
+        << "F1 in " << where << " opened " << topic.toStdString() << ", neither its own topic ("
+        << (own.isEmpty() ? "none" : own.toStdString()) << ") nor that of what opened it, "
+        << opened.join(QLatin1String(" or ")).toStdString();
 }
 
 // The contents mark the topic shown and nothing else (none at the page's
@@ -451,9 +492,14 @@ inline void ExpectKeyboardBackIn(QWidget* cameFrom, const char* what)
 
 // Runs open, which shows a modal window and returns once it closed; inside,
 // once the window is active, user runs with it.
-inline void WithModal(QWidget* outer, const std::function<void()>& open, const std::function<void(QWidget*)>& user)
+inline void WithModal(QWidget* outer, const std::function<void()>& open, const std::function<void(QWidget*)>& user,
+                      const std::function<bool()>& waitingForPeer = {})
 {
+    // Once the program waits for nothing, a dialog that has not come by
+    // then is not coming; the peer's answer is waited for as long as the
+    // program itself waits.
     constexpr qint64 kShownWithinMs = 10000;
+    constexpr int kPeerBoundMs = 120000;
     bool ran = false;
     bool inside = false;
     QElapsedTimer since;
@@ -478,7 +524,13 @@ inline void WithModal(QWidget* outer, const std::function<void()>& open, const s
     });
     step.start();
     open();
-    (void)QTest::qWaitFor([&] { return ran || (!inside && since.elapsed() > kShownWithinMs); }, kShownWithinMs + 1000);
+    (void)QTest::qWaitFor(
+        [&] {
+            if (!inside && waitingForPeer && waitingForPeer())
+                since.restart();
+            return ran || (!inside && since.elapsed() > kShownWithinMs);
+        },
+        kPeerBoundMs);
     step.stop();
     EXPECT_TRUE(ran) << "no dialog came up, or it ended before the user was done";
 }
@@ -499,16 +551,20 @@ inline void WithModeless(const DialogRow& row, const std::function<void(QWidget*
 
 // F1 where the dialog's keyboard is: help opens; with a Help button, at the
 // topic the button opens.
-inline void AskForHelpInDialog(const Program& program, QWidget* dialog)
+inline void AskForHelpInDialog(const Program& program, QWidget* dialog, UINT command)
 {
     QWidget* focus = QApplication::focusWidget();
     const QString ofControl = program.controlTopic ? program.controlTopic(focus) : QString();
+    // A window without a Help button over a dialog with one (a box over it)
+    // is answered for by that button, which may open the page's top.
+    QWidget* opener = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
+    QAbstractButton* helpUnder = HelpButton(dialog) == nullptr && opener != nullptr ? HelpButton(opener) : nullptr;
     const LandedKeys f1 = PressKey(QStringLiteral("F1"));
     EXPECT_TRUE(f1.delivered) << "F1 went to no window of the program";
     ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(dialog) << " opened no help";
     const QString byKey = ShownTopic();
     ExpectContentsFollowTheTopic();
-    if (program.f1AlwaysReachesATopic) {
+    if (program.f1AlwaysReachesATopic && helpUnder == nullptr) {
         EXPECT_FALSE(byKey.isEmpty()) << "F1 on " << Describe(focus) << " opened the top of the help page";
     }
     // What F1 and the Help button reach, for the programs' coverage.
@@ -529,9 +585,37 @@ inline void AskForHelpInDialog(const Program& program, QWidget* dialog)
         ASSERT_TRUE(HelpOnScreen()) << "the Help button opened no help";
         std::printf(", Help button: %s", qPrintable(ShownTopic()));
         EXPECT_EQ(byKey.toStdString(), ShownTopic().toStdString()) << "F1 and the Help button open other topics";
+    } else if (helpUnder != nullptr) {
+        // This window blocks the user's click there: pressed for them.
+        delete kwvd::ShownHelpWindow();
+        helpUnder->click();
+        ASSERT_TRUE(HelpOnScreen()) << "the Help button under it opened no help";
+        std::printf(", no Help button; the one under it: %s",
+                    ShownTopic().isEmpty() ? "(the page's top)" : qPrintable(ShownTopic()));
+        EXPECT_EQ(byKey.toStdString(), ShownTopic().toStdString())
+            << "F1 and the Help button of the dialog under it open other topics";
     } else {
         std::printf(", no Help button");
+        const DWORD ofCommand = command != 0 && program.commandContext ? program.commandContext(command) : 0;
+        ExpectTopicOfWhatOpenedIt(program, byKey, OwnTopic(program, focus), {TopicAnchor(ofCommand)}, Describe(dialog));
     }
+}
+
+// The topics of dialog, back in it: its Help button's; without one, its own
+// topic and the one F1 opens there.
+inline QStringList TopicsOfDialog(const Program& program, QWidget* dialog)
+{
+    if (QAbstractButton* button = HelpButton(dialog)) {
+        ClickAsUser(button);
+        EXPECT_TRUE(HelpOnScreen()) << "no help from the Help button of " << Describe(dialog);
+        return {ShownTopic()};
+    }
+    ActivateAsUser(dialog);
+    EXPECT_TRUE(WaitUntilActive(dialog));
+    const QString own = OwnTopic(program, QApplication::focusWidget());
+    (void)PressKey(QStringLiteral("F1"));
+    EXPECT_TRUE(HelpOnScreen()) << "no help from F1 in " << Describe(dialog);
+    return {own, ShownTopic()};
 }
 
 } // namespace detail
@@ -616,7 +700,7 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
         if (modeless)
             WithModeless(row, user);
         else
-            WithModal(cameFrom, row.open, user);
+            WithModal(cameFrom, row.open, user, program.waitingForPeer);
     };
     with([&](QWidget* modal) {
         strays.Expect(modal);
@@ -626,7 +710,7 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
         case HelpState::None:
             break;
         case HelpState::AskedInDialog:
-            AskForHelpInDialog(program, dialog);
+            AskForHelpInDialog(program, dialog, row.command);
             if (!HelpOnScreen(0))
                 return;
             ActInHelp(cell.action, dialog);
@@ -650,7 +734,7 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
             ActInHelp(cell.action, dialog);
             break;
         case HelpState::AskedBeforeNested:
-            AskForHelpInDialog(program, dialog);
+            AskForHelpInDialog(program, dialog, row.command);
             if (!HelpOnScreen(0))
                 return;
             // Help read, the user goes back to the dialog to go on there.
@@ -665,6 +749,11 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
                 else
                     program.messageBox();
             };
+            // F1 in an inner window without a Help button, for the check
+            // against the dialog under it once it is closed.
+            QString nestedTopic;
+            QString nestedOwn;
+            std::string nestedName;
             WithModal(dialog, openNested, [&](QWidget* nestedWindow) {
                 strays.Expect(nestedWindow);
                 QPointer<QWidget> nested = nestedWindow;
@@ -673,6 +762,7 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
                 // is about) stays; from here on nothing may change it.
                 before = Fields(dialog);
                 if (cell.state == HelpState::AskedInNested) {
+                    QWidget* focus = QApplication::focusWidget();
                     (void)PressKey(QStringLiteral("F1"));
                     ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(nested) << " opened no help";
                     std::printf("    F1 in %s: %s\n", Describe(nested).c_str(),
@@ -681,6 +771,12 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
                     if (program.f1AlwaysReachesATopic) {
                         EXPECT_FALSE(ShownTopic().isEmpty())
                             << "F1 in " << Describe(nested) << " opened the top of the help page";
+                    }
+                    const QString ofControl = program.controlTopic ? program.controlTopic(focus) : QString();
+                    if (HelpButton(nested) == nullptr && (ofControl.isEmpty() || ShownTopic() != ofControl)) {
+                        nestedTopic = ShownTopic();
+                        nestedOwn = OwnTopic(program, focus);
+                        nestedName = Describe(nested);
                     }
                 } else {
                     ASSERT_TRUE(HelpOnScreen()) << "help went when " << Describe(nested) << " opened";
@@ -694,6 +790,11 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
                 CloseAsUser(nested);
             });
             ExpectKeyboardBackIn(dialog, "the inner dialog");
+            if (!nestedTopic.isEmpty() && program.f1AlwaysReachesATopic && !dialog.isNull()) {
+                const QStringList under = TopicsOfDialog(program, dialog);
+                std::printf("    the dialog under it: %s\n", qPrintable(under.join(u' ')));
+                ExpectTopicOfWhatOpenedIt(program, nestedTopic, nestedOwn, under, nestedName);
+            }
             break;
         }
         }

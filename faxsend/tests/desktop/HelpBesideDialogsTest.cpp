@@ -3,7 +3,9 @@
 // their buttons as a caller's user opens them, with help none, asked for in
 // them, open before them (from the address dialog) and asked for in a box
 // over them, and the user's search, click on a contents entry or Escape in
-// help. The address dialog is the window they come from.
+// help. The address dialog is the window they come from; a box over the
+// directory and its file chooser have no Help button: F1 there opens the
+// topic of the dialog under them.
 
 #include "tests/support/HelpBesideDialogs.h"
 #include "faxsend/DarvelCall.h"
@@ -72,6 +74,7 @@ TEST_F(DarvelHelpBesideDialogs, TheAddressDialogsOwnDialogsKeepTheirFieldsAndHel
             cover->click();
         help_sweep::Program program;
         program.mainWindow = &dialog;
+        program.f1AlwaysReachesATopic = true;
         program.messageBox = [] {
             AfxMessageBox(QStringLiteral("The value is out of range."), MB_OK | MB_ICONEXCLAMATION);
         };

@@ -4,8 +4,10 @@
 // main window is left to its own shortcuts.
 
 #include "platform/app/DialogHelpKey.h"
+#include "platform/app/CommandRouter.h"
 #include "platform/app/DialogControls.h"
 #include "platform/app/NavigationSheet.h"
+#include "platform/ui/HelpPrompt.h"
 
 #include "tests/support/QtApplicationEnvironment.h"
 
@@ -16,11 +18,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -185,6 +190,195 @@ TEST_F(DialogHelpKeyTest, F1OnASheetAsksForThePageShownFromThePageAndFromTheList
     ASSERT_TRUE(sheet.SetActivePage(0));
     QTest::keyClick(sheet.NavigationList(), Qt::Key_F1);
     EXPECT_EQ(asked.programHelp, (std::vector<UINT>{158, 158, 157}));
+}
+
+// F1 in a window with no Help button of its own (a box, a chooser): its
+// own topic, else what the window under it opens, else the topic of the
+// command that showed it, else that of the main window under it.
+class CommandThatRuns : public CCmdTarget
+{
+public:
+    CommandThatRuns(UINT id, Handler run) { OnCommand(id, std::move(run)); }
+};
+
+class TopicOfWhatOpenedItTest : public ::testing::Test
+{
+protected:
+    static constexpr DWORD kMainWindowTopic = 0x30001;
+    static constexpr UINT kCommand = 32771;
+    static constexpr DWORD kCommandTopic = 0x10000 + kCommand;
+    static constexpr DWORD kDialogTopic = 0x20000 + kDialogId;
+
+    void SetUp() override
+    {
+        ProgramHelpTopics topics;
+        topics.show = [this](DWORD context) { shown.push_back(context); };
+        topics.hasTopic = [this](DWORD context) { return known.count(context) != 0; };
+        topics.dialogBase = 0x20000;
+        topics.commandContext = [](UINT command) { return 0x10000 + command; };
+        topics.windowContext = [](QWidget*) { return kMainWindowTopic; };
+        InstallDialogHelpKey(TopicOfWhatOpenedIt(std::move(topics)));
+    }
+    void TearDown() override { InstallDialogHelpKey({}); }
+
+    std::set<DWORD> known;
+    std::vector<DWORD> shown;
+};
+
+TEST_F(TopicOfWhatOpenedItTest, F1InAWindowWithoutAHelpButtonOpensTheTopicOfWhatOpenedIt)
+{
+    enum class Under {
+        MainWindow,
+        DialogWithHelpButton,
+        DialogOfATopic,
+        DialogOfNoTopic,
+        Nothing
+    };
+    const struct
+    {
+        const char* name;
+        Under under;
+        bool boxOverABox;
+        bool chooser;
+        bool inCommand;
+        std::set<DWORD> known;
+        std::optional<DWORD> context; // the program's help context
+        int helpClicks;
+        std::vector<DWORD> shown;
+    } cases[] = {
+        {"a box over a dialog with a Help button", Under::DialogWithHelpButton, false, false, false, {}, {}, 1, {}},
+        {"a box over a box over it", Under::DialogWithHelpButton, true, false, true, {kCommandTopic}, {}, 1, {}},
+        {"a chooser over a dialog of a topic",
+         Under::DialogOfATopic,
+         false,
+         true,
+         true,
+         {kDialogTopic, kCommandTopic},
+         {},
+         0,
+         {kDialogTopic}},
+        {"a box over a dialog of no topic, in a command",
+         Under::DialogOfNoTopic,
+         false,
+         false,
+         true,
+         {kCommandTopic},
+         {},
+         0,
+         {kCommandTopic}},
+        {"a chooser over the main window, in a command",
+         Under::MainWindow,
+         false,
+         true,
+         true,
+         {kCommandTopic},
+         {},
+         0,
+         {kCommandTopic}},
+        {"a box over the main window, in a command of no topic",
+         Under::MainWindow,
+         false,
+         false,
+         true,
+         {},
+         {},
+         0,
+         {kMainWindowTopic}},
+        {"a box over the main window, in no command",
+         Under::MainWindow,
+         false,
+         false,
+         false,
+         {kCommandTopic},
+         {},
+         0,
+         {kMainWindowTopic}},
+        {"a box of nobody's, in a command",
+         Under::Nothing,
+         false,
+         false,
+         true,
+         {kCommandTopic},
+         {},
+         0,
+         {kCommandTopic}},
+        {"a box of nobody's, in no command", Under::Nothing, false, false, false, {}, {}, 0, {0}},
+        {"the program's help context first",
+         Under::DialogWithHelpButton,
+         false,
+         false,
+         true,
+         {kCommandTopic},
+         0x777,
+         0,
+         {0x777}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        known = c.known;
+        shown.clear();
+        int helpClicks = 0;
+        QMainWindow frame;
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        std::unique_ptr<QDialog> dialog;
+        QWidget* under = c.under == Under::MainWindow ? &frame : nullptr;
+        if (c.under == Under::DialogWithHelpButton || c.under == Under::DialogOfATopic
+            || c.under == Under::DialogOfNoTopic) {
+            dialog = std::make_unique<QDialog>(&frame);
+            // The dialog layer names a dialog's id; one of no topic is one
+            // the help does not know.
+            const CDialogControls controls(dialog.get(), c.under == Under::DialogOfNoTopic ? kDialogId + 1 : kDialogId);
+            auto* layout = new QVBoxLayout(dialog.get());
+            layout->addWidget(controls.Edit(kFieldId, 10));
+            if (c.under == Under::DialogWithHelpButton) {
+                auto* buttons = new QDialogButtonBox(QDialogButtonBox::Help, dialog.get());
+                QObject::connect(buttons, &QDialogButtonBox::helpRequested, [&helpClicks] { ++helpClicks; });
+                layout->addWidget(buttons);
+            }
+            dialog->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+            under = dialog.get();
+        }
+        std::unique_ptr<QDialog> window;
+        if (c.chooser) {
+            auto chooser = std::make_unique<QFileDialog>(under);
+            chooser->setOption(QFileDialog::DontUseNativeDialog);
+            window = std::move(chooser);
+        } else {
+            window =
+                std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Box"),
+                                              QStringLiteral("The value is out of range."), QMessageBox::Ok, under);
+        }
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        std::unique_ptr<QMessageBox> over;
+        if (c.boxOverABox) {
+            over = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Box"), QStringLiteral("Again."),
+                                                 QMessageBox::Ok, window.get());
+            over->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(over.get()));
+        }
+        QWidget* top = over != nullptr ? static_cast<QWidget*>(over.get()) : window.get();
+        top->activateWindow();
+        QWidget* focus = top->focusWidget() != nullptr ? top->focusWidget() : top;
+        const auto f1 = [focus, &c] {
+            std::optional<HelpPromptContextScope> context;
+            if (c.context)
+                context.emplace(*c.context);
+            QTest::keyClick(focus, Qt::Key_F1);
+        };
+        if (c.inCommand) {
+            // The command shows the window: F1 comes while it runs.
+            CommandThatRuns target(kCommand, f1);
+            const CCommandRouter router([&target] { return std::vector<CCmdTarget*>{&target}; });
+            EXPECT_TRUE(router.Execute(kCommand));
+        } else {
+            f1();
+        }
+        EXPECT_EQ(helpClicks, c.helpClicks);
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 } // namespace

@@ -131,6 +131,7 @@ TEST_F(DesignerHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTake
     help_sweep::Program program;
     program.mainWindow = frame;
     program.f1AlwaysReachesATopic = true;
+    program.commandContext = &CMainFrame::CommandHelpContext;
     program.messageBox = [] {
         AfxMessageBox(QStringLiteral("The value is out of range."), MB_OK | MB_ICONEXCLAMATION);
     };

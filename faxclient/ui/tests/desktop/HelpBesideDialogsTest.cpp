@@ -3,7 +3,9 @@
 // it, open before it and asked for in a dialog over it (Info's Advanced
 // entry dialog; the program's message box elsewhere), and the user's
 // search, click on a contents entry or Escape in help. The shipped help
-// page is used. Nothing a key meant for help did may reach the host.
+// page is used. Nothing a key meant for help did may reach the host. F1 in
+// a window without a Help button (About, Select Font, Print Setup, a box, a
+// chooser) opens the topic of the dialog under it, else of the command.
 
 #include "tests/support/HelpBesideDialogs.h"
 #include "faxclient/ui/AdvancedDirDlg.h"
@@ -112,9 +114,16 @@ TEST_F(ClientHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTakesT
     nestedRow("Directory...", "Browse", CAdvancedDirDlg::IDC_BROWSE);
     help_sweep::Program program;
     program.mainWindow = app.MainFrame();
+    program.f1AlwaysReachesATopic = true;
+    program.commandContext = [](UINT command) { return 0x10000u + command; };
+    // Info's dialog comes with the host's answer, however loaded the host.
+    program.waitingForPeer = [&app] { return app.Conversation().PendingRequests() > 0; };
     program.messageBox = [] {
         AfxMessageBox(QStringLiteral("The value is out of range."), MB_OK | MB_ICONEXCLAMATION);
     };
+    // A box over Info, whose inner dialog elsewhere is Advanced.
+    nestedRow("Info...", "a box", 0);
+    rows.back().openNested = [&program](QWidget*) { program.messageBox(); };
     // F1 on a field opens the field's own topic where the help page has one.
     program.controlTopic = help_sweep::FieldTopicsIn(ClientHelpFilePath());
     help_sweep::RunHelpSweep(program, rows);

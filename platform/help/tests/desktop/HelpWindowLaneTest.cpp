@@ -12,10 +12,12 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -175,6 +177,36 @@ TEST_F(HelpWindowLane, TheInnerDialogClosedGivesTheKeyboardToTheOuterOneNotToHel
         ClickAsUser(help->SearchField());
         EXPECT_EQ(TypeText(QStringLiteral("x")).Last(), help->SearchField()) << "help is blocked by the outer dialog";
         EXPECT_EQ(outer.field->text().toStdString(), "ALICE");
+    });
+}
+
+// A dialog that grows while help stands beside it, however long after it was
+// shown (a list filled once a slow host answered): the window manager keeps
+// help above its dialog, so help moves aside again rather than hide the
+// fields the keyboard is in.
+TEST_F(HelpWindowLane, ADialogThatGrowsLaterPushesHelpAside)
+{
+    FieldDialog d;
+    RunModal(*d.dialog, [&] {
+        ASSERT_TRUE(ShowHelp());
+        kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+        ASSERT_NE(help, nullptr);
+        const auto beside = [&] { return !help->frameGeometry().intersects(d.dialog->frameGeometry()); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return help->isVisible() && beside(); }, 5000))
+            << "help never stood beside the dialog";
+        // Later than a window manager places a window just shown: the
+        // growth is the dialog's own, not its placing.
+        QElapsedTimer shown;
+        shown.start();
+        (void)QTest::qWaitFor([&] { return shown.elapsed() > 3500; }, 5000);
+        // The dialog grows as far as the middle of help.
+        d.dialog->setGeometry(d.dialog->geometry().united(QRect(help->geometry().center(), QSize(1, 1))));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.dialog->geometry().contains(help->geometry().center()); }, 3000)
+                    || beside());
+        EXPECT_TRUE(QTest::qWaitFor(beside, 3000))
+            << "help covers the grown dialog: help at " << help->frameGeometry().x() << "," << help->frameGeometry().y()
+            << ", dialog " << d.dialog->frameGeometry().width() << "x" << d.dialog->frameGeometry().height() << " at "
+            << d.dialog->frameGeometry().x() << "," << d.dialog->frameGeometry().y();
     });
 }
 
