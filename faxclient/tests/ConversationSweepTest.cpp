@@ -15,15 +15,20 @@
 //     that hangs,
 //   - the status line is clear once nothing is asked,
 //   - at every moment the light is dark ("Not connected") only while the
-//     host program is silent or gone, and the status pane says what the
-//     list is at,
+//     host program is silent or gone, green whenever the list is whole and
+//     no list request is out (also after the program ended), and the status
+//     pane says what the list is at,
+//   - a box is a modal window: the replies that come while it is open are
+//     read then, as the program reads them,
 //   - the start-up question about active queues comes only at start-up.
 //
 // KWVD_SWEEP_SEED=N replays seed N alone; KWVD_SWEEP_SEEDS=N runs seeds 1
 // to N (CI runs kCiSeeds). A failing seed prints its schedule.
 //
-// The fault classes walk every kind of request with a wrong-coded reply at
-// each position of its answer and the program's exit after each; CI runs
+// The fault classes walk every kind of request with a wrong-coded reply
+// and a reply one byte too long or too short at each position of its
+// answer, the program's exit after each, and the queues deleted once it
+// answered; CI runs
 // the cells of kCiClassCells, KWVD_SWEEP_CLASS=all every cell,
 // KWVD_SWEEP_CLASS=<name> one. The same-key walk asks every kind of
 // request again right after its bound passed, the program answering the
@@ -259,6 +264,32 @@ public:
     bool ended = false;
 };
 
+// A message box as the program shows it: modal, with the idle driver
+// reading the replies that come while the user reads it. The fixture's
+// scripted service answers and records it.
+class ModalBoxes : public ScriptedPromptService
+{
+public:
+    ModalBoxes(std::shared_ptr<ScriptedPromptService> inner, std::function<void()> whileOpen)
+        : m_inner(std::move(inner)), m_whileOpen(std::move(whileOpen))
+    {}
+
+protected:
+    int DoMessageBox(const QString& text, const QString& caption, UINT type) override
+    {
+        if (!std::exchange(m_open, true)) {
+            m_whileOpen();
+            m_open = false;
+        }
+        return m_inner->MessageBox(text, caption, type);
+    }
+
+private:
+    std::shared_ptr<ScriptedPromptService> m_inner;
+    std::function<void()> m_whileOpen;
+    bool m_open = false;
+};
+
 class Sweep : public QueueDocTest
 {
 protected:
@@ -266,9 +297,23 @@ protected:
     {
         QueueDocTest::SetUp();
         requestBound = kBound;
+        m_scriptedPrompts = SetPrompts(std::make_shared<ModalBoxes>(prompts.Service(), [this] { WhileBoxOpen(); }));
+    }
+    // The rest of the answer in hand comes while the box is open; a box
+    // shown over a program that went quiet waits no longer than a bound.
+    void WhileBoxOpen()
+    {
+        if (!conversation)
+            return;
+        const bool modal = std::exchange(m_modal, true);
+        WaitWatching([&] { return conversation->PendingRequests() == 0; }, static_cast<int>(kBound.count()));
+        // Whatever the box is about was marked before it showed.
+        CheckShown(true);
+        m_modal = modal;
     }
     void TearDown() override
     {
+        SetPrompts(m_scriptedPrompts);
         m_faxes.clear();
         if (m_byHand.state() != QProcess::NotRunning) {
             m_byHand.kill();
@@ -314,11 +359,15 @@ public:
                 Fail("the status pane says \"" + kNotConnected.toStdString() + "\" while the list is asked");
             return;
         }
-        // Green says the list is whole and its program serves: never while
-        // the program is silent past a bound or known to be gone.
-        if (document->ShowsComplete() && (conversation->HostProgramSilent() || !conversation->HostProgramRunning()))
-            Fail(std::string("the light is green while the host program ")
-                 + (conversation->HostProgramSilent() ? "is silent past a bound" : "is gone"));
+        // Green says the list is whole: never while its program is silent
+        // past a bound (it may be changing it), always when the list came
+        // whole and nothing was heard against it, also after the program
+        // ended or its queues went (the next request starts both again).
+        if (document->ShowsComplete() && conversation->HostProgramSilent())
+            Fail("the light is green while the host program is silent past a bound");
+        if (document->IsListComplete() && !conversation->HostProgramSilent() && !document->ShowsComplete())
+            Fail(std::string("the light is amber with the list whole and no list request out (program ")
+                 + (conversation->HostProgramRunning() ? "running" : "gone") + ")");
         // A program that ended leaves the host there: the next request
         // starts one, and a list it cut shows cut (amber).
         if (!document->IsConnected() && !conversation->HostProgramSilent() && !conversation->QueuesLost())
@@ -597,14 +646,11 @@ public:
         }
     }
 
-    // The checks after a step has settled.
-    void Check(int boxesBefore, const Action& action)
+    // A list or fax shown whole only when the host's was, a cut fax told
+    // and showing nothing after its cut; boxOpen: while a box is open.
+    void CheckShown(bool boxOpen)
     {
-        const int boxes = Boxes() - boxesBefore;
-        if (boxes > 1)
-            Fail(std::to_string(boxes)
-                 + " boxes for one action: " + prompts.Texts().mid(boxesBefore).join(u'|').toStdString());
-        if (document->IsListComplete()) {
+        if (document && !m_queueClosed && document->IsListComplete()) {
             std::vector<std::string> host;
             for (int row = 0; row < kEntries; ++row)
                 host.push_back(Ref(row).toStdString());
@@ -615,6 +661,40 @@ public:
                 Fail("the list is shown whole (green) with " + std::to_string(shown.size())
                      + " rows that are not the host's " + std::to_string(kEntries));
         }
+        for (FaxShown& shown : m_faxes) {
+            if (shown.checked || m_closed.count(shown.fax.get()))
+                continue;
+            // A fax already cut is not shown whole while the box says so.
+            if (boxOpen && shown.fax->IsWhole() && !Stitched(FaxText(*shown.fax), HostFaxText(shown.row)).empty())
+                Fail("fax " + Ref(shown.row).toStdString() + " is cut and shown whole under the box");
+            if (shown.fax->RequestOutstanding())
+                continue;
+            if (!boxOpen)
+                shown.checked = true;
+            const bool told = boxOpen || Boxes() > shown.boxesBefore;
+            const std::vector<QByteArray> text = FaxText(*shown.fax);
+            const std::vector<QByteArray> host = HostFaxText(shown.row);
+            if (!shown.hints->ended || text == host)
+                continue;
+            if (const std::string stitched = Stitched(text, host); !stitched.empty())
+                Fail("fax " + Ref(shown.row).toStdString() + " shows what the host did not send there: " + stitched);
+            if (!told)
+                Fail("fax " + Ref(shown.row).toStdString() + " cut without a word: "
+                     + std::to_string(shown.fax->PageCount()) + " pages of " + std::to_string(kPages)
+                     + ", page 1 holds " + std::to_string(text.empty() ? 0 : text[0].count('\n')) + " lines");
+            else if (shown.fax->IsWhole())
+                Fail("fax " + Ref(shown.row).toStdString() + " is cut and still shown whole");
+        }
+    }
+
+    // The checks after a step has settled.
+    void Check(int boxesBefore, const Action& action)
+    {
+        const int boxes = Boxes() - boxesBefore;
+        if (boxes > 1)
+            Fail(std::to_string(boxes)
+                 + " boxes for one action: " + prompts.Texts().mid(boxesBefore).join(u'|').toStdString());
+        CheckShown(false);
         for (const auto& [ref, from] : m_changed) {
             // A program started since holds the fixture's entries afresh:
             // the update went with the program that took it.
@@ -630,24 +710,6 @@ public:
                     Fail("the host took the update of " + ref.toStdString() + " but its row shows From \""
                          + record->GetField(kFromField) + "\", and nobody was told");
             }
-        }
-        for (FaxShown& shown : m_faxes) {
-            if (shown.checked || m_closed.count(shown.fax.get()) || shown.fax->RequestOutstanding())
-                continue;
-            shown.checked = true;
-            const bool told = Boxes() > shown.boxesBefore;
-            const std::vector<QByteArray> text = FaxText(*shown.fax);
-            const std::vector<QByteArray> host = HostFaxText(shown.row);
-            if (!shown.hints->ended || text == host)
-                continue;
-            if (const std::string stitched = Stitched(text, host); !stitched.empty())
-                Fail("fax " + Ref(shown.row).toStdString() + " shows what the host did not send there: " + stitched);
-            if (!told)
-                Fail("fax " + Ref(shown.row).toStdString() + " cut without a word: "
-                     + std::to_string(shown.fax->PageCount()) + " pages of " + std::to_string(kPages)
-                     + ", page 1 holds " + std::to_string(text.empty() ? 0 : text[0].count('\n')) + " lines");
-            else if (shown.fax->IsWhole())
-                Fail("fax " + Ref(shown.row).toStdString() + " is cut and still shown whole");
         }
         // The box says what happened: a program that ended did not merely
         // stay silent.
@@ -782,6 +844,7 @@ private:
     std::string m_stepName;
     std::string m_failure;
     QProcess m_byHand;
+    std::shared_ptr<PromptService> m_scriptedPrompts;
 };
 
 std::vector<unsigned> Seeds()
@@ -987,12 +1050,26 @@ std::vector<ClassCell> AllClassCells()
             fault.insert(QStringLiteral("at"), at);
             cells.push_back({std::string(kind.name) + "WrongCodeAt" + std::to_string(at), fault, kind.act});
         }
+        // A reply the conversation cannot read: it cuts its answer there.
+        for (int at = 0; at < kind.records; ++at) {
+            for (const int delta : {1, -1}) {
+                QJsonObject fault = request;
+                fault.insert(QStringLiteral("lengthDelta"), delta);
+                fault.insert(QStringLiteral("at"), at);
+                cells.push_back({std::string(kind.name) + (delta > 0 ? "TooLongAt" : "TooShortAt") + std::to_string(at),
+                                 fault, kind.act});
+            }
+        }
         // After the last record: the end of replies alone is missing.
         for (int after = 0; after <= kind.records; ++after) {
             QJsonObject fault = request;
             fault.insert(QStringLiteral("exitAfter"), after);
             cells.push_back({std::string(kind.name) + "ExitAfter" + std::to_string(after), fault, kind.act});
         }
+        // The queues go once the answer is in: nothing is outstanding.
+        QJsonObject deleted = request;
+        deleted.insert(QStringLiteral("deleteQueuesMs"), 300);
+        cells.push_back({std::string(kind.name) + "QueuesDeletedAfterTheAnswer", deleted, kind.act});
         // The whole answer past the bound, later requests served meanwhile.
         QJsonObject late = request;
         late.insert(QStringLiteral("silentMs"), static_cast<int>(kBound.count()) * 3);
@@ -1001,8 +1078,10 @@ std::vector<ClassCell> AllClassCells()
     return cells;
 }
 
-// The cells CI runs: a wrong code and an exit where they broke.
-const char* const kCiClassCells[] = {"FaxWrongCodeAt2", "ListExitAfter3"};
+// The cells CI runs: a wrong code, a wrong length and an exit where they
+// broke.
+const char* const kCiClassCells[] = {"FaxWrongCodeAt2", "ListExitAfter3", "ListTooLongAt2", "FaxTooShortAt1",
+                                     "FaxExitAfter2"};
 
 // KWVD_SWEEP_CLASS=all: every cell; =<name>: that one; unset: CI's.
 template <std::size_t N>
