@@ -156,7 +156,9 @@ int CFaxDoc::OnHostMessage(int code, const QByteArray&, const QByteArray& body)
         EndOfImage();
         return 1;
     case kHostNotAuthorised:
+        // The pages that came are shown cut before the box says why.
         m_requestOutstanding = false;
+        MarkCut(true);
         ShowMessage({}, 0);
         Prompts().MessageBox(LoadResString(IDS_NOT_AUTHORISED), {}, MB_OK);
         return 0;
@@ -177,6 +179,7 @@ int CFaxDoc::OnHostMessage(int code, const QByteArray&, const QByteArray& body)
         return 1;
     default:
         m_requestOutstanding = false;
+        MarkCut(true);
         ShowMessage({}, 0);
         Prompts().MessageBox(LoadResString(IDS_HOST_ERROR_CLOSING), {}, MB_OK);
         return 0;

@@ -948,15 +948,19 @@ void CFaxHostConversation::RefuseReply(const QByteArray& header, unsigned long l
         return;
     found->refused = true;
     const HostRequest request = *found;
+    // The document marks its answer cut before the box: the replies read
+    // while the box is open come after the cut and are not taken.
+    CHostReplyDocument* owner = OwnerOf(request);
+    const bool kept = owner == nullptr || CallDocument(owner, [&] {
+                                              return owner->OnRequestFault(request.code, request.key, false);
+                                          }) != 0;
+    if (!kept)
+        CloseDocument(owner);
     Prompts().MessageBox(QString::fromLatin1(kMsgReplyRefused)
                              .arg(m_remoteProgram, HostRequestDescription(request.code, request.key))
                              .arg(length)
                              .arg(m_recordLength + kDqReplyHeaderLength),
                          {}, MB_OK | MB_ICONEXCLAMATION);
-    if (CHostReplyDocument* owner = OwnerOf(request)) {
-        if (CallDocument(owner, [&] { return owner->OnRequestFault(request.code, request.key, false); }) == 0)
-            CloseDocument(owner);
-    }
 }
 
 void CFaxHostConversation::CloseQueueDocument()

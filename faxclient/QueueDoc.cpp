@@ -428,6 +428,13 @@ void CQueueDoc::NotifyUsers(const std::string& user, const std::string& attentio
     SendRequest(kHostNotifyUser, user, RefKey(copy), 'Y', QByteArray::fromStdString(copy.ToHostText()));
 }
 
+bool CQueueDoc::ShowsComplete() const
+{
+    // The conversation's own state, so that a silence it has put behind it
+    // (queues made again, a program probed afresh) never holds the light.
+    return IsListComplete() && !(m_conversation != nullptr && m_conversation->HostProgramSilent());
+}
+
 void CQueueDoc::OnProgramHeard()
 {
     const bool wasAway = std::exchange(m_programAway, false);
@@ -451,7 +458,9 @@ void CQueueDoc::OnProgramSilent()
 
 void CQueueDoc::OnProgramEnded()
 {
-    m_programAway = true;
+    // Nothing more comes from it: the light shows the list as it stands,
+    // and the next request starts a program again.
+    m_programAway = false;
     m_listDropped = false;
     if (m_closing || m_connected || m_listsOutstanding > 0) {
         if (!m_closing)
@@ -611,6 +620,11 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
         return 0;
     case kHostNotAuthorised:
         ClearStatus();
+        // A list refused part way is cut there; its box says why.
+        if (HostKey(reply.key) == HostKey(kListKey) && m_listsOutstanding > 0) {
+            m_unfinishedTold = true;
+            ListUnfinished();
+        }
         ShowBox(LoadResString(IDS_NOT_AUTHORISED));
         break;
     case kHostEndOfReplies: {
@@ -724,8 +738,8 @@ int CQueueDoc::OnRequestFault(int /*requestCode*/, const QByteArray& key, bool d
         m_listDropped = true;
     }
     if (list) {
-        m_listWhole = false;
         m_unfinishedTold = true;
+        ListUnfinished();
     }
     if (!dropped)
         return 1;

@@ -177,9 +177,10 @@ public:
     int ListsOutstanding() const { return m_listsOutstanding; }
     // No list request is outstanding and the last list arrived whole.
     bool IsListComplete() const { return m_listsOutstanding == 0 && m_listWhole; }
-    // What the light shows as complete: the list, while its program serves.
-    // A program silent or ended makes it amber until it is heard again.
-    bool ShowsComplete() const { return IsListComplete() && !m_programAway; }
+    // What the light shows as complete: the list, unless its program is
+    // silent past a bound (amber until it is heard again). A program that
+    // ended leaves a whole list green: the next request starts one again.
+    bool ShowsComplete() const;
     // The last list request reached the host program (false: the rows are
     // those of QUEUE.DVQ, or of a list cut short, and Refresh tries again).
     bool IsConnected() const { return m_connected; }
