@@ -1066,9 +1066,10 @@ std::vector<ClassCell> AllClassCells()
             fault.insert(QStringLiteral("exitAfter"), after);
             cells.push_back({std::string(kind.name) + "ExitAfter" + std::to_string(after), fault, kind.act});
         }
-        // The queues go once the answer is in: nothing is outstanding.
+        // The queues go as soon as the answer is in, before the Refresh:
+        // nothing is outstanding then.
         QJsonObject deleted = request;
-        deleted.insert(QStringLiteral("deleteQueuesMs"), 300);
+        deleted.insert(QStringLiteral("deleteQueuesMs"), 0);
         cells.push_back({std::string(kind.name) + "QueuesDeletedAfterTheAnswer", deleted, kind.act});
         // The whole answer past the bound, later requests served meanwhile.
         QJsonObject late = request;
