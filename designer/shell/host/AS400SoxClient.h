@@ -108,8 +108,7 @@ class CAS400SoxClient : public CObject
 public:
     static constexpr int kPieceSize = 128;
     static constexpr int kFileChunk = 4096;
-    // Each send offers the rest of a file's data, and at least this much
-    // (more of a file that has grown since it was measured).
+    // A file's data goes out in pieces of this size.
     static constexpr int kSendChunk = 256 * 1024;
     static constexpr int kMaxServerLevel = 9999;
 
