@@ -186,41 +186,36 @@ void AbortSocket(kwvd::UniqueFd& socket)
     socket.Reset();
 }
 
-// Only a TCP peer acknowledges; a local stream counts what its reader has
-// not read, which says nothing of the host.
-bool Acknowledges(int socket)
+// Bytes handed to the connection that the peer has not acknowledged yet:
+// the kernel takes megabytes at once, so what was handed over says nothing
+// of what the peer has.
+qint64 Unacknowledged(int socket)
 {
+    // Only a TCP peer acknowledges; a local stream counts what its reader
+    // has not read, which says nothing of the host.
     int protocol = 0;
     socklen_t length = sizeof protocol;
-    return getsockopt(socket, SOL_SOCKET, SO_PROTOCOL, &protocol, &length) == 0 && protocol == IPPROTO_TCP;
-}
-
-// Bytes handed to the connection that the peer has not acknowledged yet
-// (0 where it does not acknowledge): the kernel takes megabytes at once, so
-// what was handed over says nothing of what the peer has.
-qint64 Unacknowledged(int socket, bool acknowledges)
-{
+    if (getsockopt(socket, SOL_SOCKET, SO_PROTOCOL, &protocol, &length) != 0 || protocol != IPPROTO_TCP)
+        return 0;
     int queued = 0;
-    return acknowledges && ioctl(socket, SIOCOUTQ, &queued) == 0 && queued > 0 ? queued : 0;
+    return ioctl(socket, SIOCOUTQ, &queued) == 0 && queued > 0 ? queued : 0;
 }
 
 // The error the connection has met (a reset by the peer, most often), or 0
 // while it stands. A reset does not lower what is unacknowledged, so a wait
-// for acknowledgements has to look here. A pending error always shows as
-// POLLERR, so the error itself is asked only then.
+// for acknowledgements has to look here.
 int PendingError(int socket)
 {
-    pollfd entry{socket, 0, 0};
-    const int ready = poll(&entry, 1, 0);
-    if (ready < 0)
-        return errno;
-    if (ready == 0 || !(entry.revents & (POLLERR | POLLHUP | POLLNVAL)))
-        return 0;
     int error = 0;
     socklen_t length = sizeof error;
     if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
         return errno;
-    return error != 0 ? error : ECONNRESET;
+    if (error != 0)
+        return error;
+    pollfd entry{socket, 0, 0};
+    if (poll(&entry, 1, 0) > 0 && (entry.revents & (POLLERR | POLLHUP)))
+        return ECONNRESET;
+    return 0;
 }
 
 // The control connection can still carry a request: no error on it and the
@@ -458,7 +453,6 @@ bool CAS400SoxClient::Pump()
 {
     if (!m_cancelled && !m_monitor)
         PumpEvents();
-    m_lastTurn = Clock::now();
     return GoesOn();
 }
 
@@ -466,19 +460,9 @@ bool CAS400SoxClient::PumpWhileWaiting(int socket, short events, Clock::time_poi
 {
     if (!GoesOn())
         return false;
-    // Until the window is due its next turn, the socket alone is waited on:
-    // a reply comes within a slice most often, and a turn of the event loop
-    // for it cost more than the reply.
-    if (events != 0) {
-        const int dueMs = RemainingMs(std::min(deadline, m_lastTurn + std::chrono::milliseconds(kPumpSliceMs)));
-        pollfd entry{socket, events, 0};
-        if (dueMs > 0 && poll(&entry, 1, dueMs) != 0)
-            return true;
-    }
     // The sleep takes what is pending first: without a monitor the window's
     // own events, with one every event, as KeepGoing does.
     SleepUntilReady(socket, events, deadline, m_monitor ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-    m_lastTurn = Clock::now();
     return true;
 }
 
@@ -728,23 +712,12 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
     }
     if (m_monitor)
         m_monitor->FileProgress(name, 0, size);
-    const bool acknowledges = Acknowledges(dataSocket);
     // The kernel copies the file into the connection: the bytes never pass
-    // through a buffer of ours. Each send offers the rest of the file (a
-    // piece at least, for a file that has grown): the connection takes what
-    // it has room for.
+    // through a buffer of ours.
     off_t offset = 0;
-    // The connection took less than it was offered: it is full, and a send
-    // before it has room again would only say so.
-    bool full = false;
+    Clock::time_point lastPump = Clock::now();
     for (;;) {
-        const auto offered = static_cast<size_t>(std::max<qint64>(size - offset, kSendChunk));
-        ssize_t taken = -1;
-        if (full)
-            errno = EAGAIN;
-        else
-            taken = m_dataSend(dataSocket, file.GetHandle(), &offset, offered);
-        full = false;
+        const ssize_t taken = m_dataSend(dataSocket, file.GetHandle(), &offset, kSendChunk);
         if (taken < 0 && errno == EINTR)
             continue;
         if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -752,7 +725,7 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
             // waited on: a trip through the event loop each time the
             // connection has room again cost more than the data.
             pollfd entry{dataSocket, POLLOUT, 0};
-            const int dueMs = RemainingMs(m_lastTurn + std::chrono::milliseconds(kPumpSliceMs));
+            const int dueMs = RemainingMs(lastPump + std::chrono::milliseconds(kPumpSliceMs));
             if (dueMs > 0 && poll(&entry, 1, dueMs) > 0)
                 continue;
             const int waited = WaitReady(dataSocket, POLLOUT, DeadlineIn(m_timeouts.replyMs), pump);
@@ -776,13 +749,13 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
                 Fail(ReadErrorText());
                 return FALSE;
             }
-            return WaitAcknowledged(dataSocket, acknowledges, name, offset, size);
+            return WaitAcknowledged(dataSocket, name, offset, size);
         }
-        full = static_cast<size_t>(taken) < offered && offset < size;
         // The window lives between the pieces; the user may stop here.
-        if (Clock::now() - m_lastTurn >= std::chrono::milliseconds(kPumpSliceMs)) {
+        if (Clock::now() - lastPump >= std::chrono::milliseconds(kPumpSliceMs)) {
+            lastPump = Clock::now();
             if (m_monitor)
-                m_monitor->FileProgress(name, offset - Unacknowledged(dataSocket, acknowledges), size);
+                m_monitor->FileProgress(name, offset - Unacknowledged(dataSocket), size);
             if (!Pump()) {
                 Fail(CancelledText());
                 return FALSE;
@@ -791,13 +764,13 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
     }
 }
 
-BOOL CAS400SoxClient::WaitAcknowledged(int dataSocket, bool acknowledges, const QString& name, qint64 sent, qint64 size)
+BOOL CAS400SoxClient::WaitAcknowledged(int dataSocket, const QString& name, qint64 sent, qint64 size)
 {
     // Until the peer has acknowledged the last byte a stop still resets the
     // connection, and the server keeps nothing. The bound is for a peer that
     // takes nothing more, however long a slow one takes in all; a peer that
     // resets the connection is seen at the next look.
-    qint64 pending = Unacknowledged(dataSocket, acknowledges);
+    qint64 pending = Unacknowledged(dataSocket);
     Clock::time_point deadline = DeadlineIn(m_timeouts.replyMs);
     for (;;) {
         if (const int error = PendingError(dataSocket)) {
@@ -820,7 +793,7 @@ BOOL CAS400SoxClient::WaitAcknowledged(int dataSocket, bool acknowledges, const 
             Fail(CancelledText());
             return FALSE;
         }
-        const qint64 now = Unacknowledged(dataSocket, acknowledges);
+        const qint64 now = Unacknowledged(dataSocket);
         if (now < pending)
             deadline = DeadlineIn(m_timeouts.replyMs);
         pending = now;

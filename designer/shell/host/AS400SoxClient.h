@@ -210,10 +210,9 @@ private:
     // One file's bytes over the data connection, straight from its
     // descriptor; FALSE with the error text set.
     BOOL SendFileData(CFile& file, int dataSocket, const QString& name);
-    // Until the peer has acknowledged every byte sent (at once where the
-    // connection does not acknowledge), with progress; FALSE with the error
-    // text set.
-    BOOL WaitAcknowledged(int dataSocket, bool acknowledges, const QString& name, qint64 sent, qint64 size);
+    // Until the peer has acknowledged every byte sent, with progress; FALSE
+    // with the error text set.
+    BOOL WaitAcknowledged(int dataSocket, const QString& name, qint64 sent, qint64 size);
 
     kwvd::UniqueFd m_socket;
     std::unique_ptr<CSoxSocketFile> m_socketFile;
@@ -234,9 +233,6 @@ private:
     QStringList m_sentFiles;
     QStringList m_unconfirmedFiles;
     SoxUploadMonitor* m_monitor = nullptr;
-    // When the window last had a turn of the event loop: until a slice after
-    // it, waits look at their socket alone.
-    std::chrono::steady_clock::time_point m_lastTurn;
     SoxTimeouts m_timeouts;
     DataSend m_dataSend;
     DataConnector m_dataConnector;
