@@ -31,10 +31,6 @@ namespace kwvd {
 
 namespace {
 
-// How long after a dialog is shown the window manager may still move it
-// into its place.
-constexpr qint64 kPlacedWithinMs = 3000;
-
 QPointer<CHelpWindow>& TheWindow()
 {
     static QPointer<CHelpWindow> window;
@@ -275,9 +271,10 @@ void CHelpWindow::AttachTo(QWidget* owner)
     // manager, which never lets the dialog come over it: help goes beside
     // the dialog, so the fields the keyboard comes back to stay in sight.
     const QRect place = owner != nullptr ? PlaceBeside(owner->window(), shown) : geometry();
-    m_attachedSince.invalidate();
-    if (owner != nullptr)
-        m_attachedSince.start();
+    // A dialog already on the screen has its place; one just being shown
+    // gets it from the window manager before it is first exposed.
+    m_ownerPlaced = owner != nullptr && owner->window()->windowHandle() != nullptr
+                    && owner->window()->windowHandle()->isExposed();
     setParent(owner, windowFlags());
     if (!shown) {
         if (owner != nullptr)
@@ -313,12 +310,19 @@ QRect CHelpWindow::PlaceBeside(const QWidget* dialog, bool shown) const
 {
     const QRect client = geometry();
     // The frame the window manager draws: help's own once it has one, else
-    // as it drew the dialog's.
-    const QRect dialogFrame = dialog->frameGeometry();
+    // as it drew the dialog's. Qt may have read a frame while the window
+    // manager was framing the window anew, one that does not even hold the
+    // window: the window alone stands for it then (the gap below makes up
+    // for its title bar).
+    const auto frameOf = [](const QWidget* window) {
+        const QRect frame = window->frameGeometry();
+        return frame.contains(window->geometry()) ? frame : window->geometry();
+    };
+    const QRect dialogFrame = frameOf(dialog);
     const QMargins dialogMargins(
         dialog->geometry().left() - dialogFrame.left(), dialog->geometry().top() - dialogFrame.top(),
         dialogFrame.right() - dialog->geometry().right(), dialogFrame.bottom() - dialog->geometry().bottom());
-    const QRect ownFrame = frameGeometry();
+    const QRect ownFrame = frameOf(this);
     const QMargins margins = shown && ownFrame != client
                                  ? QMargins(client.left() - ownFrame.left(), client.top() - ownFrame.top(),
                                             ownFrame.right() - client.right(), ownFrame.bottom() - client.bottom())
@@ -385,14 +389,19 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
                 holder->raise();
         }
     }
-    // The window manager places a dialog just shown a moment later, and a
-    // dialog may grow at any time (a list filled, a part shown), maybe over
-    // help, which the window manager keeps above it: help moves aside again.
-    // A dialog that moves later is the user's or its own doing (one that
-    // runs from the pointer): help stays where the user found it.
-    if (watched == m_owner
-        && (type == QEvent::Resize
-            || (type == QEvent::Move && m_attachedSince.isValid() && m_attachedSince.elapsed() < kPlacedWithinMs)))
+    // The window manager places a dialog just shown before it maps it: the
+    // dialog's first exposure is where its place is decided, however long
+    // a loaded window manager took. A dialog may grow at any time (a list
+    // filled, a part shown), maybe over help, which the window manager
+    // keeps above it: help moves aside again. A dialog that moves once
+    // placed is the user's or its own doing (one that runs from the
+    // pointer): help stays where the user found it.
+    if (type == QEvent::Expose && !m_ownerPlaced && m_owner != nullptr && watched == m_owner->windowHandle()
+        && m_owner->windowHandle()->isExposed()) {
+        m_ownerPlaced = true;
+        KeepBeside();
+    }
+    if (watched == m_owner && (type == QEvent::Resize || (type == QEvent::Move && !m_ownerPlaced)))
         KeepBeside();
     // The dialog help belongs to takes the keyboard (shown, clicked into,
     // or back from a window over it): its fields must be in sight.

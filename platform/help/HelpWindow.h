@@ -116,8 +116,8 @@ private:
     // Where the keyboard went when the last dialog closed, and when.
     QPointer<QWidget> m_keyboardBack;
     QElapsedTimer m_keyboardBackSince;
-    // Since help became the newest dialog's own window.
-    QElapsedTimer m_attachedSince;
+    // The window manager has placed the dialog help belongs to.
+    bool m_ownerPlaced = false;
     // Shown anew beside a dialog: raised once the window manager placed it.
     bool m_raiseWhenExposed = false;
 };

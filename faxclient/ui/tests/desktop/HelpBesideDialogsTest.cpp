@@ -39,7 +39,10 @@ protected:
         ClientProgramWithHost::SetUp();
     }
 
-    // A received fax too, which Notify tells other users of.
+    // A received fax too, which Notify tells other users of. The host
+    // program stays up however long the rows without a host request take
+    // (every cell of About and Options passes its usual idle end), so
+    // that each Info cell meets a host that answers, whatever ran before.
     QByteArray QueueFixture() const override
     {
         QByteArray queue = ClientProgramWithHost::QueueFixture();
@@ -47,6 +50,7 @@ protected:
         queue.insert(end, R"(,
             {"fields": {"Ref": "F00104", "Status": "R", "User": "ALICE", "Queued Date": "2026-12-12",
                         "Queued Time": "09:05:00", "Destination": "0171 555 0104", "Attention": "Accounts"}})");
+        queue.insert(queue.lastIndexOf('}'), R"(, "idleSeconds": 1800)");
         return queue;
     }
 };
