@@ -273,8 +273,8 @@ void CHelpWindow::AttachTo(QWidget* owner)
     const QRect place = owner != nullptr ? PlaceBeside(owner->window(), shown) : geometry();
     // A dialog already on the screen has its place; one just being shown
     // gets it from the window manager before it is first exposed.
-    m_ownerPlaced = owner != nullptr && owner->window()->windowHandle() != nullptr
-                    && owner->window()->windowHandle()->isExposed();
+    m_ownerPlaced =
+        owner != nullptr && owner->window()->windowHandle() != nullptr && owner->window()->windowHandle()->isExposed();
     setParent(owner, windowFlags());
     if (!shown) {
         if (owner != nullptr)
