@@ -122,7 +122,6 @@ struct Fixture
     Fixture()
     {
         RegisterFaxClientClasses();
-        CQrecord::ResetShared();
         for (int i = 0; i < kLarge; ++i)
             bodies.push_back(QByteArray::fromStdString(HostEntry(i)));
         header = QByteArray::number(kHostListSend) + QByteArray(CQueueDoc::kListKey) + "NN";

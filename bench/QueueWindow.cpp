@@ -57,7 +57,6 @@ struct Fixture
         RegisterFaxClientClasses();
         RegisterClientStrings();
         RegisterClientDialogStrings();
-        CQrecord::ResetShared();
         kwvd::WriteWinIniValue("intl", "sShortDate", "dd/MM/yy");
         kwvd::WriteWinIniValue("intl", "sDate", "/");
         CQrecord first(&conversation); // takes the shared values

@@ -3,6 +3,8 @@
 // host's fax program. CFaxHostConversation implements it; tests give
 // their own.
 
+#include "faxclient/RecordValues.h"
+
 #include <QtGlobal>
 
 class CHostConversation
@@ -22,4 +24,12 @@ public:
     virtual qint64 HostTimeOffset() const = 0;
     virtual char MemberMarker() const = 0;
     virtual int RecordLength() const = 0;
+
+    // The values the records made through this conversation share; a new
+    // conversation starts from none.
+    RecordValues& Records() { return m_records; }
+    const RecordValues& Records() const { return m_records; }
+
+private:
+    RecordValues m_records;
 };

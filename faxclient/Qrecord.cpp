@@ -283,21 +283,9 @@ DateOrder DateOrderOfPattern(std::string_view pattern)
     return DateOrder::YearMonthDay;
 }
 
-CQrecord::SharedValues& CQrecord::Shared()
+void RecordValues::Take(int conversationHostVersion)
 {
-    static SharedValues values;
-    return values;
-}
-
-void CQrecord::ResetShared()
-{
-    Shared() = SharedValues{};
-}
-
-void CQrecord::UpdateSharedValues(const CHostConversation* conversation)
-{
-    SharedValues& shared = Shared();
-    if (shared.hostVersion != 0)
+    if (hostVersion != 0)
         return;
 
     // A WIN.INI that cannot be read counts as none.
@@ -307,9 +295,9 @@ void CQrecord::UpdateSharedValues(const CHostConversation* conversation)
 
     if (winIni.HasValue("intl", "sDate")) {
         const QByteArray separator = winIni.Value("intl", "sDate");
-        shared.dateSeparator = separator.isEmpty() ? '/' : separator.front();
+        dateSeparator = separator.isEmpty() ? '/' : separator.front();
     } else {
-        shared.dateSeparator = SeparatorOfPattern(localePattern).value_or('/');
+        dateSeparator = SeparatorOfPattern(localePattern).value_or('/');
     }
 
     const DateOrder order = winIni.HasValue("intl", "sShortDate")
@@ -317,21 +305,38 @@ void CQrecord::UpdateSharedValues(const CHostConversation* conversation)
                                 : DateOrderOfPattern(localePattern.toStdString());
     // A pattern without a usable order leaves the one there was.
     if (order != DateOrder::None)
-        shared.dateOrder = order;
+        dateOrder = order;
 
-    shared.hostVersion = conversation != nullptr ? conversation->HostVersion() : 0;
-    shared.recordLength = shared.hostVersion >= 1 && shared.hostVersion < QueueRecord::kCenturyVersion
-                              ? QueueRecord::kShortRecordLength
-                              : QueueRecord::kLongRecordLength;
+    hostVersion = conversationHostVersion;
+    recordLength = hostVersion >= 1 && hostVersion < QueueRecord::kCenturyVersion ? QueueRecord::kShortRecordLength
+                                                                                  : QueueRecord::kLongRecordLength;
+}
+
+void CQrecord::TakeValues(CHostConversation* conversation)
+{
+    if (conversation != nullptr)
+        conversation->Records().Take(conversation->HostVersion());
+}
+
+const RecordValues& CQrecord::Values() const
+{
+    static const RecordValues kNoConversation;
+    return m_conversation != nullptr ? m_conversation->Records() : kNoConversation;
 }
 
 CQrecord::CQrecord(CHostConversation* conversation) : m_conversation(conversation)
 {
     m_lengths.fill(kNotDecoded);
-    UpdateSharedValues(conversation);
-    m_recordLength = Shared().recordLength;
-    m_hostVersion = Shared().hostVersion;
+    TakeValues(conversation);
+    m_recordLength = Values().recordLength;
+    m_hostVersion = Values().hostVersion;
     m_host.assign(static_cast<size_t>(m_recordLength), kHostBlank);
+}
+
+void CQrecord::SetConversation(CHostConversation* conversation)
+{
+    m_conversation = conversation;
+    TakeValues(conversation);
 }
 
 CQrecord::CQrecord(std::string_view hostBytes, CHostConversation* conversation) : CQrecord(conversation)
@@ -374,14 +379,14 @@ std::string CQrecord::DecodeField(int field) const
         return text.substr(2, 2) + ':' + text.substr(4, 2) + ':' + text.substr(6, 2);
     }
     case FieldType::Date: {
-        const SharedValues& shared = Shared();
-        if (!IsDateOrder(shared.dateOrder))
+        const RecordValues& values = Values();
+        if (!IsDateOrder(values.dateOrder))
             return {};
         const std::string text = PackedText(bytes);
         // From 3.10 the century stands before the year; it is not shown.
         const size_t year = bytes.size() == 5 ? 4 : 2;
-        return JoinDate(text.substr(year + 4, 2), text.substr(year + 2, 2), text.substr(year, 2), shared.dateOrder,
-                        shared.dateSeparator);
+        return JoinDate(text.substr(year + 4, 2), text.substr(year + 2, 2), text.substr(year, 2), values.dateOrder,
+                        values.dateSeparator);
     }
     }
     return "ERROR";
@@ -418,7 +423,7 @@ std::string CQrecord::EncodeField(int field, const std::string& text) const
         return Pack(false, TwoDigits((*hms)[0]) + TwoDigits((*hms)[1]) + TwoDigits((*hms)[2]), width);
     }
     case FieldType::Date: {
-        const auto date = ReadDate(text, Shared().dateOrder);
+        const auto date = ReadDate(text, Values().dateOrder);
         if (!date)
             return blanks;
         std::string digits = TwoDigits(date->year) + TwoDigits(date->month) + TwoDigits(date->day);
@@ -579,7 +584,7 @@ QDateTime CQrecord::GetDateTime(int field)
 {
     if (QueueRecord::Type(field) != FieldType::Date || field + 1 >= QueueRecord::kFieldCount)
         return {};
-    const auto date = ReadDate(GetField(field), Shared().dateOrder);
+    const auto date = ReadDate(GetField(field), Values().dateOrder);
     if (!date)
         return {};
     const QDate day(FullYear(date->year), date->month, date->day);
@@ -595,18 +600,17 @@ QDateTime CQrecord::GetDateTime(int field)
     return QDateTime(day, time);
 }
 
-std::string CQrecord::FormatTime(const QDateTime& time, bool timeOnly)
+std::string CQrecord::FormatTime(const QDateTime& time, bool timeOnly, const RecordValues& values)
 {
     if (!time.isValid())
         return {};
     if (timeOnly)
         return time.toString(QStringLiteral("HH:mm:ss")).toStdString();
-    const SharedValues& shared = Shared();
-    if (!IsDateOrder(shared.dateOrder))
+    if (!IsDateOrder(values.dateOrder))
         return "Error";
     const QDate date = time.date();
-    return JoinDate(TwoDigits(date.day()), TwoDigits(date.month()), TwoDigits(date.year() % 100), shared.dateOrder,
-                    shared.dateSeparator);
+    return JoinDate(TwoDigits(date.day()), TwoDigits(date.month()), TwoDigits(date.year() % 100), values.dateOrder,
+                    values.dateSeparator);
 }
 
 int CQrecord::Compare(CQrecord& other, int field)

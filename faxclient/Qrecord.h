@@ -12,14 +12,15 @@
 //
 // Each record converts its texts through the conversation it was made with
 // (the queue document's; records read from a file are given theirs after
-// reading); without one its texts read and write as blanks. The records
-// share a few values (CQrecord::Shared): the date order and separator, and
+// reading); without one its texts read and write as blanks. The records of
+// a conversation share its RecordValues: the date order and separator, and
 // the host version and record length for new records. They are taken once
-// from the first record made after its conversation knows the host's
-// version.
+// from the first record made after the conversation knows the host's
+// version; without a conversation a record has no date order.
 
 #include "faxclient/HostConversation.h"
 #include "faxclient/QueueRecord.h"
+#include "faxclient/RecordValues.h"
 #include "platform/framework/Object.h"
 
 #include <QDateTime>
@@ -31,17 +32,6 @@
 #include <string>
 #include <string_view>
 
-// How dates are ordered: the first d, M and y of the short-date pattern.
-enum class DateOrder {
-    None = 0,
-    DayMonthYear = 1,
-    MonthDayYear = 2,
-    DayYearMonth = 3,
-    MonthYearDay = 4,
-    YearDayMonth = 5,
-    YearMonthDay = 6,
-};
-
 // The order of a short-date pattern ("dd/MM/yy", "M/d/yy", "yyyy-MM-dd");
 // None when it lacks one of d, M and y. Text in single quotes is literal.
 DateOrder DateOrderOfPattern(std::string_view pattern);
@@ -50,18 +40,7 @@ class CQrecord : public CObject
 {
     KWVD_DECLARE_SERIAL(CQrecord)
 public:
-    struct SharedValues
-    {
-        DateOrder dateOrder = DateOrder::None;
-        char dateSeparator = '/';
-        int hostVersion = 0; // 0 until the host's version is known
-        int recordLength = QueueRecord::kLongRecordLength;
-    };
-    // The values every record shares; tests reset them with ResetShared.
-    static SharedValues& Shared();
-    static void ResetShared();
-
-    // A record of blanks, of the shared record length and version, that
+    // A record of blanks, of the conversation's record length and version, that
     // converts through conversation (not owned; none: the file's reading).
     explicit CQrecord(CHostConversation* conversation = nullptr);
     // A record from the host's bytes; a shorter body is filled with blanks,
@@ -73,7 +52,9 @@ public:
     CHostConversation* Conversation() const { return m_conversation; }
     // A record read from a file converts through conversation; given before
     // any field is asked for.
-    void SetConversation(CHostConversation* conversation) { m_conversation = conversation; }
+    void SetConversation(CHostConversation* conversation);
+    // The values shared with the other records of the conversation.
+    const RecordValues& Values() const;
 
     // The field's PC text; field 8 gives the Status and Cancel Code
     // characters together. Empty for a field of blanks and for a field
@@ -94,9 +75,11 @@ public:
     // The date field's date with the time of the field after it, local
     // time; a null value for any other field or a date that does not read.
     QDateTime GetDateTime(int field);
-    // "%H:%M:%S" when timeOnly, else the date in the shared date order;
+    // "%H:%M:%S" when timeOnly, else the date in the date order of values;
     // "Error" without a date order, empty for a null value.
-    static std::string FormatTime(const QDateTime& time, bool timeOnly);
+    static std::string FormatTime(const QDateTime& time, bool timeOnly, const RecordValues& values);
+    // In the date order of this record's conversation.
+    std::string FormatTime(const QDateTime& time, bool timeOnly) const { return FormatTime(time, timeOnly, Values()); }
 
     // Negative, 0 or positive as this record sorts before, with or after
     // other by the field.
@@ -105,9 +88,9 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
-    // Takes the shared values from WIN.INI and the conversation while the
-    // host version is not known.
-    static void UpdateSharedValues(const CHostConversation* conversation);
+    // The conversation's shared values brought up to date while its host
+    // version is not known.
+    static void TakeValues(CHostConversation* conversation);
     std::string DecodeField(int field) const;
     std::string EncodeField(int field, const std::string& text) const;
     void WriteChangedFields();

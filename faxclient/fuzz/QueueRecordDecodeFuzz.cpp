@@ -50,11 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const int version = (data[0] & 1) != 0 ? 310 : 309;
     const int length = version >= 310 ? 473 : 469;
-    CQrecord::SharedValues& shared = CQrecord::Shared();
-    shared.hostVersion = version;
-    shared.recordLength = length;
-    shared.dateOrder = static_cast<DateOrder>((data[0] >> 1) % 7);
-    shared.dateSeparator = static_cast<char>(data[0] & 0x80 ? '-' : '/');
+    RecordValues& values = g_conversation->Records();
+    values.hostVersion = version;
+    values.recordLength = length;
+    values.dateOrder = static_cast<DateOrder>((data[0] >> 1) % 7);
+    values.dateSeparator = static_cast<char>(data[0] & 0x80 ? '-' : '/');
 
     const std::string host(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::string expected = host.substr(0, static_cast<size_t>(length));
@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         record.GetField(field);
         record.GetDisplayField(field);
         const QDateTime time = record.GetDateTime(field);
-        CQrecord::FormatTime(time, false);
-        CQrecord::FormatTime(time, true);
+        record.FormatTime(time, false);
+        record.FormatTime(time, true);
         if (record.Compare(twin, field) != 0)
             Fail("a record sorts apart from its twin");
     }

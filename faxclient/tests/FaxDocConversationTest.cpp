@@ -51,7 +51,6 @@ TEST_F(FaxDocOverTheHost, RequestForARefStreamsTwoPagesWithAnInlineImage)
                      "pages": {"ABC123": {"stream": "Dear customer\n#Gletter.tif\fpage two\n\f"}}})");
     auto conversation = StartConversation();
     ScopedRegistryFolder registry;
-    CQrecord::ResetShared();
 
     settings.ImageFilePath = hostImages;
     settings.DisplayInlineImages = 1;
@@ -96,7 +95,6 @@ TEST_F(FaxDocOverTheHost, RequestForARefStreamsTwoPagesWithAnInlineImage)
     ASSERT_EQ(requests.size(), 1);
     EXPECT_TRUE(requests[0].contains(QStringLiteral("key=\"ABC123\""))) << requests[0].toStdString();
     EXPECT_TRUE(requests[0].contains(QStringLiteral("length=492"))) << requests[0].toStdString();
-    CQrecord::ResetShared();
 }
 
 TEST_F(FaxDocOverTheHost, NotAuthorisedClosesTheDocumentThroughItsOwner)
@@ -108,7 +106,6 @@ TEST_F(FaxDocOverTheHost, NotAuthorisedClosesTheDocumentThroughItsOwner)
                      "faults": [{"request": 5, "reply": 81}]})");
     auto conversation = StartConversation();
     ScopedRegistryFolder registry;
-    CQrecord::ResetShared();
 
     std::unique_ptr<CFaxDoc> document;
     AskForPagesClosedByTheOwner(*conversation, document);
@@ -119,7 +116,6 @@ TEST_F(FaxDocOverTheHost, NotAuthorisedClosesTheDocumentThroughItsOwner)
     EXPECT_EQ(prompts.Texts(), QStringList{QStringLiteral("You are not authorised to view this queue entry.")});
     ASSERT_FALSE(frame.messages.empty());
     EXPECT_EQ(frame.messages.back().text, QString());
-    CQrecord::ResetShared();
 }
 
 TEST_F(FaxDocOverTheHost, PagesTheHostNeverSendsCloseTheFaxWithOneMessage)
@@ -133,7 +129,6 @@ TEST_F(FaxDocOverTheHost, PagesTheHostNeverSendsCloseTheFaxWithOneMessage)
     requestBound = std::chrono::milliseconds(3000);
     auto conversation = StartConversation();
     ScopedRegistryFolder registry;
-    CQrecord::ResetShared();
 
     std::unique_ptr<CFaxDoc> document;
     AskForPagesClosedByTheOwner(*conversation, document);
@@ -145,7 +140,6 @@ TEST_F(FaxDocOverTheHost, PagesTheHostNeverSendsCloseTheFaxWithOneMessage)
                                                           "request for the pages of fax ABC123.")});
     ASSERT_FALSE(frame.messages.empty());
     EXPECT_EQ(frame.messages.back().text, QString()) << "\"Requesting Image\" goes";
-    CQrecord::ResetShared();
 }
 
 } // namespace

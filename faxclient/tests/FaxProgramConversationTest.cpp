@@ -153,12 +153,10 @@ TEST_F(WithFakeHost, RepliesReachTheDocumentOfTheirKey)
 
     // The client's reader and the fake's writer agree on the record.
     ScopedRegistryFolder registry;
-    CQrecord::ResetShared();
     const QByteArray& body = fax.replies[1].body;
     CQrecord record(std::string_view(body.constData(), static_cast<std::size_t>(body.size())), conversation.get());
     EXPECT_EQ(record.RecordLength(), 473);
     EXPECT_EQ(record.GetField(7), "AB12");
     EXPECT_EQ(record.GetField(6), "000042");
     EXPECT_EQ(record.GetField(8), "Q");
-    CQrecord::ResetShared();
 }

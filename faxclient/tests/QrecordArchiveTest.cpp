@@ -46,7 +46,7 @@ TEST_F(QrecordArchive, StoresVersionLengthAndTheHostBytes)
 {
     for (int version : {309, 310}) {
         SCOPED_TRACE(version);
-        CQrecord::ResetShared();
+        NewConversation();
         UseIntl("dd/MM/yy", "/", version);
         const int length = version >= 310 ? 473 : 469;
         const std::string host = HostRecord(length).At(27, Ebcdic("ABC123")).bytes();

@@ -1,6 +1,6 @@
-// Where the records' shared values come from: WIN.INI [intl], else the
-// locale's short date pattern, and the conversation's host version, taken
-// once from the first record made after the version is known.
+// Where the values a conversation's records share come from: WIN.INI
+// [intl], else the locale's short date pattern, and the conversation's host
+// version, taken once from the first record made after the version is known.
 
 #include "faxclient/tests/QrecordTestSupport.h"
 
@@ -60,11 +60,11 @@ TEST_F(QrecordShared, WinIniIntlGivesOrderAndSeparator)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.shortDate) + " " + row.separator);
-        CQrecord::ResetShared();
+        NewConversation();
         ScopedRegistryFolder registry;
         UseIntl(row.shortDate, row.separator);
-        EXPECT_EQ(CQrecord::Shared().dateOrder, row.order);
-        EXPECT_EQ(CQrecord::Shared().dateSeparator, row.expectedSeparator);
+        EXPECT_EQ(m_conversation.Records().dateOrder, row.order);
+        EXPECT_EQ(m_conversation.Records().dateSeparator, row.expectedSeparator);
         CQrecord record(HostRecord(473).At(37, HexBytes("02 02 50 31 4F")).bytes(), &m_conversation);
         EXPECT_EQ(record.GetField(12), row.queuedDate);
     }
@@ -74,7 +74,7 @@ TEST_F(QrecordShared, EmptySeparatorInWinIniIsTheSlash)
 {
     ASSERT_TRUE(kwvd::WriteWinIniValue("intl", "sDate", ""));
     UseIntl("dd-MM-yy", "");
-    EXPECT_EQ(CQrecord::Shared().dateSeparator, '/');
+    EXPECT_EQ(m_conversation.Records().dateSeparator, '/');
 }
 
 TEST_F(QrecordShared, WithoutWinIniTheLocaleShortDatePatternStandsIn)
@@ -93,10 +93,10 @@ TEST_F(QrecordShared, WithoutWinIniTheLocaleShortDatePatternStandsIn)
     for (const Row& row : rows) {
         const QString pattern = row.locale.dateFormat(QLocale::ShortFormat);
         SCOPED_TRACE(pattern.toStdString());
-        CQrecord::ResetShared();
+        NewConversation();
         QLocale::setDefault(row.locale);
         UseIntl("", "");
-        EXPECT_EQ(CQrecord::Shared().dateOrder, row.order);
+        EXPECT_EQ(m_conversation.Records().dateOrder, row.order);
         // The pattern's first mark that is no letter.
         QChar separator = u'/';
         for (QChar c : pattern)
@@ -104,7 +104,7 @@ TEST_F(QrecordShared, WithoutWinIniTheLocaleShortDatePatternStandsIn)
                 separator = c;
                 break;
             }
-        EXPECT_EQ(CQrecord::Shared().dateSeparator, separator.toLatin1());
+        EXPECT_EQ(m_conversation.Records().dateSeparator, separator.toLatin1());
     }
 }
 
@@ -115,11 +115,11 @@ TEST_F(QrecordShared, HostVersionIsTakenOnceItIsKnown)
 
     // Unknown: every record looks again, and WIN.INI changes are seen.
     CQrecord before(&m_conversation);
-    EXPECT_EQ(CQrecord::Shared().hostVersion, 0);
+    EXPECT_EQ(m_conversation.Records().hostVersion, 0);
     EXPECT_EQ(before.RecordLength(), 473);
     ASSERT_TRUE(kwvd::WriteWinIniValue("intl", "sShortDate", "MM/dd/yy"));
     CQrecord again(&m_conversation);
-    EXPECT_EQ(CQrecord::Shared().dateOrder, DateOrder::MonthDayYear);
+    EXPECT_EQ(m_conversation.Records().dateOrder, DateOrder::MonthDayYear);
 
     struct Row
     {
@@ -128,8 +128,8 @@ TEST_F(QrecordShared, HostVersionIsTakenOnceItIsKnown)
     };
     const Row rows[] = {{249, 469}, {309, 469}, {310, 473}, {400, 473}};
     for (const Row& row : rows) {
-        CQrecord::Shared().hostVersion = 0;
-        m_conversation.hostVersion = row.version;
+        // A new conversation: nothing taken from the one before.
+        NewConversation(row.version);
         CQrecord first(&m_conversation);
         EXPECT_EQ(first.HostVersion(), row.version);
         EXPECT_EQ(first.RecordLength(), row.recordLength);
@@ -140,13 +140,20 @@ TEST_F(QrecordShared, HostVersionIsTakenOnceItIsKnown)
     ASSERT_TRUE(kwvd::WriteWinIniValue("intl", "sShortDate", "yyyy-MM-dd"));
     m_conversation.hostVersion = 309;
     CQrecord later(&m_conversation);
-    EXPECT_EQ(CQrecord::Shared().dateOrder, DateOrder::MonthDayYear);
+    EXPECT_EQ(m_conversation.Records().dateOrder, DateOrder::MonthDayYear);
     EXPECT_EQ(later.HostVersion(), 400);
     EXPECT_EQ(later.RecordLength(), 473);
 
-    CQrecord::ResetShared();
-    EXPECT_EQ(CQrecord::Shared().hostVersion, 0);
-    EXPECT_EQ(CQrecord::Shared().dateOrder, DateOrder::None);
+    // Each conversation keeps its own: another takes WIN.INI as it is now,
+    // and a record without one has no date order.
+    FakeHostConversation other(309);
+    EXPECT_EQ(other.Records().hostVersion, 0);
+    EXPECT_EQ(other.Records().dateOrder, DateOrder::None);
+    CQrecord elsewhere(&other);
+    EXPECT_EQ(elsewhere.Values().dateOrder, DateOrder::YearMonthDay);
+    EXPECT_EQ(elsewhere.RecordLength(), 469);
+    EXPECT_EQ(later.Values().dateOrder, DateOrder::MonthDayYear);
+    EXPECT_EQ(CQrecord().Values().dateOrder, DateOrder::None);
 }
 
 } // namespace

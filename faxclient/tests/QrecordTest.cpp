@@ -76,7 +76,7 @@ TEST_F(Qrecord, FieldsReadAtTheirOffsetsBeforeAndFrom310)
 {
     for (int version : {309, 310}) {
         SCOPED_TRACE(version);
-        CQrecord::ResetShared();
+        NewConversation();
         UseIntl("dd/MM/yy", "/", version);
         CQrecord record(SampleRecord(version), &m_conversation);
         EXPECT_EQ(record.RecordLength(), version >= 310 ? 473 : 469);
@@ -109,9 +109,10 @@ TEST_F(Qrecord, QueuedTimeStandsAt41Before310And42From310)
         {"3.09 at 42 is not the time", 309, 42, false},
     };
     for (const Row& row : rows) {
-        CQrecord::Shared().hostVersion = row.version;
-        CQrecord::Shared().recordLength = row.version >= 310 ? 473 : 469;
-        CQrecord record(HostRecord(CQrecord::Shared().recordLength).At(row.offset, time).bytes(), &m_conversation);
+        NewConversation();
+        UseIntl("dd/MM/yy", "/", row.version);
+        const int length = m_conversation.Records().recordLength;
+        CQrecord record(HostRecord(length).At(row.offset, time).bytes(), &m_conversation);
         EXPECT_EQ(record.GetField(13) == "09:08:07", row.found) << row.name << ": " << record.GetField(13);
     }
 }
@@ -171,7 +172,7 @@ TEST_F(Qrecord, UnchangedRecordGoesBackByteForByteAtDateOrders0And1)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        CQrecord::ResetShared();
+        NewConversation();
         UseIntl(row.shortDate, "/", row.version);
         // Bytes no writer of ours would make stay too: a C sign, a blank
         // inside a packed field, a text of lower case.
@@ -215,7 +216,7 @@ TEST_F(Qrecord, ChangedSendDateIsEncodedAndNothingElseMoves)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        CQrecord::ResetShared();
+        NewConversation();
         UseIntl(row.shortDate, row.version >= 310 ? "/" : "/", row.version);
         const std::string host = SampleRecord(row.version);
         CQrecord record(host, &m_conversation);
@@ -426,13 +427,14 @@ TEST_F(Qrecord, FormatTimeInTheDateOrder)
         {"dd.MM.yyyy", ".", "14.03.25"}, {"nonsense", "/", "Error"},
     };
     for (const Row& row : rows) {
-        CQrecord::ResetShared();
+        NewConversation();
         ScopedRegistryFolder registry;
         UseIntl(row.shortDate, row.separator, 310);
-        EXPECT_EQ(CQrecord::FormatTime(time, false), row.expected) << row.shortDate;
-        EXPECT_EQ(CQrecord::FormatTime(time, true), "09:08:07") << row.shortDate;
+        const CQrecord record(&m_conversation);
+        EXPECT_EQ(record.FormatTime(time, false), row.expected) << row.shortDate;
+        EXPECT_EQ(record.FormatTime(time, true), "09:08:07") << row.shortDate;
     }
-    EXPECT_EQ(CQrecord::FormatTime(QDateTime(), false), "");
+    EXPECT_EQ(CQrecord(&m_conversation).FormatTime(QDateTime(), false), "");
 }
 
 TEST_F(Qrecord, CompareNumbersBySignAndFullValue)

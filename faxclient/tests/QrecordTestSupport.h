@@ -79,15 +79,10 @@ protected:
     void SetUp() override
     {
         RegisterFaxClientClasses();
-        CQrecord::ResetShared();
         m_oldLocale = QLocale();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     }
-    void TearDown() override
-    {
-        CQrecord::ResetShared();
-        QLocale::setDefault(m_oldLocale);
-    }
+    void TearDown() override { QLocale::setDefault(m_oldLocale); }
 
     // The values the first record takes: WIN.INI [intl] written first (an
     // empty text leaves a key out), then the conversation's version.
@@ -102,6 +97,10 @@ protected:
         m_conversation.hostVersion = hostVersion;
         CQrecord first(&m_conversation); // takes the shared values
     }
+
+    // A conversation of its own for the next row: it shares no values with
+    // the one before.
+    void NewConversation(int hostVersion = 310) { m_conversation = FakeHostConversation(hostVersion); }
 
     ScopedRegistryFolder m_registry;
     FakeHostConversation m_conversation;

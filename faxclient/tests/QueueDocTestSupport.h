@@ -85,7 +85,6 @@ protected:
         Conversation::SetUp();
         RegisterFaxClientClasses();
         RegisterClientStrings();
-        CQrecord::ResetShared();
         settings.DataFilePath = m_work.path() + u'/';
         settings.Filter = QString();
         settings.Type = 11;
@@ -97,7 +96,6 @@ protected:
     {
         document.reset();
         conversation.reset();
-        CQrecord::ResetShared();
         SetDocumentPrompter(m_previousPrompter);
         Conversation::TearDown();
     }

@@ -327,8 +327,10 @@ void CSendQueueEntryDlg::OnRelease()
 
 void CSendQueueEntryDlg::ShowDeferred()
 {
-    SendDate = FromRecord(CQrecord::FormatTime(m_deferred, false));
-    SendTime = FromRecord(CQrecord::FormatTime(m_deferred, true));
+    // The date in the order of the record's conversation.
+    const RecordValues values = m_record != nullptr ? m_record->Values() : RecordValues{};
+    SendDate = FromRecord(CQrecord::FormatTime(m_deferred, false, values));
+    SendTime = FromRecord(CQrecord::FormatTime(m_deferred, true, values));
 }
 
 void CSendQueueEntryDlg::OnDirectory()

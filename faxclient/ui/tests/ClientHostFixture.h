@@ -30,13 +30,8 @@ protected:
         m_xdg.Set(m_data.path());
         RegisterFaxClientClasses();
         RegisterClientStrings();
-        CQrecord::ResetShared();
     }
-    void TearDown() override
-    {
-        CQrecord::ResetShared();
-        Conversation::TearDown();
-    }
+    void TearDown() override { Conversation::TearDown(); }
 
     ScopedRegistryFolder m_registry;
     QTemporaryDir m_data;
@@ -102,11 +97,7 @@ protected:
                         "Queued Time": "11:22:00", "Destination": "0121 555 0199", "Attention": "Buying"}}]})");
     }
 
-    void TearDown() override
-    {
-        CQrecord::ResetShared();
-        Conversation::TearDown();
-    }
+    void TearDown() override { Conversation::TearDown(); }
 
     static QStringList Destinations(CQFrmWnd& window)
     {

@@ -45,7 +45,6 @@ protected:
         RegisterFaxClientClasses();
         RegisterClientStrings();
         RegisterClientDialogStrings();
-        CQrecord::ResetShared();
         ASSERT_TRUE(kwvd::WriteWinIniValue("intl", "sShortDate", "dd/MM/yy"));
         ASSERT_TRUE(kwvd::WriteWinIniValue("intl", "sDate", "/"));
         CQrecord first(&m_conversation); // takes the shared values
@@ -54,7 +53,6 @@ protected:
     {
         window.reset();
         frame.reset();
-        CQrecord::ResetShared();
     }
 
     // The frame as the application makes it, before the queue opens.
