@@ -119,7 +119,8 @@ void KeepChooserColumnsWhole(QFileDialog& dialog)
         for (int column = 1; column < header->count(); ++column) {
             if (header->isSectionHidden(column))
                 continue;
-            const int needed = std::max(header->sectionSizeHint(column), static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column));
+            const int needed = std::max(header->sectionSizeHint(column),
+                                        static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column));
             if (header->sectionSize(column) < needed) {
                 grown += needed - header->sectionSize(column);
                 header->resizeSection(column, needed);

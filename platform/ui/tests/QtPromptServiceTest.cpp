@@ -364,8 +364,8 @@ TEST_F(QtPrompts, EveryChooserShowsItsDetailColumnsWhole)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Archive")));
-    for (const auto& [name, bytes] : {std::pair{"INVOICE.WVD", 21000}, std::pair{"INVOICE.JVX", 1536000},
-                                      std::pair{"notes.txt", 12}}) {
+    for (const auto& [name, bytes] :
+         {std::pair{"INVOICE.WVD", 21000}, std::pair{"INVOICE.JVX", 1536000}, std::pair{"notes.txt", 12}}) {
         QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(bytes));

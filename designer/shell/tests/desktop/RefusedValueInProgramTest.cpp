@@ -32,8 +32,8 @@
 #include "designer/views/pages/SourceTextPropPages.h"
 #include "designer/views/pages/VariablePropPage.h"
 #include "platform/ui/DialogModel.h"
-#include "platform/ui/qt/DialogBinder.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/qt/DialogBinder.h"
 #include "tests/support/DesktopLane.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/RealDialogs.h"
@@ -670,8 +670,8 @@ protected:
     CFormVariableElement* NewVariable(const QString& name)
     {
         CDocChangeGuard change(doc);
-        auto* variable = dynamic_cast<CFormVariableElement*>(doc->CreateNewElement(
-            FormElementType::Variable, PaneSide::Input, kwvd::Rect(90, 112, 190, 128), nullptr));
+        auto* variable = dynamic_cast<CFormVariableElement*>(
+            doc->CreateNewElement(FormElementType::Variable, PaneSide::Input, kwvd::Rect(90, 112, 190, 128), nullptr));
         EXPECT_NE(variable, nullptr);
         if (variable != nullptr) {
             EXPECT_TRUE(variable->SetName(name));

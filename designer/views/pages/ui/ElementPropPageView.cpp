@@ -135,8 +135,7 @@ bool CElementPropPageView::ApplyFieldBeingLeft()
     if (focus == nullptr || !isAncestorOf(focus))
         return false;
     int id = 0;
-    for (QWidget* widget = focus; widget != nullptr && widget != this && id == 0;
-         widget = widget->parentWidget()) {
+    for (QWidget* widget = focus; widget != nullptr && widget != this && id == 0; widget = widget->parentWidget()) {
         bool ok = false;
         const int named = widget->objectName().toInt(&ok);
         if (ok && m_model.FindControl(named) != nullptr)
