@@ -10,12 +10,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRect>
 #include <QStyle>
+#include <QTreeView>
 #include <QWidget>
 
 #include <algorithm>
@@ -87,6 +89,32 @@ inline void ExpectControlsWhole(QWidget* window)
         const bool oneLineText = buttonText || (label && !label->wordWrap() && !label->text().isEmpty());
         if (oneLineText && qobject_cast<QAbstractItemView*>(control->parentWidget()) == nullptr) {
             EXPECT_GE(control->width(), WidthForText(control)) << name.toStdString() << " cuts its text";
+        }
+    }
+}
+
+// Each visible column of a detailed list past its first (the name, which
+// may be long and scrolls) wide enough for its heading and for the text of
+// every row under the view's root: the text's advance and the cell's
+// margins on both sides. The failures name the column and the cut text.
+inline void ExpectColumnsWhole(const QTreeView* view)
+{
+    const QAbstractItemModel* model = view->model();
+    const QHeaderView* header = view->header();
+    const QStyle* style = view->style();
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const QModelIndex root = view->rootIndex();
+    for (int column = 1; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        const QString heading = model->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+            << "the heading \"" << heading.toStdString() << "\" is cut";
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            const QString text = model->index(row, column, root).data().toString();
+            const int needed = view->fontMetrics().horizontalAdvance(text) + margins;
+            EXPECT_GE(header->sectionSize(column), needed)
+                << "column \"" << heading.toStdString() << "\" cuts \"" << text.toStdString() << "\"";
         }
     }
 }

@@ -61,13 +61,22 @@ void CVariablePropPage::BeforeApply(const PageControl& control)
         const DialogControlState& name = Control(IDC_NAME);
         if (name.selection >= 0 && name.selection < name.items.size())
             m_data.name = name.items.at(name.selection);
-        return;
+    } else {
+        CDataPositionBlock::BeforeApply(control);
     }
-    CDataPositionBlock::BeforeApply(control);
+    // The page shows the element's values again after the apply.
+    m_nameAsked = m_data.name;
 }
 
 void CVariablePropPage::AfterApply(const PageControl& control, BOOL)
 {
-    if (control.id == IDC_NAME)
-        ShowNameAsText();
+    if (control.id != IDC_NAME)
+        return;
+    // A name the element turned down with a box (reserved, one name too
+    // many): the user goes on in the field, as after any refused value.
+    const auto* variable = dynamic_cast<const CFormVariableElement*>(GetElement());
+    if (variable != nullptr && !m_nameAsked.isEmpty() && m_nameAsked.size() <= CFormVariableElement::kMaxNameLength
+        && variable->GetVariableName() != m_nameAsked)
+        RefuseControl(IDC_NAME);
+    ShowNameAsText();
 }

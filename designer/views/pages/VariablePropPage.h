@@ -47,4 +47,5 @@ private:
     void ShowNameAsText();
 
     VariablePageData& m_data;
+    QString m_nameAsked; // of the last apply
 };

@@ -8,15 +8,20 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QThread>
+#include <QTimer>
+#include <QTreeView>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -96,6 +101,44 @@ void KeepTallTextOnScreen(QMessageBox& box)
     scroller->setFixedHeight(tallest);
     grid->replaceWidget(label, scroller);
     scroller->setWidget(label);
+}
+
+// The chooser's detail columns start at widths measured on sample texts
+// without the cell's margins, which cuts a size, a type or a date. Each of
+// them is widened to its widest text as the folder's rows come in, and the
+// chooser grows (within the screen) so the name keeps its room.
+void KeepChooserColumnsWhole(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (view == nullptr || model == nullptr)
+        return;
+    QHeaderView* header = view->header();
+    const auto widen = [&dialog, view, header] {
+        int grown = 0;
+        for (int column = 1; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            const int needed = std::max(header->sectionSizeHint(column),
+                                        static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column));
+            if (header->sectionSize(column) < needed) {
+                grown += needed - header->sectionSize(column);
+                header->resizeSection(column, needed);
+            }
+        }
+        if (grown == 0)
+            return;
+        const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
+        const int widest = screen ? screen->availableGeometry().width() : dialog.width() + grown;
+        dialog.resize(std::min(widest, dialog.width() + grown), dialog.height());
+    };
+    // Rows come from a worker thread: measured once they are in the view.
+    const auto later = [&dialog, widen] { QTimer::singleShot(0, &dialog, widen); };
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, later);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, &dialog, later);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, &dialog, later);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, &dialog, later);
+    later();
 }
 
 } // namespace
@@ -220,6 +263,7 @@ FileDialogResult QtPromptService::DoFileDialog(FileDialogKind kind, const FileDi
     }
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+    KeepChooserColumnsWhole(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     // Two entries may read alike: the first of them counts.
@@ -233,6 +277,7 @@ QString QtPromptService::DoFolderDialog(const QString& title, const QString& ini
     QFileDialog dialog(dialogParent(), title, initialFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    KeepChooserColumnsWhole(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();

@@ -7,6 +7,7 @@
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/ScopedPrompts.h"
+#include "tests/support/WindowPicture.h"
 
 #include <QApplication>
 #include <QCommandLinkButton>
@@ -21,11 +22,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -352,6 +355,67 @@ TEST_F(QtPrompts, OpenChooserGivesTheChosenFileOrNothing)
 
     whenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(m_prompts.GetOpenFileName(request), QString());
+}
+
+// The choosers' detail columns at their first size: a size, a type and a
+// date of an ordinary file and folder read whole.
+TEST_F(QtPrompts, EveryChooserShowsItsDetailColumnsWhole)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Archive")));
+    for (const auto& [name, bytes] :
+         {std::pair{"INVOICE.WVD", 21000}, std::pair{"INVOICE.JVX", 1536000}, std::pair{"notes.txt", 12}}) {
+        QFile file(QDir(folder.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(bytes));
+    }
+    FileDialogRequest request;
+    request.initialFolder = folder.path();
+    request.filter = QStringLiteral("All Files (*.*)|*.*||");
+
+    struct Chooser
+    {
+        const char* name;
+        std::function<void(QtPromptService&, const FileDialogRequest&)> open;
+        int rows; // what the folder shows in it
+    };
+    const Chooser choosers[] = {
+        {"Open", [](QtPromptService& p, const FileDialogRequest& r) { p.GetOpenFileName(r); }, 4},
+        {"Open several", [](QtPromptService& p, const FileDialogRequest& r) { p.GetOpenFileNames(r); }, 4},
+        {"Save", [](QtPromptService& p, const FileDialogRequest& r) { p.GetSaveFileName(r); }, 4},
+        {"Folder", [](QtPromptService& p, const FileDialogRequest& r) { p.ChooseFolder(QString(), r.initialFolder); },
+         1},
+    };
+    for (const Chooser& chooser : choosers) {
+        SCOPED_TRACE(chooser.name);
+        bool checked = false;
+        whenModal([&](QWidget* modal) {
+            auto* view = modal->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(view, nullptr);
+            // The folder is read on a worker thread; its rows come in events.
+            const bool filled = QTest::qWaitFor(
+                [&] {
+                    const QModelIndex root = view->rootIndex();
+                    const int rows = view->model()->rowCount(root);
+                    if (rows < chooser.rows)
+                        return false;
+                    for (int row = 0; row < rows; ++row)
+                        if (view->model()->index(row, 3, root).data().toString().isEmpty())
+                            return false;
+                    return true;
+                },
+                5000);
+            ASSERT_TRUE(filled) << "the folder's rows never came";
+            QTest::qWait(0);
+            QApplication::processEvents();
+            ExpectColumnsWhole(view);
+            checked = true;
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        chooser.open(m_prompts, request);
+        EXPECT_TRUE(checked);
+    }
 }
 
 TEST_F(QtPrompts, WaitCursorIsTheOverrideCursorUntilTheOutermostEnd)

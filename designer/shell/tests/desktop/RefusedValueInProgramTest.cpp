@@ -11,6 +11,7 @@
 #include "designer/elements/FormElement.h"
 #include "designer/elements/FormImageElement.h"
 #include "designer/elements/FormOutputElement.h"
+#include "designer/elements/FormVariableElement.h"
 #include "designer/output/OutputDevice.h"
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/output/ui/OutputDeviceSettingsPrintGenPropPage.h"
@@ -18,6 +19,7 @@
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/tests/InProgramSupport.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
+#include "designer/views/DDestView.h"
 #include "designer/views/explorer/ExplorerPane.h"
 #include "designer/views/explorer/ExplorerTreeCtrl.h"
 #include "designer/views/pages/BarcodePropPage.h"
@@ -28,8 +30,10 @@
 #include "designer/views/pages/OutputPropPage.h"
 #include "designer/views/pages/ResourcePropPage.h"
 #include "designer/views/pages/SourceTextPropPages.h"
+#include "designer/views/pages/VariablePropPage.h"
 #include "platform/ui/DialogModel.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/qt/DialogBinder.h"
 #include "tests/support/DesktopLane.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/RealDialogs.h"
@@ -37,12 +41,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -627,5 +633,164 @@ const PageDialogCase kDeviceSheetDialogs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(InTheDesigner, DeviceSheetDialogKeys, ::testing::ValuesIn(kDeviceSheetDialogs), NamedByRow);
+
+// ---------------------------------------------------------------- a reserved name left
+
+// How the user leaves the Variable's name field with a reserved name in it.
+enum class NameLeftBy {
+    Tab,
+    ClickOtherField,
+    ClickElementInExplorer,
+    ClickElementInOutputPane,
+    Enter,
+    CloseBox,
+};
+
+// What the way does with the name typed.
+enum class NameOutcome {
+    Refused, // applied, and refused with a box
+    Editing, // not applied: the user is still in the field
+};
+
+struct NameLeftRow
+{
+    const char* name;
+    NameLeftBy way;
+    NameOutcome outcome;
+};
+
+void PrintTo(const NameLeftRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class ReservedNameLeft : public RefusedValueProgramTest, public ::testing::WithParamInterface<NameLeftRow>
+{
+protected:
+    CFormVariableElement* NewVariable(const QString& name)
+    {
+        CDocChangeGuard change(doc);
+        auto* variable = dynamic_cast<CFormVariableElement*>(
+            doc->CreateNewElement(FormElementType::Variable, PaneSide::Input, kwvd::Rect(90, 112, 190, 128), nullptr));
+        EXPECT_NE(variable, nullptr);
+        if (variable != nullptr) {
+            EXPECT_TRUE(variable->SetName(name));
+        }
+        return variable;
+    }
+
+    // The user's click on another element's row of the explorer.
+    void ClickInExplorer(CFormElement* other)
+    {
+        QTreeWidget* tree = explorer->GetTree();
+        const QList<QTreeWidgetItem*> rows =
+            tree->findItems(other->GetDescription(), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(rows.isEmpty()) << "no row for " << other->GetDescription().toStdString();
+        tree->scrollToItem(rows.front());
+        ASSERT_TRUE(ClickAsUserOpeningAModal(tree->viewport(), tree->visualItemRect(rows.front()).center()))
+            << "no box came";
+    }
+
+    // The user's click on another element in the output pane.
+    void ClickInOutputPane(CFormElement* other)
+    {
+        auto* output = dynamic_cast<CDDestView*>(frame->GetPaneView(1));
+        ASSERT_NE(output, nullptr);
+        const QPoint at = output->DocToClientRect(other->GetDestRect()).CenterPoint();
+        ASSERT_TRUE(output->viewport()->rect().contains(at)) << "the element lies outside the pane";
+        ASSERT_TRUE(ClickAsUserOpeningAModal(output->viewport(), at)) << "no box came";
+    }
+};
+
+// "PARM1" typed over a Variable's name and the field left: a way that
+// applies the name gives the reserved-name box once, the element keeps its
+// name, and the sheet stays open on it with the keys in the name field, so
+// that the user's next keys put a name right; Enter leaves nothing (the
+// sheet has no default button); closing the sheet applies the name first.
+TEST_P(ReservedNameLeft, TheSheetStaysOnTheElementWithTheKeysInTheName)
+{
+    const NameLeftRow& row = GetParam();
+    CFormVariableElement* variable = NewVariable(QStringLiteral("TOTAL"));
+    ASSERT_NE(variable, nullptr);
+    CFormElement* logo = Described(QStringLiteral("Logo"));
+    ASSERT_NE(logo, nullptr);
+    QWidget* page = ShowSheetOn(variable, 1);
+    ASSERT_NE(page, nullptr);
+    auto* name = RequireDialogControl<QComboBox>(page, CVariablePropPage::IDC_NAME);
+    ASSERT_NE(name, nullptr);
+    const QPointer<QLineEdit> field = name->lineEdit();
+    ASSERT_NE(field.data(), nullptr);
+    QWidget* window = sheet->GetWidget();
+
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
+    // The combo box hands its keys to its line edit.
+    const auto inName = [name, field](const QWidget* widget) { return widget == name || widget == field.data(); };
+    ClickAsUser(field);
+    ASSERT_TRUE(inName(WidgetWithKeyboard())) << Describe(WidgetWithKeyboard());
+    ASSERT_TRUE(PressKey(QStringLiteral("ctrl+a")).delivered);
+    ASSERT_TRUE(TypeText(QStringLiteral("PARM1")).delivered);
+    switch (row.way) {
+    case NameLeftBy::Tab:
+        ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Tab")})) << "no box came";
+        break;
+    case NameLeftBy::ClickOtherField:
+        ASSERT_TRUE(ClickAsUserOpeningAModal(RequireDialogControl<QWidget>(page, CVariablePropPage::IDC_COLUMN)))
+            << "no box came";
+        break;
+    case NameLeftBy::ClickElementInExplorer:
+        ASSERT_NO_FATAL_FAILURE(ClickInExplorer(logo));
+        break;
+    case NameLeftBy::ClickElementInOutputPane:
+        ASSERT_NO_FATAL_FAILURE(ClickInOutputPane(logo));
+        break;
+    case NameLeftBy::Enter:
+        ASSERT_TRUE(PressKey(QStringLiteral("Return")).delivered);
+        break;
+    case NameLeftBy::CloseBox:
+        CloseBoxAsUser(window);
+        break;
+    }
+    dialogs.Settle();
+    EXPECT_EQ(variable->GetVariableName(), QStringLiteral("TOTAL")) << "a reserved name was taken";
+    if (row.outcome == NameOutcome::Editing) {
+        EXPECT_EQ(dialogs.Count(), 0) << dialogs.Texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(inName(WidgetWithKeyboard())) << Describe(WidgetWithKeyboard());
+        ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Tab")})) << "no box came";
+        dialogs.Settle();
+    }
+    ASSERT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(dialogs.Shown().front().text.startsWith(QStringLiteral("Reserved variable name.")))
+        << dialogs.Shown().front().text.toStdString();
+    EXPECT_TRUE(window->isVisible()) << "the sheet closed after the box";
+    EXPECT_EQ(sheet->GetElement(), variable) << "the sheet left the element whose name was refused";
+    ASSERT_TRUE(QTest::qWaitFor([window] { return !AwaitsActivationAfterRefusal(window); }, 5000))
+        << "the sheet still asks for the activation";
+
+    // The user's next keys put the name right, with no click in between.
+    const LandedKeys selected = PressKey(QStringLiteral("ctrl+a"));
+    ASSERT_TRUE(selected.delivered) << "the keys went to no window of the program";
+    EXPECT_TRUE(inName(selected.Last())) << "the keys went to " << Describe(selected.Last());
+    ASSERT_TRUE(TypeText(QStringLiteral("PARM10")).delivered);
+    ASSERT_FALSE(field.isNull());
+    EXPECT_EQ(field->text().toStdString(), "PARM10");
+    ASSERT_TRUE(PressKey(QStringLiteral("Tab")).delivered);
+    dialogs.Settle();
+    EXPECT_EQ(variable->GetVariableName(), QStringLiteral("PARM10"));
+    EXPECT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+const NameLeftRow kNameLeftRows[] = {
+    {"tab", NameLeftBy::Tab, NameOutcome::Refused},
+    {"click_other_field", NameLeftBy::ClickOtherField, NameOutcome::Refused},
+    {"click_element_in_explorer", NameLeftBy::ClickElementInExplorer, NameOutcome::Refused},
+    {"click_element_in_output_pane", NameLeftBy::ClickElementInOutputPane, NameOutcome::Refused},
+    // The sheet has no default button: Enter leaves nothing.
+    {"enter", NameLeftBy::Enter, NameOutcome::Editing},
+    {"close_box", NameLeftBy::CloseBox, NameOutcome::Refused},
+};
+
+INSTANTIATE_TEST_SUITE_P(InTheDesigner, ReservedNameLeft, ::testing::ValuesIn(kNameLeftRows), NamedByRow);
 
 } // namespace

@@ -97,13 +97,19 @@ bool CElementPropPageView::event(QEvent* event)
 
 void CElementPropPageView::Notify(int id, PageNotification notification)
 {
+    // A box the handler shows takes the activation from the sheet, which
+    // must not apply the field again meanwhile.
+    const QScopedValueRollback<bool> notifying(m_notifying, true);
     ReadWidgets();
     const bool handled = m_model.FindPageControl(id, notification) != nullptr;
+    // What the user left in the field, before an element that refuses it
+    // has the page show its own value again.
+    const QString typed = m_model.Control(id).text;
     m_model.OnControlNotify(id, notification);
     Show();
     if (const int refused = m_model.TakeFailedControl()) {
         m_refused = refused;
-        m_refusedText = m_model.Control(refused).text;
+        m_refusedText = refused == id ? typed : m_model.Control(refused).text;
         // Once the focus change that reported the value is through: the
         // field that was losing the focus would drop the selection again.
         QMetaObject::invokeMethod(
@@ -117,6 +123,28 @@ void CElementPropPageView::Notify(int id, PageNotification notification)
         m_refused = 0;
     }
     AfterHandler(id);
+}
+
+bool CElementPropPageView::ApplyFieldBeingLeft()
+{
+    if (m_stopped || m_refocusing || m_notifying)
+        return false;
+    // The control the focus is in is a page control, or inside one (the edit
+    // of a combo box).
+    QWidget* focus = window()->focusWidget();
+    if (focus == nullptr || !isAncestorOf(focus))
+        return false;
+    int id = 0;
+    for (QWidget* widget = focus; widget != nullptr && widget != this && id == 0; widget = widget->parentWidget()) {
+        bool ok = false;
+        const int named = widget->objectName().toInt(&ok);
+        if (ok && m_model.FindControl(named) != nullptr)
+            id = named;
+    }
+    if (id == 0 || ReadsRefusedValue(id) || m_model.FindPageControl(id, PageNotification::KillFocus) == nullptr)
+        return false;
+    Notify(id, PageNotification::KillFocus);
+    return m_refused == id;
 }
 
 bool CElementPropPageView::ReadsRefusedValue(int id) const

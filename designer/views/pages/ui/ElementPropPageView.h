@@ -38,6 +38,12 @@ public:
     // when no value was refused.
     bool PutBackRefusedValue();
 
+    // The user turns from the sheet while in a field: the field's value is
+    // applied now, before the sheet goes or follows another element. True
+    // when it was refused (its box shown): the sheet stays for the user to
+    // put it right.
+    bool ApplyFieldBeingLeft();
+
     // The sheet is going, and may outlive the element's document: leaving a
     // field applies nothing from now on.
     void StopNotifying() { m_stopped = true; }
@@ -76,5 +82,6 @@ private:
     QString m_refusedText;
     bool m_showing = false;
     bool m_refocusing = false;
+    bool m_notifying = false;
     bool m_stopped = false;
 };

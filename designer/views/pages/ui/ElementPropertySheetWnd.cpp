@@ -283,6 +283,12 @@ void CElementPropertySheetWnd::HideWindow()
     hide();
 }
 
+bool CElementPropertySheetWnd::ApplyFieldBeingLeft()
+{
+    auto* view = static_cast<CElementPropPageView*>(PageView(m_tabs->currentIndex()));
+    return isVisible() && view != nullptr && view->ApplyFieldBeingLeft();
+}
+
 bool CElementPropertySheetWnd::PutBackRefusedValues()
 {
     bool any = false;
@@ -390,7 +396,9 @@ bool CElementPropertySheetWnd::event(QEvent* event)
 void CElementPropertySheetWnd::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    m_sheet.OnClose();
+    // As when the user turns away: a refused value keeps the sheet.
+    if (!ApplyFieldBeingLeft())
+        m_sheet.OnClose();
 }
 
 void CElementPropertySheetWnd::changeEvent(QEvent* event)
@@ -402,8 +410,10 @@ void CElementPropertySheetWnd::changeEvent(QEvent* event)
         // Nor is it left while the window manager hands the activation
         // around after a box that refused a value of a page: the sheet asks
         // for it back.
+        // A value the field being left refuses keeps the sheet, on its
+        // element, for the user to put it right.
         const QWidget* now = QApplication::activeWindow();
-        if (now != nullptr && now != this && !AwaitsActivationAfterRefusal(this))
+        if (now != nullptr && now != this && !AwaitsActivationAfterRefusal(this) && !ApplyFieldBeingLeft())
             m_sheet.OnDeactivate();
     }
     if (event->type() == QEvent::LanguageChange)

@@ -100,6 +100,9 @@ private:
     void PlacePin();
     // The pages' refused values give way to the element's; whether any did.
     bool PutBackRefusedValues();
+    // The current page's field with the focus applied as the user turns
+    // away; true when its value was refused.
+    bool ApplyFieldBeingLeft();
 
     CElementPropertySheet& m_sheet;
     QTabWidget* m_tabs;

@@ -110,7 +110,8 @@ TEST_F(PagesViewTest, VariableNameIsCheckedWhenTheBoxIsLeft)
 
         QTest::keyClick(name->lineEdit(), Qt::Key_Tab);
         QCoreApplication::processEvents();
-        EXPECT_FALSE(name->hasFocus()) << "Tab left the box";
+        // A refused name calls the keys back to the box, for the user to put it right.
+        EXPECT_EQ(name->hasFocus(), c.box) << (c.box ? "the keys went on past a refused name" : "Tab left the box");
         EXPECT_EQ(variable->GetVariableName(), c.taken);
         ASSERT_EQ(env.env.prompts->Recorded().size(), c.box ? 1u : 0u);
         if (c.box) {
