@@ -36,7 +36,7 @@ void RegisterFontDialogTexts()
         {DialogTextId(Add::IDD, Add::IDC_CHARSET_NAME), "IBM Character Set ID:"},
         {DialogTextId(Add::IDD, Add::IDC_ITALIC), "Italic"},
         {DialogTextId(Add::IDD, Add::IDC_FAMILY_NAME), "Family Name:"},
-        {DialogTextId(Add::IDD, Add::IDC_STRIKEOUT), "Strikethrough"},
+        {DialogTextId(Add::IDD, Add::IDC_STRIKEOUT), "Strikethough"},
         {DialogTextId(Add::IDD, Add::IDC_UNDERLINE), "Underline"},
         {DialogTextId(Add::IDD, Add::IDC_FGID), "Font Group ID:"},
         {DialogTextId(Add::IDD, Add::IDC_LIBRARY), "Server Library or group:"},
