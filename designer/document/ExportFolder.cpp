@@ -136,6 +136,22 @@ void GetDefaultExportFolder(QString& folder)
     folder = ChooserFolder(QString());
 }
 
+bool IsHostImportFolder(const QString& localFolder)
+{
+    const CPreferences& prefs = Preferences();
+    if (prefs.DefaultSystem.trimmed().isEmpty() || localFolder.isEmpty())
+        return false;
+    const QString folder = QFileInfo(localFolder).canonicalFilePath();
+    if (folder.isEmpty())
+        return false;
+    for (const QString& system : {prefs.DefaultSystem, QLatin1Char('Q') + prefs.DefaultSystem}) {
+        const QString mapped = MapHostFolder(HostPcinFolder(system, prefs.DefaultLibrary));
+        if (!mapped.isEmpty() && QFileInfo(mapped).canonicalFilePath() == folder)
+            return true;
+    }
+    return false;
+}
+
 void DeleteFolderContents(const QString& path)
 {
     if (path.isEmpty())

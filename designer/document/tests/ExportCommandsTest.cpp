@@ -546,8 +546,14 @@ TEST_P(AutoImportTest, ImportProgramCall)
 {
     const AutoImportCase& c = GetParam();
     env.prefs.SetServerAccessLoaded(c.libraryLoaded ? TRUE : FALSE);
+    // A document starts with Auto Import as the library's loading says.
+    ASSERT_TRUE(doc.OnNewDocument());
     env.prefs.DefaultSystem = QStringLiteral("SYS");
     env.prefs.DefaultLibrary = QStringLiteral("LIB");
+    // The host's import folder, as this machine reaches it.
+    ASSERT_TRUE(QDir().mkpath(Path("pcin")));
+    ScopedHostFolders folders(
+        std::map<QString, QString>{{QStringLiteral("\\\\SYS\\QDLS\\LIB\\PCIN\\"), Path("pcin") + u'/'}});
     ScopedRemoteCalls remote;
     ScriptedExportDialog dialog({{Path(QString::fromLatin1(c.file)), c.filterIndex, false, c.chosen}});
     doc.OnExportWvd();
@@ -563,11 +569,13 @@ TEST_P(AutoImportTest, ImportProgramCall)
 }
 
 const AutoImportCase kAutoImportCases[] = {
-    {"VersionSevenNamesTheMemberOnly", true, "out/REPORT7.jvx", 22, std::nullopt, "SYS|LIB/PCWVDCL|REPORT7"},
-    {"VersionEightNamesTheLibraryToo", true, "out/REPORT7.jvx", 21, std::nullopt, "SYS|LIB/PCWVDCL|REPORT7 LIB"},
-    {"TurnedOffByTheUser", true, "out/REPORT7.jvx", 21, false, ""},
-    {"NeverWithoutTheLibrary", false, "out/REPORT7.jvx", 21, std::nullopt, ""},
+    {"VersionSevenNamesTheMemberOnly", true, "pcin/REPORT7.jvx", 22, std::nullopt, "SYS|LIB/PCWVDCL|REPORT7"},
+    {"VersionEightNamesTheLibraryToo", true, "pcin/REPORT7.jvx", 21, std::nullopt, "SYS|LIB/PCWVDCL|REPORT7 LIB"},
+    {"TurnedOffByTheUser", true, "pcin/REPORT7.jvx", 21, false, ""},
+    {"NeverWithoutTheLibrary", false, "pcin/REPORT7.jvx", 21, std::nullopt, ""},
     {"NotAfterAFailedExport", true, "missing/REPORT7.jvx", 21, std::nullopt, ""},
+    // The host's program would not find it there.
+    {"NotForAFileOutsideTheHostsImportFolder", true, "out/REPORT7.jvx", 21, std::nullopt, ""},
 };
 INSTANTIATE_TEST_SUITE_P(AutoImport, AutoImportTest, ::testing::ValuesIn(kAutoImportCases), NamedByRow);
 
@@ -581,6 +589,29 @@ TEST_F(ExportCommandTest, ChoicesAreRememberedAfterAnExport)
     EXPECT_FALSE(doc.m_automaticImport);
     EXPECT_TRUE(doc.m_replaceWithoutAsking);
     EXPECT_TRUE(remote.calls.isEmpty());
+}
+
+// The user's Auto Import choice stays for the document's next exports; a
+// new document starts again from whether the host library is loaded.
+TEST_F(ExportCommandTest, AutoImportChoiceStaysForTheDocumentsNextExport)
+{
+    env.prefs.SetServerAccessLoaded(TRUE);
+    ASSERT_TRUE(doc.OnNewDocument());
+    ScopedRemoteCalls remote;
+    ScriptedExportDialog dialog({{Path("out/REPORT7.jvx"), 21, true, false},
+                                 {Path("out/REPORT7.jvx"), 21, true},
+                                 {Path("out/REPORT7.jvx"), 21, true, true},
+                                 {}});
+    doc.OnExportWvd();
+    doc.OnExportWvd();
+    doc.OnExportWvd();
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.OnExportWvd();
+    ASSERT_EQ(dialog.offered.size(), 4u);
+    EXPECT_TRUE(dialog.offered[0].autoImport);
+    EXPECT_FALSE(dialog.offered[1].autoImport) << "unticked last time";
+    EXPECT_FALSE(dialog.offered[2].autoImport);
+    EXPECT_TRUE(dialog.offered[3].autoImport) << "a new document";
 }
 
 // ---------------------------------------------------------------- host form of the folder
