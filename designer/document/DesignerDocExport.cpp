@@ -101,9 +101,12 @@ QString CDesignerDoc::OnExportWvd()
         if (!exported)
             return {};
         // The host's program reads only its own folder: a file written
-        // anywhere else would be reported missing by the host.
-        const bool elsewhere = choice.autoImport && !prefs.DefaultSystem.trimmed().isEmpty()
-                               && !IsHostImportFolder(QFileInfo(path).absolutePath());
+        // anywhere else would be reported missing by the host. Where that
+        // folder cannot be told from here, the host library says why.
+        const QString importFolder = choice.autoImport ? HostImportFolder() : QString();
+        const bool elsewhere = !importFolder.isEmpty()
+                               && QFileInfo(importFolder).canonicalFilePath()
+                                      != QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
         const std::optional<RemoteProgramResult> import =
             choice.autoImport && !elsewhere ? CallImportProgram(memberName, version) : std::nullopt;
         m_replaceWithoutAsking = choice.overwrite ? TRUE : FALSE;

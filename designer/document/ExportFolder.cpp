@@ -136,20 +136,17 @@ void GetDefaultExportFolder(QString& folder)
     folder = ChooserFolder(QString());
 }
 
-bool IsHostImportFolder(const QString& localFolder)
+QString HostImportFolder()
 {
     const CPreferences& prefs = Preferences();
-    if (prefs.DefaultSystem.trimmed().isEmpty() || localFolder.isEmpty())
-        return false;
-    const QString folder = QFileInfo(localFolder).canonicalFilePath();
-    if (folder.isEmpty())
-        return false;
+    if (prefs.DefaultSystem.trimmed().isEmpty())
+        return {};
     for (const QString& system : {prefs.DefaultSystem, QLatin1Char('Q') + prefs.DefaultSystem}) {
         const QString mapped = MapHostFolder(HostPcinFolder(system, prefs.DefaultLibrary));
-        if (!mapped.isEmpty() && QFileInfo(mapped).canonicalFilePath() == folder)
-            return true;
+        if (!mapped.isEmpty())
+            return mapped;
     }
-    return false;
+    return {};
 }
 
 void DeleteFolderContents(const QString& path)

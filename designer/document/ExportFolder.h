@@ -36,10 +36,10 @@ QString LocalExportFolder(const QString& folder);
 // the program's current folder.
 void GetDefaultExportFolder(QString& folder);
 
-// Whether the local folder is the one the host's import program reads: the
-// default library's PCIN folder on the default system ("\\S\..." or
-// "\\QS\..."), as it maps here.
-bool IsHostImportFolder(const QString& localFolder);
+// The local folder the host's import program reads: the default library's
+// PCIN folder on the default system ("\\S\..." or "\\QS\..."), as it maps
+// here; empty when no system is set or neither maps.
+QString HostImportFolder();
 
 // Removes everything below the folder and keeps the folder. A symbolic link
 // is removed as a link, never followed, so nothing outside the folder goes.
