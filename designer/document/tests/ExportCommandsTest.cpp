@@ -3,6 +3,7 @@
 
 #include "designer/document/ExportChoice.h"
 #include "designer/document/ExportFolder.h"
+#include "designer/elements/FormElement.h"
 #include "designer/preferences/Preferences.h"
 #include "platform/ui/FileFilter.h"
 #include "tests/support/HintRecorder.h"
@@ -612,6 +613,41 @@ TEST_F(ExportCommandTest, AutoImportChoiceStaysForTheDocumentsNextExport)
     EXPECT_FALSE(dialog.offered[1].autoImport) << "unticked last time";
     EXPECT_FALSE(dialog.offered[2].autoImport);
     EXPECT_TRUE(dialog.offered[3].autoImport) << "a new document";
+}
+
+// An export changes no element: the member name and the time of the
+// upload it keeps give no Undo step of their own, so the user's next Undo
+// takes back the edit made before it. The document is marked, so that what
+// the export keeps is saved.
+TEST_F(ExportCommandTest, ExportLeavesNoUndoStepOfItsOwn)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        int filterIndex;
+    };
+    const Case cases[] = {
+        {"a new member name, version 28", "out/REPORT7.jvx", 1},
+        {"the same member name, version 28", "out/REPORT7.jvx", 1},
+        {"another member name, version 18", "out/OTHER.jvx", 11},
+    };
+    ScriptedExportDialog dialog(
+        {{Path("out/REPORT7.jvx"), 1, true}, {Path("out/REPORT7.jvx"), 1, true}, {Path("out/OTHER.jvx"), 11, true}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype elements = doc.GetElementList().GetCount();
+        ASSERT_NE(doc.InsertNewElement(FormElementType::Text, nullptr), nullptr);
+        const qsizetype undo = doc.GetUndoList().GetCount();
+        doc.OnExportWvd();
+        EXPECT_TRUE(Exists(Path(QString::fromLatin1(c.file))));
+        EXPECT_EQ(doc.GetUndoList().GetCount(), undo);
+        EXPECT_TRUE(doc.IsModified());
+        doc.OnEditUndo();
+        EXPECT_EQ(doc.GetElementList().GetCount(), elements) << "Undo took back the insert";
+        doc.OnEditRedo();
+        EXPECT_EQ(doc.WvdName().GetValue().trimmed(), QFileInfo(QString::fromLatin1(c.file)).completeBaseName());
+    }
 }
 
 // ---------------------------------------------------------------- host form of the folder
