@@ -90,15 +90,71 @@ TEST_P(RefusedPasteInProgram, LeavesNoMark)
             ASSERT_TRUE(item.CopyToClipboard());
         }
         target->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        frame->UpdateCommandUI();
+        // Greyed as the Insert command of the kind is.
+        EXPECT_FALSE(frame->GetAction(ID_EDIT_PASTE)->isEnabled());
+        env.prompts->ClearRecorded();
         QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
         QCoreApplication::processEvents();
 
+        EXPECT_TRUE(env.prompts->Recorded().empty());
         EXPECT_EQ(doc->GetElementList().GetCount(), elements);
         const Bytes after = StoreDocument(*doc);
         EXPECT_TRUE(after == before) << FirstDifference(before, after);
         EXPECT_FALSE(doc->IsModified());
         EXPECT_EQ(frame->windowTitle(), caption);
         EXPECT_EQ(doc->GetUndoList().GetCount(), undoSteps);
+    }
+    QGuiApplication::clipboard()->clear();
+    other.OnCloseDocument();
+}
+
+// A clipboard that holds kinds of both types: Paste is offered, what the
+// design takes is pasted, and the user is told how many were left out.
+TEST_P(RefusedPasteInProgram, APartlyRefusedPasteSaysWhatWasLeftOut)
+{
+    CDesignerDoc other;
+    ASSERT_TRUE(other.OnNewDocument());
+    other.SetDocType(Xml() ? 0 : 1);
+    CFormElement* copied = nullptr;
+    {
+        CDocChangeGuard change(&other);
+        const kwvd::Rect box(8, 16, 80, 48);
+        // Both types take a Conditional; its child is the other type's.
+        copied = other.CreateNewElement(T::Conditional, 0, box, nullptr);
+        ASSERT_NE(copied, nullptr);
+        ASSERT_NE(other.CreateNewElement(Xml() ? T::Text : T::XmlComment, 0, box, copied), nullptr);
+    }
+    auto* explorer = dynamic_cast<CExplorerPane*>(frame->GetExplorerPane());
+    ASSERT_NE(explorer, nullptr);
+    const std::pair<QWidget*, const char*> targets[] = {
+        {frame->GetPaneView(1), "output pane"},
+        {explorer->GetTree(), "explorer"},
+    };
+    for (const auto& [target, name] : targets) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(target, nullptr);
+        {
+            CServerItem item(&other, CServerItem::ExplFormat, {copied}, nullptr);
+            item.SetWithChildren(TRUE);
+            ASSERT_TRUE(item.CopyToClipboard());
+        }
+        const qsizetype elements = doc->GetElementList().GetCount();
+        target->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        frame->UpdateCommandUI();
+        EXPECT_TRUE(frame->GetAction(ID_EDIT_PASTE)->isEnabled());
+        env.prompts->ClearRecorded();
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(doc->GetElementList().GetCount(), elements + 1) << "the Conditional without its child";
+        ASSERT_EQ(env.prompts->Recorded().size(), 1u);
+        EXPECT_EQ(env.prompts->Recorded()[0].text,
+                  QStringLiteral("1 of the elements on the clipboard were not pasted: %1 does not hold their kinds.")
+                      .arg(Xml() ? QStringLiteral("an XML design") : QStringLiteral("a print design")));
+        EXPECT_TRUE(doc->IsModified());
     }
     QGuiApplication::clipboard()->clear();
     other.OnCloseDocument();
