@@ -617,6 +617,7 @@ const Invariant kInvariants[] = {
     {"no Break Loop outside a loop", NoBreakLoopOutsideALoop},
     {"every element is of a kind the design's type takes", EveryKindIsOneTheDesignTakes},
     {"a refused import leaves no trace", ImportsLeaveNoTrace},
+    {"a command that changes nothing leaves no Undo step", CommandsThatChangeNothingLeaveNoUndoStep},
 };
 
 // ---------------------------------------------------------------- moves
@@ -860,6 +861,7 @@ const Move kMoves[] = {
     {"drag in the explorer", 6, DragInExplorer},
     {"paste from another design", 4, PasteFromOtherDesign},
     {"import another design's export", 3, ImportJvx},
+    {"a command that changes nothing", 2, ChangeNothing},
 };
 
 // ---------------------------------------------------------------- the run
