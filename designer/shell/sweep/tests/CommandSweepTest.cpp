@@ -88,9 +88,9 @@ struct KnownFault
     const char* fault;
 };
 const std::vector<KnownFault> kKnownFaults = {
-    {"sample", 3,
-     "an import that brings devices, then the default output element deleted: saved and opened again, the "
-     "device list holds one device less"},
+    {"sample", 5,
+     "an import of another design whose image has the host name of the document's own (ACMELOGO): the next "
+     "export is refused, both images would be written to the host under that name"},
 };
 
 int EnvironmentNumber(const char* name, int fallback)
