@@ -472,6 +472,9 @@ public:
     // does not take. Each element that goes, with its children, counts in
     // refused.
     BOOL KeepKindsItTakes(CFormElement* element, int* refused = nullptr);
+    // What the user is told of elements a paste or an import left out for
+    // their kinds: "a print design" or "an XML design".
+    QString DesignTypePhrase() const;
     // A new element of the type in its own transaction, placed with the
     // anchor as a drawn one is, selected and announced. Null when nothing was
     // made (an image that does not load, a kind this document does not take).

@@ -81,7 +81,8 @@ QString CDesignerDoc::OnExportWvd()
     // The import program is called through the host access library: offered,
     // and on, only while it is loaded.
     choice.offerAutoImport = prefs.IsServerAccessLoaded() != FALSE;
-    choice.autoImport = choice.offerAutoImport;
+    // The user's last choice for this document stands.
+    choice.autoImport = choice.offerAutoImport && m_automaticImport;
     choice.overwrite = m_replaceWithoutAsking == 1;
 
     for (;;) {
@@ -99,8 +100,15 @@ QString CDesignerDoc::OnExportWvd()
         prefs.SetDefaultExportPath(ExportFolderToRemember(QFileInfo(path).absolutePath()));
         if (!exported)
             return {};
+        // The host's program reads only its own folder: a file written
+        // anywhere else would be reported missing by the host. Where that
+        // folder cannot be told from here, the host library says why.
+        const QString importFolder = choice.autoImport ? HostImportFolder() : QString();
+        const bool elsewhere = !importFolder.isEmpty()
+                               && QFileInfo(importFolder).canonicalFilePath()
+                                      != QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
         const std::optional<RemoteProgramResult> import =
-            choice.autoImport ? CallImportProgram(memberName, version) : std::nullopt;
+            choice.autoImport && !elsewhere ? CallImportProgram(memberName, version) : std::nullopt;
         m_replaceWithoutAsking = choice.overwrite ? TRUE : FALSE;
         m_automaticImport = choice.autoImport ? TRUE : FALSE;
         // The folder as remembered: a host's folder in the host's form.
@@ -113,6 +121,8 @@ QString CDesignerDoc::OnExportWvd()
         else if (import)
             told += QStringLiteral("; its import on %1 failed").arg(prefs.DefaultSystem)
                     + (import->reason.isEmpty() ? QString() : QStringLiteral(": ") + import->reason);
+        else if (elsewhere)
+            told += QStringLiteral("; not imported: the file is not in the Server's import folder");
         else if (choice.autoImport)
             told += QStringLiteral("; not imported: no Server is set");
         return told + u'.';

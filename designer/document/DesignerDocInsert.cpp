@@ -64,6 +64,11 @@ BOOL CDesignerDoc::KeepKindsItTakes(CFormElement* element, int* refused)
     return TRUE;
 }
 
+QString CDesignerDoc::DesignTypePhrase() const
+{
+    return IsXmlDocument() ? QStringLiteral("an XML design") : QStringLiteral("a print design");
+}
+
 CFormElement* CDesignerDoc::InsertNewElement(int type, CFormElement* anchor)
 {
     if (!CanInsertElement(type))

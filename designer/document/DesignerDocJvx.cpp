@@ -593,10 +593,17 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     memberName = memberName.toUpper();
     CFixedLenUserString newName(m_wvdName.GetWidth());
     newName.SetValue(memberName);
-    if (!m_wvdName.IsEqual(newName.GetValue())) {
-        CDocChangeGuard change(this);
+    // The member name, as the upload time below, is kept by the export, not
+    // edited: the Build ID moves on and the document is marked, but no Undo
+    // step is its own (the newest one takes it once the file is written),
+    // so that the user's next Undo takes back the user's last edit.
+    const QString nameBefore = m_wvdName.GetValue();
+    const BOOL modifiedBeforeName = IsModified();
+    const bool renamed = !m_wvdName.IsEqual(newName.GetValue());
+    if (renamed) {
         m_wvdName.SetValue(memberName);
-        SetModifiedFlag(TRUE);
+        CloseTransaction(false);
+        PutModifiedFlag(TRUE);
     }
     PrepareJvxExport(memberName);
 
@@ -609,6 +616,10 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     try {
         out.emplace(target);
     } catch (const CFileException& error) {
+        if (renamed) {
+            m_wvdName.SetValue(nameBefore);
+            PutModifiedFlag(modifiedBeforeName);
+        }
         ReportError(error);
         return FALSE;
     }
@@ -648,6 +659,9 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
             out->Commit();
             for (const CJVXArchive::WrittenFile& written : writtenFiles)
                 RemoveQuietly(written.backup);
+            // Inside a change the snapshot at its end holds it all.
+            if (m_changeDepth == 0)
+                RefreshNewestSnapshot();
             return TRUE;
         } catch (...) {
             writeError = std::current_exception();
@@ -667,7 +681,9 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     // Nothing reached the host, so the document keeps its last upload.
     m_uploadTime = uploadTimeBefore;
     m_uploadPath = uploadPathBefore;
-    PutModifiedFlag(modifiedBefore);
+    if (renamed)
+        m_wvdName.SetValue(nameBefore);
+    PutModifiedFlag(renamed ? modifiedBeforeName : modifiedBefore);
 
     ReportDebug(writeError);
     if (AlreadyTold(writeError))
@@ -871,12 +887,10 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
     }
     masterChanges.Keep();
     if (refusedByType > 0)
-        AfxMessageBox(
-            FormatMessageText(QStringLiteral("The JVX file %1 was imported without %2 of its elements: %3 "
-                                             "does not hold their kinds."),
-                              path, QString::number(refusedByType),
-                              IsXmlDocument() ? QStringLiteral("an XML design") : QStringLiteral("a print design")),
-            MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(FormatMessageText(QStringLiteral("The JVX file %1 was imported without %2 of its elements: %3 "
+                                                       "does not hold their kinds."),
+                                        path, QString::number(refusedByType), DesignTypePhrase()),
+                      MB_OK | MB_ICONINFORMATION);
     return TRUE;
 }
 

@@ -136,6 +136,19 @@ void GetDefaultExportFolder(QString& folder)
     folder = ChooserFolder(QString());
 }
 
+QString HostImportFolder()
+{
+    const CPreferences& prefs = Preferences();
+    if (prefs.DefaultSystem.trimmed().isEmpty())
+        return {};
+    for (const QString& system : {prefs.DefaultSystem, QLatin1Char('Q') + prefs.DefaultSystem}) {
+        const QString mapped = MapHostFolder(HostPcinFolder(system, prefs.DefaultLibrary));
+        if (!mapped.isEmpty())
+            return mapped;
+    }
+    return {};
+}
+
 void DeleteFolderContents(const QString& path)
 {
     if (path.isEmpty())

@@ -36,6 +36,11 @@ QString LocalExportFolder(const QString& folder);
 // the program's current folder.
 void GetDefaultExportFolder(QString& folder);
 
+// The local folder the host's import program reads: the default library's
+// PCIN folder on the default system ("\\S\..." or "\\QS\..."), as it maps
+// here; empty when no system is set or neither maps.
+QString HostImportFolder();
+
 // Removes everything below the folder and keeps the folder. A symbolic link
 // is removed as a link, never followed, so nothing outside the folder goes.
 // Failures are ignored: what cannot be removed stays.

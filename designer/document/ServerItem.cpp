@@ -5,6 +5,8 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MemFile.h"
+#include "platform/ui/MessageFormat.h"
+#include "platform/ui/PromptHelpers.h"
 
 #include <QByteArray>
 #include <QClipboard>
@@ -124,6 +126,22 @@ CServerItem::Format CServerItem::FirstOfferedFormat(const QMimeData* data)
     return NoFormat;
 }
 
+bool CServerItem::OffersKindsTheDocumentTakes(const QMimeData* data, const CDesignerDoc& doc)
+{
+    if (FirstOfferedFormat(data) == NoFormat)
+        return false;
+    const QString kindsFormat = QString::fromLatin1(kElementKindsFormat);
+    if (!data->hasFormat(kindsFormat))
+        return true;
+    for (const QByteArray& kind : data->data(kindsFormat).split(' ')) {
+        bool ok = false;
+        const int type = kind.toInt(&ok);
+        if (ok && doc.CanInsertElement(type))
+            return true;
+    }
+    return false;
+}
+
 std::vector<CFormElement*> CServerItem::SelectedElements(const CDesignerDoc& doc)
 {
     std::vector<CFormElement*> selected;
@@ -180,10 +198,12 @@ std::vector<CFormElement*> CServerItem::TakeElements(BOOL documentKindsOnly)
 {
     std::vector<CFormElement*> elements;
     std::vector<CFormElement*> refused;
+    // The elements left out, each with its children.
+    int left = 0;
     for (CObject* object : m_elements)
         if (auto* element = dynamic_cast<CFormElement*>(object)) {
             // A paste brings only what the Insert commands offer here.
-            if (documentKindsOnly && m_ownsElements && m_pDoc != nullptr && !m_pDoc->KeepKindsItTakes(element))
+            if (documentKindsOnly && m_ownsElements && m_pDoc != nullptr && !m_pDoc->KeepKindsItTakes(element, &left))
                 refused.push_back(element);
             else
                 elements.push_back(element);
@@ -195,6 +215,11 @@ std::vector<CFormElement*> CServerItem::TakeElements(BOOL documentKindsOnly)
     // Everything read was refused: the document is as before the read.
     if (!refused.empty() && elements.empty() && m_marksBeforeRead)
         m_pDoc->PutBackChangeMarks(*m_marksBeforeRead);
+    if (left > 0)
+        AfxMessageBox(FormatMessageText(QStringLiteral("%1 of the elements on the clipboard were not pasted: %2 "
+                                                       "does not hold their kinds."),
+                                        QString::number(left), m_pDoc->DesignTypePhrase()),
+                      MB_OK | MB_ICONINFORMATION);
     return elements;
 }
 
@@ -411,6 +436,13 @@ void CServerItem::RenderFormats(QMimeData& data) const
     QByteArray bytes(reinterpret_cast<const char*>(block), static_cast<qsizetype>(length));
     std::free(block);
     data.setData(FormatName(m_format), bytes);
+    // The kinds of the elements, so that Paste can be offered only where
+    // they are taken without reading the stream.
+    QByteArray kinds;
+    for (CObject* object : m_elements)
+        if (const auto* element = dynamic_cast<const CFormElement*>(object))
+            kinds += QByteArray::number(element->GetType()) + ' ';
+    data.setData(QString::fromLatin1(kElementKindsFormat), kinds.trimmed());
 }
 
 std::unique_ptr<QMimeData> CServerItem::OnGetClipboardData(const QPoint* offset, const QSize* size) const

@@ -40,6 +40,9 @@ inline constexpr char kDesignerExplFormat[] = "KWVD Designer Expl";
 // The extent of the carried elements and the grab offset of a drag: four
 // little-endian 32-bit values, width, height, x, y, in page pixels.
 inline constexpr char kObjectDescriptorFormat[] = "Object Descriptor";
+// The element kinds (FormElementType numbers) of the carried elements,
+// blank-separated.
+inline constexpr char kElementKindsFormat[] = "KWVD Designer Kinds";
 
 class CServerItem : public CObject
 {
@@ -63,6 +66,10 @@ public:
     static BOOL IsFormatOffered(const QMimeData* data, Format format);
     // The first of Src, Dest and Expl that the data offers, else NoFormat.
     static Format FirstOfferedFormat(const QMimeData* data);
+    // Whether a paste of the data would bring anything into the document:
+    // a designer format is offered and, where the data names the kinds of
+    // its elements, one of them is a kind the document takes.
+    static bool OffersKindsTheDocumentTakes(const QMimeData* data, const CDesignerDoc& doc);
 
     // The document's selected elements in document order: the panes' copy
     // and drag content.

@@ -3,6 +3,7 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/commands/MenuResources.h"
 #include "designer/document/DesignerDoc.h"
+#include "designer/document/ServerItem.h"
 #include "designer/elements/FormElement.h"
 #include "designer/views/DesignFrame.h"
 #include "platform/ui/StringTable.h"
@@ -42,7 +43,9 @@ void CDesignView::RegisterCommands()
     CCmdTarget::OnUpdate(ID_EDIT_PASTE, [this](CCmdUI& ui) {
         const QMimeData* data =
             QGuiApplication::clipboard() != nullptr ? QGuiApplication::clipboard()->mimeData() : nullptr;
-        ui.Enable(data != nullptr && data->hasFormat(GetClipboardFormat()));
+        const CDesignerDoc* doc = GetDesignerDoc();
+        ui.Enable(data != nullptr && doc != nullptr && data->hasFormat(GetClipboardFormat())
+                  && CServerItem::OffersKindsTheDocumentTakes(data, *doc));
     });
     OnCommand(ID_EDIT_CLEAR, [this] {
         if (m_pCurrent != nullptr)

@@ -165,15 +165,16 @@ void CAPRTPDMRec::ExchangeJVX(CJVXArchive& ar)
     // A record that finds nothing left to read ends the records; one that
     // finds some of its characters and then the end of the data was cut.
     const bool nothingLeft = ar.IsLoading() && ar.IsAtEnd();
-    // A line that ends before the version's fields do holds blanks in the
-    // rest: the host drops a line's trailing blanks. A file that ends inside
-    // the record stays a damaged one.
+    // Fields stop at a line end, so that a line cut short is found at its
+    // own line and not read on into the next record. A file that ends
+    // inside the record stays a damaged one.
     struct LineBound
     {
         CJVXArchive& ar;
         bool before;
         ~LineBound() { ar.SetLineBoundFields(before); }
     } lineBound{ar, ar.IsLoading() ? ar.SetLineBoundFields(true) : ar.SetLineBoundFields(false)};
+    const LONG start = ar.IsLoading() ? ar.Seek(0, CFile::current) : 0;
     try {
         // The fields of a line reach the file in one write.
         if (ar.IsStoring())
@@ -182,6 +183,17 @@ void CAPRTPDMRec::ExchangeJVX(CJVXArchive& ar)
         if (ar.IsStoring()) {
             ar.WriteLineEnd();
             return;
+        }
+        // Every field is written whole, numbers as digits: a line that ends
+        // before the record's last field was cut, and whatever it held
+        // would be taken wrongly.
+        if (ar.LineEndMet()) {
+            const LONG held = (ar.Seek(0, CFile::current) - start) / ar.BytesPerCharacter();
+            ar.Seek(start, CFile::begin);
+            throw JvxRecordNotHere{QStringLiteral("the line ends after %1 of the %2 characters of its record; it was "
+                                                  "cut short.")
+                                       .arg(held)
+                                       .arg(LineLength(version))};
         }
         // The last record of a file may lack its line end.
         if (!ar.IsAtEnd())

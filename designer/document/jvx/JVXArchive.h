@@ -123,6 +123,11 @@ public:
         m_lineEndMet = false;
         return std::exchange(m_lineBound, bound);
     }
+    // A line-bound field met the line end since SetLineBoundFields.
+    bool LineEndMet() const { return m_lineEndMet; }
+    // What one character takes in the file: raw UTF-16 two bytes, 8-bit
+    // and host text one.
+    LONG BytesPerCharacter() const { return (IsEightBit() || m_pTranslator != nullptr) ? 1 : 2; }
 
     // Gathers what is written up to the next WriteLineEnd and hands it to
     // the file in one write there (a record line of many fields). A Seek
@@ -236,9 +241,6 @@ private:
     // A field of got characters just read: one that holds a line end is cut
     // there and blank-filled to n, the file put back at the line end.
     int StopAtLineEnd(char16_t* buffer, int got, int n);
-    // What one character takes in the file: raw UTF-16 two bytes, 8-bit
-    // and host text one.
-    LONG BytesPerCharacter() const { return (IsEightBit() || m_pTranslator != nullptr) ? 1 : 2; }
     template <typename Char>
     void WriteField(const Char* text, qsizetype have, int n);
     // Wide forms: through the translator, or raw UTF-16LE.

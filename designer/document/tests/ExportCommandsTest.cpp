@@ -3,6 +3,7 @@
 
 #include "designer/document/ExportChoice.h"
 #include "designer/document/ExportFolder.h"
+#include "designer/elements/FormElement.h"
 #include "designer/preferences/Preferences.h"
 #include "platform/ui/FileFilter.h"
 #include "tests/support/HintRecorder.h"
@@ -546,8 +547,14 @@ TEST_P(AutoImportTest, ImportProgramCall)
 {
     const AutoImportCase& c = GetParam();
     env.prefs.SetServerAccessLoaded(c.libraryLoaded ? TRUE : FALSE);
+    // A document starts with Auto Import as the library's loading says.
+    ASSERT_TRUE(doc.OnNewDocument());
     env.prefs.DefaultSystem = QStringLiteral("SYS");
     env.prefs.DefaultLibrary = QStringLiteral("LIB");
+    // The host's import folder, as this machine reaches it.
+    ASSERT_TRUE(QDir().mkpath(Path("pcin")));
+    ScopedHostFolders folders(
+        std::map<QString, QString>{{QStringLiteral("\\\\SYS\\QDLS\\LIB\\PCIN\\"), Path("pcin") + u'/'}});
     ScopedRemoteCalls remote;
     ScriptedExportDialog dialog({{Path(QString::fromLatin1(c.file)), c.filterIndex, false, c.chosen}});
     doc.OnExportWvd();
@@ -563,11 +570,13 @@ TEST_P(AutoImportTest, ImportProgramCall)
 }
 
 const AutoImportCase kAutoImportCases[] = {
-    {"VersionSevenNamesTheMemberOnly", true, "out/REPORT7.jvx", 22, std::nullopt, "SYS|LIB/PCWVDCL|REPORT7"},
-    {"VersionEightNamesTheLibraryToo", true, "out/REPORT7.jvx", 21, std::nullopt, "SYS|LIB/PCWVDCL|REPORT7 LIB"},
-    {"TurnedOffByTheUser", true, "out/REPORT7.jvx", 21, false, ""},
-    {"NeverWithoutTheLibrary", false, "out/REPORT7.jvx", 21, std::nullopt, ""},
+    {"VersionSevenNamesTheMemberOnly", true, "pcin/REPORT7.jvx", 22, std::nullopt, "SYS|LIB/PCWVDCL|REPORT7"},
+    {"VersionEightNamesTheLibraryToo", true, "pcin/REPORT7.jvx", 21, std::nullopt, "SYS|LIB/PCWVDCL|REPORT7 LIB"},
+    {"TurnedOffByTheUser", true, "pcin/REPORT7.jvx", 21, false, ""},
+    {"NeverWithoutTheLibrary", false, "pcin/REPORT7.jvx", 21, std::nullopt, ""},
     {"NotAfterAFailedExport", true, "missing/REPORT7.jvx", 21, std::nullopt, ""},
+    // The host's program would not find it there.
+    {"NotForAFileOutsideTheHostsImportFolder", true, "out/REPORT7.jvx", 21, std::nullopt, ""},
 };
 INSTANTIATE_TEST_SUITE_P(AutoImport, AutoImportTest, ::testing::ValuesIn(kAutoImportCases), NamedByRow);
 
@@ -581,6 +590,64 @@ TEST_F(ExportCommandTest, ChoicesAreRememberedAfterAnExport)
     EXPECT_FALSE(doc.m_automaticImport);
     EXPECT_TRUE(doc.m_replaceWithoutAsking);
     EXPECT_TRUE(remote.calls.isEmpty());
+}
+
+// The user's Auto Import choice stays for the document's next exports; a
+// new document starts again from whether the host library is loaded.
+TEST_F(ExportCommandTest, AutoImportChoiceStaysForTheDocumentsNextExport)
+{
+    env.prefs.SetServerAccessLoaded(TRUE);
+    ASSERT_TRUE(doc.OnNewDocument());
+    ScopedRemoteCalls remote;
+    ScriptedExportDialog dialog({{Path("out/REPORT7.jvx"), 21, true, false},
+                                 {Path("out/REPORT7.jvx"), 21, true},
+                                 {Path("out/REPORT7.jvx"), 21, true, true},
+                                 {}});
+    doc.OnExportWvd();
+    doc.OnExportWvd();
+    doc.OnExportWvd();
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.OnExportWvd();
+    ASSERT_EQ(dialog.offered.size(), 4u);
+    EXPECT_TRUE(dialog.offered[0].autoImport);
+    EXPECT_FALSE(dialog.offered[1].autoImport) << "unticked last time";
+    EXPECT_FALSE(dialog.offered[2].autoImport);
+    EXPECT_TRUE(dialog.offered[3].autoImport) << "a new document";
+}
+
+// An export changes no element: the member name and the time of the
+// upload it keeps give no Undo step of their own, so the user's next Undo
+// takes back the edit made before it. The document is marked, so that what
+// the export keeps is saved.
+TEST_F(ExportCommandTest, ExportLeavesNoUndoStepOfItsOwn)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        int filterIndex;
+    };
+    const Case cases[] = {
+        {"a new member name, version 28", "out/REPORT7.jvx", 1},
+        {"the same member name, version 28", "out/REPORT7.jvx", 1},
+        {"another member name, version 18", "out/OTHER.jvx", 11},
+    };
+    ScriptedExportDialog dialog(
+        {{Path("out/REPORT7.jvx"), 1, true}, {Path("out/REPORT7.jvx"), 1, true}, {Path("out/OTHER.jvx"), 11, true}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype elements = doc.GetElementList().GetCount();
+        ASSERT_NE(doc.InsertNewElement(FormElementType::Text, nullptr), nullptr);
+        const qsizetype undo = doc.GetUndoList().GetCount();
+        doc.OnExportWvd();
+        EXPECT_TRUE(Exists(Path(QString::fromLatin1(c.file))));
+        EXPECT_EQ(doc.GetUndoList().GetCount(), undo);
+        EXPECT_TRUE(doc.IsModified());
+        doc.OnEditUndo();
+        EXPECT_EQ(doc.GetElementList().GetCount(), elements) << "Undo took back the insert";
+        doc.OnEditRedo();
+        EXPECT_EQ(doc.WvdName().GetValue().trimmed(), QFileInfo(QString::fromLatin1(c.file)).completeBaseName());
+    }
 }
 
 // ---------------------------------------------------------------- host form of the folder

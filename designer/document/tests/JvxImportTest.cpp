@@ -1030,6 +1030,63 @@ TEST_F(JvxCutFileTest, EveryCutReadsWholeOrIsRefused)
     }
 }
 
+// One line of the file cut short, the rest unchanged, as an editor or a
+// transfer that drops a line's tail leaves it: for the first record of every
+// kind the file holds, cut at every boundary between its fields, the file is
+// refused at that line and the document stays as it was.
+TEST_F(JvxCutFileTest, ALineCutShortMidFileIsRefusedAtItsLine)
+{
+    const Bytes whole = Whole();
+    const std::vector<size_t> starts = LineStarts(whole);
+    ASSERT_EQ(starts.size(), 28u);
+    // The record's fields at version 28, in the order of the line.
+    const int widths[] = {1,  1, 4, 4, 1, 3, 3, 3, 1, 3, 4, 3, 4,  3,   2, 132,
+                          50, 3, 1, 1, 1, 1, 1, 1, 1, 6, 6, 1, 10, 256, 1, 1};
+    std::vector<int> boundaries{0};
+    for (int width : widths)
+        boundaries.push_back(boundaries.back() + width);
+    ASSERT_EQ(boundaries.back(), 513);
+    boundaries.pop_back();
+
+    CDesignerDoc mine;
+    ASSERT_TRUE(mine.OnNewDocument());
+    mine.Description().SetValue(QStringLiteral("Mine"));
+    const Bytes stored = StoreDocument(mine);
+    const std::vector<int> types = TypesOf(mine.GetElementList());
+    const QString path = PathOf("short.jvx");
+    std::vector<QString> kinds;
+    for (size_t line = 6; line + 1 < starts.size(); ++line) {
+        const QString opcode = Opcode(whole, starts[line]);
+        if (std::find(kinds.begin(), kinds.end(), opcode) != kinds.end())
+            continue;
+        kinds.push_back(opcode);
+        ASSERT_EQ(starts[line + 1] - starts[line], 2u * (513 + 2)) << opcode.toStdString();
+        for (int kept : boundaries) {
+            SCOPED_TRACE(opcode.toStdString() + " on line " + std::to_string(line + 1) + " cut to "
+                         + std::to_string(kept) + " characters");
+            Bytes file(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(starts[line] + 2 * kept));
+            file.insert(file.end(), whole.begin() + static_cast<std::ptrdiff_t>(starts[line + 1] - 4), whole.end());
+            ASSERT_TRUE(WriteFileBytes(path, file));
+            env.prompts->ClearRecorded();
+            EXPECT_FALSE(ImportInTransaction(mine, path));
+            EXPECT_EQ(Joined(Messages()),
+                      QStringLiteral("Error reading file: %1.\nThe record on line %2 could not be read: the line ends "
+                                     "after %3 of the 513 characters of its record; it was cut short.\nNothing of "
+                                     "the file was imported.")
+                          .arg(path)
+                          .arg(line + 1)
+                          .arg(kept)
+                          .toStdString());
+            EXPECT_EQ(TypesOf(mine.GetElementList()), types);
+            if (HasFailure())
+                break;
+        }
+    }
+    EXPECT_EQ(kinds.size(), 16u);
+    const Bytes after = StoreDocument(mine);
+    EXPECT_TRUE(after == stored) << FirstDifference(stored, after);
+}
+
 // The file of the report: cut in the middle of its line 10, it once gave 3
 // of its 17 elements and no word.
 TEST_F(JvxCutFileTest, FileCutInsideLineTenIsRefused)

@@ -5,6 +5,7 @@
 
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
+#include "designer/document/ServerItem.h"
 #include "designer/elements/FormElement.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
@@ -15,13 +16,16 @@
 #include "designer/views/explorer/ExplorerTreeCtrl.h"
 #include "designer/views/pages/ElementPropertySheet.h"
 #include "platform/app/CommandRouter.h"
+#include "tests/support/JvxDocumentFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
 #include <QDockWidget>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 
 #include <set>
@@ -225,6 +229,57 @@ TEST_F(ExplorerInProgram, TheRootFollowsTheDocumentsTitle)
     ASSERT_TRUE(doc->DoSave(env.folder.filePath(QStringLiteral("saved.wvd")), TRUE));
     EXPECT_FALSE(doc->GetTitle().contains(u'*'));
     EXPECT_EQ(rootText(), doc->GetTitle());
+}
+
+// The editing keys typed into the rename box act on the box only: the
+// document's Paste, Cut, Copy, Delete and Select All never see them, even
+// while the clipboard holds elements.
+TEST_F(ExplorerInProgram, EditingKeysInTheRenameBoxStayInTheBox)
+{
+    Pick(text);
+    {
+        CServerItem item(doc, CServerItem::ExplFormat, {text}, nullptr);
+        std::unique_ptr<QMimeData> data = item.OnGetClipboardData();
+        data->setText(QStringLiteral("Pasted"));
+        QGuiApplication::clipboard()->setMimeData(data.release());
+    }
+    Tree().EditLabel(explorer->FindItem(text));
+    QLineEdit* editor = Tree().GetEditControl();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QApplication::processEvents();
+    const Bytes before = StoreDocument(*doc);
+    const qsizetype undo = doc->GetUndoList().GetCount();
+    struct Row
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* boxAfter;
+    };
+    // The box opens with its whole text selected.
+    const Row rows[] = {
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "Pasted"},
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "Pasted"},
+        {"Del", Qt::Key_Delete, Qt::NoModifier, ""},
+        {"Ctrl+V again", Qt::Key_V, Qt::ControlModifier, "Pasted"},
+        {"Ctrl+A again", Qt::Key_A, Qt::ControlModifier, "Pasted"},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "Pasted"},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTest::keyClick(editor, row.key, row.modifiers);
+        QApplication::processEvents();
+        ASSERT_EQ(Tree().GetEditControl(), editor) << "the box stays open";
+        EXPECT_EQ(editor->text(), QString::fromLatin1(row.boxAfter));
+        const Bytes after = StoreDocument(*doc);
+        EXPECT_TRUE(after == before) << FirstDifference(before, after);
+        EXPECT_EQ(doc->GetUndoList().GetCount(), undo);
+    }
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Pasted")) << "Ctrl+X cut the box's text";
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(ExplorerInProgram, PictureOfTheMainWindowWithTheExplorer)

@@ -249,7 +249,8 @@ TEST_F(ExportInProgramTest, TheChoosersOptionsAreTakenAndOverwriteIsKept)
         << frame->GetStatusPane(0)->text().toStdString();
     EXPECT_TRUE(first.autoImport);
     EXPECT_FALSE(first.overwrite);
-    EXPECT_TRUE(second.autoImport);
+    // Both choices stay for the document's next export.
+    EXPECT_FALSE(second.autoImport);
     EXPECT_TRUE(second.overwrite);
 }
 

@@ -90,6 +90,21 @@ const Row kRows[] = {
          return Damaged{Joined(l), i + 1};
      },
      "could not be read: "},
+    // The rest of the file follows: only the line was cut.
+    {"a Loop's line cut short mid-file",
+     [](QList<QByteArray> l, int, int, int) {
+         const int loop = RecordLine(l, "LOOP");
+         EXPECT_GE(loop, 0);
+         l[loop].truncate(20);
+         return Damaged{Joined(l), loop + 1};
+     },
+     "could not be read: the line ends"},
+    {"a line inside a Loop cut short mid-file",
+     [](QList<QByteArray> l, int, int i, int) {
+         l[i].truncate(120);
+         return Damaged{Joined(l), i + 1};
+     },
+     "could not be read: the line ends"},
     {"a file cut inside a record",
      [](QList<QByteArray> l, int, int, int i) {
          l[i].truncate(40);

@@ -21,6 +21,8 @@
 #include <QTest>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace refused_paste_in_program_test {
 
@@ -76,29 +78,92 @@ TEST_P(RefusedPasteInProgram, LeavesNoMark)
     const qsizetype elements = doc->GetElementList().GetCount();
     auto* explorer = dynamic_cast<CExplorerPane*>(frame->GetExplorerPane());
     ASSERT_NE(explorer, nullptr);
-    const std::pair<QWidget*, const char*> targets[] = {
-        {frame->GetPaneView(0), "input pane"},
-        {frame->GetPaneView(1), "output pane"},
-        {explorer->GetTree(), "explorer"},
+    // Each copied where the user copies for it: a pane takes its own format.
+    const std::tuple<QWidget*, CServerItem::Format, const char*> targets[] = {
+        {frame->GetPaneView(0), CServerItem::SrcFormat, "input pane"},
+        {frame->GetPaneView(1), CServerItem::DestFormat, "output pane"},
+        {explorer->GetTree(), CServerItem::ExplFormat, "explorer"},
     };
-    for (const auto& [target, name] : targets) {
+    for (const auto& [target, format, name] : targets) {
         SCOPED_TRACE(name);
         ASSERT_NE(target, nullptr);
         {
-            CServerItem item(&other, CServerItem::ExplFormat, {copied}, nullptr);
+            CServerItem item(&other, format, {copied}, nullptr);
             item.SetWithChildren(TRUE);
             ASSERT_TRUE(item.CopyToClipboard());
         }
+        // The user clicks into the main window's pane or explorer.
+        frame->activateWindow();
+        QApplication::setActiveWindow(frame);
         target->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        frame->UpdateCommandUI();
+        // Greyed as the Insert command of the kind is.
+        EXPECT_FALSE(frame->GetAction(ID_EDIT_PASTE)->isEnabled());
+        env.prompts->ClearRecorded();
         QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
         QCoreApplication::processEvents();
 
+        EXPECT_TRUE(env.prompts->Recorded().empty());
         EXPECT_EQ(doc->GetElementList().GetCount(), elements);
         const Bytes after = StoreDocument(*doc);
         EXPECT_TRUE(after == before) << FirstDifference(before, after);
         EXPECT_FALSE(doc->IsModified());
         EXPECT_EQ(frame->windowTitle(), caption);
         EXPECT_EQ(doc->GetUndoList().GetCount(), undoSteps);
+    }
+    QGuiApplication::clipboard()->clear();
+    other.OnCloseDocument();
+}
+
+// A clipboard that holds kinds of both types: Paste is offered, what the
+// design takes is pasted, and the user is told how many were left out.
+TEST_P(RefusedPasteInProgram, APartlyRefusedPasteSaysWhatWasLeftOut)
+{
+    CDesignerDoc other;
+    ASSERT_TRUE(other.OnNewDocument());
+    other.SetDocType(Xml() ? 0 : 1);
+    std::vector<CFormElement*> copied;
+    {
+        CDocChangeGuard change(&other);
+        const kwvd::Rect box(8, 16, 80, 48);
+        // Both types take a Conditional; the other is the other type's.
+        copied.push_back(other.CreateNewElement(T::Conditional, 0, box, nullptr));
+        copied.push_back(other.CreateNewElement(Xml() ? T::Text : T::XmlComment, 0, box, nullptr));
+        ASSERT_TRUE(copied[0] != nullptr && copied[1] != nullptr);
+    }
+    auto* explorer = dynamic_cast<CExplorerPane*>(frame->GetExplorerPane());
+    ASSERT_NE(explorer, nullptr);
+    // Each copied where the user copies for it: a pane takes its own format.
+    const std::tuple<QWidget*, CServerItem::Format, const char*> targets[] = {
+        {frame->GetPaneView(1), CServerItem::DestFormat, "output pane"},
+        {explorer->GetTree(), CServerItem::ExplFormat, "explorer"},
+    };
+    for (const auto& [target, format, name] : targets) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(target, nullptr);
+        {
+            CServerItem item(&other, format, copied, nullptr);
+            ASSERT_TRUE(item.CopyToClipboard());
+        }
+        const qsizetype elements = doc->GetElementList().GetCount();
+        // The user clicks into the main window's pane or explorer.
+        frame->activateWindow();
+        QApplication::setActiveWindow(frame);
+        target->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        frame->UpdateCommandUI();
+        EXPECT_TRUE(frame->GetAction(ID_EDIT_PASTE)->isEnabled());
+        env.prompts->ClearRecorded();
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(doc->GetElementList().GetCount(), elements + 1) << "the Conditional alone";
+        ASSERT_EQ(env.prompts->Recorded().size(), 1u);
+        EXPECT_EQ(env.prompts->Recorded()[0].text,
+                  QStringLiteral("1 of the elements on the clipboard were not pasted: %1 does not hold their kinds.")
+                      .arg(Xml() ? QStringLiteral("an XML design") : QStringLiteral("a print design")));
+        EXPECT_TRUE(doc->IsModified());
     }
     QGuiApplication::clipboard()->clear();
     other.OnCloseDocument();

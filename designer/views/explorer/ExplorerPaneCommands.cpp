@@ -59,7 +59,7 @@ void CExplorerPane::RegisterCommands()
     OnUpdate(ID_EDIT_PASTE, [this](CCmdUI& ui) {
         const QClipboard* clipboard = QGuiApplication::clipboard();
         const QMimeData* data = clipboard != nullptr ? clipboard->mimeData() : nullptr;
-        ui.Enable(m_pDocument != nullptr && CServerItem::FirstOfferedFormat(data) != CServerItem::NoFormat);
+        ui.Enable(m_pDocument != nullptr && CServerItem::OffersKindsTheDocumentTakes(data, *m_pDocument));
     });
     OnCommand(ID_EDIT_CLEAR, [this] {
         if (GetSelectedElement() == nullptr)

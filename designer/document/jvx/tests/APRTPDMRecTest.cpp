@@ -258,10 +258,11 @@ TEST(APRTPDMRecTest, EndOfDataEndsTheRecordsOnlyBetweenThem)
     }
 }
 
-// The host drops the trailing blanks of a line: a line that ends before
-// the version's fields do reads its missing fields as blanks, and the next
-// line is the next record. A file that ends inside a record is cut.
-TEST(APRTPDMRecTest, ALineEndingEarlyReadsBlanksWhereTheFileEndingEarlyIsRefused)
+// Every field of a record is written whole: a line that ends before the
+// version's fields do was cut short and is refused at its own start, so
+// that the reader can name the line; the next line is never read as part
+// of it. A file that ends inside a record is cut.
+TEST(APRTPDMRecTest, ALineOrAFileEndingEarlyIsRefused)
 {
     IconvTranslator system("IBM285", TranslatorMode::PcToHost);
     IconvTranslator user("IBM285", TranslatorMode::PcToHost);
@@ -293,19 +294,12 @@ TEST(APRTPDMRecTest, ALineEndingEarlyReadsBlanksWhereTheFileEndingEarlyIsRefused
         const char* name;
         int kept;
         bool lineEnd; // false: the file ends there
-        const char* data;
-        const char* description;
-        int height;
-        const char* longData;
     };
     const Cut cuts[] = {
-        {"line ends after the opcode", 10, true, "", "", 0, ""},
-        {"line ends inside the data", 42, true, "DA", "", 0, ""},
-        {"line ends after the last number", 244, true, "DATA", "Desc", 345, ""},
-        {"line ends inside the long data", 257, true, "DATA", "Desc", 345, "LO"},
-        {"whole line", 513, true, "DATA", "Desc", 345, "LONG"},
-        {"file ends inside the data", 42, false, nullptr, nullptr, 0, nullptr},
-        {"file ends after the last number", 244, false, nullptr, nullptr, 0, nullptr},
+        {"line ends after the opcode", 10, true},       {"line ends inside the data", 42, true},
+        {"line ends after the last number", 244, true}, {"line ends inside the long data", 257, true},
+        {"line ends before the last field", 512, true}, {"whole line", 513, true},
+        {"file ends inside the data", 42, false},       {"file ends after the last number", 244, false},
     };
     for (const Form& form : forms) {
         SetUserDataTranslator(form.translated ? &user : nullptr);
@@ -347,14 +341,22 @@ TEST(APRTPDMRecTest, ALineEndingEarlyReadsBlanksWhereTheFileEndingEarlyIsRefused
                 }
                 continue;
             }
+            if (cut.kept < 513) {
+                try {
+                    record.ExchangeJVX(in.Archive());
+                    ADD_FAILURE() << "the short line was taken";
+                } catch (const JvxRecordNotHere& e) {
+                    EXPECT_EQ(e.reason, QStringLiteral("the line ends after %1 of the 513 characters of its record; "
+                                                       "it was cut short.")
+                                            .arg(cut.kept));
+                }
+                EXPECT_EQ(in.Archive().Seek(0, CFile::current), 0) << "back at the start of the line";
+                continue;
+            }
             ASSERT_NO_THROW(record.ExchangeJVX(in.Archive()));
             EXPECT_EQ(record.GetType(), FormElementType::Source);
-            EXPECT_EQ(record.m_sequence.GetShort(), 7);
-            EXPECT_EQ(record.m_data.GetValue(), QString::fromLatin1(cut.data));
-            EXPECT_EQ(record.m_description.GetValue(), QString::fromLatin1(cut.description));
-            EXPECT_EQ(record.m_destHeight.GetShort(), cut.height);
-            EXPECT_EQ(record.m_longData.GetValue(), QString::fromLatin1(cut.longData));
-            EXPECT_EQ(record.m_resourceId.GetValue(), QString());
+            EXPECT_EQ(record.m_data.GetValue(), QStringLiteral("DATA"));
+            EXPECT_EQ(record.m_longData.GetValue(), QStringLiteral("LONG"));
 
             CAPRTPDMRec after;
             ASSERT_NO_THROW(after.ExchangeJVX(in.Archive()));

@@ -188,9 +188,9 @@ TEST_F(HostFolderExportTest, FolderOutsideTheHostStaysLocal)
 }
 
 // The host imports from its own PCIN folder: a file written to a folder of
-// this machine is not there, so the host's import fails, and the status line
-// says so rather than that the import was asked of the system.
-TEST_F(HostFolderExportTest, FailedImportIsToldAsFailedInTheStatusLine)
+// this machine is not there, so the host is not asked to import it, and the
+// status line says why.
+TEST_F(HostFolderExportTest, AFileOutsideTheHostsFolderIsNotOfferedToItsImport)
 {
     ASSERT_NO_FATAL_FAILURE(AddSystem(QStringLiteral("SYS")));
     ASSERT_NO_FATAL_FAILURE(Start(QStringLiteral(KWVD_MERROW2_STUB_DIR)));
@@ -203,12 +203,13 @@ TEST_F(HostFolderExportTest, FailedImportIsToldAsFailedInTheStatusLine)
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_TRUE(offered[0].autoImport);
     EXPECT_TRUE(QFile::exists(local + QStringLiteral("/REPORT7.jvx")));
-    EXPECT_TRUE(JobLog(QStringLiteral("SYS")).contains(QStringLiteral("CALL PGM(KWVD/PCWVDCL) PARM(REPORT7 KWVD)")))
+    EXPECT_FALSE(JobLog(QStringLiteral("SYS")).contains(QStringLiteral("PCWVDCL")))
         << JobLog(QStringLiteral("SYS")).toStdString();
     EXPECT_FALSE(
         kwvd::clientaccess::WvdMemberExists(QStringLiteral("SYS"), QStringLiteral("KWVD"), QStringLiteral("REPORT7")));
     EXPECT_EQ(frame->GetStatusPane(0)->text().toStdString(),
-              QStringLiteral("WVD REPORT7 (version %1) exported to %2/REPORT7.jvx; its import on SYS failed.")
+              QStringLiteral("WVD REPORT7 (version %1) exported to %2/REPORT7.jvx; not imported: the file is not in "
+                             "the Server's import folder.")
                   .arg(app->GetPreferences().DefaultJVXVersion)
                   .arg(local)
                   .toStdString());

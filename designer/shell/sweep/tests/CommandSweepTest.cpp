@@ -88,9 +88,9 @@ struct KnownFault
     const char* fault;
 };
 const std::vector<KnownFault> kKnownFaults = {
-    {"sample", 3,
-     "an import that brings devices, then the default output element deleted: saved and opened again, the "
-     "device list holds one device less"},
+    {"sample", 5,
+     "an import of another design whose image has the host name of the document's own (ACMELOGO): the next "
+     "export is refused, both images would be written to the host under that name"},
 };
 
 int EnvironmentNumber(const char* name, int fallback)
@@ -617,6 +617,7 @@ const Invariant kInvariants[] = {
     {"no Break Loop outside a loop", NoBreakLoopOutsideALoop},
     {"every element is of a kind the design's type takes", EveryKindIsOneTheDesignTakes},
     {"a refused import leaves no trace", ImportsLeaveNoTrace},
+    {"a command that changes nothing leaves no Undo step", CommandsThatChangeNothingLeaveNoUndoStep},
 };
 
 // ---------------------------------------------------------------- moves
@@ -860,6 +861,7 @@ const Move kMoves[] = {
     {"drag in the explorer", 6, DragInExplorer},
     {"paste from another design", 4, PasteFromOtherDesign},
     {"import another design's export", 3, ImportJvx},
+    {"a command that changes nothing", 2, ChangeNothing},
 };
 
 // ---------------------------------------------------------------- the run
