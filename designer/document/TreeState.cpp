@@ -1,7 +1,5 @@
 #include "designer/document/TreeState.h"
 
-#include "designer/elements/FormElement.h"
-
 #include <QHash>
 #include <QSet>
 
@@ -42,56 +40,43 @@ private:
     QHash<TreeItem, int> m_positions;
 };
 
-// An item named by what it shows rather than where it stands: for each
-// level its element's kind, its description and how many siblings before
-// it read alike. An undo that brings back or takes away an element moves
-// the places of its later siblings, never their names.
-QString Segment(const CFormElement* element, QHash<QString, int>& seen)
+// Items by path, each parent's children listed once however many paths pass
+// through it.
+class ItemLocator
 {
-    const QString alike = QString::number(element->GetType()) + QChar(0x1F) + element->GetDescription();
-    const int occurrence = seen[alike]++;
-    return alike + QChar(0x1F) + QString::number(occurrence) + QChar(0x1E);
-}
+public:
+    explicit ItemLocator(const IExplorerTree& tree) : m_tree(tree) {}
 
-QString NameOf(const IExplorerTree& tree, TreeItem item)
-{
-    QString name;
-    for (; item != nullptr; item = tree.GetParentItem(item)) {
-        const CFormElement* element = tree.GetItemElement(item);
-        if (element == nullptr)
-            continue;
-        TreeItem parent = tree.GetParentItem(item);
-        QHash<QString, int> seen;
-        QString segment;
-        for (TreeItem sibling = parent != nullptr ? tree.GetChildItem(parent) : tree.GetRootItem(); sibling != nullptr;
-             sibling = tree.GetNextSiblingItem(sibling)) {
-            const CFormElement* other = tree.GetItemElement(sibling);
-            if (other == nullptr)
-                continue;
-            segment = Segment(other, seen);
-            if (sibling == item)
-                break;
+    TreeItem ItemAt(const CTreeState::ItemPath& path)
+    {
+        TreeItem item = nullptr;
+        for (size_t level = 0; level < path.size(); ++level) {
+            const std::vector<TreeItem>& siblings = ChildrenOf(item);
+            if (path[level] < 0 || size_t(path[level]) >= siblings.size())
+                return nullptr;
+            item = siblings[size_t(path[level])];
         }
-        name.prepend(segment);
+        return item;
     }
-    return name;
-}
 
-// Calls visit(item, name) for every item with an element below holder whose
-// branch goes on (descend true), top-down.
-template <class Visit>
-void WalkNamed(const IExplorerTree& tree, TreeItem holder, const QString& holderName, Visit&& visit)
-{
-    QHash<QString, int> seen;
-    for (TreeItem child = tree.GetChildItem(holder); child != nullptr; child = tree.GetNextSiblingItem(child)) {
-        const CFormElement* element = tree.GetItemElement(child);
-        if (element == nullptr)
-            continue;
-        const QString name = holderName + Segment(element, seen);
-        if (visit(child, name))
-            WalkNamed(tree, child, name, visit);
+private:
+    // Null stands for the top level.
+    const std::vector<TreeItem>& ChildrenOf(TreeItem parent)
+    {
+        auto it = m_children.find(parent);
+        if (it == m_children.end()) {
+            std::vector<TreeItem> children;
+            for (TreeItem child = parent != nullptr ? m_tree.GetChildItem(parent) : m_tree.GetRootItem();
+                 child != nullptr; child = m_tree.GetNextSiblingItem(child))
+                children.push_back(child);
+            it = m_children.insert(parent, std::move(children));
+        }
+        return *it;
     }
-}
+
+    const IExplorerTree& m_tree;
+    QHash<TreeItem, std::vector<TreeItem>> m_children;
+};
 
 } // namespace
 
@@ -111,55 +96,30 @@ void CTreeState::Save(const IExplorerTree& tree)
     m_items.clear();
     for (TreeItem item = tree.GetFirstVisibleItem(); item != nullptr; item = tree.GetNextVisibleItem(item))
         m_items.push_back(record(item));
-
-    // The open branches, every one, also those above the window.
-    m_open.clear();
-    m_caretName.clear();
-    m_topName.clear();
-    TreeItem root = tree.GetRootItem();
-    m_rootOpen = root != nullptr && tree.IsExpanded(root);
-    if (m_pDoc == nullptr || root == nullptr)
-        return;
-    WalkNamed(tree, root, QString(), [&](TreeItem item, const QString& name) {
-        if (tree.GetChildItem(item) == nullptr || !tree.IsExpanded(item))
-            return false;
-        m_open.insert(name);
-        return true;
-    });
-    if (TreeItem caret = tree.GetCaretItem(); caret != nullptr && tree.GetItemElement(caret) != nullptr)
-        m_caretName = NameOf(tree, caret);
-    if (TreeItem top = tree.GetFirstVisibleItem(); top != nullptr && tree.GetItemElement(top) != nullptr)
-        m_topName = NameOf(tree, top);
 }
 
 void CTreeState::Restore(IExplorerTree& tree) const
 {
     tree.SetRedraw(FALSE);
-    // Each branch open before opens again, found by its name: the undo may
-    // have moved it among its siblings.
-    TreeItem root = tree.GetRootItem();
-    TreeItem caret = nullptr;
-    TreeItem top = nullptr;
-    if (root != nullptr && m_rootOpen && !tree.IsExpanded(root))
-        tree.Expand(root, TRUE);
-    if (root != nullptr) {
-        WalkNamed(tree, root, QString(), [&](TreeItem item, const QString& name) {
-            if (!m_caretName.isEmpty() && name == m_caretName)
-                caret = item;
-            if (!m_topName.isEmpty() && name == m_topName)
-                top = item;
-            if (!m_open.contains(name))
-                return false;
-            if (!tree.IsExpanded(item))
-                tree.Expand(item, TRUE);
-            return true;
-        });
+    // Each recorded item shows again: its closed ancestors are opened, each
+    // once however many of the items lie below it.
+    ItemLocator items(tree);
+    QSet<TreeItem> opened;
+    for (const ItemPath& path : m_items) {
+        TreeItem item = path.empty() ? nullptr : items.ItemAt(path);
+        for (TreeItem up = item != nullptr ? tree.GetParentItem(item) : nullptr; up != nullptr && !opened.contains(up);
+             up = tree.GetParentItem(up)) {
+            opened.insert(up);
+            if (!tree.IsExpanded(up))
+                tree.Expand(up, TRUE);
+        }
     }
-    if (caret != nullptr)
+    if (TreeItem caret = m_selected.empty() ? nullptr : items.ItemAt(m_selected))
         tree.SelectCaret(caret);
     if (!m_items.empty()) {
+        TreeItem top = m_items.front().empty() ? nullptr : items.ItemAt(m_items.front());
         if (top == nullptr)
-            top = root;
+            top = tree.GetRootItem();
         if (top != nullptr)
             tree.SetFirstVisible(top);
     }

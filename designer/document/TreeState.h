@@ -5,16 +5,14 @@
 // makes one, sends it with RestoreBegins (the explorer saves into it) and
 // RestoreEnds (the explorer applies it to the new tree), then drops it.
 //
-// The visible items and the caret are also recorded by their path from the
-// root (their position among their siblings at each level); items without an
-// element, the root among them, as none. The restore itself finds items by
-// name, as an undo that adds or removes elements moves their siblings.
+// Items are recorded by their path from the root, their position among their
+// siblings at each level. A restore keeps the order of siblings, so a path
+// names the same item in the new tree, while positions in the element list
+// would not: a restored list is in loading order. Items without an element,
+// the root among them, are recorded as none.
 
 #include "designer/document/ExplorerTree.h"
 #include "platform/framework/Object.h"
-
-#include <QSet>
-#include <QString>
 
 #include <vector>
 
@@ -30,11 +28,10 @@ public:
 
     // Records the caret and every visible item from the first visible one.
     void Save(const IExplorerTree& tree);
-    // Opens again each branch that was open, sets the caret and puts the
-    // first recorded item at the top (the root for none), with the tree's
-    // redrawing off meanwhile. Items are found by name, so an undo that
-    // added or removed siblings opens no other branch; items the tree no
-    // longer holds are skipped; an empty record leaves the top where it is.
+    // Shows each recorded item (expanding its ancestors), sets the caret and
+    // puts the first recorded item at the top (the root for none), with the
+    // tree's redrawing off meanwhile. Paths the tree no longer holds are
+    // skipped; an empty record leaves the top where it is.
     void Restore(IExplorerTree& tree) const;
 
     const std::vector<ItemPath>& GetItems() const { return m_items; }
@@ -46,12 +43,5 @@ public:
 private:
     std::vector<ItemPath> m_items;
     ItemPath m_selected;
-    // Open branches, the caret and the top item by name (kind, description
-    // and rank among siblings alike, at each level), which an undo that adds
-    // or removes siblings leaves as they were.
-    QSet<QString> m_open;
-    QString m_caretName;
-    QString m_topName;
-    bool m_rootOpen = false;
     CDesignerDoc* m_pDoc;
 };

@@ -190,32 +190,6 @@ const TreeStateCase kUndoCases[] = {
       "  Text"},
      "Output",
      {"Loop", "Output", "Address", "Text"}},
-    // The undo brings back a branch before the open one: the open one stays
-    // open and keeps the caret; the one brought back comes closed.
-    {"UndoOfADeleteBeforeAnOpenBranch",
-     [](TreeStateTest&, CDesignerDoc& doc, ExplorerDocElements& e) { doc.DeleteElement(e.loop, TRUE); },
-     [](FakeExplorerTree& tree, const ExplorerDocElements& e) {
-         tree.EnsureVisible(tree.FindElementItem(e.address));
-         tree.SelectCaret(tree.FindElementItem(e.output));
-         tree.SetFirstVisible(tree.GetRootItem());
-     },
-     {"  Loop -", "    Source", "    Conditional -", "      Variable", "    Child", "  Output +", "    Address",
-      "  Text"},
-     "Output",
-     {"#root", "Loop", "Output", "Address"}},
-    // Branches open above the window's top stay open.
-    {"OpenBranchesAboveTheWindow",
-     RenameText,
-     [](FakeExplorerTree& tree, const ExplorerDocElements& e) {
-         tree.EnsureVisible(tree.FindElementItem(e.variable));
-         tree.EnsureVisible(tree.FindElementItem(e.address));
-         tree.SelectCaret(tree.FindElementItem(e.address));
-         tree.SetFirstVisible(tree.FindElementItem(e.output));
-     },
-     {"  Loop +", "    Source", "    Conditional +", "      Variable", "    Child", "  Output +", "    Address",
-      "  Text"},
-     "Address",
-     {"Child", "Output", "Address", "Text"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TreeStateUndoTest, ::testing::ValuesIn(kUndoCases), NamedByRow);
