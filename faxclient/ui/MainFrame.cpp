@@ -9,9 +9,7 @@
 #include "faxclient/ui/ClientHelp.h"
 #include "faxclient/ui/ClientOptionsSheet.h"
 #include "faxclient/ui/ClientPictures.h"
-#include "faxclient/ui/ImageOptionsPage.h"
 #include "faxclient/ui/MessageWnd.h"
-#include "faxclient/ui/QueueOptionsPage.h"
 #include "faxclient/ui/SelectSystemDlg.h"
 #include "platform/app/CommandRouter.h"
 #include "platform/app/DialogHelpKey.h"
@@ -942,55 +940,18 @@ void CMainFrame::OnFilePrintSetup()
 void CMainFrame::OnOptions()
 {
     CClientOptionsSheet sheet(this);
-    ClientSettings& s = m_settings;
-    CQueueOptionsPage& queue = sheet.QueuePage();
+    ClientSettings& values = sheet.Values();
+    values = m_settings;
     // The open queue's user and type, as its bar last set them: the settings
     // hold them only from its opening, and OK must not undo the bar.
-    auto* openQueue = m_app != nullptr ? dynamic_cast<CQueueDoc*>(m_app->Conversation().QueueDocument()) : nullptr;
-    queue.Filter = openQueue != nullptr ? kwvd::FromCp1252(openQueue->Filter()) : s.Filter;
-    queue.Type = openQueue != nullptr ? openQueue->QueueType() : s.Type;
-    queue.MaxQRecords = s.MaxQRecords;
-    queue.DQWaitTime = s.DQWaitTime;
-    queue.AutoLoadQueue = s.AutoLoadQueue;
-    queue.AutoSizeQueue = s.AutoSizeQueue;
-    queue.MsgMonitoring = s.MsgMonitoring;
-    queue.MsgMonMins = s.MsgMonMins;
-    queue.MsgMonSecs = s.MsgMonSecs;
-    queue.CacheQueue = s.CacheQueue;
-    CImageOptionsPage& image = sheet.ImagePage();
-    image.MaxNewImage = s.MaxNewImage;
-    image.DisplayFormattedText = s.DisplayFormattedText;
-    image.DisplayTextControlChars = s.DisplayTextControlChars;
-    image.DisplayInlineImages = s.DisplayInlineImages;
-    image.DefaultRotation = s.DefaultRotation;
-    image.RetainAspect = s.RetainAspect;
-    image.DefaultFont = s.DefaultFont;
-    image.LinesPerInch = s.LinesPerInch;
-    image.Margin = s.Margin;
-    image.DefaultMagnification = s.DefaultMagnification;
-    image.FitToWindow = s.DefaultMagnification == 0 ? 1 : 0;
+    if (auto* openQueue =
+            m_app != nullptr ? dynamic_cast<CQueueDoc*>(m_app->Conversation().QueueDocument()) : nullptr) {
+        values.Filter = kwvd::FromCp1252(openQueue->Filter());
+        values.Type = openQueue->QueueType();
+    }
     if (!sheet.DoModal())
         return;
-    s.Filter = queue.Filter;
-    s.Type = queue.Type;
-    s.MaxQRecords = queue.MaxQRecords;
-    s.DQWaitTime = queue.DQWaitTime;
-    s.AutoLoadQueue = queue.AutoLoadQueue;
-    s.AutoSizeQueue = queue.AutoSizeQueue;
-    s.MsgMonitoring = queue.MsgMonitoring;
-    s.MsgMonMins = queue.MsgMonMins;
-    s.MsgMonSecs = queue.MsgMonSecs;
-    s.CacheQueue = queue.CacheQueue;
-    s.MaxNewImage = image.MaxNewImage;
-    s.DisplayFormattedText = image.DisplayFormattedText;
-    s.DisplayTextControlChars = image.DisplayTextControlChars;
-    s.DisplayInlineImages = image.DisplayInlineImages;
-    s.DefaultRotation = image.DefaultRotation;
-    s.RetainAspect = image.RetainAspect;
-    s.DefaultFont = static_cast<WORD>(image.DefaultFont);
-    s.LinesPerInch = static_cast<WORD>(image.LinesPerInch);
-    s.Margin = static_cast<WORD>(image.Margin);
-    s.DefaultMagnification = image.FitToWindow != 0 ? 0 : image.DefaultMagnification;
+    CopySheetSettings(values, m_settings);
     SaveSettings();
     // The open queue works with these values from now on; its close then
     // writes back what the user set here.
