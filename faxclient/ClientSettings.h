@@ -14,12 +14,17 @@
 
 #include <QString>
 
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
 
+// Every value but the window rectangle takes its default from its row of
+// the table below (ClientSettingRows), where each setting is declared once.
 struct ClientSettings
 {
+    ClientSettings();
+
     // ClientAccess
     QString SystemName;
     QString Library;
@@ -31,40 +36,40 @@ struct ClientSettings
 
     // WindowSize
     kwvd::Rect Rect{10, 10, 500, 400}; // the normal window rectangle
-    int Iconic = 0;
-    int Maximised = 0;
-    int Toolbar = 1;
-    int Statusbar = 1;
-    int Queue_Toolbar = 1;
-    int ShowMessages = 1;
+    int Iconic;
+    int Maximised;
+    int Toolbar;
+    int Statusbar;
+    int Queue_Toolbar;
+    int ShowMessages;
 
     // Queue
-    int DQWaitTime = 1;
-    int Type = 0;
+    int DQWaitTime;
+    int Type;
     QString Filter;
 
     // Options
-    int AutoLoadQueue = 0;
-    int MaxQRecords = 50;
-    int AutoSizeQueue = 0;
-    int MaxIdle = 500;
-    int CacheQueue = 1;
-    int AutoSizeCols = 1;
-    int MaxNewImage = 0;
-    int RetainAspect = 0;
-    int DefaultMagnification = 100; // 0: fit to the window
-    int EnabledTextClr = 0;
-    int DisabledTextClr = 0;
-    int DisplayFormattedText = 0;
-    int DisplayTextControlChars = 0;
-    int DisplayInlineImages = 0;
-    int DefaultRotation = 0; // 0, 90, 180 or 270
-    WORD DefaultFont = 1;
-    WORD LinesPerInch = 6; // 1 to 100: the fax document divides by it
-    WORD Margin = 6;
-    int MsgMonMins = 0;
-    int MsgMonSecs = 0;
-    int MsgMonitoring = 0;
+    int AutoLoadQueue;
+    int MaxQRecords;
+    int AutoSizeQueue;
+    int MaxIdle;
+    int CacheQueue;
+    int AutoSizeCols;
+    int MaxNewImage;
+    int RetainAspect;
+    int DefaultMagnification; // 0: fit to the window
+    int EnabledTextClr;
+    int DisabledTextClr;
+    int DisplayFormattedText;
+    int DisplayTextControlChars;
+    int DisplayInlineImages;
+    int DefaultRotation; // 0, 90, 180 or 270
+    UINT DefaultFont;
+    UINT LinesPerInch; // the fax document divides by it
+    UINT Margin;
+    int MsgMonMins;
+    int MsgMonSecs;
+    int MsgMonitoring;
     // Ends with a separator: the names of the data files follow it directly.
     QString DataFilePath;
 
@@ -74,11 +79,12 @@ struct ClientSettings
 
     friend bool operator==(const ClientSettings&, const ClientSettings&) = default;
 
-    // Every value from the profile, missing ones at their defaults; then the
-    // valid fax characters and the directory settings path.
+    // Every value from the profile; a missing one, or a number outside its
+    // row's range, at its default. Then the valid fax characters and the
+    // directory settings path.
     void Load();
-    // The saved values, in the profile's order. False when the store could
-    // not be written.
+    // The saved values in one locked replace of the profile, which stays as
+    // it was when nothing changed. False when the store could not be written.
     bool Save() const;
 
     // SystemName and the two host folders derived from it, with the
@@ -95,7 +101,9 @@ bool WriteProfileValue(const char* section, const char* key, const kwvd::Registr
 // "Software\Qorvane\Darvel Client".
 QString ClientProfileKeyPath();
 
-// The profile's table, in load order.
+// Each setting declared once: its key, kind, default, range, place in the
+// save and the Options sheet's control that edits it. The table is in the
+// profile's load order.
 struct ClientSettingRow
 {
     enum class Kind {
@@ -104,17 +112,49 @@ struct ClientSettingRow
         Word, // 16-bit
         Rect, // "%04d %04d %04d %04d"
     };
+    // How the Options sheet edits the setting: a check box, a number edit
+    // held to the range, a text edit of at most maxChars, or a control the
+    // page fills itself (a list, the zoom dialog).
+    enum class Control {
+        None,
+        Check,
+        Number,
+        Text,
+        OwnControl,
+    };
     const char* section;
     const char* key;
     Kind kind;
-    bool saved;
-    bool upperCased;
     // The field of the row's kind; the Rect row has none (ClientSettings::Rect).
     QString ClientSettings::*text = nullptr;
     int ClientSettings::*number = nullptr;
-    WORD ClientSettings::*word = nullptr;
+    UINT ClientSettings::*word = nullptr;
+    bool upperCased = false;
+    // Numbers: the default, and the values the setting may take (lowest to
+    // highest in steps); any other reads as the default. Texts are empty by
+    // default.
+    int byDefault = 0;
+    int lowest = std::numeric_limits<int>::min();
+    int highest = std::numeric_limits<int>::max();
+    int step = 1;
+    // Its place in the save, 1 first; 0 for a value only ever read.
+    int savedAt = 0;
+    // The Options sheet's page (its dialog id) and control; page 0: not in
+    // the sheet.
+    UINT page = 0;
+    int controlId = 0;
+    Control control = Control::None;
+    int maxChars = 0;
+
+    bool Saved() const { return savedAt > 0; }
+    // A number this setting may hold.
+    bool Holds(long long value) const { return value >= lowest && value <= highest && (value - lowest) % step == 0; }
 };
 std::span<const ClientSettingRow> ClientSettingRows();
+// The setting the control of the Options sheet's page edits; null for none.
+const ClientSettingRow* ClientSettingOfControl(UINT page, int controlId);
+// The values the Options sheet edits, from one settings into another.
+void CopySheetSettings(const ClientSettings& from, ClientSettings& into);
 
 // The Rect text: each coordinate held within -999..9999 so that it keeps
 // its four characters.

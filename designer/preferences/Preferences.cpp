@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 using kwvd::RegistryKey;
 using kwvd::RegistryStore;
@@ -79,18 +80,6 @@ void WriteString(const std::optional<RegistryKey>& key, const QString& name, con
         RegistryStore::Instance().WriteValue(*key, name, RegistryValue::Text(text));
 }
 
-void WriteDword(const std::optional<RegistryKey>& key, const QString& name, std::uint32_t number)
-{
-    if (key)
-        RegistryStore::Instance().WriteValue(*key, name, RegistryValue::Number(number));
-}
-
-// Flags that go back from their low 16 bits only.
-void WriteLowWord(const std::optional<RegistryKey>& key, const QString& name, BOOL flag)
-{
-    WriteDword(key, name, static_cast<std::uint32_t>(flag) & 0xFFFFu);
-}
-
 // The unsigned decimal number that starts at pos (after any blanks), up to
 // its first non-digit. Past the end of the text, or with no digit there, it
 // is 0: a shortened text never reads beyond its end.
@@ -139,11 +128,10 @@ COLORREF ReadColour(const std::optional<RegistryKey>& key, const QString& name, 
                            static_cast<BYTE>(DecimalAt(*text, 8).wrapped));
 }
 
-void WriteColour(const std::optional<RegistryKey>& key, const QString& name, COLORREF colour)
+QString ColourText(COLORREF colour)
 {
-    WriteString(key, name,
-                ThreeDigits(kwvd::RedOf(colour)) + u' ' + ThreeDigits(kwvd::GreenOf(colour)) + u' '
-                    + ThreeDigits(kwvd::BlueOf(colour)));
+    return ThreeDigits(kwvd::RedOf(colour)) + u' ' + ThreeDigits(kwvd::GreenOf(colour)) + u' '
+           + ThreeDigits(kwvd::BlueOf(colour));
 }
 
 ZoomPair ReadZoom(const std::optional<RegistryKey>& key, const QString& name, ZoomPair defaultZoom)
@@ -154,9 +142,9 @@ ZoomPair ReadZoom(const std::optional<RegistryKey>& key, const QString& name, Zo
     return ZoomPair{IntAt(*text, 0), IntAt(*text, 4)};
 }
 
-void WriteZoom(const std::optional<RegistryKey>& key, const QString& name, ZoomPair zoom)
+QString ZoomText(ZoomPair zoom)
 {
-    WriteString(key, name, ThreeDigits(zoom.x) + u' ' + ThreeDigits(zoom.y));
+    return ThreeDigits(zoom.x) + u' ' + ThreeDigits(zoom.y);
 }
 
 DWORD ReadNumberString(const std::optional<RegistryKey>& key, const QString& name, DWORD defaultNumber)
@@ -166,11 +154,6 @@ DWORD ReadNumberString(const std::optional<RegistryKey>& key, const QString& nam
         return defaultNumber;
     const Decimal d = DecimalAt(*text, 0);
     return d.overflow ? UINT32_MAX : d.wrapped;
-}
-
-void WriteNumberString(const std::optional<RegistryKey>& key, const QString& name, DWORD number)
-{
-    WriteString(key, name, QString::number(number));
 }
 
 bool EndsWithSeparator(const QString& path)
@@ -203,30 +186,327 @@ QString DataHome()
     return home.isEmpty() ? QString() : home + QStringLiteral("/.local/share");
 }
 
-struct ColourValue
-{
-    const char* name;
-    COLORREF CPreferences::*field;
-    COLORREF defaultColour;
+using P = CPreferences;
+
+// How a preference is stored. Flags read as numbers and go back from their
+// low 16 bits only; colours and zooms are texts of three-digit numbers; a
+// NumberText is a number kept as its decimal text.
+enum class Kind {
+    Text,
+    Flag,
+    Number,
+    NumberText,
+    Colour,
+    Zoom,
 };
 
-// In the order they are loaded and saved; the Options sheet's rows follow it.
-constexpr ColourValue kColourValues[] = {
-    {"ColourElementSource", &CPreferences::ColourElementSource, kwvd::ColourRef(192, 192, 192)},
-    {"ColourElementEraser", &CPreferences::ColourElementEraser, kwvd::ColourRef(0, 255, 0)},
-    {"ColourElementText", &CPreferences::ColourElementText, kwvd::ColourRef(255, 255, 192)},
-    {"ColourElementLoop", &CPreferences::ColourElementLoop, kwvd::ColourRef(255, 255, 0)},
-    {"ColourElementConditional", &CPreferences::ColourElementConditional, kwvd::ColourRef(255, 0, 0)},
-    {"ColourElementExitParam", &CPreferences::ColourElementExitParam, kwvd::ColourRef(0, 0, 255)},
-    {"ColourElementVariable", &CPreferences::ColourElementVariable, kwvd::ColourRef(0, 255, 255)},
-    {"ColourElementAddress", &CPreferences::ColourElementAddress, kwvd::ColourRef(255, 0, 255)},
-    {"ColourElementBarcode", &CPreferences::ColourElementBarcode, kwvd::ColourRef(128, 128, 128)},
-    {"ColourElementImage", &CPreferences::ColourElementImage, kwvd::ColourRef(255, 102, 0)},
-    {"ColourElementXmlElement", &CPreferences::ColourElementXmlElement, kwvd::ColourRef(128, 128, 192)},
-    {"ColourElementXmlAttribute", &CPreferences::ColourElementXmlAttribute, kwvd::ColourRef(0, 128, 192)},
-    {"ColourElementXmlComment", &CPreferences::ColourElementXmlComment, kwvd::ColourRef(255, 255, 192)},
-    {"ColourNoPrintBorder", &CPreferences::ColourNoPrintBorder, kwvd::ColourRef(63, 63, 63)},
+enum class Saving {
+    Never,
+    Always,
+    // The default is what an absent value means, so it is removed rather
+    // than kept.
+    UnlessDefault,
 };
+
+// Each preference declared once: its section, key, kind, field, default and
+// the values it may hold; the rows stand in the order they are loaded and
+// saved. Folder defaults below the user's documents and the output queue's
+// library, whose default is the library read before it, say so.
+struct PreferenceRow
+{
+    const QString& section;
+    const char* key;
+    Kind kind;
+    QString P::*text = nullptr;
+    int P::*number = nullptr;  // flags and numbers
+    DWORD P::*dword = nullptr; // number texts and colours
+    ZoomPair P::*zoom = nullptr;
+    const char* defaultText = "";
+    long long byDefault = 0;
+    Saving saving = Saving::Always;
+    // A number outside lowest..highest reads as outOfRange.
+    int lowest = INT_MIN;
+    int highest = INT_MAX;
+    int outOfRange = 0;
+    bool underDocuments = false;       // the default is the documents folder's + defaultText
+    QString P::*defaultFrom = nullptr; // the default is that field's value
+    bool trimmed = false;
+};
+
+const PreferenceRow kPreferenceRows[] = {
+    {.section = kPreferencesSection,
+     .key = "ShowSplashWindow",
+     .kind = Kind::Flag,
+     .number = &P::ShowSplashWindow,
+     .byDefault = 1},
+    {.section = kPreferencesSection,
+     .key = "DefaultImageDirectory",
+     .kind = Kind::Text,
+     .text = &P::DefaultImageDirectory,
+     .defaultText = "/Images",
+     .underDocuments = true},
+    {.section = kPreferencesSection,
+     .key = "DefaultSpooledFileDirectory",
+     .kind = Kind::Text,
+     .text = &P::DefaultSpooledFileDirectory,
+     .defaultText = "/Spooled Files",
+     .underDocuments = true},
+    {.section = kPreferencesSection,
+     .key = "DefaultDocDirectory",
+     .kind = Kind::Text,
+     .text = &P::DefaultDocDirectory,
+     .underDocuments = true},
+    {.section = kPreferencesSection, .key = "MasterFontFileV2", .kind = Kind::Text, .text = &P::MasterFontFileV2},
+    {.section = kPreferencesSection,
+     .key = "MasterOutputDeviceFileV2",
+     .kind = Kind::Text,
+     .text = &P::MasterOutputDeviceFileV2},
+    {.section = kPreferencesSection,
+     .key = "MasterBarcodeFileName",
+     .kind = Kind::Text,
+     .text = &P::MasterBarcodeFileName},
+    {.section = kPreferencesSection,
+     .key = "OutputDeviceOffsetsFileName",
+     .kind = Kind::Text,
+     .text = &P::OutputDeviceOffsetsFileName},
+    {.section = kAS400Section, .key = "DefaultSystem", .kind = Kind::Text, .text = &P::DefaultSystem},
+    {.section = kAS400Section,
+     .key = "DefaultLibrary",
+     .kind = Kind::Text,
+     .text = &P::DefaultLibrary,
+     .defaultText = "KWVD",
+     .trimmed = true},
+    {.section = kAS400Section, .key = "DefaultExportPath", .kind = Kind::Text, .text = &P::DefaultExportPath},
+    {.section = kAS400Section,
+     .key = "DefaultOutputQueue",
+     .kind = Kind::Text,
+     .text = &P::DefaultOutputQueue,
+     .defaultText = "QPRINT"},
+    {.section = kAS400Section,
+     .key = "DefaultOutputQueueLibrary",
+     .kind = Kind::Text,
+     .text = &P::DefaultOutputQueueLibrary,
+     .defaultFrom = &P::DefaultLibrary},
+    {.section = kAS400Section, .key = "ExportUsingSockets", .kind = Kind::Flag, .number = &P::ExportUsingSockets},
+    {.section = kAS400Section,
+     .key = "ExportSocketsPort",
+     .kind = Kind::Number,
+     .number = &P::ExportSocketsPort,
+     .byDefault = 3772},
+    {.section = kAS400Section, .key = "DorrelAddress", .kind = Kind::Text, .text = &P::DorrelAddress},
+    // The colours stand in the order of the Options sheet's rows.
+    {.section = kPreferencesSection,
+     .key = "ColourElementSource",
+     .kind = Kind::Colour,
+     .dword = &P::ColourElementSource,
+     .byDefault = kwvd::ColourRef(192, 192, 192)},
+    {.section = kPreferencesSection,
+     .key = "ColourElementEraser",
+     .kind = Kind::Colour,
+     .dword = &P::ColourElementEraser,
+     .byDefault = kwvd::ColourRef(0, 255, 0)},
+    {.section = kPreferencesSection,
+     .key = "ColourElementText",
+     .kind = Kind::Colour,
+     .dword = &P::ColourElementText,
+     .byDefault = kwvd::ColourRef(255, 255, 192)},
+    {.section = kPreferencesSection,
+     .key = "ColourElementLoop",
+     .kind = Kind::Colour,
+     .dword = &P::ColourElementLoop,
+     .byDefault = kwvd::ColourRef(255, 255, 0)},
+    {.section = kPreferencesSection,
+     .key = "ColourElementConditional",
+     .kind = Kind::Colour,
+     .dword = &P::ColourElementConditional,
+     .byDefault = kwvd::ColourRef(255, 0, 0)},
+    {.section = kPreferencesSection,
+     .key = "ColourElementExitParam",
+     .kind = Kind::Colour,
+     .dword = &P::ColourElementExitParam,
+     .byDefault = kwvd::ColourRef(0, 0, 255)},
+    {.section = kPreferencesSection,
+     .key = "ColourElementVariable",
+     .kind = Kind::Colour,
+     .dword = &P::ColourElementVariable,
+     .byDefault = kwvd::ColourRef(0, 255, 255)},
+    {.section = kPreferencesSection,
+     .key = "ColourElementAddress",
+     .kind = Kind::Colour,
+     .dword = &P::ColourElementAddress,
+     .byDefault = kwvd::ColourRef(255, 0, 255)},
+    {.section = kPreferencesSection,
+     .key = "ColourElementBarcode",
+     .kind = Kind::Colour,
+     .dword = &P::ColourElementBarcode,
+     .byDefault = kwvd::ColourRef(128, 128, 128)},
+    {.section = kPreferencesSection,
+     .key = "ColourElementImage",
+     .kind = Kind::Colour,
+     .dword = &P::ColourElementImage,
+     .byDefault = kwvd::ColourRef(255, 102, 0)},
+    {.section = kPreferencesSection,
+     .key = "ColourElementXmlElement",
+     .kind = Kind::Colour,
+     .dword = &P::ColourElementXmlElement,
+     .byDefault = kwvd::ColourRef(128, 128, 192)},
+    {.section = kPreferencesSection,
+     .key = "ColourElementXmlAttribute",
+     .kind = Kind::Colour,
+     .dword = &P::ColourElementXmlAttribute,
+     .byDefault = kwvd::ColourRef(0, 128, 192)},
+    {.section = kPreferencesSection,
+     .key = "ColourElementXmlComment",
+     .kind = Kind::Colour,
+     .dword = &P::ColourElementXmlComment,
+     .byDefault = kwvd::ColourRef(255, 255, 192)},
+    {.section = kPreferencesSection,
+     .key = "ColourNoPrintBorder",
+     .kind = Kind::Colour,
+     .dword = &P::ColourNoPrintBorder,
+     .byDefault = kwvd::ColourRef(63, 63, 63)},
+    {.section = kPreferencesSection, .key = "ZoomSource", .kind = Kind::Zoom, .zoom = &P::ZoomSource},
+    {.section = kPreferencesSection, .key = "ZoomDest", .kind = Kind::Zoom, .zoom = &P::ZoomDest},
+    {.section = kPreferencesSection,
+     .key = "ZoomFitSource",
+     .kind = Kind::Number,
+     .number = &P::ZoomFitSource,
+     .byDefault = 4},
+    {.section = kPreferencesSection,
+     .key = "ZoomFitDest",
+     .kind = Kind::Number,
+     .number = &P::ZoomFitDest,
+     .byDefault = 4},
+    {.section = kPreferencesSection, .key = "StickyTools", .kind = Kind::Flag, .number = &P::StickyTools},
+    {.section = kPreferencesSection,
+     .key = "DefaultCodePageID",
+     .kind = Kind::NumberText,
+     .dword = &P::DefaultCodePageID,
+     .byDefault = 285},
+    {.section = kPreferencesSection,
+     .key = "DefaultChrID",
+     .kind = Kind::NumberText,
+     .dword = &P::DefaultChrID,
+     .byDefault = 697},
+    {.section = kPreferencesSection,
+     .key = "DefaultCodePage",
+     .kind = Kind::Text,
+     .text = &P::DefaultCodePage,
+     .defaultText = "T1V10285"},
+    {.section = kPreferencesSection,
+     .key = "DefaultCharSet",
+     .kind = Kind::Text,
+     .text = &P::DefaultCharSet,
+     .defaultText = "Ansi"},
+    // In megabytes; 0 turns undo off.
+    {.section = kPreferencesSection,
+     .key = "MaximumUndoBufferSize",
+     .kind = Kind::Number,
+     .number = &P::MaximumUndoBufferSize,
+     .byDefault = 1,
+     .lowest = 0,
+     .highest = kLargestUndoBuffer,
+     .outOfRange = 1},
+    {.section = kPreferencesSection,
+     .key = "MaxSpooledFilePages",
+     .kind = Kind::Number,
+     .number = &P::MaxSpooledFilePages,
+     .byDefault = 20},
+    {.section = kPreferencesSection,
+     .key = "ImageExportFormat",
+     .kind = Kind::Number,
+     .number = &P::ImageExportFormat,
+     .byDefault = 1,
+     .lowest = 0,
+     .highest = kLastImageExportFormat,
+     .outOfRange = 0},
+    {.section = kPreferencesSection,
+     .key = "ImageResolutionRounding",
+     .kind = Kind::Number,
+     .number = &P::ImageResolutionRounding,
+     .saving = Saving::Never},
+    {.section = kPreferencesSection,
+     .key = "DefaultJVXVersion",
+     .kind = Kind::Number,
+     .number = &P::DefaultJVXVersion,
+     .byDefault = kNewestJvxVersion,
+     .saving = Saving::UnlessDefault,
+     .lowest = 1,
+     .highest = kNewestJvxVersion,
+     .outOfRange = kNewestJvxVersion},
+    {.section = kPreferencesSection,
+     .key = "OverwriteExistingAS400File",
+     .kind = Kind::Flag,
+     .number = &P::OverwriteExistingAS400File},
+    // Read at start-up, never written.
+    {.section = kPreferencesSection,
+     .key = "EnableDebugServices",
+     .kind = Kind::Flag,
+     .number = &P::EnableDebugServices,
+     .saving = Saving::Never},
+};
+
+const PreferenceRow& RowOf(const char* key)
+{
+    for (const PreferenceRow& row : kPreferenceRows)
+        if (qstrcmp(row.key, key) == 0)
+            return row;
+    Q_UNREACHABLE();
+}
+
+// The row's value from the section, or its default.
+void ReadRow(CPreferences& preferences, const PreferenceRow& row, const std::optional<RegistryKey>& key,
+             const QString& documents)
+{
+    const QString name = QString::fromLatin1(row.key);
+    switch (row.kind) {
+    case Kind::Text: {
+        QString byDefault = row.defaultFrom ? preferences.*row.defaultFrom : QString::fromLatin1(row.defaultText);
+        if (row.underDocuments)
+            byDefault = documents.isEmpty() ? QString::fromLatin1(row.defaultText) : documents + byDefault;
+        const QString text = ReadString(key, name, byDefault);
+        preferences.*row.text = row.trimmed ? text.trimmed() : text;
+        break;
+    }
+    case Kind::Flag:
+    case Kind::Number: {
+        const int number = ReadInt(key, name, static_cast<int>(row.byDefault));
+        preferences.*row.number = number >= row.lowest && number <= row.highest ? number : row.outOfRange;
+        break;
+    }
+    case Kind::NumberText:
+        preferences.*row.dword = ReadNumberString(key, name, static_cast<DWORD>(row.byDefault));
+        break;
+    case Kind::Colour:
+        preferences.*row.dword = ReadColour(key, name, static_cast<COLORREF>(row.byDefault));
+        break;
+    case Kind::Zoom:
+        preferences.*row.zoom = ReadZoom(key, name, ZoomPair{0, 0});
+        break;
+    }
+}
+
+// The row's value as the store keeps it; nothing when it is removed.
+std::optional<RegistryValue> StoredValue(const CPreferences& preferences, const PreferenceRow& row)
+{
+    switch (row.kind) {
+    case Kind::Text:
+        return RegistryValue::Text(preferences.*row.text);
+    case Kind::Flag:
+        return RegistryValue::Number(static_cast<std::uint32_t>(preferences.*row.number) & 0xFFFFu);
+    case Kind::Number:
+        if (row.saving == Saving::UnlessDefault && preferences.*row.number == row.byDefault)
+            return std::nullopt;
+        return RegistryValue::Number(static_cast<std::uint32_t>(preferences.*row.number));
+    case Kind::NumberText:
+        return RegistryValue::Text(QString::number(preferences.*row.dword));
+    case Kind::Colour:
+        return RegistryValue::Text(ColourText(preferences.*row.dword));
+    case Kind::Zoom:
+        return RegistryValue::Text(ZoomText(preferences.*row.zoom));
+    }
+    return std::nullopt;
+}
 
 CPreferences* g_installed = nullptr;
 
@@ -236,12 +516,12 @@ CPreferences::CPreferences() = default;
 
 void CPreferences::ReadEnableDebugServices()
 {
-    EnableDebugServices = ReadInt(OpenSection(kPreferencesSection), QStringLiteral("EnableDebugServices"), 0);
+    ReadRow(*this, RowOf("EnableDebugServices"), OpenSection(kPreferencesSection), {});
 }
 
 void CPreferences::ReadShowSplashWindow()
 {
-    ShowSplashWindow = ReadInt(OpenSection(kPreferencesSection), QStringLiteral("ShowSplashWindow"), 1);
+    ReadRow(*this, RowOf("ShowSplashWindow"), OpenSection(kPreferencesSection), {});
     m_splashRead = true;
 }
 
@@ -276,55 +556,15 @@ void CPreferences::LoadPreferences()
     if (!documents.isEmpty())
         QDir().mkpath(documents);
     const QString base = documents.isEmpty() ? QString() : documents + u'/' + kProgramName;
-    DefaultImageDirectory =
-        ReadString(prefs, QStringLiteral("DefaultImageDirectory"), base + QStringLiteral("/Images"));
-    DefaultSpooledFileDirectory =
-        ReadString(prefs, QStringLiteral("DefaultSpooledFileDirectory"), base + QStringLiteral("/Spooled Files"));
-    DefaultDocDirectory = ReadString(prefs, QStringLiteral("DefaultDocDirectory"), base);
-
-    MasterFontFileV2 = ReadString(prefs, QStringLiteral("MasterFontFileV2"), {});
-    MasterOutputDeviceFileV2 = ReadString(prefs, QStringLiteral("MasterOutputDeviceFileV2"), {});
-    MasterBarcodeFileName = ReadString(prefs, QStringLiteral("MasterBarcodeFileName"), {});
-    OutputDeviceOffsetsFileName = ReadString(prefs, QStringLiteral("OutputDeviceOffsetsFileName"), {});
 
     const std::optional<RegistryKey> as400 = OpenSection(kAS400Section);
-    DefaultSystem = ReadString(as400, QStringLiteral("DefaultSystem"), {});
-    DefaultLibrary = ReadString(as400, QStringLiteral("DefaultLibrary"), QStringLiteral("KWVD")).trimmed();
-    SetDefaultExportPath(ReadString(as400, QStringLiteral("DefaultExportPath"), {}));
-    DefaultOutputQueue = ReadString(as400, QStringLiteral("DefaultOutputQueue"), QStringLiteral("QPRINT"));
-    DefaultOutputQueueLibrary = ReadString(as400, QStringLiteral("DefaultOutputQueueLibrary"), DefaultLibrary);
-    ExportUsingSockets = ReadInt(as400, QStringLiteral("ExportUsingSockets"), 0);
-    ExportSocketsPort = ReadInt(as400, QStringLiteral("ExportSocketsPort"), 3772);
-    DorrelAddress = ReadString(as400, QStringLiteral("DorrelAddress"), {});
-
-    for (const ColourValue& colour : kColourValues)
-        this->*colour.field = ReadColour(prefs, QString::fromLatin1(colour.name), colour.defaultColour);
-
-    ZoomSource = ReadZoom(prefs, QStringLiteral("ZoomSource"), ZoomPair{0, 0});
-    ZoomDest = ReadZoom(prefs, QStringLiteral("ZoomDest"), ZoomPair{0, 0});
-    ZoomFitSource = ReadInt(prefs, QStringLiteral("ZoomFitSource"), 4);
-    ZoomFitDest = ReadInt(prefs, QStringLiteral("ZoomFitDest"), 4);
-    StickyTools = ReadInt(prefs, QStringLiteral("StickyTools"), 0);
-
-    DefaultCodePageID = ReadNumberString(prefs, QStringLiteral("DefaultCodePageID"), 285);
-    DefaultChrID = ReadNumberString(prefs, QStringLiteral("DefaultChrID"), 697);
-    DefaultCodePage = ReadString(prefs, QStringLiteral("DefaultCodePage"), QStringLiteral("T1V10285"));
-    DefaultCharSet = ReadString(prefs, QStringLiteral("DefaultCharSet"), QStringLiteral("Ansi"));
-
-    MaxSpooledFilePages = ReadInt(prefs, QStringLiteral("MaxSpooledFilePages"), 20);
-
-    const int imageFormat = ReadInt(prefs, QStringLiteral("ImageExportFormat"), 1);
-    ImageExportFormat = imageFormat >= 0 && imageFormat <= kLastImageExportFormat ? imageFormat : 0;
-
-    ImageResolutionRounding = ReadInt(prefs, QStringLiteral("ImageResolutionRounding"), 0);
-
-    const int undoSize = ReadInt(prefs, QStringLiteral("MaximumUndoBufferSize"), 1);
-    MaximumUndoBufferSize = undoSize >= 0 && undoSize <= kLargestUndoBuffer ? undoSize : 1;
-
-    const int jvxVersion = ReadInt(prefs, QStringLiteral("DefaultJVXVersion"), kNewestJvxVersion);
-    DefaultJVXVersion = jvxVersion > 0 && jvxVersion <= kNewestJvxVersion ? jvxVersion : kNewestJvxVersion;
-
-    OverwriteExistingAS400File = ReadInt(prefs, QStringLiteral("OverwriteExistingAS400File"), 0);
+    for (const PreferenceRow& row : kPreferenceRows) {
+        // Read at start-up on their own.
+        if (row.number == &P::ShowSplashWindow || row.number == &P::EnableDebugServices)
+            continue;
+        ReadRow(*this, row, &row.section == &kAS400Section ? as400 : prefs, base);
+    }
+    SetDefaultExportPath(DefaultExportPath);
 
     // Saved at exit whatever happened at start-up, so it must hold what the
     // store holds even when start-up did not read it first.
@@ -339,49 +579,17 @@ void CPreferences::SavePreferences() const
     if (!m_loaded)
         return;
 
-    const std::optional<RegistryKey> prefs = CreateSection(kPreferencesSection);
-    WriteLowWord(prefs, QStringLiteral("ShowSplashWindow"), ShowSplashWindow);
-    WriteString(prefs, QStringLiteral("DefaultImageDirectory"), DefaultImageDirectory);
-    WriteString(prefs, QStringLiteral("DefaultSpooledFileDirectory"), DefaultSpooledFileDirectory);
-    WriteString(prefs, QStringLiteral("DefaultDocDirectory"), DefaultDocDirectory);
-    WriteString(prefs, QStringLiteral("MasterFontFileV2"), MasterFontFileV2);
-    WriteString(prefs, QStringLiteral("MasterOutputDeviceFileV2"), MasterOutputDeviceFileV2);
-    WriteString(prefs, QStringLiteral("MasterBarcodeFileName"), MasterBarcodeFileName);
-    WriteString(prefs, QStringLiteral("OutputDeviceOffsetsFileName"), OutputDeviceOffsetsFileName);
-
-    const std::optional<RegistryKey> as400 = CreateSection(kAS400Section);
-    WriteString(as400, QStringLiteral("DefaultSystem"), DefaultSystem);
-    WriteString(as400, QStringLiteral("DefaultLibrary"), DefaultLibrary);
-    WriteString(as400, QStringLiteral("DefaultExportPath"), DefaultExportPath);
-    WriteString(as400, QStringLiteral("DefaultOutputQueue"), DefaultOutputQueue);
-    WriteString(as400, QStringLiteral("DefaultOutputQueueLibrary"), DefaultOutputQueueLibrary);
-    WriteLowWord(as400, QStringLiteral("ExportUsingSockets"), ExportUsingSockets);
-    WriteDword(as400, QStringLiteral("ExportSocketsPort"), static_cast<std::uint32_t>(ExportSocketsPort));
-    WriteString(as400, QStringLiteral("DorrelAddress"), DorrelAddress);
-
-    for (const ColourValue& colour : kColourValues)
-        WriteColour(prefs, QString::fromLatin1(colour.name), this->*colour.field);
-
-    WriteZoom(prefs, QStringLiteral("ZoomSource"), ZoomSource);
-    WriteZoom(prefs, QStringLiteral("ZoomDest"), ZoomDest);
-    WriteDword(prefs, QStringLiteral("ZoomFitSource"), static_cast<std::uint32_t>(ZoomFitSource));
-    WriteDword(prefs, QStringLiteral("ZoomFitDest"), static_cast<std::uint32_t>(ZoomFitDest));
-    WriteLowWord(prefs, QStringLiteral("StickyTools"), StickyTools);
-    WriteNumberString(prefs, QStringLiteral("DefaultCodePageID"), DefaultCodePageID);
-    WriteNumberString(prefs, QStringLiteral("DefaultChrID"), DefaultChrID);
-    WriteString(prefs, QStringLiteral("DefaultCodePage"), DefaultCodePage);
-    WriteString(prefs, QStringLiteral("DefaultCharSet"), DefaultCharSet);
-    WriteDword(prefs, QStringLiteral("MaximumUndoBufferSize"), static_cast<std::uint32_t>(MaximumUndoBufferSize));
-    WriteDword(prefs, QStringLiteral("MaxSpooledFilePages"), static_cast<std::uint32_t>(MaxSpooledFilePages));
-    WriteDword(prefs, QStringLiteral("ImageExportFormat"), static_cast<std::uint32_t>(ImageExportFormat));
-    // The newest version is what an absent value means, so it is not kept.
-    if (DefaultJVXVersion == kNewestJvxVersion) {
-        if (prefs)
-            RegistryStore::Instance().DeleteValue(*prefs, u"DefaultJVXVersion");
-    } else {
-        WriteDword(prefs, QStringLiteral("DefaultJVXVersion"), static_cast<std::uint32_t>(DefaultJVXVersion));
+    // Each section in one locked replace of the store.
+    for (const QString* section : {&kPreferencesSection, &kAS400Section}) {
+        std::vector<RegistryStore::ValueWrite> values;
+        for (const PreferenceRow& row : kPreferenceRows) {
+            if (&row.section != section || row.saving == Saving::Never)
+                continue;
+            values.push_back({QString(), QString::fromLatin1(row.key), StoredValue(*this, row)});
+        }
+        if (const std::optional<RegistryKey> key = CreateSection(*section))
+            RegistryStore::Instance().WriteValues(*key, values);
     }
-    WriteLowWord(prefs, QStringLiteral("OverwriteExistingAS400File"), OverwriteExistingAS400File);
 }
 
 COLORREF CPreferences::ReadColourValue(const QString& section, const QString& entry, COLORREF defaultColour) const
@@ -391,7 +599,7 @@ COLORREF CPreferences::ReadColourValue(const QString& section, const QString& en
 
 void CPreferences::WriteColourValue(const QString& section, const QString& entry, COLORREF colour) const
 {
-    WriteColour(CreateSection(section), entry, colour);
+    WriteString(CreateSection(section), entry, ColourText(colour));
 }
 
 ZoomPair CPreferences::ReadZoomValue(const QString& section, const QString& entry, ZoomPair defaultZoom) const

@@ -48,7 +48,7 @@ bool SameSaved(const ClientSettings& a, const ClientSettings& b)
     if (a.Rect != b.Rect)
         return false;
     for (const ClientSettingRow& row : ClientSettingRows()) {
-        if (!row.saved)
+        if (!row.Saved())
             continue;
         if ((row.text && a.*row.text != b.*row.text) || (row.number && a.*row.number != b.*row.number)
             || (row.word && a.*row.word != b.*row.word))

@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <variant>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -83,9 +86,9 @@ TEST_F(ClientSettingsTest, AFreshProfileGivesTheDefaultsAndWritesNothing)
     EXPECT_EQ(settings.CacheQueue, 1);
     EXPECT_EQ(settings.AutoSizeCols, 1);
     EXPECT_EQ(settings.DefaultMagnification, 100);
-    EXPECT_EQ(settings.DefaultFont, 1);
-    EXPECT_EQ(settings.LinesPerInch, 6);
-    EXPECT_EQ(settings.Margin, 6);
+    EXPECT_EQ(settings.DefaultFont, 1u);
+    EXPECT_EQ(settings.LinesPerInch, 6u);
+    EXPECT_EQ(settings.Margin, 6u);
     EXPECT_TRUE(settings.SystemName.isEmpty());
     EXPECT_EQ(settings.RemoteProgram, QStringLiteral("/"));
     EXPECT_TRUE(settings.ValidFaxChars.empty());
@@ -131,18 +134,23 @@ TEST_F(ClientSettingsTest, EverySavedValueReadsBackAndTheReadOnlyOnesStayAsTheyW
     saved.Load();
     int next = 2;
     for (const ClientSettingRow& row : ClientSettingRows()) {
-        if (!row.saved)
+        if (!row.Saved())
             continue;
         switch (row.kind) {
         case ClientSettingRow::Kind::Text:
             saved.*row.text = QStringLiteral("VALUE%1").arg(next++);
             break;
         case ClientSettingRow::Kind::Int:
-            saved.*row.number = next++;
+        case ClientSettingRow::Kind::Word: {
+            // A value of its range, other than its default where it can be.
+            const int value = row.Holds(next) ? next : row.highest;
+            ++next;
+            if (row.number)
+                saved.*row.number = value;
+            else
+                saved.*row.word = static_cast<UINT>(value);
             break;
-        case ClientSettingRow::Kind::Word:
-            saved.*row.word = static_cast<WORD>(next++);
-            break;
+        }
         case ClientSettingRow::Kind::Rect:
             saved.Rect = kwvd::Rect(-12, 34, 5678, 9012);
             break;
@@ -164,6 +172,72 @@ TEST_F(ClientSettingsTest, EverySavedValueReadsBackAndTheReadOnlyOnesStayAsTheyW
                                            ClientProfileKeyPath() + QStringLiteral("\\ClientAccess")),
         u"RemoteProgram");
     EXPECT_EQ(program, QStringLiteral("FAXPGM"));
+}
+
+// Each declared number read at the ends of its range and just beyond them:
+// the ends are kept, the others read as the row's default, which is what a
+// new ClientSettings holds.
+TEST_F(ClientSettingsTest, EachDeclaredNumberKeepsItsRangeAndReadsAnyOtherAsItsDefault)
+{
+    const ClientSettings fresh;
+    for (const ClientSettingRow& row : ClientSettingRows()) {
+        if (!row.number && !row.word)
+            continue;
+        SCOPED_TRACE(row.key);
+        const auto held = [&row](const ClientSettings& s) -> long long {
+            return row.number ? s.*row.number : static_cast<long long>(s.*row.word);
+        };
+        EXPECT_EQ(held(fresh), row.byDefault);
+        EXPECT_TRUE(row.Holds(row.byDefault));
+
+        std::vector<std::pair<long long, bool>> tries = {{row.lowest, true}, {row.highest, true}};
+        if (row.lowest > std::numeric_limits<int>::min())
+            tries.push_back({row.lowest - 1LL, false});
+        if (row.highest < std::numeric_limits<int>::max())
+            tries.push_back({row.highest + 1LL, false});
+        if (row.step > 1)
+            tries.push_back({row.lowest + row.step / 2, false});
+        for (const auto& [stored, kept] : tries) {
+            Put(row.section, row.key, RegistryValue::Number(static_cast<std::uint32_t>(stored)));
+            ClientSettings read;
+            read.Load();
+            EXPECT_EQ(held(read), kept ? stored : row.byDefault) << stored;
+        }
+    }
+}
+
+// One save is one replace of the profile; the same values again leave the
+// file as it was, not even replaced.
+TEST_F(ClientSettingsTest, SavingTheSameValuesAgainLeavesTheProfileAsItWas)
+{
+    ClientSettings settings;
+    settings.Load();
+    ASSERT_TRUE(settings.Save());
+    const QString path = m_registry.FilePath(QStringLiteral("user.reg"));
+    const auto content = [&path] {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    struct stat before
+    {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    const QByteArray first = content();
+
+    ASSERT_TRUE(settings.Save());
+    struct stat again
+    {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &again), 0);
+    EXPECT_EQ(again.st_ino, before.st_ino) << "replaced though nothing changed";
+    EXPECT_EQ(content(), first);
+
+    settings.MaxQRecords = 75;
+    settings.Filter = QStringLiteral("JSMITH");
+    ASSERT_TRUE(settings.Save());
+    ClientSettings read;
+    read.Load();
+    EXPECT_EQ(read.MaxQRecords, 75);
+    EXPECT_EQ(read.Filter, QStringLiteral("JSMITH"));
 }
 
 struct ReadCase
@@ -220,16 +294,16 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const ClientSettings& s) { EXPECT_EQ(s.DefaultRotation, 270); }},
                       ReadCase{"LinesPerInchZeroReadsAsSix",
                                {{"Options", "LinesPerInch", N(0)}},
-                               [](const ClientSettings& s) { EXPECT_EQ(s.LinesPerInch, 6); }},
+                               [](const ClientSettings& s) { EXPECT_EQ(s.LinesPerInch, 6u); }},
                       ReadCase{"LinesPerInchOverAHundredReadsAsSix",
                                {{"Options", "LinesPerInch", N(101)}},
-                               [](const ClientSettings& s) { EXPECT_EQ(s.LinesPerInch, 6); }},
+                               [](const ClientSettings& s) { EXPECT_EQ(s.LinesPerInch, 6u); }},
                       ReadCase{"LinesPerInchOfSixteenBitsOverflowReadsAsSix",
                                {{"Options", "LinesPerInch", N(65536 + 8)}},
-                               [](const ClientSettings& s) { EXPECT_EQ(s.LinesPerInch, 6); }},
+                               [](const ClientSettings& s) { EXPECT_EQ(s.LinesPerInch, 6u); }},
                       ReadCase{"LinesPerInchAHundredStays",
                                {{"Options", "LinesPerInch", N(100)}},
-                               [](const ClientSettings& s) { EXPECT_EQ(s.LinesPerInch, 100); }},
+                               [](const ClientSettings& s) { EXPECT_EQ(s.LinesPerInch, 100u); }},
                       ReadCase{"SystemAndQueueNamesInCapitals",
                                WithHostPaths({{"ClientAccess", "SystemName", T("sys1")},
                                               {"ClientAccess", "Library", T("kwvd")},

@@ -14,10 +14,10 @@ CClientOptionsSheet::CClientOptionsSheet(QWidget* parent)
     : CNavigationSheet((RegisterClientDialogStrings(), LoadResString(IDS_OPTIONS)), parent)
 {
     setWindowIcon(QApplication::windowIcon());
-    auto queue = std::make_unique<CQueueOptionsPage>();
+    auto queue = std::make_unique<CQueueOptionsPage>(m_values);
     m_queue = queue.get();
     AddPage(std::move(queue));
-    auto image = std::make_unique<CImageOptionsPage>();
+    auto image = std::make_unique<CImageOptionsPage>(m_values);
     m_image = image.get();
     AddPage(std::move(image));
 

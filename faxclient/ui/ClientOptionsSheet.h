@@ -1,11 +1,12 @@
 #pragma once
 // The client's "Options" sheet (command 32802): the application's icon, the
 // "Queue" and "Image" pages in that order, OK, Cancel and Help, no Apply.
-// The frame fills the pages' values, runs the sheet and, when DoModal says
-// OK, copies every value back and saves. After Cancel nothing is copied: a
-// page the user left may hold what was typed. Help asks for the active
+// The frame fills the sheet's copy of the settings, runs the sheet and, when
+// DoModal says OK, copies the values the pages edit back and saves. After
+// Cancel nothing is copied: a page the user left may hold what was typed. Help asks for the active
 // page's topic (0x20000 + its dialog id).
 
+#include "faxclient/ClientSettings.h"
 #include "platform/app/NavigationSheet.h"
 #include "platform/framework/Types.h"
 #include "platform/ui/DialogTextId.h"
@@ -25,6 +26,10 @@ public:
     explicit CClientOptionsSheet(QWidget* parent = nullptr);
     ~CClientOptionsSheet() override;
 
+    // The settings the pages edit.
+    ClientSettings& Values() { return m_values; }
+    const ClientSettings& Values() const { return m_values; }
+
     // The pages, which the sheet owns.
     CQueueOptionsPage& QueuePage() const { return *m_queue; }
     CImageOptionsPage& ImagePage() const { return *m_image; }
@@ -36,6 +41,7 @@ public:
     void OnHelp();
 
 private:
+    ClientSettings m_values;
     CQueueOptionsPage* m_queue = nullptr;
     CImageOptionsPage* m_image = nullptr;
     QPushButton* m_help = nullptr;

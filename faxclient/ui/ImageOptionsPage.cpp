@@ -84,18 +84,17 @@ public:
 
 } // namespace
 
-CImageOptionsPage::CImageOptionsPage() : CClientOptionsPage(IDD)
+// Checked in the order the page shows them.
+CImageOptionsPage::CImageOptionsPage(ClientSettings& values) : CClientOptionsPage(IDD, values)
 {
-    BindCheck(IDC_MAX_NEW_IMAGE, &MaxNewImage);
-    BindUInt(IDC_LINES_PER_INCH, &LinesPerInch, kMinLinesPerInch, kMaxLinesPerInch);
-    BindUInt(IDC_DEFAULT_FONT, &DefaultFont, 0, kMaxDefaultFont);
-    BindUInt(IDC_MARGIN, &Margin, 0, kMaxMargin);
-    BindCheck(IDC_INLINE_IMAGES, &DisplayInlineImages);
-    BindCheck(IDC_FORMATTED_TEXT, &DisplayFormattedText);
-    BindCheck(IDC_CONTROL_CHARS, &DisplayTextControlChars);
-    // The view keeps magnifications as unsigned 16 bits and the zoom dialog
-    // between 0 and 1000: a larger or negative one would wrap there.
-    BindInt(IDC_MAGNIFICATION, &DefaultMagnification, 0, kMaxMagnification);
+    BindSetting(IDC_MAX_NEW_IMAGE);
+    BindSetting(IDC_LINES_PER_INCH);
+    BindSetting(IDC_DEFAULT_FONT);
+    BindSetting(IDC_MARGIN);
+    BindSetting(IDC_INLINE_IMAGES);
+    BindSetting(IDC_FORMATTED_TEXT);
+    BindSetting(IDC_CONTROL_CHARS);
+    BindSetting(IDC_MAGNIFICATION);
     BindCheck(IDC_FIT_TO_WINDOW, &FitToWindow);
     BindSelection(IDC_ROTATION, &m_rotationIndex);
 }
@@ -123,7 +122,8 @@ int CImageOptionsPage::RotationOf(int index)
 void CImageOptionsPage::OnInitDialog()
 {
     Control(IDC_ROTATION).items = RotationTexts();
-    m_rotationIndex = RotationIndexOf(DefaultRotation);
+    m_rotationIndex = RotationIndexOf(Values().DefaultRotation);
+    FitToWindow = Values().DefaultMagnification == 0 ? 1 : 0;
     Push();
 }
 
@@ -131,21 +131,22 @@ bool CImageOptionsPage::OnChangeZoom(QWidget* parent)
 {
     if (!Pull())
         return false;
-    CZoomDlg zoom(DefaultMagnification, RetainAspect != 0, parent);
+    ClientSettings& values = Values();
+    CZoomDlg zoom(values.DefaultMagnification, values.RetainAspect != 0, parent);
     if (zoom.exec() != QDialog::Accepted)
         return true;
-    DefaultMagnification = zoom.GetMagnification();
-    RetainAspect = zoom.GetRetainAspect() ? 1 : 0;
-    FitToWindow = DefaultMagnification == 0 ? 1 : 0;
+    values.DefaultMagnification = zoom.GetMagnification();
+    values.RetainAspect = zoom.GetRetainAspect() ? 1 : 0;
+    FitToWindow = values.DefaultMagnification == 0 ? 1 : 0;
     Push();
     return true;
 }
 
 void CImageOptionsPage::OnOK()
 {
-    DefaultRotation = RotationOf(m_rotationIndex);
+    Values().DefaultRotation = RotationOf(m_rotationIndex);
     if (FitToWindow)
-        DefaultMagnification = 0;
+        Values().DefaultMagnification = 0;
 }
 
 QWidget* CImageOptionsPage::MakeView(QWidget* parent)

@@ -46,14 +46,7 @@ public:
         IDC_PERCENT_LABEL = 0xFF09,
     };
 
-    static constexpr UINT kMinLinesPerInch = 1;
-    static constexpr UINT kMaxLinesPerInch = 100;
-    static constexpr UINT kMaxDefaultFont = 2;
-    static constexpr UINT kMaxMargin = 200;
-    // As the zoom dialog keeps it.
-    static constexpr int kMaxMagnification = 1000;
-
-    CImageOptionsPage();
+    explicit CImageOptionsPage(ClientSettings& values);
     ~CImageOptionsPage() override;
 
     // "0", "90", "180", "270".
@@ -73,19 +66,9 @@ public:
     // After the values were taken: the rotation and a fit magnification.
     void OnOK() override;
 
-    // The values, named as the settings they edit.
-    int MaxNewImage = 0;
-    UINT LinesPerInch = 6;
-    UINT DefaultFont = 1;
-    UINT Margin = 6;
-    int DisplayFormattedText = 0;
-    int DisplayTextControlChars = 0;
-    int DisplayInlineImages = 0;
-    int DefaultMagnification = 100;
+    // The magnification is 0, whatever the edit holds: set from it when the
+    // view is made.
     int FitToWindow = 0;
-    int DefaultRotation = 0;
-    // Edited only through the zoom dialog's "Maintain aspect ratio".
-    int RetainAspect = 0;
 
 protected:
     QWidget* MakeView(QWidget* parent) override;

@@ -6,6 +6,7 @@
 #include "faxclient/ui/MainFrame.h"
 #include "faxclient/ui/QueueOptionsPage.h"
 #include "faxclient/ui/QueueView.h"
+#include "faxclient/ui/UserNameList.h"
 #include "platform/app/DialogControls.h"
 #include "platform/framework/Cp1252.h"
 
@@ -27,7 +28,8 @@ constexpr int kTypeLabel = 0xFF01;
 
 } // namespace
 
-CQFrmWnd::CQFrmWnd(CMainFrame& frame) : m_frame(&frame)
+CQFrmWnd::CQFrmWnd(QObject& owner, IUserNameList& userNames, int& barSetting)
+    : m_owner(&owner), m_userNames(userNames), m_barSetting(barSetting)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* client = new QWidget(this);
@@ -64,7 +66,7 @@ CQFrmWnd::CQFrmWnd(CMainFrame& frame) : m_frame(&frame)
     setWindowTitle(QStringLiteral("Queue"));
 
     ShowLight(kListArrivingIcon);
-    m_barVisible = frame.Settings().Queue_Toolbar != 0;
+    m_barVisible = m_barSetting != 0;
     m_bar->setVisible(m_barVisible);
     connect(m_refresh, &QPushButton::clicked, this, [this] { OnRefresh(); });
 
@@ -98,8 +100,8 @@ void CQFrmWnd::SaveState()
 
 void CQFrmWnd::RecordState()
 {
-    if (m_frame != nullptr)
-        m_frame->Settings().Queue_Toolbar = m_barVisible ? 1 : 0;
+    if (m_owner != nullptr)
+        m_barSetting = m_barVisible ? 1 : 0;
 }
 
 void CQFrmWnd::OnViewQueueToolbar()
@@ -125,15 +127,15 @@ void CQFrmWnd::AddUserToBox(const QString& name)
 
 void CQFrmWnd::UpdateDialogBar()
 {
-    if (m_document == nullptr || m_frame == nullptr)
+    if (m_document == nullptr || m_owner == nullptr)
         return;
     const QString filter = kwvd::FromCp1252(FilterUser(kwvd::FromCp1252(m_document->Filter())));
     m_user->clear();
-    for (const std::string& name : m_frame->UserNames())
+    for (const std::string& name : m_userNames.UserNames())
         AddUserToBox(kwvd::FromCp1252(name));
-    const std::vector<std::string>& names = m_frame->UserNames();
+    const std::vector<std::string>& names = m_userNames.UserNames();
     if (std::find(names.begin(), names.end(), kwvd::ToCp1252(filter)) == names.end()) {
-        m_frame->AddUserName(filter);
+        m_userNames.AddUserName(filter);
         AddUserToBox(filter);
     }
     const int match = m_user->findText(filter, Qt::MatchStartsWith);
@@ -168,12 +170,12 @@ void CQFrmWnd::ShowLight(int icon)
 
 void CQFrmWnd::OnRefresh()
 {
-    if (m_document == nullptr || m_frame == nullptr)
+    if (m_document == nullptr || m_owner == nullptr)
         return;
     const QString name = kwvd::FromCp1252(FilterUser(m_user->currentText().left(kUserNameLength)));
-    const std::vector<std::string>& names = m_frame->UserNames();
+    const std::vector<std::string>& names = m_userNames.UserNames();
     if (std::find(names.begin(), names.end(), kwvd::ToCp1252(name)) == names.end()) {
-        m_frame->AddUserName(name);
+        m_userNames.AddUserName(name);
         AddUserToBox(name);
     }
     const int code = CQueueOptionsPage::TypeCodeOf(m_type->currentIndex());
@@ -185,7 +187,7 @@ QMdiSubWindow* CreateQueueWindow(CDocument& document, CMainFrame& frame)
     auto* queue = dynamic_cast<CQueueDoc*>(&document);
     if (queue == nullptr)
         return nullptr;
-    auto* window = new CQFrmWnd(frame);
+    auto* window = new CQFrmWnd(frame, frame, frame.Settings().Queue_Toolbar);
     auto* view = new CQueueView(frame, *window);
     window->SetView(view);
     window->SetDocument(queue);

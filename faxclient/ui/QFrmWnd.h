@@ -18,6 +18,7 @@
 
 class CDocument;
 class CMainFrame;
+class IUserNameList;
 class CQueueDoc;
 class CQueueView;
 class QComboBox;
@@ -35,7 +36,10 @@ public:
     // The user box takes at most this much of what was typed.
     static constexpr int kUserNameLength = 10;
 
-    explicit CQFrmWnd(CMainFrame& frame);
+    // userNames: the names the user box offers and takes; barSetting: where
+    // the bar's visibility starts from and goes back to. Both belong to
+    // owner: once it goes, neither is touched.
+    CQFrmWnd(QObject& owner, IUserNameList& userNames, int& barSetting);
     ~CQFrmWnd() override;
 
     void SetView(CQueueView* view);
@@ -74,7 +78,9 @@ private:
     void ShowLight(int icon);
     void AddUserToBox(const QString& name);
 
-    QPointer<CMainFrame> m_frame;
+    QPointer<QObject> m_owner;
+    IUserNameList& m_userNames;
+    int& m_barSetting;
     CQueueDoc* m_document = nullptr;
     CQueueView* m_view = nullptr;
     QWidget* m_bar = nullptr;

@@ -14,7 +14,6 @@
 #include <QValidator>
 
 #include <array>
-#include <limits>
 
 namespace {
 
@@ -53,7 +52,7 @@ public:
         QGroupBox* queue = TitledGroup(P::IDC_QUEUE_GROUP);
         const CDialogControls inQueue = In(queue);
         auto* grid = new QGridLayout(queue);
-        QLineEdit* filter = inQueue.Edit(P::IDC_FILTER, P::kFilterMaxChars);
+        QLineEdit* filter = inQueue.Edit(P::IDC_FILTER, ClientSettingOfControl(P::IDD, P::IDC_FILTER)->maxChars);
         filter->setValidator(new UpperCaseValidator(filter));
         QComboBox* type = inQueue.DropList(P::IDC_TYPE);
         QLineEdit* grouping = inQueue.NumberEdit(P::IDC_GROUPING);
@@ -97,18 +96,19 @@ public:
 
 } // namespace
 
-CQueueOptionsPage::CQueueOptionsPage() : CClientOptionsPage(IDD)
+// Checked in the order the page shows them.
+CQueueOptionsPage::CQueueOptionsPage(ClientSettings& values) : CClientOptionsPage(IDD, values)
 {
-    BindCheck(IDC_AUTOLOAD, &AutoLoadQueue);
-    BindCheck(IDC_AUTOSIZE, &AutoSizeQueue);
-    BindText(IDC_FILTER, &Filter, kFilterMaxChars);
+    BindSetting(IDC_AUTOLOAD);
+    BindSetting(IDC_AUTOSIZE);
+    BindSetting(IDC_FILTER);
     BindSelection(IDC_TYPE, &m_typeIndex);
-    BindInt(IDC_GROUPING, &MaxQRecords, 0, 32767);
-    BindInt(IDC_WAIT_TIME, &DQWaitTime, 0, std::numeric_limits<int>::max());
-    BindCheck(IDC_CACHE, &CacheQueue);
-    BindCheck(IDC_MONITOR, &MsgMonitoring);
-    BindInt(IDC_MONITOR_MINUTES, &MsgMonMins, 0, 59);
-    BindInt(IDC_MONITOR_SECONDS, &MsgMonSecs, 0, 59);
+    BindSetting(IDC_GROUPING);
+    BindSetting(IDC_WAIT_TIME);
+    BindSetting(IDC_CACHE);
+    BindSetting(IDC_MONITOR);
+    BindSetting(IDC_MONITOR_MINUTES);
+    BindSetting(IDC_MONITOR_SECONDS);
 }
 
 CQueueOptionsPage::~CQueueOptionsPage() = default;
@@ -142,10 +142,10 @@ QString CQueueOptionsPage::UserNameOf(const QString& typed)
 void CQueueOptionsPage::OnInitDialog()
 {
     Control(IDC_TYPE).items = TypeTexts();
-    m_typeIndex = TypeIndexOf(Type);
+    m_typeIndex = TypeIndexOf(Values().Type);
     for (const int label : {IDC_EVERY_LABEL, IDC_MINUTES_LABEL, IDC_SECONDS_LABEL})
         Control(label).text = GetLabel(label);
-    EnableMonitoring(MsgMonitoring != 0);
+    EnableMonitoring(Values().MsgMonitoring != 0);
     Push();
 }
 
@@ -158,8 +158,8 @@ void CQueueOptionsPage::OnMonitorClicked()
 
 void CQueueOptionsPage::OnOK()
 {
-    Filter = UserNameOf(Filter);
-    Type = TypeCodeOf(m_typeIndex);
+    Values().Filter = UserNameOf(Values().Filter);
+    Values().Type = TypeCodeOf(m_typeIndex);
 }
 
 void CQueueOptionsPage::EnableMonitoring(bool enable)

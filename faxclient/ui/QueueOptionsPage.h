@@ -1,9 +1,9 @@
 #pragma once
 // The "Queue" page (dialog 106) of the client's Options sheet: start-up,
-// queue and message-monitoring settings. The main frame fills the values
-// before the sheet runs and reads them back after OK; a page never shown
-// keeps what it was given. After OK Filter is upper-cased and cut before its
-// first blank and Type is a queue type code again (11, 12, 13, 21, 22, 23).
+// queue and message-monitoring settings of the sheet's copy. A page never
+// shown keeps what it was given. After OK Filter is upper-cased and cut
+// before its first blank and Type is a queue type code again (11, 12, 13,
+// 21, 22, 23).
 
 #include "faxclient/ui/ClientOptionsPage.h"
 
@@ -42,9 +42,7 @@ public:
         IDC_WAIT_SECONDS_LABEL = 0xFF09,
     };
 
-    static constexpr int kFilterMaxChars = 10;
-
-    CQueueOptionsPage();
+    explicit CQueueOptionsPage(ClientSettings& values);
     ~CQueueOptionsPage() override;
 
     // The queue type list's entries, and the codes behind them.
@@ -65,18 +63,6 @@ public:
     void OnMonitorClicked();
     // After the values were taken: the user name and the type code.
     void OnOK() override;
-
-    // The values, named as the settings they edit.
-    int AutoLoadQueue = 0;
-    int AutoSizeQueue = 0;
-    QString Filter;
-    int Type = 0;
-    int MaxQRecords = 50;
-    int DQWaitTime = 1;
-    int CacheQueue = 1;
-    int MsgMonitoring = 0;
-    int MsgMonMins = 0;
-    int MsgMonSecs = 0;
 
 protected:
     QWidget* MakeView(QWidget* parent) override;

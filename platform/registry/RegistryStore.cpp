@@ -553,6 +553,35 @@ RegistryStatus RegistryStore::WriteValue(const RegistryKey& key, QStringView nam
     });
 }
 
+RegistryStatus RegistryStore::WriteValues(const RegistryKey& key, std::span<const ValueWrite> values)
+{
+    QStringList names;
+    if (!RegistryNode::SplitPath(key.Path(), names))
+        return RegistryStatus::InvalidName;
+    std::vector<QStringList> subNames(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (!RegistryNode::SplitPath(values[i].subKey, subNames[i])
+            || names.size() + subNames[i].size() > RegistryNode::kMaxDepth)
+            return RegistryStatus::InvalidName;
+    }
+
+    return Changing([&] {
+        return d->Modify(key.Root(), [&](RegistryNode& tree, bool& changed) {
+            RegistryNode* node = tree.Find(names);
+            if (!node)
+                return RegistryStatus::NotFound;
+            for (size_t i = 0; i < values.size(); ++i) {
+                int created = 0;
+                RegistryNode& holder = node->FindOrCreate(subNames[i], &created);
+                const bool written = values[i].value ? holder.SetValue(values[i].name, *values[i].value)
+                                                     : holder.RemoveValue(values[i].name);
+                changed = written || created > 0 || changed;
+            }
+            return RegistryStatus::Ok;
+        });
+    });
+}
+
 RegistryStatus RegistryStore::WriteValueIfUnset(const RegistryKey& key, QStringView name, const RegistryValue& value,
                                                 bool* written)
 {

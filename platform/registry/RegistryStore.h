@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +80,17 @@ public:
     // keeps its place and the case of its name, and takes the new type.
     RegistryStatus WriteValue(const RegistryKey& key, QStringView name, const RegistryValue& value);
     RegistryStatus DeleteValue(const RegistryKey& key, QStringView name);
+    // One value of a batch: under the subkey (made when missing) of the key
+    // the batch is written to; no value removes the one there is.
+    struct ValueWrite
+    {
+        QString subKey;
+        QString name;
+        std::optional<RegistryValue> value;
+    };
+    // The values in one locked replace of the file (none when nothing
+    // changes); nothing is written when one of them cannot be.
+    RegistryStatus WriteValues(const RegistryKey& key, std::span<const ValueWrite> values);
     // Writes the value only when the key has none of that name, or an empty
     // text: the look and the write under one lock, so a value another
     // program sets meanwhile stays. *written says whether it was written.

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <sys/stat.h>
+
 using kwvd::RegistryValue;
 
 namespace {
@@ -262,3 +264,28 @@ TEST_F(PreferencesFixture, SplashSettingSurvivesALoadThatDidNotReadItFirst)
 
 #undef FIELD
 #undef COLOUR
+
+// A save is a replace of the store per section; the same values saved again
+// leave the file as it was, not even replaced.
+TEST_F(PreferencesFixture, SavingTheSameValuesAgainLeavesTheStoreAsItWas)
+{
+    CPreferences prefs;
+    prefs.LoadPreferences();
+    prefs.SavePreferences();
+    const QByteArray path = QFile::encodeName(QDir(RegistryFolder()).filePath(QStringLiteral("user.reg")));
+    struct stat before
+    {};
+    ASSERT_EQ(::stat(path.constData(), &before), 0);
+    QFile file(QString::fromLocal8Bit(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray first = file.readAll();
+    file.close();
+
+    prefs.SavePreferences();
+    struct stat again
+    {};
+    ASSERT_EQ(::stat(path.constData(), &again), 0);
+    EXPECT_EQ(again.st_ino, before.st_ino) << "replaced though nothing changed";
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), first);
+}

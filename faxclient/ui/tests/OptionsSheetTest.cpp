@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using Queue = CQueueOptionsPage;
@@ -43,17 +45,16 @@ protected:
     void SetUp() override
     {
         // A profile as the frame would fill it.
-        Queue& queue = sheet.QueuePage();
-        queue.Filter = QStringLiteral("JSMITH");
-        queue.Type = 12;
-        queue.MaxQRecords = 50;
-        queue.DQWaitTime = 1;
-        queue.CacheQueue = 1;
-        Image& image = sheet.ImagePage();
-        image.LinesPerInch = 6;
-        image.DefaultFont = 1;
-        image.Margin = 6;
-        image.DefaultMagnification = 100;
+        ClientSettings& values = sheet.Values();
+        values.Filter = QStringLiteral("JSMITH");
+        values.Type = 12;
+        values.MaxQRecords = 50;
+        values.DQWaitTime = 1;
+        values.CacheQueue = 1;
+        values.LinesPerInch = 6;
+        values.DefaultFont = 1;
+        values.Margin = 6;
+        values.DefaultMagnification = 100;
     }
 
     // The page chosen in the list of the sheet, up and active; its view.
@@ -155,18 +156,18 @@ const EntryCase kEntryCases[] = {
      "Please enter an integer between 0 and 32767.",
      {}},
     {"Grouping0Accepted", kQueuePage, Queue::IDC_GROUPING, "0", "",
-     [](const CClientOptionsSheet& s) { return s.QueuePage().MaxQRecords == 0; }},
+     [](const CClientOptionsSheet& s) { return s.Values().MaxQRecords == 0; }},
     {"Grouping32767Accepted", kQueuePage, Queue::IDC_GROUPING, "32767", "",
-     [](const CClientOptionsSheet& s) { return s.QueuePage().MaxQRecords == 32767; }},
+     [](const CClientOptionsSheet& s) { return s.Values().MaxQRecords == 32767; }},
     {"WaitTimeEmptyRefused", kQueuePage, Queue::IDC_WAIT_TIME, "", "Please enter an integer.", {}},
     {"WaitTimeBeyondIntRefused", kQueuePage, Queue::IDC_WAIT_TIME, "2147483648", "Please enter an integer.", {}},
     {"WaitTimeLargestAccepted", kQueuePage, Queue::IDC_WAIT_TIME, "2147483647", "",
-     [](const CClientOptionsSheet& s) { return s.QueuePage().DQWaitTime == 2147483647; }},
+     [](const CClientOptionsSheet& s) { return s.Values().DQWaitTime == 2147483647; }},
     {"UserNameWithABlankCutAndUpperCased", kQueuePage, Queue::IDC_FILTER, "jb sales", "",
-     [](const CClientOptionsSheet& s) { return s.QueuePage().Filter == QStringLiteral("JB"); }},
+     [](const CClientOptionsSheet& s) { return s.Values().Filter == QStringLiteral("JB"); }},
     // No more than ten are typed (the profile's longer name: below).
     {"UserNameOfElevenTypedAsTen", kQueuePage, Queue::IDC_FILTER, "ABCDEFGHIJK", "",
-     [](const CClientOptionsSheet& s) { return s.QueuePage().Filter == QStringLiteral("ABCDEFGHIJ"); }},
+     [](const CClientOptionsSheet& s) { return s.Values().Filter == QStringLiteral("ABCDEFGHIJ"); }},
     {"LinesPerInch0Refused",
      kImagePage,
      Image::IDC_LINES_PER_INCH,
@@ -186,7 +187,7 @@ const EntryCase kEntryCases[] = {
      "Please enter a positive integer.",
      {}},
     {"LinesPerInch100Accepted", kImagePage, Image::IDC_LINES_PER_INCH, "100", "",
-     [](const CClientOptionsSheet& s) { return s.ImagePage().LinesPerInch == 100; }},
+     [](const CClientOptionsSheet& s) { return s.Values().LinesPerInch == 100; }},
     {"DefaultFont3Refused", kImagePage, Image::IDC_DEFAULT_FONT, "3", "Please enter an integer between 0 and 2.", {}},
     {"MarginTextRefused", kImagePage, Image::IDC_MARGIN, "six", "Please enter a positive integer.", {}},
     {"Margin201Refused", kImagePage, Image::IDC_MARGIN, "201", "Please enter an integer between 0 and 200.", {}},
@@ -204,16 +205,88 @@ const EntryCase kEntryCases[] = {
      {}},
     {"MagnificationTextRefused", kImagePage, Image::IDC_MAGNIFICATION, "big", "Please enter an integer.", {}},
     {"Magnification1000Accepted", kImagePage, Image::IDC_MAGNIFICATION, "1000", "",
-     [](const CClientOptionsSheet& s) { return s.ImagePage().DefaultMagnification == 1000; }},
+     [](const CClientOptionsSheet& s) { return s.Values().DefaultMagnification == 1000; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, OptionsEntry, ::testing::ValuesIn(kEntryCases), NamedByRow);
+
+// Every setting the sheet edits, through the control declared for it: a
+// number at the top of its range is taken and one beyond refused with the
+// range's message; a check box clicked sets its setting.
+struct DeclaredCase
+{
+    const ClientSettingRow* row;
+    bool beyond;
+};
+
+void PrintTo(const DeclaredCase& c, std::ostream* os)
+{
+    *os << c.row->key << (c.beyond ? "Beyond" : "");
+}
+
+std::vector<DeclaredCase> DeclaredCases()
+{
+    std::vector<DeclaredCase> cases;
+    for (const ClientSettingRow& row : ClientSettingRows()) {
+        if (row.control == ClientSettingRow::Control::Check)
+            cases.push_back({&row, false});
+        if (row.control != ClientSettingRow::Control::Number)
+            continue;
+        cases.push_back({&row, false});
+        if (row.highest < std::numeric_limits<int>::max())
+            cases.push_back({&row, true});
+    }
+    return cases;
+}
+
+class DeclaredSettings : public OptionsSheet, public ::testing::WithParamInterface<DeclaredCase>
+{};
+
+TEST_P(DeclaredSettings, EditedThroughTheirControl)
+{
+    const ClientSettingRow& row = *GetParam().row;
+    const auto held = [&row](const ClientSettings& s) -> long long {
+        return row.number ? s.*row.number : static_cast<long long>(s.*row.word);
+    };
+    ClientSettings& values = sheet.Values();
+    values.MsgMonitoring = 1; // the monitoring interval's edits enabled
+    const int page = row.page == Queue::IDD ? kQueuePage : kImagePage;
+    ASSERT_TRUE(row.page == Queue::IDD || row.page == Image::IDD) << row.key;
+
+    if (row.control == ClientSettingRow::Control::Check) {
+        values.*row.number = row.number == &ClientSettings::MsgMonitoring ? 1 : 0;
+        const int before = values.*row.number;
+        Open(page);
+        QTest::mouseClick(ControlOf<QCheckBox>(page, row.controlId), Qt::LeftButton);
+        ASSERT_TRUE(PressOk());
+        EXPECT_EQ(values.*row.number, before == 0 ? 1 : 0);
+        return;
+    }
+    Open(page);
+    auto* field = ControlOf<QLineEdit>(page, row.controlId);
+    if (!GetParam().beyond) {
+        TypeOver(field, QString::number(row.highest));
+        ASSERT_TRUE(PressOk()) << boxes.join(u'|').toStdString();
+        EXPECT_EQ(held(values), row.highest);
+        return;
+    }
+    TypeOver(field, QString::number(row.highest + 1LL));
+    const QString message =
+        QStringLiteral("Please enter an integer between %1 and %2.").arg(row.lowest).arg(row.highest);
+    EXPECT_FALSE(PressOk({message}));
+    EXPECT_EQ(boxes, QStringList{message});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DeclaredSettings, ::testing::ValuesIn(DeclaredCases()),
+                         [](const ::testing::TestParamInfo<DeclaredCase>& info) {
+                             return std::string(info.param.row->key) + (info.param.beyond ? "Beyond" : "");
+                         });
 
 // A name longer than the field from the profile is shown whole and refused
 // on OK, never cut unseen.
 TEST_F(OptionsSheet, AProfilesUserNameOfElevenIsRefusedOnOk)
 {
-    sheet.QueuePage().Filter = QStringLiteral("ABCDEFGHIJK");
+    sheet.Values().Filter = QStringLiteral("ABCDEFGHIJK");
     Open(kQueuePage);
     auto* field = ControlOf<QLineEdit>(kQueuePage, Queue::IDC_FILTER);
     EXPECT_EQ(field->text(), QStringLiteral("ABCDEFGHIJK"));
@@ -258,11 +331,11 @@ class QueueType : public OptionsSheet, public ::testing::WithParamInterface<Type
 TEST_P(QueueType, StoredCodeShownAsItsEntryAndSavedAsACode)
 {
     const TypeCase& c = GetParam();
-    sheet.QueuePage().Type = c.stored;
+    sheet.Values().Type = c.stored;
     Open(kQueuePage);
     EXPECT_EQ(ControlOf<QComboBox>(kQueuePage, Queue::IDC_TYPE)->currentText(), QString::fromUtf8(c.shown)) << c.name;
     ASSERT_TRUE(PressOk()) << c.name;
-    EXPECT_EQ(sheet.QueuePage().Type, c.saved) << c.name;
+    EXPECT_EQ(sheet.Values().Type, c.saved) << c.name;
 }
 
 const TypeCase kTypeCases[] = {
@@ -280,15 +353,15 @@ TEST_F(OptionsSheet, ChoosingAQueueTypeSavesItsCode)
     auto* type = ControlOf<QComboBox>(kQueuePage, Queue::IDC_TYPE);
     ChooseInList(type, type->itemText(4), ComboRoad::Mouse);
     ASSERT_TRUE(PressOk());
-    EXPECT_EQ(sheet.QueuePage().Type, 22);
+    EXPECT_EQ(sheet.Values().Type, 22);
 }
 
 TEST_F(OptionsSheet, MonitoringOffDisablesItsFiveControlsAndKeepsTheirValues)
 {
-    Queue& queue = sheet.QueuePage();
-    queue.MsgMonitoring = 1;
-    queue.MsgMonMins = 5;
-    queue.MsgMonSecs = 30;
+    ClientSettings& values = sheet.Values();
+    values.MsgMonitoring = 1;
+    values.MsgMonMins = 5;
+    values.MsgMonSecs = 30;
     QWidget* view = Open(kQueuePage);
     view->show();
     const int monitored[] = {Queue::IDC_MONITOR_MINUTES, Queue::IDC_MONITOR_SECONDS, Queue::IDC_EVERY_LABEL,
@@ -303,9 +376,9 @@ TEST_F(OptionsSheet, MonitoringOffDisablesItsFiveControlsAndKeepsTheirValues)
     EXPECT_EQ(ControlOf<QLineEdit>(kQueuePage, Queue::IDC_MONITOR_MINUTES)->text(), QStringLiteral("5"));
 
     ASSERT_TRUE(PressOk());
-    EXPECT_EQ(queue.MsgMonitoring, 0);
-    EXPECT_EQ(queue.MsgMonMins, 5);
-    EXPECT_EQ(queue.MsgMonSecs, 30);
+    EXPECT_EQ(values.MsgMonitoring, 0);
+    EXPECT_EQ(values.MsgMonMins, 5);
+    EXPECT_EQ(values.MsgMonSecs, 30);
 }
 
 TEST_F(OptionsSheet, MonitoringOnEnablesItsControls)
@@ -348,14 +421,14 @@ class Rotation : public OptionsSheet, public ::testing::WithParamInterface<Rotat
 TEST_P(Rotation, ShownClockwiseStoredCounterClockwise)
 {
     const RotationCase& c = GetParam();
-    sheet.ImagePage().DefaultRotation = c.stored;
+    sheet.Values().DefaultRotation = c.stored;
     Open(kImagePage);
     QComboBox* list = ControlOf<QComboBox>(kImagePage, Image::IDC_ROTATION);
     EXPECT_EQ(list->currentText(), QString::fromUtf8(c.shown)) << c.name;
     if (c.chosen >= 0)
         ChooseInList(list, list->itemText(c.chosen), ComboRoad::ArrowKeys);
     ASSERT_TRUE(PressOk()) << c.name;
-    EXPECT_EQ(sheet.ImagePage().DefaultRotation, c.saved) << c.name;
+    EXPECT_EQ(sheet.Values().DefaultRotation, c.saved) << c.name;
 }
 
 const RotationCase kRotationCases[] = {
@@ -373,13 +446,13 @@ TEST_F(OptionsSheet, FitToWindowStoresZeroWhateverTheEditHolds)
     TypeOver(ControlOf<QLineEdit>(kImagePage, Image::IDC_MAGNIFICATION), QStringLiteral("150"));
     ClickToCheck(ControlOf<QCheckBox>(kImagePage, Image::IDC_FIT_TO_WINDOW), true);
     ASSERT_TRUE(PressOk());
-    EXPECT_EQ(sheet.ImagePage().DefaultMagnification, 0);
+    EXPECT_EQ(sheet.Values().DefaultMagnification, 0);
     EXPECT_EQ(sheet.ImagePage().FitToWindow, 1);
 }
 
 TEST_F(OptionsSheet, AFitMagnificationOpensWithTheBoxCheckedAndZeroShown)
 {
-    sheet.ImagePage().DefaultMagnification = 0;
+    sheet.Values().DefaultMagnification = 0;
     sheet.ImagePage().FitToWindow = 1;
     Open(kImagePage);
     EXPECT_TRUE(ControlOf<QCheckBox>(kImagePage, Image::IDC_FIT_TO_WINDOW)->isChecked());
@@ -407,7 +480,7 @@ class ZoomFromImagePage : public OptionsSheet, public ::testing::WithParamInterf
 TEST_P(ZoomFromImagePage, TheZoomDialogsChoiceComesBack)
 {
     const ZoomChangeCase& c = GetParam();
-    sheet.ImagePage().DefaultMagnification = c.startMagnification;
+    sheet.Values().DefaultMagnification = c.startMagnification;
     sheet.ImagePage().FitToWindow = c.startMagnification == 0;
     Open(kImagePage);
     sheet.show();
@@ -432,8 +505,8 @@ TEST_P(ZoomFromImagePage, TheZoomDialogsChoiceComesBack)
     EXPECT_EQ(ControlOf<QLineEdit>(kImagePage, Image::IDC_MAGNIFICATION)->text(), QString::number(c.magnification))
         << c.name;
     ASSERT_TRUE(PressOk()) << c.name;
-    EXPECT_EQ(sheet.ImagePage().DefaultMagnification, c.magnification) << c.name;
-    EXPECT_EQ(sheet.ImagePage().RetainAspect, c.aspectChecked ? 1 : 0) << c.name;
+    EXPECT_EQ(sheet.Values().DefaultMagnification, c.magnification) << c.name;
+    EXPECT_EQ(sheet.Values().RetainAspect, c.aspectChecked ? 1 : 0) << c.name;
 }
 
 const ZoomChangeCase kZoomChangeCases[] = {
@@ -456,17 +529,17 @@ TEST_F(OptionsSheet, ChangeWithABadMagnificationRefusesBeforeTheZoomDialog)
 
 TEST_F(OptionsSheet, APageNeverShownKeepsItsValues)
 {
-    Image& image = sheet.ImagePage();
-    image.DefaultRotation = 270;
-    image.DefaultMagnification = 250;
-    image.LinesPerInch = 8;
+    ClientSettings& values = sheet.Values();
+    values.DefaultRotation = 270;
+    values.DefaultMagnification = 250;
+    values.LinesPerInch = 8;
     Open(kQueuePage);
     ASSERT_TRUE(PressOk());
     EXPECT_EQ(sheet.GetPageView(kImagePage), nullptr);
-    EXPECT_EQ(image.DefaultRotation, 270);
-    EXPECT_EQ(image.DefaultMagnification, 250);
-    EXPECT_EQ(image.LinesPerInch, 8u);
-    EXPECT_EQ(sheet.QueuePage().Type, 12);
+    EXPECT_EQ(values.DefaultRotation, 270);
+    EXPECT_EQ(values.DefaultMagnification, 250);
+    EXPECT_EQ(values.LinesPerInch, 8u);
+    EXPECT_EQ(sheet.Values().Type, 12);
 }
 
 TEST_F(OptionsSheet, CaptionPagesButtonsAndHelp)
@@ -493,9 +566,9 @@ TEST_F(OptionsSheet, CaptionPagesButtonsAndHelp)
 // controls enabled, every text whole and found in the string table.
 TEST_F(OptionsSheet, ThePicturesShowTheProfilesValuesOnBothPages)
 {
-    sheet.QueuePage().MsgMonitoring = 1;
-    sheet.QueuePage().MsgMonMins = 2;
-    sheet.ImagePage().DefaultRotation = 270;
+    sheet.Values().MsgMonitoring = 1;
+    sheet.Values().MsgMonMins = 2;
+    sheet.Values().DefaultRotation = 270;
     sheet.show();
     Open(kQueuePage);
     sheet.adjustSize();

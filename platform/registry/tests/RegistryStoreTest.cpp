@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -372,4 +374,47 @@ TEST(RegistryFolder, ComesFromTheEnvironment)
         EXPECT_EQ(RegistryStore().FilePath(HKEY_LOCAL_MACHINE), QString::fromLatin1(c.expected) + "/machine.reg")
             << c.name;
     }
+}
+
+// A batch makes the keys it needs, writes and removes under one replace of
+// the file, leaves the file untouched when nothing changes, and writes
+// nothing when one of its names is unusable.
+TEST_F(RegistryFixture, ABatchOfValuesIsOneChangeOfTheFile)
+{
+    const auto base = m_store.CreateKey(HKEY_CURRENT_USER, u"Software\\Batch");
+    ASSERT_TRUE(base);
+    ASSERT_EQ(m_store.WriteValue(*base, u"Old", RegistryValue::Number(1)), RegistryStatus::Ok);
+    const std::vector<RegistryStore::ValueWrite> batch = {
+        {QString(), QStringLiteral("Old"), std::nullopt},
+        {QStringLiteral("One"), QStringLiteral("A"), RegistryValue::Text(u"a")},
+        {QStringLiteral("One\\Two"), QStringLiteral("B"), RegistryValue::Number(2)},
+        {QStringLiteral("One"), QStringLiteral("C"), RegistryValue::Number(3)},
+    };
+    ASSERT_EQ(m_store.WriteValues(*base, batch), RegistryStatus::Ok);
+
+    RegistryStore other(Folder());
+    const auto one = other.OpenKey(*base, u"One");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(ValueNames(other, *one), (std::vector<QString>{QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_EQ(other.ReadNumber(*other.OpenKey(*base, u"One\\Two"), u"B"), 2u);
+    EXPECT_FALSE(other.ReadValue(*base, u"Old"));
+
+    const QString path = m_store.FilePath(HKEY_CURRENT_USER);
+    const auto inode = [&path] {
+        struct stat status
+        {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+        return status.st_ino;
+    };
+    const ino_t before = inode();
+    ASSERT_EQ(m_store.WriteValues(*base, batch), RegistryStatus::Ok);
+    EXPECT_EQ(inode(), before) << "the same values replaced the file";
+
+    const std::vector<RegistryStore::ValueWrite> bad = {
+        {QStringLiteral("One"), QStringLiteral("D"), RegistryValue::Number(4)},
+        {QStringLiteral("Bad\\\\Key"), QStringLiteral("E"), RegistryValue::Number(5)},
+    };
+    EXPECT_EQ(m_store.WriteValues(*base, bad), RegistryStatus::InvalidName);
+    EXPECT_FALSE(RegistryStore(Folder()).ReadValue(*one, u"D"));
+    EXPECT_EQ(inode(), before);
 }
