@@ -455,7 +455,8 @@ TEST_F(FaxViewTest, AFaxCutBeforeItsFirstPageSaysItsPagesDidNotArrive)
     QApplication::processEvents();
     EXPECT_TRUE(view->PageBitmap().isNull());
     EXPECT_EQ(view->NoPagesShown(), QStringLiteral("The pages of this fax did not arrive."));
-    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("(not complete)"))) << window->windowTitle().toStdString();
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("(not complete)")))
+        << window->windowTitle().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, FaxWithNoPages,
