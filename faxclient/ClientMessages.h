@@ -65,4 +65,4 @@ inline constexpr char kMsgListUnfinished[] =
 // whole, a program silent past a bound, a program that ended.
 inline constexpr char kStatusListNotComplete[] = "The queue list is not complete";
 inline constexpr char kStatusProgramSilent[] = "The host fax program does not answer";
-inline constexpr char kStatusProgramEnded[] = "The host fax program has ended; the next request starts it again";
+inline constexpr char kStatusProgramEnded[] = "The host fax program has ended";
