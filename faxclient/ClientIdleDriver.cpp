@@ -34,19 +34,18 @@ void CClientIdleDriver::Pass()
         // A box or dialog the pass itself opened (the conversation's own
         // box, the entry dialog on a reply): replies are read under it too,
         // or a late answer would wait there until it closes.
-        if (m_modalOpen && m_modalOpen())
-            m_conversation.ReadPass();
-        m_timer.start(kModalRetryMs);
+        m_timer.start(m_modalOpen && m_modalOpen() ? ModalReadPass() : kModalRetryMs);
         return;
     }
     if (m_modalOpen && m_modalOpen()) {
         // The documents ask nothing meanwhile, but replies are read: a stray
         // left waiting would be taken for the answer to the next request.
+        int next = kModalRetryMs;
         {
             const ReentryGuard::Scope scope = m_guard.TryEnter();
-            m_conversation.ReadPass();
+            next = ModalReadPass();
         }
-        m_timer.start(kModalRetryMs);
+        m_timer.start(next);
         return;
     }
     bool more = false;
@@ -70,4 +69,16 @@ void CClientIdleDriver::Pass()
     } else {
         m_timer.stop();
     }
+}
+
+int CClientIdleDriver::ModalReadPass()
+{
+    // An answer under a dialog is read as fast as without one: the next
+    // read comes at once while replies come, the retry only when a read
+    // found none.
+    const long readsBefore = m_conversation.IdleReads();
+    m_conversation.ReadPass();
+    if (m_conversation.IdleReads() == readsBefore)
+        return kQuietIntervalMs; // a pass of the back-off's count, as without a dialog
+    return m_conversation.LastIdleReadTookMessage() ? 0 : kModalRetryMs;
 }

@@ -52,6 +52,8 @@ private:
     CClientIdleDriver(CFaxHostConversation& conversation, std::function<bool(long)> idle,
                       std::function<bool()> modalOpen);
     void Pass();
+    // One read under a modal window; the pause before the next one.
+    int ModalReadPass();
 
     CFaxHostConversation& m_conversation;
     std::function<bool(long)> m_idle;

@@ -22,6 +22,7 @@ inline constexpr char kMsgUniqueDamaged[] =
     "no letters were given to this computer. Please call Qorvane Communications Immediately";
 inline constexpr char kMsgCreatingQueues[] = "Creating DataQueues";
 inline constexpr char kMsgStartingProgram[] = "Starting Remote Program";
+inline constexpr char kMsgLookingForProgram[] = "Looking for the host fax program";
 inline constexpr char kMsgDefaultCodePage[] = "Warning, Using Default Code Page";
 inline constexpr char kMsgNoTranslation[] = "Error Creating Data Translation Object.";
 inline constexpr char kMsgInvalidCcsid[] = " Invalid CCSID";
@@ -59,3 +60,9 @@ inline constexpr char kMsgListTooLong[] =
 inline constexpr char kMsgListUnfinished[] =
     "The host fax program %1 did not send the whole queue list; the list shown is not complete. Refresh asks "
     "for it again.";
+
+// The first status pane when no list arrives: a list the host did not send
+// whole, a program silent past a bound, a program that ended.
+inline constexpr char kStatusListNotComplete[] = "The queue list is not complete";
+inline constexpr char kStatusProgramSilent[] = "The host fax program does not answer";
+inline constexpr char kStatusProgramEnded[] = "The host fax program has ended";

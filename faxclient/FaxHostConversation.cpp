@@ -334,6 +334,8 @@ bool CFaxHostConversation::ReadPass()
     // waited there (while a modal window was open) are read first.
     if (!tookMessage)
         CheckRequestBounds();
+    if (!tookMessage)
+        LookForEndedProgram(now);
     if (!tookMessage && m_programSilent && now - m_lastJobLook >= kJobLookInterval) {
         // Requests wait on a silent program: when its job ended they never
         // get an answer, and the next request starts a new one.
@@ -347,6 +349,8 @@ bool CFaxHostConversation::ReadPass()
         m_idleInterval = 1;
     else if (m_idleInterval < m_maxIdle)
         m_idleInterval *= 2;
-    m_idleCountdown = m_idleInterval;
+    // After a message the next pass reads again: an answer of many replies
+    // is not read at half the passes.
+    m_idleCountdown = tookMessage ? 0 : m_idleInterval;
     return true;
 }

@@ -238,6 +238,12 @@ private:
     // Requests silent past their bound: one message, all dropped. Requests
     // waiting on a silent program stay, and are said to wait once.
     void CheckRequestBounds();
+    // The program's job ended with requests out: they are dropped and the
+    // user told once (what: the request named in the box).
+    void TellProgramEnded(const QString& what);
+    // Asks the host, now and then while a request waits, whether the
+    // program's job still runs.
+    void LookForEndedProgram(std::chrono::steady_clock::time_point now);
     // Every kept request dropped, their documents told; the program is
     // looked at again before the next request. Abandon: the program may
     // still answer them, so they are kept as abandoned, and the requests

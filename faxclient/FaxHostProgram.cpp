@@ -176,7 +176,12 @@ bool CFaxHostConversation::EnsureHostProgram()
         m_probeFirst = false;
         ClearQueue(m_receiveHandle);
         ClearQueue(m_sendHandle);
+        // The probe waits for an answer: the user sees what is going on.
+        if (m_frame)
+            m_frame->ShowMessage(QString::fromLatin1(kMsgLookingForProgram), kStatusIconHost);
         m_hostRunning = ProbeHostProgram();
+        if (m_hostRunning && m_frame)
+            m_frame->ShowMessage(QString(), 0);
     }
     if (!WriteHostRequest(kHostOpen, {}, {}, 'N', std::nullopt))
         return false;

@@ -64,11 +64,7 @@ void CFaxHostConversation::CheckRequestBounds()
     }
     const QString what = HostRequestDescription(silent->code, silent->key);
     if (ProgramJobActive() == false) {
-        // It ended (nothing more comes): what it left cut is shown as cut,
-        // and the next request starts one again.
-        ForgetEndedProgram();
-        Prompts().MessageBox(QString::fromLatin1(kMsgProgramEnded).arg(m_remoteProgram, what), {},
-                             MB_OK | MB_ICONEXCLAMATION);
+        TellProgramEnded(what);
         return;
     }
     // The program may answer them yet: kept, so that their answers are
@@ -76,6 +72,34 @@ void CFaxHostConversation::CheckRequestBounds()
     DropAllRequests(DropMode::Abandon);
     Prompts().MessageBox(QString::fromLatin1(kMsgProgramSilent).arg(m_remoteProgram, what), {},
                          MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CFaxHostConversation::TellProgramEnded(const QString& what)
+{
+    // It ended (nothing more comes): what it left cut is shown as cut, and
+    // the next request starts one again.
+    ForgetEndedProgram();
+    Prompts().MessageBox(QString::fromLatin1(kMsgProgramEnded).arg(m_remoteProgram, what), {},
+                         MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CFaxHostConversation::LookForEndedProgram(std::chrono::steady_clock::time_point now)
+{
+    // Only a program whose job this client knows, quiet for a while with a
+    // request out, and looked at no oftener than the job look's interval.
+    if (m_programSilent || !m_hostRunning || m_programJob.isEmpty() || now - m_lastJobLook < kJobLookInterval)
+        return;
+    // A request's bound runs from the program's last word on it.
+    const auto asked = std::find_if(m_outstanding.begin(), m_outstanding.end(), [&](const HostRequest& request) {
+        return !request.held && now - (request.deadline - m_requestBound) >= kJobLookInterval;
+    });
+    if (asked == m_outstanding.end())
+        return;
+    m_lastJobLook = now;
+    // The host says its job ended: the requests out will never be
+    // answered, and the user need not wait for their bound to learn it.
+    if (ProgramJobActive() == false)
+        TellProgramEnded(HostRequestDescription(asked->code, asked->key));
 }
 
 void CFaxHostConversation::DropAllRequests(DropMode mode)

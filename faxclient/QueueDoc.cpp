@@ -494,6 +494,9 @@ bool CQueueDoc::OnRequestRevived(int /*requestCode*/, const QByteArray& key)
 
 void CQueueDoc::ListStateChanged()
 {
+    // The status line changes with the light.
+    if (m_listsOutstanding == 0)
+        ShowProgress(true);
     for (CQueueDocObserver* observer : Observers())
         observer->OnListStateChanged();
 }
@@ -516,6 +519,10 @@ bool CQueueDoc::OnIdlePass(long idleCount)
     // records stop coming (a program gone quiet mid-list), it catches up.
     if (m_listsOutstanding > 0 && m_progressShown.isValid() && m_progressCount != m_received)
         ShowProgress(false);
+    // What the conversation became meanwhile (a program found silent or
+    // ended, heard again) shows in the status line at the next pass.
+    if (m_listsOutstanding == 0 && m_progress && StatusText() != m_statusShown)
+        ShowProgress(true);
     return PollMonitor(idleCount);
 }
 
@@ -783,8 +790,8 @@ void CQueueDoc::ListTooLong()
         return;
     m_rowsWhole = false;
     m_rowsCut = true;
-    for (CQueueDocObserver* observer : Observers())
-        observer->OnListStateChanged();
+    // The light and the status line say so before the box.
+    ListStateChanged();
     if (!std::exchange(m_unfinishedTold, true) && m_conversation != nullptr)
         ShowBox(QString::fromLatin1(kMsgListTooLong).arg(m_conversation->RemoteProgram()));
 }
@@ -921,15 +928,31 @@ void CQueueDoc::ShowProgress(bool force)
     if (!m_progress)
         return;
     if (m_listsOutstanding == 0) {
-        m_progress(m_connected ? QString() : QString::fromLatin1(kNotConnected));
         m_progressShown = QDateTime();
-        return;
+    } else {
+        const QDateTime now = kwvd::Clock::Now();
+        if (!force && m_progressShown.isValid() && m_progressShown.msecsTo(now) < kProgressIntervalMs
+            && m_progressShown <= now)
+            return;
+        m_progressShown = now;
+        m_progressCount = m_received;
     }
-    const QDateTime now = kwvd::Clock::Now();
-    if (!force && m_progressShown.isValid() && m_progressShown.msecsTo(now) < kProgressIntervalMs
-        && m_progressShown <= now)
-        return;
-    m_progressShown = now;
-    m_progressCount = m_received;
-    m_progress(QString::fromLatin1(kReceivingQueue).arg(m_received));
+    m_statusShown = StatusText();
+    m_progress(m_statusShown);
+}
+
+QString CQueueDoc::StatusText() const
+{
+    if (m_listsOutstanding > 0)
+        return QString::fromLatin1(kReceivingQueue).arg(m_received);
+    if (!m_connected)
+        return QString::fromLatin1(kNotConnected);
+    // The light is amber for these too; the words say why.
+    if (!m_listWhole)
+        return QString::fromLatin1(kStatusListNotComplete);
+    if (m_conversation != nullptr && m_conversation->HostProgramSilent())
+        return QString::fromLatin1(kStatusProgramSilent);
+    if (m_conversation != nullptr && m_conversation->QueuesOpen() && !m_conversation->HostProgramRunning())
+        return QString::fromLatin1(kStatusProgramEnded);
+    return {};
 }

@@ -184,6 +184,9 @@ public:
     // The last list request reached the host program (false: the rows are
     // those of QUEUE.DVQ, or of a list cut short, and Refresh tries again).
     bool IsConnected() const { return m_connected; }
+    // What the first status pane says: the list arriving, or else what the
+    // list and its host program are at.
+    QString StatusText() const;
     // The rows are the beginning of a longer host list (cached so).
     bool RowsCut() const { return m_rowsCut; }
     int RecordsReceived() const { return m_received; }
@@ -306,6 +309,7 @@ private:
     std::function<void(const QString&)> m_progress;
     std::function<void()> m_activateViews;
     QDateTime m_progressShown;
+    QString m_statusShown;
     int m_progressCount = 0; // the count m_progressShown showed
     bool m_closing = false;
 };

@@ -17,7 +17,8 @@
 //   - at every moment the light is dark ("Not connected") only while the
 //     host program is silent or gone, green whenever the list is whole and
 //     no list request is out (also after the program ended), and the status
-//     pane says what the list is at,
+//     pane says what the list is at: not whole, its program silent or
+//     ended, or nothing when all is well,
 //   - a box is a modal window: the replies that come while it is open are
 //     read then, as the program reads them,
 //   - the start-up question about active queues comes only at start-up.
@@ -45,6 +46,7 @@
 #include <QTest>
 
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -357,6 +359,7 @@ public:
             // says what comes, not what was before.
             if (document->IsConnected() && !progress.isEmpty() && progress.back() == kNotConnected)
                 Fail("the status pane says \"" + kNotConnected.toStdString() + "\" while the list is asked");
+            m_paneWrongSince.reset();
             return;
         }
         // Green says the list is whole: never while its program is silent
@@ -373,10 +376,33 @@ public:
         if (!document->IsConnected() && !conversation->HostProgramSilent() && !conversation->QueuesLost())
             Fail(std::string("the light is dark (\"") + kNotConnected.toStdString() + "\") though the host program "
                  + (conversation->HostProgramRunning() ? "answers" : "ended and the host is there"));
-        const QString pane = document->IsConnected() ? QString() : kNotConnected;
-        if (!progress.isEmpty() && progress.back() != pane)
-            Fail("the status pane says \"" + progress.back().toStdString() + "\" where the list is "
-                 + (document->IsConnected() ? "connected" : "not connected"));
+        // The status pane says what the light cannot: why the list is not
+        // whole, or that its program is silent or gone. It may lag the
+        // conversation by an idle pass, no more.
+        const auto [pane, state] = PaneFor();
+        if (progress.isEmpty() || progress.back() == pane) {
+            m_paneWrongSince.reset();
+            return;
+        }
+        if (!m_paneWrongSince)
+            m_paneWrongSince = conversation->IdleReads();
+        else if (conversation->IdleReads() > *m_paneWrongSince + 2)
+            Fail("the status pane says \"" + progress.back().toStdString() + "\" where " + state + " (\""
+                 + pane.toStdString() + "\")");
+    }
+
+    // What the first status pane must say with no list asked, and why.
+    std::pair<QString, std::string> PaneFor() const
+    {
+        if (!document->IsConnected())
+            return {kNotConnected, "the host is not reached"};
+        if (!document->IsListComplete())
+            return {QString::fromLatin1(kStatusListNotComplete), "the list is not whole"};
+        if (conversation->HostProgramSilent())
+            return {QString::fromLatin1(kStatusProgramSilent), "the host program is silent past a bound"};
+        if (conversation->QueuesOpen() && !conversation->HostProgramRunning())
+            return {QString::fromLatin1(kStatusProgramEnded), "the host program ended"};
+        return {QString(), "the list is whole and its program serves"};
     }
 
     bool WaitWatching(const std::function<bool()>& condition, int ms)
@@ -845,6 +871,8 @@ private:
     std::string m_failure;
     QProcess m_byHand;
     std::shared_ptr<PromptService> m_scriptedPrompts;
+    // The idle read count when the status pane was first seen wrong.
+    std::optional<long> m_paneWrongSince;
 };
 
 std::vector<unsigned> Seeds()

@@ -187,7 +187,8 @@ TEST_F(Requests, TheIdleHandlerBacksOffWhileTheHostIsSilent)
                   kCwbOk);
     }
 
-    // A message puts the interval back to 1: one call passes, then a read.
+    // A message puts the interval back to 1, and the next call reads: an
+    // answer of many replies is read on every call.
     ConversationSettings settings = Settings();
     settings.dqWaitTime = 0;
     auto conversation = StartConversation(settings);
@@ -202,7 +203,8 @@ TEST_F(Requests, TheIdleHandlerBacksOffWhileTheHostIsSilent)
     EXPECT_EQ(conversation->IdleInterval(), 1);
     const long reads = conversation->IdleReads();
     conversation->OnIdle(count++);
-    EXPECT_EQ(conversation->IdleReads(), reads);
+    EXPECT_EQ(conversation->IdleReads(), reads + 1);
+    // Nothing came: the back-off starts again.
     conversation->OnIdle(count++);
     EXPECT_EQ(conversation->IdleReads(), reads + 1);
 }

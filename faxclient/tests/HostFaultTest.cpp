@@ -178,4 +178,68 @@ TEST_F(HostFaultsWhileIdle, AStrayEndOfRepliesWhileIdleIsDroppedBeforeTheNextLis
     EXPECT_EQ(cached.Records().size(), static_cast<size_t>(kEntries)) << "QUEUE.DVQ keeps the host's rows";
 }
 
+// A program that ends with a request out, under a bound far longer than the
+// test waits: its end is noticed from the host's job, the user told once,
+// and the status line says where the list and its program stand.
+struct EndCase
+{
+    const char* name;
+    const char* fault;
+    bool poll;          // the fault falls on a poll asked once the list is whole
+    const char* pane;   // the status line after the box
+    bool lightComplete; // green: the list is whole
+};
+
+void PrintTo(const EndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ProgramEndWithARequestOut : public QueueDocTest, public ::testing::WithParamInterface<EndCase>
+{};
+
+TEST_P(ProgramEndWithARequestOut, IsNoticedBeforeTheBoundAndTheStatusLineSaysSo)
+{
+    const EndCase& c = GetParam();
+    requestBound = std::chrono::seconds(60);
+    RegisterEntries(NumberedEntries(kEntries),
+                    QJsonObject{{QStringLiteral("faults"), QJsonArray{QJsonDocument::fromJson(c.fault).object()}},
+                                {QStringLiteral("idleSeconds"), 30}});
+    ASSERT_TRUE(Open());
+    CClientIdleDriver driver(*conversation);
+    driver.Wake();
+    if (c.poll) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return conversation->PendingRequests() == 0; }, 10000));
+        ASSERT_TRUE(document->IsListComplete());
+        ASSERT_TRUE(
+            conversation->SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt));
+    }
+    // Far within the bound.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.Texts().isEmpty(); }, 10000))
+        << "the program's end was not noticed before the request's bound";
+    EXPECT_TRUE(prompts.Texts().front().contains(QStringLiteral(" ended before it answered the request for ")))
+        << prompts.Texts().join(u'|').toStdString();
+    EXPECT_EQ(conversation->PendingRequests(), 0);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.back(), QString::fromLatin1(c.pane));
+    EXPECT_EQ(document->ShowsComplete(), c.lightComplete);
+
+    // Refresh starts a program, one without the fault: the list comes
+    // whole and the line is clear.
+    RegisterEntries(NumberedEntries(kEntries), QJsonObject{{QStringLiteral("idleSeconds"), 30}});
+    document->SetFilterAndType(std::string(), 11);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conversation->PendingRequests() == 0; }, 15000));
+    EXPECT_TRUE(document->IsListComplete());
+    EXPECT_EQ(progress.back(), QString()) << progress.back().toStdString();
+    EXPECT_EQ(prompts.Texts().size(), 1) << prompts.Texts().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ProgramEndWithARequestOut,
+    ::testing::Values(EndCase{"AListCutAtItsStart", R"({"request": 11, "exitAfter": 4, "times": 1})", false,
+                              kStatusListNotComplete, false},
+                      EndCase{"APollOverAWholeList", R"({"request": 60, "exitAfter": 0, "times": 1})", true,
+                              kStatusProgramEnded, true}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
 } // namespace

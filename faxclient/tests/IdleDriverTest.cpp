@@ -160,3 +160,57 @@ TEST_F(IdleReads, AnAnswerWaitsNoLongerThanTheLongestGapHoweverFarTheBackOffWent
         << "the answer stayed unread";
     EXPECT_LE(conversation->IdleReads() - reads, 4) << "reads stay spaced by the back-off within the gap";
 }
+
+// The event-loop turns the driver takes to read an answer of many replies,
+// with a modal window open or not. A turn runs what is due and waits for
+// nothing, so a pass put off by a timer shows as turns that read nothing.
+class IdleReadsUnderModal : public IdleReads
+{
+protected:
+    // -1 when the replies were not all read within the cap.
+    int TurnsToRead(CFaxHostConversation& conversation, CClientIdleDriver& driver, int replies)
+    {
+        if (!Poll(conversation))
+            return -1;
+        // Replies of another key answer nothing and are dropped one by one
+        // before the poll's own end of replies.
+        for (int n = 0; n < replies; ++n) {
+            if (Put("AAAAAAO", EndOfReplies("QUEUE1")) != kCwbOk)
+                return -1;
+        }
+        if (Put("AAAAAAO", EndOfReplies("Q1MONR")) != kCwbOk)
+            return -1;
+        const long dropped = conversation.DroppedReplies();
+        const int cap = replies * 20;
+        int turns = 0;
+        driver.Wake();
+        while (turns < cap
+               && !(conversation.PendingRequests() == 0 && conversation.DroppedReplies() >= dropped + replies)) {
+            QCoreApplication::processEvents();
+            ++turns;
+        }
+        return turns < cap ? turns : -1;
+    }
+};
+
+TEST_F(IdleReadsUnderModal, AnAnswerIsReadAsFastUnderADialogAsWithoutOne)
+{
+    constexpr int kReplies = 40;
+    auto conversation = StartConversation();
+    bool modal = false;
+    CClientIdleDriver driver(*conversation, [&modal] { return modal; });
+    // The program's handshake answers the opening request first.
+    ASSERT_TRUE(Poll(*conversation));
+    ASSERT_EQ(Put("AAAAAAO", Handshake()), kCwbOk);
+    ASSERT_EQ(Put("AAAAAAO", EndOfReplies("Q1MONR")), kCwbOk);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conversation->PendingRequests() == 0; }, 5000));
+
+    const int free = TurnsToRead(*conversation, driver, kReplies);
+    modal = true;
+    const int underDialog = TurnsToRead(*conversation, driver, kReplies);
+    ASSERT_GT(free, 0) << "the replies were not all read without a dialog within " << kReplies * 20 << " turns";
+    ASSERT_GT(underDialog, 0) << "the replies were not all read under a dialog within " << kReplies * 20 << " turns";
+    // Every turn that reads takes a reply: no turn is spent waiting.
+    EXPECT_LE(free, kReplies * 3) << "without a dialog";
+    EXPECT_LE(underDialog, free * 3 / 2 + 4) << "under a dialog against " << free << " without";
+}

@@ -143,7 +143,8 @@ void CFaxView::OnInitialUpdate()
     }
     const int margin = m_frame != nullptr ? m_frame->Settings().Margin : 0;
     if (CFaxDoc* document = Document()) {
-        m_pageCount = document->PageCount();
+        // No page count while the first page is still awaited.
+        m_pageCount = FirstPageReceived(*document) ? document->PageCount() : 0;
         m_lineHeight = document->LineHeight();
     }
     const FaxFontDescription& font = m_fonts[m_defaultFont == 0 ? 0 : m_defaultFont == 2 ? 2 : 1];
@@ -387,12 +388,21 @@ void CFaxView::ScrollTo(QPoint position)
     verticalScrollBar()->setValue(position.y());
 }
 
+QString CFaxView::NoPagesShown() const
+{
+    if (!m_noPages)
+        return {};
+    // A fax cut before its first page is not a fax without pages.
+    CFaxDoc* document = const_cast<CFaxView*>(this)->Document();
+    return NoPagesText(document != nullptr && document->IsCut());
+}
+
 void CFaxView::paintEvent(QPaintEvent* event)
 {
     if (m_displayBitmap.isNull()) {
         if (m_noPages) {
             QPainter painter(viewport());
-            painter.drawText(viewport()->rect(), Qt::AlignCenter, NoPagesText());
+            painter.drawText(viewport()->rect(), Qt::AlignCenter, NoPagesShown());
         }
         return;
     }

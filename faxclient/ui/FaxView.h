@@ -121,8 +121,15 @@ public:
     QRect Selection() const { return m_selection; }
     CThumbnailWnd* Thumbnail() const;
     // What the window says of a fax the host holds no page of.
-    static QString NoPagesText() { return QStringLiteral("This fax has no pages."); }
+    // cut: the host's answer broke off before any page came.
+    static QString NoPagesText(bool cut)
+    {
+        return cut ? QStringLiteral("The pages of this fax did not arrive.") : QStringLiteral("This fax has no pages.");
+    }
     bool ShowsNoPages() const { return m_noPages; }
+    // The words the window shows in place of pages (empty while it shows
+    // none).
+    QString NoPagesShown() const;
     // The font of a description with the view's face.
     static QFont MakeFont(const FaxFontDescription& description);
 

@@ -337,6 +337,17 @@ void CMainFrame::ShowMessage(const QString& text, int icon)
     }
 }
 
+void CMainFrame::SetPaneZeroText(const QString& text)
+{
+    MessagePane* pane = PaneZero(m_statusPanes);
+    if (pane == nullptr)
+        return;
+    if (m_prompting)
+        m_textBeforePrompt = text;
+    else
+        pane->setText(text);
+}
+
 bool CMainFrame::event(QEvent* event)
 {
     if (event->type() != QEvent::StatusTip)

@@ -101,6 +101,9 @@ public:
 
     // ---- CConversationFrame
     void ShowMessage(const QString& text, int icon) override;
+    // Pane 0's own text (the queue's state): kept under a command's prompt
+    // and shown again when the prompt goes.
+    void SetPaneZeroText(const QString& text);
     void SetSystemName(const QString& systemName) override;
     QString SharedFolder() const override { return m_settings.SharedFolder; }
     void SetHostTimeOffset(qint64 seconds) override { m_hostTimeOffset = seconds; }

@@ -199,10 +199,9 @@ QMdiSubWindow* CreateQueueWindow(CDocument& document, CMainFrame& frame)
         if (shown != nullptr && owner != nullptr)
             owner->MdiArea()->setActiveSubWindow(shown);
     });
-    QPointer<QLabel> pane(frame.StatusPane(0));
-    queue->SetProgressDisplay([pane](const QString& text) {
-        if (pane != nullptr)
-            pane->setText(text);
+    queue->SetProgressDisplay([owner](const QString& text) {
+        if (owner != nullptr)
+            owner->SetPaneZeroText(text);
     });
     view->OnInitialUpdate();
     return window;

@@ -347,6 +347,11 @@ TEST_F(FaxViewTest, ADisplayTooLargeToMakeLeavesTheViewBlankAndUsable)
 TEST_F(FaxViewTest, PagesArriveAndThePageCommandsMoveBetweenThem)
 {
     Open();
+    view->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(view->PageCount(), 0);
+    EXPECT_TRUE(frame->StatusPane(1)->text().isEmpty())
+        << "a page count before any page came: " << frame->StatusPane(1)->text().toStdString();
     Stream(Page(3, "ONE"));
     EXPECT_EQ(view->PageCount(), 2) << "the page being received counts";
     Stream(Page(12, "TWO"));
@@ -423,6 +428,7 @@ TEST_P(FaxWithNoPages, SaysSoInItsWindowsAndOffersNoPageCommands)
     EndOfReplies();
     EXPECT_TRUE(view->PageBitmap().isNull()) << "a blank page was drawn";
     EXPECT_TRUE(said(view));
+    EXPECT_EQ(view->NoPagesShown(), QStringLiteral("This fax has no pages."));
     EXPECT_TRUE(frame->StatusPane(1)->text().isEmpty()) << frame->StatusPane(1)->text().toStdString();
     for (const UINT id : {ID_FILE_SAVE, ID_FAX_FIT_TO_WINDOW, ID_FAX_NEXT_PAGE, ID_FAX_ROTATE_90})
         EXPECT_FALSE(Query(id).IsEnabled()) << id;
@@ -437,6 +443,20 @@ TEST_P(FaxWithNoPages, SaysSoInItsWindowsAndOffersNoPageCommands)
     EXPECT_TRUE(said(secondView));
     EXPECT_FALSE(thumbnail->isVisible()) << "an empty thumbnail beside the second window";
     delete second;
+}
+
+// The answer broke off before the first page: the window says the pages
+// did not come, not that the fax has none.
+TEST_F(FaxViewTest, AFaxCutBeforeItsFirstPageSaysItsPagesDidNotArrive)
+{
+    Open();
+    document->OnRequestFault(kHostFaxPages, "ABC123", false);
+    EndOfReplies();
+    QApplication::processEvents();
+    EXPECT_TRUE(view->PageBitmap().isNull());
+    EXPECT_EQ(view->NoPagesShown(), QStringLiteral("The pages of this fax did not arrive."));
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("(not complete)")))
+        << window->windowTitle().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, FaxWithNoPages,

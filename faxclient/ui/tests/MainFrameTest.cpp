@@ -272,6 +272,25 @@ TEST_F(MainFrameTest, AProfileThatCannotBeWrittenAtExitGivesOneBoxNamingTheSetti
     EXPECT_TRUE(QFile::exists(m_data.filePath(QStringLiteral("Qorvane/Darvel Client/CLIENT.DAT"))));
 }
 
+// The queue's state changes while a command's prompt covers pane 0 (a box
+// opened with the mouse on a toolbar button): once the prompt goes, the
+// pane says the new state, not the text from before the prompt.
+TEST_F(MainFrameTest, PaneZeroTextSetUnderAPromptShowsWhenThePromptGoes)
+{
+    auto frame = MakeFrame();
+    frame->show();
+    QLabel* pane = frame->StatusPane(0);
+    frame->SetPaneZeroText(QString());
+    QStatusTipEvent prompt(QStringLiteral("Show the pages of the selected fax"));
+    QApplication::sendEvent(frame.get(), &prompt);
+    EXPECT_EQ(pane->text(), QStringLiteral("Show the pages of the selected fax"));
+    frame->SetPaneZeroText(QStringLiteral("The queue list is not complete"));
+    EXPECT_EQ(pane->text(), QStringLiteral("Show the pages of the selected fax")) << "the prompt stays while shown";
+    QStatusTipEvent gone{QString()};
+    QApplication::sendEvent(frame.get(), &gone);
+    EXPECT_EQ(pane->text(), QStringLiteral("The queue list is not complete"));
+}
+
 TEST_F(MainFrameTest, TheMessageWindowItemChoosesWhereProgressTextsGo)
 {
     auto frame = MakeFrame();
