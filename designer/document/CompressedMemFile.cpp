@@ -1,5 +1,7 @@
 #include "designer/document/CompressedMemFile.h"
 
+#include "platform/framework/FileSeek.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -86,12 +88,15 @@ void CCompressedMemFile::Compress()
     m_compressedLength = static_cast<DWORD>(packedLength);
 }
 
-BYTE* CCompressedMemFile::Inflate() const
+void CCompressedMemFile::RequireWholeStream() const
 {
-    // The stored form must still be whole: anything else means the snapshot
-    // was damaged in memory.
     if (GetLength() != m_compressedLength)
         AfxThrowArchiveException(CArchiveException::genericException);
+}
+
+BYTE* CCompressedMemFile::Inflate() const
+{
+    RequireWholeStream();
 
     auto* image = static_cast<BYTE*>(std::malloc(m_uncompressedLength));
     if (image == nullptr)
@@ -143,6 +148,139 @@ std::unique_ptr<CMemFile> CCompressedMemFile::OpenImage() const
     if (!IsCompressed())
         return std::make_unique<CMemFile>(const_cast<BYTE*>(GetContents()), static_cast<UINT>(GetLength()), 0);
     return std::make_unique<OwnedBlockFile>(Inflate(), m_uncompressedLength);
+}
+
+// ---------------------------------------------------------------- SnapshotImageReader
+
+namespace {
+
+[[noreturn]] void ThrowDamagedImage()
+{
+    AfxThrowArchiveException(CArchiveException::genericException);
+}
+
+} // namespace
+
+struct SnapshotImageReader::Stream
+{
+    Stream() = default;
+    ~Stream()
+    {
+        if (ready)
+            inflateEnd(&z);
+    }
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    z_stream z{};
+    bool ready = false; // set up by inflateInit
+    bool ended = false; // the stream's end was reached
+};
+
+SnapshotImageReader::SnapshotImageReader(const CCompressedMemFile& snapshot)
+    : m_source(snapshot.GetContents()), m_sourceLength(static_cast<UINT>(snapshot.GetLength())),
+      m_length(snapshot.IsCompressed() ? snapshot.m_uncompressedLength : snapshot.GetLength()),
+      m_compressed(snapshot.IsCompressed())
+{
+    if (!m_compressed)
+        return;
+    snapshot.RequireWholeStream();
+    m_stream = std::make_unique<Stream>();
+    Restart();
+}
+
+SnapshotImageReader::~SnapshotImageReader() = default;
+
+void SnapshotImageReader::Restart()
+{
+    z_stream& z = m_stream->z;
+    if (m_stream->ready) {
+        if (inflateReset(&z) != Z_OK)
+            ThrowDamagedImage();
+    } else {
+        z = z_stream{};
+        if (inflateInit(&z) != Z_OK)
+            AfxThrowMemoryException();
+        m_stream->ready = true;
+    }
+    z.next_in = const_cast<Bytef*>(m_source);
+    z.avail_in = m_sourceLength;
+    m_stream->ended = false;
+    m_position = 0;
+}
+
+UINT SnapshotImageReader::Read(void* buffer, UINT count)
+{
+    if (m_position >= m_length)
+        return 0;
+    const auto wanted = static_cast<UINT>(std::min<ULONGLONG>(count, m_length - m_position));
+    if (!m_compressed) {
+        std::memcpy(buffer, m_source + m_position, wanted);
+        m_position += wanted;
+        return wanted;
+    }
+    z_stream& z = m_stream->z;
+    z.next_out = static_cast<Bytef*>(buffer);
+    z.avail_out = wanted;
+    while (z.avail_out != 0 && !m_stream->ended) {
+        const int result = inflate(&z, Z_NO_FLUSH);
+        if (result == Z_STREAM_END)
+            m_stream->ended = true;
+        // Z_BUF_ERROR with room left: the stream stops short.
+        else if (result != Z_OK)
+            ThrowDamagedImage();
+    }
+    const UINT got = wanted - z.avail_out;
+    m_position += got;
+    if (m_stream->ended && m_position != m_length)
+        ThrowDamagedImage();
+    return got;
+}
+
+void SnapshotImageReader::Write(const void*, UINT)
+{
+    AfxThrowFileException(CFileException::accessDenied, EBADF, GetFilePath());
+}
+
+void SnapshotImageReader::SkipTo(ULONGLONG target)
+{
+    BYTE dropped[4096];
+    while (m_position < std::min(target, m_length)) {
+        const auto piece = static_cast<UINT>(std::min<ULONGLONG>(sizeof dropped, target - m_position));
+        if (Read(dropped, piece) == 0)
+            ThrowDamagedImage();
+    }
+}
+
+ULONGLONG SnapshotImageReader::Seek(LONGLONG offset, UINT from)
+{
+    const ULONGLONG target = FileSeekTarget(offset, from, m_position, m_length, GetFilePath());
+    if (target < m_position) {
+        if (m_compressed)
+            Restart();
+        else
+            m_position = 0;
+    }
+    SkipTo(target);
+    m_position = target;
+    return m_position;
+}
+
+void SnapshotImageReader::ReadToEnd()
+{
+    SkipTo(m_length);
+    m_position = std::max(m_position, m_length);
+    if (!m_compressed || m_stream->ended)
+        return;
+    // The image is all there: the stream must end here, checksum and all.
+    BYTE beyond = 0;
+    z_stream& z = m_stream->z;
+    z.next_out = &beyond;
+    z.avail_out = 1;
+    const int result = inflate(&z, Z_NO_FLUSH);
+    if (result != Z_STREAM_END || z.avail_out == 0)
+        ThrowDamagedImage();
+    m_stream->ended = true;
 }
 
 // ---------------------------------------------------------------- SnapshotCompressor

@@ -11,6 +11,7 @@
 #include <memory>
 
 class SnapshotCompressor;
+class SnapshotImageReader;
 
 class CCompressedMemFile : public CMemFile
 {
@@ -47,11 +48,16 @@ public:
 
 private:
     friend class SnapshotCompressor;
+    friend class SnapshotImageReader;
+    class SnapshotImageReader;
 
     // The block is ours alone: nobody may swap it from outside.
     using CMemFile::Attach;
     using CMemFile::Detach;
 
+    // Throws when the stored form is not the whole stream it was: the
+    // snapshot was damaged in memory.
+    void RequireWholeStream() const;
     // The image inflated into a malloc'd block of m_uncompressedLength
     // bytes; throws as Decompress() does.
     BYTE* Inflate() const;
@@ -101,4 +107,50 @@ private:
     size_t m_outputCapacity = 0;
     ULONGLONG m_imageLength = 0;
     bool m_failed = false;
+};
+
+// The image of a snapshot read as a stream, inflated straight into the
+// reader's buffer as it is read: a whole document's image is never held at
+// once, so reading it back through a buffer that stays in the processor's
+// cache (CReadAheadFile) touches no block as large as the image. The
+// snapshot must outlive the reader and not change meanwhile. A seek back
+// inflates again from the start. A stream that turns out damaged, or longer
+// or shorter than its recorded length, throws CArchiveException
+// genericException when the read reaches the damage, or at the latest from
+// ReadToEnd.
+class SnapshotImageReader : public CFile
+{
+public:
+    // Throws as CCompressedMemFile::OpenImage() does for a stored form that
+    // is not whole.
+    explicit SnapshotImageReader(const CCompressedMemFile& snapshot);
+    ~SnapshotImageReader() override;
+
+    SnapshotImageReader(const SnapshotImageReader&) = delete;
+    SnapshotImageReader& operator=(const SnapshotImageReader&) = delete;
+
+    UINT Read(void* buffer, UINT count) override;
+    // Read only: throws CFileException accessDenied.
+    void Write(const void* buffer, UINT count) override;
+    ULONGLONG Seek(LONGLONG offset, UINT from) override;
+    ULONGLONG GetPosition() const override { return m_position; }
+    ULONGLONG GetLength() const override { return m_length; }
+
+    // Inflates what was not read yet and checks that the stream is whole and
+    // of its recorded length; throws CArchiveException otherwise.
+    void ReadToEnd();
+
+private:
+    struct Stream;
+
+    void Restart();
+    // Reads and drops up to target (at most the length).
+    void SkipTo(ULONGLONG target);
+
+    const BYTE* m_source;
+    UINT m_sourceLength;
+    ULONGLONG m_length;
+    bool m_compressed;
+    std::unique_ptr<Stream> m_stream;
+    ULONGLONG m_position = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "designer/document/CompressedMemFile.h"
 #include "designer/document/DesignerDoc.h"
+#include "designer/document/ReadAheadFile.h"
 #include "designer/document/TreeState.h"
 #include "designer/preferences/Preferences.h"
 #include "platform/framework/Archive.h"
@@ -158,12 +159,15 @@ void CDesignerDoc::ReadSnapshot(CCompressedMemFile& snapshot)
 {
     // Read beside the stored form, which stays as it is: compressing the
     // image again would cost as much as taking the snapshot did.
-    const std::unique_ptr<CMemFile> image = snapshot.OpenImage();
-    CArchive ar(image.get(), CArchive::load, kSnapshotArchiveBuffer);
+    SnapshotImageReader stream(snapshot);
+    CReadAheadFile image(stream);
+    CArchive ar(&image, CArchive::load, kSnapshotArchiveBuffer);
     ar.m_pDocument = this;
     try {
         Serialize(ar);
         ar.Close();
+        // Damage past what the document reads still refuses the snapshot.
+        stream.ReadToEnd();
     } catch (...) {
         ar.Abort();
         throw;

@@ -16,8 +16,9 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstddef>
-#include <cstdlib>
+#include <limits>
 #include <utility>
 
 KWVD_IMPLEMENT_DYNAMIC(CServerItem, CObject)
@@ -31,6 +32,28 @@ constexpr UINT kStreamBufferBytes = 4096;
 constexpr int kDescriptorBytes = 16;
 // The smallest object in a stream: a null or a reference.
 constexpr ULONGLONG kMinObjectBytes = 2;
+
+// The stream's bytes written straight into the array the clipboard data
+// keeps: at 100,000 elements the stream is megabytes, and a memory file
+// copied into the array at the end wrote and read all of it once more.
+class ByteArrayFile : public CFile
+{
+public:
+    explicit ByteArrayFile(QByteArray& bytes) : m_bytes(bytes) {}
+
+    // As a memory file, past 4 GB the device is full.
+    void Write(const void* buffer, UINT count) override
+    {
+        if (ULONGLONG(m_bytes.size()) + count > std::numeric_limits<UINT>::max())
+            AfxThrowFileException(CFileException::diskFull, ENOSPC, GetFilePath());
+        m_bytes.append(static_cast<const char*>(buffer), qsizetype(count));
+    }
+    ULONGLONG GetPosition() const override { return ULONGLONG(m_bytes.size()); }
+    ULONGLONG GetLength() const override { return ULONGLONG(m_bytes.size()); }
+
+private:
+    QByteArray& m_bytes;
+};
 
 // Opens the element read log to the item: it tells the objects the item's
 // own level made from those made inside containers.
@@ -423,7 +446,8 @@ void CServerItem::RenderFormats(QMimeData& data) const
 {
     if (m_format == NoFormat)
         return;
-    CMemFile file(kStreamBufferBytes);
+    QByteArray bytes;
+    ByteArrayFile file(bytes);
     {
         CArchive ar(&file, CArchive::store, kStreamBufferBytes);
         ar.m_pDocument = m_pDoc;
@@ -431,10 +455,6 @@ void CServerItem::RenderFormats(QMimeData& data) const
         StoreItem(ar);
         ar.Close();
     }
-    const ULONGLONG length = file.GetLength();
-    BYTE* block = file.Detach();
-    QByteArray bytes(reinterpret_cast<const char*>(block), static_cast<qsizetype>(length));
-    std::free(block);
     data.setData(FormatName(m_format), bytes);
     // The kinds of the elements, so that Paste can be offered only where
     // they are taken without reading the stream.

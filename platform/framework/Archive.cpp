@@ -26,6 +26,12 @@ constexpr UINT kMinBufferSize = 16;
 // Reads of unknown total length grow by this much at a time.
 constexpr ULONGLONG kReadChunk = 64 * 1024;
 
+// The table of loaded objects is sized for an object in every this many
+// bytes of the data still to read (a tag and a field at the least), and
+// for no more than this many objects: room never written costs nothing.
+constexpr ULONGLONG kLeastObjectBytes = 8;
+constexpr ULONGLONG kMostObjectsSized = ULONGLONG{1} << 22;
+
 } // namespace
 
 CArchive::CArchive(CFile* file, UINT mode, UINT bufferSize)
@@ -510,6 +516,22 @@ CObject* CArchive::ReadCollection(const CRuntimeClass* requested, std::vector<CO
     return ReadObjectCollecting(requested, &orphans);
 }
 
+void CArchive::SizeLoadTable()
+{
+    m_loadTableSized = true;
+    ULONGLONG left = 0;
+    try {
+        const ULONGLONG length = m_pFile->GetLength();
+        const ULONGLONG position = m_pFile->GetPosition();
+        left = length > position ? length - position : 0;
+    } catch (const CNotSupportedException&) {
+        return;
+    }
+    left += m_bufferFill - m_bufferPos;
+    m_loadTable.reserve(m_loadTable.size()
+                        + static_cast<size_t>(std::min(left / kLeastObjectBytes, kMostObjectsSized)));
+}
+
 void CArchive::IndexLoadedSlots() const
 {
     // In the order they were made, so an address used again resolves to
@@ -579,14 +601,19 @@ CObject* CArchive::ReadObjectCollecting(const CRuntimeClass* requested, std::vec
     if (m_depth >= kMaxObjectDepth)
         ThrowArchive(CArchiveException::badIndex);
 
+    // No id past the largest can be referred to: the slots stay DWORDs.
+    if (m_loadTable.size() > kMaxId)
+        ThrowArchive(CArchiveException::badIndex);
+    if (!m_loadTableSized)
+        SizeLoadTable();
     CObject* object = runtimeClass->CreateObject();
     if (!object)
         ThrowArchive(CArchiveException::badClass);
-    const size_t slot = m_loadTable.size();
+    const auto slot = static_cast<DWORD>(m_loadTable.size());
     m_loadTable.push_back({object, nullptr, 0, m_currentSlot, 0});
 
     const UINT outerSchema = m_nObjectSchema;
-    const size_t outerSlot = m_currentSlot;
+    const DWORD outerSlot = m_currentSlot;
     m_nObjectSchema = schema;
     m_currentSlot = slot;
     ++m_depth;
@@ -612,6 +639,6 @@ CObject* CArchive::ReadObjectCollecting(const CRuntimeClass* requested, std::vec
     --m_depth;
     m_nObjectSchema = outerSchema;
     m_currentSlot = outerSlot;
-    m_loadTable[slot].end = m_loadTable.size();
+    m_loadTable[slot].end = static_cast<DWORD>(m_loadTable.size());
     return object;
 }

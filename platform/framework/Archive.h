@@ -198,6 +198,8 @@ public:
     CDocument* m_pDocument = nullptr;
 
 private:
+    // A slot is an id, so it fits in a DWORD: the entries of a whole
+    // document's elements take less memory to write and to read again.
     struct LoadedEntry
     {
         CObject* object = nullptr;
@@ -206,10 +208,10 @@ private:
         // Objects only: the slot of the object being read when this one was
         // made (kNoSlot at the top), and the end of the slots made while
         // this one was read.
-        size_t parent = 0;
-        size_t end = 0;
+        DWORD parent = 0;
+        DWORD end = 0;
     };
-    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+    static constexpr DWORD kNoSlot = 0xFFFFFFFFu;
 
     [[noreturn]] void ThrowArchive(CArchiveException::Cause cause) const;
     void RequireLoading() const;
@@ -268,6 +270,9 @@ private:
     void ForgetSlots(size_t first, size_t end);
     // Brings m_loadSlots up to the objects made so far.
     void IndexLoadedSlots() const;
+    // Room in m_loadTable for the objects the rest of the data can hold, so
+    // that it is not copied to a new block again and again as it grows.
+    void SizeLoadTable();
 
     CFile* m_pFile;
     bool m_loading;
@@ -291,7 +296,8 @@ private:
     // from m_indexedSlots on.
     mutable kwvd::PointerTable<size_t> m_loadSlots;
     mutable size_t m_indexedSlots = 0;
-    size_t m_currentSlot = kNoSlot;
+    DWORD m_currentSlot = kNoSlot;
+    bool m_loadTableSized = false;
     int m_depth = 0;
 };
 

@@ -203,6 +203,111 @@ TEST(CompressedMemFileTest, AnOpenedImageLeavesTheStoredFormAsItWas)
     }
 }
 
+// The image read as a stream gives the image, byte for byte, whatever
+// pieces it is read in and wherever a seek takes it, across the windows it
+// is inflated in.
+TEST(CompressedMemFileTest, AnImageReadAsAStreamIsTheImage)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes image;
+        bool compress;
+        size_t piece;
+    };
+    const Case cases[] = {
+        {"form text in archive buffers", Repeated(1000000), true, 4096},
+        {"noise in odd pieces", Noise(300000), true, 777},
+        {"noise in one read", Noise(300000), true, 300000},
+        {"one byte", Bytes{0x12}, true, 1},
+        {"raw, as when zlib failed", Repeated(5000), false, 333},
+        {"empty", Bytes{}, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCompressedMemFile file;
+        Fill(file, c.image);
+        if (c.compress)
+            file.Compress();
+        const Bytes stored = Contents(file);
+
+        SnapshotImageReader reader(file);
+        EXPECT_EQ(reader.GetLength(), c.image.size());
+        Bytes read(c.image.size());
+        for (size_t at = 0; at < read.size(); at += c.piece) {
+            const auto n = static_cast<UINT>(std::min(c.piece, read.size() - at));
+            ASSERT_EQ(reader.Read(read.data() + at, n), n) << "at " << at;
+        }
+        EXPECT_EQ(read, c.image);
+        BYTE past = 0;
+        EXPECT_EQ(reader.Read(&past, 1), 0u);
+
+        // Back a little, as an archive gives back what it did not use, and
+        // back to places an earlier window held.
+        for (const ULONGLONG back : {ULONGLONG{1}, ULONGLONG{4096}, c.image.size() / 2, c.image.size()}) {
+            if (back > c.image.size())
+                continue;
+            reader.SeekToEnd();
+            const ULONGLONG at = reader.Seek(-static_cast<LONGLONG>(back), CFile::current);
+            EXPECT_EQ(at, c.image.size() - back);
+            Bytes tail(back);
+            if (!tail.empty()) {
+                ASSERT_EQ(reader.Read(tail.data(), static_cast<UINT>(tail.size())), tail.size());
+            }
+            EXPECT_TRUE(std::equal(tail.begin(), tail.end(), c.image.end() - static_cast<std::ptrdiff_t>(back)))
+                << "back " << back;
+        }
+        EXPECT_NO_THROW(reader.ReadToEnd());
+        EXPECT_EQ(Contents(file), stored);
+    }
+}
+
+// A damaged stream is refused wherever the damage lies: in the middle, in
+// the checksum after the last byte of the image (which a reader that stops
+// at the image's end would never see), or in a stored form cut short.
+TEST(CompressedMemFileTest, AnImageReadAsAStreamRefusesADamagedStream)
+{
+    struct Case
+    {
+        const char* name;
+        void (*damage)(Bytes&);
+    };
+    const Case cases[] = {
+        {"a byte in the middle", [](Bytes& stored) { stored[stored.size() / 2] ^= 0xFF; }},
+        {"the checksum", [](Bytes& stored) { stored.back() ^= 0x01; }},
+        {"the last bytes lost", [](Bytes& stored) { stored.resize(stored.size() - 8); }},
+    };
+    const Bytes image = Noise(300000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCompressedMemFile intact;
+        Fill(intact, image);
+        intact.Compress();
+        Bytes stored = Contents(intact);
+        c.damage(stored);
+
+        // The damaged form, as a snapshot whose stored bytes changed in place.
+        CCompressedMemFile file;
+        Fill(file, image);
+        file.Compress();
+        file.SeekToBegin();
+        Fill(file, stored);
+        if (stored.size() < file.GetLength()) {
+            const Bytes zeros(static_cast<size_t>(file.GetLength()) - stored.size(), 0);
+            Fill(file, zeros);
+        }
+
+        const auto readWhole = [&file, &image] {
+            SnapshotImageReader reader(file);
+            Bytes read(image.size());
+            reader.Read(read.data(), static_cast<UINT>(read.size()));
+            reader.ReadToEnd();
+        };
+        EXPECT_THROW(readWhole(), CArchiveException);
+        EXPECT_TRUE(file.IsCompressed());
+    }
+}
+
 TEST(CompressedMemFileTest, AStoredSnapshotDoesNotGrow)
 {
     CCompressedMemFile file;

@@ -28,6 +28,8 @@ public:
     ExplorerTreeItem(CFormElement* element, int type) : m_element(element), m_type(type) {}
 
     CFormElement* Element() const { return m_element; }
+    // The label, read without a copy through Qt's store of values.
+    const QString& Text() const { return m_text; }
     void SetElement(CFormElement* element) { m_element = element; }
     int Type() const { return m_type; }
     int sortKey = 0;
@@ -162,9 +164,13 @@ void CExplorerTreeCtrl::SetImageList(std::vector<QIcon> images)
 
 void CExplorerTreeCtrl::RefreshImage(QTreeWidgetItem* item)
 {
+    ShowImage(item, GetItemImage(ToItem(item)));
+}
+
+void CExplorerTreeCtrl::ShowImage(QTreeWidgetItem* item, int index)
+{
     // An item in the view announces every new icon: one that shows the
     // same image is left alone.
-    const int index = GetItemImage(ToItem(item));
     int& shown = AsExplorerItem(item)->shownImage;
     if (shown == index)
         return;
@@ -172,13 +178,18 @@ void CExplorerTreeCtrl::RefreshImage(QTreeWidgetItem* item)
     item->setIcon(0, index >= 0 ? m_images[size_t(index)] : QIcon());
 }
 
+int CExplorerTreeCtrl::ImageOf(int type, bool expanded) const
+{
+    const int index = GetElementIcon(type, expanded);
+    return index < int(m_images.size()) ? index : -1;
+}
+
 int CExplorerTreeCtrl::GetItemImage(TreeItem item) const
 {
     QTreeWidgetItem* qitem = FromItem(item);
     if (qitem == nullptr)
         return -1;
-    const int index = GetElementIcon(AsExplorerItem(qitem)->Type(), qitem->isExpanded());
-    return index < int(m_images.size()) ? index : -1;
+    return ImageOf(AsExplorerItem(qitem)->Type(), qitem->isExpanded());
 }
 
 QString CExplorerTreeCtrl::GetItemText(TreeItem item) const
@@ -259,7 +270,7 @@ void CExplorerTreeCtrl::RefillChildren(QTreeWidgetItem* holder, const std::vecto
             break;
         item->SetElement(element);
         m_itemOf.insert(element, item);
-        if (item->text(0) != element->GetDescription())
+        if (item->Text() != element->GetDescription())
             item->setText(0, element->GetDescription());
         if (element->IsSelected())
             m_fillCaret = item;
@@ -270,7 +281,9 @@ void CExplorerTreeCtrl::RefillChildren(QTreeWidgetItem* holder, const std::vecto
                 children.push_back(child);
         if (!children.empty() || item->childCount() > 0)
             RefillChildren(item, children);
-        RefreshImage(item);
+        // Closed, as Refill left every branch: asking the view would look
+        // the item's row up among its siblings for each item.
+        ShowImage(item, ImageOf(item->Type(), false));
     }
     if (kept == count && size_t(kept) == elements.size())
         return;

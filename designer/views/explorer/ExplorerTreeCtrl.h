@@ -134,6 +134,10 @@ private:
     void ForwardKey(QKeyEvent* event, bool down);
 
     void RefreshImage(QTreeWidgetItem* item);
+    void ShowImage(QTreeWidgetItem* item, int index);
+    // The image index for an item of the type, open or closed (-1 without
+    // an image list).
+    int ImageOf(int type, bool expanded) const;
     // The child's index in holder, and the child at index remembered as the
     // place of the last step of a sibling walk.
     int IndexInHolder(QTreeWidgetItem* holder, QTreeWidgetItem* item) const;
@@ -146,6 +150,7 @@ private:
     void ApplyPendingCaret();
     // The item and those below it leave the table of items.
     void ForgetItems(QTreeWidgetItem* item);
+    // With every branch closed.
     void RefillChildren(QTreeWidgetItem* holder, const std::vector<CFormElement*>& elements);
     // What holds the top-level items: the fill's holder during a fill.
     QTreeWidgetItem* TopLevelHolder() const;
