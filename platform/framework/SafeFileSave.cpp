@@ -135,9 +135,8 @@ void removeAbandonedTemporaries(const QString& target)
 }
 
 // The temporary file of a save, hidden beside the target, created locked.
-// Returns the descriptor holding the lock; *created is its state as made.
-UniqueFd createTemporaryBeside(const QString& target, const QString& shownPath, bool folderKnown, QString* temporary,
-                               struct stat* created)
+// Returns the descriptor holding the lock.
+UniqueFd createTemporaryBeside(const QString& target, const QString& shownPath, bool folderKnown, QString* temporary)
 {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
@@ -155,11 +154,9 @@ UniqueFd createTemporaryBeside(const QString& target, const QString& shownPath, 
         // creation and the lock: then it is no longer ours, and no longer
         // linked (a temporary has no other name). A file system without
         // locks leaves the file unlocked.
-        const bool locked = lockTemporary(fd.Get());
-        const bool stated = ::fstat(fd.Get(), created) == 0;
-        if (!locked || (stated && created->st_nlink > 0)) {
-            if (!stated)
-                *created = {};
+        struct stat created
+        {};
+        if (!lockTemporary(fd.Get()) || (::fstat(fd.Get(), &created) == 0 && created.st_nlink > 0)) {
             *temporary = path;
             return fd;
         }
@@ -265,10 +262,7 @@ ReplacingFile::ReplacingFile(const QString& path)
     const bool inPlace = found.exists && S_ISCHR(found.info.st_mode);
     if (!inPlace) {
         removeAbandonedTemporaries(m_target);
-        struct stat created
-        {};
-        m_temporaryLock = createTemporaryBeside(m_target, m_path, found.exists, &m_temporary, &created);
-        m_temporaryMode = created.st_mode & 07777;
+        m_temporaryLock = createTemporaryBeside(m_target, m_path, found.exists, &m_temporary);
     }
     CFileException openError;
     if (!m_file.Open(inPlace ? m_target : m_temporary, CFile::modeWrite, &openError)) {
@@ -306,8 +300,10 @@ void ReplacingFile::Commit(SaveDurability durability)
         // file, set before the flush so that it carries them to disk.
         struct stat old
         {};
+        struct stat made
+        {};
         if (::stat(nativePath(m_target).constData(), &old) == 0 && S_ISREG(old.st_mode)
-            && (old.st_mode & 07777) != m_temporaryMode)
+            && (::fstat(m_file.GetHandle(), &made) != 0 || (made.st_mode & 07777) != (old.st_mode & 07777)))
             ::fchmod(m_file.GetHandle(), old.st_mode & 07777);
     }
     m_file.Flush();

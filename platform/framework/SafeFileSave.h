@@ -23,8 +23,6 @@
 
 #include <QString>
 
-#include <sys/types.h>
-
 #include <functional>
 
 namespace kwvd {
@@ -81,11 +79,10 @@ private:
     void dropTemporary();
     void releaseTemporaryLock();
 
-    QString m_path;             // as the caller named it, made absolute
-    QString m_target;           // the file replaced: a link's destination
-    QString m_temporary;        // empty when a device is written in place
-    UniqueFd m_temporaryLock;   // holds the temporary file's lock
-    mode_t m_temporaryMode = 0; // the temporary file's rights as created
+    QString m_path;           // as the caller named it, made absolute
+    QString m_target;         // the file replaced: a link's destination
+    QString m_temporary;      // empty when a device is written in place
+    UniqueFd m_temporaryLock; // holds the temporary file's lock
     CFile m_file;
     bool m_done = false;
 };
