@@ -13,6 +13,7 @@
 // same bytes, or from the host in column mode iconv's characters laid out
 // in the host text's columns.
 
+#include "bench/CallgrindCollect.h"
 #include "bench/IconvFloor.h"
 #include "bench/PairedRuns.h"
 
@@ -237,24 +238,29 @@ void BM_ConvertAgainstIconv(benchmark::State& state)
     RunPaired(
         state,
         [&] {
-            bool ok = true;
-            for (std::size_t i = 0; i < rounds; ++i) {
-                unsigned long converted = 0;
-                ok = cwbNL_Convert(converter, source.size(), target.size(), source.data(), target.data(), &converted,
-                                   nullptr, 0)
-                         == kCwbOk
-                     && ok;
-                benchmark::DoNotOptimize(target.data());
-            }
-            return ok;
+            return bench::CollectedIf("converter", [&] {
+                bool ok = true;
+                for (std::size_t i = 0; i < rounds; ++i) {
+                    unsigned long converted = 0;
+                    ok = cwbNL_Convert(converter, source.size(), target.size(), source.data(), target.data(),
+                                       &converted, nullptr, 0)
+                             == kCwbOk
+                         && ok;
+                    benchmark::DoNotOptimize(target.data());
+                }
+                return ok;
+            });
         },
         [&] {
-            bool ok = true;
-            for (std::size_t i = 0; i < rounds; ++i) {
-                ok = floor(floorSource.data(), floorSource.size(), floorTarget.data(), floorTarget.size()) > 0 && ok;
-                benchmark::DoNotOptimize(floorTarget.data());
-            }
-            return ok;
+            return bench::CollectedIf("floor", [&] {
+                bool ok = true;
+                for (std::size_t i = 0; i < rounds; ++i) {
+                    ok =
+                        floor(floorSource.data(), floorSource.size(), floorTarget.data(), floorTarget.size()) > 0 && ok;
+                    benchmark::DoNotOptimize(floorTarget.data());
+                }
+                return ok;
+            });
         });
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * rounds * source.size()));
     cwbNL_DeleteConverter(converter, 0);

@@ -43,6 +43,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "bench/CallgrindCollect.h"
 #include "bench/GeneratedDocument.h"
 
 namespace {
@@ -283,10 +284,13 @@ void BM_ExportJvxAgainstIo(benchmark::State& state)
         const double seconds = TimePair(
             exportFirst,
             [&] {
-                if (!bench.doc.ExportJVXFile(bench.path, member, 28))
-                    state.SkipWithError("export failed");
+                bench::CollectedIf("export", [&] {
+                    if (!bench.doc.ExportJVXFile(bench.path, member, 28))
+                        state.SkipWithError("export failed");
+                });
             },
-            [&] { WriteSyncRename(bench, temporary, target); }, ExportRatios(), RandomPause());
+            [&] { bench::CollectedIf("floor", [&] { WriteSyncRename(bench, temporary, target); }); }, ExportRatios(),
+            RandomPause());
         state.SetIterationTime(seconds);
     }
     state.counters["file_bytes"] = static_cast<double>(bench.bytes.size());

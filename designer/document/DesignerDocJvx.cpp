@@ -26,7 +26,6 @@
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/File.h"
 #include "platform/framework/MathHelpers.h"
-#include "platform/framework/MemFile.h"
 #include "platform/framework/SafeFileSave.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptHelpers.h"
@@ -40,8 +39,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -55,6 +56,64 @@ constexpr BYTE kEbcdicJvx[3] = {0xD1, 0xE5, 0xE7};
 constexpr BYTE kEbcdicZero = 0xF0;
 // The host's export device keeps no larger no-print border.
 constexpr int kMaxDeviceBorder = 2880;
+
+// Gathers the export's many short writes and hands them to the file in
+// blocks of a fixed size: a few writes for a file of a megabyte, and memory
+// that does not grow with the document (a block for the whole file took a
+// megabyte for each thousand elements, fresh at a session's first export).
+class GatheringWriteFile final : public CFile
+{
+public:
+    explicit GatheringWriteFile(CFile& target)
+        : m_target(target), m_block(std::make_unique_for_overwrite<BYTE[]>(kBlock))
+    {
+        SetFilePath(target.GetFilePath());
+    }
+
+    void Write(const void* buffer, UINT count) override
+    {
+        if (count > kBlock - m_used) {
+            HandOver();
+            if (count >= kBlock) {
+                m_target.Write(buffer, count);
+                return;
+            }
+        }
+        std::memcpy(m_block.get() + m_used, buffer, count);
+        m_used += count;
+    }
+    ULONGLONG Seek(LONGLONG offset, UINT from) override
+    {
+        HandOver();
+        return m_target.Seek(offset, from);
+    }
+    ULONGLONG GetPosition() const override { return m_target.GetPosition() + m_used; }
+    ULONGLONG GetLength() const override { return std::max(m_target.GetLength(), GetPosition()); }
+    void SetLength(ULONGLONG newLength) override
+    {
+        HandOver();
+        m_target.SetLength(newLength);
+    }
+    // Hands over what is gathered; forcing it to disk is the save's part.
+    void Flush() override { HandOver(); }
+    void Close() override { HandOver(); }
+    void Abort() override { m_used = 0; }
+
+private:
+    static constexpr UINT kBlock = 256 * 1024;
+
+    void HandOver()
+    {
+        if (m_used == 0)
+            return;
+        // What was gathered is given up even when the write fails.
+        m_target.Write(m_block.get(), std::exchange(m_used, 0u));
+    }
+
+    CFile& m_target;
+    std::unique_ptr<BYTE[]> m_block;
+    UINT m_used = 0;
+};
 
 int Notify(CDesignerDoc* doc, const QString& text)
 {
@@ -629,15 +688,10 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     const BOOL modifiedBefore = IsModified();
     QList<CJVXArchive::WrittenFile> writtenFiles;
     std::exception_ptr writeError;
-    // Thousands of short fields: they are gathered in memory and reach the
-    // file in one write. Failures name the user's file. The file holds about
-    // a line for each element, so the block is that large from the start
-    // rather than copied as it grows.
-    const qsizetype lines = m_elements.GetCount() + 64;
-    const qsizetype lineBytes = 2 * (CAPRTPDMRec::LineLength(version) + 2);
-    CMemFile buffer(static_cast<UINT>(std::clamp<qsizetype>(lines * lineBytes, 64 * 1024, 64 * 1024 * 1024)));
-    buffer.SetFilePath(target);
+    // Thousands of short fields: they reach the temporary file in blocks.
+    // Failures name the user's file.
     {
+        GatheringWriteFile buffer(out->File());
         CJVXArchive ar(version, CJVXArchive::store, this, &buffer);
         ExchangeTranslators translators(ar);
         if (version >= kFirstHostVersion) {
@@ -649,13 +703,18 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
         } catch (...) {
             writeError = std::current_exception();
         }
+        if (!writeError) {
+            try {
+                buffer.Flush();
+            } catch (...) {
+                writeError = std::current_exception();
+            }
+        }
         writtenFiles = ar.WrittenFiles();
     }
 
     if (!writeError) {
         try {
-            if (buffer.GetLength() > 0)
-                out->File().Write(buffer.GetContents(), static_cast<UINT>(buffer.GetLength()));
             out->Commit();
             for (const CJVXArchive::WrittenFile& written : writtenFiles)
                 RemoveQuietly(written.backup);

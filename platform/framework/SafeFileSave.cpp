@@ -4,10 +4,13 @@
 #include "platform/framework/Exceptions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -108,25 +111,36 @@ bool sameFile(int fd, const QString& path)
 void removeAbandonedTemporaries(const QString& target)
 {
     const QFileInfo info(target);
-    const QDir folder = info.absoluteDir();
-    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& entry : entries) {
-        if (!isTemporaryOf(entry, info.fileName()))
+    const QString folderPath = info.absolutePath();
+    const QString fileName = info.fileName();
+    DIR* folder = ::opendir(nativePath(folderPath).constData());
+    if (folder == nullptr)
+        return;
+    // Only names that begin as the target's temporaries become text.
+    const QByteArray prefix = '.' + nativePath(fileName) + '.';
+    while (const dirent* entry = ::readdir(folder)) {
+        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
             continue;
-        const QString path = folder.filePath(entry);
+        if (std::strncmp(entry->d_name, prefix.constData(), static_cast<size_t>(prefix.size())) != 0)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!isTemporaryOf(name, fileName))
+            continue;
+        const QString path = folderPath + u'/' + name;
         const UniqueFd fd(::open(nativePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (fd.IsOpen() && !temporaryInUse(fd.Get()) && sameFile(fd.Get(), path))
             ::unlink(nativePath(path).constData());
     }
+    ::closedir(folder);
 }
 
 // The temporary file of a save, hidden beside the target, created locked.
 // Returns the descriptor holding the lock.
-UniqueFd createTemporaryBeside(const QString& target, const QString& shownPath, QString* temporary)
+UniqueFd createTemporaryBeside(const QString& target, const QString& shownPath, bool folderKnown, QString* temporary)
 {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
-    if (!QFileInfo(folder).isDir())
+    if (!folderKnown && !QFileInfo(folder).isDir())
         AfxThrowFileException(CFileException::badPath, ENOENT, shownPath);
     const auto candidate = [&](int) {
         return folder + QLatin1String("/.") + info.fileName() + QLatin1Char('.')
@@ -137,9 +151,12 @@ UniqueFd createTemporaryBeside(const QString& target, const QString& shownPath, 
         const QString path = createFileBeside(100, candidate, shownPath, &opened);
         UniqueFd fd(opened);
         // Another save's clean-up may have removed the file between its
-        // creation and the lock: then it is no longer ours. A file system
-        // without locks leaves the file unlocked.
-        if (!lockTemporary(fd.Get()) || sameFile(fd.Get(), path)) {
+        // creation and the lock: then it is no longer ours, and no longer
+        // linked (a temporary has no other name). A file system without
+        // locks leaves the file unlocked.
+        struct stat created
+        {};
+        if (!lockTemporary(fd.Get()) || (::fstat(fd.Get(), &created) == 0 && created.st_nlink > 0)) {
             *temporary = path;
             return fd;
         }
@@ -163,22 +180,61 @@ void syncFolderOf(const QString& target, const QString& shownPath)
 }
 
 // The file a save replaces: a link is followed, so the link stays a link.
-QString saveTargetOf(const QString& path)
+QString saveTargetOf(const QString& path, bool isLink)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString resolved = info.canonicalFilePath();
+    if (isLink) {
+        const QString resolved = QFileInfo(path).canonicalFilePath();
         if (!resolved.isEmpty())
             return resolved;
     }
     return absolutePathOf(path);
 }
 
-bool isCharacterDevice(const QString& target)
+// What a save of path replaces, found with one look at the name and, for
+// a link, one at what it names.
+struct SaveTarget
 {
+    QString shown;  // as the caller named it, made absolute
+    QString target; // the file replaced: a link's destination
+    bool exists = false;
     struct stat info
     {};
-    return ::stat(nativePath(target).constData(), &info) == 0 && S_ISCHR(info.st_mode);
+};
+
+SaveTarget saveTargetFor(const QString& path)
+{
+    if (path.isEmpty())
+        AfxThrowFileException(CFileException::badPath, ENOENT, path);
+    SaveTarget found;
+    found.shown = absolutePathOf(path);
+    struct stat named
+    {};
+    const bool nameThere = ::lstat(nativePath(found.shown).constData(), &named) == 0;
+    const bool isLink = nameThere && S_ISLNK(named.st_mode);
+    found.target = saveTargetOf(path, isLink);
+    if (isLink) {
+        found.exists = ::stat(nativePath(found.target).constData(), &found.info) == 0;
+    } else {
+        found.exists = nameThere;
+        found.info = named;
+    }
+    return found;
+}
+
+// Throws when the target found may not be replaced (see the header).
+void checkReplaceable(const SaveTarget& found)
+{
+    if (!found.exists)
+        return;
+    const mode_t mode = found.info.st_mode;
+    if (S_ISDIR(mode))
+        AfxThrowFileException(CFileException::accessDenied, EISDIR, found.shown);
+    if (S_ISCHR(mode))
+        return;
+    if (!S_ISREG(mode))
+        AfxThrowFileException(CFileException::accessDenied, EACCES, found.shown);
+    if ((mode & kAnyWriteBit) == 0)
+        AfxThrowFileException(CFileException::accessDenied, EACCES, found.shown);
 }
 
 } // namespace
@@ -193,33 +249,20 @@ QString CreateUnusedFileBeside(const QString& target, const QString& nameTemplat
 
 void CheckReplaceableTarget(const QString& path)
 {
-    if (path.isEmpty())
-        AfxThrowFileException(CFileException::badPath, ENOENT, path);
-    const QString shown = absolutePathOf(path);
-    struct stat info
-    {};
-    if (::stat(nativePath(saveTargetOf(path)).constData(), &info) != 0)
-        return;
-    if (S_ISDIR(info.st_mode))
-        AfxThrowFileException(CFileException::accessDenied, EISDIR, shown);
-    if (S_ISCHR(info.st_mode))
-        return;
-    if (!S_ISREG(info.st_mode))
-        AfxThrowFileException(CFileException::accessDenied, EACCES, shown);
-    if ((info.st_mode & kAnyWriteBit) == 0)
-        AfxThrowFileException(CFileException::accessDenied, EACCES, shown);
+    checkReplaceable(saveTargetFor(path));
 }
 
 ReplacingFile::ReplacingFile(const QString& path)
 {
-    CheckReplaceableTarget(path);
-    m_path = absolutePathOf(path);
-    m_target = saveTargetOf(path);
+    const SaveTarget found = saveTargetFor(path);
+    checkReplaceable(found);
+    m_path = found.shown;
+    m_target = found.target;
 
-    const bool inPlace = isCharacterDevice(m_target);
+    const bool inPlace = found.exists && S_ISCHR(found.info.st_mode);
     if (!inPlace) {
         removeAbandonedTemporaries(m_target);
-        m_temporaryLock = createTemporaryBeside(m_target, m_path, &m_temporary);
+        m_temporaryLock = createTemporaryBeside(m_target, m_path, found.exists, &m_temporary);
     }
     CFileException openError;
     if (!m_file.Open(inPlace ? m_target : m_temporary, CFile::modeWrite, &openError)) {
@@ -252,18 +295,23 @@ void ReplacingFile::releaseTemporaryLock()
 
 void ReplacingFile::Commit(SaveDurability durability)
 {
+    if (!m_temporary.isEmpty()) {
+        // The replacement keeps the access rights the user gave the old
+        // file, set before the flush so that it carries them to disk.
+        struct stat old
+        {};
+        struct stat made
+        {};
+        if (::stat(nativePath(m_target).constData(), &old) == 0 && S_ISREG(old.st_mode)
+            && (::fstat(m_file.GetHandle(), &made) != 0 || (made.st_mode & 07777) != (old.st_mode & 07777)))
+            ::fchmod(m_file.GetHandle(), old.st_mode & 07777);
+    }
     m_file.Flush();
     m_file.Close();
     if (m_temporary.isEmpty()) {
         m_done = true;
         return;
     }
-
-    // The replacement keeps the access rights the user gave the old file.
-    struct stat old
-    {};
-    if (::stat(nativePath(m_target).constData(), &old) == 0 && S_ISREG(old.st_mode))
-        ::chmod(nativePath(m_temporary).constData(), old.st_mode & 07777);
 
     const QString shownName = QFileInfo(m_path).fileName();
     CrashPoint(crash_points::kSaveBeforeRename, shownName);

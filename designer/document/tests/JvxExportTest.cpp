@@ -1,14 +1,17 @@
 // Writing a whole document as a JVX file: the header word and line by
 // version, the member name, the export device, the record counter, version
-// 28's upload record, the translators, and exports that fail.
+// 28's upload record, the translators, exports larger than the blocks the
+// file is written in, and exports that fail.
 
 #include "designer/document/Page.h"
 #include "designer/document/jvx/JVXArchive.h"
+#include "designer/elements/FormElement.h"
 #include "designer/output/OutputDevice.h"
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/resources/fonts/FontManager.h"
 #include "designer/resources/images/ResourceManager.h"
 #include "platform/framework/Clock.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/JvxDocumentFixture.h"
 
 #include <QDir>
@@ -58,6 +61,34 @@ std::vector<QString> TemporaryFilesIn(const QString& folder)
         if (name.startsWith(QLatin1Char('~')) || name.endsWith(QStringLiteral(".TMP"), Qt::CaseInsensitive))
             names.push_back(name);
     return names;
+}
+
+// Conditionals of ten children each, then single text elements: a
+// document whose file is several times the blocks it is written in, so that
+// lines, and records inside containers, cross the blocks' edges.
+void AddManyElements(CDesignerDoc& doc, int containers, int texts)
+{
+    CDocChangeGuard change(&doc);
+    int cell = 0;
+    const auto box = [&cell] {
+        const int column = cell % 12;
+        const int line = (cell / 12) % 60;
+        ++cell;
+        return kwvd::Rect(column * 100, line * 16, column * 100 + 80, line * 16 + 16);
+    };
+    for (int c = 0; c < containers; ++c) {
+        CFormElement* container = doc.CreateNewElement(FormElementType::Conditional, 1, box(), nullptr);
+        ASSERT_NE(container, nullptr);
+        for (int i = 0; i < 10; ++i)
+            ASSERT_NE(doc.CreateNewElement(i % 2 ? FormElementType::Text : FormElementType::Source, i % 2 ? 2 : 1,
+                                           box(), container),
+                      nullptr);
+    }
+    for (int i = 0; i < texts; ++i) {
+        CFormElement* text = doc.CreateNewElement(FormElementType::Text, 2, box(), nullptr);
+        ASSERT_NE(text, nullptr);
+        CFormElement::SetDescription(QStringLiteral("Text number %1").arg(i), text);
+    }
 }
 
 class JvxExportTest : public ::testing::Test
@@ -448,6 +479,72 @@ TEST_F(JvxExportTest, FailedWriteLeavesTheOldTargetAndNoTemporaryFile)
         // Nothing reached the host: the last upload stays the document's.
         EXPECT_EQ(doc.GetUploadTime().Format(), uploadBefore);
     }
+}
+
+// A document of many records in each text form: read back, it is exported
+// again to the same bytes, whatever falls on the edges of the blocks the
+// file is written in.
+TEST_F(JvxExportTest, ManyBlocksOfRecordsExportWholeInEveryTextForm)
+{
+    struct Case
+    {
+        const char* name;
+        int version;
+        bool translators;
+    };
+    const Case cases[] = {
+        {"eight-bit", 18, false},
+        {"raw UTF-16", 27, false},
+        {"translated", 27, true},
+    };
+    AddManyElements(doc, 60, 600);
+    const qsizetype elements = doc.GetElementList().GetCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TranslatorLog log;
+        std::optional<TranslatorFactoryScope> factory;
+        if (c.translators)
+            factory.emplace(log);
+        QString member = QStringLiteral("MANY");
+        ASSERT_TRUE(doc.ExportJVXFile(PathOf("first.jvx"), member, c.version));
+        const Bytes first = ReadFileBytes(PathOf("first.jvx"));
+        ASSERT_GT(first.size(), size_t{2 * 256 * 1024});
+
+        CDesignerDoc copy;
+        ASSERT_TRUE(copy.OnNewDocument());
+        copy.RemoveAllElements();
+        CopySpooledPages(doc, copy);
+        env.prompts->ClearRecorded();
+        ASSERT_TRUE(ImportInTransaction(copy, PathOf("first.jvx")));
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(copy.GetElementList().GetCount(), elements);
+        ASSERT_TRUE(copy.ExportJVXFile(PathOf("second.jvx"), member, c.version));
+        const Bytes second = ReadFileBytes(PathOf("second.jvx"));
+        EXPECT_TRUE(second == first) << FirstDifference(first, second);
+    }
+}
+
+// The disk fills after the first blocks of a large export reached the
+// temporary file: one message, the old file as it was, nothing left beside.
+TEST_F(JvxExportTest, DiskFullPartWayThroughALargeExportKeepsTheOldFile)
+{
+    AddManyElements(doc, 60, 600);
+    const QString path = PathOf("MANY.JVX");
+    const Bytes old = Ascii("the previous export");
+    ASSERT_TRUE(WriteFileBytes(path, old));
+    QString member = QStringLiteral("MANY");
+    BOOL exported = TRUE;
+    {
+        FileSizeLimitScope full(400 * 1024);
+        exported = doc.ExportJVXFile(path, member, 27);
+    }
+    EXPECT_FALSE(exported);
+    EXPECT_EQ(Messages(), std::vector<QString>{QStringLiteral("WVD MANY not Exported. Errors were encountered.\n"
+                                                              "Disk full while accessing %1.")
+                                                   .arg(path)});
+    EXPECT_EQ(ReadFileBytes(path), old);
+    EXPECT_EQ(QDir(env.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("MANY.JVX")});
+    EXPECT_EQ(doc.m_jvxRecordCounter, 0);
 }
 
 // A file that cannot be made, or a target the finished file cannot be put
