@@ -652,18 +652,27 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     memberName = memberName.toUpper();
     CFixedLenUserString newName(m_wvdName.GetWidth());
     newName.SetValue(memberName);
-    // The member name, as the upload time below, is kept by the export, not
-    // edited: the Build ID moves on and the document is marked, but no Undo
-    // step is its own (the newest one takes it once the file is written),
-    // so that the user's next Undo takes back the user's last edit.
+    const bool renamed = !m_wvdName.IsEqual(newName.GetValue());
     const QString nameBefore = m_wvdName.GetValue();
     const BOOL modifiedBeforeName = IsModified();
-    const bool renamed = !m_wvdName.IsEqual(newName.GetValue());
     if (renamed) {
+        CDocChangeGuard change(this);
         m_wvdName.SetValue(memberName);
-        CloseTransaction(false);
-        PutModifiedFlag(TRUE);
+        SetModifiedFlag(TRUE);
     }
+    // An export that failed changed nothing on the host: the new member name
+    // goes again, with its Undo step when it is the newest.
+    auto takeBackName = [&] {
+        if (!renamed)
+            return;
+        if (m_changeDepth == 0 && m_undoList.GetCount() >= 2) {
+            OnEditUndo();
+            ClearSnapshotList(m_redoList);
+        } else {
+            m_wvdName.SetValue(nameBefore);
+        }
+        PutModifiedFlag(modifiedBeforeName);
+    };
     PrepareJvxExport(memberName);
 
     // The file is written under a temporary name and put in place only when
@@ -675,10 +684,7 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     try {
         out.emplace(target);
     } catch (const CFileException& error) {
-        if (renamed) {
-            m_wvdName.SetValue(nameBefore);
-            PutModifiedFlag(modifiedBeforeName);
-        }
+        takeBackName();
         ReportError(error);
         return FALSE;
     }
@@ -718,7 +724,10 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
             out->Commit();
             for (const CJVXArchive::WrittenFile& written : writtenFiles)
                 RemoveQuietly(written.backup);
-            // Inside a change the snapshot at its end holds it all.
+            // What the export keeps (the upload, the export device's names)
+            // is no step of its own, but the newest snapshot holds it, so
+            // that an undo does not lose it. Inside a change the snapshot at
+            // its end takes it.
             if (m_changeDepth == 0)
                 RefreshNewestSnapshot();
             return TRUE;
@@ -740,9 +749,8 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     // Nothing reached the host, so the document keeps its last upload.
     m_uploadTime = uploadTimeBefore;
     m_uploadPath = uploadPathBefore;
-    if (renamed)
-        m_wvdName.SetValue(nameBefore);
-    PutModifiedFlag(renamed ? modifiedBeforeName : modifiedBefore);
+    PutModifiedFlag(modifiedBefore);
+    takeBackName();
 
     ReportDebug(writeError);
     if (AlreadyTold(writeError))

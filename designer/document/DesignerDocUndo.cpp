@@ -179,19 +179,25 @@ std::vector<HeldNotice> CDesignerDoc::ReloadFromSnapshot(CCompressedMemFile& sna
     // The zoom fields are the panes' zoom, kept here for the file; a fit
     // stores them without a snapshot, and a restore leaves the panes as they
     // are. Read back from an older snapshot they would name a zoom no pane
-    // shows, and the next save would write it.
-    struct PaneZoom
+    // shows, and the next save would write it. The last upload is no edit
+    // either: it happened on the host, and an undo cannot take it back.
+    struct KeptAcrossRestore
     {
         CDesignerDoc& doc;
         const int source[2], dest[2], sourceFit, destFit;
-        ~PaneZoom()
+        const CTimeStamp uploadTime;
+        const QString uploadPath;
+        ~KeptAcrossRestore()
         {
             std::copy(std::begin(source), std::end(source), doc.m_sourceZoom);
             std::copy(std::begin(dest), std::end(dest), doc.m_destZoom);
             doc.m_sourceFit = sourceFit;
             doc.m_destFit = destFit;
+            doc.m_uploadTime = uploadTime;
+            doc.m_uploadPath = uploadPath;
         }
-    } keep{*this, {m_sourceZoom[0], m_sourceZoom[1]}, {m_destZoom[0], m_destZoom[1]}, m_sourceFit, m_destFit};
+    } keep{*this,        {m_sourceZoom[0], m_sourceZoom[1]}, {m_destZoom[0], m_destZoom[1]}, m_sourceFit, m_destFit,
+           m_uploadTime, m_uploadPath};
     SuppressUpdates();
     BeginQuietRead();
     try {

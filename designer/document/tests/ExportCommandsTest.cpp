@@ -615,38 +615,62 @@ TEST_F(ExportCommandTest, AutoImportChoiceStaysForTheDocumentsNextExport)
     EXPECT_TRUE(dialog.offered[3].autoImport) << "a new document";
 }
 
-// An export changes no element: the member name and the time of the
-// upload it keeps give no Undo step of their own, so the user's next Undo
-// takes back the edit made before it. The document is marked, so that what
-// the export keeps is saved.
-TEST_F(ExportCommandTest, ExportLeavesNoUndoStepOfItsOwn)
+// An export sets the document's member name to the file's: when that
+// changes the name (a new one, or the same upper-cased) it is one Undo step
+// whose Undo gives back the old name and keeps the rest, the upload among
+// it; under the same name it leaves none, and the next Undo takes back the
+// user's last edit. Either way the document is marked.
+TEST_F(ExportCommandTest, ExportMakesAnUndoStepOnlyWhenItChangesTheMemberName)
 {
     struct Case
     {
         const char* name;
         const char* file;
         int filterIndex;
+        const char* nameBefore;
+        const char* nameAfter;
     };
     const Case cases[] = {
-        {"a new member name, version 28", "out/REPORT7.jvx", 1},
-        {"the same member name, version 28", "out/REPORT7.jvx", 1},
-        {"another member name, version 18", "out/OTHER.jvx", 11},
+        {"a first export, version 28", "out/report7.jvx", 1, "", "REPORT7"},
+        {"the same member name, version 28", "out/REPORT7.jvx", 1, "REPORT7", "REPORT7"},
+        {"the same name typed in lower case, version 18", "out/Report7.jvx", 11, "REPORT7", "REPORT7"},
+        {"another member name, version 18", "out/other.jvx", 11, "REPORT7", "OTHER"},
+        {"another member name, version 28", "out/THIRD.jvx", 1, "OTHER", "THIRD"},
     };
-    ScriptedExportDialog dialog(
-        {{Path("out/REPORT7.jvx"), 1, true}, {Path("out/REPORT7.jvx"), 1, true}, {Path("out/OTHER.jvx"), 11, true}});
+    std::vector<DialogAnswer> answers;
+    for (const Case& c : cases)
+        answers.push_back({Path(QString::fromLatin1(c.file)), c.filterIndex, true});
+    ScriptedExportDialog dialog(answers);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const qsizetype elements = doc.GetElementList().GetCount();
+        ASSERT_EQ(doc.WvdName().GetValue().trimmed(), QString::fromLatin1(c.nameBefore));
         ASSERT_NE(doc.InsertNewElement(FormElementType::Text, nullptr), nullptr);
+        const qsizetype elements = doc.GetElementList().GetCount();
         const qsizetype undo = doc.GetUndoList().GetCount();
+        doc.SetModifiedFlag(FALSE);
+
         doc.OnExportWvd();
-        EXPECT_TRUE(Exists(Path(QString::fromLatin1(c.file))));
-        EXPECT_EQ(doc.GetUndoList().GetCount(), undo);
-        EXPECT_TRUE(doc.IsModified());
+        ASSERT_TRUE(Exists(Path(QString::fromLatin1(c.file))));
+        EXPECT_EQ(doc.WvdName().GetValue().trimmed(), QString::fromLatin1(c.nameAfter));
+        const bool renamed = std::string(c.nameBefore) != c.nameAfter;
+        EXPECT_EQ(doc.GetUndoList().GetCount(), undo + (renamed ? 1 : 0));
+        EXPECT_EQ(doc.IsModified(), renamed || c.filterIndex == 1) << "version 28 keeps the upload";
+
+        const QString upload = doc.GetUploadTime().Format();
         doc.OnEditUndo();
-        EXPECT_EQ(doc.GetElementList().GetCount(), elements) << "Undo took back the insert";
-        doc.OnEditRedo();
-        EXPECT_EQ(doc.WvdName().GetValue().trimmed(), QFileInfo(QString::fromLatin1(c.file)).completeBaseName());
+        if (renamed) {
+            EXPECT_EQ(doc.WvdName().GetValue().trimmed(), QString::fromLatin1(c.nameBefore));
+            EXPECT_EQ(doc.GetElementList().GetCount(), elements) << "the user's insert stays";
+            EXPECT_EQ(doc.GetUploadTime().Format(), upload) << "the upload stays";
+            doc.OnEditRedo();
+            EXPECT_EQ(doc.WvdName().GetValue().trimmed(), QString::fromLatin1(c.nameAfter));
+        } else {
+            EXPECT_EQ(doc.GetElementList().GetCount(), elements - 1) << "Undo took back the insert";
+            EXPECT_EQ(doc.GetUploadTime().Format(), upload) << "the upload stays";
+            doc.OnEditRedo();
+        }
+        ASSERT_EQ(doc.GetElementList().GetCount(), elements);
+        ASSERT_EQ(doc.WvdName().GetValue().trimmed(), QString::fromLatin1(c.nameAfter));
     }
 }
 

@@ -105,6 +105,10 @@ TEST_F(JvxExportFailureTest, FullDiskGivesOneMessageWithTheCause)
             ASSERT_TRUE(WriteFileBytes(c.path, old));
         }
         const QString uploadBefore = doc.GetUploadTime().Format();
+        const QString nameBefore = doc.WvdName().GetValue();
+        const qsizetype undoBefore = doc.GetUndoList().GetCount();
+        const BOOL modifiedBefore = doc.IsModified();
+        ASSERT_NE(nameBefore.trimmed(), QStringLiteral("FORM"));
         env.prompts->ClearRecorded();
 
         QString member = QStringLiteral("FORM");
@@ -122,8 +126,13 @@ TEST_F(JvxExportFailureTest, FullDiskGivesOneMessageWithTheCause)
                                                      .arg(c.path)});
         ASSERT_EQ(env.prompts->Recorded().size(), 1u);
         EXPECT_EQ(env.prompts->Recorded()[0].Icon(), MB_ICONEXCLAMATION);
-        // Nothing reached the host: the last upload stays the document's.
+        // Nothing reached the host: the last upload stays the document's,
+        // and the member name it would have taken leaves no Undo step.
         EXPECT_EQ(doc.GetUploadTime().Format(), uploadBefore);
+        EXPECT_EQ(doc.WvdName().GetValue(), nameBefore);
+        EXPECT_EQ(doc.GetUndoList().GetCount(), undoBefore);
+        EXPECT_TRUE(doc.GetRedoList().IsEmpty());
+        EXPECT_EQ(doc.IsModified(), modifiedBefore);
         if (c.limitFileSize) {
             EXPECT_EQ(ReadFileBytes(c.path), old);
             EXPECT_EQ(QDir(env.folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("FORM")),

@@ -179,11 +179,9 @@ TEST_F(JvxExportTest, HeaderLineCarriesTheFieldsAndTheMemberNameInUpperCase)
 
     EXPECT_EQ(member, QStringLiteral("INV1"));
     EXPECT_EQ(doc.WvdName().GetValue(), QStringLiteral("INV1"));
-    // Field 1 changed: the Build ID moves on, but the export keeps the name
-    // without an Undo step of its own.
+    // Field 1 changed in a transaction of its own: one Build ID, one undo step.
     EXPECT_EQ(doc.GetBuildId(), buildBefore + 1);
-    EXPECT_EQ(static_cast<int>(doc.GetUndoList().GetCount()), undoBefore);
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(static_cast<int>(doc.GetUndoList().GetCount()), undoBefore + 1);
 
     const std::string line = std::string("JVX018") + "INV1      "          // word, 1
                              + std::string(50, ' ') + std::string(30, ' ') // 2, 3

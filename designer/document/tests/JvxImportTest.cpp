@@ -438,6 +438,40 @@ TEST_F(JvxImportTest, ImportLeavesAnotherOpenDocumentsDevicesAlive)
     EXPECT_TRUE(after == before) << FirstDifference(before, after);
 }
 
+// The devices a document lists, slot by slot: a name, or "-" for an empty
+// slot; the default device first.
+std::vector<QString> DeviceSlots(CDesignerDoc& d)
+{
+    COutputDeviceManager* devices = d.GetOutputDeviceManager();
+    std::vector<QString> names;
+    for (int i = 0; i < devices->GetSlotCount(); ++i) {
+        const COutputDevice* device = devices->GetDevice(i);
+        names.push_back(device != nullptr ? device->GetName() : QStringLiteral("-"));
+    }
+    return names;
+}
+
+// An import brings the other design's devices, its default one among them;
+// once the document's own default output element is gone, the saved file
+// opened again lists every device the document did.
+TEST_F(JvxImportTest, DevicesAnImportBroughtStayWhenTheDefaultOutputGoes)
+{
+    BuildRichDocument(doc);
+    Export(doc, 28, "other.jvx");
+    const RichDocumentParts parts = BuildRichDocument(target);
+    ASSERT_TRUE(ImportInTransaction(target, PathOf("other.jvx")));
+    {
+        CDocChangeGuard change(&target);
+        target.DeleteElement(parts.output, TRUE);
+    }
+    const std::vector<QString> before = DeviceSlots(target);
+
+    CDesignerDoc again;
+    ASSERT_TRUE(again.OnNewDocument());
+    LoadDocument(again, StoreDocument(target));
+    EXPECT_EQ(Joined(DeviceSlots(again)), Joined(before));
+}
+
 // The header, the page's orientation and border, the code page and the
 // upload record of a document, as a failed import must leave them.
 struct HeaderState

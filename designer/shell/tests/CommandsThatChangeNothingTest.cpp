@@ -1,7 +1,9 @@
-// The commands of the menus that change nothing the user edits (an export,
-// a preview, a dialog cancelled, a search): after each, the Undo and Redo
-// lists are as before, and the user's next Ctrl+Z undoes the edit made
-// before the command, not something the command left.
+// The commands of the menus that change nothing the user edits (an export
+// under the document's member name, a preview, a dialog cancelled, a
+// search): after each, the Undo and Redo lists are as before, and the
+// user's next Ctrl+Z undoes the edit made before the command, not something
+// the command left. An export under another member name changes the name:
+// one Undo step, which gives the old name back.
 
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
@@ -90,8 +92,6 @@ TEST_F(CommandsThatChangeNothing, LeaveTheUndoListAndTheNextUndoAsTheyWere)
     const Row rows[] = {
         {"Export WVD under the document's member name",
          [](CommandsThatChangeNothing& t) { t.Export(QStringLiteral("REPORT7.jvx")); }},
-        {"Export WVD under another member name",
-         [](CommandsThatChangeNothing& t) { t.Export(QStringLiteral("OTHER.jvx")); }},
         {"Export WVD, cancelled", [](CommandsThatChangeNothing& t) { t.Escaped(ID_FILE_EXPORT_WVD); }},
         {"Page Setup, cancelled", [](CommandsThatChangeNothing& t) { t.Escaped(ID_FILE_PAGE_SETUP); }},
         {"Options, cancelled", [](CommandsThatChangeNothing& t) { t.Escaped(ID_VIEW_OPTIONS); }},
@@ -117,6 +117,28 @@ TEST_F(CommandsThatChangeNothing, LeaveTheUndoListAndTheNextUndoAsTheyWere)
         QApplication::processEvents();
         ASSERT_EQ(doc->GetElementList().GetCount(), elements);
     }
+}
+
+TEST_F(CommandsThatChangeNothing, ExportUnderAnotherMemberNameIsOneUndoStepForTheName)
+{
+    ASSERT_NO_FATAL_FAILURE(Export(QStringLiteral("REPORT7.jvx")));
+    ASSERT_NE(doc->InsertNewElement(T::Text, nullptr), nullptr);
+    const qsizetype elements = doc->GetElementList().GetCount();
+    const qsizetype undo = doc->GetUndoList().GetCount();
+
+    ASSERT_NO_FATAL_FAILURE(Export(QStringLiteral("other.jvx")));
+    EXPECT_EQ(doc->WvdName().GetValue().trimmed(), QStringLiteral("OTHER"));
+    EXPECT_EQ(doc->GetUndoList().GetCount(), undo + 1);
+    const QString upload = doc->GetUploadTime().Format();
+
+    EXPECT_TRUE(frame->ExecuteCommand(ID_EDIT_UNDO));
+    QApplication::processEvents();
+    EXPECT_EQ(doc->WvdName().GetValue().trimmed(), QStringLiteral("REPORT7"));
+    EXPECT_EQ(doc->GetElementList().GetCount(), elements) << "the insert stays";
+    EXPECT_EQ(doc->GetUploadTime().Format(), upload) << "the upload stays";
+    EXPECT_TRUE(frame->ExecuteCommand(ID_EDIT_UNDO));
+    QApplication::processEvents();
+    EXPECT_EQ(doc->GetElementList().GetCount(), elements - 1) << "the second Ctrl+Z undid the insert";
 }
 
 // Without an edit before it, a command that changes nothing leaves the
@@ -145,6 +167,7 @@ TEST_F(CommandsThatChangeNothing, LeaveASavedDocumentUnmarked)
     const qsizetype undo = doc->GetUndoList().GetCount();
     Export(QStringLiteral("REPORT7.jvx"));
     EXPECT_EQ(doc->GetUndoList().GetCount(), undo);
+    EXPECT_TRUE(doc->IsModified()) << "the export keeps its upload";
 }
 
 } // namespace

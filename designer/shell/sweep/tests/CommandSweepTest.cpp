@@ -548,8 +548,8 @@ std::string SavedAndOpenedAgainEqualsItself(Sweep& s)
 }
 
 // The newest undo snapshot is the document as it stands, but for the
-// panes' zoom, which undo leaves as shown: a change that took no snapshot
-// would be lost by the next undo.
+// panes' zoom and the last upload, which undo leaves as they are: a change
+// that took no snapshot would be lost by the next undo.
 std::string UndoHoldsTheDocumentAsItStands(Sweep& s)
 {
     const CObList& undo = s.doc->GetUndoList();
@@ -568,6 +568,8 @@ std::string UndoHoldsTheDocumentAsItStands(Sweep& s)
         std::copy(std::begin(s.doc->m_destZoom), std::end(s.doc->m_destZoom), again.m_destZoom);
         again.m_sourceFit = s.doc->m_sourceFit;
         again.m_destFit = s.doc->m_destFit;
+        again.GetUploadTime() = s.doc->GetUploadTime();
+        again.SetUploadPath(s.doc->GetUploadPath());
     });
     if (!fault.empty())
         return "the newest snapshot: " + fault;
@@ -617,7 +619,7 @@ const Invariant kInvariants[] = {
     {"no Break Loop outside a loop", NoBreakLoopOutsideALoop},
     {"every element is of a kind the design's type takes", EveryKindIsOneTheDesignTakes},
     {"a refused import leaves no trace", ImportsLeaveNoTrace},
-    {"a command that changes nothing leaves no Undo step", CommandsThatChangeNothingLeaveNoUndoStep},
+    {"no Undo step but for an export's new member name", UndoStepsOnlyForWhatChanged},
 };
 
 // ---------------------------------------------------------------- moves
@@ -861,7 +863,7 @@ const Move kMoves[] = {
     {"drag in the explorer", 6, DragInExplorer},
     {"paste from another design", 4, PasteFromOtherDesign},
     {"import another design's export", 3, ImportJvx},
-    {"a command that changes nothing", 2, ChangeNothing},
+    {"a command that changes nothing, or an export", 2, ChangeNothing},
 };
 
 // ---------------------------------------------------------------- the run
