@@ -179,25 +179,19 @@ std::vector<HeldNotice> CDesignerDoc::ReloadFromSnapshot(CCompressedMemFile& sna
     // The zoom fields are the panes' zoom, kept here for the file; a fit
     // stores them without a snapshot, and a restore leaves the panes as they
     // are. Read back from an older snapshot they would name a zoom no pane
-    // shows, and the next save would write it. The last upload is no edit
-    // either: it happened on the host, and an undo cannot take it back.
-    struct KeptAcrossRestore
+    // shows, and the next save would write it.
+    struct PaneZoom
     {
         CDesignerDoc& doc;
         const int source[2], dest[2], sourceFit, destFit;
-        const CTimeStamp uploadTime;
-        const QString uploadPath;
-        ~KeptAcrossRestore()
+        ~PaneZoom()
         {
             std::copy(std::begin(source), std::end(source), doc.m_sourceZoom);
             std::copy(std::begin(dest), std::end(dest), doc.m_destZoom);
             doc.m_sourceFit = sourceFit;
             doc.m_destFit = destFit;
-            doc.m_uploadTime = uploadTime;
-            doc.m_uploadPath = uploadPath;
         }
-    } keep{*this,        {m_sourceZoom[0], m_sourceZoom[1]}, {m_destZoom[0], m_destZoom[1]}, m_sourceFit, m_destFit,
-           m_uploadTime, m_uploadPath};
+    } keep{*this, {m_sourceZoom[0], m_sourceZoom[1]}, {m_destZoom[0], m_destZoom[1]}, m_sourceFit, m_destFit};
     SuppressUpdates();
     BeginQuietRead();
     try {
@@ -222,6 +216,10 @@ void CDesignerDoc::RestoreSnapshot(CCompressedMemFile* snapshot)
     // A restore is no change: nothing in it may count or snapshot.
     m_changeDepth = 1;
     m_dirty = FALSE;
+    // The last upload happened on the host; undo and redo cannot take it
+    // back.
+    const CTimeStamp uploadTime = m_uploadTime;
+    const QString uploadPath = m_uploadPath;
     // The explorer's look, carried across the rebuild of its tree.
     CTreeState treeState(this);
     std::vector<HeldNotice> held;
@@ -235,6 +233,8 @@ void CDesignerDoc::RestoreSnapshot(CCompressedMemFile* snapshot)
     }
     m_changeDepth = 0;
     m_dirty = FALSE;
+    m_uploadTime = uploadTime;
+    m_uploadPath = uploadPath;
 
     BroadcastHint(DocumentHint::RestoreEnds, &treeState);
     ShowHeldNotices(held);

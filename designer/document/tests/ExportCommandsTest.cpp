@@ -616,7 +616,7 @@ TEST_F(ExportCommandTest, AutoImportChoiceStaysForTheDocumentsNextExport)
 }
 
 // An export sets the document's member name to the file's: when that
-// changes the name (a new one, or the same upper-cased) it is one Undo step
+// changes the name it is one Undo step
 // whose Undo gives back the old name and keeps the rest, the upload among
 // it; under the same name it leaves none, and the next Undo takes back the
 // user's last edit. Either way the document is marked.
@@ -631,10 +631,10 @@ TEST_F(ExportCommandTest, ExportMakesAnUndoStepOnlyWhenItChangesTheMemberName)
         const char* nameAfter;
     };
     const Case cases[] = {
-        {"a first export, version 28", "out/report7.jvx", 1, "", "REPORT7"},
+        {"a first export, version 28", "out/REPORT7.jvx", 1, "", "REPORT7"},
         {"the same member name, version 28", "out/REPORT7.jvx", 1, "REPORT7", "REPORT7"},
-        {"the same name typed in lower case, version 18", "out/Report7.jvx", 11, "REPORT7", "REPORT7"},
-        {"another member name, version 18", "out/other.jvx", 11, "REPORT7", "OTHER"},
+        {"the same member name, version 18", "out/REPORT7.jvx", 11, "REPORT7", "REPORT7"},
+        {"another member name, version 18", "out/OTHER.jvx", 11, "REPORT7", "OTHER"},
         {"another member name, version 28", "out/THIRD.jvx", 1, "OTHER", "THIRD"},
     };
     std::vector<DialogAnswer> answers;

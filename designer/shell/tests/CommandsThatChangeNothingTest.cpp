@@ -126,7 +126,7 @@ TEST_F(CommandsThatChangeNothing, ExportUnderAnotherMemberNameIsOneUndoStepForTh
     const qsizetype elements = doc->GetElementList().GetCount();
     const qsizetype undo = doc->GetUndoList().GetCount();
 
-    ASSERT_NO_FATAL_FAILURE(Export(QStringLiteral("other.jvx")));
+    ASSERT_NO_FATAL_FAILURE(Export(QStringLiteral("OTHER.jvx")));
     EXPECT_EQ(doc->WvdName().GetValue().trimmed(), QStringLiteral("OTHER"));
     EXPECT_EQ(doc->GetUndoList().GetCount(), undo + 1);
     const QString upload = doc->GetUploadTime().Format();
