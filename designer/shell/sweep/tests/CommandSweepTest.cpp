@@ -5,7 +5,8 @@
 // into the window with the keyboard, a click on an Insert menu item or on a
 // button of the explorer's tool bar. After every step the invariants below
 // hold; at the end of a sequence Select All and Delete empty the document and
-// Undo back to the start gives the document as it was opened, byte for byte.
+// Undo back to the start gives the document as it was opened, byte for byte
+// but for the last upload.
 //
 // A failure prints the seed, the document and the steps up to the one that
 // broke, so that it replays alone:
@@ -87,11 +88,7 @@ struct KnownFault
     unsigned seed;
     const char* fault;
 };
-const std::vector<KnownFault> kKnownFaults = {
-    {"sample", 5,
-     "an import of another design whose image has the host name of the document's own (ACMELOGO): the next "
-     "export is refused, both images would be written to the host under that name"},
-};
+const std::vector<KnownFault> kKnownFaults = {};
 
 int EnvironmentNumber(const char* name, int fallback)
 {
@@ -196,6 +193,8 @@ public:
         started = started && input && output && explorer;
         Settle();
         opened = WvdBytes(*doc);
+        openedUploadTime = doc->GetUploadTime();
+        openedUploadPath = doc->GetUploadPath();
     }
 
     ~Sweep()
@@ -372,8 +371,10 @@ public:
     CDDestView* output = nullptr;
     CExplorerPane* explorer = nullptr;
     bool started = false;
-    // The document as it was opened.
+    // The document as it was opened, and its last upload.
     QByteArray opened;
+    CTimeStamp openedUploadTime;
+    QString openedUploadPath;
     // Message boxes already looked at.
     int promptsSeen = 0;
     // What the tree moves keep between steps (TreeOrderSweep.inc).
@@ -1016,7 +1017,8 @@ protected:
         s.Log("Ctrl+Z " + std::to_string(undone) + " times, until Undo is greyed");
         if (std::string fault = check(); !fault.empty())
             return report(fault);
-        const QByteArray now = WvdBytes(*s.doc);
+        // An export on the way is an upload the undo keeps.
+        const QByteArray now = WvdBytesWithUpload(s, s.openedUploadTime, s.openedUploadPath);
         if (now != s.opened && now != OpenedTurnedTo(s, s.doc->GetSpooledFile()->GetCurrentPageNumber()))
             return report("broke \"Undo back to the start gives the opened document\": "
                           + FirstDifference(s.opened, now));
