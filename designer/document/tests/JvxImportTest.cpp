@@ -458,18 +458,40 @@ TEST_F(JvxImportTest, DevicesAnImportBroughtStayWhenTheDefaultOutputGoes)
 {
     BuildRichDocument(doc);
     Export(doc, 28, "other.jvx");
-    const RichDocumentParts parts = BuildRichDocument(target);
-    ASSERT_TRUE(ImportInTransaction(target, PathOf("other.jvx")));
+    struct Case
     {
-        CDocChangeGuard change(&target);
-        target.DeleteElement(parts.output, TRUE);
-    }
-    const std::vector<QString> before = DeviceSlots(target);
+        const char* name;
+        bool reopenedFirst; // a document opened from its file, as the user has it
+    };
+    for (const Case c : {Case{"a document built here", false}, Case{"a document opened from its file", true}}) {
+        SCOPED_TRACE(c.name);
+        CDesignerDoc built;
+        ASSERT_TRUE(built.OnNewDocument());
+        BuildRichDocument(built);
+        CDesignerDoc opened;
+        ASSERT_TRUE(opened.OnNewDocument());
+        if (c.reopenedFirst)
+            LoadDocument(opened, StoreDocument(built));
+        CDesignerDoc& mine = c.reopenedFirst ? opened : built;
+        ASSERT_TRUE(ImportInTransaction(mine, PathOf("other.jvx")));
+        // The document's own default Output element, the first one.
+        CFormElement* output = nullptr;
+        for (CObject* object : mine.GetElementList())
+            if (auto* element = static_cast<CFormElement*>(object);
+                output == nullptr && element->GetType() == FormElementType::Output)
+                output = element;
+        ASSERT_NE(output, nullptr);
+        {
+            CDocChangeGuard change(&mine);
+            mine.DeleteElement(output, TRUE);
+        }
+        const std::vector<QString> before = DeviceSlots(mine);
 
-    CDesignerDoc again;
-    ASSERT_TRUE(again.OnNewDocument());
-    LoadDocument(again, StoreDocument(target));
-    EXPECT_EQ(Joined(DeviceSlots(again)), Joined(before));
+        CDesignerDoc again;
+        ASSERT_TRUE(again.OnNewDocument());
+        LoadDocument(again, StoreDocument(mine));
+        EXPECT_EQ(Joined(DeviceSlots(again)), Joined(before));
+    }
 }
 
 // The header, the page's orientation and border, the code page and the
