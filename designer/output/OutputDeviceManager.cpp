@@ -368,6 +368,9 @@ void COutputDeviceManager::Serialize(CArchive& ar)
             m_devices.SetSize(static_cast<qsizetype>(j) + 1);
         m_devices.SetAt(static_cast<qsizetype>(j), placed);
     }
+    // Empty slots at the end stay, so that the list is saved again as read.
+    if (static_cast<qsizetype>(read.size()) > m_devices.GetSize())
+        m_devices.SetSize(static_cast<qsizetype>(read.size()));
     DeleteUnclaimed(ar, read, defaultDevice);
 }
 

@@ -451,6 +451,26 @@ std::vector<QString> DeviceSlots(CDesignerDoc& d)
     return names;
 }
 
+// A device let go leaves its slot empty; the file keeps the empty slots at
+// the end too, so that it opens to the same list and saves the same bytes.
+TEST_F(JvxImportTest, EmptyDeviceSlotsAtTheEndSurviveASaveAndReopen)
+{
+    BuildRichDocument(target);
+    COutputDeviceManager* devices = target.GetOutputDeviceManager();
+    const int printer = devices->FindIndexByName(QStringLiteral("PRT01"));
+    ASSERT_EQ(printer, devices->GetSlotCount() - 1);
+    devices->DetachDevice(devices->GetDevice(printer));
+    const std::vector<QString> before = DeviceSlots(target);
+    const Bytes stored = StoreDocument(target);
+
+    CDesignerDoc again;
+    ASSERT_TRUE(again.OnNewDocument());
+    LoadDocument(again, stored);
+    EXPECT_EQ(Joined(DeviceSlots(again)), Joined(before));
+    const Bytes reStored = StoreDocument(again);
+    EXPECT_TRUE(reStored == stored) << FirstDifference(stored, reStored);
+}
+
 // An import brings the other design's devices, its default one among them;
 // once the document's own default output element is gone, the saved file
 // opened again lists every device the document did.

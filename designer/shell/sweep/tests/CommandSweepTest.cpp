@@ -88,11 +88,7 @@ struct KnownFault
     unsigned seed;
     const char* fault;
 };
-const std::vector<KnownFault> kKnownFaults = {
-    {"sample", 7,
-     "imports of other designs' exports, the default output element among those cut: saved and opened again, "
-     "the device list holds 2 slots where the document held 4"},
-};
+const std::vector<KnownFault> kKnownFaults = {};
 
 int EnvironmentNumber(const char* name, int fallback)
 {
