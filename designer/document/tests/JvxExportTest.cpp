@@ -541,7 +541,14 @@ TEST_F(JvxExportTest, DiskFullPartWayThroughALargeExportKeepsTheOldFile)
                                                               "Disk full while accessing %1.")
                                                    .arg(path)});
     EXPECT_EQ(ReadFileBytes(path), old);
-    EXPECT_EQ(QDir(env.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("MANY.JVX")});
+    // The failed export gives its member name back, and with it the
+    // document's device and barcode stores are written again: those are
+    // the designer's own files, not the export's.
+    QStringList left = QDir(env.folder.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeIf([](const QString& name) {
+        return name.startsWith(QLatin1String("wvd")) && name.endsWith(QLatin1String(".dat"));
+    });
+    EXPECT_EQ(left, QStringList{QStringLiteral("MANY.JVX")});
     EXPECT_EQ(doc.m_jvxRecordCounter, 0);
 }
 
