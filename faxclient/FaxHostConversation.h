@@ -209,8 +209,9 @@ private:
     // by the probe, otherwise the opening request goes and one is started.
     bool EnsureHostProgram();
     // The opening request written and waited for: true when a program took
-    // it (its answer may come later); an untaken probe is taken back.
-    bool ProbeHostProgram();
+    // it (its answer may come later: *answeredNow false); an untaken probe
+    // is taken back.
+    bool ProbeHostProgram(bool* answeredNow);
     bool StartHostProgram();
     // The text the error handle holds, taken without a box.
     QString TakeHostErrorText();
@@ -270,6 +271,10 @@ private:
     // a new one; one still running is waited for, never doubled; one this
     // client did not start is probed for.
     void LookAtSilentProgram();
+    // Before a request with nothing out: a program of this client quiet for
+    // a while may have ended meanwhile; then the request starts a new one
+    // rather than go to nobody.
+    void LookAtQuietProgram();
     // The program's job ended: its requests dropped for good, the queues
     // emptied for the next, which probes and starts one again.
     void ForgetEndedProgram();
@@ -364,6 +369,8 @@ private:
     // requests wait on it until it is heard again or its job ends.
     bool m_programSilent = false;
     std::chrono::steady_clock::time_point m_lastJobLook;
+    // The last time the program was heard (or started).
+    std::chrono::steady_clock::time_point m_lastProgramWord;
     // A queue was found gone: both are made again at the next request.
     bool m_queuesLost = false;
     // The queues were made once: made again, they ask the user nothing.

@@ -172,6 +172,7 @@ void CFaxHostConversation::ClearQueue(cwbDQ_QueueHandle handle)
 
 bool CFaxHostConversation::EnsureHostProgram()
 {
+    bool answeredProbe = false;
     if (m_probeFirst) {
         m_probeFirst = false;
         ClearQueue(m_receiveHandle);
@@ -179,13 +180,20 @@ bool CFaxHostConversation::EnsureHostProgram()
         // The probe waits for an answer: the user sees what is going on.
         if (m_frame)
             m_frame->ShowMessage(QString::fromLatin1(kMsgLookingForProgram), kStatusIconHost);
-        m_hostRunning = ProbeHostProgram();
+        m_hostRunning = ProbeHostProgram(&answeredProbe);
         if (m_hostRunning && m_frame)
             m_frame->ShowMessage(QString(), 0);
     }
     if (!WriteHostRequest(kHostOpen, {}, {}, 'N', std::nullopt))
         return false;
+    // A program that answered the probe has read, in order, whatever was
+    // asked before it; after a start, the program that was asked is gone.
+    // Either way nothing abandoned can be answered any more, and nothing
+    // waits on it.
+    if (answeredProbe || !m_hostRunning)
+        ForgetAbandoned();
     KeepRequest(kHostOpen, {}, nullptr);
+    m_lastProgramWord = std::chrono::steady_clock::now();
     if (m_hostRunning)
         return true;
     if (m_frame)
@@ -203,8 +211,9 @@ bool CFaxHostConversation::EnsureHostProgram()
     return true;
 }
 
-bool CFaxHostConversation::ProbeHostProgram()
+bool CFaxHostConversation::ProbeHostProgram(bool* answeredNow)
 {
+    *answeredNow = false;
     if (!WriteHostRequest(kHostOpen, {}, {}, 'N', std::nullopt))
         return false;
     m_probing = true;
@@ -241,6 +250,7 @@ bool CFaxHostConversation::ProbeHostProgram()
             QThread::msleep(kProbeSliceMs);
     }
     m_probing = false;
+    *answeredNow = answered;
     if (answered)
         return true;
     // The probe still in the send queue: nobody reads it. Taken: a program
@@ -364,6 +374,16 @@ void CFaxHostConversation::LookAtSilentProgram()
     m_programSilent = false;
     m_hostRunning = false;
     m_probeFirst = true;
+}
+
+void CFaxHostConversation::LookAtQuietProgram()
+{
+    if (!m_hostRunning || m_programJob.isEmpty() || !m_outstanding.empty() || !m_abandoned.empty()
+        || std::chrono::steady_clock::now() - m_lastProgramWord < kJobLookInterval)
+        return;
+    // Nothing was out to it: its end costs nothing, and nobody is told.
+    if (ProgramJobActive() == false)
+        ForgetEndedProgram();
 }
 
 void CFaxHostConversation::ForgetEndedProgram()

@@ -77,6 +77,7 @@ bool CFaxHostConversation::ReceiveHostMessage(long waitSeconds)
         DropAllRequests();
         return false;
     }
+    m_lastProgramWord = std::chrono::steady_clock::now();
     if (m_programSilent)
         ProgramHeard();
     if (m_recordLength == 0 && length > kDqReplyHeaderLength && result == kCwbOk)

@@ -68,7 +68,10 @@ void CFaxHostConversation::CheckRequestBounds()
         return;
     }
     // The program may answer them yet: kept, so that their answers are
-    // never taken for a newer request's.
+    // never taken for a newer request's. The box speaks for the requests
+    // held behind them too.
+    for (HostRequest& request : m_outstanding)
+        request.waitTold = request.waitTold || request.held;
     DropAllRequests(DropMode::Abandon);
     Prompts().MessageBox(QString::fromLatin1(kMsgProgramSilent).arg(m_remoteProgram, what), {},
                          MB_OK | MB_ICONEXCLAMATION);

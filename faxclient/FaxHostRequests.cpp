@@ -46,6 +46,8 @@ bool CFaxHostConversation::SubmitRequest(int code, const QByteArray& field, cons
     }
     if (m_programSilent)
         LookAtSilentProgram();
+    else
+        LookAtQuietProgram();
     bool held = false;
     // Queues found gone on the way (by the drain or the write) are made
     // again once for this request, as at the next request.

@@ -347,8 +347,9 @@ bool CQueueDoc::RequestList()
     ++m_block;
     m_blockRefsGone.clear();
     m_listDropped = false;
-    const bool wasConnected = m_connected;
+    m_askingList = true;
     m_connected = SendRequest(m_type, m_filter, kListKey, 'N', payload);
+    m_askingList = false;
     if (!m_connected) {
         m_listWhole = false;
         ShowProgress(true);
@@ -357,9 +358,9 @@ bool CQueueDoc::RequestList()
         return false;
     }
     ++m_listsOutstanding;
-    // The status line no longer says the host is out of reach.
-    if (!wasConnected)
-        ShowProgress(true);
+    // The status line says the list is asked, not what was before (the host
+    // out of reach, or nothing while the answer is still to come).
+    ShowProgress(true);
     for (CQueueDocObserver* observer : Observers())
         observer->OnListStateChanged();
     return true;
@@ -377,12 +378,13 @@ void CQueueDoc::RequestDetails(CQrecord* record)
 void CQueueDoc::UpdateRecord(CQrecord& record)
 {
     char flag = 'N';
-    if (m_windows != nullptr && m_windows->EditQueueEntry(record)) {
+    if (m_windows != nullptr && m_windows->EditQueueEntry(record))
         flag = 'Y';
-        if (m_frame != nullptr)
-            m_frame->ShowMessage(QString::fromLatin1(kUpdatingRecord), kMessageIcon);
-    }
-    SendRequest(kHostUpdateRecord, {}, RefKey(record), flag, QByteArray::fromStdString(record.ToHostText()));
+    // Said once the request is out: the conversation clears what was shown
+    // while it wrote.
+    if (SendRequest(kHostUpdateRecord, {}, RefKey(record), flag, QByteArray::fromStdString(record.ToHostText()))
+        && flag == 'Y' && m_frame != nullptr)
+        m_frame->ShowMessage(QString::fromLatin1(kUpdatingRecord), kMessageIcon);
 }
 
 void CQueueDoc::ViewFax(CQrecord* record)

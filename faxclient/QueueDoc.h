@@ -176,7 +176,7 @@ public:
     int QueueType() const { return m_type; }
     int ListsOutstanding() const { return m_listsOutstanding; }
     // No list request is outstanding and the last list arrived whole.
-    bool IsListComplete() const { return m_listsOutstanding == 0 && m_listWhole; }
+    bool IsListComplete() const { return m_listsOutstanding == 0 && m_listWhole && !m_askingList; }
     // What the light shows as complete: the list, unless its program is
     // silent past a bound (amber until it is heard again). A program that
     // ended leaves a whole list green: the next request starts one again.
@@ -272,6 +272,8 @@ private:
     std::vector<bool> m_listed;
     bool m_listWhole = false;
     bool m_connected = true; // until a list request fails
+    // A list request is on its way (a box or the probe may show meanwhile).
+    bool m_askingList = false;
     // The program that left the list unanswered was heard again.
     bool m_askListAgain = false;
     // The list was cut by its program's end: shown amber, and asked again

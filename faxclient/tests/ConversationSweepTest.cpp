@@ -80,6 +80,7 @@ enum class Act {
     OperatorStart,    // a program started by hand on the client's queues
     OperatorEndJob,   // the operator ends a program that hangs
     AwaitLate,        // until the answers that came past their bound are in
+    RefreshTwice,     // Refresh pressed twice, the second before the first list came
 };
 
 const char* ActName(Act act)
@@ -109,6 +110,8 @@ const char* ActName(Act act)
         return "operator-end-job";
     case Act::AwaitLate:
         return "await-late";
+    case Act::RefreshTwice:
+        return "refresh-twice";
     }
     return "?";
 }
@@ -411,9 +414,80 @@ public:
             [&] {
                 SampleOnePrograms();
                 SampleLight();
+                SampleStatusLine();
+                SampleServing();
                 return condition();
             },
             ms);
+    }
+
+    // Whether the user waits on an answer: a list, a fax, the details of an
+    // entry asked about, an update the user made. Entries whose request
+    // ended are forgotten.
+    bool UserWaits()
+    {
+        if (conversation->PendingRequests() == 0)
+            return false;
+        if (document && !m_queueClosed && document->ListsOutstanding() > 0)
+            return true;
+        for (const FaxShown& shown : m_faxes) {
+            if (!m_closed.count(shown.fax.get()) && shown.fax->RequestOutstanding())
+                return true;
+        }
+        if (!document || m_queueClosed)
+            return false;
+        const std::deque<QByteArray>& awaiting = document->AwaitingKeys();
+        bool waits = false;
+        for (std::vector<QByteArray>* refs : {&m_detailsWaited, &m_updating}) {
+            std::erase_if(*refs, [&](const QByteArray& ref) {
+                return std::find(awaiting.begin(), awaiting.end(), ref) == awaiting.end();
+            });
+            waits = waits || !refs->empty();
+        }
+        return waits;
+    }
+
+    // While the user waits on an answer, the status line (the message
+    // window or the first pane, as the program shows them) says something.
+    // It may lag by two idle reads, as the pane may.
+    void SampleStatusLine()
+    {
+        if (!conversation)
+            return;
+        const bool messageShown = !frame.messages.empty() && !frame.messages.back().text.isEmpty();
+        const bool paneShown = !progress.isEmpty() && !progress.back().isEmpty();
+        if (!UserWaits() || messageShown || paneShown) {
+            m_statusEmptySince.reset();
+            return;
+        }
+        if (!m_statusEmptySince)
+            m_statusEmptySince = conversation->IdleReads();
+        else if (conversation->IdleReads() > *m_statusEmptySince + 2)
+            Fail("the status line is empty while the user waits on an answer");
+    }
+
+    // For each program, the idle read at which its handshake was seen, and
+    // at which its first request after it was: a request waiting when a
+    // program comes to serve goes to it at once.
+    void SampleServing()
+    {
+        if (!m_watchServing || !conversation)
+            return;
+        static const QRegularExpression line(QStringLiteral("^pid=(\\d+) (reply|request) code=(\\d\\d)"));
+        const QStringList lines = LogLines();
+        for (qsizetype at = m_servingLinesRead; at < lines.size(); ++at) {
+            const QRegularExpressionMatch match = line.match(lines[at]);
+            if (!match.hasMatch())
+                continue;
+            const pid_t pid = static_cast<pid_t>(match.captured(1).toInt());
+            const bool reply = match.captured(2) == QLatin1String("reply");
+            const int code = match.captured(3).toInt();
+            if (reply && code == 0)
+                m_handshakeRead.try_emplace(pid, conversation->IdleReads());
+            else if (!reply && code != 0 && code != 99 && m_handshakeRead.count(pid))
+                m_firstRequestRead.try_emplace(pid, conversation->IdleReads());
+        }
+        m_servingLinesRead = lines.size();
     }
 
     // Until nothing is asked (or the requests wait on a program known to be
@@ -574,6 +648,7 @@ public:
         if (record == nullptr)
             return;
         m_asked.push_back(ref);
+        m_detailsWaited.push_back(ref);
         windows.edit = [this, change](CQrecord& shown) {
             const QByteArray shownRef = QByteArray::fromStdString(shown.GetField(QueueRecord::kRefField)).trimmed();
             const auto asked = std::find(m_asked.begin(), m_asked.end(), shownRef);
@@ -581,10 +656,14 @@ public:
                 Fail("the entry dialog opened on " + shownRef.toStdString() + ", which nobody asked about");
             else
                 m_asked.erase(asked);
+            if (const auto waited = std::find(m_detailsWaited.begin(), m_detailsWaited.end(), shownRef);
+                waited != m_detailsWaited.end())
+                m_detailsWaited.erase(waited);
             ++m_dialogs;
             if (!change)
                 return false;
             change(shown);
+            m_updating.push_back(shownRef);
             m_changed[shownRef] = QByteArray::fromStdString(shown.GetField(kFromField));
             m_programsAtChange[shownRef] = FakePids().size();
             return true;
@@ -665,9 +744,16 @@ public:
             break;
         case Act::OperatorEndJob:
             EndHungJobs();
+            // The user's next action comes a while after.
+            WaitWatching([&] { return QuietFor() > CFaxHostConversation::kJobLookInterval * 6 / 5; },
+                         static_cast<int>(CFaxHostConversation::kJobLookInterval.count()) * 3);
             break;
         case Act::AwaitLate:
             WaitWatching([&] { return conversation->AbandonedRequests() == 0; }, static_cast<int>(kBound.count()) * 4);
+            break;
+        case Act::RefreshTwice:
+            document->SetFilterAndType(std::string(), 11);
+            document->SetFilterAndType(std::string(), 11);
             break;
         }
     }
@@ -776,6 +862,8 @@ public:
                                                 QStringLiteral("Line 2 down")}},
                                     {QStringLiteral("idleSeconds"), 20}});
         m_stepName = "open";
+        if (beforeOpen)
+            beforeOpen();
         if (!Open()) {
             Fail("the queue did not open");
             return;
@@ -801,6 +889,7 @@ public:
                     Fail("the queue window closed with " + std::to_string(Boxes() - boxes) + " boxes");
                 return;
             }
+            m_stepBoxes.push_back(Boxes() - boxes);
             Check(boxes, action);
             if (Failed())
                 return;
@@ -873,6 +962,21 @@ private:
     std::shared_ptr<PromptService> m_scriptedPrompts;
     // The idle read count when the status pane was first seen wrong.
     std::optional<long> m_paneWrongSince;
+    std::optional<long> m_statusEmptySince;
+    // Refs whose changed entry went back to the host, and those whose
+    // details the user waits for, until their end.
+    std::vector<QByteArray> m_updating;
+    std::vector<QByteArray> m_detailsWaited;
+
+public:
+    // Run before the queue opens (a program the operator started).
+    std::function<void()> beforeOpen;
+    bool m_watchServing = false;
+    qsizetype m_servingLinesRead = 0;
+    std::map<pid_t, long> m_handshakeRead;
+    std::map<pid_t, long> m_firstRequestRead;
+    // The boxes each step showed.
+    std::vector<int> m_stepBoxes;
 };
 
 std::vector<unsigned> Seeds()
@@ -1203,6 +1307,140 @@ TEST_P(SameKeyAgain, TheAbandonedAnswerNeverAnswersTheNewerRequest)
         EXPECT_TRUE(LastFaxWhole()) << "the newer fax comes whole" << replay;
     }
 }
+
+// Every way a program comes to serve the queue pair, by every kind of
+// request waiting at that moment: the request goes to the program within an
+// idle read or two of its handshake, the user is not told of a program
+// that has already gone, and the status line speaks while the user waits.
+struct ServeCell
+{
+    std::string name;
+    QJsonArray faults;
+    std::vector<Action> actions;
+    bool operatorFirst; // a program the operator started serves at start-up
+    // The steps (from 1) that must show no box.
+    std::vector<int> quietSteps;
+};
+
+void PrintTo(const ServeCell& cell, std::ostream* os)
+{
+    *os << cell.name;
+}
+
+std::vector<ServeCell> AllServeCells()
+{
+    struct Kind
+    {
+        const char* name;
+        Act act;
+    };
+    static const Kind kKinds[] = {
+        {"List", Act::Refresh},  {"Info", Act::Info},     {"Fax", Act::Fax},
+        {"Update", Act::Update}, {"Delete", Act::Delete}, {"RefreshTwice", Act::RefreshTwice},
+    };
+    std::vector<ServeCell> cells;
+    for (const Kind& kind : kKinds) {
+        const Action again{kind.act, 2};
+        // The operator's program, found by the probe, ends: the first
+        // request goes unanswered, the next one starts a program.
+        cells.push_back({std::string("FoundByProbe") + kind.name,
+                         {},
+                         {{Act::OperatorEndJob, 0}, again, again},
+                         true,
+                         {3}});
+        // The client's own program ends while nothing is asked: the next
+        // request starts one, and nothing is lost to the one that went.
+        cells.push_back({std::string("StartedAtStartUp") + kind.name,
+                         {},
+                         {{Act::OperatorEndJob, 0}, again, again},
+                         false,
+                         {2, 3}});
+        // It ends in the middle of an answer (a poll's): the next request
+        // starts one.
+        const QJsonObject poll{{QStringLiteral("request"), 60}, {QStringLiteral("times"), 1}};
+        QJsonObject exit = poll;
+        exit.insert(QStringLiteral("exitAfter"), 0);
+        cells.push_back({std::string("StartedAfterAnEnd") + kind.name,
+                         {exit},
+                         {{Act::Poll, 0}, again, again},
+                         false,
+                         {2, 3}});
+        // The queues go after an answer: the next request makes them and
+        // starts one.
+        QJsonObject deleted = poll;
+        deleted.insert(QStringLiteral("deleteQueuesMs"), 0);
+        cells.push_back({std::string("StartedAfterTheQueuesWent") + kind.name,
+                         {deleted},
+                         {{Act::Poll, 0}, again, again},
+                         false,
+                         {2, 3}});
+    }
+    return cells;
+}
+
+// The cells that failed before: the operator's program, replaced.
+const char* const kCiServeCells[] = {"FoundByProbeList", "FoundByProbeInfo", "StartedAtStartUpList",
+                                     "StartedAtStartUpFax"};
+
+std::vector<ServeCell> ChosenServeCells()
+{
+    const QByteArray chosen = qgetenv("KWVD_SWEEP_SERVE");
+    std::vector<ServeCell> cells;
+    for (ServeCell& cell : AllServeCells()) {
+        const bool wanted = chosen == "all" || (!chosen.isEmpty() && chosen.toStdString() == cell.name)
+                            || (chosen.isEmpty()
+                                && std::find(std::begin(kCiServeCells), std::end(kCiServeCells), cell.name)
+                                       != std::end(kCiServeCells));
+        if (wanted)
+            cells.push_back(std::move(cell));
+    }
+    return cells;
+}
+
+class ProgramComesToServe : public Sweep, public ::testing::WithParamInterface<ServeCell>
+{};
+
+TEST_P(ProgramComesToServe, TheWaitingRequestGoesToItAtOnce)
+{
+    const ServeCell& cell = GetParam();
+    if (cell.operatorFirst) {
+        beforeOpen = [this] {
+            CreateQueue("AAAAAAI");
+            CreateQueue("AAAAAAO");
+            StartByHand();
+            // The start-up question about the queues the operator's program
+            // serves: go on.
+            prompts->AnswerMessageBox(IDOK);
+        };
+    }
+    m_watchServing = true;
+    Plan plan;
+    plan.faults = cell.faults;
+    plan.actions = cell.actions;
+    Run(plan, true);
+    const std::string replay = "\n  cell: " + cell.name + " (replay: KWVD_SWEEP_SERVE=" + cell.name + ")\n"
+                               + plan.Describe() + "\n  boxes: " + prompts.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(Failure().empty()) << Failure() << replay;
+    for (const int step : cell.quietSteps) {
+        if (static_cast<std::size_t>(step) <= m_stepBoxes.size()) {
+            EXPECT_EQ(m_stepBoxes[static_cast<std::size_t>(step) - 1], 0)
+                << "step " << step << " told of a program the client knew had gone" << replay;
+        }
+    }
+    // The program serving at the end came after the one that went, and the
+    // request waiting for it went to it at once.
+    const std::vector<pid_t> pids = FakePids();
+    ASSERT_GE(pids.size(), 2u) << "no program came to serve" << replay;
+    const pid_t serving = pids.back();
+    ASSERT_TRUE(m_handshakeRead.count(serving)) << "the new program's handshake was never read" << replay;
+    ASSERT_TRUE(m_firstRequestRead.count(serving)) << "no request reached the new program" << replay;
+    EXPECT_LE(m_firstRequestRead[serving] - m_handshakeRead[serving], 2)
+        << "the request waited " << m_firstRequestRead[serving] - m_handshakeRead[serving]
+        << " idle reads after the new program's handshake" << replay;
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, ProgramComesToServe, ::testing::ValuesIn(ChosenServeCells()),
+                         [](const ::testing::TestParamInfo<ServeCell>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Classes, SameKeyAgain, ::testing::ValuesIn(ChosenCells(AllSameKeyCells(), kCiSameKeyCells)),
                          [](const ::testing::TestParamInfo<ClassCell>& info) { return info.param.name; });
