@@ -359,8 +359,10 @@ bool CQueueDoc::RequestList()
     }
     ++m_listsOutstanding;
     // The status line says the list is asked, not what was before (the host
-    // out of reach, or nothing while the answer is still to come).
+    // out of reach, or nothing while the answer is still to come); the first
+    // record still shows at once.
     ShowProgress(true);
+    m_progressShown = QDateTime();
     for (CQueueDocObserver* observer : Observers())
         observer->OnListStateChanged();
     return true;
@@ -430,11 +432,27 @@ void CQueueDoc::NotifyUsers(const std::string& user, const std::string& attentio
     SendRequest(kHostNotifyUser, user, RefKey(copy), 'Y', QByteArray::fromStdString(copy.ToHostText()));
 }
 
-bool CQueueDoc::ShowsComplete() const
+CQueueDoc::ListState CQueueDoc::State() const
 {
+    if (m_listsOutstanding > 0 || m_askingList)
+        return ListState::Arriving;
+    if (!m_connected)
+        return ListState::NotConnected;
+    if (!m_listWhole)
+        return ListState::NotWhole;
     // The conversation's own state, so that a silence it has put behind it
     // (queues made again, a program probed afresh) never holds the light.
-    return IsListComplete() && !(m_conversation != nullptr && m_conversation->HostProgramSilent());
+    if (m_conversation != nullptr && m_conversation->HostProgramSilent())
+        return ListState::ProgramSilent;
+    if (m_conversation != nullptr && m_conversation->QueuesOpen() && !m_conversation->HostProgramRunning())
+        return ListState::ProgramEnded;
+    return ListState::Whole;
+}
+
+bool CQueueDoc::ShowsComplete() const
+{
+    const ListState state = State();
+    return state == ListState::Whole || state == ListState::ProgramEnded;
 }
 
 void CQueueDoc::OnProgramHeard()
@@ -945,16 +963,19 @@ void CQueueDoc::ShowProgress(bool force)
 
 QString CQueueDoc::StatusText() const
 {
-    if (m_listsOutstanding > 0)
+    switch (State()) {
+    case ListState::Arriving:
         return QString::fromLatin1(kReceivingQueue).arg(m_received);
-    if (!m_connected)
+    case ListState::NotConnected:
         return QString::fromLatin1(kNotConnected);
-    // The light is amber for these too; the words say why.
-    if (!m_listWhole)
+    case ListState::NotWhole:
         return QString::fromLatin1(kStatusListNotComplete);
-    if (m_conversation != nullptr && m_conversation->HostProgramSilent())
+    case ListState::ProgramSilent:
         return QString::fromLatin1(kStatusProgramSilent);
-    if (m_conversation != nullptr && m_conversation->QueuesOpen() && !m_conversation->HostProgramRunning())
+    case ListState::ProgramEnded:
         return QString::fromLatin1(kStatusProgramEnded);
+    case ListState::Whole:
+        break;
+    }
     return {};
 }

@@ -177,15 +177,25 @@ public:
     int ListsOutstanding() const { return m_listsOutstanding; }
     // No list request is outstanding and the last list arrived whole.
     bool IsListComplete() const { return m_listsOutstanding == 0 && m_listWhole && !m_askingList; }
-    // What the light shows as complete: the list, unless its program is
-    // silent past a bound (amber until it is heard again). A program that
-    // ended leaves a whole list green: the next request starts one again.
+    // Where the list and its host program stand: the one source of the
+    // queue window's light and of the first status pane, so that the two
+    // never disagree.
+    enum class ListState {
+        Arriving,      // a list request is out (amber)
+        NotConnected,  // the host was not reached (dark)
+        NotWhole,      // the last list was cut short (amber)
+        ProgramSilent, // its program is silent past a bound (amber)
+        ProgramEnded,  // the list is whole; its program ended (green)
+        Whole,         // the list is whole and its program serves (green)
+    };
+    ListState State() const;
+    // The light shows the list complete (green): it is whole, whether or not
+    // its program still runs (the next request starts one again).
     bool ShowsComplete() const;
     // The last list request reached the host program (false: the rows are
     // those of QUEUE.DVQ, or of a list cut short, and Refresh tries again).
     bool IsConnected() const { return m_connected; }
-    // What the first status pane says: the list arriving, or else what the
-    // list and its host program are at.
+    // What the first status pane (and the light's tip) says of State().
     QString StatusText() const;
     // The rows are the beginning of a longer host list (cached so).
     bool RowsCut() const { return m_rowsCut; }

@@ -151,12 +151,13 @@ int CQFrmWnd::LightIcon() const
         return kListArrivingIcon;
     if (m_document->ShowsComplete())
         return kListCompleteIcon;
-    return m_document->IsConnected() ? kListArrivingIcon : kListOfflineIcon;
+    return m_document->State() == CQueueDoc::ListState::NotConnected ? kListOfflineIcon : kListArrivingIcon;
 }
 
 void CQFrmWnd::SyncLight()
 {
-    if (m_document != nullptr && LightIcon() != m_lightIcon)
+    if (m_document != nullptr
+        && (LightIcon() != m_lightIcon || m_document->StatusText() != m_light->toolTip()))
         ShowLight(LightIcon());
 }
 
@@ -165,7 +166,8 @@ void CQFrmWnd::ShowLight(int icon)
     m_lightIcon = icon;
     m_lightComplete = icon == kListCompleteIcon;
     m_light->setPixmap(ClientIcon(icon, kLightSize));
-    m_light->setToolTip(icon == kListOfflineIcon ? QStringLiteral("Not connected to the host") : QString());
+    // The light's tip is the status pane's words for the same state.
+    m_light->setToolTip(m_document != nullptr ? m_document->StatusText() : QString());
 }
 
 void CQFrmWnd::OnRefresh()

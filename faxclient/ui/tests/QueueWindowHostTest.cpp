@@ -80,6 +80,40 @@ TEST_F(QueueWindowWithHost, LightAndStatusPaneFollowTheListAsItArrives)
     window.reset();
 }
 
+// The program ends in the middle of an answer with the list whole: the list
+// is still complete (green), and the status pane and the light's tip both
+// say that the program ended.
+TEST_F(QueueWindowWithHost, LightAndStatusPaneAgreeAfterTheProgramEnded)
+{
+    RegisterFake(R"({"version": "3.10", "entries": [
+        {"fields": {"7": "REF001", "8": "Q"}}, {"fields": {"7": "REF002", "8": "S"}}],
+        "faults": [{"request": 10, "exitAfter": 0}]})");
+    auto app = StartApp();
+    CMainFrame mainFrame(app.get());
+    ASSERT_TRUE(mainFrame.OnCreate());
+    app->SetFrame(&mainFrame);
+    mainFrame.show();
+    auto document = std::make_unique<CQueueDoc>(app->Conversation(), mainFrame.Settings(), mainFrame, nullptr);
+    std::unique_ptr<CQFrmWnd> window(static_cast<CQFrmWnd*>(CreateQueueWindow(*document, mainFrame)));
+    window->show();
+    ASSERT_TRUE(document->OnOpenDocument(mainFrame.Settings().DataFilePath + QStringLiteral("QUEUE.DVQ")));
+    ASSERT_TRUE(IdleUntilSettled(*app));
+    ASSERT_TRUE(window->LightShowsComplete());
+    EXPECT_TRUE(window->Light()->toolTip().isEmpty());
+
+    document->RequestDetails(document->Records().front().get());
+    ASSERT_TRUE(IdleUntilSettled(*app));
+    ASSERT_FALSE(app->Conversation().HostProgramRunning());
+    long count = 0;
+    app->OnIdle(count++);
+    EXPECT_EQ(mainFrame.StatusPane(0)->text(), QStringLiteral("The host fax program has ended"));
+    EXPECT_EQ(window->Light()->toolTip(), mainFrame.StatusPane(0)->text());
+    EXPECT_EQ(window->LightShown(), kListCompleteIcon);
+
+    document->OnCloseDocument();
+    window.reset();
+}
+
 TEST_F(QueueWindowWithHost, ClosingTheWindowClosesTheQueueWhichKeepsItsCache)
 {
     RegisterFake(R"({"version": "3.10", "entries": [{"fields": {"7": "REF001", "8": "Q"}}]})");
