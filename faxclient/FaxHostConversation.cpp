@@ -318,6 +318,7 @@ bool CFaxHostConversation::ReadPass()
         ++m_idleReads;
         m_lastIdleRead = now;
         m_lastReadTookMessage = tookMessage;
+        CloseWaitBoxIfServed();
         return tookMessage || !m_outstanding.empty();
     }
     // The passes are counted down, but a pass comes only every so often: an
@@ -345,6 +346,7 @@ bool CFaxHostConversation::ReadPass()
     }
     // A reply may have ended the request a held one waited for.
     ReleaseHeldRequests();
+    CloseWaitBoxIfServed();
     if (tookMessage)
         m_idleInterval = 1;
     else if (m_idleInterval < m_maxIdle)

@@ -30,6 +30,7 @@
 #include "platform/clientaccess/CodePages.h"
 #include "platform/clientaccess/DataQueues.h"
 #include "platform/clientaccess/Service.h"
+#include "platform/ui/PromptService.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,6 +39,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -239,6 +241,8 @@ private:
     // Requests silent past their bound: one message, all dropped. Requests
     // waiting on a silent program stay, and are said to wait once.
     void CheckRequestBounds();
+    // The box saying that requests wait closes once none it spoke for waits.
+    void CloseWaitBoxIfServed();
     // The program's job ended with requests out: they are dropped and the
     // user told once (what: the request named in the box).
     void TellProgramEnded(const QString& what);
@@ -369,6 +373,8 @@ private:
     // requests wait on it until it is heard again or its job ends.
     bool m_programSilent = false;
     std::chrono::steady_clock::time_point m_lastJobLook;
+    // The box that says requests wait, while it is open.
+    std::shared_ptr<PromptBoxCloser> m_waitBox;
     // The last time the program was heard (or started).
     std::chrono::steady_clock::time_point m_lastProgramWord;
     // A queue was found gone: both are made again at the next request.

@@ -57,8 +57,14 @@ void CFaxHostConversation::CheckRequestBounds()
             const QString what = HostRequestDescription(late->code, late->key);
             for (HostRequest& request : m_outstanding)
                 request.waitTold = request.waitTold || request.waiting || request.held;
+            // Replies are read under the box: once the requests it speaks
+            // for no longer wait, it closes by itself.
+            const auto closer = std::make_shared<PromptBoxCloser>();
+            m_waitBox = closer;
             Prompts().MessageBox(QString::fromLatin1(kMsgRequestWaits).arg(m_remoteProgram, what), {},
-                                 MB_OK | MB_ICONEXCLAMATION);
+                                 MB_OK | MB_ICONEXCLAMATION, *closer);
+            if (m_waitBox == closer)
+                m_waitBox.reset();
         }
         return;
     }
@@ -75,6 +81,17 @@ void CFaxHostConversation::CheckRequestBounds()
     DropAllRequests(DropMode::Abandon);
     Prompts().MessageBox(QString::fromLatin1(kMsgProgramSilent).arg(m_remoteProgram, what), {},
                          MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CFaxHostConversation::CloseWaitBoxIfServed()
+{
+    if (!m_waitBox)
+        return;
+    const bool stillWaits = std::any_of(m_outstanding.begin(), m_outstanding.end(), [](const HostRequest& request) {
+        return request.waitTold && (request.waiting || request.held);
+    });
+    if (!stillWaits)
+        std::exchange(m_waitBox, {})->Close();
 }
 
 void CFaxHostConversation::TellProgramEnded(const QString& what)

@@ -1343,28 +1343,19 @@ std::vector<ServeCell> AllServeCells()
         const Action again{kind.act, 2};
         // The operator's program, found by the probe, ends: the first
         // request goes unanswered, the next one starts a program.
-        cells.push_back({std::string("FoundByProbe") + kind.name,
-                         {},
-                         {{Act::OperatorEndJob, 0}, again, again},
-                         true,
-                         {3}});
+        cells.push_back(
+            {std::string("FoundByProbe") + kind.name, {}, {{Act::OperatorEndJob, 0}, again, again}, true, {3}});
         // The client's own program ends while nothing is asked: the next
         // request starts one, and nothing is lost to the one that went.
-        cells.push_back({std::string("StartedAtStartUp") + kind.name,
-                         {},
-                         {{Act::OperatorEndJob, 0}, again, again},
-                         false,
-                         {2, 3}});
+        cells.push_back(
+            {std::string("StartedAtStartUp") + kind.name, {}, {{Act::OperatorEndJob, 0}, again, again}, false, {2, 3}});
         // It ends in the middle of an answer (a poll's): the next request
         // starts one.
         const QJsonObject poll{{QStringLiteral("request"), 60}, {QStringLiteral("times"), 1}};
         QJsonObject exit = poll;
         exit.insert(QStringLiteral("exitAfter"), 0);
-        cells.push_back({std::string("StartedAfterAnEnd") + kind.name,
-                         {exit},
-                         {{Act::Poll, 0}, again, again},
-                         false,
-                         {2, 3}});
+        cells.push_back(
+            {std::string("StartedAfterAnEnd") + kind.name, {exit}, {{Act::Poll, 0}, again, again}, false, {2, 3}});
         // The queues go after an answer: the next request makes them and
         // starts one.
         QJsonObject deleted = poll;
@@ -1387,10 +1378,10 @@ std::vector<ServeCell> ChosenServeCells()
     const QByteArray chosen = qgetenv("KWVD_SWEEP_SERVE");
     std::vector<ServeCell> cells;
     for (ServeCell& cell : AllServeCells()) {
-        const bool wanted = chosen == "all" || (!chosen.isEmpty() && chosen.toStdString() == cell.name)
-                            || (chosen.isEmpty()
-                                && std::find(std::begin(kCiServeCells), std::end(kCiServeCells), cell.name)
-                                       != std::end(kCiServeCells));
+        const bool wanted =
+            chosen == "all" || (!chosen.isEmpty() && chosen.toStdString() == cell.name)
+            || (chosen.isEmpty()
+                && std::find(std::begin(kCiServeCells), std::end(kCiServeCells), cell.name) != std::end(kCiServeCells));
         if (wanted)
             cells.push_back(std::move(cell));
     }

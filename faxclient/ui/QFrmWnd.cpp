@@ -156,8 +156,7 @@ int CQFrmWnd::LightIcon() const
 
 void CQFrmWnd::SyncLight()
 {
-    if (m_document != nullptr
-        && (LightIcon() != m_lightIcon || m_document->StatusText() != m_light->toolTip()))
+    if (m_document != nullptr && (LightIcon() != m_lightIcon || m_document->StatusText() != m_light->toolTip()))
         ShowLight(LightIcon());
 }
 

@@ -49,6 +49,31 @@ int PromptService::MessageBox(const QString& text, const QString& caption, UINT 
     return result;
 }
 
+int PromptService::MessageBox(const QString& text, const QString& caption, UINT type, PromptBoxCloser& closer)
+{
+    if (closer.CloseAsked())
+        return MessageBoxCancelResult(type);
+    const int result = DoClosableMessageBox(text, caption.isEmpty() ? AfxGetAppName() : caption, type, closer);
+    closer.Detach();
+    const std::vector<int> allowed = MessageBoxResults(type);
+    if (closer.CloseAsked() || std::find(allowed.begin(), allowed.end(), result) == allowed.end())
+        return MessageBoxCancelResult(type);
+    return result;
+}
+
+int PromptService::DoClosableMessageBox(const QString& text, const QString& caption, UINT type,
+                                        PromptBoxCloser& /*closer*/)
+{
+    return DoMessageBox(text, caption, type);
+}
+
+void PromptBoxCloser::Close()
+{
+    m_closeAsked = true;
+    if (m_close)
+        std::exchange(m_close, {})();
+}
+
 std::optional<int> PromptService::ChooseCommandLink(const CommandLinkRequest& request)
 {
     CommandLinkRequest resolved = request;

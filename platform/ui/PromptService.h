@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -120,6 +121,25 @@ struct SaveFileChoice
     int filterIndex = 0;
 };
 
+// A message box its caller may close before the user answers it, once what
+// the box waits on has come. Close() ends the box as its Cancel (or, without
+// one, its only button) would; asked before the box shows, the box is not
+// shown at all. The service attaches while the box is open.
+class PromptBoxCloser
+{
+public:
+    void Close();
+    bool IsOpen() const { return static_cast<bool>(m_close); }
+    bool CloseAsked() const { return m_closeAsked; }
+    // For the services: how the open box is closed, and that it went.
+    void Attach(std::function<void()> close) { m_close = std::move(close); }
+    void Detach() { m_close = {}; }
+
+private:
+    std::function<void()> m_close;
+    bool m_closeAsked = false;
+};
+
 class PromptService
 {
 public:
@@ -128,6 +148,9 @@ public:
     // Returns one of IDOK, IDCANCEL, IDRETRY, IDYES, IDNO; always one the
     // box's buttons can give. An empty caption is the application's name.
     int MessageBox(const QString& text, const QString& caption = {}, UINT type = MB_OK);
+    // The same box, which closer may close before the user answers; the
+    // answer is then the box's cancel answer.
+    int MessageBox(const QString& text, const QString& caption, UINT type, PromptBoxCloser& closer);
 
     // The chosen id, or nothing when the window was closed without a choice.
     std::optional<int> ChooseCommandLink(const CommandLinkRequest& request);
@@ -158,6 +181,8 @@ protected:
     // Each receives its request with the caption already resolved; the base
     // class checks what comes back against what the caller was offered.
     virtual int DoMessageBox(const QString& text, const QString& caption, UINT type) = 0;
+    // A service that cannot close a box it shows answers as DoMessageBox.
+    virtual int DoClosableMessageBox(const QString& text, const QString& caption, UINT type, PromptBoxCloser& closer);
     virtual std::optional<int> DoCommandLink(const CommandLinkRequest& request) = 0;
     virtual int DoListChoice(const ListChoiceRequest& request) = 0;
     // request.filterIndex is always one of the filter's entries (or 0 without

@@ -28,6 +28,15 @@ constexpr std::chrono::milliseconds kBound{600};
 // The Refresh's list is answered this long after it was asked.
 constexpr int kLateMs = 2500;
 
+// The fixture with the Refresh's list (the second 11) answered kLateMs late:
+// silentMs reading on meanwhile, delayMs busy.
+QByteArray WithLateRefresh(QByteArray fixture, const char* how)
+{
+    fixture.chop(1);
+    return fixture + R"(, "faults": [{"request": 11, "skip": 1, "times": 1, ")" + how
+           + "\": " + QByteArray::number(kLateMs) + "}]}";
+}
+
 struct ModalRow
 {
     const char* name;
@@ -49,10 +58,7 @@ protected:
     // The opening list is answered at once, the Refresh's list late.
     QByteArray QueueFixture() const override
     {
-        QByteArray fixture = ClientProgramWithHost::QueueFixture();
-        fixture.chop(1);
-        return fixture + R"(, "faults": [{"request": 11, "skip": 1, "times": 1, "silentMs": )"
-               + QByteArray::number(kLateMs) + "}]}";
+        return WithLateRefresh(ClientProgramWithHost::QueueFixture(), "silentMs");
     }
 };
 
@@ -135,5 +141,55 @@ const ModalRow kModalRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, LateAnswerUnderModal, ::testing::ValuesIn(kModalRows), NamedByRow);
+
+// The program is busy past the bound of a list, and Refresh asks again: the
+// box that says the new list waits closes by itself once the program is free
+// and the list goes out, as the user would expect of a box whose news is
+// stale.
+class BusyProgramWaitBox : public ClientProgramWithHost
+{
+protected:
+    QByteArray QueueFixture() const override
+    {
+        return WithLateRefresh(ClientProgramWithHost::QueueFixture(), "delayMs");
+    }
+};
+
+TEST_F(BusyProgramWaitBox, TheWaitsBoxClosesOnceTheListGoesOut)
+{
+    CClientApp app;
+    app.Conversation().SetRequestBound(kBound);
+    CQFrmWnd* window = StartWithSettledQueue(app);
+    ASSERT_NE(window, nullptr);
+
+    const QString silence = QString::fromLatin1(kMsgProgramSilent).section(u'%', 1, 1).mid(1);
+    const QString waits = QString::fromLatin1(kMsgRequestWaits).section(u'%', 1, 1).mid(1).left(30);
+    bool closedByItself = false;
+    RealDialogs::Bounds bounds;
+    bounds.openAfterAnswerMs = kLateMs + 4000;
+    RealDialogs dialogs(RealDialogs::Prompts::Install, bounds);
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(silence));
+    dialogs.Answer(
+        DialogAnswer::Do(
+            [&](QWidget* box) { closedByItself = QTest::qWaitFor([&] { return !box->isVisible(); }, kLateMs + 3000); },
+            QStringLiteral("wait for the program"))
+            .ForText(waits));
+    window->OnRefresh();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return dialogs.Count() >= 1 && QApplication::activeModalWidget() == nullptr; }, kLateMs));
+    window->OnRefresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.Count() >= 2; }, kLateMs + 3000)) << "no box said the list waits";
+    dialogs.Settle();
+    EXPECT_TRUE(closedByItself) << "the box stayed open after the list it spoke of went out";
+    EXPECT_EQ(dialogs.Count(), 2) << dialogs.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* queue = dynamic_cast<CQueueDoc*>(app.QueueTemplate().Documents().front());
+            return queue != nullptr && queue->IsListComplete() && app.Conversation().PendingRequests() == 0;
+        },
+        kLateMs + 6000));
+    app.MainFrame()->close();
+    app.ExitInstance();
+}
 
 } // namespace

@@ -145,6 +145,17 @@ void KeepChooserColumnsWhole(QFileDialog& dialog)
 
 int QtPromptService::DoMessageBox(const QString& text, const QString& caption, UINT type)
 {
+    return ShowMessageBox(text, caption, type, nullptr);
+}
+
+int QtPromptService::DoClosableMessageBox(const QString& text, const QString& caption, UINT type,
+                                          PromptBoxCloser& closer)
+{
+    return ShowMessageBox(text, caption, type, &closer);
+}
+
+int QtPromptService::ShowMessageBox(const QString& text, const QString& caption, UINT type, PromptBoxCloser* closer)
+{
     if (!canShowDialogs())
         return MessageBoxCancelResult(type);
 
@@ -169,7 +180,12 @@ int QtPromptService::DoMessageBox(const QString& text, const QString& caption, U
     }
 
     KeepTallTextOnScreen(box);
+    // Closed by its caller as the user's Escape would close it.
+    if (closer != nullptr)
+        closer->Attach([&box] { box.escapeButton()->click(); });
     box.exec();
+    if (closer != nullptr)
+        closer->Detach();
     const QAbstractButton* clicked = box.clickedButton();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         if (buttons[i] == clicked)

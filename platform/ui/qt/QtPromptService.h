@@ -22,6 +22,7 @@ public:
 
 protected:
     int DoMessageBox(const QString& text, const QString& caption, UINT type) override;
+    int DoClosableMessageBox(const QString& text, const QString& caption, UINT type, PromptBoxCloser& closer) override;
     std::optional<int> DoCommandLink(const CommandLinkRequest& request) override;
     int DoListChoice(const ListChoiceRequest& request) override;
     FileDialogResult DoFileDialog(FileDialogKind kind, const FileDialogRequest& request) override;
@@ -31,6 +32,8 @@ protected:
     void ShowWaitCursor(bool show) override;
 
 private:
+    int ShowMessageBox(const QString& text, const QString& caption, UINT type, PromptBoxCloser* closer);
+
     bool m_overrideCursorSet = false;
 };
 

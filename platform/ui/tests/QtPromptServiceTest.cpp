@@ -71,6 +71,50 @@ protected:
     QtPromptService m_prompts;
 };
 
+// A box its caller closes before the user answers: it goes, and answers
+// as its Cancel (or its only button) would; a close asked before the box
+// shows keeps it from showing at all.
+TEST_F(QtPrompts, AClosableBoxClosedByItsCallerAnswersAsItsCancel)
+{
+    struct Case
+    {
+        const char* name;
+        UINT type;
+        int expected;
+    };
+    const Case cases[] = {
+        {"ok", MB_OK, IDOK},
+        {"ok-cancel", MB_OKCANCEL, IDCANCEL},
+        {"yes-no", MB_YESNO, IDNO},
+        {"yes-no-cancel", MB_YESNOCANCEL, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        PromptBoxCloser closer;
+        bool sawBox = false;
+        whenModal([&](QWidget* modal) {
+            sawBox = qobject_cast<QMessageBox*>(modal) != nullptr;
+            EXPECT_TRUE(closer.IsOpen()) << c.name;
+            closer.Close();
+        });
+        EXPECT_EQ(m_prompts.MessageBox(QStringLiteral("Waiting"), {}, c.type, closer), c.expected) << c.name;
+        EXPECT_TRUE(sawBox) << c.name;
+        EXPECT_FALSE(closer.IsOpen()) << c.name;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.name;
+    }
+
+    PromptBoxCloser early;
+    early.Close();
+    EXPECT_EQ(m_prompts.MessageBox(QStringLiteral("Too late"), {}, MB_OKCANCEL, early), IDCANCEL);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // The user answers first: the answer stands, and a later close is nothing.
+    PromptBoxCloser answered;
+    whenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Return); });
+    EXPECT_EQ(m_prompts.MessageBox(QStringLiteral("Answered"), {}, MB_OKCANCEL, answered), IDOK);
+    answered.Close();
+    EXPECT_FALSE(answered.IsOpen());
+}
+
 TEST_F(QtPrompts, MessageBoxShowsIconButtonsAndGivesTheClickedResult)
 {
     struct Case
