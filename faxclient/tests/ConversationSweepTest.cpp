@@ -45,6 +45,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <iostream>
 #include <map>
 #include <optional>
 #include <random>
@@ -1035,8 +1036,11 @@ TEST_P(SweepRows, KeepTheInvariants)
     EXPECT_TRUE(Failure().empty()) << Failure() << "\n"
                                    << plan.Describe() << "\n  boxes: " << prompts.Texts().join(u'|').toStdString();
     if (row.calls >= 0) {
-        EXPECT_EQ(Calls().size(), row.calls) << Calls().join(u'|').toStdString();
+        EXPECT_EQ(Calls().size(), row.calls) << Calls().join(u'|').toStdString() << "\n  the host programs' log:\n"
+                                             << LogLines().join(u'\n').toStdString();
     }
+    if (qEnvironmentVariableIsSet("KWVD_SWEEP_LOG"))
+        std::cerr << LogLines().join(u'\n').toStdString() << '\n';
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1068,10 +1072,15 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"AStrayWhileAModalWindowIsOpen",
             R"([{"request": 10, "late98Ms": 50, "times": 1}])",
             {{Act::ModalWhileAsking, 2}, {Act::Refresh, 0}}},
+        // Each program deletes the queues after the last block of its first
+        // list, when nothing is asked: every later action finds them gone
+        // and makes them again, one program at a time. (Between two blocks,
+        // whether the next block's write met the queues or not decided
+        // whether the second program saw the fault's fourth list request.)
         Row{"TheQueuesDeletedThenRefresh",
-            R"([{"request": 11, "skip": 3, "times": 1, "deleteQueuesMs": 0}])",
-            {{Act::Refresh, 0}, {Act::Refresh, 0}, {Act::Info, 1}},
-            2},
+            R"([{"request": 11, "skip": 2, "times": 1, "deleteQueuesMs": 0}])",
+            {{Act::Refresh, 0}, {Act::Info, 1}},
+            3},
         Row{"TheProgramEndsThenTheOperatorStartsOne",
             R"([{"request": 10, "exitAfter": 0, "times": 1}])",
             {{Act::Info, 1}, {Act::OperatorStart, 0}, {Act::Refresh, 0}, {Act::Info, 2}},
