@@ -1212,6 +1212,10 @@ std::vector<ClassCell> AllClassCells()
         QJsonObject deleted = request;
         deleted.insert(QStringLiteral("deleteQueuesMs"), 0);
         cells.push_back({std::string(kind.name) + "QueuesDeletedAfterTheAnswer", deleted, kind.act});
+        // The whole answer sent twice: the second taken as answering nothing.
+        QJsonObject doubled = request;
+        doubled.insert(QStringLiteral("doubled"), true);
+        cells.push_back({std::string(kind.name) + "Doubled", doubled, kind.act});
         // The whole answer past the bound, later requests served meanwhile.
         QJsonObject late = request;
         late.insert(QStringLiteral("silentMs"), static_cast<int>(kBound.count()) * 3);
