@@ -347,6 +347,7 @@ bool CQueueDoc::RequestList()
     ++m_block;
     m_blockRefsGone.clear();
     m_listDropped = false;
+    const bool wasConnected = m_connected;
     m_askingList = true;
     m_connected = SendRequest(m_type, m_filter, kListKey, 'N', payload);
     m_askingList = false;
@@ -358,11 +359,13 @@ bool CQueueDoc::RequestList()
         return false;
     }
     ++m_listsOutstanding;
-    // The status line says the list is asked, not what was before (the host
-    // out of reach, or nothing while the answer is still to come); the first
-    // record still shows at once.
-    ShowProgress(true);
-    m_progressShown = QDateTime();
+    // A list asked anew says so at once, not what was before (the host out
+    // of reach, or nothing while the answer is still to come); its first
+    // record still shows at once. Later blocks go on counting.
+    if (m_firstRecord == 1 || !wasConnected) {
+        ShowProgress(true);
+        m_progressShown = QDateTime();
+    }
     for (CQueueDocObserver* observer : Observers())
         observer->OnListStateChanged();
     return true;
@@ -541,8 +544,9 @@ bool CQueueDoc::OnIdlePass(long idleCount)
         ShowProgress(false);
     // What the conversation became meanwhile (a program found silent or
     // ended, heard again) shows in the status line at the next pass.
+    // The light follows with the pane.
     if (m_listsOutstanding == 0 && m_progress && StatusText() != m_statusShown)
-        ShowProgress(true);
+        ListStateChanged();
     return PollMonitor(idleCount);
 }
 

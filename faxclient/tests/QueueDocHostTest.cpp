@@ -46,12 +46,11 @@ TEST_P(QueueDocBlocks, AsksBlockAfterFullBlockUntilOneComesShort)
     EXPECT_EQ(view.added.size(), static_cast<size_t>(c.entries)) << c.name;
     EXPECT_TRUE(document->IsListComplete()) << c.name;
     EXPECT_TRUE(document->AwaitingKeys().empty()) << c.name;
-    // The count while the list arrives, at most five times a second (the
-    // clock stands still), then cleared.
-    ASSERT_GE(progress.size(), 2) << c.name;
-    EXPECT_EQ(progress.front(), QStringLiteral("Receiving Queue: 1 records")) << c.name;
-    EXPECT_EQ(progress.back(), QString()) << c.name;
-    EXPECT_EQ(progress.size(), 2) << c.name;
+    // The list asked, said at once; the count while it arrives, at most
+    // five times a second (the clock stands still), then cleared.
+    EXPECT_EQ(progress, QStringList({QStringLiteral("Receiving Queue: 0 records"),
+                                     QStringLiteral("Receiving Queue: 1 records"), QString()}))
+        << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

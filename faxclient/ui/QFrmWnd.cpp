@@ -154,9 +154,17 @@ int CQFrmWnd::LightIcon() const
     return m_document->State() == CQueueDoc::ListState::NotConnected ? kListOfflineIcon : kListArrivingIcon;
 }
 
+QString CQFrmWnd::LightTip() const
+{
+    // The pane's words for the state; a list arriving counts there alone.
+    if (m_document == nullptr || m_document->State() == CQueueDoc::ListState::Arriving)
+        return {};
+    return m_document->StatusText();
+}
+
 void CQFrmWnd::SyncLight()
 {
-    if (m_document != nullptr && (LightIcon() != m_lightIcon || m_document->StatusText() != m_light->toolTip()))
+    if (m_document != nullptr && (LightIcon() != m_lightIcon || LightTip() != m_light->toolTip()))
         ShowLight(LightIcon());
 }
 
@@ -165,8 +173,7 @@ void CQFrmWnd::ShowLight(int icon)
     m_lightIcon = icon;
     m_lightComplete = icon == kListCompleteIcon;
     m_light->setPixmap(ClientIcon(icon, kLightSize));
-    // The light's tip is the status pane's words for the same state.
-    m_light->setToolTip(m_document != nullptr ? m_document->StatusText() : QString());
+    m_light->setToolTip(LightTip());
 }
 
 void CQFrmWnd::OnRefresh()

@@ -76,6 +76,8 @@ private:
     // The light's icon for the document's state, and showing it.
     int LightIcon() const;
     void ShowLight(int icon);
+    // The light's tip: the status pane's words for the same state.
+    QString LightTip() const;
     void AddUserToBox(const QString& name);
 
     QPointer<QObject> m_owner;
