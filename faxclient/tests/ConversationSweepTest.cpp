@@ -1382,9 +1382,9 @@ std::vector<ServeCell> AllServeCells()
     return cells;
 }
 
-// The cells that failed before: the operator's program, replaced.
-const char* const kCiServeCells[] = {"FoundByProbeList", "FoundByProbeInfo", "StartedAtStartUpList",
-                                     "StartedAtStartUpFax"};
+// The cells CI runs: the operator's program replaced, and the client's own
+// ended while nothing was asked.
+const char* const kCiServeCells[] = {"FoundByProbeList", "StartedAtStartUpInfo"};
 
 std::vector<ServeCell> ChosenServeCells()
 {
