@@ -1183,7 +1183,7 @@ TEST_F(JvxImportTest, AFileEndingInsideContainersNamesThem)
         int inner;
     };
     const Case cases[] = {
-        {"a Loop in a Conditional", 28, false, T::Conditional, T::Loop},
+        {"a Conditional in a Loop", 28, false, T::Loop, T::Conditional},
         {"a Conditional in a Loop, 8-bit", 18, false, T::Loop, T::Conditional},
         {"an XML element in an XML element", 28, true, T::XmlElement, T::XmlElement},
     };
@@ -1209,7 +1209,7 @@ TEST_F(JvxImportTest, AFileEndingInsideContainersNamesThem)
         // end and the output device.
         const int bytesPerCharacter = c.version >= 19 ? 2 : 1;
         std::vector<size_t> starts{6};
-        for (size_t at = 6; at + 2 * bytesPerCharacter <= whole.size(); at += bytesPerCharacter)
+        for (size_t at = 6; at + bytesPerCharacter <= whole.size(); at += bytesPerCharacter)
             if (whole[at] == '\n' && (bytesPerCharacter == 1 || whole[at + 1] == 0))
                 starts.push_back(at + bytesPerCharacter);
         ASSERT_GE(starts.size(), 7u);

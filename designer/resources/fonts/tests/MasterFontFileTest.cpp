@@ -149,8 +149,8 @@ TEST_F(MasterFontFileTest, AFailedSwapIsReportedAndTheLoadGoesOn)
 // The box of a damaged file: what was read stays, and where the file goes.
 QString DamagedReadMessage(const QString& path, int fonts, int libraries, const QString& kept)
 {
-    return QStringLiteral("Error reading master font file: %1\nThe %2 fonts and %3 font libraries read before the "
-                          "damage are in the font list. The file itself stays as it is until the list is next saved; "
+    return QStringLiteral("Error reading master font file: %1\nThe font list keeps what was read before the damage: "
+                          "fonts %2, font libraries %3. The file itself stays as it is until the list is next saved; "
                           "then it is kept as %4 and a new one is written in its place.")
         .arg(path)
         .arg(fonts)
