@@ -1071,8 +1071,9 @@ TEST_F(JvxCutFileTest, EveryCutReadsWholeOrIsRefused)
     // Line 19 is the Loop's child, line 20 its end record.
     ASSERT_EQ(Opcode(whole, starts[17]), QStringLiteral("LOOP"));
     ASSERT_EQ(Opcode(whole, starts[19]), QStringLiteral("ENDL"));
-    cases.push_back({"before a Loop's end record", starts[19], false, QStringLiteral(": the Loop begun on line 18 is "
-                                                                                     "not ended")});
+    cases.push_back({"before a Loop's end record", starts[19], false,
+                     QStringLiteral(": the Loop begun on line 18 is "
+                                    "not ended")});
     cases.push_back({"without the last line end", whole.size() - 4, true, {}});
     cases.push_back({"between the last CR and LF", whole.size() - 2, true, {}});
     cases.push_back({"whole", whole.size(), true, {}});
@@ -1101,9 +1102,9 @@ TEST_F(JvxCutFileTest, EveryCutReadsWholeOrIsRefused)
         // after the one before.
         const int line = LineAtByte(starts, c.keep);
         const bool betweenLines = std::find(starts.begin(), starts.end(), c.keep) != starts.end();
-        EXPECT_EQ(Joined(Messages()),
-                  (betweenLines ? UnendedFileMessage(path, line - 1, c.open) : CutFileMessage(path, line))
-                      .toStdString());
+        EXPECT_EQ(
+            Joined(Messages()),
+            (betweenLines ? UnendedFileMessage(path, line - 1, c.open) : CutFileMessage(path, line)).toStdString());
         const Bytes after = StoreDocument(mine);
         EXPECT_TRUE(after == stored) << FirstDifference(stored, after);
         EXPECT_EQ(mine.IsModified(), modified);
@@ -1231,7 +1232,8 @@ TEST_F(JvxImportTest, AFileEndingInsideContainersNamesThem)
                  .arg(innerLine)
                  .arg(outerKind)
                  .arg(outerLine)},
-            {lines - 2, QStringLiteral(": the %1 \"Has a total\" begun on line %2 is not ended").arg(outerKind).arg(outerLine)},
+            {lines - 2,
+             QStringLiteral(": the %1 \"Has a total\" begun on line %2 is not ended").arg(outerKind).arg(outerLine)},
         };
         for (const Cut& cut : cuts) {
             SCOPED_TRACE(cut.keptLines);

@@ -116,8 +116,8 @@ constexpr int kUnsizedCell = 14;
 
 int DisplayCellHeight(DWORD height)
 {
-    return static_cast<int>(std::min<unsigned long long>(static_cast<unsigned long long>(height) * 140 / 1000,
-                                                         kLargestCell));
+    return static_cast<int>(
+        std::min<unsigned long long>(static_cast<unsigned long long>(height) * 140 / 1000, kLargestCell));
 }
 
 // The advance of a fixed-pitch character: 1000 width units show as 72

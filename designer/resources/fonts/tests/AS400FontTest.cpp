@@ -436,8 +436,8 @@ TEST_F(DisplayFontTest, EveryRecordAtItsEdgesShowsInABoundedFaceTheSystemHas)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CAS400Font font(QString(), QString(), 0, 0, 0, c.family, QString::fromLatin1(c.face), c.width, c.height,
-                        FALSE, FALSE, FALSE, FALSE, QString(), QString(), FALSE);
+        CAS400Font font(QString(), QString(), 0, 0, 0, c.family, QString::fromLatin1(c.face), c.width, c.height, FALSE,
+                        FALSE, FALSE, FALSE, QString(), QString(), FALSE);
         font.SetFlags(c.flags);
         // A character set no font has answers as any other.
         const QFont* made = font.GetWindowsFont(254);

@@ -173,7 +173,8 @@ TEST_F(MasterFontFileTest, DamagedFileKeepsWhatWasReadAndSaysSo)
         CFontManager fonts;
         EXPECT_EQ(MasterFaces(), QStringList{QStringLiteral("Courier")});
         ASSERT_FALSE(Shown().isEmpty());
-        EXPECT_EQ(Shown().back(), DamagedReadMessage(PathOf("WvdFontsV2.dat"), 1, 1, PathOf("WvdFontsV2.dat.2.damaged")));
+        EXPECT_EQ(Shown().back(),
+                  DamagedReadMessage(PathOf("WvdFontsV2.dat"), 1, 1, PathOf("WvdFontsV2.dat.2.damaged")));
     }
     // The save does what the box said.
     EXPECT_EQ(ReadAll(PathOf("WvdFontsV2.dat.2.damaged")), bytes);
@@ -231,10 +232,9 @@ TEST_P(DamagedMasterFileTest, FontsReadStayReachableThroughTheirLibraries)
     CFontManager fonts;
     EXPECT_EQ(MasterFaces(), c.fontsRead);
     ASSERT_FALSE(Shown().isEmpty());
-    EXPECT_EQ(Shown().back(),
-              DamagedReadMessage(PathOf("WvdFontsV2.dat"), static_cast<int>(c.fontsRead.size()),
-                                 static_cast<int>(CFontManager::GetFontLibraryList()->GetCount()),
-                                 PathOf("WvdFontsV2.dat.damaged")));
+    EXPECT_EQ(Shown().back(), DamagedReadMessage(PathOf("WvdFontsV2.dat"), static_cast<int>(c.fontsRead.size()),
+                                                 static_cast<int>(CFontManager::GetFontLibraryList()->GetCount()),
+                                                 PathOf("WvdFontsV2.dat.damaged")));
     for (const QString& name : c.installed) {
         const CAS400FontLib* library = CFontManager::FindFontLibrary(name);
         ASSERT_NE(library, nullptr) << name.toStdString() << " is not listed";
