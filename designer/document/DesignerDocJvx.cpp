@@ -449,6 +449,46 @@ struct UnreadableRecord
     QString reason;
 };
 
+// What a file that ends inside containers left open, innermost first:
+// ": the Loop "Item line" begun on line 18, inside the Conditional "Has a
+// total" begun on line 12, is not ended". Empty for another error.
+QString UnendedText(CJVXArchive& ar, LONG textStart, const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const CJvxUnendedException& unended) {
+        QStringList named;
+        for (const CJvxUnendedException::Open& open : unended.open) {
+            int line = 0;
+            try {
+                // The children begin on the line after the container's own.
+                line = LineAt(ar, textStart, open.childrenStart) - 1;
+            } catch (...) {
+            }
+            QString text = QStringLiteral("the ") + open.kind;
+            if (!open.description.isEmpty())
+                text += QStringLiteral(" \"%1\"").arg(open.description);
+            if (line > 0)
+                text += QStringLiteral(" begun on line %1").arg(line);
+            named.append(text);
+        }
+        if (named.isEmpty())
+            return {};
+        if (named.size() == 1)
+            return QStringLiteral(": ") + named.front() + QStringLiteral(" is not ended");
+        return QStringLiteral(": ") + named.join(QStringLiteral(", inside ")) + QStringLiteral(", is not ended");
+    } catch (...) {
+    }
+    return {};
+}
+
+QString UnreadableRecordMessage(const QString& path, int line, const QString& reason)
+{
+    return FormatMessageText(QStringLiteral("Error reading file: %1.\nThe record on line %2 could not be read: "
+                                            "%3\nNothing of the file was imported."),
+                             path, line, reason);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- header word
@@ -906,9 +946,9 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
             // of several lines) is not ended.
             refusal = atLineStart && line > 1
                           ? FormatMessageText(QStringLiteral("Error reading file: %1.\nThe file ends after line %2, "
-                                                             "before what was begun is ended; nothing of it was "
+                                                             "before what was begun is ended%3; nothing of it was "
                                                              "imported."),
-                                              path, line - 1)
+                                              path, line - 1, UnendedText(ar, textStart, error))
                           : FormatMessageText(QStringLiteral("Error reading file: %1.\nThe file ends inside line %2; "
                                                              "nothing of it was imported."),
                                               path, line);
@@ -919,9 +959,7 @@ BOOL CDesignerDoc::ImportJVXFile(const QString& path)
             std::rethrow_exception(error);
         } catch (const UnreadableRecord& record) {
             reported = true;
-            refusal = FormatMessageText(QStringLiteral("Error reading file: %1.\nThe record on line %2 could not be "
-                                                       "read: %3\nNothing of the file was imported."),
-                                        path, record.line, record.reason);
+            refusal = UnreadableRecordMessage(path, record.line, record.reason);
         } catch (...) {
         }
         m_currentSourceLine = 0;

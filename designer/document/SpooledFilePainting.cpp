@@ -80,6 +80,19 @@ private:
     QPainter& m_painter;
 };
 
+// Each character stands in a cell of its own: a font wider than the cell
+// is narrowed to it, so that no glyph reaches over its neighbours.
+QFont FittedToCell(const QFont& font, int cellWidth)
+{
+    const double natural = QFontMetricsF(font).horizontalAdvance(QLatin1Char('M'));
+    if (cellWidth <= 0 || natural <= cellWidth)
+        return font;
+    QFont fitted = font;
+    const int stretch = font.stretch() > 0 ? font.stretch() : 100;
+    fitted.setStretch(std::max(1, static_cast<int>(std::floor(stretch * cellWidth / natural))));
+    return fitted;
+}
+
 } // namespace
 
 QFont CSpooledFile::FallbackDisplayFont(int cellWidth, int cellHeight)
@@ -143,7 +156,7 @@ void CSpooledFile::DrawPage(QPainter& painter) const
     const PainterStateKeeper keeper(painter);
     CFontManager* fonts = sourcePage->GetFontManager();
     const QFont* pageFont = fonts != nullptr ? fonts->GetWindowsFont(0) : nullptr;
-    painter.setFont(pageFont != nullptr ? *pageFont
+    painter.setFont(pageFont != nullptr ? FittedToCell(*pageFont, sourcePage->GetCellWidth())
                                         : FallbackDisplayFont(sourcePage->GetCellWidth(), sourcePage->GetCellHeight()));
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setClipRect(clip.ToQRect(), Qt::IntersectClip);

@@ -7,6 +7,7 @@
 #include "platform/framework/Exceptions.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -306,11 +307,50 @@ void CFormContainerElement::ExportChildrenJVX(CJVXArchive& ar)
             static_cast<CFormElement*>(object)->ExportJVX(ar);
 }
 
+// The data ended before this container's end record: the error names it
+// after the containers inside it that were not ended either.
+void CFormContainerElement::KeepUnended(CJVXArchive& ar, std::exception_ptr error, LONG childrenStart) const
+{
+    const CJvxUnendedException::Open open{FormElementType::DisplayName(GetType()), GetDescription().trimmed(),
+                                          childrenStart};
+    try {
+        std::rethrow_exception(error);
+    } catch (CJvxUnendedException& unended) {
+        unended.open.push_back(open);
+        ar.KeepReadError(std::make_exception_ptr(unended));
+        return;
+    } catch (const CArchiveException& e) {
+        if (e.m_cause == CArchiveException::endOfFile) {
+            CJvxUnendedException unended(e.m_strFileName);
+            unended.open.push_back(open);
+            ar.KeepReadError(std::make_exception_ptr(unended));
+            return;
+        }
+    } catch (...) {
+    }
+    ar.KeepReadError(error);
+}
+
+// A container inside this one was not ended: neither is this one. Any
+// other error stays as it is.
+void CFormContainerElement::KeepUnendedOrAsItIs(CJVXArchive& ar, std::exception_ptr error, LONG childrenStart) const
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const CJvxUnendedException&) {
+        KeepUnended(ar, error, childrenStart);
+        return;
+    } catch (...) {
+    }
+    ar.KeepReadError(error);
+}
+
 BOOL CFormContainerElement::ReadChildrenJVX(CJVXArchive& ar, int endType)
 {
     CAPRTPDMRec record(ar.GetDocument());
     record.SetParent(this);
     BOOL complete = TRUE;
+    const LONG childrenStart = ar.Seek(0, CFile::current);
     try {
         for (;;) {
             const LONG start = ar.Seek(0, CFile::current);
@@ -324,6 +364,8 @@ BOOL CFormContainerElement::ReadChildrenJVX(CJVXArchive& ar, int endType)
                 // A container inside stopped at a line it could not read:
                 // the reading ends there, where the line can be named.
                 if (ar.HasReadError()) {
+                    const std::exception_ptr inner = ar.TakeReadError();
+                    KeepUnendedOrAsItIs(ar, inner, childrenStart);
                     complete = FALSE;
                     break;
                 }
@@ -339,7 +381,7 @@ BOOL CFormContainerElement::ReadChildrenJVX(CJVXArchive& ar, int endType)
             }
         }
     } catch (...) {
-        ar.KeepReadError(std::current_exception());
+        KeepUnended(ar, std::current_exception(), childrenStart);
         complete = FALSE;
     }
     AdoptChildren();

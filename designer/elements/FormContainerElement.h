@@ -8,6 +8,8 @@
 
 #include "designer/elements/FormElement.h"
 
+#include <exception>
+
 // Whether a container of one type accepts a child of another, by the type
 // numbers alone. A Conditional also asks its own container (see CanContain).
 BOOL ContainerTypeAccepts(int containerType, int childType);
@@ -73,6 +75,9 @@ protected:
 private:
     // Each child put into the document's lists when missing.
     void AdoptChildren();
+    // The data ended inside this container: the kept error names it.
+    void KeepUnended(CJVXArchive& ar, std::exception_ptr error, LONG childrenStart) const;
+    void KeepUnendedOrAsItIs(CJVXArchive& ar, std::exception_ptr error, LONG childrenStart) const;
 
     CObList m_children;
 };

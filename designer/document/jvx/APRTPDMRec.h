@@ -13,8 +13,12 @@
 #include "designer/document/jvx/FixedLenNum.h"
 #include "designer/document/jvx/FixedLenString.h"
 #include "designer/document/jvx/FixedLenUserString.h"
+#include "platform/framework/Exceptions.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/Types.h"
+
+#include <utility>
+#include <vector>
 
 class CDesignerDoc;
 class CFormElement;
@@ -112,6 +116,25 @@ private:
 struct JvxRecordNotHere
 {
     QString reason;
+};
+
+// The data ended before the end record of containers: each one open, the
+// innermost first, with where its children began (the line after its own).
+class CJvxUnendedException : public CArchiveException
+{
+public:
+    struct Open
+    {
+        QString kind;        // "Loop", "Conditional", ...
+        QString description; // may be empty
+        LONG childrenStart;
+    };
+
+    explicit CJvxUnendedException(QString fileName)
+        : CArchiveException(CArchiveException::endOfFile, std::move(fileName))
+    {}
+
+    std::vector<Open> open;
 };
 
 // The record type of the record's opcode (field 4, exact, upper case): a

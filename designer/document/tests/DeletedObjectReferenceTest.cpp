@@ -228,7 +228,9 @@ const Case kCases[] = {
     {"master device file with a repeated reference", "master-device-repeated-ref.dat", Reader::MasterDevices,
      "Error reading master output device file: %1."},
     {"master font file with a repeated reference", "master-font-repeated-ref.dat", Reader::MasterFonts,
-     "Error reading master font file: %1"},
+     "Error reading master font file: %1\nThe font list keeps what was read before the damage: fonts 2, font "
+     "libraries 1. The file itself stays as it is until the list is next saved; then it is kept as %1.damaged and a "
+     "new one is written in its place."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, DeletedObjectReference, ::testing::ValuesIn(kCases), [](const auto& info) {

@@ -56,13 +56,15 @@ QString CutFileMessage(const QString& path, int line)
 }
 
 // What a file gives whose lines are whole up to its end but which ends
-// before what it began is ended (a container without its end record).
-QString UnendedFileMessage(const QString& path, int lastLine)
+// before what it began is ended (a container without its end record); open
+// names what was begun, after a colon.
+QString UnendedFileMessage(const QString& path, int lastLine, const QString& open = {})
 {
-    return QStringLiteral("Error reading file: %1.\nThe file ends after line %2, before what was begun is ended; "
+    return QStringLiteral("Error reading file: %1.\nThe file ends after line %2, before what was begun is ended%3; "
                           "nothing of it was imported.")
         .arg(path)
-        .arg(lastLine);
+        .arg(lastLine)
+        .arg(open);
 }
 
 std::string Joined(const std::vector<QString>& texts)
@@ -1042,10 +1044,11 @@ TEST_F(JvxCutFileTest, EveryCutReadsWholeOrIsRefused)
         std::string name;
         size_t keep; // bytes of the file kept
         bool whole;
+        QString open; // what a cut between lines leaves open
     };
     std::vector<Case> cases;
     for (int tenth = 1; tenth <= 9; ++tenth)
-        cases.push_back({"at tenth " + std::to_string(tenth), whole.size() * tenth / 10, false});
+        cases.push_back({"at tenth " + std::to_string(tenth), whole.size() * tenth / 10, false, {}});
     // Element records run from line 7 to line 27; one cut in the middle of
     // the first line of each kind, its start left on an even byte.
     std::vector<QString> kinds;
@@ -1055,23 +1058,25 @@ TEST_F(JvxCutFileTest, EveryCutReadsWholeOrIsRefused)
             continue;
         kinds.push_back(opcode);
         const size_t middle = starts[line] + (starts[line + 1] - starts[line]) / 4 * 2;
-        cases.push_back({"inside a " + opcode.toStdString() + " record", middle, false});
+        cases.push_back({"inside a " + opcode.toStdString() + " record", middle, false, {}});
     }
     EXPECT_EQ(kinds.size(), 16u);
-    cases.push_back({"inside the header line", 6 + 2 * 300, false});
-    cases.push_back({"inside the font group line", starts[1] + 2 * 40, false});
-    cases.push_back({"inside a font line", starts[2] + 2 * 90, false});
-    cases.push_back({"inside a device line", starts[3] + 2 * 2000, false});
-    cases.push_back({"inside the barcode line", starts[5] + 2 * 60, false});
-    cases.push_back({"in the middle of a character", starts[8] + 2 * 100 + 1, false});
-    cases.push_back({"inside a record's last field", starts[9] - 4 - 2, false});
+    cases.push_back({"inside the header line", 6 + 2 * 300, false, {}});
+    cases.push_back({"inside the font group line", starts[1] + 2 * 40, false, {}});
+    cases.push_back({"inside a font line", starts[2] + 2 * 90, false, {}});
+    cases.push_back({"inside a device line", starts[3] + 2 * 2000, false, {}});
+    cases.push_back({"inside the barcode line", starts[5] + 2 * 60, false, {}});
+    cases.push_back({"in the middle of a character", starts[8] + 2 * 100 + 1, false, {}});
+    cases.push_back({"inside a record's last field", starts[9] - 4 - 2, false, {}});
     // Line 19 is the Loop's child, line 20 its end record.
     ASSERT_EQ(Opcode(whole, starts[17]), QStringLiteral("LOOP"));
     ASSERT_EQ(Opcode(whole, starts[19]), QStringLiteral("ENDL"));
-    cases.push_back({"before a Loop's end record", starts[19], false});
-    cases.push_back({"without the last line end", whole.size() - 4, true});
-    cases.push_back({"between the last CR and LF", whole.size() - 2, true});
-    cases.push_back({"whole", whole.size(), true});
+    cases.push_back({"before a Loop's end record", starts[19], false,
+                     QStringLiteral(": the Loop begun on line 18 is "
+                                    "not ended")});
+    cases.push_back({"without the last line end", whole.size() - 4, true, {}});
+    cases.push_back({"between the last CR and LF", whole.size() - 2, true, {}});
+    cases.push_back({"whole", whole.size(), true, {}});
 
     const QString path = PathOf("cut.jvx");
     for (const Case& c : cases) {
@@ -1097,8 +1102,9 @@ TEST_F(JvxCutFileTest, EveryCutReadsWholeOrIsRefused)
         // after the one before.
         const int line = LineAtByte(starts, c.keep);
         const bool betweenLines = std::find(starts.begin(), starts.end(), c.keep) != starts.end();
-        EXPECT_EQ(Joined(Messages()),
-                  (betweenLines ? UnendedFileMessage(path, line - 1) : CutFileMessage(path, line)).toStdString());
+        EXPECT_EQ(
+            Joined(Messages()),
+            (betweenLines ? UnendedFileMessage(path, line - 1, c.open) : CutFileMessage(path, line)).toStdString());
         const Bytes after = StoreDocument(mine);
         EXPECT_TRUE(after == stored) << FirstDifference(stored, after);
         EXPECT_EQ(mine.IsModified(), modified);
@@ -1161,6 +1167,89 @@ TEST_F(JvxCutFileTest, ALineCutShortMidFileIsRefusedAtItsLine)
     EXPECT_EQ(kinds.size(), 16u);
     const Bytes after = StoreDocument(mine);
     EXPECT_TRUE(after == stored) << FirstDifference(stored, after);
+}
+
+// A file whose lines are whole but which ends before a container's end
+// record says which containers were left open, where each began, the
+// innermost first, in every text form of the file.
+TEST_F(JvxImportTest, AFileEndingInsideContainersNamesThem)
+{
+    using T = FormElementType;
+    struct Case
+    {
+        const char* name;
+        int version;
+        bool xml;
+        int outer;
+        int inner;
+    };
+    const Case cases[] = {
+        {"a Conditional in a Loop", 28, false, T::Loop, T::Conditional},
+        {"a Conditional in a Loop, 8-bit", 18, false, T::Loop, T::Conditional},
+        {"an XML element in an XML element", 28, true, T::XmlElement, T::XmlElement},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDesignerDoc from;
+        ASSERT_TRUE(from.OnNewDocument());
+        from.SetDocType(c.xml ? 1 : 0);
+        {
+            CDocChangeGuard change(&from);
+            const kwvd::Rect box(8, 16, 80, 48);
+            CFormElement* outer = from.CreateNewElement(c.outer, 0, box, nullptr);
+            ASSERT_NE(outer, nullptr);
+            CFormElement::SetDescription(QStringLiteral("Has a total"), outer);
+            CFormElement* inner = from.CreateNewElement(c.inner, 0, box, outer);
+            ASSERT_NE(inner, nullptr);
+            CFormElement::SetDescription(QStringLiteral("Item line"), inner);
+            ASSERT_NE(from.CreateNewElement(c.xml ? T::XmlComment : T::Variable, 0, box, inner), nullptr);
+        }
+        const Bytes whole = Export(from, c.version, "nested.jvx");
+        // The lines of the file: the header, fonts, devices, then the
+        // outer's line, the inner's, the child, the inner's end, the outer's
+        // end and the output device.
+        const int bytesPerCharacter = c.version >= 19 ? 2 : 1;
+        std::vector<size_t> starts{6};
+        for (size_t at = 6; at + bytesPerCharacter <= whole.size(); at += bytesPerCharacter)
+            if (whole[at] == '\n' && (bytesPerCharacter == 1 || whole[at + 1] == 0))
+                starts.push_back(at + bytesPerCharacter);
+        ASSERT_GE(starts.size(), 7u);
+        const int lines = static_cast<int>(starts.size()) - 1;
+        const int outerLine = lines - 5;
+        const int innerLine = lines - 4;
+        const QString outerKind = FormElementType::DisplayName(c.outer);
+        const QString innerKind = FormElementType::DisplayName(c.inner);
+        struct Cut
+        {
+            int keptLines;
+            QString open;
+        };
+        const Cut cuts[] = {
+            {lines - 3,
+             QStringLiteral(": the %1 \"Item line\" begun on line %2, inside the %3 \"Has a total\" begun on line %4, "
+                            "is not ended")
+                 .arg(innerKind)
+                 .arg(innerLine)
+                 .arg(outerKind)
+                 .arg(outerLine)},
+            {lines - 2,
+             QStringLiteral(": the %1 \"Has a total\" begun on line %2 is not ended").arg(outerKind).arg(outerLine)},
+        };
+        for (const Cut& cut : cuts) {
+            SCOPED_TRACE(cut.keptLines);
+            const QString path = PathOf("unended.jvx");
+            ASSERT_TRUE(WriteFileBytes(
+                path, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(starts[cut.keptLines]))));
+            CDesignerDoc mine;
+            ASSERT_TRUE(mine.OnNewDocument());
+            mine.SetDocType(c.xml ? 1 : 0);
+            const std::vector<int> types = TypesOf(mine.GetElementList());
+            env.prompts->ClearRecorded();
+            EXPECT_FALSE(ImportInTransaction(mine, path));
+            EXPECT_EQ(Joined(Messages()), UnendedFileMessage(path, cut.keptLines, cut.open).toStdString());
+            EXPECT_EQ(TypesOf(mine.GetElementList()), types);
+        }
+    }
 }
 
 // The file of the report: cut in the middle of its line 10, it once gave 3

@@ -215,17 +215,22 @@ TEST_F(SpooledFileDrawTest, DrawsOnlyInsideThePaintersClip)
     EXPECT_FALSE(RowsInked(image, ch, image.height()));
 }
 
-TEST_F(SpooledFileDrawTest, ClipPaddedByAPixelReachesTheCellBeforeIt)
+// A font three lines high is far wider than a cell: it is narrowed to the
+// cells, so that each character stays in its own, whether the page is drawn
+// whole or through a clip that starts on the next column.
+TEST_F(SpooledFileDrawTest, AFontWiderThanTheCellsIsNarrowedToThem)
 {
-    // A font three lines high makes the block of column 1 far wider than its
-    // cell; the clip starts exactly on column 2, so only the padding brings
-    // column 1's block into the drawing.
-    ShowPage({Blocks(1)}, 3);
+    ShowPage({Blocks(1) + QStringLiteral(" ") + Blocks(1)}, 3);
 
-    const QImage image = Draw(4, 1, QRect(cw, 0, 3 * cw, ch));
+    const QImage whole = Draw(4, 1);
+    EXPECT_TRUE(CellInked(whole, 1, 1));
+    EXPECT_FALSE(CellInked(whole, 2, 1));
+    EXPECT_TRUE(CellInked(whole, 3, 1));
 
-    EXPECT_TRUE(CellInked(image, 2, 1));
-    EXPECT_FALSE(Inked(image, 0, 0, cw, ch));
+    const QImage clipped = Draw(4, 1, QRect(cw, 0, 3 * cw, ch));
+    EXPECT_FALSE(CellInked(clipped, 2, 1));
+    EXPECT_TRUE(CellInked(clipped, 3, 1));
+    EXPECT_FALSE(Inked(clipped, 0, 0, cw, ch));
 }
 
 TEST_F(SpooledFileDrawTest, MovedPainterDrawsTheLinesAndColumnsItShows)

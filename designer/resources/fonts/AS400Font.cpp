@@ -12,6 +12,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +106,49 @@ void FitAverageWidth(QFont& font, int averageWidth)
         return;
     const int stretch = static_cast<int>(std::lround(100.0 * averageWidth / natural));
     font.setStretch(std::clamp(stretch, 1, 4000));
+}
+
+// No display cell is taller than this many pixels, whatever a file holds:
+// a page is about a thousand pixels high.
+constexpr int kLargestCell = 1000;
+// The cell of a record without a height (or below a pixel).
+constexpr int kUnsizedCell = 14;
+
+int DisplayCellHeight(DWORD height)
+{
+    return static_cast<int>(
+        std::min<unsigned long long>(static_cast<unsigned long long>(height) * 140 / 1000, kLargestCell));
+}
+
+// The advance of a fixed-pitch character: 1000 width units show as 72
+// pixels. A character wider than its cell is high is no pitch of a font of
+// that height: such a width would stretch every glyph over its neighbours,
+// so it is held to the cell's height. The wide flags then double or triple
+// it.
+int DisplayAdvance(DWORD width, DWORD height, DWORD flags)
+{
+    const int cell = DisplayCellHeight(height);
+    const int limit = cell > 0 ? cell : kUnsizedCell;
+    int advance = std::min(MulDiv(static_cast<int>(std::min<DWORD>(width, 0x7FFFFFFF)), 72, 1000), limit);
+    if (flags & CAS400Font::kDoubleWidth)
+        advance *= 2;
+    else if (flags & CAS400Font::kTripleWidth)
+        advance *= 3;
+    return std::max(advance, 0);
+}
+
+QString FallbackFaceOf(BYTE family)
+{
+    switch (family) {
+    case CAS400Font::FF_ROMAN:
+        return QStringLiteral("Liberation Serif");
+    case CAS400Font::FF_SWISS:
+    case CAS400Font::FF_SCRIPT:
+    case CAS400Font::FF_DECORATIVE:
+        return QStringLiteral("Liberation Sans");
+    default:
+        return QStringLiteral("Liberation Mono");
+    }
 }
 
 int FamilyDistance(BYTE candidate, BYTE wanted)
@@ -377,27 +421,26 @@ const QFont* CAS400Font::GetWindowsFont(BYTE charSet)
         return nullptr;
     EnsureFaceSubstitutions();
 
-    const int cellHeight = static_cast<int>(static_cast<unsigned long long>(m_nHeight) * 140 / 1000);
-    int averageWidth = 0;
-    if (GetFamily() == FF_MODERN) {
-        averageWidth = static_cast<int>(static_cast<unsigned long long>(m_nWidth) * 72 / 1000);
-        if (m_nFlags & kDoubleWidth)
-            averageWidth *= 2;
-        else if (m_nFlags & kTripleWidth)
-            averageWidth *= 3;
-    }
+    const int cellHeight = DisplayCellHeight(m_nHeight);
+    const int averageWidth = GetFamily() == FF_MODERN ? DisplayAdvance(m_nWidth, m_nHeight, m_nFlags) : 0;
 
     QString face = m_strTypeface;
     if (face == QLatin1String("Courier"))
         face = QStringLiteral("Courier New");
-    auto font = std::make_unique<QFont>(face);
+    auto font = std::make_unique<QFont>();
+    // A face the system does not have, or none at all, shows in the
+    // installed face of the record's family.
+    QStringList families;
+    if (!face.trimmed().isEmpty())
+        families << face;
+    families << FallbackFaceOf(GetFamily());
+    font->setFamilies(families);
     font->setStyleHint(StyleHintOf(GetFamily()));
     font->setWeight((m_nFlags & kBold) ? QFont::Bold : QFont::Normal);
     font->setItalic((m_nFlags & kItalic) != 0);
     font->setUnderline((m_nFlags & kUnderline) != 0);
     font->setStrikeOut((m_nFlags & kStrikeout) != 0);
-    if (cellHeight > 0)
-        FitCellHeight(*font, cellHeight);
+    FitCellHeight(*font, cellHeight > 0 ? cellHeight : kUnsizedCell);
     if (averageWidth > 0)
         FitAverageWidth(*font, averageWidth);
     m_pWindowsFont = std::move(font);
@@ -410,12 +453,7 @@ BOOL CAS400Font::GetCharWidths(int count)
     m_nCharWidthsFor = count;
     if (GetFamily() != FF_MODERN || count <= 0)
         return TRUE;
-    int advance = MulDiv(static_cast<int>(std::min<DWORD>(m_nWidth, 0x7FFFFFFF)), 72, 1000);
-    if (m_nFlags & kDoubleWidth)
-        advance *= 2;
-    else if (m_nFlags & kTripleWidth)
-        advance *= 3;
-    m_charWidths.assign(static_cast<size_t>(count), advance);
+    m_charWidths.assign(static_cast<size_t>(count), DisplayAdvance(m_nWidth, m_nHeight, m_nFlags));
     return TRUE;
 }
 

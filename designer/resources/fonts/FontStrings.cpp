@@ -19,6 +19,9 @@ void RegisterFontStrings()
         {IDS_FONT_SUBSTITUTED, "The font: \"%1\"\nwill be substituted by the font: \"%2\""},
         {IDS_MASTER_FONT_READ_ERROR, "Error reading master font file: %1"},
         {IDS_MASTER_FONT_SAVE_ERROR, "Error saving master font file: %1."},
+        {IDS_MASTER_FONT_READ_KEPT, "The font list keeps what was read before the damage: fonts %1!d!, font "
+                                    "libraries %2!d!. The file itself stays as it is until the list is next saved; "
+                                    "then it is kept as %3 and a new one is written in its place."},
         {IDS_MASTER_FONT_FILE_KEPT, "The font file %1 could not be read. It was kept as %2 and a new one was started."},
         {IDS_FONT_ADD_TITLE, "Add Font"},
         {IDS_FONT_EDIT_TITLE, "Edit Font"},

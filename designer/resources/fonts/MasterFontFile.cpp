@@ -74,11 +74,26 @@ void FreeLists()
     lists.addedLibraries.clear();
 }
 
-void ReportWithDebug(const CException& error, UINT messageId, const QString& path)
+void ReportWithDebug(const CException& error, UINT messageId, const QString& path, const QString& more = {})
 {
     if (Preferences().EnableDebugServices)
         ReportError(error);
-    AfxMessageBox(FormatResMessage(messageId, path), MB_OK | MB_ICONERROR);
+    QString text = FormatResMessage(messageId, path);
+    if (!more.isEmpty())
+        text += QLatin1Char('\n') + more;
+    AfxMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
+// The name the next save keeps the damaged file under: the first copy name
+// not taken yet.
+QString NextKeptName(const QString& path)
+{
+    for (int number = 1; number < kwvd::DamagedFileKeeper::kMostKeptCopies; ++number) {
+        const QString kept = kwvd::DamagedFileKeeper::KeptName(path, number);
+        if (!QFileInfo::exists(kept) && !QFileInfo(kept).isSymLink())
+            return kept;
+    }
+    return kwvd::DamagedFileKeeper::KeptName(path, 1);
 }
 
 template <class T>
@@ -269,14 +284,16 @@ void CFontManager::LoadMasterFontFile()
     // The library list comes after the fonts: a file cut short may have
     // lost the entries the fonts read need to be offered at all.
     ListLibrariesOfFontsRead();
+    const QString kept = FormatResMessage(IDS_MASTER_FONT_READ_KEPT, static_cast<int>(lists.fonts->GetCount()),
+                                          static_cast<int>(lists.libraries->GetCount()), NextKeptName(path));
     try {
         std::rethrow_exception(read.failed);
     } catch (const CArchiveException& error) {
-        ReportWithDebug(error, IDS_MASTER_FONT_READ_ERROR, path);
+        ReportWithDebug(error, IDS_MASTER_FONT_READ_ERROR, path, kept);
     } catch (const CFileException& error) {
         ReportError(error);
     } catch (const CException& error) {
-        ReportWithDebug(error, IDS_MASTER_FONT_READ_ERROR, path);
+        ReportWithDebug(error, IDS_MASTER_FONT_READ_ERROR, path, kept);
     }
     lists.damaged.ReadFailureShown();
 }

@@ -2,6 +2,7 @@
 
 #include "designer/document/ExportChoice.h"
 #include "designer/resources/AS400Name.h"
+#include "designer/shell/WholeValueField.h"
 #include "platform/app/DialogControls.h"
 #include "platform/framework/Clock.h"
 #include "platform/framework/Exceptions.h"
@@ -74,6 +75,7 @@ CExportToAS400UsingSocketsDlg::CExportToAS400UsingSocketsDlg(CDesignerDoc* doc, 
     setWindowTitle(controls.Text(0));
 
     m_name = controls.Edit(IDC_NAME, kNameLength);
+    ShowWholeValue(m_name, kNameLength);
     m_versions = controls.DropList(IDC_VERSION);
     m_autoImportCheck = controls.Check(IDC_AUTO_IMPORT);
     m_overwriteCheck = controls.Check(IDC_OVERWRITE);

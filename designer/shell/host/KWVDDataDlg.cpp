@@ -1,6 +1,7 @@
 #include "designer/shell/host/KWVDDataDlg.h"
 
 #include "designer/document/WvdCrtRequest.h"
+#include "designer/shell/WholeValueField.h"
 #include "platform/app/DialogControls.h"
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/MessageFormat.h"
@@ -68,8 +69,7 @@ constexpr FieldRow kWvdRows[] = {
     {Dlg::IDC_WVD_LIBRARY, Dlg::kNameLimit},
 };
 
-// Room for about this many average characters, so a field's width hints at
-// what it holds; the system name gets the room of a long host name.
+// The system name's field has the room of a long host name.
 int WidthFor(const QWidget* widget, int chars)
 {
     return widget->fontMetrics().averageCharWidth() * chars + 12;
@@ -82,7 +82,12 @@ QGroupBox* FieldsGroup(const CDialogControls& controls, int groupId, const Field
     auto* form = new QFormLayout(group);
     for (const FieldRow* row = first; row != last; ++row) {
         QLineEdit* edit = inGroup.Edit(row->id, row->limit);
-        edit->setFixedWidth(WidthFor(edit, row->id == Dlg::IDC_SYSTEM ? 24 : row->limit + 2));
+        // A name shows whole; the system name takes a long host name and
+        // scrolls.
+        if (row->id == Dlg::IDC_SYSTEM)
+            edit->setFixedWidth(WidthFor(edit, 24));
+        else
+            ShowWholeValue(edit, row->limit, WholeValueWidth::Exactly);
         form->addRow(inGroup.Label(row->id, edit), edit);
     }
     return group;

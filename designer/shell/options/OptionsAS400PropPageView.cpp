@@ -1,5 +1,6 @@
 #include "designer/shell/options/OptionsAS400PropPageView.h"
 
+#include "designer/shell/WholeValueField.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "shared/controls/ACEdit.h"
@@ -13,8 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,20 +47,6 @@ private:
     std::function<void()> m_onFocusOut;
 };
 
-// A host name field shows a whole name of its full length: the page is laid
-// out narrow enough otherwise to scroll the first letters out of sight.
-QLineEdit* WholeNames(QLineEdit* edit, int characters)
-{
-    QStyleOptionFrame option;
-    option.initFrom(edit);
-    // The line edit keeps a margin of two pixels and the cursor beside the text.
-    const QSize text(edit->fontMetrics().horizontalAdvance(QString(characters, u'W')) + 6,
-                     edit->fontMetrics().height());
-    edit->setMinimumWidth(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit).width()
-                          + 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit));
-    return edit;
-}
-
 } // namespace
 
 COptionsAS400PropPageView::COptionsAS400PropPageView(COptionsAS400PropPage& model, QWidget* parent)
@@ -78,11 +63,13 @@ COptionsAS400PropPageView::COptionsAS400PropPageView(COptionsAS400PropPage& mode
     QGroupBox* spooled = TitledGroup(ServerPage::IDC_SPOOLED_FILE_GROUP);
     auto* spooledGrid = new QGridLayout(spooled);
     spooledGrid->addWidget(Label(ServerPage::IDC_OUTPUT_QUEUE), 0, 0);
-    spooledGrid->addWidget(
-        WholeNames(Edit(ServerPage::IDC_OUTPUT_QUEUE, ServerPage::kNameLength), ServerPage::kNameLength), 0, 1);
+    QLineEdit* queue = Edit(ServerPage::IDC_OUTPUT_QUEUE, ServerPage::kNameLength);
+    ShowWholeValue(queue, ServerPage::kNameLength);
+    spooledGrid->addWidget(queue, 0, 1);
     spooledGrid->addWidget(Label(ServerPage::IDC_OUTPUT_QUEUE_LIBRARY), 1, 0);
-    spooledGrid->addWidget(
-        WholeNames(Edit(ServerPage::IDC_OUTPUT_QUEUE_LIBRARY, ServerPage::kNameLength), ServerPage::kNameLength), 1, 1);
+    QLineEdit* queueLibrary = Edit(ServerPage::IDC_OUTPUT_QUEUE_LIBRARY, ServerPage::kNameLength);
+    ShowWholeValue(queueLibrary, ServerPage::kNameLength);
+    spooledGrid->addWidget(queueLibrary, 1, 1);
     spooledGrid->addWidget(Label(ServerPage::IDC_MAX_PAGES), 2, 0);
     spooledGrid->addWidget(NumberEdit(ServerPage::IDC_MAX_PAGES), 2, 1);
     layout->addWidget(spooled, 1, 0);

@@ -1,5 +1,6 @@
 #include "designer/shell/options/OptionsLanguagePropPageView.h"
 
+#include "designer/shell/WholeValueField.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "shared/controls/CCSIDComboBox.h"
 
@@ -29,7 +30,9 @@ COptionsLanguagePropPageView::COptionsLanguagePropPageView(COptionsLanguagePropP
     grid->addWidget(Label(LanguagePage::IDC_CHAR_SET), 1, 0);
     grid->addWidget(DropList(LanguagePage::IDC_CHAR_SET), 1, 1);
     grid->addWidget(Label(LanguagePage::IDC_SERVER_CODE_PAGE), 2, 0);
-    grid->addWidget(Edit(LanguagePage::IDC_SERVER_CODE_PAGE, LanguagePage::kServerCodePageLength), 2, 1);
+    QLineEdit* codePage = Edit(LanguagePage::IDC_SERVER_CODE_PAGE, LanguagePage::kServerCodePageLength);
+    ShowWholeValue(codePage, LanguagePage::kServerCodePageLength);
+    grid->addWidget(codePage, 2, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
     InitDialog();

@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <cmath>
 
@@ -293,10 +294,14 @@ TEST_F(AS400FontTest, AdvanceTableOnlyForFixedPitch)
     CAS400Font modern = SampleFont();
     ASSERT_TRUE(modern.GetCharWidths(5));
     ASSERT_EQ(modern.GetCharWidthTable().size(), 5u);
-    EXPECT_EQ(modern.GetCharWidthTable()[0], 60); // MulDiv(833, 72, 1000)
+    // MulDiv(833, 72, 1000) is 59, held to the 16-pixel cell of 12 points.
+    EXPECT_EQ(modern.GetCharWidthTable()[0], 16);
     modern.SetFlags(CAS400Font::kDoubleWidth);
     modern.GetCharWidths(2);
-    EXPECT_EQ(modern.GetCharWidthTable()[1], 120);
+    EXPECT_EQ(modern.GetCharWidthTable()[1], 32);
+    modern.SetWidth(100);
+    modern.GetCharWidths(2);
+    EXPECT_EQ(modern.GetCharWidthTable()[1], 14); // MulDiv(100, 72, 1000), doubled
 
     CAS400Font swiss = SampleFont();
     swiss.SetFamily(CAS400Font::FF_SWISS);
@@ -316,7 +321,7 @@ void ExpectFixedPitchExtentOnEveryCall()
         SCOPED_TRACE(call);
         QSize extent(-1, -1);
         font.GetTextExtent(0, extent, nullptr, QStringLiteral("ABC"));
-        EXPECT_EQ(extent.width(), 3 * 60); // MulDiv(833, 72, 1000) each
+        EXPECT_EQ(extent.width(), 3 * 16); // the advance held to the cell
         font.GetWindowsFont(0);
         EXPECT_EQ(font.GetCharWidthTable().size(), 3u);
     }
@@ -386,6 +391,98 @@ TEST_F(DisplayFontTest, CellHeightAndAverageWidthFollowTheRecord)
     font.GetCharWidths(3);
     font.GetTextExtent(0, extent, nullptr, QStringLiteral("ABC"));
     EXPECT_EQ(extent.width(), 3 * MulDiv(167, 72, 1000));
+}
+
+// A master record at the edges of each field still shows text of its own
+// height in a face the system has: never a zero or a page-high cell, never
+// a glyph stretched over its neighbours. Each row's font is checked as the
+// views get it, with the glyphs it paints.
+TEST_F(DisplayFontTest, EveryRecordAtItsEdgesShowsInABoundedFaceTheSystemHas)
+{
+    struct Case
+    {
+        const char* name;
+        BYTE family;
+        const char* face;
+        DWORD width;
+        DWORD height;
+        DWORD flags;
+        int cell;    // the cell height asked for, in pixels
+        int advance; // fixed pitch: the advance of each character; 0 none
+        const char* shownIn;
+    };
+    using F = CAS400Font;
+    const Case cases[] = {
+        {"blank face of the master file", F::FF_MODERN, "", 833, 100, 0, 14, 14, "Liberation Mono"},
+        {"face the system lacks", F::FF_MODERN, "FIRST", 833, 100, 0, 14, 14, "Liberation Mono"},
+        {"face the system lacks, proportional", F::FF_SWISS, "SECOND", 0, 100, 0, 14, 0, "Liberation Sans"},
+        {"face the system lacks, serif", F::FF_ROMAN, "THIRD", 0, 100, 0, 14, 0, "Liberation Serif"},
+        {"face of no family", 0, "   ", 0, 100, 0, 14, 0, "Liberation Mono"},
+        {"a width that fits its cell", F::FF_MODERN, "Courier", 111, 100, 0, 14, 8, "Liberation Mono"},
+        {"zero width: any", F::FF_MODERN, "Courier", 0, 100, 0, 14, 0, "Liberation Mono"},
+        {"largest width", F::FF_MODERN, "Courier", 0xFFFFFFFF, 100, 0, 14, 14, "Liberation Mono"},
+        {"double width", F::FF_MODERN, "Courier", 111, 100, F::kDoubleWidth, 14, 16, "Liberation Mono"},
+        {"triple width", F::FF_MODERN, "Courier", 111, 100, F::kTripleWidth, 14, 24, "Liberation Mono"},
+        {"triple width held", F::FF_MODERN, "Courier", 833, 100, F::kTripleWidth, 14, 42, "Liberation Mono"},
+        {"zero height", F::FF_MODERN, "Courier", 100, 0, 0, 14, 7, "Liberation Mono"},
+        {"height below a pixel", F::FF_SWISS, "Arial", 0, 7, 0, 14, 0, "Liberation Sans"},
+        {"largest height", F::FF_SWISS, "Arial", 0, 0xFFFFFFFF, 0, 1000, 0, "Liberation Sans"},
+        {"largest height, fixed pitch", F::FF_MODERN, "Courier", 0xFFFFFFFF, 0xFFFFFFFF, 0, 1000, 1000,
+         "Liberation Mono"},
+        {"bold", F::FF_SWISS, "Arial", 0, 120, F::kBold, 16, 0, "Liberation Sans"},
+        {"italic, underlined, struck out", F::FF_ROMAN, "Times New Roman", 0, 120,
+         F::kItalic | F::kUnderline | F::kStrikeout, 16, 0, "Liberation Serif"},
+        {"every flag", F::FF_MODERN, "Courier", 100, 120, 0x7F, 16, 14, "Liberation Mono"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAS400Font font(QString(), QString(), 0, 0, 0, c.family, QString::fromLatin1(c.face), c.width, c.height, FALSE,
+                        FALSE, FALSE, FALSE, QString(), QString(), FALSE);
+        font.SetFlags(c.flags);
+        // A character set no font has answers as any other.
+        const QFont* made = font.GetWindowsFont(254);
+        ASSERT_NE(made, nullptr);
+        const QFontInfo shown(*made);
+        EXPECT_EQ(shown.family(), QString::fromLatin1(c.shownIn));
+        EXPECT_EQ(shown.bold(), (c.flags & F::kBold) != 0);
+        EXPECT_EQ(shown.italic(), (c.flags & F::kItalic) != 0);
+        EXPECT_EQ(made->underline(), (c.flags & F::kUnderline) != 0);
+        EXPECT_EQ(made->strikeOut(), (c.flags & F::kStrikeout) != 0);
+        const QFontMetrics metrics(*made);
+        EXPECT_NEAR(metrics.height(), c.cell, 1 + c.cell / 50);
+
+        font.GetCharWidths(4);
+        const std::span<const int> table = font.GetCharWidthTable();
+        if (c.advance == 0) {
+            EXPECT_TRUE(table.empty() || table[0] == 0);
+            continue;
+        }
+        ASSERT_EQ(table.size(), 4u);
+        EXPECT_EQ(table[0], c.advance);
+        if (c.advance > 200)
+            continue; // a glyph that high is not painted here
+        // The glyphs painted at those advances stay in their cells.
+        QImage image(8 * c.advance, 2 * c.cell, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setFont(*made);
+            painter.setPen(Qt::black);
+            for (int i = 0; i < 4; ++i)
+                painter.drawText(QPointF(2.0 * c.advance + i * c.advance, c.cell), QStringLiteral("MWMW").mid(i, 1));
+        }
+        int inkLeft = image.width();
+        int inkRight = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+        ASSERT_GE(inkRight, 0) << "nothing painted";
+        EXPECT_GE(inkLeft, 2 * c.advance - 2);
+        EXPECT_LE(inkRight, 6 * c.advance + 2);
+    }
 }
 
 TEST_F(DisplayFontTest, CachedFontAnswersEveryCharacterSetUntilASetterDropsIt)

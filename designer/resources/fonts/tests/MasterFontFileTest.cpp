@@ -146,6 +146,18 @@ TEST_F(MasterFontFileTest, AFailedSwapIsReportedAndTheLoadGoesOn)
     EXPECT_GE(m_prompts->Recorded().size(), 1u);
 }
 
+// The box of a damaged file: what was read stays, and where the file goes.
+QString DamagedReadMessage(const QString& path, int fonts, int libraries, const QString& kept)
+{
+    return QStringLiteral("Error reading master font file: %1\nThe font list keeps what was read before the damage: "
+                          "fonts %2, font libraries %3. The file itself stays as it is until the list is next saved; "
+                          "then it is kept as %4 and a new one is written in its place.")
+        .arg(path)
+        .arg(fonts)
+        .arg(libraries)
+        .arg(kept);
+}
+
 TEST_F(MasterFontFileTest, DamagedFileKeepsWhatWasReadAndSaysSo)
 {
     WriteMaster({"Courier", "Arial"});
@@ -154,10 +166,19 @@ TEST_F(MasterFontFileTest, DamagedFileKeepsWhatWasReadAndSaysSo)
     bytes.chop(bytes.size() - bytes.indexOf(QByteArray("A\0r\0i\0a\0l", 9)) - 2);
     WriteAll(PathOf("WvdFontsV2.dat"), bytes);
 
-    CFontManager fonts;
-    EXPECT_EQ(MasterFaces(), QStringList{QStringLiteral("Courier")});
-    ASSERT_FALSE(Shown().isEmpty());
-    EXPECT_EQ(Shown().back(), QStringLiteral("Error reading master font file: ") + PathOf("WvdFontsV2.dat"));
+    // A copy kept from an earlier damage stays: this one takes the next name.
+    WriteAll(PathOf("WvdFontsV2.dat.damaged"), QByteArray("older"));
+
+    {
+        CFontManager fonts;
+        EXPECT_EQ(MasterFaces(), QStringList{QStringLiteral("Courier")});
+        ASSERT_FALSE(Shown().isEmpty());
+        EXPECT_EQ(Shown().back(),
+                  DamagedReadMessage(PathOf("WvdFontsV2.dat"), 1, 1, PathOf("WvdFontsV2.dat.2.damaged")));
+    }
+    // The save does what the box said.
+    EXPECT_EQ(ReadAll(PathOf("WvdFontsV2.dat.2.damaged")), bytes);
+    EXPECT_EQ(ReadAll(PathOf("WvdFontsV2.dat.damaged")), QByteArray("older"));
 }
 
 // A damaged file set aside must not hide the fonts read from it: each
@@ -211,7 +232,9 @@ TEST_P(DamagedMasterFileTest, FontsReadStayReachableThroughTheirLibraries)
     CFontManager fonts;
     EXPECT_EQ(MasterFaces(), c.fontsRead);
     ASSERT_FALSE(Shown().isEmpty());
-    EXPECT_EQ(Shown().back(), QStringLiteral("Error reading master font file: ") + PathOf("WvdFontsV2.dat"));
+    EXPECT_EQ(Shown().back(), DamagedReadMessage(PathOf("WvdFontsV2.dat"), static_cast<int>(c.fontsRead.size()),
+                                                 static_cast<int>(CFontManager::GetFontLibraryList()->GetCount()),
+                                                 PathOf("WvdFontsV2.dat.damaged")));
     for (const QString& name : c.installed) {
         const CAS400FontLib* library = CFontManager::FindFontLibrary(name);
         ASSERT_NE(library, nullptr) << name.toStdString() << " is not listed";

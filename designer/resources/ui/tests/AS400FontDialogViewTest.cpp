@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
@@ -255,8 +257,10 @@ TEST_F(FontDialogViewTest, FontsReadFromADamagedMasterFileAreOffered)
     int index = 0;
     m_manager->ChooseElementFont(QString(), &index);
 
-    EXPECT_TRUE(Shown().contains(QStringLiteral("Error reading master font file: ") + PathOf("WvdFontsV2.dat")))
-        << Shown().join(u'|').toStdString();
+    const QString damaged = QStringLiteral("Error reading master font file: ") + PathOf("WvdFontsV2.dat") + u'\n';
+    const QStringList shown = Shown();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString& text) { return text.startsWith(damaged); }))
+        << shown.join(u'|').toStdString();
     EXPECT_EQ(faces, (QStringList{QStringLiteral("Courier"), QStringLiteral("Gothic")}));
     EXPECT_FALSE(hintShown);
 }

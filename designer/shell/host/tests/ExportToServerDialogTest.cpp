@@ -7,6 +7,7 @@
 #include "platform/framework/Clock.h"
 #include "shared/controls/PictureEx.h"
 #include "tests/support/RowNames.h"
+#include "tests/support/WholeText.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,18 @@ TEST_F(ExportToServerDialogTest, OffersTheVersionsAndTheCurrentOne)
     EXPECT_TRUE(dialog->AutoImportCheck()->isChecked());
     EXPECT_FALSE(dialog->OverwriteCheck()->isChecked());
     EXPECT_TRUE(dialog->Picture()->IsGIF());
+}
+
+// The member name field shows a name of its whole length in the widest
+// letter.
+TEST_F(ExportToServerDialogTest, TheNameFieldShowsItsLongestNameWhole)
+{
+    auto dialog = Open(QString(), 28);
+    QLineEdit* name = dialog->NameEdit();
+    name->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(name, QString(CExportToAS400UsingSocketsDlg::kNameLength + 4, u'W'));
+    ASSERT_EQ(name->text(), QString(CExportToAS400UsingSocketsDlg::kNameLength, u'W'));
+    EXPECT_EQ(HiddenPixels(name), 0);
 }
 
 TEST_F(ExportToServerDialogTest, NameBeginningWithADigitIsOfferedCorrectedAndNoKeepsTheDialog)

@@ -12,6 +12,7 @@
 #include "platform/ui/qt/DialogBinder.h"
 #include "tests/support/DialogSteps.h"
 #include "tests/support/RealDialogs.h"
+#include "tests/support/WholeText.h"
 #include "tests/support/WindowPicture.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,34 @@ TEST_F(KWVDDataDlgTest, ShowsTheNineValuesInTheirGroups)
         EXPECT_EQ(label->text(), QString::fromLatin1(row.label));
     }
     EXPECT_EQ(dialog.findChildren<QLineEdit*>().size(), 9);
+}
+
+// Each name field shows the longest name it takes whole in the widest
+// letter, typed into it on the dialog shown; the system name, which takes a
+// long host name, scrolls.
+TEST_F(KWVDDataDlgTest, EachNameFieldShowsItsLongestNameWhole)
+{
+    CrtWvdRequest request = FilledRequest();
+    Dlg dialog(&request);
+    ASSERT_NO_FATAL_FAILURE(ShowActive(&dialog));
+    struct Row
+    {
+        int id;
+        int length;
+    };
+    const Row rows[] = {
+        {Dlg::IDC_FILE_NAME, Dlg::kNameLimit},    {Dlg::IDC_USER, Dlg::kNameLimit},
+        {Dlg::IDC_OUTPUT_QUEUE, Dlg::kNameLimit}, {Dlg::IDC_OUTPUT_QUEUE_LIBRARY, Dlg::kNameLimit},
+        {Dlg::IDC_FORM_TYPE, Dlg::kNameLimit},    {Dlg::IDC_USER_DATA, Dlg::kUserDataLimit},
+        {Dlg::IDC_WVD_NAME, Dlg::kWvdNameLimit},  {Dlg::IDC_WVD_LIBRARY, Dlg::kNameLimit},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        Type(dialog, row.id, QString(row.length + 5, u'W'));
+        QLineEdit* edit = dialog.Field(row.id);
+        ASSERT_EQ(edit->text(), QString(row.length, u'W'));
+        EXPECT_EQ(HiddenPixels(edit), 0);
+    }
 }
 
 TEST_F(KWVDDataDlgTest, OkTakesTheFieldsAndPassesTheHiddenValuesThrough)

@@ -11,6 +11,7 @@
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/StringTable.h"
 #include "tests/support/ComboChoices.h"
+#include "tests/support/WholeText.h"
 #include "tests/support/WindowPicture.h"
 
 #include <QCheckBox>
@@ -337,17 +338,13 @@ TEST_F(OptionsTest, ShortNameFieldsShowAFullLengthNameWhole)
                         edit->setText(before);
                         continue;
                     }
-                    edit->end(false);
-                    // The text's first letter stands where the cursor is less
-                    // the whole text: left of the field when it scrolled away.
-                    const int firstLetter = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x()
-                                            - edit->fontMetrics().horizontalAdvance(name);
-                    if (firstLetter < 0)
+                    const int hidden = HiddenPixels(edit);
+                    if (hidden > 0)
                         cut.push_back(QStringLiteral("page %1, field %2 of %3 letters: %4 px hidden")
                                           .arg(page)
                                           .arg(edit->objectName())
                                           .arg(name.size())
-                                          .arg(-firstLetter)
+                                          .arg(hidden)
                                           .toStdString());
                     ++checked;
                     edit->setText(before);
