@@ -306,7 +306,10 @@ void CJVXArchive::ReadLineEnd()
 
 void CJVXArchive::WriteLineEnd()
 {
-    WriteField("\r\n", 2, 2);
+    if (IsRawLine())
+        PutRawField("\r\n", 2, 2);
+    else
+        WriteField("\r\n", 2, 2);
     if (m_gathering)
         EndLine();
 }
