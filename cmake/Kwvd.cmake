@@ -13,6 +13,14 @@ set(KWVD_TEST_ENV
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
 )
 
+# kwvd_bind_own_functions(<library>): calls from a shared library of ours
+# to its own functions are bound when it is linked, not looked up by the
+# dynamic linker at every start (the programs bind every symbol at start).
+# Nothing replaces a function of ours from outside it.
+function(kwvd_bind_own_functions target)
+  target_link_options(${target} PRIVATE "LINKER:-Bsymbolic-functions")
+endfunction()
+
 # kwvd_library_group(<group> FOLDER <folder> MEMBERS <library>...): one shared
 # library built from the folders of several small libraries under <folder>
 # (platform, shared). A process starts faster the fewer shared libraries it
@@ -29,6 +37,7 @@ function(kwvd_library_group group)
   endif()
   add_library(${group} SHARED)
   target_include_directories(${group} PUBLIC "${CMAKE_SOURCE_DIR}")
+  kwvd_bind_own_functions(${group})
   # A unity batch never mixes two folders' file-local names.
   set_target_properties(${group} PROPERTIES UNITY_BUILD_MODE GROUP)
   set_property(GLOBAL PROPERTY KWVD_GROUP_FOLDER_${group} ${ARG_FOLDER})
@@ -73,6 +82,9 @@ function(kwvd_add_library target)
   endif()
   add_library(${target} ${kind} ${sources} ${headers})
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
+  if(kind STREQUAL "SHARED")
+    kwvd_bind_own_functions(${target})
+  endif()
   if(ARG_LINK)
     target_link_libraries(${target} PUBLIC ${ARG_LINK})
   endif()

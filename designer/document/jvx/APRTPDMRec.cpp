@@ -5,7 +5,13 @@
 #include "designer/elements/FormElement.h"
 #include "platform/framework/Exceptions.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <map>
+#include <type_traits>
+#include <utility>
 
 KWVD_IMPLEMENT_SERIAL(CAPRTPDMRec, CObject, VERSIONABLE_SCHEMA | 28)
 
@@ -17,18 +23,147 @@ std::map<int, RecordElementFactory>& Factories()
     return factories;
 }
 
-void ResetText(CFixedLenString& field, int width)
+// One field of the record line, as data: where it lives in the record, its
+// width, and the versions that carry it. The writers and readers walk the
+// table, so a record line is formatted without a call through the fields'
+// classes for each field.
+struct RecordField
 {
-    field.SetWidth(width);
-    field.Clear();
+    enum Kind : std::uint8_t {
+        Text,
+        UserText,
+        Number,
+        Option,
+        // Written as zeros, read and dropped.
+        Filler
+    };
+    Kind kind;
+    std::uint16_t width;
+    std::uint8_t firstVersion = 1;
+    std::uint8_t lastVersion = CJVXArchive::kLastVersion;
+    CFixedLenString CAPRTPDMRec::*text = nullptr;
+    CFixedLenUserString CAPRTPDMRec::*userText = nullptr;
+    CFixedLenNum CAPRTPDMRec::*number = nullptr;
+    std::uint8_t option = 0;
+
+    constexpr bool In(int version) const { return version >= firstVersion && version <= lastVersion; }
+    constexpr RecordField From(int version) const
+    {
+        RecordField field = *this;
+        field.firstVersion = static_cast<std::uint8_t>(version);
+        return field;
+    }
+    constexpr RecordField UpTo(int version) const
+    {
+        RecordField field = *this;
+        field.lastVersion = static_cast<std::uint8_t>(version);
+        return field;
+    }
+};
+
+constexpr RecordField TextField(CFixedLenString CAPRTPDMRec::*member, int width)
+{
+    return {.kind = RecordField::Text, .width = static_cast<std::uint16_t>(width), .text = member};
 }
 
-void ResetNumber(CFixedLenNum& field, int width)
+constexpr RecordField UserField(CFixedLenUserString CAPRTPDMRec::*member, int width)
 {
-    const BOOL empty = field.IsEmpty();
-    field.SetWidth(width);
-    field.SetValue(0);
-    field.SetEmpty(empty);
+    return {.kind = RecordField::UserText, .width = static_cast<std::uint16_t>(width), .userText = member};
+}
+
+constexpr RecordField NumberField(CFixedLenNum CAPRTPDMRec::*member, int width)
+{
+    return {.kind = RecordField::Number, .width = static_cast<std::uint16_t>(width), .number = member};
+}
+
+constexpr RecordField OptionField(int index)
+{
+    return {.kind = RecordField::Option, .width = 1, .option = static_cast<std::uint8_t>(index)};
+}
+
+using R = CAPRTPDMRec;
+
+// The line in order.
+constexpr RecordField kRecordFields[] = {
+    TextField(&R::m_unused1, 1),
+    TextField(&R::m_unused2, 1),
+    NumberField(&R::m_sequence, 4),
+    TextField(&R::m_opcode, 4),
+    TextField(&R::m_sourceSign, 1),
+    NumberField(&R::m_sourceLine, 3),
+    NumberField(&R::m_sourceFirstColumn, 3),
+    NumberField(&R::m_sourceLastColumn, 3),
+    TextField(&R::m_destSign, 1),
+    NumberField(&R::m_destLine, 3),
+    NumberField(&R::m_destOffsetY, 4),
+    NumberField(&R::m_destFirstColumn, 3),
+    NumberField(&R::m_destOffsetX, 4),
+    NumberField(&R::m_destLastColumn, 3),
+    TextField(&R::m_comparison, 2),
+    UserField(&R::m_data, 132),
+    UserField(&R::m_description, 50),
+    RecordField{.kind = RecordField::Filler, .width = 2, .number = &R::m_filler}.UpTo(3),
+    NumberField(&R::m_lineCount, 3),
+    TextField(&R::m_fontIndex, 1),
+    OptionField(0),
+    OptionField(1),
+    OptionField(2),
+    OptionField(3),
+    OptionField(4),
+    TextField(&R::m_flag, 1).From(3),
+    NumberField(&R::m_destWidth, 6).From(3),
+    NumberField(&R::m_destHeight, 6).From(3),
+    NumberField(&R::m_paramNumber, 1).From(4),
+    TextField(&R::m_name, 10).From(4),
+    UserField(&R::m_longData, 256).From(8),
+    TextField(&R::m_barcodeLetter, 1).From(11),
+    TextField(&R::m_resourceId, 1).From(18),
+};
+static_assert(CAPRTPDMRec::kOptionCount == 5);
+
+// The field the table's row I names, at its place in the record.
+template <size_t I>
+auto& FieldAt(CAPRTPDMRec& record)
+{
+    constexpr RecordField field = kRecordFields[I];
+    if constexpr (field.kind == RecordField::Number || field.kind == RecordField::Filler)
+        return record.*field.number;
+    else if constexpr (field.kind == RecordField::UserText)
+        return record.*field.userText;
+    else if constexpr (field.kind == RecordField::Option)
+        return record.m_options[field.option];
+    else
+        return record.*field.text;
+}
+
+// Calls visit(field, row) for every row of the table in line order, with the
+// row's number as a constant: the walk is unrolled where it is compiled, so
+// that each field is reached and formatted without a call through its class.
+template <typename Visit, size_t... I>
+void VisitFields(CAPRTPDMRec& record, Visit&& visit, std::index_sequence<I...>)
+{
+    (visit(FieldAt<I>(record), std::integral_constant<size_t, I>{}), ...);
+}
+
+template <typename Visit>
+void VisitFields(CAPRTPDMRec& record, Visit&& visit)
+{
+    VisitFields(record, visit, std::make_index_sequence<std::size(kRecordFields)>{});
+}
+
+// The characters of a line at each version, CR LF not counted.
+constexpr auto kLineLengths = [] {
+    std::array<int, CJVXArchive::kLastVersion + 1> lengths{};
+    for (int version = 1; version <= CJVXArchive::kLastVersion; ++version)
+        for (const RecordField& field : kRecordFields)
+            if (field.In(version))
+                lengths[version] += field.width;
+    return lengths;
+}();
+
+int VersionOfLine(int version)
+{
+    return version < 1 || version > CJVXArchive::kLastVersion ? CJVXArchive::kLastVersion : version;
 }
 
 } // namespace
@@ -45,36 +180,18 @@ CAPRTPDMRec::CAPRTPDMRec(CDesignerDoc* doc) : m_pDoc(doc)
 
 void CAPRTPDMRec::Reset()
 {
-    ResetText(m_unused1, 1);
-    ResetText(m_unused2, 1);
-    ResetNumber(m_sequence, 4);
-    ResetText(m_opcode, 4);
-    ResetText(m_sourceSign, 1);
-    ResetNumber(m_sourceLine, 3);
-    ResetNumber(m_sourceFirstColumn, 3);
-    ResetNumber(m_sourceLastColumn, 3);
-    ResetText(m_destSign, 1);
-    ResetNumber(m_destLine, 3);
-    ResetNumber(m_destOffsetY, 4);
-    ResetNumber(m_destFirstColumn, 3);
-    ResetNumber(m_destOffsetX, 4);
-    ResetNumber(m_destLastColumn, 3);
-    ResetText(m_comparison, 2);
-    ResetText(m_data, 132);
-    ResetText(m_description, 50);
-    ResetNumber(m_filler, 2);
-    ResetNumber(m_lineCount, 3);
-    ResetText(m_fontIndex, 1);
-    for (CFixedLenString& option : m_options)
-        ResetText(option, 1);
-    ResetText(m_flag, 1);
-    ResetNumber(m_destWidth, 6);
-    ResetNumber(m_destHeight, 6);
-    ResetNumber(m_paramNumber, 1);
-    ResetText(m_name, 10);
-    ResetText(m_longData, 256);
-    ResetText(m_barcodeLetter, 1);
-    ResetText(m_resourceId, 1);
+    VisitFields(*this, [](auto& field, auto row) {
+        constexpr int width = kRecordFields[decltype(row)::value].width;
+        field.SetWidth(width);
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, CFixedLenNum>) {
+            // The empty mark stays what it was.
+            const BOOL empty = field.IsEmpty();
+            field.SetValue(0);
+            field.SetEmpty(empty);
+        } else {
+            field.Clear();
+        }
+    });
     m_nType = FormElementType::BlankRecord;
     m_bValid = FALSE;
     m_bEndOfData = FALSE;
@@ -82,67 +199,39 @@ void CAPRTPDMRec::Reset()
 
 int CAPRTPDMRec::LineLength(int version)
 {
-    if (version < 1 || version > CJVXArchive::kLastVersion)
-        version = CJVXArchive::kLastVersion;
-    int length = 1 + 1 + 4 + 4 + 1 + 3 + 3 + 3 + 1 + 3 + 4 + 3 + 4 + 3 + 2 + 132 + 50 + 3 + 1 + 5;
-    if (version <= 3)
-        length += 2;
-    if (version >= 3)
-        length += 1 + 6 + 6;
-    if (version >= 4)
-        length += 1 + 10;
-    if (version >= 8)
-        length += 256;
-    if (version >= 11)
-        length += 1;
-    if (version >= 18)
-        length += 1;
-    return length;
+    return kLineLengths[VersionOfLine(version)];
 }
 
 void CAPRTPDMRec::ExchangeFields(CJVXArchive& ar, int version)
 {
-    m_unused1.ExchangeJVX(ar);
-    m_unused2.ExchangeJVX(ar);
-    m_sequence.ExchangeJVX(ar);
-    m_opcode.ExchangeJVX(ar);
-    m_sourceSign.ExchangeJVX(ar);
-    m_sourceLine.ExchangeJVX(ar);
-    m_sourceFirstColumn.ExchangeJVX(ar);
-    m_sourceLastColumn.ExchangeJVX(ar);
-    m_destSign.ExchangeJVX(ar);
-    m_destLine.ExchangeJVX(ar);
-    m_destOffsetY.ExchangeJVX(ar);
-    m_destFirstColumn.ExchangeJVX(ar);
-    m_destOffsetX.ExchangeJVX(ar);
-    m_destLastColumn.ExchangeJVX(ar);
-    m_comparison.ExchangeJVX(ar);
-    m_data.ExchangeJVX(ar);
-    m_description.ExchangeJVX(ar);
-    if (version <= 3) {
-        // Written as zeros, read and dropped.
-        CFixedLenNum filler(2);
-        filler.ExchangeJVX(ar);
+    // Untranslated wide text, the common export: the whole line's room at
+    // once, each field put into it in turn. User text goes the general way
+    // while a user translator is set, even when system text has none.
+    if (ar.IsStoring() && UserDataTranslator() == nullptr) {
+        if (unsigned char* at = ar.RawLineRoom(static_cast<size_t>(LineLength(version)))) {
+            VisitFields(*this, [&at, version](auto& field, auto row) {
+                constexpr RecordField kRow = kRecordFields[decltype(row)::value];
+                if (!kRow.In(version))
+                    return;
+                if constexpr (kRow.kind == RecordField::Filler)
+                    at = jvxraw::PutDigits(at, 0, kRow.width);
+                else
+                    at = field.PutRawJVX(at, kRow.width);
+            });
+            return;
+        }
     }
-    m_lineCount.ExchangeJVX(ar);
-    m_fontIndex.ExchangeJVX(ar);
-    for (CFixedLenString& option : m_options)
-        option.ExchangeJVX(ar);
-    if (version >= 3) {
-        m_flag.ExchangeJVX(ar);
-        m_destWidth.ExchangeJVX(ar);
-        m_destHeight.ExchangeJVX(ar);
-    }
-    if (version >= 4) {
-        m_paramNumber.ExchangeJVX(ar);
-        m_name.ExchangeJVX(ar);
-    }
-    if (version >= 8)
-        m_longData.ExchangeJVX(ar);
-    if (version >= 11)
-        m_barcodeLetter.ExchangeJVX(ar);
-    if (version >= 18)
-        m_resourceId.ExchangeJVX(ar);
+    VisitFields(*this, [&ar, version](auto& field, auto row) {
+        constexpr RecordField kRow = kRecordFields[decltype(row)::value];
+        if (!kRow.In(version))
+            return;
+        if constexpr (kRow.kind == RecordField::Filler) {
+            CFixedLenNum filler(kRow.width);
+            filler.ExchangeJVX(ar);
+        } else {
+            field.ExchangeJVX(ar);
+        }
+    });
 }
 
 QString CAPRTPDMRec::NotHereReason() const
@@ -159,9 +248,7 @@ void CAPRTPDMRec::ExchangeJVX(CJVXArchive& ar)
 {
     m_bValid = FALSE;
     m_bEndOfData = FALSE;
-    int version = ar.GetVersion();
-    if (version < 1 || version > CJVXArchive::kLastVersion)
-        version = CJVXArchive::kLastVersion;
+    const int version = VersionOfLine(ar.GetVersion());
     // A record that finds nothing left to read ends the records; one that
     // finds some of its characters and then the end of the data was cut.
     const bool nothingLeft = ar.IsLoading() && ar.IsAtEnd();

@@ -63,52 +63,12 @@ double ParseFieldNumber(std::u16string_view text)
     return ParseFieldNumber(std::u16string_view(field, static_cast<size_t>(width)));
 }
 
-// Fields up to this wide are formatted on the stack, with room to spare
-// for the fixed-size copies below.
-constexpr int kShortNumberWidth = 63;
-constexpr size_t kShortNumberText = 96;
-
-// The sign, zeros up to the width, then the digits of whole (below 9e15),
-// for a field of at most kShortNumberWidth characters; returns the length.
-// The sign goes first so that the host reads the number back. The copies
-// are of fixed size, so they need no call; what lies past the length is
-// never read.
-size_t FormatShortNumber(char (&text)[kShortNumberText], long long whole, bool negative, int width)
-{
-    char digits[16] = {};
-    const int count = static_cast<int>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
-    const int sign = negative ? 1 : 0;
-    const int zeros = std::max(width - sign - count, 0);
-    text[0] = '-';
-    std::memset(text + sign, '0', 64);
-    std::memcpy(text + sign + zeros, digits, sizeof digits);
-    return static_cast<size_t>(sign + zeros + count);
-}
-
-// Fields wider than the stack text: the same layout in a string.
-[[gnu::noinline]] void WriteLongNumber(CJVXArchive& ar, long long whole, bool negative, int width)
-{
-    const std::string digits = std::to_string(whole);
-    const int sign = negative ? 1 : 0;
-    std::string text(negative ? "-" : "");
-    text.append(static_cast<size_t>(std::max(width - sign - static_cast<int>(digits.size()), 0)), '0');
-    text += digits;
-    ar.WriteAscii(text, width);
-}
-
-// Fractions and huge values are rounded by the floating-point formatting.
-[[gnu::noinline]] void WriteRoundedNumber(CJVXArchive& ar, double magnitude, bool negative, int width)
-{
-    QString digits = QString::number(magnitude, 'f', 0);
-    const qsizetype room = width - (negative ? 1 : 0);
-    if (digits.size() < room)
-        digits = QString(room - digits.size(), QLatin1Char('0')) + digits;
-    ar.WriteText(negative ? QLatin1Char('-') + digits : digits, width);
-}
-
-// Signs, numbers wider than their field, fractions and what is not a
-// number. Out of line, so that the common field keeps a small frame.
-[[gnu::noinline]] void WriteAnyNumber(CJVXArchive& ar, double held, int width)
+// The sign, zeros up to the width, then the digits: the sign goes first so
+// that the host reads the number back. Fractions and huge values are
+// rounded by the floating-point formatting. Signs, numbers wider than their
+// field, fractions and what is not a number come here: the writer cuts or
+// pads the text to the width.
+[[gnu::noinline]] std::string AnyNumberText(double held, int width)
 {
     const double value = std::isfinite(held) ? held : 0.0;
     const double magnitude = std::fabs(value);
@@ -116,17 +76,14 @@ size_t FormatShortNumber(char (&text)[kShortNumberText], long long whole, bool n
     // Whole numbers skip the floating-point formatting. Below 9e15 a double
     // holds every integer exactly, so the conversion tells a whole number.
     const auto whole = magnitude < 9.0e15 ? static_cast<long long>(magnitude) : 0;
-    if (!(magnitude < 9.0e15 && static_cast<double>(whole) == magnitude)) {
-        WriteRoundedNumber(ar, magnitude, negative, width);
-        return;
-    }
-    if (width > kShortNumberWidth) {
-        WriteLongNumber(ar, whole, negative, width);
-        return;
-    }
-    char text[kShortNumberText];
-    const size_t length = FormatShortNumber(text, whole, negative, width);
-    ar.WriteAscii(std::string_view(text, length), width);
+    const std::string digits = magnitude < 9.0e15 && static_cast<double>(whole) == magnitude
+                                   ? std::to_string(whole)
+                                   : QString::number(magnitude, 'f', 0).toStdString();
+    const int sign = negative ? 1 : 0;
+    std::string text(negative ? "-" : "");
+    text.append(static_cast<size_t>(std::max(width - sign - static_cast<int>(digits.size()), 0)), '0');
+    text += digits;
+    return text;
 }
 
 } // namespace
@@ -194,16 +151,18 @@ void CFixedLenNum::ExchangeJVX(CJVXArchive& ar)
 
 void CFixedLenNum::WriteJVXValue(CJVXArchive& ar, int width) const
 {
-    // Nearly every field holds a small whole number that fits its width:
-    // its digits go straight into the line.
-    static constexpr std::uint64_t kTens[] = {1,       10,       100,       1000,       10000,      100000,
-                                              1000000, 10000000, 100000000, 1000000000, 10000000000};
-    if (m_dValue >= 0.0 && m_dValue < 4294967296.0 && width > 0 && width < static_cast<int>(std::size(kTens))) {
-        const auto whole = static_cast<std::uint32_t>(m_dValue);
-        if (static_cast<double>(whole) == m_dValue && whole < kTens[width]) {
-            ar.WriteDigits(whole, width);
-            return;
-        }
+    std::uint32_t whole = 0;
+    if (IsPlainDigits(m_dValue, width, whole)) {
+        ar.WriteDigits(whole, width);
+        return;
     }
-    WriteAnyNumber(ar, m_dValue, width);
+    ar.WriteAscii(AnyNumberText(m_dValue, width), width);
+}
+
+unsigned char* CFixedLenNum::PutRawAnyNumber(unsigned char* at, int width) const
+{
+    if (width <= 0)
+        return at;
+    const std::string text = AnyNumberText(m_dValue, width);
+    return jvxraw::PutField(at, text.data(), static_cast<qsizetype>(text.size()), width);
 }

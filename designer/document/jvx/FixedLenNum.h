@@ -6,8 +6,12 @@
 // by the value as an 8-byte double; in the JVX file its decimal digits,
 // zero-filled on the left to the width.
 
+#include "designer/document/jvx/RawLine.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/Types.h"
+
+#include <cstdint>
+#include <iterator>
 
 class CJVXArchive;
 
@@ -45,7 +49,30 @@ public:
     // CArchiveException endOfFile.
     void ExchangeJVX(CJVXArchive& ar);
 
+    // Puts the field into a raw line's room (CJVXArchive::RawLineRoom),
+    // written as ExchangeJVX writes it at width, the width the room was
+    // made for. Returns the field's end.
+    unsigned char* PutRawJVX(unsigned char* at, int width) const
+    {
+        std::uint32_t whole = 0;
+        if (IsPlainDigits(m_dValue, width, whole) && static_cast<size_t>(width) <= jvxraw::kDigitsWidth)
+            return jvxraw::PutDigits(at, whole, width);
+        return PutRawAnyNumber(at, width);
+    }
+
 private:
+    // Nearly every field holds a small whole number that fits its width:
+    // its digits go straight into the line. False for any other.
+    static bool IsPlainDigits(double value, int width, std::uint32_t& whole)
+    {
+        static constexpr std::uint64_t kTens[] = {1,       10,       100,       1000,       10000,      100000,
+                                                  1000000, 10000000, 100000000, 1000000000, 10000000000};
+        if (!(value >= 0.0 && value < 4294967296.0 && width > 0 && width < static_cast<int>(std::size(kTens))))
+            return false;
+        whole = static_cast<std::uint32_t>(value);
+        return static_cast<double>(whole) == value && whole < kTens[width];
+    }
+    unsigned char* PutRawAnyNumber(unsigned char* at, int width) const;
     void WriteJVXValue(CJVXArchive& ar, int width) const;
 
     int m_nWidth = 0;

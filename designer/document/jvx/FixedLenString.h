@@ -3,6 +3,7 @@
 // host records are built from. In the WVD file it is a WORD width followed
 // by the text; in the JVX file the text blank-padded or cut to the width.
 
+#include "designer/document/jvx/RawLine.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/Types.h"
 
@@ -45,6 +46,17 @@ public:
     // and keeps it without trailing white space (leading blanks stay). A
     // field that reads short raises CArchiveException endOfFile.
     void ExchangeJVX(CJVXArchive& ar);
+
+    // Puts the field into a raw line's room (CJVXArchive::RawLineRoom):
+    // the text blank-padded or cut to width, the width the room was made
+    // for. Returns the field's end.
+    unsigned char* PutRawJVX(unsigned char* at, int width) const
+    {
+        if (width <= 0)
+            return at;
+        return jvxraw::PutField(at, reinterpret_cast<const char16_t*>(m_strValue.constData()), m_strValue.size(),
+                                width);
+    }
 
     // The way the field's text meets the archive: system text goes through
     // the translator in force, user text through the user's one.

@@ -200,7 +200,7 @@ void CJVXArchive::WriteDigitsSlowly(std::uint32_t value, int n)
     WriteField(digits.data(), static_cast<qsizetype>(digits.size()), n);
 }
 
-void CJVXArchive::PutManyWideBlanks(unsigned char* bytes, size_t units)
+void jvxraw::PutManyBlanks(unsigned char* bytes, size_t units)
 {
     while (units > 0) {
         const size_t n = std::min(units, kBlankUnits);
@@ -261,7 +261,7 @@ void CJVXArchive::WriteUnits(const Char* text, qsizetype have, int n)
         }
     }
     if (have < n)
-        PutWideBlanks(bytes + 2 * have, static_cast<size_t>(n - have));
+        jvxraw::PutBlanks(bytes + 2 * have, static_cast<size_t>(n - have));
     if (!m_gathering)
         EndLine();
 }
@@ -306,7 +306,10 @@ void CJVXArchive::ReadLineEnd()
 
 void CJVXArchive::WriteLineEnd()
 {
-    WriteField("\r\n", 2, 2);
+    if (IsRawLine())
+        PutRawField("\r\n", 2, 2);
+    else
+        WriteField("\r\n", 2, 2);
     if (m_gathering)
         EndLine();
 }

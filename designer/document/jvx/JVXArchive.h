@@ -9,6 +9,7 @@
 // The archive owns nothing: the file, the document and the translators stay
 // their owners'.
 
+#include "designer/document/jvx/RawLine.h"
 #include "platform/framework/SafeFileSave.h"
 #include "platform/framework/Types.h"
 
@@ -90,27 +91,19 @@ public:
     // value < 10^n.
     void WriteDigits(std::uint32_t value, int n)
     {
-        if (IsRawLine() && n > 0 && static_cast<size_t>(n) <= kLineSlack / 2) {
-            unsigned char* bytes = LineRoom(static_cast<size_t>(n) * 2);
-            // Zeros over the field in one store of fixed size (what lies past
-            // it goes into the line's slack), then the digits from the right
-            // two at a time.
-            std::memcpy(bytes, kWideZeros, kLineSlack);
-            unsigned char* at = bytes + 2 * n;
-            for (; value >= 100; value /= 100) {
-                at -= 4;
-                std::memcpy(at, kWideDigitPairs[value % 100].data(), 4);
-            }
-            if (value >= 10) {
-                std::memcpy(at - 4, kWideDigitPairs[value].data(), 4);
-            } else {
-                at[-2] = static_cast<unsigned char>('0' + value);
-                at[-1] = 0;
-            }
+        if (IsRawLine() && n > 0 && static_cast<size_t>(n) <= jvxraw::kDigitsWidth) {
+            jvxraw::PutDigits(LineRoom(static_cast<size_t>(n) * 2), value, n);
             return;
         }
         WriteDigitsSlowly(value, n);
     }
+
+    // Room for a whole line of count characters when the line is gathered
+    // as raw UTF-16LE, for a record that puts its fields in one after the
+    // other with the writers of RawLine.h; null when the characters must go
+    // field by field through the general writers (a translator, 8-bit text,
+    // no file, no line begun).
+    unsigned char* RawLineRoom(size_t count) { return IsRawLine() ? LineRoom(count * 2) : nullptr; }
     // Reads up to n characters into buffer, as ReadText does.
     int ReadCharacters(char16_t* buffer, int n);
 
@@ -186,7 +179,7 @@ private:
 
     // The line's block reaches this far past its capacity, so that the
     // padding of a short field is written as one block of 8 blanks.
-    static constexpr size_t kLineSlack = 16;
+    static constexpr size_t kLineSlack = jvxraw::kSlack;
 
     BOOL IsEightBit() const { return m_nVersion <= kLastEightBitVersion; }
     // Characters go into the gathered line as raw UTF-16LE, as they stand
@@ -200,42 +193,8 @@ private:
     template <typename Char>
     void PutRawField(const Char* text, qsizetype have, int n)
     {
-        have = std::clamp<qsizetype>(have, 0, n);
-        unsigned char* bytes = LineRoom(static_cast<size_t>(n) * 2);
-        if constexpr (sizeof(Char) == 2) {
-            if (have > 0)
-                std::memcpy(bytes, text, static_cast<size_t>(have) * 2);
-        } else {
-            for (qsizetype i = 0; i < have; ++i) {
-                bytes[2 * i] = static_cast<unsigned char>(text[i]);
-                bytes[2 * i + 1] = 0;
-            }
-        }
-        if (have < n)
-            PutWideBlanks(bytes + 2 * have, static_cast<size_t>(n - have));
+        jvxraw::PutField(LineRoom(static_cast<size_t>(n) * 2), text, have, n);
     }
-    static void PutWideBlanks(unsigned char* bytes, size_t units)
-    {
-        static constexpr unsigned char kBlanks[kLineSlack] = {' ', 0, ' ', 0, ' ', 0, ' ', 0,
-                                                              ' ', 0, ' ', 0, ' ', 0, ' ', 0};
-        if (units <= kLineSlack / 2) {
-            // One store of fixed size, no call: what lies past the padding
-            // goes into the line's slack, where the next field's bytes go.
-            std::memcpy(bytes, kBlanks, kLineSlack);
-            return;
-        }
-        PutManyWideBlanks(bytes, units);
-    }
-    static void PutManyWideBlanks(unsigned char* bytes, size_t units);
-    static constexpr unsigned char kWideZeros[kLineSlack] = {'0', 0, '0', 0, '0', 0, '0', 0,
-                                                             '0', 0, '0', 0, '0', 0, '0', 0};
-    // "00" to "99" in UTF-16LE.
-    static constexpr auto kWideDigitPairs = [] {
-        std::array<std::array<unsigned char, 4>, 100> pairs{};
-        for (int i = 0; i < 100; ++i)
-            pairs[i] = {static_cast<unsigned char>('0' + i / 10), 0, static_cast<unsigned char>('0' + i % 10), 0};
-        return pairs;
-    }();
 
     void WriteDigitsSlowly(std::uint32_t value, int n);
     // A field of got characters just read: one that holds a line end is cut

@@ -9,6 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 Bytes StoreRecord(int version, const std::function<void(CAPRTPDMRec&)>& fill = {})
@@ -79,83 +86,156 @@ TEST(APRTPDMRecTest, FieldsOfALineInOrder)
     EXPECT_EQ(std::string(line.begin(), line.end()), expected);
 }
 
+// The record's fields written one by one in line order, each through its
+// own class: what a record's line must hold in every form of the file.
+Bytes FieldByField(CAPRTPDMRec& r, int version, ITranslator* systemText)
+{
+    return StoreJvx(
+        version,
+        [&](CJVXArchive& ar) {
+            for (CFixedLenString* field : {&r.m_unused1, &r.m_unused2})
+                field->ExchangeJVX(ar);
+            r.m_sequence.ExchangeJVX(ar);
+            r.m_opcode.ExchangeJVX(ar);
+            r.m_sourceSign.ExchangeJVX(ar);
+            for (CFixedLenNum* field : {&r.m_sourceLine, &r.m_sourceFirstColumn, &r.m_sourceLastColumn})
+                field->ExchangeJVX(ar);
+            r.m_destSign.ExchangeJVX(ar);
+            for (CFixedLenNum* field :
+                 {&r.m_destLine, &r.m_destOffsetY, &r.m_destFirstColumn, &r.m_destOffsetX, &r.m_destLastColumn})
+                field->ExchangeJVX(ar);
+            r.m_comparison.ExchangeJVX(ar);
+            r.m_data.ExchangeJVX(ar);
+            r.m_description.ExchangeJVX(ar);
+            if (version <= 3) {
+                CFixedLenNum filler(2);
+                filler.ExchangeJVX(ar);
+            }
+            r.m_lineCount.ExchangeJVX(ar);
+            r.m_fontIndex.ExchangeJVX(ar);
+            for (CFixedLenString& option : r.m_options)
+                option.ExchangeJVX(ar);
+            if (version >= 3) {
+                r.m_flag.ExchangeJVX(ar);
+                r.m_destWidth.ExchangeJVX(ar);
+                r.m_destHeight.ExchangeJVX(ar);
+            }
+            if (version >= 4) {
+                r.m_paramNumber.ExchangeJVX(ar);
+                r.m_name.ExchangeJVX(ar);
+            }
+            if (version >= 8)
+                r.m_longData.ExchangeJVX(ar);
+            if (version >= 11)
+                r.m_barcodeLetter.ExchangeJVX(ar);
+            if (version >= 18)
+                r.m_resourceId.ExchangeJVX(ar);
+            ar.WriteLineEnd();
+        },
+        systemText);
+}
+
+// Every field of a record filled from a seed: numbers of every size and
+// sign (wider than their fields too), texts empty, short, cut, with
+// characters beyond Latin-1.
+void FillFromSeed(CAPRTPDMRec& r, unsigned seed)
+{
+    std::mt19937 random(seed);
+    const auto number = [&](CFixedLenNum& field) {
+        static const int kSizes[] = {1, 10, 1000, 100000, 10000000};
+        const int size = kSizes[random() % std::size(kSizes)];
+        field.SetValue(static_cast<int>(random() % (2 * size + 1)) - size);
+    };
+    const auto text = [&](CFixedLenString& field) {
+        static const char16_t kCharacters[] = u"AZaz09 -+#\u00E9\u00A3\u0101";
+        const int length = static_cast<int>(random() % static_cast<unsigned>(field.GetWidth() + 3));
+        QString value;
+        for (int i = 0; i < length; ++i)
+            value += QChar(kCharacters[random() % (std::size(kCharacters) - 1)]);
+        field.SetValue(value);
+    };
+    for (CFixedLenNum* field : {&r.m_sequence, &r.m_sourceLine, &r.m_sourceFirstColumn, &r.m_sourceLastColumn,
+                                &r.m_destLine, &r.m_destOffsetY, &r.m_destFirstColumn, &r.m_destOffsetX,
+                                &r.m_destLastColumn, &r.m_lineCount, &r.m_destWidth, &r.m_destHeight, &r.m_paramNumber})
+        number(*field);
+    for (CFixedLenString* field :
+         {&r.m_unused1, &r.m_unused2, &r.m_opcode, &r.m_sourceSign, &r.m_destSign, &r.m_comparison,
+          static_cast<CFixedLenString*>(&r.m_data), static_cast<CFixedLenString*>(&r.m_description), &r.m_fontIndex,
+          &r.m_flag, &r.m_name, static_cast<CFixedLenString*>(&r.m_longData), &r.m_barcodeLetter, &r.m_resourceId})
+        text(*field);
+    for (CFixedLenString& option : r.m_options)
+        text(option);
+}
+
 TEST(APRTPDMRecTest, ALineReachesTheFileInOneWriteWithTheBytesOfItsFieldsWrittenOneByOne)
 {
     IconvTranslator system("IBM285", TranslatorMode::PcToHost);
     IconvTranslator user("IBM285", TranslatorMode::PcToHost);
-    CAPRTPDMRec record;
-    record.m_sequence.SetValue(12);
-    record.m_opcode.SetValue(QStringLiteral("MOVE"));
-    record.m_sourceSign.SetValue(QStringLiteral("-"));
-    record.m_sourceLine.SetValue(-7);
-    record.m_destOffsetX.SetValue(-1440);
-    record.m_destWidth.SetValue(123456);
-    record.m_comparison.SetValue(QStringLiteral("NE"));
-    // A character the 8-bit form lacks, and one it has above ASCII.
-    record.m_data.SetValue(QString::fromUtf16(u"Data \u0101 \u00E9"));
-    record.m_description.SetValue(QStringLiteral("A description"));
-    record.m_options[4].SetValue(QStringLiteral("Y"));
-    record.m_name.SetValue(QStringLiteral("FIELDNAME1"));
-    record.m_longData.SetValue(QString(300, QLatin1Char('L')));
-    record.m_resourceId.SetValue(QStringLiteral("R"));
+    const auto fillEdges = [](CAPRTPDMRec& r) {
+        r.m_sequence.SetValue(12);
+        r.m_opcode.SetValue(QStringLiteral("MOVE"));
+        r.m_sourceSign.SetValue(QStringLiteral("-"));
+        r.m_sourceLine.SetValue(-7);
+        r.m_sourceLastColumn.SetValue(999);
+        r.m_destLine.SetValue(1000);
+        r.m_destOffsetX.SetValue(-1440);
+        r.m_destOffsetY.SetValue(-99999);
+        r.m_destWidth.SetValue(123456);
+        r.m_destHeight.SetValue(1234567);
+        r.m_comparison.SetValue(QStringLiteral("NE"));
+        // A character the 8-bit form lacks, and one it has above ASCII.
+        r.m_data.SetValue(QString::fromUtf16(u"Data \u0101 \u00E9"));
+        r.m_description.SetValue(QStringLiteral("A description"));
+        r.m_options[4].SetValue(QStringLiteral("Y"));
+        r.m_name.SetValue(QStringLiteral("FIELDNAME1"));
+        r.m_longData.SetValue(QString(300, QLatin1Char('L')));
+        r.m_resourceId.SetValue(QStringLiteral("R"));
+    };
 
     const Form forms[] = {
-        {"version 3, 8-bit", 3, false},
-        {"version 18, 8-bit", 18, false},
-        {"version 28, raw UTF-16", 28, false},
+        {"version 3, 8-bit", 3, false},        {"version 8, 8-bit", 8, false},
+        {"version 18, 8-bit", 18, false},      {"version 19, raw UTF-16", 19, false},
+        {"version 27, raw UTF-16", 27, false}, {"version 28, raw UTF-16", 28, false},
         {"version 28, IBM285", 28, true},
     };
-    for (const Form& form : forms) {
-        SCOPED_TRACE(form.name);
-        SetUserDataTranslator(form.translated ? &user : nullptr);
-        ITranslator* systemText = form.translated ? &system : nullptr;
-
-        const CountedJvx gathered = StoreJvxCounted(
-            form.version, [&](CJVXArchive& ar) { record.ExchangeJVX(ar); }, systemText);
-        EXPECT_EQ(gathered.writes, 1);
-
-        const Bytes fieldByField = StoreJvx(
-            form.version,
-            [&](CJVXArchive& ar) {
-                CAPRTPDMRec& r = record;
-                for (CFixedLenString* field : {&r.m_unused1, &r.m_unused2})
-                    field->ExchangeJVX(ar);
-                r.m_sequence.ExchangeJVX(ar);
-                r.m_opcode.ExchangeJVX(ar);
-                r.m_sourceSign.ExchangeJVX(ar);
-                for (CFixedLenNum* field : {&r.m_sourceLine, &r.m_sourceFirstColumn, &r.m_sourceLastColumn})
-                    field->ExchangeJVX(ar);
-                r.m_destSign.ExchangeJVX(ar);
-                for (CFixedLenNum* field :
-                     {&r.m_destLine, &r.m_destOffsetY, &r.m_destFirstColumn, &r.m_destOffsetX, &r.m_destLastColumn})
-                    field->ExchangeJVX(ar);
-                r.m_comparison.ExchangeJVX(ar);
-                r.m_data.ExchangeJVX(ar);
-                r.m_description.ExchangeJVX(ar);
-                if (form.version <= 3) {
-                    CFixedLenNum filler(2);
-                    filler.ExchangeJVX(ar);
-                }
-                r.m_lineCount.ExchangeJVX(ar);
-                r.m_fontIndex.ExchangeJVX(ar);
-                for (CFixedLenString& option : r.m_options)
-                    option.ExchangeJVX(ar);
-                r.m_flag.ExchangeJVX(ar);
-                r.m_destWidth.ExchangeJVX(ar);
-                r.m_destHeight.ExchangeJVX(ar);
-                if (form.version >= 4) {
-                    r.m_paramNumber.ExchangeJVX(ar);
-                    r.m_name.ExchangeJVX(ar);
-                    r.m_longData.ExchangeJVX(ar);
-                    r.m_barcodeLetter.ExchangeJVX(ar);
-                    r.m_resourceId.ExchangeJVX(ar);
-                }
-                ar.WriteLineEnd();
-            },
-            systemText);
-        EXPECT_EQ(gathered.bytes, fieldByField);
+    // The edges, an empty record, and records filled from seeds.
+    std::vector<std::pair<std::string, std::unique_ptr<CAPRTPDMRec>>> records;
+    records.emplace_back("edges", std::make_unique<CAPRTPDMRec>());
+    fillEdges(*records.back().second);
+    records.emplace_back("empty", std::make_unique<CAPRTPDMRec>());
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        records.emplace_back("seed " + std::to_string(seed), std::make_unique<CAPRTPDMRec>());
+        FillFromSeed(*records.back().second, seed);
+    }
+    for (auto& [name, held] : records) {
+        CAPRTPDMRec& record = *held;
+        for (const Form& form : forms) {
+            SCOPED_TRACE(name + ", " + form.name);
+            SetUserDataTranslator(form.translated ? &user : nullptr);
+            ITranslator* systemText = form.translated ? &system : nullptr;
+            const CountedJvx gathered = StoreJvxCounted(
+                form.version, [&](CJVXArchive& ar) { record.ExchangeJVX(ar); }, systemText);
+            EXPECT_EQ(gathered.writes, 1);
+            EXPECT_EQ(gathered.bytes, FieldByField(record, form.version, systemText));
+        }
     }
     SetUserDataTranslator(nullptr);
+}
+
+// User text goes through the user's translator even when system text has
+// none: the line is then written field by field, not as one raw block.
+TEST(APRTPDMRecTest, UserTextKeepsItsTranslatorWhereSystemTextHasNone)
+{
+    IconvTranslator user("IBM285", TranslatorMode::PcToHost);
+    CAPRTPDMRec record;
+    FillFromSeed(record, 3);
+    record.m_data.SetValue(QStringLiteral("USER DATA"));
+    SetUserDataTranslator(&user);
+    const Bytes line = StoreJvx(28, [&](CJVXArchive& ar) { record.ExchangeJVX(ar); });
+    EXPECT_EQ(line, FieldByField(record, 28, nullptr));
+    SetUserDataTranslator(nullptr);
+    // The data field in host bytes: one byte a character, not UTF-16.
+    EXPECT_LT(line.size(), 2u * (513 + 2));
 }
 
 TEST(APRTPDMRecTest, OpcodesGiveRecordTypes)

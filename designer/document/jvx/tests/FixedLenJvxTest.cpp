@@ -164,6 +164,13 @@ TEST_F(FixedLenJvxTest, NumbersAreWrittenAsQtFormattedThem)
                                    ar.WriteLineEnd();
                                }),
                       Utf16(reinterpret_cast<const char16_t*>((expected + QStringLiteral("\r\n")).utf16())));
+            // Put into a whole line's room, as a record writes it; the
+            // room reaches past the field as a line's block does.
+            Bytes room(2 * static_cast<size_t>(width) + 64, 0xEE);
+            const unsigned char* end = field.PutRawJVX(room.data(), width);
+            ASSERT_EQ(end - room.data(), 2 * width);
+            room.resize(2 * static_cast<size_t>(width));
+            EXPECT_EQ(room, Utf16(reinterpret_cast<const char16_t*>(expected.utf16())));
         }
     }
 }
