@@ -1,140 +1,120 @@
 #include "designer/document/TreeState.h"
 
-#include <QHash>
-#include <QSet>
+#include "designer/document/DesignerDoc.h"
 
 #include <algorithm>
-
-namespace {
-
-// Paths of items, each parent's children counted once however many of them
-// are asked for.
-class PathFinder
-{
-public:
-    explicit PathFinder(const IExplorerTree& tree) : m_tree(tree) {}
-
-    CTreeState::ItemPath PathOf(TreeItem item)
-    {
-        CTreeState::ItemPath path;
-        for (; item != nullptr; item = m_tree.GetParentItem(item))
-            path.push_back(PositionOf(item));
-        std::reverse(path.begin(), path.end());
-        return path;
-    }
-
-private:
-    int PositionOf(TreeItem item)
-    {
-        if (const auto it = m_positions.constFind(item); it != m_positions.constEnd())
-            return *it;
-        TreeItem parent = m_tree.GetParentItem(item);
-        int position = 0;
-        for (TreeItem sibling = parent != nullptr ? m_tree.GetChildItem(parent) : m_tree.GetRootItem();
-             sibling != nullptr; sibling = m_tree.GetNextSiblingItem(sibling))
-            m_positions.insert(sibling, position++);
-        return m_positions.value(item, 0);
-    }
-
-    const IExplorerTree& m_tree;
-    QHash<TreeItem, int> m_positions;
-};
-
-// Items by path, each parent's children listed once however many paths pass
-// through it.
-class ItemLocator
-{
-public:
-    explicit ItemLocator(const IExplorerTree& tree) : m_tree(tree) {}
-
-    TreeItem ItemAt(const CTreeState::ItemPath& path)
-    {
-        TreeItem item = nullptr;
-        for (size_t level = 0; level < path.size(); ++level) {
-            const std::vector<TreeItem>& siblings = ChildrenOf(item);
-            if (path[level] < 0 || size_t(path[level]) >= siblings.size())
-                return nullptr;
-            item = siblings[size_t(path[level])];
-        }
-        return item;
-    }
-
-private:
-    // Null stands for the top level.
-    const std::vector<TreeItem>& ChildrenOf(TreeItem parent)
-    {
-        auto it = m_children.find(parent);
-        if (it == m_children.end()) {
-            std::vector<TreeItem> children;
-            for (TreeItem child = parent != nullptr ? m_tree.GetChildItem(parent) : m_tree.GetRootItem();
-                 child != nullptr; child = m_tree.GetNextSiblingItem(child))
-                children.push_back(child);
-            it = m_children.insert(parent, std::move(children));
-        }
-        return *it;
-    }
-
-    const IExplorerTree& m_tree;
-    QHash<TreeItem, std::vector<TreeItem>> m_children;
-};
-
-} // namespace
+#include <vector>
 
 CTreeState::CTreeState(CDesignerDoc* doc) : m_pDoc(doc) {}
 
+template <class Visit>
+void CTreeState::Walk(const IExplorerTree& tree, TreeItem parent, Visit&& visit)
+{
+    // Depth first with a stack of its own: a deep tree costs no recursion.
+    std::vector<TreeItem> pending;
+    for (TreeItem item = parent != nullptr ? tree.GetChildItem(parent) : tree.GetRootItem(); item != nullptr;
+         item = tree.GetNextSiblingItem(item))
+        pending.push_back(item);
+    std::reverse(pending.begin(), pending.end());
+    std::vector<TreeItem> children;
+    while (!pending.empty()) {
+        TreeItem item = pending.back();
+        pending.pop_back();
+        if (tree.GetItemElement(item) != nullptr && !visit(item))
+            return;
+        children.clear();
+        for (TreeItem child = tree.GetChildItem(item); child != nullptr; child = tree.GetNextSiblingItem(child))
+            children.push_back(child);
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+}
+
+std::uint32_t CTreeState::IdentityOf(const IExplorerTree& tree, TreeItem item) const
+{
+    // A step over many elements tells the tree at its end: an item may
+    // still carry an element the document has let go, never to be read.
+    const CFormElement* element = tree.GetItemElement(item);
+    if (element == nullptr || (m_pDoc != nullptr && !m_pDoc->ContainsElement(element)))
+        return 0;
+    return CDesignerDoc::ElementIdentity(element);
+}
+
 void CTreeState::Save(const IExplorerTree& tree)
 {
-    PathFinder paths(tree);
-    // Without a document no element is recorded, so every item is none.
-    auto record = [&](TreeItem item) {
-        return m_pDoc != nullptr && tree.GetItemElement(item) != nullptr ? paths.PathOf(item) : ItemPath();
-    };
-
-    m_selected.clear();
+    m_open.clear();
+    m_caret = 0;
+    m_top = 0;
+    m_topIsRoot = false;
+    TreeItem root = tree.GetRootItem();
+    m_rootOpen = root != nullptr && tree.GetChildItem(root) != nullptr && tree.IsExpanded(root);
+    Walk(tree, nullptr, [&](TreeItem item) {
+        // Only a branch with something in it is open to the user's eye.
+        if (tree.GetChildItem(item) != nullptr && tree.IsExpanded(item))
+            if (const std::uint32_t identity = IdentityOf(tree, item))
+                m_open.insert(identity);
+        return true;
+    });
     if (TreeItem caret = tree.GetCaretItem())
-        m_selected = record(caret);
-    m_items.clear();
-    for (TreeItem item = tree.GetFirstVisibleItem(); item != nullptr; item = tree.GetNextVisibleItem(item))
-        m_items.push_back(record(item));
+        m_caret = IdentityOf(tree, caret);
+    if (TreeItem top = tree.GetFirstVisibleItem()) {
+        m_top = IdentityOf(tree, top);
+        m_topIsRoot = top == root;
+    }
 }
 
 void CTreeState::Restore(IExplorerTree& tree) const
 {
     tree.SetRedraw(FALSE);
-    // Each recorded item shows again: its closed ancestors are opened, each
-    // once however many of the items lie below it.
-    ItemLocator items(tree);
-    QSet<TreeItem> opened;
-    for (const ItemPath& path : m_items) {
-        TreeItem item = path.empty() ? nullptr : items.ItemAt(path);
-        for (TreeItem up = item != nullptr ? tree.GetParentItem(item) : nullptr; up != nullptr && !opened.contains(up);
-             up = tree.GetParentItem(up)) {
-            opened.insert(up);
-            if (!tree.IsExpanded(up))
-                tree.Expand(up, TRUE);
-        }
+    TreeItem root = tree.GetRootItem();
+    if (root != nullptr && m_rootOpen && !tree.IsExpanded(root))
+        tree.Expand(root, TRUE);
+    TreeItem caret = nullptr;
+    TreeItem top = m_topIsRoot ? root : nullptr;
+    bool caretFound = m_caret == 0;
+    bool topFound = m_top == 0;
+    // Where the caret is already right (a fill puts it on the selected
+    // element), no element need be asked for its identity to find it.
+    if (TreeItem now = tree.GetCaretItem();
+        !caretFound && now != nullptr && CDesignerDoc::ElementIdentity(tree.GetItemElement(now)) == m_caret)
+        caretFound = true;
+    const bool anyOpen = !m_open.isEmpty();
+    if (anyOpen || !caretFound || !topFound) {
+        Walk(tree, nullptr, [&](TreeItem item) {
+            const bool branch = anyOpen && tree.GetChildItem(item) != nullptr;
+            if (!branch && caretFound && topFound)
+                return true;
+            const std::uint32_t identity = CDesignerDoc::ElementIdentity(tree.GetItemElement(item));
+            if (branch && m_open.contains(identity) && !tree.IsExpanded(item))
+                tree.Expand(item, TRUE);
+            if (!caretFound && identity == m_caret) {
+                caret = item;
+                caretFound = true;
+            }
+            if (!topFound && identity == m_top) {
+                top = item;
+                topFound = true;
+            }
+            return true;
+        });
     }
-    if (TreeItem caret = m_selected.empty() ? nullptr : items.ItemAt(m_selected))
+    if (caret != nullptr)
         tree.SelectCaret(caret);
-    if (!m_items.empty()) {
-        TreeItem top = m_items.front().empty() ? nullptr : items.ItemAt(m_items.front());
-        if (top == nullptr)
-            top = tree.GetRootItem();
-        if (top != nullptr)
-            tree.SetFirstVisible(top);
-    }
+    if (top != nullptr)
+        tree.SetFirstVisible(top);
     tree.SetRedraw(TRUE);
 }
 
-TreeItem CTreeState::ItemAt(const IExplorerTree& tree, const ItemPath& path)
+void CTreeState::RestoreBranch(IExplorerTree& tree, TreeItem item, const QSet<std::uint32_t>& open)
 {
-    TreeItem item = nullptr;
-    for (size_t level = 0; level < path.size(); ++level) {
-        item = level == 0 ? tree.GetRootItem() : tree.GetChildItem(item);
-        for (int step = 0; step < path[level] && item != nullptr; ++step)
-            item = tree.GetNextSiblingItem(item);
-        if (item == nullptr || path[level] < 0)
-            return nullptr;
-    }
-    return item;
+    if (open.isEmpty() || item == nullptr)
+        return;
+    auto restore = [&](TreeItem at) {
+        if (tree.GetChildItem(at) != nullptr && !tree.IsExpanded(at)
+            && open.contains(CDesignerDoc::ElementIdentity(tree.GetItemElement(at))))
+            tree.Expand(at, TRUE);
+        return true;
+    };
+    if (tree.GetItemElement(item) != nullptr)
+        restore(item);
+    Walk(tree, item, restore);
 }
