@@ -97,8 +97,17 @@ void CTreeState::Restore(IExplorerTree& tree) const
             return true;
         });
     }
-    if (caret != nullptr)
-        tree.SelectCaret(caret);
+    if (caret != nullptr) {
+        // A caret the user left inside a closed branch stays there: showing
+        // it would open the branch.
+        bool hidden = false;
+        for (TreeItem up = tree.GetParentItem(caret); up != nullptr && !hidden; up = tree.GetParentItem(up))
+            hidden = !tree.IsExpanded(up);
+        if (hidden)
+            tree.SelectCaretInPlace(caret);
+        else
+            tree.SelectCaret(caret);
+    }
     if (top != nullptr)
         tree.SetFirstVisible(top);
     tree.SetRedraw(TRUE);

@@ -195,10 +195,10 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
     case DocumentHint::RestoreEnds:
         SuspendRedraw();
         Rebuild();
-        if (auto* state = dynamic_cast<CTreeState*>(object))
-            state->Restore(*m_tree);
         if (!m_rootClosed)
             m_tree->Expand(m_tree->GetRootItem(), TRUE);
+        if (auto* state = dynamic_cast<CTreeState*>(object))
+            state->Restore(*m_tree);
         ResumeRedraw();
         break;
     case DocumentHint::ElementsChanged:
