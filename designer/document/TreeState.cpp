@@ -2,6 +2,8 @@
 
 #include "designer/document/DesignerDoc.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <vector>
 
@@ -29,35 +31,47 @@ void CTreeState::Walk(const IExplorerTree& tree, TreeItem parent, Visit&& visit)
     }
 }
 
-std::uint32_t CTreeState::IdentityOf(const IExplorerTree& tree, TreeItem item) const
+CTreeState::Named CTreeState::NameOf(const IExplorerTree& tree, TreeItem item) const
 {
     // A step over many elements tells the tree at its end: an item may
     // still carry an element the document has let go, never to be read.
-    const CFormElement* element = tree.GetItemElement(item);
+    const CFormElement* element = item != nullptr ? tree.GetItemElement(item) : nullptr;
     if (element == nullptr || (m_pDoc != nullptr && !m_pDoc->ContainsElement(element)))
-        return 0;
-    return CDesignerDoc::ElementIdentity(element);
+        return {};
+    return {CDesignerDoc::ElementIdentity(element), element};
+}
+
+TreeItem CTreeState::ItemStillThere(const IExplorerTree& tree, const Named& named) const
+{
+    if (named.element == nullptr || m_pDoc == nullptr || !m_pDoc->ContainsElement(named.element)
+        || CDesignerDoc::ElementIdentity(named.element) != named.identity)
+        return nullptr;
+    return tree.FindElementItem(named.element);
 }
 
 void CTreeState::Save(const IExplorerTree& tree)
 {
-    m_open.clear();
-    m_caret = 0;
-    m_top = 0;
-    m_topIsRoot = false;
-    TreeItem root = tree.GetRootItem();
-    m_rootOpen = root != nullptr && tree.GetChildItem(root) != nullptr && tree.IsExpanded(root);
+    SaveLook(tree);
     Walk(tree, nullptr, [&](TreeItem item) {
         // Only a branch with something in it is open to the user's eye.
         if (tree.GetChildItem(item) != nullptr && tree.IsExpanded(item))
-            if (const std::uint32_t identity = IdentityOf(tree, item))
-                m_open.insert(identity);
+            if (const Named named = NameOf(tree, item); named.identity != 0)
+                m_open.insert(named.identity, named.element);
         return true;
     });
-    if (TreeItem caret = tree.GetCaretItem())
-        m_caret = IdentityOf(tree, caret);
+}
+
+void CTreeState::SaveLook(const IExplorerTree& tree)
+{
+    m_open.clear();
+    m_caret = {};
+    m_top = {};
+    m_topIsRoot = false;
+    TreeItem root = tree.GetRootItem();
+    m_rootOpen = root != nullptr && tree.GetChildItem(root) != nullptr && tree.IsExpanded(root);
+    m_caret = NameOf(tree, tree.GetCaretItem());
     if (TreeItem top = tree.GetFirstVisibleItem()) {
-        m_top = IdentityOf(tree, top);
+        m_top = NameOf(tree, top);
         m_topIsRoot = top == root;
     }
 }
@@ -68,36 +82,50 @@ void CTreeState::Restore(IExplorerTree& tree) const
     TreeItem root = tree.GetRootItem();
     if (root != nullptr && m_rootOpen && !tree.IsExpanded(root))
         tree.Expand(root, TRUE);
-    TreeItem caret = nullptr;
-    TreeItem top = m_topIsRoot ? root : nullptr;
-    bool caretFound = m_caret == 0;
-    bool topFound = m_top == 0;
+    // Elements the step kept are found by their items; only those a restore
+    // made anew are looked for by identity, in one walk.
+    auto open = [&](TreeItem item) {
+        if (tree.GetChildItem(item) != nullptr && !tree.IsExpanded(item))
+            tree.Expand(item, TRUE);
+    };
+    QSet<std::uint32_t> unfound;
+    for (auto it = m_open.constBegin(); it != m_open.constEnd(); ++it) {
+        if (TreeItem item = ItemStillThere(tree, {it.key(), it.value()}))
+            open(item);
+        else
+            unfound.insert(it.key());
+    }
+    TreeItem caret = ItemStillThere(tree, m_caret);
+    TreeItem top = m_topIsRoot ? root : ItemStillThere(tree, m_top);
+    bool caretFound = m_caret.identity == 0 || caret != nullptr;
+    bool topFound = m_top.identity == 0 || top != nullptr;
     // Where the caret is already right (a fill puts it on the selected
     // element), no element need be asked for its identity to find it.
     if (TreeItem now = tree.GetCaretItem();
-        !caretFound && now != nullptr && CDesignerDoc::ElementIdentity(tree.GetItemElement(now)) == m_caret)
+        !caretFound && now != nullptr && CDesignerDoc::ElementIdentity(tree.GetItemElement(now)) == m_caret.identity) {
+        caret = now;
         caretFound = true;
-    const bool anyOpen = !m_open.isEmpty();
-    if (anyOpen || !caretFound || !topFound) {
+    }
+    if (!unfound.isEmpty() || !caretFound || !topFound) {
         Walk(tree, nullptr, [&](TreeItem item) {
-            const bool branch = anyOpen && tree.GetChildItem(item) != nullptr;
+            const bool branch = !unfound.isEmpty() && tree.GetChildItem(item) != nullptr;
             if (!branch && caretFound && topFound)
                 return true;
             const std::uint32_t identity = CDesignerDoc::ElementIdentity(tree.GetItemElement(item));
-            if (branch && m_open.contains(identity) && !tree.IsExpanded(item))
-                tree.Expand(item, TRUE);
-            if (!caretFound && identity == m_caret) {
+            if (branch && unfound.contains(identity))
+                open(item);
+            if (!caretFound && identity == m_caret.identity) {
                 caret = item;
                 caretFound = true;
             }
-            if (!topFound && identity == m_top) {
+            if (!topFound && identity == m_top.identity) {
                 top = item;
                 topFound = true;
             }
             return true;
         });
     }
-    if (caret != nullptr) {
+    if (caret != nullptr && caret != tree.GetCaretItem()) {
         // A caret the user left inside a closed branch stays there: showing
         // it would open the branch.
         bool hidden = false;
@@ -113,7 +141,7 @@ void CTreeState::Restore(IExplorerTree& tree) const
     tree.SetRedraw(TRUE);
 }
 
-void CTreeState::RestoreBranch(IExplorerTree& tree, TreeItem item, const QSet<std::uint32_t>& open)
+void CTreeState::RestoreBranch(IExplorerTree& tree, TreeItem item, const OpenBranches& open)
 {
     if (open.isEmpty() || item == nullptr)
         return;

@@ -16,7 +16,7 @@
 #include "designer/document/ExplorerTree.h"
 #include "platform/framework/Object.h"
 
-#include <QSet>
+#include <QHash>
 
 #include <cstdint>
 
@@ -25,11 +25,18 @@ class CDesignerDoc;
 class CTreeState : public CObject
 {
 public:
+    // Open branches by identity, each with the element last seen carrying
+    // it (only compared, never read, unless the document still holds it).
+    using OpenBranches = QHash<std::uint32_t, const CFormElement*>;
+
     explicit CTreeState(CDesignerDoc* doc);
 
     // Records the open branches, the caret and the top item. With a
     // document, only items of elements it holds are recorded.
     void Save(const IExplorerTree& tree);
+    // The same without the open branches, for a caller that keeps them
+    // itself and adds them.
+    void SaveLook(const IExplorerTree& tree);
     // Opens each recorded branch the tree holds, the root when it was open,
     // sets the caret and puts the top item at the top, with the tree's
     // redrawing off meanwhile. Items the tree no longer holds are skipped;
@@ -37,26 +44,38 @@ public:
     void Restore(IExplorerTree& tree) const;
     // Opens the branches at and below the item (which just came back into
     // the tree) whose identities are in open.
-    static void RestoreBranch(IExplorerTree& tree, TreeItem item, const QSet<std::uint32_t>& open);
+    static void RestoreBranch(IExplorerTree& tree, TreeItem item, const OpenBranches& open);
 
     // Also these branches open, remembered from before.
-    void Add(const QSet<std::uint32_t>& open) { m_open.unite(open); }
+    void Add(const OpenBranches& open) { m_open.insert(open); }
 
     bool IsOpen(std::uint32_t identity) const { return m_open.contains(identity); }
-    bool IsEmpty() const { return m_open.isEmpty() && m_caret == 0 && m_top == 0 && !m_topIsRoot && !m_rootOpen; }
+    bool IsEmpty() const
+    {
+        return m_open.isEmpty() && m_caret.identity == 0 && m_top.identity == 0 && !m_topIsRoot && !m_rootOpen;
+    }
 
 private:
+    struct Named
+    {
+        std::uint32_t identity = 0;
+        const CFormElement* element = nullptr;
+    };
+
     // Calls visit(item) for every item below parent (null: the top level)
     // that has an element, top-down.
     template <class Visit>
     static void Walk(const IExplorerTree& tree, TreeItem parent, Visit&& visit);
-    // 0 for an item without an element or with one the document no longer
-    // holds.
-    std::uint32_t IdentityOf(const IExplorerTree& tree, TreeItem item) const;
+    // None for an item without an element or with one the document no
+    // longer holds.
+    Named NameOf(const IExplorerTree& tree, TreeItem item) const;
+    // The item of the element when it is still the one named, else null:
+    // a restore makes new elements, which only the identity finds.
+    TreeItem ItemStillThere(const IExplorerTree& tree, const Named& named) const;
 
-    QSet<std::uint32_t> m_open;
-    std::uint32_t m_caret = 0;
-    std::uint32_t m_top = 0;
+    OpenBranches m_open;
+    Named m_caret;
+    Named m_top;
     bool m_topIsRoot = false;
     bool m_rootOpen = false;
     CDesignerDoc* m_pDoc;

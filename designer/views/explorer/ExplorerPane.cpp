@@ -185,8 +185,9 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
     case DocumentHint::RestoreBegins:
         if (auto* state = dynamic_cast<CTreeState*>(object)) {
             RememberBranches(nullptr);
-            state->Save(*m_tree);
-            // An undo may bring back an element deleted with its branch open.
+            state->SaveLook(*m_tree);
+            // Also those of elements gone: an undo may bring back an element
+            // deleted with its branch open.
             state->Add(m_openBranches);
         }
         // The restore deletes every element.
@@ -274,7 +275,7 @@ void CExplorerPane::RebuildKeepingLook()
     // elements where they remain.
     RememberBranches(nullptr);
     CTreeState look(m_pDocument);
-    look.Save(*m_tree);
+    look.SaveLook(*m_tree);
     look.Add(m_openBranches);
     m_tree->SetRedraw(FALSE);
     Rebuild();
@@ -329,23 +330,28 @@ void CExplorerPane::RememberBranch(TreeItem item, bool open)
         return;
     const std::uint32_t identity = CDesignerDoc::ElementIdentity(element);
     if (open && m_tree->GetChildItem(item) != nullptr)
-        m_openBranches.insert(identity);
+        m_openBranches.insert(identity, element);
     else if (!open)
         m_openBranches.remove(identity);
 }
 
 void CExplorerPane::RememberBranches(TreeItem from)
 {
-    std::vector<TreeItem> pending{from != nullptr ? from : m_tree->GetRootItem()};
+    // Over the items themselves: leaves, most of a large tree, cost a look
+    // at their child count.
+    QTreeWidgetItem* start = CExplorerTreeCtrl::FromItem(from != nullptr ? from : m_tree->GetRootItem());
+    if (start == nullptr)
+        return;
+    std::vector<QTreeWidgetItem*> pending{start};
     while (!pending.empty()) {
-        TreeItem item = pending.back();
+        QTreeWidgetItem* item = pending.back();
         pending.pop_back();
-        TreeItem child = m_tree->GetChildItem(item);
-        if (child == nullptr)
+        const int children = item->childCount();
+        if (children == 0)
             continue;
-        RememberBranch(item, m_tree->IsExpanded(item) != FALSE);
-        for (; child != nullptr; child = m_tree->GetNextSiblingItem(child))
-            pending.push_back(child);
+        RememberBranch(CExplorerTreeCtrl::ToItem(item), item->isExpanded());
+        for (int i = 0; i < children; ++i)
+            pending.push_back(item->child(i));
     }
 }
 

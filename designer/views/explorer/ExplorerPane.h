@@ -13,6 +13,7 @@
 // document and to its selected element, neither owned; the selected element
 // is forgotten as soon as the document removes it or restores a snapshot.
 
+#include "designer/document/TreeState.h"
 #include "designer/views/FrameInterfaces.h"
 #include "designer/views/explorer/ExplorerDrag.h"
 #include "designer/views/explorer/ExplorerTreeCtrl.h"
@@ -26,7 +27,6 @@
 #include <vector>
 
 class CDesignerDoc;
-class CTreeState;
 class IDesignFrame;
 class QMenu;
 class QToolBar;
@@ -173,6 +173,6 @@ private:
     // The identities of the elements whose branches the user left open,
     // also of those gone from the tree (a move takes an element's item out
     // and puts it back; an undo brings back a deleted one).
-    QSet<std::uint32_t> m_openBranches;
+    CTreeState::OpenBranches m_openBranches;
     ExplorerDragState m_drag;
 };
