@@ -31,6 +31,31 @@ void CCompressedMemFile::Abort()
     CMemFile::Abort();
 }
 
+void CCompressedMemFile::SetElementIdentities(const std::vector<std::uint32_t>& identities)
+{
+    m_identityRuns.clear();
+    for (std::uint32_t identity : identities) {
+        if (!m_identityRuns.empty()) {
+            auto& [first, count] = m_identityRuns.back();
+            if (first + count == identity) {
+                ++count;
+                continue;
+            }
+        }
+        m_identityRuns.emplace_back(identity, 1);
+    }
+    m_identityRuns.shrink_to_fit();
+}
+
+std::vector<std::uint32_t> CCompressedMemFile::GetElementIdentities() const
+{
+    std::vector<std::uint32_t> identities;
+    for (const auto& [first, count] : m_identityRuns)
+        for (std::uint32_t i = 0; i < count; ++i)
+            identities.push_back(first + i);
+    return identities;
+}
+
 void CCompressedMemFile::FreeOwnBlock()
 {
     if (m_ownBlock == nullptr)

@@ -8,7 +8,10 @@
 
 #include "platform/framework/MemFile.h"
 
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class SnapshotCompressor;
 class SnapshotImageReader;
@@ -46,6 +49,12 @@ public:
     void Close() override;
     void Abort() override;
 
+    // The identities of the elements the image holds, in the order a read
+    // lists them, kept beside the image (never in it) as runs of
+    // consecutive numbers.
+    void SetElementIdentities(const std::vector<std::uint32_t>& identities);
+    std::vector<std::uint32_t> GetElementIdentities() const;
+
 private:
     friend class SnapshotCompressor;
     friend class SnapshotImageReader;
@@ -66,6 +75,8 @@ private:
     void PutBlock(BYTE* block, UINT length);
     void FreeOwnBlock();
 
+    // (first, count) for each run of identities.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_identityRuns;
     DWORD m_uncompressedLength = 0;
     DWORD m_compressedLength = 0;
     // A block put in place with Attach: CMemFile leaves freeing it to us.

@@ -377,6 +377,10 @@ public:
     // at most 999 distinct names, sorted.
     void GetVariableNames(QStringList& names) const;
     BOOL ContainsElement(const CFormElement* element) const;
+    // The element's identity, never 0 and never handed to another element;
+    // undo and redo give it to the element they read back in its place, so
+    // a window can tell which elements a restore kept.
+    static std::uint32_t ElementIdentity(const CFormElement* element);
     // TRUE when every one of the elements is listed, each after the one
     // before it. Walks the list from the first of them to the last only, so
     // a container's children cost what lies between them.
@@ -541,11 +545,15 @@ private:
     // Numbers each element by its place in the element list as a reload
     // rebuilds it; the stamp returned marks this numbering's places.
     std::uint64_t OrderAfterReload(const std::vector<CFormElement*>& topLevel);
+    // While set, OrderAfterReload also lists the elements in that order.
+    std::vector<CFormElement*>* m_reloadOrder = nullptr;
 
     // After a failed undo or redo: reads back the state before it, which the
     // caller has put back at the head of the undo list, and reports.
     void RecoverFromFailedRestore(CCompressedMemFile* before, const QString& reason);
     void ReadSnapshot(CCompressedMemFile& snapshot);
+    // The elements just read from the snapshot take the identities it keeps.
+    void TakeIdentitiesFrom(const CCompressedMemFile& snapshot);
     // Deletes the contents and reads the snapshot, quietly; the notices held
     // back are returned. The restore hints are sent around it.
     std::vector<HeldNotice> ReloadFromSnapshot(CCompressedMemFile& snapshot);

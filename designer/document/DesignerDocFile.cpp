@@ -432,6 +432,8 @@ std::uint64_t CDesignerDoc::OrderAfterReload(const std::vector<CFormElement*>& t
             return;
         element->m_places.orderStamp = stamp;
         element->m_places.order = next++;
+        if (m_reloadOrder != nullptr)
+            m_reloadOrder->push_back(element);
     };
     auto finish = [&](auto&& self, const CFormElement* container) -> void {
         const ChildPosition first = container->GetFirstChildPosition();

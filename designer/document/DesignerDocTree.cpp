@@ -136,6 +136,21 @@ std::uint64_t CDesignerDoc::NewPlaceStamp()
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+std::uint32_t CDesignerDoc::ElementIdentity(const CFormElement* element)
+{
+    if (element == nullptr)
+        return 0;
+    // Given when first asked for: most elements are never asked.
+    std::uint32_t& identity = const_cast<CFormElement*>(element)->m_places.identity;
+    if (identity == 0) {
+        static std::atomic<std::uint32_t> last{0};
+        do
+            identity = last.fetch_add(1, std::memory_order_relaxed) + 1;
+        while (identity == 0);
+    }
+    return identity;
+}
+
 BOOL CDesignerDoc::ContainsElement(const CFormElement* element) const
 {
     static_assert(sizeof(CFormElement) >= kElementBytes, "the table of listed elements is laid out for this size");

@@ -90,18 +90,51 @@ void CDesignerDoc::ClearSnapshotList(CObList& list)
 
 CCompressedMemFile* CDesignerDoc::CreateSnapshot()
 {
+    // The writing lists the elements in the order a read lists them again:
+    // their identities go beside the image in that order.
+    std::vector<CFormElement*> order;
+    struct Listing
+    {
+        std::vector<CFormElement*>*& sink;
+        ~Listing() { sink = nullptr; }
+    } listing{m_reloadOrder};
+    auto store = [&](CFile& file) {
+        order.clear();
+        m_reloadOrder = &order;
+        StoreImage(*this, file);
+        m_reloadOrder = nullptr;
+    };
+    std::unique_ptr<CCompressedMemFile> snapshot;
     if (!m_snapshotCompressor)
         m_snapshotCompressor = std::make_unique<SnapshotCompressor>();
     if (m_snapshotCompressor->Begin()) {
-        StoreImage(*this, *m_snapshotCompressor);
-        if (std::unique_ptr<CCompressedMemFile> snapshot = m_snapshotCompressor->Finish())
-            return snapshot.release();
+        store(*m_snapshotCompressor);
+        snapshot = m_snapshotCompressor->Finish();
     }
-    // Without zlib the image is kept as it stands.
-    auto snapshot = std::make_unique<CCompressedMemFile>(kSnapshotGrowBytes);
-    StoreImage(*this, *snapshot);
-    snapshot->Compress();
+    if (!snapshot) {
+        // Without zlib the image is kept as it stands.
+        snapshot = std::make_unique<CCompressedMemFile>(kSnapshotGrowBytes);
+        store(*snapshot);
+        snapshot->Compress();
+    }
+    std::vector<std::uint32_t> identities;
+    identities.reserve(order.size());
+    for (const CFormElement* element : order)
+        identities.push_back(ElementIdentity(element));
+    snapshot->SetElementIdentities(identities);
     return snapshot.release();
+}
+
+void CDesignerDoc::TakeIdentitiesFrom(const CCompressedMemFile& snapshot)
+{
+    // Read back in the order they were listed; a list that does not match
+    // leaves the elements new identities.
+    const std::vector<std::uint32_t> identities = snapshot.GetElementIdentities();
+    if (identities.size() != size_t(m_elements.GetCount()))
+        return;
+    size_t next = 0;
+    for (CObject* object : m_elements)
+        static_cast<CFormElement*>(object)->m_places.identity = identities[next++];
 }
 
 void CDesignerDoc::TakeUndoSnapshot()
@@ -197,6 +230,7 @@ std::vector<HeldNotice> CDesignerDoc::ReloadFromSnapshot(CCompressedMemFile& sna
     try {
         DeleteContents();
         ReadSnapshot(snapshot);
+        TakeIdentitiesFrom(snapshot);
     } catch (...) {
         // What a failed read had to say is about a state that is gone.
         EndQuietRead();

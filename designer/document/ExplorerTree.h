@@ -48,6 +48,8 @@ public:
     virtual BOOL IsExpanded(TreeItem item) const = 0;
 
     virtual void SelectCaret(TreeItem item) = 0;
+    // The caret on the item without opening a closed branch to show it.
+    virtual void SelectCaretInPlace(TreeItem item) { SelectCaret(item); }
     virtual void Expand(TreeItem item, BOOL expand) = 0;
     // Expands every ancestor and scrolls the item into the window.
     virtual void EnsureVisible(TreeItem item) = 0;

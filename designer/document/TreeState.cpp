@@ -1,140 +1,157 @@
 #include "designer/document/TreeState.h"
 
-#include <QHash>
+#include "designer/document/DesignerDoc.h"
+
 #include <QSet>
 
 #include <algorithm>
-
-namespace {
-
-// Paths of items, each parent's children counted once however many of them
-// are asked for.
-class PathFinder
-{
-public:
-    explicit PathFinder(const IExplorerTree& tree) : m_tree(tree) {}
-
-    CTreeState::ItemPath PathOf(TreeItem item)
-    {
-        CTreeState::ItemPath path;
-        for (; item != nullptr; item = m_tree.GetParentItem(item))
-            path.push_back(PositionOf(item));
-        std::reverse(path.begin(), path.end());
-        return path;
-    }
-
-private:
-    int PositionOf(TreeItem item)
-    {
-        if (const auto it = m_positions.constFind(item); it != m_positions.constEnd())
-            return *it;
-        TreeItem parent = m_tree.GetParentItem(item);
-        int position = 0;
-        for (TreeItem sibling = parent != nullptr ? m_tree.GetChildItem(parent) : m_tree.GetRootItem();
-             sibling != nullptr; sibling = m_tree.GetNextSiblingItem(sibling))
-            m_positions.insert(sibling, position++);
-        return m_positions.value(item, 0);
-    }
-
-    const IExplorerTree& m_tree;
-    QHash<TreeItem, int> m_positions;
-};
-
-// Items by path, each parent's children listed once however many paths pass
-// through it.
-class ItemLocator
-{
-public:
-    explicit ItemLocator(const IExplorerTree& tree) : m_tree(tree) {}
-
-    TreeItem ItemAt(const CTreeState::ItemPath& path)
-    {
-        TreeItem item = nullptr;
-        for (size_t level = 0; level < path.size(); ++level) {
-            const std::vector<TreeItem>& siblings = ChildrenOf(item);
-            if (path[level] < 0 || size_t(path[level]) >= siblings.size())
-                return nullptr;
-            item = siblings[size_t(path[level])];
-        }
-        return item;
-    }
-
-private:
-    // Null stands for the top level.
-    const std::vector<TreeItem>& ChildrenOf(TreeItem parent)
-    {
-        auto it = m_children.find(parent);
-        if (it == m_children.end()) {
-            std::vector<TreeItem> children;
-            for (TreeItem child = parent != nullptr ? m_tree.GetChildItem(parent) : m_tree.GetRootItem();
-                 child != nullptr; child = m_tree.GetNextSiblingItem(child))
-                children.push_back(child);
-            it = m_children.insert(parent, std::move(children));
-        }
-        return *it;
-    }
-
-    const IExplorerTree& m_tree;
-    QHash<TreeItem, std::vector<TreeItem>> m_children;
-};
-
-} // namespace
+#include <vector>
 
 CTreeState::CTreeState(CDesignerDoc* doc) : m_pDoc(doc) {}
 
+template <class Visit>
+void CTreeState::Walk(const IExplorerTree& tree, TreeItem parent, Visit&& visit)
+{
+    // Depth first with a stack of its own: a deep tree costs no recursion.
+    std::vector<TreeItem> pending;
+    for (TreeItem item = parent != nullptr ? tree.GetChildItem(parent) : tree.GetRootItem(); item != nullptr;
+         item = tree.GetNextSiblingItem(item))
+        pending.push_back(item);
+    std::reverse(pending.begin(), pending.end());
+    std::vector<TreeItem> children;
+    while (!pending.empty()) {
+        TreeItem item = pending.back();
+        pending.pop_back();
+        if (tree.GetItemElement(item) != nullptr && !visit(item))
+            return;
+        children.clear();
+        for (TreeItem child = tree.GetChildItem(item); child != nullptr; child = tree.GetNextSiblingItem(child))
+            children.push_back(child);
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+}
+
+CTreeState::Named CTreeState::NameOf(const IExplorerTree& tree, TreeItem item) const
+{
+    // A step over many elements tells the tree at its end: an item may
+    // still carry an element the document has let go, never to be read.
+    const CFormElement* element = item != nullptr ? tree.GetItemElement(item) : nullptr;
+    if (element == nullptr || (m_pDoc != nullptr && !m_pDoc->ContainsElement(element)))
+        return {};
+    return {CDesignerDoc::ElementIdentity(element), element};
+}
+
+TreeItem CTreeState::ItemStillThere(const IExplorerTree& tree, const Named& named) const
+{
+    if (named.element == nullptr || m_pDoc == nullptr || !m_pDoc->ContainsElement(named.element)
+        || CDesignerDoc::ElementIdentity(named.element) != named.identity)
+        return nullptr;
+    return tree.FindElementItem(named.element);
+}
+
 void CTreeState::Save(const IExplorerTree& tree)
 {
-    PathFinder paths(tree);
-    // Without a document no element is recorded, so every item is none.
-    auto record = [&](TreeItem item) {
-        return m_pDoc != nullptr && tree.GetItemElement(item) != nullptr ? paths.PathOf(item) : ItemPath();
-    };
+    SaveLook(tree);
+    Walk(tree, nullptr, [&](TreeItem item) {
+        // Only a branch with something in it is open to the user's eye.
+        if (tree.GetChildItem(item) != nullptr && tree.IsExpanded(item))
+            if (const Named named = NameOf(tree, item); named.identity != 0)
+                m_open.insert(named.identity, named.element);
+        return true;
+    });
+}
 
-    m_selected.clear();
-    if (TreeItem caret = tree.GetCaretItem())
-        m_selected = record(caret);
-    m_items.clear();
-    for (TreeItem item = tree.GetFirstVisibleItem(); item != nullptr; item = tree.GetNextVisibleItem(item))
-        m_items.push_back(record(item));
+void CTreeState::SaveLook(const IExplorerTree& tree)
+{
+    m_open.clear();
+    m_caret = {};
+    m_top = {};
+    m_topIsRoot = false;
+    TreeItem root = tree.GetRootItem();
+    m_rootOpen = root != nullptr && tree.GetChildItem(root) != nullptr && tree.IsExpanded(root);
+    m_caret = NameOf(tree, tree.GetCaretItem());
+    if (TreeItem top = tree.GetFirstVisibleItem()) {
+        m_top = NameOf(tree, top);
+        m_topIsRoot = top == root;
+    }
 }
 
 void CTreeState::Restore(IExplorerTree& tree) const
 {
     tree.SetRedraw(FALSE);
-    // Each recorded item shows again: its closed ancestors are opened, each
-    // once however many of the items lie below it.
-    ItemLocator items(tree);
-    QSet<TreeItem> opened;
-    for (const ItemPath& path : m_items) {
-        TreeItem item = path.empty() ? nullptr : items.ItemAt(path);
-        for (TreeItem up = item != nullptr ? tree.GetParentItem(item) : nullptr; up != nullptr && !opened.contains(up);
-             up = tree.GetParentItem(up)) {
-            opened.insert(up);
-            if (!tree.IsExpanded(up))
-                tree.Expand(up, TRUE);
-        }
+    TreeItem root = tree.GetRootItem();
+    if (root != nullptr && m_rootOpen && !tree.IsExpanded(root))
+        tree.Expand(root, TRUE);
+    // Elements the step kept are found by their items; only those a restore
+    // made anew are looked for by identity, in one walk.
+    auto open = [&](TreeItem item) {
+        if (tree.GetChildItem(item) != nullptr && !tree.IsExpanded(item))
+            tree.Expand(item, TRUE);
+    };
+    QSet<std::uint32_t> unfound;
+    for (auto it = m_open.constBegin(); it != m_open.constEnd(); ++it) {
+        if (TreeItem item = ItemStillThere(tree, {it.key(), it.value()}))
+            open(item);
+        else
+            unfound.insert(it.key());
     }
-    if (TreeItem caret = m_selected.empty() ? nullptr : items.ItemAt(m_selected))
-        tree.SelectCaret(caret);
-    if (!m_items.empty()) {
-        TreeItem top = m_items.front().empty() ? nullptr : items.ItemAt(m_items.front());
-        if (top == nullptr)
-            top = tree.GetRootItem();
-        if (top != nullptr)
-            tree.SetFirstVisible(top);
+    TreeItem caret = ItemStillThere(tree, m_caret);
+    TreeItem top = m_topIsRoot ? root : ItemStillThere(tree, m_top);
+    bool caretFound = m_caret.identity == 0 || caret != nullptr;
+    bool topFound = m_top.identity == 0 || top != nullptr;
+    // Where the caret is already right (a fill puts it on the selected
+    // element), no element need be asked for its identity to find it.
+    if (TreeItem now = tree.GetCaretItem();
+        !caretFound && now != nullptr && CDesignerDoc::ElementIdentity(tree.GetItemElement(now)) == m_caret.identity) {
+        caret = now;
+        caretFound = true;
     }
+    if (!unfound.isEmpty() || !caretFound || !topFound) {
+        Walk(tree, nullptr, [&](TreeItem item) {
+            const bool branch = !unfound.isEmpty() && tree.GetChildItem(item) != nullptr;
+            if (!branch && caretFound && topFound)
+                return true;
+            const std::uint32_t identity = CDesignerDoc::ElementIdentity(tree.GetItemElement(item));
+            if (branch && unfound.contains(identity))
+                open(item);
+            if (!caretFound && identity == m_caret.identity) {
+                caret = item;
+                caretFound = true;
+            }
+            if (!topFound && identity == m_top.identity) {
+                top = item;
+                topFound = true;
+            }
+            return true;
+        });
+    }
+    if (caret != nullptr && caret != tree.GetCaretItem()) {
+        // A caret the user left inside a closed branch stays there: showing
+        // it would open the branch.
+        bool hidden = false;
+        for (TreeItem up = tree.GetParentItem(caret); up != nullptr && !hidden; up = tree.GetParentItem(up))
+            hidden = !tree.IsExpanded(up);
+        if (hidden)
+            tree.SelectCaretInPlace(caret);
+        else
+            tree.SelectCaret(caret);
+    }
+    if (top != nullptr)
+        tree.SetFirstVisible(top);
     tree.SetRedraw(TRUE);
 }
 
-TreeItem CTreeState::ItemAt(const IExplorerTree& tree, const ItemPath& path)
+void CTreeState::RestoreBranch(IExplorerTree& tree, TreeItem item, const OpenBranches& open)
 {
-    TreeItem item = nullptr;
-    for (size_t level = 0; level < path.size(); ++level) {
-        item = level == 0 ? tree.GetRootItem() : tree.GetChildItem(item);
-        for (int step = 0; step < path[level] && item != nullptr; ++step)
-            item = tree.GetNextSiblingItem(item);
-        if (item == nullptr || path[level] < 0)
-            return nullptr;
-    }
-    return item;
+    if (open.isEmpty() || item == nullptr)
+        return;
+    auto restore = [&](TreeItem at) {
+        if (tree.GetChildItem(at) != nullptr && !tree.IsExpanded(at)
+            && open.contains(CDesignerDoc::ElementIdentity(tree.GetItemElement(at))))
+            tree.Expand(at, TRUE);
+        return true;
+    };
+    if (tree.GetItemElement(item) != nullptr)
+        restore(item);
+    Walk(tree, item, restore);
 }

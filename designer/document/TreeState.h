@@ -1,47 +1,82 @@
 #pragma once
-// The look of the explorer's tree carried across an undo or redo, which
-// rebuilds the tree from new elements: the items shown from the top of the
-// window down, the caret and the item at the top. The document's restore
-// makes one, sends it with RestoreBegins (the explorer saves into it) and
-// RestoreEnds (the explorer applies it to the new tree), then drops it.
+// The look of the explorer's tree carried across a step that builds the tree
+// anew (undo, redo, an import, a step over many elements): which branches
+// are open, the caret and the item at the top of the window. The document's
+// restore makes one, sends it with RestoreBegins (the explorer saves into it)
+// and RestoreEnds (the explorer applies it to the new tree), then drops it.
 //
-// Items are recorded by their path from the root, their position among their
-// siblings at each level. A restore keeps the order of siblings, so a path
-// names the same item in the new tree, while positions in the element list
-// would not: a restored list is in loading order. Items without an element,
-// the root among them, are recorded as none.
+// Items are recorded by their element's identity (CDesignerDoc::
+// ElementIdentity), which a restore gives to the element it reads back in
+// the same element's place: an undo that adds or removes elements, or moves
+// them among their siblings, still finds every other one. Each branch is
+// recorded as the user left it, also one inside a closed branch or above the
+// window; an element the tree did not hold before comes as a fill makes it,
+// closed.
 
 #include "designer/document/ExplorerTree.h"
 #include "platform/framework/Object.h"
 
-#include <vector>
+#include <QHash>
+
+#include <cstdint>
 
 class CDesignerDoc;
 
 class CTreeState : public CObject
 {
 public:
-    // Positions among siblings from the top level down; empty means none.
-    using ItemPath = std::vector<int>;
+    // Open branches by identity, each with the element last seen carrying
+    // it (only compared, never read, unless the document still holds it).
+    using OpenBranches = QHash<std::uint32_t, const CFormElement*>;
 
     explicit CTreeState(CDesignerDoc* doc);
 
-    // Records the caret and every visible item from the first visible one.
+    // Records the open branches, the caret and the top item. With a
+    // document, only items of elements it holds are recorded.
     void Save(const IExplorerTree& tree);
-    // Shows each recorded item (expanding its ancestors), sets the caret and
-    // puts the first recorded item at the top (the root for none), with the
-    // tree's redrawing off meanwhile. Paths the tree no longer holds are
-    // skipped; an empty record leaves the top where it is.
+    // The same without the open branches, for a caller that keeps them
+    // itself and adds them.
+    void SaveLook(const IExplorerTree& tree);
+    // Opens each recorded branch the tree holds, the root when it was open,
+    // sets the caret and puts the top item at the top, with the tree's
+    // redrawing off meanwhile. Items the tree no longer holds are skipped;
+    // what was not recorded is left as it is.
     void Restore(IExplorerTree& tree) const;
+    // Opens the branches at and below the item (which just came back into
+    // the tree) whose identities are in open.
+    static void RestoreBranch(IExplorerTree& tree, TreeItem item, const OpenBranches& open);
 
-    const std::vector<ItemPath>& GetItems() const { return m_items; }
-    const ItemPath& GetSelected() const { return m_selected; }
+    // Also these branches open, remembered from before.
+    void Add(const OpenBranches& open) { m_open.insert(open); }
 
-    // The item at the path, or null when the path runs past the tree.
-    static TreeItem ItemAt(const IExplorerTree& tree, const ItemPath& path);
+    bool IsOpen(std::uint32_t identity) const { return m_open.contains(identity); }
+    bool IsEmpty() const
+    {
+        return m_open.isEmpty() && m_caret.identity == 0 && m_top.identity == 0 && !m_topIsRoot && !m_rootOpen;
+    }
 
 private:
-    std::vector<ItemPath> m_items;
-    ItemPath m_selected;
+    struct Named
+    {
+        std::uint32_t identity = 0;
+        const CFormElement* element = nullptr;
+    };
+
+    // Calls visit(item) for every item below parent (null: the top level)
+    // that has an element, top-down.
+    template <class Visit>
+    static void Walk(const IExplorerTree& tree, TreeItem parent, Visit&& visit);
+    // None for an item without an element or with one the document no
+    // longer holds.
+    Named NameOf(const IExplorerTree& tree, TreeItem item) const;
+    // The item of the element when it is still the one named, else null:
+    // a restore makes new elements, which only the identity finds.
+    TreeItem ItemStillThere(const IExplorerTree& tree, const Named& named) const;
+
+    OpenBranches m_open;
+    Named m_caret;
+    Named m_top;
+    bool m_topIsRoot = false;
+    bool m_rootOpen = false;
     CDesignerDoc* m_pDoc;
 };

@@ -378,6 +378,8 @@ private:
     // never used again; a place counts only while it carries the stamp of
     // the ordering asking, so one left behind (the element let go, the
     // z-order emptied, the element in another document's) is never trusted.
+    // The identity is the element's for its life, carried across undo and
+    // redo to the element read back in its place (0 until first asked for).
     // Set and read by the document alone; never copied.
     friend class CDesignerDoc;
     struct DocumentPlaces
@@ -389,6 +391,7 @@ private:
         size_t order = 0;
         std::uint64_t storeStamp = 0;
         DWORD storeId = 0;
+        std::uint32_t identity = 0;
     };
     DocumentPlaces m_places;
 };

@@ -6,7 +6,9 @@
 #include "tests/support/FakeExplorerTree.h"
 #include "tests/support/RowNames.h"
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,45 @@ const TreeStateCase kUndoCases[] = {
       "  Text"},
      "Output",
      {"Loop", "Output", "Address", "Text"}},
+    // The undo brings back a branch before the open one: the open one stays
+    // open and keeps the caret; the one brought back comes closed.
+    {"UndoOfADeleteBeforeAnOpenBranch",
+     [](TreeStateTest&, CDesignerDoc& doc, ExplorerDocElements& e) { doc.DeleteElement(e.loop, TRUE); },
+     [](FakeExplorerTree& tree, const ExplorerDocElements& e) {
+         tree.EnsureVisible(tree.FindElementItem(e.address));
+         tree.SelectCaret(tree.FindElementItem(e.output));
+         tree.SetFirstVisible(tree.GetRootItem());
+     },
+     {"  Loop -", "    Source", "    Conditional -", "      Variable", "    Child", "  Output +", "    Address",
+      "  Text"},
+     "Output",
+     {"#root", "Loop", "Output", "Address"}},
+    // Branches open above the window's top stay open.
+    {"OpenBranchesAboveTheWindow",
+     RenameText,
+     [](FakeExplorerTree& tree, const ExplorerDocElements& e) {
+         tree.EnsureVisible(tree.FindElementItem(e.variable));
+         tree.EnsureVisible(tree.FindElementItem(e.address));
+         tree.SelectCaret(tree.FindElementItem(e.address));
+         tree.SetFirstVisible(tree.FindElementItem(e.output));
+     },
+     {"  Loop +", "    Source", "    Conditional +", "      Variable", "    Child", "  Output +", "    Address",
+      "  Text"},
+     "Address",
+     {"Child", "Output", "Address", "Text"}},
+    // An open branch inside a closed one stays open, hidden as it was.
+    {"AnOpenBranchInsideAClosedOne",
+     RenameText,
+     [](FakeExplorerTree& tree, const ExplorerDocElements& e) {
+         tree.EnsureVisible(tree.FindElementItem(e.variable));
+         tree.Expand(tree.FindElementItem(e.loop), FALSE);
+         tree.SelectCaret(tree.FindElementItem(e.text));
+         tree.SetFirstVisible(tree.GetRootItem());
+     },
+     {"  Loop -", "    Source", "    Conditional +", "      Variable", "    Child", "  Output -", "    Address",
+      "  Text"},
+     "Text",
+     {"#root", "Loop", "Output", "Text"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TreeStateUndoTest, ::testing::ValuesIn(kUndoCases), NamedByRow);
@@ -199,8 +240,7 @@ TEST_F(TreeStateTest, AnEmptyRecordLeavesTheTopAndTheCaretAlone)
     FakeExplorerTree empty;
     CTreeState state(doc.get());
     state.Save(empty);
-    EXPECT_TRUE(state.GetItems().empty());
-    EXPECT_TRUE(state.GetSelected().empty());
+    EXPECT_TRUE(state.IsEmpty());
 
     ASSERT_TRUE(doc->FillExplorerTree(tree));
     tree.EnsureVisible(ItemOf(e.variable));
@@ -213,32 +253,53 @@ TEST_F(TreeStateTest, AnEmptyRecordLeavesTheTopAndTheCaretAlone)
     EXPECT_EQ(tree.redrawLog, (std::vector<bool>{false, true}));
 }
 
-TEST_F(TreeStateTest, RecordsPathsFromTheRootAndNoneForItemsWithoutAnElement)
+// Every branch is recorded as it stands, also one inside a closed branch;
+// one without children is not open to the user, whatever the tree says.
+TEST_F(TreeStateTest, RecordsEachBranchAsItStandsAlsoInsideAClosedOne)
 {
     ASSERT_TRUE(doc->FillExplorerTree(tree));
     tree.EnsureVisible(ItemOf(e.variable));
-    tree.SelectCaret(ItemOf(e.variable));
-    tree.SetFirstVisible(tree.GetRootItem());
+    tree.Expand(ItemOf(e.loop), FALSE);
+    tree.Expand(ItemOf(e.text), TRUE);
     CTreeState state(doc.get());
     state.Save(tree);
-    using P = CTreeState::ItemPath;
-    EXPECT_EQ(state.GetSelected(), (P{0, 0, 1, 0}));
-    EXPECT_EQ(state.GetItems(), (std::vector<P>{{}, {0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 1, 0}, {0, 1}, {0, 2}}));
-
-    CTreeState withoutDocument(nullptr);
-    withoutDocument.Save(tree);
-    EXPECT_TRUE(withoutDocument.GetSelected().empty());
-    EXPECT_EQ(withoutDocument.GetItems(), std::vector<P>(7)) << "every item none";
+    EXPECT_FALSE(state.IsOpen(CDesignerDoc::ElementIdentity(e.loop)));
+    EXPECT_TRUE(state.IsOpen(CDesignerDoc::ElementIdentity(e.conditional)));
+    EXPECT_FALSE(state.IsOpen(CDesignerDoc::ElementIdentity(e.output)));
+    EXPECT_FALSE(state.IsOpen(CDesignerDoc::ElementIdentity(e.text)));
 }
 
-TEST_F(TreeStateTest, APathPastTheTreeNamesNoItem)
+// An element keeps its identity across undo and redo; a new one, or one
+// another element was copied from, never shares it.
+TEST_F(TreeStateTest, ElementsKeepTheirIdentityAcrossUndoAndRedo)
 {
-    ASSERT_TRUE(doc->FillExplorerTree(tree));
-    using P = CTreeState::ItemPath;
-    EXPECT_EQ(CTreeState::ItemAt(tree, P{0, 0, 1, 0}), ItemOf(e.variable));
-    EXPECT_EQ(CTreeState::ItemAt(tree, P{0, 3}), nullptr) << "past the root's children";
-    EXPECT_EQ(CTreeState::ItemAt(tree, P{0, 2, 0}), nullptr) << "below an item without children";
-    EXPECT_EQ(CTreeState::ItemAt(tree, P{1}), nullptr) << "a second top-level item";
-    EXPECT_EQ(CTreeState::ItemAt(tree, P{0, -1}), nullptr);
-    EXPECT_EQ(CTreeState::ItemAt(tree, P{}), nullptr);
+    auto identities = [this] {
+        std::vector<std::pair<QString, std::uint32_t>> named;
+        for (CObject* object : doc->GetElementList()) {
+            auto* element = static_cast<CFormElement*>(object);
+            named.emplace_back(element->GetDescription(), CDesignerDoc::ElementIdentity(element));
+        }
+        std::sort(named.begin(), named.end());
+        return named;
+    };
+    const auto before = identities();
+    {
+        CDocChangeGuard guard(doc.get());
+        doc->DeleteElement(e.source, TRUE);
+        Create(FormElementType::Text, Cells(2, 10, 8, 11), e.output, QStringLiteral("Added"));
+    }
+    const auto changed = identities();
+    doc->OnEditUndo();
+    EXPECT_EQ(identities(), before);
+    doc->OnEditRedo();
+    EXPECT_EQ(identities(), changed);
+    std::set<std::uint32_t> distinct;
+    for (const auto& [name, identity] : changed)
+        EXPECT_TRUE(identity != 0 && distinct.insert(identity).second) << name.toStdString();
+    EXPECT_EQ(std::count_if(changed.begin(), changed.end(), [&](const auto& n) { return n.first == "Added"; }), 1);
+    for (const auto& [name, identity] : before) {
+        if (name == QStringLiteral("Source")) {
+            EXPECT_EQ(distinct.count(identity), 0u) << "the deleted Source's identity went to another element";
+        }
+    }
 }

@@ -17,6 +17,7 @@
 #include "designer/views/pages/ElementPropertySheet.h"
 #include "platform/app/CommandRouter.h"
 #include "tests/support/JvxDocumentFixture.h"
+#include "tests/support/RealDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,9 @@
 #include <QTest>
 
 #include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -281,6 +285,192 @@ TEST_F(ExplorerInProgram, EditingKeysInTheRenameBoxStayInTheBox)
     QTest::keyClick(editor, Qt::Key_Escape);
     QGuiApplication::clipboard()->clear();
 }
+
+// ---------------------------------------------------------------- branches kept
+
+// Whatever changes the document, each branch stays open or closed as the
+// user left it: the Loop closed with its Conditional open inside it, the
+// Output open, the root open or closed.
+class ExplorerBranchesKept;
+
+struct BranchRow
+{
+    const char* name;
+    void (*change)(ExplorerBranchesKept& test);
+    // The row also runs with the root closed (it needs no caret on an
+    // element).
+    bool rootClosedToo;
+};
+
+class ExplorerBranchesKept : public ExplorerInProgram, public ::testing::WithParamInterface<std::tuple<BranchRow, bool>>
+{
+public:
+    using ExplorerInProgram::Pick;
+
+    void Command(UINT id) { ASSERT_TRUE(frame->ExecuteCommand(id)) << id; }
+    void OnText(UINT id)
+    {
+        Pick(FirstNamed("Text"));
+        Command(id);
+    }
+    void Rename()
+    {
+        ASSERT_TRUE(Tree().EndLabelEdit(explorer->FindItem(FirstNamed("Text")), QStringLiteral("Heading")));
+    }
+    void Import()
+    {
+        const QString path = env.folder.filePath(QStringLiteral("OTHER.jvx"));
+        {
+            ScopedPromptAnswers quiet;
+            QString member = QStringLiteral("OTHER");
+            ASSERT_TRUE(doc->ExportJVXFile(path, member, 18));
+        }
+        // The chooser starts in the user's export folder.
+        app->GetPreferences().SetDefaultExportPath(env.folder.path());
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::ChooseFile(path)).OtherwiseAnswer(DialogAnswer::Key(Qt::Key_Return));
+        Command(ID_FILE_IMPORT_WVD);
+        dialogs.Settle();
+    }
+    void SelectAllDeleteUndo()
+    {
+        output->setFocus();
+        Command(ID_EDIT_SELECT_ALL);
+        Command(ID_EDIT_CLEAR);
+        ASSERT_TRUE(doc->GetElementList().IsEmpty());
+        Command(ID_EDIT_UNDO);
+    }
+
+    // The first element of the description in document order.
+    CFormElement* FirstNamed(const char* description) const
+    {
+        for (CObject* object : doc->GetElementList())
+            if (auto* element = static_cast<CFormElement*>(object);
+                element->GetDescription() == QLatin1String(description))
+                return element;
+        return nullptr;
+    }
+    // "open", "closed" or "gone".
+    std::string Branch(const char* description) const
+    {
+        TreeItem item = explorer->FindItem(FirstNamed(description));
+        return item == nullptr ? "gone" : Tree().IsExpanded(item) ? "open" : "closed";
+    }
+};
+
+const BranchRow kBranchRows[] = {
+    {"Undo",
+     [](ExplorerBranchesKept& test) {
+         test.Rename();
+         test.Command(ID_EDIT_UNDO);
+     },
+     true},
+    {"Redo",
+     [](ExplorerBranchesKept& test) {
+         test.Rename();
+         test.Command(ID_EDIT_UNDO);
+         test.Command(ID_EDIT_REDO);
+     },
+     true},
+    {"ImportWvd", [](ExplorerBranchesKept& test) { test.Import(); }, true},
+    {"ImportThenUndo",
+     [](ExplorerBranchesKept& test) {
+         test.Import();
+         test.Command(ID_EDIT_UNDO);
+     },
+     true},
+    {"SelectAllDeleteUndo", [](ExplorerBranchesKept& test) { test.SelectAllDeleteUndo(); }, true},
+    {"CopyPaste",
+     [](ExplorerBranchesKept& test) {
+         test.OnText(ID_EDIT_COPY);
+         test.OnText(ID_EDIT_PASTE);
+     },
+     false},
+    {"Delete", [](ExplorerBranchesKept& test) { test.OnText(ID_EDIT_CLEAR); }, false},
+    {"DeleteThenUndo",
+     [](ExplorerBranchesKept& test) {
+         test.OnText(ID_EDIT_CLEAR);
+         test.Command(ID_EDIT_UNDO);
+     },
+     false},
+    {"Cut", [](ExplorerBranchesKept& test) { test.OnText(ID_EDIT_CUT); }, false},
+    {"CutThenUndo",
+     [](ExplorerBranchesKept& test) {
+         test.OnText(ID_EDIT_CUT);
+         test.Command(ID_EDIT_UNDO);
+     },
+     false},
+    {"Insert", [](ExplorerBranchesKept& test) { test.OnText(ID_INSERT_REMARK); }, false},
+    {"InsertThenUndo",
+     [](ExplorerBranchesKept& test) {
+         test.OnText(ID_INSERT_REMARK);
+         test.Command(ID_EDIT_UNDO);
+     },
+     false},
+    {"MoveUp", [](ExplorerBranchesKept& test) { test.OnText(ID_EDIT_MOVE_UP); }, false},
+    {"MoveUpThenUndo",
+     [](ExplorerBranchesKept& test) {
+         test.OnText(ID_EDIT_MOVE_UP);
+         test.Command(ID_EDIT_UNDO);
+     },
+     false},
+    // The open Output goes up past the closed Loop, then comes back down.
+    {"MoveAnOpenBranchUpAndDown",
+     [](ExplorerBranchesKept& test) {
+         test.Pick(test.FirstNamed("Output"));
+         test.Command(ID_EDIT_MOVE_UP);
+         test.Command(ID_EDIT_MOVE_DOWN);
+     },
+     false},
+    // An open branch deleted comes back open with the undo.
+    {"DeleteTheOpenBranchThenUndo",
+     [](ExplorerBranchesKept& test) {
+         test.Pick(test.FirstNamed("Output"));
+         test.Command(ID_EDIT_CLEAR);
+         test.Command(ID_EDIT_UNDO);
+     },
+     false},
+};
+
+TEST_P(ExplorerBranchesKept, EachBranchStaysAsTheUserLeftIt)
+{
+    const auto& [row, rootClosed] = GetParam();
+    Tree().Expand(Tree().GetRootItem(), TRUE);
+    Tree().Expand(explorer->FindItem(loop), TRUE);
+    Tree().Expand(explorer->FindItem(conditional), TRUE);
+    Tree().Expand(explorer->FindItem(loop), FALSE);
+    Tree().Expand(explorer->FindItem(outputElement), TRUE);
+    Pick(text);
+    if (rootClosed)
+        Tree().Expand(Tree().GetRootItem(), FALSE);
+    QApplication::processEvents();
+
+    ASSERT_NO_FATAL_FAILURE(row.change(*this));
+    QApplication::processEvents();
+
+    EXPECT_EQ(Tree().IsExpanded(Tree().GetRootItem()), rootClosed ? FALSE : TRUE) << "the root";
+    EXPECT_EQ(Branch("Loop"), "closed");
+    EXPECT_EQ(Branch("Conditional"), "open");
+    EXPECT_EQ(Branch("Output"), "open");
+}
+
+std::string BranchRowName(const ::testing::TestParamInfo<std::tuple<BranchRow, bool>>& info)
+{
+    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_RootClosed" : "_RootOpen");
+}
+
+std::vector<std::tuple<BranchRow, bool>> BranchCases()
+{
+    std::vector<std::tuple<BranchRow, bool>> cases;
+    for (const BranchRow& row : kBranchRows) {
+        cases.emplace_back(row, false);
+        if (row.rootClosedToo)
+            cases.emplace_back(row, true);
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ExplorerBranchesKept, ::testing::ValuesIn(BranchCases()), BranchRowName);
 
 TEST_F(ExplorerInProgram, PictureOfTheMainWindowWithTheExplorer)
 {

@@ -90,6 +90,8 @@ CExplorerPane::CExplorerPane(IDesignFrame* frame, QWidget* frameWindow, QWidget*
     auto rootOpened = [this](QTreeWidgetItem* item, bool open) {
         if (m_following == 0 && item == CExplorerTreeCtrl::FromItem(m_tree->GetRootItem()))
             m_rootClosed = !open;
+        else
+            RememberBranch(CExplorerTreeCtrl::ToItem(item), open);
     };
     connect(m_tree, &QTreeWidget::itemExpanded, this, [rootOpened](QTreeWidgetItem* item) { rootOpened(item, true); });
     connect(m_tree, &QTreeWidget::itemCollapsed, this,
@@ -127,6 +129,7 @@ void CExplorerPane::SetDocument(CDesignerDoc* doc)
     m_pDocument = doc;
     m_pSelected = nullptr;
     m_tree->DeleteAllItems();
+    m_openBranches.clear();
     if (doc != nullptr) {
         SuspendRedraw();
         Fill();
@@ -180,18 +183,23 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
     case DocumentHint::OutputViewRefit:
         break;
     case DocumentHint::RestoreBegins:
-        if (auto* state = dynamic_cast<CTreeState*>(object))
-            state->Save(*m_tree);
+        if (auto* state = dynamic_cast<CTreeState*>(object)) {
+            RememberBranches(nullptr);
+            state->SaveLook(*m_tree);
+            // Also those of elements gone: an undo may bring back an element
+            // deleted with its branch open.
+            state->Add(m_openBranches);
+        }
         // The restore deletes every element.
         m_pSelected = nullptr;
         break;
     case DocumentHint::RestoreEnds:
         SuspendRedraw();
         Rebuild();
-        if (auto* state = dynamic_cast<CTreeState*>(object))
-            state->Restore(*m_tree);
         if (!m_rootClosed)
             m_tree->Expand(m_tree->GetRootItem(), TRUE);
+        if (auto* state = dynamic_cast<CTreeState*>(object))
+            state->Restore(*m_tree);
         ResumeRedraw();
         break;
     case DocumentHint::ElementsChanged:
@@ -200,11 +208,19 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
         if (auto* change = dynamic_cast<CElementsChange*>(object); change == nullptr || change->TreeChanged())
             RebuildKeepingLook();
         break;
-    default:
+    case DocumentHint::NewOrOpenDone:
+        // Another document: nothing of the last one's look applies.
+        m_rootClosed = false;
+        m_openBranches.clear();
         SuspendRedraw();
         Rebuild();
         m_tree->Expand(m_tree->GetRootItem(), TRUE);
         ResumeRedraw();
+        break;
+    default:
+        // An import, new page settings or options: the same document, its
+        // elements where they were.
+        RebuildKeepingLook();
         break;
     }
     UpdateToolBar();
@@ -254,40 +270,18 @@ TreeItem CExplorerPane::FindItem(CFormElement* element) const
 
 void CExplorerPane::RebuildKeepingLook()
 {
-    // The elements of the open branches that show, the caret's and the top
-    // row's: only compared with what the document holds now, never read, as
-    // some of them may be gone.
-    QSet<const CFormElement*> open;
-    bool rootOpen = false;
-    std::vector<TreeItem> pending;
-    if (TreeItem root = m_tree->GetRootItem())
-        pending.push_back(root);
-    while (!pending.empty()) {
-        TreeItem item = pending.back();
-        pending.pop_back();
-        if (m_tree->GetChildItem(item) == nullptr || !m_tree->IsExpanded(item))
-            continue;
-        if (const CFormElement* element = m_tree->GetItemElement(item))
-            open.insert(element);
-        else
-            rootOpen = true;
-        for (TreeItem child = m_tree->GetChildItem(item); child != nullptr; child = m_tree->GetNextSiblingItem(child))
-            pending.push_back(child);
-    }
-    const CFormElement* caret = m_tree->GetItemElement(m_tree->GetCaretItem());
-    const CFormElement* top = m_tree->GetItemElement(m_tree->GetFirstVisibleItem());
-
+    // Each branch open or closed as the user left it, also those that left
+    // the tree earlier in the step; the caret and the top row on their
+    // elements where they remain.
+    RememberBranches(nullptr);
+    CTreeState look(m_pDocument);
+    look.SaveLook(*m_tree);
+    look.Add(m_openBranches);
     m_tree->SetRedraw(FALSE);
     Rebuild();
-    if (rootOpen || !m_rootClosed)
+    if (!m_rootClosed)
         m_tree->Expand(m_tree->GetRootItem(), TRUE);
-    for (const CFormElement* element : open)
-        if (TreeItem item = m_tree->FindElementItem(element))
-            m_tree->Expand(item, TRUE);
-    if (TreeItem item = m_tree->FindElementItem(caret))
-        m_tree->SelectCaret(item);
-    if (TreeItem item = m_tree->FindElementItem(top))
-        m_tree->SetFirstVisible(item);
+    look.Restore(*m_tree);
     m_tree->SetRedraw(TRUE);
 }
 
@@ -317,15 +311,47 @@ void CExplorerPane::InsertElementItem(CFormElement* element)
     if (element == nullptr)
         return;
     CFormElement* container = element->GetParent();
-    if (container == nullptr) {
-        TreeItem root = m_tree->GetRootItem();
-        if (root == nullptr)
-            return;
-        element->InsertIntoTree(*m_tree, root);
-        SortChildren(root);
-    } else if (TreeItem item = FindItem(container)) {
-        element->InsertIntoTree(*m_tree, item);
-        SortChildren(item);
+    TreeItem holder = container == nullptr ? m_tree->GetRootItem() : FindItem(container);
+    if (holder == nullptr)
+        return;
+    element->InsertIntoTree(*m_tree, holder);
+    SortChildren(holder);
+    // An element moved, or one deleted and brought back, comes with its
+    // branches as they were.
+    CTreeState::RestoreBranch(*m_tree, FindItem(element), m_openBranches);
+}
+
+void CExplorerPane::RememberBranch(TreeItem item, bool open)
+{
+    // Asked only of an element the document holds: an item may outlive its
+    // element until the end of a step over many elements.
+    CFormElement* element = m_tree->GetItemElement(item);
+    if (element == nullptr || m_pDocument == nullptr || !m_pDocument->ContainsElement(element))
+        return;
+    const std::uint32_t identity = CDesignerDoc::ElementIdentity(element);
+    if (open && m_tree->GetChildItem(item) != nullptr)
+        m_openBranches.insert(identity, element);
+    else if (!open)
+        m_openBranches.remove(identity);
+}
+
+void CExplorerPane::RememberBranches(TreeItem from)
+{
+    // Over the items themselves: leaves, most of a large tree, cost a look
+    // at their child count.
+    QTreeWidgetItem* start = CExplorerTreeCtrl::FromItem(from != nullptr ? from : m_tree->GetRootItem());
+    if (start == nullptr)
+        return;
+    std::vector<QTreeWidgetItem*> pending{start};
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        const int children = item->childCount();
+        if (children == 0)
+            continue;
+        RememberBranch(CExplorerTreeCtrl::ToItem(item), item->isExpanded());
+        for (int i = 0; i < children; ++i)
+            pending.push_back(item->child(i));
     }
 }
 
@@ -341,8 +367,10 @@ void CExplorerPane::DeleteElementItem(CFormElement* element)
             break;
         }
     }
-    if (TreeItem item = FindItem(element))
+    if (TreeItem item = FindItem(element)) {
+        RememberBranches(item);
         m_tree->DeleteItem(item);
+    }
 }
 
 // ---------------------------------------------------------------- selection

@@ -13,13 +13,16 @@
 // document and to its selected element, neither owned; the selected element
 // is forgotten as soon as the document removes it or restores a snapshot.
 
+#include "designer/document/TreeState.h"
 #include "designer/views/FrameInterfaces.h"
 #include "designer/views/explorer/ExplorerDrag.h"
 #include "designer/views/explorer/ExplorerTreeCtrl.h"
 #include "platform/app/CmdTarget.h"
 
+#include <QSet>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -129,8 +132,9 @@ private:
     void Rebuild();
     // The document's tree into the emptied tree, joining the view at once.
     void Fill();
-    // After a step that changed the tree wholesale: the tree again, the open
-    // branches, the caret and the top row kept where their elements remain.
+    // After a step that changed the tree wholesale: the tree again, each
+    // branch as the user left it, the caret and the top row kept where their
+    // elements remain.
     void RebuildKeepingLook();
     // What Delete, Cut and Copy take: the selected element and every other
     // selected one, each with its children, outermost first in document
@@ -140,6 +144,10 @@ private:
     void RefreshItem(CFormElement* element);
     void InsertElementItem(CFormElement* element);
     void DeleteElementItem(CFormElement* element);
+    // The item's branch open or closed in m_openBranches, and every branch
+    // from the item down (null: the whole tree).
+    void RememberBranch(TreeItem item, bool open);
+    void RememberBranches(TreeItem from);
     void SelectElementItem(CFormElement* element);
 
     void OnSelChanged(TreeItem item);
@@ -162,5 +170,9 @@ private:
     // it opens again, even after a step that left it without children.
     bool m_rootClosed = false;
     int m_iconBase = 0;
+    // The identities of the elements whose branches the user left open,
+    // also of those gone from the tree (a move takes an element's item out
+    // and puts it back; an undo brings back a deleted one).
+    CTreeState::OpenBranches m_openBranches;
     ExplorerDragState m_drag;
 };

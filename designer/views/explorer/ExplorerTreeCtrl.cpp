@@ -547,6 +547,7 @@ void CExplorerTreeCtrl::SelectCaret(TreeItem item)
         m_fillCaret = FromItem(item);
         return;
     }
+    m_pendingInPlace = false;
     if (updatesEnabled() || !isVisible() || item == nullptr) {
         m_caretPending = false;
         setCurrentItem(FromItem(item));
@@ -559,13 +560,39 @@ void CExplorerTreeCtrl::SelectCaret(TreeItem item)
     m_caretPending = true;
 }
 
+void CExplorerTreeCtrl::SelectCaretInPlace(TreeItem item)
+{
+    EndFill();
+    if (updatesEnabled() || !isVisible() || item == nullptr) {
+        m_caretPending = false;
+        m_pendingInPlace = false;
+        SetCurrentInPlace(FromItem(item));
+        return;
+    }
+    m_pendingCaret = QPersistentModelIndex(indexFromItem(FromItem(item)));
+    m_caretPending = true;
+    m_pendingInPlace = true;
+}
+
+void CExplorerTreeCtrl::SetCurrentInPlace(QTreeWidgetItem* item)
+{
+    // The view scrolls to a new current item, opening its closed ancestors.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    setCurrentItem(item);
+    setAutoScroll(scrolls);
+}
+
 void CExplorerTreeCtrl::ApplyPendingCaret()
 {
     if (!m_caretPending)
         return;
     m_caretPending = false;
     if (m_pendingCaret.isValid()) {
-        setCurrentItem(itemFromIndex(m_pendingCaret));
+        if (std::exchange(m_pendingInPlace, false))
+            SetCurrentInPlace(itemFromIndex(m_pendingCaret));
+        else
+            setCurrentItem(itemFromIndex(m_pendingCaret));
     } else {
         // Its item went meanwhile: the caret goes nowhere, unannounced.
         const QSignalBlocker quiet(this);

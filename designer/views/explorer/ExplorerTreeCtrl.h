@@ -112,6 +112,7 @@ public:
     TreeItem FindElementItem(const CFormElement* element) const override;
     BOOL IsExpanded(TreeItem item) const override;
     void SelectCaret(TreeItem item) override;
+    void SelectCaretInPlace(TreeItem item) override;
     void Expand(TreeItem item, BOOL expand) override;
     void EnsureVisible(TreeItem item) override;
     void SetFirstVisible(TreeItem item) override;
@@ -148,6 +149,7 @@ private:
     QModelIndex ModelIndexAt(QTreeWidgetItem* holder, int index) const;
     // The caret chosen while the redraw was off, made the view's own.
     void ApplyPendingCaret();
+    void SetCurrentInPlace(QTreeWidgetItem* item);
     // The item and those below it leave the table of items.
     void ForgetItems(QTreeWidgetItem* item);
     // With every branch closed.
@@ -162,6 +164,8 @@ private:
     bool m_markAfter = true;
     QPersistentModelIndex m_pendingCaret;
     bool m_caretPending = false;
+    // The pending caret opens no branch to show itself.
+    bool m_pendingInPlace = false;
     // Each element's item, kept as items come and go.
     QHash<const CFormElement*, QTreeWidgetItem*> m_itemOf;
     // The place handed out last under each holder of a walk, innermost

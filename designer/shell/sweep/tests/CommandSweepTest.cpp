@@ -69,6 +69,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -379,6 +380,27 @@ public:
     int promptsSeen = 0;
     // What the tree moves keep between steps (TreeOrderSweep.inc).
     std::shared_ptr<void> treeState;
+    // Each explorer branch before the step, open or closed, by its
+    // element's identity (0: the root); none for a step that opens or
+    // closes branches itself.
+    std::optional<std::map<std::uint32_t, bool>> branchesBefore;
+
+    // Every item that has children, open or not, also inside a closed one.
+    std::map<std::uint32_t, bool> Branches() const
+    {
+        std::map<std::uint32_t, bool> branches;
+        CExplorerTreeCtrl& tree = *explorer->GetTree();
+        std::function<void(TreeItem)> walk = [&](TreeItem item) {
+            for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
+                if (tree.GetChildItem(item) == nullptr)
+                    continue;
+                branches[CDesignerDoc::ElementIdentity(tree.GetItemElement(item))] = tree.IsExpanded(item) != FALSE;
+                walk(tree.GetChildItem(item));
+            }
+        };
+        walk(tree.GetRootItem());
+        return branches;
+    }
 
 private:
     std::mt19937 m_random;
@@ -427,6 +449,38 @@ std::string ExplorerShowsTheDocumentsTree(Sweep& s)
     if (shown == wanted)
         return {};
     return "the document's tree:\n" + wanted + "the explorer shows:\n" + shown;
+}
+
+// Whatever the step did to the document, each branch of the explorer whose
+// element was there before it is open or closed as the user left it; a
+// closed one may open only to show the new caret.
+std::string BranchesStayAsTheUserLeftThem(Sweep& s)
+{
+    if (!s.branchesBefore)
+        return {};
+    CExplorerTreeCtrl& tree = *s.explorer->GetTree();
+    std::map<std::uint32_t, TreeItem> items;
+    std::function<void(TreeItem)> walk = [&](TreeItem item) {
+        for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
+            items[CDesignerDoc::ElementIdentity(tree.GetItemElement(item))] = item;
+            walk(tree.GetChildItem(item));
+        }
+    };
+    walk(tree.GetRootItem());
+    std::set<TreeItem> aboveCaret;
+    for (TreeItem up = tree.GetParentItem(tree.GetCaretItem()); up != nullptr; up = tree.GetParentItem(up))
+        aboveCaret.insert(up);
+    for (const auto& [identity, open] : s.Branches()) {
+        const auto before = s.branchesBefore->find(identity);
+        if (before == s.branchesBefore->end() || before->second == open)
+            continue;
+        if (open && aboveCaret.count(items[identity]) != 0)
+            continue;
+        const QString name = identity == 0 ? QStringLiteral("the root") : tree.GetItemText(items[identity]);
+        return "the branch \"" + Text(name) + "\" was " + (before->second ? "open" : "closed") + " and is now "
+               + (open ? "open" : "closed");
+    }
+    return {};
 }
 
 // The panes draw the document's z-order list; it holds every element of the
@@ -611,6 +665,7 @@ const Invariant kInvariants[] = {
     {"no unexpected box", NoUnexpectedBox},
     {"the property sheet shows an element the document holds", PropertySheetShowsAHeldElement},
     {"the explorer shows the document's tree", ExplorerShowsTheDocumentsTree},
+    {"each explorer branch stays as the user left it", BranchesStayAsTheUserLeftThem},
     {"the panes draw every element once", PanesDrawEveryElementOnce},
     {"the screen shows what the panes paint", ScreenShowsWhatThePanesPaint},
     {"saved and opened again it equals itself", SavedAndOpenedAgainEqualsItself},
@@ -988,6 +1043,12 @@ protected:
                 const Move* move = kMoves;
                 while (pick >= move->weight)
                     pick -= (move++)->weight;
+                // A move that opens or closes branches itself is not held
+                // to the branches it found.
+                if (std::string(move->name) == "expand or collapse")
+                    s.branchesBefore.reset();
+                else
+                    s.branchesBefore = s.Branches();
                 done = move->run(s);
             }
             if (!done)
@@ -999,6 +1060,7 @@ protected:
                 return report(fault);
         }
 
+        s.branchesBefore.reset();
         // The end of the sequence: the document emptied, then everything
         // undone back to the opened document.
         std::string told;

@@ -900,14 +900,26 @@ TEST_F(ExplorerPaneTest, TheTreeSitsOnePixelInsideBelowTheToolbar)
 
 // ---------------------------------------------------------------- other hints
 
-TEST_F(ExplorerPaneTest, AnUnlistedHintRebuildsTheTreeWithTheRootOpen)
+// An import, page settings or options rebuild the tree; each branch stays
+// as the user left it, the root too. Another document opens at its root.
+TEST_F(ExplorerPaneTest, AnUnlistedHintRebuildsTheTreeKeepingEachBranch)
 {
     tree().collapseAll();
     pane->OnDocumentHint(nullptr, DocumentHint::PageSetupChanged);
     EXPECT_EQ(pane->GetSelectedElement(), nullptr);
-    EXPECT_TRUE(tree().IsExpanded(tree().GetRootItem()));
+    EXPECT_FALSE(tree().IsExpanded(tree().GetRootItem()));
     EXPECT_FALSE(tree().IsExpanded(ItemOf(e.loop)));
     EXPECT_EQ(RowsOf(tree()), FreshFill(*doc));
+    tree().Expand(ItemOf(e.conditional), TRUE);
+    tree().Expand(ItemOf(e.output), TRUE);
+    pane->OnDocumentHint(nullptr, DocumentHint::OptionsChanged);
+    EXPECT_FALSE(tree().IsExpanded(tree().GetRootItem()));
+    EXPECT_FALSE(tree().IsExpanded(ItemOf(e.loop)));
+    EXPECT_TRUE(tree().IsExpanded(ItemOf(e.conditional))) << "open inside a closed branch";
+    EXPECT_TRUE(tree().IsExpanded(ItemOf(e.output)));
+    pane->OnDocumentHint(nullptr, DocumentHint::NewOrOpenDone);
+    EXPECT_TRUE(tree().IsExpanded(tree().GetRootItem()));
+    EXPECT_FALSE(tree().IsExpanded(ItemOf(e.output)));
     // SpooledPageChanged and OutputViewRefit leave everything.
     Pick(e.loop);
     pane->OnDocumentHint(nullptr, DocumentHint::SpooledPageChanged);
