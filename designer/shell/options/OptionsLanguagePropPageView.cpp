@@ -29,7 +29,7 @@ COptionsLanguagePropPageView::COptionsLanguagePropPageView(COptionsLanguagePropP
     grid->addWidget(Label(LanguagePage::IDC_CHAR_SET), 1, 0);
     grid->addWidget(DropList(LanguagePage::IDC_CHAR_SET), 1, 1);
     grid->addWidget(Label(LanguagePage::IDC_SERVER_CODE_PAGE), 2, 0);
-    grid->addWidget(Edit(LanguagePage::IDC_SERVER_CODE_PAGE, LanguagePage::kServerCodePageLength), 2, 1);
+    grid->addWidget(Edit(LanguagePage::IDC_SERVER_CODE_PAGE, model.MaxChars(LanguagePage::IDC_SERVER_CODE_PAGE)), 2, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
     InitDialog();
