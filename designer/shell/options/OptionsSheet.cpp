@@ -18,7 +18,6 @@
 #include <QShortcut>
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
