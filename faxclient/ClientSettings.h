@@ -11,6 +11,7 @@
 #include "platform/framework/Rect.h"
 #include "platform/framework/Types.h"
 #include "platform/registry/RegistryValue.h"
+#include "platform/ui/SettingBinding.h"
 
 #include <QString>
 
@@ -115,13 +116,7 @@ struct ClientSettingRow
     // How the Options sheet edits the setting: a check box, a number edit
     // held to the range, a text edit of at most maxChars, or a control the
     // page fills itself (a list, the zoom dialog).
-    enum class Control {
-        None,
-        Check,
-        Number,
-        Text,
-        OwnControl,
-    };
+    using Control = SettingControl;
     const char* section;
     const char* key;
     Kind kind;

@@ -1,5 +1,8 @@
 #include "designer/preferences/Preferences.h"
 
+#include "designer/preferences/PreferenceRows.h"
+#include "platform/ui/DialogModel.h"
+
 #include "platform/registry/RegistryStore.h"
 
 #include <QCoreApplication>
@@ -187,75 +190,56 @@ QString DataHome()
 }
 
 using P = CPreferences;
+using Kind = PreferenceRow::Kind;
+using Saving = PreferenceRow::Saving;
+using Control = SettingControl;
 
-// How a preference is stored. Flags read as numbers and go back from their
-// low 16 bits only; colours and zooms are texts of three-digit numbers; a
-// NumberText is a number kept as its decimal text.
-enum class Kind {
-    Text,
-    Flag,
-    Number,
-    NumberText,
-    Colour,
-    Zoom,
-};
+// The Options sheet's pages.
+constexpr UINT kServerPage = 132;
+constexpr UINT kDirectoriesPage = 133;
+constexpr UINT kGeneralPage = 134;
+constexpr UINT kLanguagePage = 135;
+constexpr int kColourListControl = 1156;
 
-enum class Saving {
-    Never,
-    Always,
-    // The default is what an absent value means, so it is removed rather
-    // than kept.
-    UnlessDefault,
-};
-
-// Each preference declared once: its section, key, kind, field, default and
-// the values it may hold; the rows stand in the order they are loaded and
-// saved. Folder defaults below the user's documents and the output queue's
-// library, whose default is the library read before it, say so.
-struct PreferenceRow
-{
-    const QString& section;
-    const char* key;
-    Kind kind;
-    QString P::*text = nullptr;
-    int P::*number = nullptr;  // flags and numbers
-    DWORD P::*dword = nullptr; // number texts and colours
-    ZoomPair P::*zoom = nullptr;
-    const char* defaultText = "";
-    long long byDefault = 0;
-    Saving saving = Saving::Always;
-    // A number outside lowest..highest reads as outOfRange.
-    int lowest = INT_MIN;
-    int highest = INT_MAX;
-    int outOfRange = 0;
-    bool underDocuments = false;       // the default is the documents folder's + defaultText
-    QString P::*defaultFrom = nullptr; // the default is that field's value
-    bool trimmed = false;
-};
-
+// Each preference declared once; the rows stand in the order they are
+// loaded and saved. Folder defaults below the user's documents and the
+// output queue's library, whose default is the library read before it, say
+// so.
 const PreferenceRow kPreferenceRows[] = {
     {.section = kPreferencesSection,
      .key = "ShowSplashWindow",
      .kind = Kind::Flag,
      .number = &P::ShowSplashWindow,
-     .byDefault = 1},
+     .byDefault = 1,
+     .page = kGeneralPage,
+     .controlId = 1160,
+     .control = Control::Check},
     {.section = kPreferencesSection,
      .key = "DefaultImageDirectory",
      .kind = Kind::Text,
      .text = &P::DefaultImageDirectory,
      .defaultText = "/Images",
-     .underDocuments = true},
+     .underDocuments = true,
+     .page = kDirectoriesPage,
+     .controlId = 1082,
+     .control = Control::Text},
     {.section = kPreferencesSection,
      .key = "DefaultSpooledFileDirectory",
      .kind = Kind::Text,
      .text = &P::DefaultSpooledFileDirectory,
      .defaultText = "/Spooled Files",
-     .underDocuments = true},
+     .underDocuments = true,
+     .page = kDirectoriesPage,
+     .controlId = 1084,
+     .control = Control::Text},
     {.section = kPreferencesSection,
      .key = "DefaultDocDirectory",
      .kind = Kind::Text,
      .text = &P::DefaultDocDirectory,
-     .underDocuments = true},
+     .underDocuments = true,
+     .page = kDirectoriesPage,
+     .controlId = 1080,
+     .control = Control::Text},
     {.section = kPreferencesSection, .key = "MasterFontFileV2", .kind = Kind::Text, .text = &P::MasterFontFileV2},
     {.section = kPreferencesSection,
      .key = "MasterOutputDeviceFileV2",
@@ -269,120 +253,228 @@ const PreferenceRow kPreferenceRows[] = {
      .key = "OutputDeviceOffsetsFileName",
      .kind = Kind::Text,
      .text = &P::OutputDeviceOffsetsFileName},
-    {.section = kAS400Section, .key = "DefaultSystem", .kind = Kind::Text, .text = &P::DefaultSystem},
+    {.section = kAS400Section,
+     .key = "DefaultSystem",
+     .kind = Kind::Text,
+     .text = &P::DefaultSystem,
+     .page = kServerPage,
+     .controlId = 1019,
+     .control = Control::Text},
     {.section = kAS400Section,
      .key = "DefaultLibrary",
      .kind = Kind::Text,
      .text = &P::DefaultLibrary,
      .defaultText = "KWVD",
-     .trimmed = true},
-    {.section = kAS400Section, .key = "DefaultExportPath", .kind = Kind::Text, .text = &P::DefaultExportPath},
+     .trimmed = true,
+     .page = kServerPage,
+     .controlId = 1014,
+     .control = Control::Text},
+    {.section = kAS400Section,
+     .key = "DefaultExportPath",
+     .kind = Kind::Text,
+     .text = &P::DefaultExportPath,
+     .closingSeparator = true,
+     .page = kServerPage,
+     .controlId = 1011,
+     .control = Control::Text},
     {.section = kAS400Section,
      .key = "DefaultOutputQueue",
      .kind = Kind::Text,
      .text = &P::DefaultOutputQueue,
-     .defaultText = "QPRINT"},
+     .defaultText = "QPRINT",
+     .page = kServerPage,
+     .controlId = 1016,
+     .control = Control::Text,
+     .maxChars = 10},
     {.section = kAS400Section,
      .key = "DefaultOutputQueueLibrary",
      .kind = Kind::Text,
      .text = &P::DefaultOutputQueueLibrary,
-     .defaultFrom = &P::DefaultLibrary},
-    {.section = kAS400Section, .key = "ExportUsingSockets", .kind = Kind::Flag, .number = &P::ExportUsingSockets},
+     .defaultFrom = &P::DefaultLibrary,
+     .page = kServerPage,
+     .controlId = 1017,
+     .control = Control::Text,
+     .maxChars = 10},
+    {.section = kAS400Section,
+     .key = "ExportUsingSockets",
+     .kind = Kind::Flag,
+     .number = &P::ExportUsingSockets,
+     .page = kServerPage,
+     .controlId = 1020,
+     .control = Control::Check},
+    // Any port the host server may listen on: a stored port the check
+    // refused would keep the sheet from closing with OK.
     {.section = kAS400Section,
      .key = "ExportSocketsPort",
      .kind = Kind::Number,
      .number = &P::ExportSocketsPort,
-     .byDefault = 3772},
-    {.section = kAS400Section, .key = "DorrelAddress", .kind = Kind::Text, .text = &P::DorrelAddress},
+     .byDefault = 3772,
+     .lowest = 0,
+     .highest = 65535,
+     .readAsStored = true,
+     .page = kServerPage,
+     .controlId = 1018,
+     .control = Control::Number},
+    {.section = kAS400Section,
+     .key = "DorrelAddress",
+     .kind = Kind::Text,
+     .text = &P::DorrelAddress,
+     .page = kServerPage,
+     .controlId = 1022,
+     .control = Control::Text,
+     .shownAs = &P::GetDorrelBaseUrl},
     // The colours stand in the order of the Options sheet's rows.
     {.section = kPreferencesSection,
      .key = "ColourElementSource",
      .kind = Kind::Colour,
      .dword = &P::ColourElementSource,
-     .byDefault = kwvd::ColourRef(192, 192, 192)},
+     .byDefault = kwvd::ColourRef(192, 192, 192),
+     .page = kGeneralPage,
+     .controlId = kColourListControl,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection,
      .key = "ColourElementEraser",
      .kind = Kind::Colour,
      .dword = &P::ColourElementEraser,
-     .byDefault = kwvd::ColourRef(0, 255, 0)},
+     .byDefault = kwvd::ColourRef(0, 255, 0),
+     .page = kGeneralPage,
+     .controlId = kColourListControl,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection,
      .key = "ColourElementText",
      .kind = Kind::Colour,
      .dword = &P::ColourElementText,
-     .byDefault = kwvd::ColourRef(255, 255, 192)},
+     .byDefault = kwvd::ColourRef(255, 255, 192),
+     .page = kGeneralPage,
+     .controlId = kColourListControl,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection,
      .key = "ColourElementLoop",
      .kind = Kind::Colour,
      .dword = &P::ColourElementLoop,
-     .byDefault = kwvd::ColourRef(255, 255, 0)},
+     .byDefault = kwvd::ColourRef(255, 255, 0),
+     .page = kGeneralPage,
+     .controlId = kColourListControl,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection,
      .key = "ColourElementConditional",
      .kind = Kind::Colour,
      .dword = &P::ColourElementConditional,
-     .byDefault = kwvd::ColourRef(255, 0, 0)},
+     .byDefault = kwvd::ColourRef(255, 0, 0),
+     .page = kGeneralPage,
+     .controlId = kColourListControl,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection,
      .key = "ColourElementExitParam",
      .kind = Kind::Colour,
      .dword = &P::ColourElementExitParam,
-     .byDefault = kwvd::ColourRef(0, 0, 255)},
+     .byDefault = kwvd::ColourRef(0, 0, 255),
+     .page = kGeneralPage,
+     .controlId = kColourListControl,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection,
      .key = "ColourElementVariable",
      .kind = Kind::Colour,
      .dword = &P::ColourElementVariable,
-     .byDefault = kwvd::ColourRef(0, 255, 255)},
+     .byDefault = kwvd::ColourRef(0, 255, 255),
+     .page = kGeneralPage,
+     .controlId = kColourListControl,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection,
      .key = "ColourElementAddress",
      .kind = Kind::Colour,
      .dword = &P::ColourElementAddress,
-     .byDefault = kwvd::ColourRef(255, 0, 255)},
+     .byDefault = kwvd::ColourRef(255, 0, 255),
+     .page = kGeneralPage,
+     .controlId = kColourListControl,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection,
      .key = "ColourElementBarcode",
      .kind = Kind::Colour,
      .dword = &P::ColourElementBarcode,
-     .byDefault = kwvd::ColourRef(128, 128, 128)},
+     .byDefault = kwvd::ColourRef(128, 128, 128),
+     .page = kGeneralPage,
+     .controlId = kColourListControl,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection,
      .key = "ColourElementImage",
      .kind = Kind::Colour,
      .dword = &P::ColourElementImage,
-     .byDefault = kwvd::ColourRef(255, 102, 0)},
+     .byDefault = kwvd::ColourRef(255, 102, 0),
+     .page = kGeneralPage,
+     .controlId = kColourListControl,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection,
      .key = "ColourElementXmlElement",
      .kind = Kind::Colour,
      .dword = &P::ColourElementXmlElement,
-     .byDefault = kwvd::ColourRef(128, 128, 192)},
+     .byDefault = kwvd::ColourRef(128, 128, 192),
+     .page = kGeneralPage,
+     .controlId = kColourListControl,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection,
      .key = "ColourElementXmlAttribute",
      .kind = Kind::Colour,
      .dword = &P::ColourElementXmlAttribute,
-     .byDefault = kwvd::ColourRef(0, 128, 192)},
+     .byDefault = kwvd::ColourRef(0, 128, 192),
+     .page = kGeneralPage,
+     .controlId = kColourListControl,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection,
      .key = "ColourElementXmlComment",
      .kind = Kind::Colour,
      .dword = &P::ColourElementXmlComment,
-     .byDefault = kwvd::ColourRef(255, 255, 192)},
+     .byDefault = kwvd::ColourRef(255, 255, 192),
+     .page = kGeneralPage,
+     .controlId = kColourListControl,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection,
      .key = "ColourNoPrintBorder",
      .kind = Kind::Colour,
      .dword = &P::ColourNoPrintBorder,
-     .byDefault = kwvd::ColourRef(63, 63, 63)},
-    {.section = kPreferencesSection, .key = "ZoomSource", .kind = Kind::Zoom, .zoom = &P::ZoomSource},
-    {.section = kPreferencesSection, .key = "ZoomDest", .kind = Kind::Zoom, .zoom = &P::ZoomDest},
+     .byDefault = kwvd::ColourRef(63, 63, 63),
+     .page = kGeneralPage,
+     .controlId = kColourListControl,
+     .control = Control::OwnControl},
+    {.section = kPreferencesSection,
+     .key = "ZoomSource",
+     .kind = Kind::Zoom,
+     .zoom = &P::ZoomSource,
+     .page = kGeneralPage,
+     .controlId = 1161,
+     .control = Control::OwnControl},
+    {.section = kPreferencesSection,
+     .key = "ZoomDest",
+     .kind = Kind::Zoom,
+     .zoom = &P::ZoomDest,
+     .page = kGeneralPage,
+     .controlId = 1158,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection,
      .key = "ZoomFitSource",
      .kind = Kind::Number,
      .number = &P::ZoomFitSource,
-     .byDefault = 4},
+     .byDefault = 4,
+     .page = kGeneralPage,
+     .controlId = 1161,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection,
      .key = "ZoomFitDest",
      .kind = Kind::Number,
      .number = &P::ZoomFitDest,
-     .byDefault = 4},
+     .byDefault = 4,
+     .page = kGeneralPage,
+     .controlId = 1158,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection, .key = "StickyTools", .kind = Kind::Flag, .number = &P::StickyTools},
     {.section = kPreferencesSection,
      .key = "DefaultCodePageID",
      .kind = Kind::NumberText,
      .dword = &P::DefaultCodePageID,
-     .byDefault = 285},
+     .byDefault = 285,
+     .page = kLanguagePage,
+     .controlId = 1194,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection,
      .key = "DefaultChrID",
      .kind = Kind::NumberText,
@@ -392,12 +484,19 @@ const PreferenceRow kPreferenceRows[] = {
      .key = "DefaultCodePage",
      .kind = Kind::Text,
      .text = &P::DefaultCodePage,
-     .defaultText = "T1V10285"},
+     .defaultText = "T1V10285",
+     .page = kLanguagePage,
+     .controlId = 1193,
+     .control = Control::Text,
+     .maxChars = 8},
     {.section = kPreferencesSection,
      .key = "DefaultCharSet",
      .kind = Kind::Text,
      .text = &P::DefaultCharSet,
-     .defaultText = "Ansi"},
+     .defaultText = "Ansi",
+     .page = kLanguagePage,
+     .controlId = 1195,
+     .control = Control::OwnControl},
     // In megabytes; 0 turns undo off.
     {.section = kPreferencesSection,
      .key = "MaximumUndoBufferSize",
@@ -406,12 +505,21 @@ const PreferenceRow kPreferenceRows[] = {
      .byDefault = 1,
      .lowest = 0,
      .highest = kLargestUndoBuffer,
-     .outOfRange = 1},
+     .outOfRange = 1,
+     .page = kGeneralPage,
+     .controlId = 1162,
+     .control = Control::Number},
     {.section = kPreferencesSection,
      .key = "MaxSpooledFilePages",
      .kind = Kind::Number,
      .number = &P::MaxSpooledFilePages,
-     .byDefault = 20},
+     .byDefault = 20,
+     .lowest = 1,
+     .highest = 9999,
+     .readAsStored = true,
+     .page = kServerPage,
+     .controlId = 1015,
+     .control = Control::Number},
     {.section = kPreferencesSection,
      .key = "ImageExportFormat",
      .kind = Kind::Number,
@@ -419,7 +527,10 @@ const PreferenceRow kPreferenceRows[] = {
      .byDefault = 1,
      .lowest = 0,
      .highest = kLastImageExportFormat,
-     .outOfRange = 0},
+     .outOfRange = 0,
+     .page = kGeneralPage,
+     .controlId = 1159,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection,
      .key = "ImageResolutionRounding",
      .kind = Kind::Number,
@@ -433,7 +544,10 @@ const PreferenceRow kPreferenceRows[] = {
      .saving = Saving::UnlessDefault,
      .lowest = 1,
      .highest = kNewestJvxVersion,
-     .outOfRange = kNewestJvxVersion},
+     .outOfRange = kNewestJvxVersion,
+     .page = kServerPage,
+     .controlId = 1021,
+     .control = Control::OwnControl},
     {.section = kPreferencesSection,
      .key = "OverwriteExistingAS400File",
      .kind = Kind::Flag,
@@ -454,6 +568,20 @@ const PreferenceRow& RowOf(const char* key)
     Q_UNREACHABLE();
 }
 
+QString WithClosingSeparator(const QString& folder)
+{
+    return folder.isEmpty() || EndsWithSeparator(folder) ? folder : folder + u'/';
+}
+
+// A text as the row keeps it.
+void TakeText(CPreferences& preferences, const PreferenceRow& row, const QString& text)
+{
+    QString& field = preferences.*row.text;
+    field = row.trimmed ? text.trimmed() : text;
+    if (row.closingSeparator)
+        field = WithClosingSeparator(field);
+}
+
 // The row's value from the section, or its default.
 void ReadRow(CPreferences& preferences, const PreferenceRow& row, const std::optional<RegistryKey>& key,
              const QString& documents)
@@ -464,14 +592,13 @@ void ReadRow(CPreferences& preferences, const PreferenceRow& row, const std::opt
         QString byDefault = row.defaultFrom ? preferences.*row.defaultFrom : QString::fromLatin1(row.defaultText);
         if (row.underDocuments)
             byDefault = documents.isEmpty() ? QString::fromLatin1(row.defaultText) : documents + byDefault;
-        const QString text = ReadString(key, name, byDefault);
-        preferences.*row.text = row.trimmed ? text.trimmed() : text;
+        TakeText(preferences, row, ReadString(key, name, byDefault));
         break;
     }
     case Kind::Flag:
     case Kind::Number: {
         const int number = ReadInt(key, name, static_cast<int>(row.byDefault));
-        preferences.*row.number = number >= row.lowest && number <= row.highest ? number : row.outOfRange;
+        preferences.*row.number = row.readAsStored || row.Holds(number) ? number : row.outOfRange;
         break;
     }
     case Kind::NumberText:
@@ -511,6 +638,95 @@ std::optional<RegistryValue> StoredValue(const CPreferences& preferences, const 
 CPreferences* g_installed = nullptr;
 
 } // namespace
+
+std::span<const PreferenceRow> PreferenceRows()
+{
+    return kPreferenceRows;
+}
+
+const PreferenceRow* PreferenceOfControl(UINT page, int controlId)
+{
+    for (const PreferenceRow& row : kPreferenceRows)
+        if (row.page == page && row.page != 0 && row.controlId == controlId)
+            return &row;
+    return nullptr;
+}
+
+void BindPreferenceControl(CDialogModel& page, int controlId, CPreferences& sheet)
+{
+    const PreferenceRow* row = PreferenceOfControl(page.GetDialogId(), controlId);
+    Q_ASSERT(row != nullptr);
+    if (row == nullptr)
+        return;
+    BindSettingControl(page, controlId,
+                       {.control = row->control,
+                        .number = row->number ? &(sheet.*row->number) : nullptr,
+                        .text = row->text ? &(sheet.*row->text) : nullptr,
+                        .lowest = row->lowest,
+                        .highest = row->highest,
+                        .maxChars = row->maxChars});
+}
+
+CPreferences DeclaredDefaults()
+{
+    CPreferences preferences;
+    for (const PreferenceRow& row : kPreferenceRows)
+        ReadRow(preferences, row, std::nullopt, {});
+    return preferences;
+}
+
+void FillSheetPreferences(const CPreferences& preferences, CPreferences& sheet)
+{
+    for (const PreferenceRow& row : kPreferenceRows) {
+        if (row.page == 0)
+            continue;
+        switch (row.kind) {
+        case Kind::Text:
+            sheet.*row.text = row.shownAs ? (preferences.*row.shownAs)() : preferences.*row.text;
+            break;
+        case Kind::Flag:
+        case Kind::Number:
+            sheet.*row.number = preferences.*row.number;
+            break;
+        case Kind::NumberText:
+            sheet.*row.dword = preferences.*row.dword;
+            break;
+        case Kind::Zoom:
+            sheet.*row.zoom = preferences.*row.zoom;
+            break;
+        case Kind::Colour:
+            break;
+        }
+    }
+}
+
+void TakeSheetPreferences(const CPreferences& sheet, CPreferences& preferences)
+{
+    for (const PreferenceRow& row : kPreferenceRows) {
+        if (row.page == 0)
+            continue;
+        switch (row.kind) {
+        case Kind::Text:
+            TakeText(preferences, row, sheet.*row.text);
+            break;
+        case Kind::Flag:
+        case Kind::Number:
+            // A number the page could not hold to the range (a list left
+            // without a choice) is not taken.
+            if (row.Holds(sheet.*row.number))
+                preferences.*row.number = sheet.*row.number;
+            break;
+        case Kind::NumberText:
+            preferences.*row.dword = sheet.*row.dword;
+            break;
+        case Kind::Zoom:
+            preferences.*row.zoom = sheet.*row.zoom;
+            break;
+        case Kind::Colour:
+            break;
+        }
+    }
+}
 
 CPreferences::CPreferences() = default;
 
@@ -564,7 +780,6 @@ void CPreferences::LoadPreferences()
             continue;
         ReadRow(*this, row, &row.section == &kAS400Section ? as400 : prefs, base);
     }
-    SetDefaultExportPath(DefaultExportPath);
 
     // Saved at exit whatever happened at start-up, so it must hold what the
     // store holds even when start-up did not read it first.
@@ -645,9 +860,7 @@ COLORREF CPreferences::GetElementColour(int typeIndex) const
 
 void CPreferences::SetDefaultExportPath(const QString& path)
 {
-    DefaultExportPath = path;
-    if (!DefaultExportPath.isEmpty() && !EndsWithSeparator(DefaultExportPath))
-        DefaultExportPath += u'/';
+    DefaultExportPath = WithClosingSeparator(path);
 }
 
 QString CPreferences::GetExportPathRoot() const

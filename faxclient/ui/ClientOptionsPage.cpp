@@ -13,31 +13,18 @@ CClientOptionsPage::CClientOptionsPage(UINT dialogId, ClientSettings& values) : 
 
 void CClientOptionsPage::BindSetting(int controlId)
 {
-    using Control = ClientSettingRow::Control;
     const ClientSettingRow* row = ClientSettingOfControl(GetDialogId(), controlId);
     Q_ASSERT(row != nullptr);
     if (row == nullptr)
         return;
-    switch (row->control) {
-    case Control::Check:
-        BindCheck(controlId, &(m_values.*row->number));
-        break;
-    case Control::Number:
-        if (row->word)
-            BindUInt(controlId, &(m_values.*row->word), static_cast<UINT>(row->lowest),
-                     static_cast<UINT>(row->highest));
-        else
-            BindInt(controlId, &(m_values.*row->number), row->lowest, row->highest);
-        break;
-    case Control::Text:
-        BindText(controlId, &(m_values.*row->text), row->maxChars);
-        break;
-    case Control::None:
-    case Control::OwnControl:
-        // The page binds a control of its own.
-        Q_ASSERT(false);
-        break;
-    }
+    BindSettingControl(*this, controlId,
+                       {.control = row->control,
+                        .number = row->number ? &(m_values.*row->number) : nullptr,
+                        .word = row->word ? &(m_values.*row->word) : nullptr,
+                        .text = row->text ? &(m_values.*row->text) : nullptr,
+                        .lowest = row->lowest,
+                        .highest = row->highest,
+                        .maxChars = row->maxChars});
 }
 
 CClientOptionsPage::~CClientOptionsPage()

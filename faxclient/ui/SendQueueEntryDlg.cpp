@@ -134,7 +134,20 @@ CSendQueueEntryDlg::CSendQueueEntryDlg(DirectorySource directory, QWidget* paren
     SetClientCheckTexts(*this);
     const CDialogControls controls(this, IDD);
     setWindowTitle(controls.Text(0));
+    BindFields(controls);
 
+    // The controls are made in the order the user tabs through them.
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(MakeAddressing(controls));
+    layout->addLayout(MakeDetails(controls));
+    layout->addLayout(MakeStatus(controls));
+    layout->addWidget(MakeDeferredDelivery(controls));
+    layout->addWidget(MakeButtons(controls));
+    InstallControlHelp(this);
+}
+
+void CSendQueueEntryDlg::BindFields(const CDialogControls& controls)
+{
     for (const TextRow& row : kTextRows)
         BindText(row.id, &(this->*row.member));
     for (int i = 0; i < kAuthorityCount; ++i)
@@ -143,56 +156,74 @@ CSendQueueEntryDlg::CSendQueueEntryDlg(DirectorySource directory, QWidget* paren
         Control(IDC_PRIORITY).items << LoadResString(kPriorityFirstText + static_cast<UINT>(i));
     BindSelection(IDC_AUTHORITY, &Authority);
     BindSelection(IDC_PRIORITY, &Priority);
+}
 
-    const auto edit = [&](int id) {
-        QLineEdit* box = controls.Edit(id);
-        for (const TextRow& row : kTextRows) {
-            if (row.id != id)
-                continue;
-            if (row.editable)
-                connect(box, &QLineEdit::textEdited, this, [this] { SetModified(); });
-            else
-                box->setReadOnly(true);
-        }
-        return box;
-    };
-    const auto list = [&](int id) {
-        QComboBox* box = controls.DropList(id);
-        connect(box, &QComboBox::activated, this, [this] { SetModified(); });
-        return box;
-    };
-    const auto labelled = [&](QGridLayout* grid, int row, int id, QWidget* field, int column = 0, int span = 1) {
-        grid->addWidget(controls.Label(id, field), row, column);
-        grid->addWidget(field, row, column + 1, 1, span);
-    };
+QLineEdit* CSendQueueEntryDlg::FieldEdit(const CDialogControls& controls, int id)
+{
+    QLineEdit* box = controls.Edit(id);
+    for (const TextRow& row : kTextRows) {
+        if (row.id != id)
+            continue;
+        if (row.editable)
+            connect(box, &QLineEdit::textEdited, this, [this] { SetModified(); });
+        else
+            box->setReadOnly(true);
+    }
+    return box;
+}
 
-    // Addressing.
+QComboBox* CSendQueueEntryDlg::ChoiceList(const CDialogControls& controls, int id)
+{
+    QComboBox* box = controls.DropList(id);
+    connect(box, &QComboBox::activated, this, [this] { SetModified(); });
+    return box;
+}
+
+void CSendQueueEntryDlg::AddLabelled(const CDialogControls& controls, QGridLayout* grid, int row, int id,
+                                     QWidget* field, int column, int span)
+{
+    grid->addWidget(controls.Label(id, field), row, column);
+    grid->addWidget(field, row, column + 1, 1, span);
+}
+
+QLayout* CSendQueueEntryDlg::MakeAddressing(const CDialogControls& controls)
+{
     auto* address = new QGridLayout;
-    labelled(address, 0, IDC_FROM, edit(IDC_FROM));
-    labelled(address, 1, IDC_TO, edit(IDC_TO));
-    labelled(address, 2, IDC_ATTENTION, edit(IDC_ATTENTION));
-    labelled(address, 3, IDC_REFERENCE, edit(IDC_REFERENCE));
-    labelled(address, 4, IDC_DESTINATION, edit(IDC_DESTINATION));
+    AddLabelled(controls, address, 0, IDC_FROM, FieldEdit(controls, IDC_FROM));
+    AddLabelled(controls, address, 1, IDC_TO, FieldEdit(controls, IDC_TO));
+    AddLabelled(controls, address, 2, IDC_ATTENTION, FieldEdit(controls, IDC_ATTENTION));
+    AddLabelled(controls, address, 3, IDC_REFERENCE, FieldEdit(controls, IDC_REFERENCE));
+    AddLabelled(controls, address, 4, IDC_DESTINATION, FieldEdit(controls, IDC_DESTINATION));
     QPushButton* dir = controls.Button(IDC_DIR);
     address->addWidget(dir, 4, 2);
+    connect(dir, &QPushButton::clicked, this, &CSendQueueEntryDlg::OnDirectory);
+    return address;
+}
 
-    // Details.
+QLayout* CSendQueueEntryDlg::MakeDetails(const CDialogControls& controls)
+{
     auto* details = new QGridLayout;
-    labelled(details, 0, IDC_AUTHORITY, list(IDC_AUTHORITY));
-    labelled(details, 1, IDC_PRIORITY, list(IDC_PRIORITY));
-    labelled(details, 0, IDC_DEPARTMENT, edit(IDC_DEPARTMENT), 2);
-    labelled(details, 1, IDC_LOGO_CODE, edit(IDC_LOGO_CODE), 2);
-    labelled(details, 2, IDC_SIGNATURE_CODE, edit(IDC_SIGNATURE_CODE), 2);
+    AddLabelled(controls, details, 0, IDC_AUTHORITY, ChoiceList(controls, IDC_AUTHORITY));
+    AddLabelled(controls, details, 1, IDC_PRIORITY, ChoiceList(controls, IDC_PRIORITY));
+    AddLabelled(controls, details, 0, IDC_DEPARTMENT, FieldEdit(controls, IDC_DEPARTMENT), 2);
+    AddLabelled(controls, details, 1, IDC_LOGO_CODE, FieldEdit(controls, IDC_LOGO_CODE), 2);
+    AddLabelled(controls, details, 2, IDC_SIGNATURE_CODE, FieldEdit(controls, IDC_SIGNATURE_CODE), 2);
+    return details;
+}
 
-    // Status.
+QLayout* CSendQueueEntryDlg::MakeStatus(const CDialogControls& controls)
+{
     auto* status = new QGridLayout;
-    labelled(status, 0, IDC_STATUS, edit(IDC_STATUS), 0, 3);
-    labelled(status, 1, IDC_CANCEL_CODE, edit(IDC_CANCEL_CODE), 0, 3);
-    labelled(status, 2, IDC_RETRY_DATE, edit(IDC_RETRY_DATE));
-    labelled(status, 2, IDC_RETRY_TIME, edit(IDC_RETRY_TIME), 2);
+    AddLabelled(controls, status, 0, IDC_STATUS, FieldEdit(controls, IDC_STATUS), 0, 3);
+    AddLabelled(controls, status, 1, IDC_CANCEL_CODE, FieldEdit(controls, IDC_CANCEL_CODE), 0, 3);
+    AddLabelled(controls, status, 2, IDC_RETRY_DATE, FieldEdit(controls, IDC_RETRY_DATE));
+    AddLabelled(controls, status, 2, IDC_RETRY_TIME, FieldEdit(controls, IDC_RETRY_TIME), 2);
+    return status;
+}
 
-    // Deferred delivery: "+" above and "-" below the date, the hour and the
-    // minute.
+// "+" above and "-" below the date, the hour and the minute, and Release.
+QWidget* CSendQueueEntryDlg::MakeDeferredDelivery(const CDialogControls& controls)
+{
     for (size_t i = 0; i < kStepButtons.size(); ++i) {
         m_steps[i] = controls.Control<CStepButton>(kStepButtons[i].id);
         const int seconds = kStepButtons[i].seconds;
@@ -208,8 +239,8 @@ CSendQueueEntryDlg::CSendQueueEntryDlg(DirectorySource directory, QWidget* paren
     QGroupBox* deferBox = controls.TitledGroup(IDC_SEND_DATE);
     const CDialogControls inDefer = controls.In(deferBox);
     auto* defer = new QGridLayout(deferBox);
-    QLineEdit* sendDate = edit(IDC_SEND_DATE);
-    QLineEdit* sendTime = edit(IDC_SEND_TIME);
+    QLineEdit* sendDate = FieldEdit(controls, IDC_SEND_DATE);
+    QLineEdit* sendTime = FieldEdit(controls, IDC_SEND_TIME);
     auto* hourMinuteUp = new QHBoxLayout;
     auto* hourMinuteDown = new QHBoxLayout;
     for (auto [layout, hour, minute] : {std::tuple{hourMinuteUp, IDC_HOUR_UP, IDC_MINUTE_UP},
@@ -228,24 +259,20 @@ CSendQueueEntryDlg::CSendQueueEntryDlg(DirectorySource directory, QWidget* paren
     defer->addLayout(hourMinuteDown, 2, 1);
     QPushButton* release = inDefer.Button(IDC_RELEASE);
     defer->addWidget(release, 1, 2);
+    connect(release, &QPushButton::clicked, this, &CSendQueueEntryDlg::OnRelease);
+    return deferBox;
+}
 
+QWidget* CSendQueueEntryDlg::MakeButtons(const CDialogControls& controls)
+{
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     NameDialogControl(buttons->button(QDialogButtonBox::Ok), IDOK);
     NameDialogControl(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
     QPushButton* advanced = controls.Button(buttons, IDC_ADVANCED, QDialogButtonBox::ActionRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &CSendQueueEntryDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CSendQueueEntryDlg::reject);
-    connect(dir, &QPushButton::clicked, this, &CSendQueueEntryDlg::OnDirectory);
-    connect(release, &QPushButton::clicked, this, &CSendQueueEntryDlg::OnRelease);
     connect(advanced, &QPushButton::clicked, this, &CSendQueueEntryDlg::OnAdvanced);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(address);
-    layout->addLayout(details);
-    layout->addLayout(status);
-    layout->addWidget(deferBox);
-    layout->addWidget(buttons);
-    InstallControlHelp(this);
+    return buttons;
 }
 
 bool CSendQueueEntryDlg::LoadStepBitmaps()

@@ -21,7 +21,12 @@
 #include <array>
 #include <functional>
 
+class CDialogControls;
 class CQorDir;
+class QComboBox;
+class QGridLayout;
+class QLayout;
+class QLineEdit;
 class CQrecord;
 class CStepButton;
 
@@ -116,6 +121,21 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The dialog's parts, made in this order by the constructor.
+    void BindFields(const CDialogControls& controls);
+    QLayout* MakeAddressing(const CDialogControls& controls);
+    QLayout* MakeDetails(const CDialogControls& controls);
+    QLayout* MakeStatus(const CDialogControls& controls);
+    QWidget* MakeDeferredDelivery(const CDialogControls& controls);
+    QWidget* MakeButtons(const CDialogControls& controls);
+    // An edit of a text row: typing in an editable one is a change, the
+    // others are read-only.
+    QLineEdit* FieldEdit(const CDialogControls& controls, int id);
+    // A list whose choice is a change.
+    QComboBox* ChoiceList(const CDialogControls& controls, int id);
+    static void AddLabelled(const CDialogControls& controls, QGridLayout* grid, int row, int id, QWidget* field,
+                            int column = 0, int span = 1);
+
     // False when a bitmap is missing: the message, and blank buttons.
     bool LoadStepBitmaps();
     void AttachStepButtons();

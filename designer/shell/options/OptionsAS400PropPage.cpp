@@ -1,25 +1,24 @@
 #include "designer/shell/options/OptionsAS400PropPage.h"
 
+#include "designer/preferences/Preferences.h"
 #include "designer/resources/fonts/AS400FontLib.h"
 #include "designer/resources/fonts/FontManager.h"
 
 #include <algorithm>
 #include <utility>
 
-COptionsAS400PropPage::COptionsAS400PropPage() : COptionsPropPage(IDD)
+COptionsAS400PropPage::COptionsAS400PropPage(CPreferences& values) : COptionsPropPage(IDD, values)
 {
-    BindText(IDC_SYSTEM, &system);
-    BindText(IDC_OUTPUT_QUEUE, &outputQueue, kNameLength);
-    BindText(IDC_OUTPUT_QUEUE_LIBRARY, &outputQueueLibrary, kNameLength);
-    BindInt(IDC_MAX_PAGES, &maxSpooledFilePages, 1, kMaxPagesMax);
+    BindPreference(IDC_SYSTEM);
+    BindPreference(IDC_OUTPUT_QUEUE);
+    BindPreference(IDC_OUTPUT_QUEUE_LIBRARY);
+    BindPreference(IDC_MAX_PAGES);
     BindSelection(IDC_JVX_VERSION, &m_jvxIndex);
-    BindText(IDC_EXPORT_PATH, &exportPath);
-    BindText(IDC_LIBRARY, &library);
-    BindCheck(IDC_USE_SOCKETS, &useSockets);
-    // Any port the host server may listen on: a stored port the check
-    // refused would keep the sheet from closing with OK.
-    BindInt(IDC_PORT, &socketsPort, 0, kPortMax);
-    BindText(IDC_DORREL_ADDRESS, &dorrelAddress);
+    BindPreference(IDC_EXPORT_PATH);
+    BindPreference(IDC_LIBRARY);
+    BindPreference(IDC_USE_SOCKETS);
+    BindPreference(IDC_PORT);
+    BindPreference(IDC_DORREL_ADDRESS);
 }
 
 QStringList COptionsAS400PropPage::JvxVersionTexts()
@@ -40,7 +39,7 @@ void COptionsAS400PropPage::OnInitDialog()
         }
     }
     Control(IDC_JVX_VERSION).items = JvxVersionTexts();
-    m_jvxIndex = kNewestJvxVersion - std::clamp(jvxVersion, kOldestJvxVersion, kNewestJvxVersion);
+    m_jvxIndex = kNewestJvxVersion - std::clamp(Values().DefaultJVXVersion, kOldestJvxVersion, kNewestJvxVersion);
     EnableControls();
     Push();
 }
@@ -50,13 +49,14 @@ void COptionsAS400PropPage::OnOK()
     for (const FontLibraryEntry& entry : fontLibraries)
         if (CAS400FontLib* fontLibrary = CFontManager::FindFontLibrary(entry.name))
             fontLibrary->SetInstalled(entry.installed ? TRUE : FALSE);
-    m_historyEntry = system;
-    jvxVersion = m_jvxIndex < 0 ? kNewestJvxVersion : std::max(kNewestJvxVersion - m_jvxIndex, kOldestJvxVersion);
+    m_historyEntry = Values().DefaultSystem;
+    Values().DefaultJVXVersion =
+        m_jvxIndex < 0 ? kNewestJvxVersion : std::max(kNewestJvxVersion - m_jvxIndex, kOldestJvxVersion);
 }
 
 void COptionsAS400PropPage::EnableControls()
 {
-    const bool sockets = useSockets != 0;
+    const bool sockets = Values().ExportUsingSockets != 0;
     Control(IDC_PORT).enabled = sockets;
     Control(IDC_EXPORT_PATH).enabled = !sockets;
     Control(IDC_BROWSE_EXPORT_PATH).enabled = !sockets;
@@ -66,8 +66,8 @@ void COptionsAS400PropPage::OnUseSocketsClicked(bool checked)
 {
     // Only the check matters here: a refused number elsewhere must not keep
     // the switch from showing.
-    useSockets = checked ? 1 : 0;
-    Control(IDC_USE_SOCKETS).check = useSockets;
+    Values().ExportUsingSockets = checked ? 1 : 0;
+    Control(IDC_USE_SOCKETS).check = Values().ExportUsingSockets;
     EnableControls();
 }
 
@@ -77,7 +77,7 @@ bool COptionsAS400PropPage::OnBrowseExportPath()
         return false;
     const QString chosen = BrowseForFolder(QString());
     if (!chosen.isEmpty()) {
-        exportPath = chosen;
+        Values().DefaultExportPath = chosen;
         Push();
     }
     return true;

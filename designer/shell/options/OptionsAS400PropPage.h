@@ -32,9 +32,6 @@ public:
         IDC_SPOOLED_FILE_GROUP = 0xFF01,
     };
 
-    static constexpr int kNameLength = 10;
-    static constexpr int kMaxPagesMax = 9999;
-    static constexpr int kPortMax = 65535;
     static constexpr int kNewestJvxVersion = 28;
     static constexpr int kOldestJvxVersion = 5;
     static constexpr const char* kSystemHistoryKey = "Preferences\\AutoComplete\\SystemName";
@@ -46,7 +43,7 @@ public:
         bool installed = false;
     };
 
-    COptionsAS400PropPage();
+    explicit COptionsAS400PropPage(CPreferences& values);
 
     // "28" down to "5".
     static QStringList JvxVersionTexts();
@@ -64,16 +61,6 @@ public:
     // The system name to add to the completion history after OK, once.
     std::optional<QString> TakeHistoryEntry();
 
-    QString system;
-    QString library;
-    QString exportPath;
-    QString outputQueue;
-    QString outputQueueLibrary;
-    int maxSpooledFilePages = 1;
-    int jvxVersion = kNewestJvxVersion;
-    int useSockets = 0;
-    int socketsPort = 0;
-    QString dorrelAddress;
     // The master library list, in its order, with the installed flags as
     // the user checked them.
     std::vector<FontLibraryEntry> fontLibraries;

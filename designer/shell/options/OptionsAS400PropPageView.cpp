@@ -1,5 +1,6 @@
 #include "designer/shell/options/OptionsAS400PropPageView.h"
 
+#include "designer/preferences/Preferences.h"
 #include "designer/shell/WholeValueField.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/qt/DialogBinder.h"
@@ -60,15 +61,17 @@ COptionsAS400PropPageView::COptionsAS400PropPageView(COptionsAS400PropPage& mode
     top->addWidget(system, 0, 1);
     layout->addLayout(top, 0, 0, 1, 2);
 
+    const int queueLength = model.MaxChars(ServerPage::IDC_OUTPUT_QUEUE);
+    const int queueLibraryLength = model.MaxChars(ServerPage::IDC_OUTPUT_QUEUE_LIBRARY);
     QGroupBox* spooled = TitledGroup(ServerPage::IDC_SPOOLED_FILE_GROUP);
     auto* spooledGrid = new QGridLayout(spooled);
     spooledGrid->addWidget(Label(ServerPage::IDC_OUTPUT_QUEUE), 0, 0);
-    QLineEdit* queue = Edit(ServerPage::IDC_OUTPUT_QUEUE, ServerPage::kNameLength);
-    ShowWholeValue(queue, ServerPage::kNameLength);
+    QLineEdit* queue = Edit(ServerPage::IDC_OUTPUT_QUEUE, queueLength);
+    ShowWholeValue(queue, queueLength);
     spooledGrid->addWidget(queue, 0, 1);
     spooledGrid->addWidget(Label(ServerPage::IDC_OUTPUT_QUEUE_LIBRARY), 1, 0);
-    QLineEdit* queueLibrary = Edit(ServerPage::IDC_OUTPUT_QUEUE_LIBRARY, ServerPage::kNameLength);
-    ShowWholeValue(queueLibrary, ServerPage::kNameLength);
+    QLineEdit* queueLibrary = Edit(ServerPage::IDC_OUTPUT_QUEUE_LIBRARY, queueLibraryLength);
+    ShowWholeValue(queueLibrary, queueLibraryLength);
     spooledGrid->addWidget(queueLibrary, 1, 1);
     spooledGrid->addWidget(Label(ServerPage::IDC_MAX_PAGES), 2, 0);
     spooledGrid->addWidget(NumberEdit(ServerPage::IDC_MAX_PAGES), 2, 1);
@@ -111,7 +114,7 @@ COptionsAS400PropPageView::COptionsAS400PropPageView(COptionsAS400PropPage& mode
             return true;
         });
     });
-    m_libraryWatch = new FocusOutWatch(library, [this, library] { m_page.library = library->text(); });
+    m_libraryWatch = new FocusOutWatch(library, [this, library] { m_page.Values().DefaultLibrary = library->text(); });
     library->installEventFilter(m_libraryWatch);
     connect(m_fontLibraries, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         const int row = m_fontLibraries->row(item);

@@ -1,10 +1,12 @@
 #include "designer/shell/options/OptionsDirectoryPropPage.h"
 
-COptionsDirectoryPropPage::COptionsDirectoryPropPage() : COptionsPropPage(IDD)
+#include "designer/preferences/Preferences.h"
+
+COptionsDirectoryPropPage::COptionsDirectoryPropPage(CPreferences& values) : COptionsPropPage(IDD, values)
 {
-    BindText(IDC_DOC_DIRECTORY, &docDirectory);
-    BindText(IDC_IMAGE_DIRECTORY, &imageDirectory);
-    BindText(IDC_SPOOLED_FILE_DIRECTORY, &spooledFileDirectory);
+    BindPreference(IDC_DOC_DIRECTORY);
+    BindPreference(IDC_IMAGE_DIRECTORY);
+    BindPreference(IDC_SPOOLED_FILE_DIRECTORY);
 }
 
 bool COptionsDirectoryPropPage::OnBrowse(int buttonId)
@@ -12,13 +14,13 @@ bool COptionsDirectoryPropPage::OnBrowse(int buttonId)
     QString* folder = nullptr;
     switch (buttonId) {
     case IDC_BROWSE_DOC:
-        folder = &docDirectory;
+        folder = &Values().DefaultDocDirectory;
         break;
     case IDC_BROWSE_IMAGE:
-        folder = &imageDirectory;
+        folder = &Values().DefaultImageDirectory;
         break;
     case IDC_BROWSE_SPOOLED_FILE:
-        folder = &spooledFileDirectory;
+        folder = &Values().DefaultSpooledFileDirectory;
         break;
     default:
         return false;

@@ -20,14 +20,10 @@ public:
         IDC_DIRECTORY_GROUP = 0xFF01,
     };
 
-    COptionsDirectoryPropPage();
+    explicit COptionsDirectoryPropPage(CPreferences& values);
 
     // A "..." button: the folder chooser starts at the folder of its edit
     // and a chosen folder replaces it. False only when the values were
     // refused (reported).
     bool OnBrowse(int buttonId);
-
-    QString docDirectory;
-    QString imageDirectory;
-    QString spooledFileDirectory;
 };

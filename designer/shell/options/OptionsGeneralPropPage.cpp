@@ -14,12 +14,12 @@ constexpr std::array<int, 3> kFitModes = {1, 2, 4};
 
 } // namespace
 
-COptionsGeneralPropPage::COptionsGeneralPropPage() : COptionsPropPage(IDD)
+COptionsGeneralPropPage::COptionsGeneralPropPage(CPreferences& values) : COptionsPropPage(IDD, values)
 {
     BindSelection(IDC_INPUT_ZOOM, &inputZoomIndex);
     BindSelection(IDC_OUTPUT_ZOOM, &outputZoomIndex);
-    BindCheck(IDC_SPLASH, &splash);
-    BindInt(IDC_UNDO_SIZE, &undoBufferSize, 0, kUndoSizeMax);
+    BindPreference(IDC_SPLASH);
+    BindPreference(IDC_UNDO_SIZE);
 }
 
 QStringList COptionsGeneralPropPage::ZoomTexts()
@@ -51,10 +51,12 @@ void COptionsGeneralPropPage::OnInitDialog()
 {
     Control(IDC_INPUT_ZOOM).items = ZoomTexts();
     Control(IDC_OUTPUT_ZOOM).items = ZoomTexts();
-    inputZoomIndex = ZoomIndexFor(zoomFitSource, zoomSource.x);
-    outputZoomIndex = ZoomIndexFor(zoomFitDest, zoomDest.x);
+    const CPreferences& values = Values();
+    inputZoomIndex = ZoomIndexFor(values.ZoomFitSource, values.ZoomSource.x);
+    outputZoomIndex = ZoomIndexFor(values.ZoomFitDest, values.ZoomDest.x);
     DialogControlState& format = Control(IDC_IMAGE_FORMAT);
     format.items = ImageFormatTexts();
+    const int imageFormat = values.ImageExportFormat;
     format.selection = imageFormat >= 0 && imageFormat < format.items.size() ? imageFormat : -1;
     FillColourList();
     Push();
@@ -62,7 +64,7 @@ void COptionsGeneralPropPage::OnInitDialog()
 
 void COptionsGeneralPropPage::OnOK()
 {
-    imageFormat = Control(IDC_IMAGE_FORMAT).selection;
+    Values().ImageExportFormat = Control(IDC_IMAGE_FORMAT).selection;
 }
 
 bool COptionsGeneralPropPage::OnZoomChosen(int listId)
@@ -71,8 +73,9 @@ bool COptionsGeneralPropPage::OnZoomChosen(int listId)
         return false;
     const bool input = listId == IDC_INPUT_ZOOM;
     const int entry = input ? inputZoomIndex : outputZoomIndex;
-    int& fit = input ? zoomFitSource : zoomFitDest;
-    ZoomPair& zoom = input ? zoomSource : zoomDest;
+    CPreferences& values = Values();
+    int& fit = input ? values.ZoomFitSource : values.ZoomFitDest;
+    ZoomPair& zoom = input ? values.ZoomSource : values.ZoomDest;
     const int fitCount = static_cast<int>(kFitModes.size());
     if (entry >= 0 && entry < fitCount) {
         fit = kFitModes[static_cast<size_t>(entry)];

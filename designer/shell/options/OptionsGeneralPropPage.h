@@ -29,10 +29,9 @@ public:
         IDC_COLOUR_GROUP = 0xFF03,
     };
 
-    static constexpr int kUndoSizeMax = 1024;
     static constexpr int kColourItemHeight = 15;
 
-    COptionsGeneralPropPage();
+    explicit COptionsGeneralPropPage(CPreferences& values);
 
     // The entries of the zoom lists and of the image format list.
     static QStringList ZoomTexts();
@@ -55,11 +54,4 @@ public:
 
     int inputZoomIndex = -1;
     int outputZoomIndex = -1;
-    int splash = 0;
-    int undoBufferSize = 1;
-    ZoomPair zoomSource;
-    ZoomPair zoomDest;
-    int zoomFitSource = 0;
-    int zoomFitDest = 0;
-    int imageFormat = 0;
 };

@@ -1,11 +1,12 @@
 #include "designer/shell/options/OptionsLanguagePropPage.h"
 
+#include "designer/preferences/Preferences.h"
 #include "designer/resources/fonts/FontManager.h"
 #include "platform/framework/CcsidTable.h"
 
-COptionsLanguagePropPage::COptionsLanguagePropPage() : COptionsPropPage(IDD)
+COptionsLanguagePropPage::COptionsLanguagePropPage(CPreferences& values) : COptionsPropPage(IDD, values)
 {
-    BindText(IDC_SERVER_CODE_PAGE, &serverCodePage, kServerCodePageLength);
+    BindPreference(IDC_SERVER_CODE_PAGE);
 }
 
 QStringList COptionsLanguagePropPage::CodePageTexts()
@@ -31,14 +32,14 @@ void COptionsLanguagePropPage::OnInitDialog()
     codePages.selection = -1;
     const auto ccsids = CcsidTable();
     for (size_t i = 0; i < ccsids.size(); ++i) {
-        if (static_cast<DWORD>(ccsids[i].ccsid) == codePageId) {
+        if (static_cast<DWORD>(ccsids[i].ccsid) == Values().DefaultCodePageID) {
             codePages.selection = static_cast<int>(i);
             break;
         }
     }
     DialogControlState& charSets = Control(IDC_CHAR_SET);
     charSets.items = CharSetTexts();
-    charSets.selection = static_cast<int>(charSets.items.indexOf(charSet));
+    charSets.selection = static_cast<int>(charSets.items.indexOf(Values().DefaultCharSet));
     Push();
 }
 
@@ -48,8 +49,8 @@ void COptionsLanguagePropPage::OnOK()
     const int codePage = Control(IDC_CODE_PAGE).selection;
     if (codePage >= 0 && static_cast<size_t>(codePage) < ccsids.size()
         && ccsids[static_cast<size_t>(codePage)].ccsid != 0)
-        codePageId = static_cast<DWORD>(ccsids[static_cast<size_t>(codePage)].ccsid);
+        Values().DefaultCodePageID = static_cast<DWORD>(ccsids[static_cast<size_t>(codePage)].ccsid);
     const DialogControlState& charSets = Control(IDC_CHAR_SET);
     if (charSets.selection >= 0 && charSets.selection < charSets.items.size())
-        charSet = CharSetTexts().at(charSets.selection);
+        Values().DefaultCharSet = CharSetTexts().at(charSets.selection);
 }

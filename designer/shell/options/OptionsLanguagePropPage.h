@@ -17,9 +17,7 @@ public:
         IDC_CHAR_SET = 1195,
     };
 
-    static constexpr int kServerCodePageLength = 8;
-
-    COptionsLanguagePropPage();
+    explicit COptionsLanguagePropPage(CPreferences& values);
 
     // The code page list's entries as the CCSID combo box shows them, and
     // the character set names, in table order.
@@ -28,8 +26,4 @@ public:
 
     void OnInitDialog() override;
     void OnOK() override;
-
-    DWORD codePageId = 0;
-    QString charSet;
-    QString serverCodePage;
 };

@@ -30,8 +30,9 @@ COptionsLanguagePropPageView::COptionsLanguagePropPageView(COptionsLanguagePropP
     grid->addWidget(Label(LanguagePage::IDC_CHAR_SET), 1, 0);
     grid->addWidget(DropList(LanguagePage::IDC_CHAR_SET), 1, 1);
     grid->addWidget(Label(LanguagePage::IDC_SERVER_CODE_PAGE), 2, 0);
-    QLineEdit* codePage = Edit(LanguagePage::IDC_SERVER_CODE_PAGE, LanguagePage::kServerCodePageLength);
-    ShowWholeValue(codePage, LanguagePage::kServerCodePageLength);
+    const int codePageLength = model.MaxChars(LanguagePage::IDC_SERVER_CODE_PAGE);
+    QLineEdit* codePage = Edit(LanguagePage::IDC_SERVER_CODE_PAGE, codePageLength);
+    ShowWholeValue(codePage, codePageLength);
     grid->addWidget(codePage, 2, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);

@@ -1,5 +1,7 @@
 #include "designer/shell/options/OptionsPropPage.h"
 
+#include "designer/preferences/PreferenceRows.h"
+
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
@@ -25,6 +27,17 @@ QString COptionsPropPage::WithClosingSeparator(const QString& folder)
     if (folder.endsWith(u'/') || folder.endsWith(u'\\'))
         return folder;
     return folder + QDir::separator();
+}
+
+int COptionsPropPage::MaxChars(int controlId) const
+{
+    const PreferenceRow* row = PreferenceOfControl(GetDialogId(), controlId);
+    return row != nullptr ? row->maxChars : 0;
+}
+
+void COptionsPropPage::BindPreference(int controlId)
+{
+    BindPreferenceControl(*this, controlId, m_values);
 }
 
 QString COptionsPropPage::BrowseForFolder(const QString& initialFolder)

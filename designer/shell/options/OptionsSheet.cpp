@@ -2,6 +2,7 @@
 
 #include "designer/document/DesignerDoc.h"
 #include "designer/preferences/ElementColourTable.h"
+#include "designer/preferences/PreferenceRows.h"
 #include "designer/preferences/Preferences.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/WVDDesignerApp.h"
@@ -17,9 +18,9 @@
 #include <QShortcut>
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -62,9 +63,9 @@ private:
 };
 
 template <class Page, class View>
-Page* AddOptionsPage(CNavigationSheet& sheet)
+Page* AddOptionsPage(CNavigationSheet& sheet, CPreferences& values)
 {
-    auto model = std::make_unique<Page>();
+    auto model = std::make_unique<Page>(values);
     Page* page = model.get();
     sheet.AddPage(std::make_unique<OptionsSheetPage>(std::move(model),
                                                      [page](QWidget* parent) { return new View(*page, parent); }));
@@ -76,16 +77,16 @@ constexpr COLORREF Inverted(COLORREF colour)
     return kwvd::ColourRef(255 - kwvd::RedOf(colour), 255 - kwvd::GreenOf(colour), 255 - kwvd::BlueOf(colour));
 }
 
-// The thirteen element colour preferences in the table's row order.
-std::array<COLORREF CPreferences::*, kNoPrintBorderRow> ElementColourFields()
+// The colour preferences, declared in the order of the table's rows: the
+// thirteen element colours, then the no-print border.
+std::vector<DWORD CPreferences::*> ColourFields()
 {
-    return {&CPreferences::ColourElementSource,      &CPreferences::ColourElementEraser,
-            &CPreferences::ColourElementText,        &CPreferences::ColourElementLoop,
-            &CPreferences::ColourElementConditional, &CPreferences::ColourElementExitParam,
-            &CPreferences::ColourElementVariable,    &CPreferences::ColourElementAddress,
-            &CPreferences::ColourElementBarcode,     &CPreferences::ColourElementImage,
-            &CPreferences::ColourElementXmlElement,  &CPreferences::ColourElementXmlAttribute,
-            &CPreferences::ColourElementXmlComment};
+    std::vector<DWORD CPreferences::*> fields;
+    for (const PreferenceRow& row : PreferenceRows())
+        if (row.kind == PreferenceRow::Kind::Colour)
+            fields.push_back(row.dword);
+    Q_ASSERT(fields.size() == kElementColourRows);
+    return fields;
 }
 
 struct OptionsText
@@ -144,14 +145,16 @@ void RegisterOptionsStrings()
         StringTable::Add(DialogTextId(entry.dialog, entry.control), QString::fromUtf8(entry.text));
 }
 
+OptionsSheetValues::OptionsSheetValues() : m_values(DeclaredDefaults()) {}
+
 COptionsSheet::COptionsSheet(QWidget* parent)
     : CNavigationSheet((RegisterOptionsStrings(), LoadResString(IDS_OPTIONS)), parent)
 {
     SetNavigationWidth(kDefaultNavigationWidth);
-    m_general = AddOptionsPage<COptionsGeneralPropPage, COptionsGeneralPropPageView>(*this);
-    m_directories = AddOptionsPage<COptionsDirectoryPropPage, COptionsDirectoryPropPageView>(*this);
-    m_server = AddOptionsPage<COptionsAS400PropPage, COptionsAS400PropPageView>(*this);
-    m_language = AddOptionsPage<COptionsLanguagePropPage, COptionsLanguagePropPageView>(*this);
+    m_general = AddOptionsPage<COptionsGeneralPropPage, COptionsGeneralPropPageView>(*this, m_values);
+    m_directories = AddOptionsPage<COptionsDirectoryPropPage, COptionsDirectoryPropPageView>(*this, m_values);
+    m_server = AddOptionsPage<COptionsAS400PropPage, COptionsAS400PropPageView>(*this, m_values);
+    m_language = AddOptionsPage<COptionsLanguagePropPage, COptionsLanguagePropPageView>(*this, m_values);
     // F1 opens the topic of the page shown: the frame's own F1 does not reach
     // a modal sheet.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -174,41 +177,13 @@ COptionsSheet::~COptionsSheet() = default;
 void COptionsSheet::Fill(const CPreferences& preferences)
 {
     ElementColourTableRows& colours = ElementColourTable();
-    const auto fields = ElementColourFields();
-    for (size_t row = 0; row < fields.size(); ++row)
+    const auto fields = ColourFields();
+    for (size_t row = 0; row < kNoPrintBorderRow; ++row)
         colours[row].colour = preferences.*fields[row];
-    m_invertedBorder = Inverted(preferences.ColourNoPrintBorder);
+    m_invertedBorder = Inverted(preferences.*fields[kNoPrintBorderRow]);
     colours[kNoPrintBorderRow].colour = m_invertedBorder;
 
-    COptionsGeneralPropPage& general = *m_general;
-    general.splash = preferences.ShowSplashWindow;
-    general.undoBufferSize = preferences.MaximumUndoBufferSize;
-    general.imageFormat = preferences.ImageExportFormat;
-    general.zoomSource = preferences.ZoomSource;
-    general.zoomDest = preferences.ZoomDest;
-    general.zoomFitSource = preferences.ZoomFitSource;
-    general.zoomFitDest = preferences.ZoomFitDest;
-
-    m_directories->docDirectory = preferences.DefaultDocDirectory;
-    m_directories->imageDirectory = preferences.DefaultImageDirectory;
-    m_directories->spooledFileDirectory = preferences.DefaultSpooledFileDirectory;
-
-    COptionsAS400PropPage& server = *m_server;
-    server.system = preferences.DefaultSystem;
-    server.library = preferences.DefaultLibrary;
-    server.exportPath = preferences.DefaultExportPath;
-    server.outputQueue = preferences.DefaultOutputQueue;
-    server.outputQueueLibrary = preferences.DefaultOutputQueueLibrary;
-    server.maxSpooledFilePages = preferences.MaxSpooledFilePages;
-    server.jvxVersion = preferences.DefaultJVXVersion;
-    server.useSockets = preferences.ExportUsingSockets;
-    server.socketsPort = preferences.ExportSocketsPort;
-    // An empty address shows the one computed from the system.
-    server.dorrelAddress = preferences.GetDorrelBaseUrl();
-
-    m_language->charSet = preferences.GetDefaultCharSet();
-    m_language->codePageId = preferences.DefaultCodePageID;
-    m_language->serverCodePage = preferences.DefaultCodePage;
+    FillSheetPreferences(preferences, m_values);
 }
 
 bool COptionsSheet::DoModal()
@@ -224,55 +199,21 @@ bool COptionsSheet::DoModal()
 
 bool COptionsSheet::WriteBack(CPreferences& preferences, QString& lastDocumentFolder) const
 {
-    if (m_directories->docDirectory != preferences.DefaultDocDirectory) {
-        preferences.DefaultDocDirectory = m_directories->docDirectory;
-        lastDocumentFolder = m_directories->docDirectory;
-    }
-    preferences.DefaultImageDirectory = m_directories->imageDirectory;
-    preferences.DefaultSpooledFileDirectory = m_directories->spooledFileDirectory;
-
-    const COptionsGeneralPropPage& general = *m_general;
-    preferences.ZoomFitSource = general.zoomFitSource;
-    preferences.ZoomFitDest = general.zoomFitDest;
-    preferences.ZoomSource = general.zoomSource;
-    preferences.ZoomDest = general.zoomDest;
-    preferences.ShowSplashWindow = general.splash;
-    if (general.imageFormat >= 0 && general.imageFormat <= 3)
-        preferences.ImageExportFormat = general.imageFormat;
-    if (general.undoBufferSize != preferences.MaximumUndoBufferSize && general.undoBufferSize >= 0
-        && general.undoBufferSize <= COptionsGeneralPropPage::kUndoSizeMax)
-        preferences.MaximumUndoBufferSize = general.undoBufferSize;
-
-    const COptionsAS400PropPage& server = *m_server;
-    preferences.DefaultSystem = server.system;
-    preferences.DefaultLibrary = server.library.trimmed();
-    preferences.SetDefaultExportPath(server.exportPath);
-    preferences.DefaultOutputQueue = server.outputQueue;
-    preferences.DefaultOutputQueueLibrary = server.outputQueueLibrary;
-    preferences.MaxSpooledFilePages = server.maxSpooledFilePages;
-    preferences.DefaultJVXVersion =
-        server.jvxVersion < 1 || server.jvxVersion > COptionsAS400PropPage::kNewestJvxVersion
-            ? COptionsAS400PropPage::kNewestJvxVersion
-            : server.jvxVersion;
-    preferences.ExportUsingSockets = server.useSockets;
-    preferences.ExportSocketsPort = server.socketsPort;
-    preferences.DorrelAddress = server.dorrelAddress;
-
-    preferences.DefaultCodePageID = m_language->codePageId;
-    preferences.SetDefaultCharSet(m_language->charSet);
-    preferences.DefaultCodePage = m_language->serverCodePage;
+    if (m_values.DefaultDocDirectory != preferences.DefaultDocDirectory)
+        lastDocumentFolder = m_values.DefaultDocDirectory;
+    TakeSheetPreferences(m_values, preferences);
 
     bool coloursChanged = false;
     const ElementColourTableRows& colours = ElementColourTable();
-    const auto fields = ElementColourFields();
-    for (size_t row = 0; row < fields.size(); ++row) {
+    const auto fields = ColourFields();
+    for (size_t row = 0; row < kNoPrintBorderRow; ++row) {
         if (colours[row].colour != preferences.*fields[row]) {
             preferences.*fields[row] = colours[row].colour;
             coloursChanged = true;
         }
     }
     if (colours[kNoPrintBorderRow].colour != m_invertedBorder) {
-        preferences.ColourNoPrintBorder = Inverted(colours[kNoPrintBorderRow].colour);
+        preferences.*fields[kNoPrintBorderRow] = Inverted(colours[kNoPrintBorderRow].colour);
         coloursChanged = true;
     }
     return coloursChanged;

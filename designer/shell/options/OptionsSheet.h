@@ -1,10 +1,11 @@
 #pragma once
 // The Options sheet: a modal navigation sheet with the General, Directories,
-// Server and Language pages, which edit copies of the preferences. Fill
-// copies the preferences into the pages (and the colours into
-// ElementColourTable(), the no-print border inverted); WriteBack stores
-// them, with the range rules, after OK. Anything but OK changes nothing.
+// Server and Language pages, which edit the sheet's copy of the preferences.
+// Fill copies the preferences the pages declare into it (and the colours
+// into ElementColourTable(), the no-print border inverted); WriteBack takes
+// them back, with the rows' rules, after OK. Anything but OK changes nothing.
 
+#include "designer/preferences/Preferences.h"
 #include "platform/app/NavigationSheet.h"
 #include "platform/framework/Types.h"
 
@@ -13,10 +14,18 @@ class COptionsAS400PropPage;
 class COptionsDirectoryPropPage;
 class COptionsGeneralPropPage;
 class COptionsLanguagePropPage;
-class CPreferences;
 class IExplorerPane;
 
-class COptionsSheet : public CNavigationSheet
+// The sheet's copy of the preferences, a base of the sheet so that it
+// outlives the pages and views that point at it. Until Fill, the declared
+// defaults.
+struct OptionsSheetValues
+{
+    OptionsSheetValues();
+    CPreferences m_values;
+};
+
+class COptionsSheet : private OptionsSheetValues, public CNavigationSheet
 {
 public:
     static constexpr UINT IDS_OPTIONS = 328;
