@@ -13,12 +13,8 @@ struct FileKind
 // The document's name is the one its file type is registered under; the
 // others are the singular of their choosers' filter entries.
 constexpr FileKind kFileKinds[] = {
-    {"wvd", "KWVD Document"},
-    {"jvx", "WVD Export File"},
-    {"fef", "Font Exchange File"},
-    {"xdr", "Schema File"},
-    {"dir", "Directory File"},
-    {"raw_splf", "Raw Spooled File Data"},
+    {"wvd", "KWVD Document"}, {"jvx", "WVD Export File"}, {"fef", "Font Exchange File"},
+    {"xdr", "Schema File"},   {"dir", "Directory File"},  {"raw_splf", "Raw Spooled File Data"},
 };
 
 } // namespace
