@@ -5,14 +5,21 @@
 // it refused, or the command run once more).
 
 #include "designer/commands/CommandIds.h"
+#include "designer/shell/options/OptionsAS400PropPage.h"
+#include "designer/shell/options/OptionsDirectoryPropPage.h"
+#include "designer/shell/options/OptionsSheet.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "tests/support/ChooserChecks.h"
+#include "tests/support/DialogControlFinder.h"
+#include "tests/support/DialogSteps.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QListWidget>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +53,9 @@ struct Row
     int rows;
     std::optional<Refused> refused;
     int docType = 0; // 1: the command belongs to an XML design
+    // A chooser behind a button of an Options page: the page and the button.
+    int optionsPage = -1;
+    int button = 0;
 };
 
 QStringList ExportFilters()
@@ -100,6 +110,47 @@ const Row kRows[] = {
      [](CPreferences& p, const QString& f) { p.DefaultImageDirectory = f; },
      2,
      Refused{"broken.png", QByteArray("\x89PNG not an image")}},
+    {"Options Directories documents Browse",
+     ID_VIEW_OPTIONS,
+     "Select Directory",
+     {},
+     [](CPreferences& p, const QString& f) { p.DefaultDocDirectory = f; },
+     1,
+     std::nullopt,
+     0,
+     1,
+     COptionsDirectoryPropPage::IDC_BROWSE_DOC},
+    {"Options Directories images Browse",
+     ID_VIEW_OPTIONS,
+     "Select Directory",
+     {},
+     [](CPreferences& p, const QString& f) { p.DefaultImageDirectory = f; },
+     1,
+     std::nullopt,
+     0,
+     1,
+     COptionsDirectoryPropPage::IDC_BROWSE_IMAGE},
+    {"Options Directories spooled files Browse",
+     ID_VIEW_OPTIONS,
+     "Select Directory",
+     {},
+     [](CPreferences& p, const QString& f) { p.DefaultSpooledFileDirectory = f; },
+     1,
+     std::nullopt,
+     0,
+     1,
+     COptionsDirectoryPropPage::IDC_BROWSE_SPOOLED_FILE},
+    // The export path's browser starts with no folder of its own.
+    {"Options Server export path Browse",
+     ID_VIEW_OPTIONS,
+     "Select Directory",
+     {},
+     nullptr,
+     1,
+     std::nullopt,
+     0,
+     2,
+     COptionsAS400PropPage::IDC_BROWSE_EXPORT_PATH},
 };
 
 void PrintTo(const Row& row, std::ostream* os)
@@ -164,6 +215,26 @@ protected:
 
     static void Cancel(QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }
 
+    // For a chooser of an Options page: the page chosen, its button clicked,
+    // and the Options closed with Escape once the chooser is answered.
+    void AnswerOptionsFirst(RealDialogs& dialogs)
+    {
+        const Row& row = GetParam();
+        if (row.optionsPage < 0)
+            return;
+        dialogs.Answer(DialogAnswer::Do(
+            [&row](QWidget* dialog) {
+                auto* sheet = dynamic_cast<COptionsSheet*>(dialog);
+                ASSERT_NE(sheet, nullptr) << dialog->windowTitle().toStdString();
+                ClickRow(sheet->NavigationList(), row.optionsPage);
+                auto* button = FindDialogControl<QPushButton>(sheet->GetPageView(row.optionsPage), row.button);
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            },
+            QStringLiteral("Options page button")));
+    }
+
     void ExpectShownAsTheCommandGives(const ShownDialog& shown)
     {
         const Row& row = GetParam();
@@ -186,6 +257,7 @@ TEST_P(ChoosersThroughCommands, ShowsItsTitleTypesFolderAndWholeColumnsEachTime)
     RealDialogs dialogs;
     if (row.refused) {
         const QString refused = Path(QString::fromLatin1(row.refused->name));
+        AnswerOptionsFirst(dialogs);
         dialogs.Answer(Check("first showing", [refused](QWidget* d) { DialogAnswer::ChooseFile(refused).Run(d); }));
         // Whatever boxes tell of the refusal are answered with Enter; the
         // chooser that comes again is checked and cancelled.
@@ -198,9 +270,11 @@ TEST_P(ChoosersThroughCommands, ShowsItsTitleTypesFolderAndWholeColumnsEachTime)
         ASSERT_TRUE(frame->ExecuteCommand(row.command));
         dialogs.Settle();
     } else {
+        AnswerOptionsFirst(dialogs);
         dialogs.Answer(Check("first showing", Cancel));
         ASSERT_TRUE(frame->ExecuteCommand(row.command));
         dialogs.Settle();
+        AnswerOptionsFirst(dialogs);
         dialogs.Answer(Check("shown again", Cancel));
         ASSERT_TRUE(frame->ExecuteCommand(row.command));
         dialogs.Settle();
