@@ -87,7 +87,7 @@ enum class FileDialogKind {
 
 struct FileDialogRequest
 {
-    QString title; // empty: "Open", or "Save As" for a save chooser
+    QString title;
     // In the system's form: "Spooled files (*.txt)|*.txt|All files (*.*)|*.*||"
     QString filter;
     QString initialFolder;
