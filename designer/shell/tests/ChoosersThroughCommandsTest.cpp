@@ -5,10 +5,15 @@
 // it refused, or the command run once more).
 
 #include "designer/commands/CommandIds.h"
+#include "designer/elements/FormElement.h"
 #include "designer/shell/options/OptionsAS400PropPage.h"
 #include "designer/shell/options/OptionsDirectoryPropPage.h"
 #include "designer/shell/options/OptionsSheet.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
+#include "designer/views/explorer/ExplorerPane.h"
+#include "designer/views/explorer/ExplorerTreeCtrl.h"
+#include "designer/views/pages/ElementPropertySheet.h"
+#include "designer/views/pages/ResourcePropPage.h"
 #include "tests/support/ChooserChecks.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/DialogSteps.h"
@@ -20,6 +25,7 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +62,9 @@ struct Row
     // A chooser behind a button of an Options page: the page and the button.
     int optionsPage = -1;
     int button = 0;
+    // A chooser behind a button of an element's own page of the property
+    // sheet: the element's kind (the command is Properties).
+    int elementKind = -1;
 };
 
 QStringList ExportFilters()
@@ -151,6 +160,17 @@ const Row kRows[] = {
      0,
      2,
      COptionsAS400PropPage::IDC_BROWSE_EXPORT_PATH},
+    {"Resource page Browse",
+     ID_EDIT_PROPERTIES,
+     "Open",
+     {},
+     [](CPreferences& p, const QString& f) { p.DefaultImageDirectory = f; },
+     2,
+     Refused{"broken.png", QByteArray("\x89PNG not an image")},
+     0,
+     -1,
+     CResourcePropPage::IDC_BROWSE,
+     FormElementType::Resource},
 };
 
 void PrintTo(const Row& row, std::ostream* os)
@@ -235,6 +255,36 @@ protected:
             QStringLiteral("Options page button")));
     }
 
+    // The row's command; for a page of the property sheet, the element made
+    // and picked, Properties, its own page and a click on the page's button.
+    void RunCommand()
+    {
+        const Row& row = GetParam();
+        if (row.elementKind < 0) {
+            ASSERT_TRUE(frame->ExecuteCommand(row.command));
+            return;
+        }
+        if (element == nullptr) {
+            CDocChangeGuard change(doc);
+            element = doc->CreateNewElement(row.elementKind, PaneSide::Output, kwvd::Rect(8, 16, 80, 48), nullptr);
+            ASSERT_NE(element, nullptr);
+        }
+        auto* explorer = dynamic_cast<CExplorerPane*>(frame->GetExplorerPane());
+        ASSERT_NE(explorer, nullptr);
+        explorer->GetTree()->setFocus();
+        explorer->GetTree()->SelectCaret(explorer->FindItem(element));
+        ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_PROPERTIES));
+        CElementPropertySheet* sheet = dynamic_cast<CElementPropertySheet*>(frame->ElementPropertySheet());
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->GetElement(), element);
+        sheet->SetActivePageIndex(1);
+        auto* tabs = sheet->GetWidget()->findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        auto* button = RequireDialogControl<QPushButton>(tabs->currentWidget(), row.button);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
     void ExpectShownAsTheCommandGives(const ShownDialog& shown)
     {
         const Row& row = GetParam();
@@ -249,6 +299,7 @@ protected:
     }
 
     QString folder;
+    CFormElement* element = nullptr;
 };
 
 TEST_P(ChoosersThroughCommands, ShowsItsTitleTypesFolderAndWholeColumnsEachTime)
@@ -267,16 +318,16 @@ TEST_P(ChoosersThroughCommands, ShowsItsTitleTypesFolderAndWholeColumnsEachTime)
             else
                 QTest::keyClick(d, Qt::Key_Return);
         }));
-        ASSERT_TRUE(frame->ExecuteCommand(row.command));
+        ASSERT_NO_FATAL_FAILURE(RunCommand());
         dialogs.Settle();
     } else {
         AnswerOptionsFirst(dialogs);
         dialogs.Answer(Check("first showing", Cancel));
-        ASSERT_TRUE(frame->ExecuteCommand(row.command));
+        ASSERT_NO_FATAL_FAILURE(RunCommand());
         dialogs.Settle();
         AnswerOptionsFirst(dialogs);
         dialogs.Answer(Check("shown again", Cancel));
-        ASSERT_TRUE(frame->ExecuteCommand(row.command));
+        ASSERT_NO_FATAL_FAILURE(RunCommand());
         dialogs.Settle();
     }
     const std::vector<ShownDialog> shown = dialogs.Shown();

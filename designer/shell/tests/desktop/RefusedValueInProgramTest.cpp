@@ -794,3 +794,93 @@ const NameLeftRow kNameLeftRows[] = {
 INSTANTIATE_TEST_SUITE_P(InTheDesigner, ReservedNameLeft, ::testing::ValuesIn(kNameLeftRows), NamedByRow);
 
 } // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- keys typed at once
+
+// How the Variable's sheet came up before the user typed.
+enum class SheetCame {
+    InsertedFromTheMenu, // Insert > Variable Element through the menu's keys
+    PropertiesThenClick, // Properties on a Variable, then a click into its name
+};
+
+struct TypedAtOnceRow
+{
+    const char* name;
+    SheetCame came;
+    int keyDelayMs; // between the keys xdotool sends
+};
+
+void PrintTo(const TypedAtOnceRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class KeysTypedAtOnce : public RefusedValueProgramTest, public ::testing::WithParamInterface<TypedAtOnceRow>
+{};
+
+// Ctrl+A, a reserved name and Enter typed into the name field as fast as
+// the row says, with no wait for the window manager: every key lands in
+// the field, no other element is selected, the sheet stays on the
+// Variable, and its name is checked only when the field is left.
+TEST_P(KeysTypedAtOnce, StayInTheVariablesName)
+{
+    const TypedAtOnceRow& row = GetParam();
+    CFormVariableElement* variable = nullptr;
+    if (row.came == SheetCame::InsertedFromTheMenu) {
+        const qsizetype before = doc->GetElementList().GetCount();
+        ASSERT_TRUE(PressKeys({QStringLiteral("alt+i"), QStringLiteral("v")}).delivered);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return doc->GetElementList().GetCount() == before + 1; }, 5000))
+            << "no Variable was inserted";
+        variable = dynamic_cast<CFormVariableElement*>(sheet->GetElement());
+    } else {
+        variable = dynamic_cast<CFormVariableElement*>(
+            doc->CreateNewElement(FormElementType::Variable, PaneSide::Input, kwvd::Rect(90, 112, 190, 128), nullptr));
+        ASSERT_NE(variable, nullptr);
+        ASSERT_TRUE(variable->SetName(QStringLiteral("TOTAL")));
+        QWidget* page = ShowSheetOn(variable, 1);
+        ASSERT_NE(page, nullptr);
+        ClickAsUser(RequireDialogControl<QComboBox>(page, CVariablePropPage::IDC_NAME)->lineEdit());
+    }
+    ASSERT_NE(variable, nullptr) << "the sheet is not on the new Variable";
+    const QString name = variable->GetVariableName();
+
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
+    const LandedKeys typed = desktop_lane_detail::SendThenMarker(
+        {QStringLiteral("key"), QStringLiteral("--delay"), QString::number(row.keyDelayMs), QStringLiteral("ctrl+a"),
+         QStringLiteral("P"), QStringLiteral("A"), QStringLiteral("G"), QStringLiteral("E"), QStringLiteral("Return")},
+        5000);
+    ASSERT_TRUE(typed.delivered) << "the keys went to no window of the program";
+    QWidget* page = sheet->GetWidget()->findChild<QTabWidget*>()->currentWidget();
+    auto* box = RequireDialogControl<QComboBox>(page, CVariablePropPage::IDC_NAME);
+    ASSERT_NE(box, nullptr);
+    for (const QPointer<QWidget>& landed : typed.widgets)
+        EXPECT_TRUE(landed == box || landed == box->lineEdit()) << "a key went to " << Describe(landed);
+    EXPECT_EQ(box->lineEdit()->text().toStdString(), "PAGE");
+    EXPECT_EQ(sheet->GetElement(), variable) << "the sheet shows another element";
+    int selected = 0;
+    for (CObject* object : doc->GetElementList())
+        selected += static_cast<CFormElement*>(object)->IsSelected() ? 1 : 0;
+    EXPECT_EQ(selected, 1) << "Ctrl+A selected elements";
+    EXPECT_EQ(dialogs.Count(), 0) << "Enter applied the name";
+
+    // Leaving the field checks the name: refused, the old one kept.
+    ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Tab")})) << "no box came";
+    dialogs.Settle();
+    ASSERT_EQ(dialogs.Count(), 1);
+    EXPECT_TRUE(dialogs.Shown().front().text.startsWith(QStringLiteral("Reserved variable name.")))
+        << dialogs.Shown().front().text.toStdString();
+    EXPECT_EQ(variable->GetVariableName(), name);
+}
+
+const TypedAtOnceRow kTypedAtOnceRows[] = {
+    {"inserted_from_the_menu_typed_fast", SheetCame::InsertedFromTheMenu, 0},
+    {"inserted_from_the_menu_typed", SheetCame::InsertedFromTheMenu, 20},
+    {"properties_then_click_typed_fast", SheetCame::PropertiesThenClick, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(InTheDesigner, KeysTypedAtOnce, ::testing::ValuesIn(kTypedAtOnceRows), NamedByRow);
+
+} // namespace
