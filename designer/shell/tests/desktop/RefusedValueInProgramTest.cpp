@@ -848,13 +848,18 @@ void KeysTypedAtOnce::TypeIntoTheName()
             ASSERT_TRUE(WaitUntilActive(sheet->GetWidget())) << "the window manager never activated the sheet";
         }
     } else {
-        variable = dynamic_cast<CFormVariableElement*>(
-            doc->CreateNewElement(FormElementType::Variable, PaneSide::Input, kwvd::Rect(90, 112, 190, 128), nullptr));
-        ASSERT_NE(variable, nullptr);
-        ASSERT_TRUE(variable->SetName(QStringLiteral("TOTAL")));
+        {
+            CDocChangeGuard change(doc);
+            variable = dynamic_cast<CFormVariableElement*>(doc->CreateNewElement(
+                FormElementType::Variable, PaneSide::Input, kwvd::Rect(90, 112, 190, 128), nullptr));
+            ASSERT_NE(variable, nullptr);
+            ASSERT_TRUE(variable->SetName(QStringLiteral("TOTAL")));
+        }
         QWidget* page = ShowSheetOn(variable, 1);
         ASSERT_NE(page, nullptr);
-        ClickAsUser(RequireDialogControl<QComboBox>(page, CVariablePropPage::IDC_NAME)->lineEdit());
+        auto* field = RequireDialogControl<QComboBox>(page, CVariablePropPage::IDC_NAME);
+        ASSERT_NE(field, nullptr);
+        ClickAsUser(field->lineEdit());
     }
     ASSERT_NE(variable, nullptr) << "the sheet is not on the new Variable";
     const QString name = variable->GetVariableName();
@@ -874,7 +879,8 @@ void KeysTypedAtOnce::TypeIntoTheName()
         selected += static_cast<CFormElement*>(object)->IsSelected() ? 1 : 0;
     EXPECT_EQ(selected, 1) << "Ctrl+A selected elements";
     ASSERT_EQ(sheet->GetElement(), variable)
-        << "the sheet shows another element: " << sheet->GetElement()->GetDescription().toStdString();
+        << "the sheet shows another element: "
+        << (sheet->GetElement() != nullptr ? sheet->GetElement()->GetDescription().toStdString() : "none");
     auto* tabs = sheet->GetWidget()->findChild<QTabWidget*>();
     ASSERT_NE(tabs, nullptr);
     auto* box = RequireDialogControl<QComboBox>(tabs->currentWidget(), CVariablePropPage::IDC_NAME);
@@ -889,6 +895,16 @@ void KeysTypedAtOnce::TypeIntoTheName()
     EXPECT_TRUE(dialogs.Shown().front().text.startsWith(QStringLiteral("Reserved variable name.")))
         << dialogs.Shown().front().text.toStdString();
     EXPECT_EQ(variable->GetVariableName(), name);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !AwaitsActivationAfterRefusal(sheet->GetWidget()); }, 5000))
+        << "the sheet still asks for the activation";
+
+    // A name that merely begins with a reserved one is taken.
+    ASSERT_TRUE(PressKey(QStringLiteral("ctrl+a")).delivered);
+    ASSERT_TRUE(TypeText(QStringLiteral("PAGENO")).delivered);
+    ASSERT_TRUE(PressKey(QStringLiteral("Tab")).delivered);
+    dialogs.Settle();
+    EXPECT_EQ(variable->GetVariableName().toStdString(), "PAGENO");
+    EXPECT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(QLatin1Char('\n')).toStdString();
 }
 
 const TypedAtOnceRow kTypedAtOnceRows[] = {
