@@ -55,7 +55,9 @@ struct Row
     // The preference naming the folder the chooser starts in, set to the
     // test's folder; none: the chooser starts in the document's folder.
     std::function<void(CPreferences&, const QString&)> startIn;
-    // How many entries the test's folder shows through the first filter.
+    // How many entries the test's folder shows through the first filter;
+    // 0 for a chooser that starts wherever a chooser was last (no folder of
+    // its own): what it shows there is checked as it comes.
     int rows;
     std::optional<Refused> refused;
     int docType = 0; // 1: the command belongs to an XML design
@@ -102,7 +104,7 @@ const Row kRows[] = {
      "Open",
      {QStringLiteral("XML Files (*.xml *.xdr)"), QStringLiteral("Schema Files (*.xdr)"), kAllFiles},
      nullptr,
-     2,
+     0,
      Refused{"broken.xml", QByteArray("<form><unclosed>")},
      1},
     {"Load Spooled File from PC",
@@ -155,7 +157,7 @@ const Row kRows[] = {
      "Select Directory",
      {},
      nullptr,
-     1,
+     0,
      std::nullopt,
      0,
      2,
