@@ -99,8 +99,10 @@ int PromptService::ChooseFromList(const ListChoiceRequest& request)
 FileDialogResult PromptService::runFileDialog(FileDialogKind kind, const FileDialogRequest& request)
 {
     FileDialogRequest resolved = request;
+    // As the system's choosers: one without a title of its own is named by
+    // what it does, never by the program.
     if (resolved.title.isEmpty())
-        resolved.title = AfxGetAppName();
+        resolved.title = kind == FileDialogKind::Save ? QStringLiteral("Save As") : QStringLiteral("Open");
     const int entries = static_cast<int>(ParseFileFilter(request.filter).size());
     if (resolved.filterIndex < 1 || resolved.filterIndex > entries)
         resolved.filterIndex = entries > 0 ? 1 : 0;

@@ -3,6 +3,7 @@
 #include "designer/document/ExportChoice.h"
 #include "platform/ui/FileFilter.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/qt/QtPromptService.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +34,7 @@ CExportToAS400Dialog::CExportToAS400Dialog(const ExportChoice& choice, QWidget* 
         setDefaultSuffix(choice.defaultExtension);
     if (!choice.fileName.isEmpty())
         selectFile(choice.fileName);
+    KeepChooserReadable(*this);
 
     m_autoImport = new QCheckBox(LoadResString(IDS_AUTO_IMPORT), this);
     m_autoImport->setObjectName(QStringLiteral("autoImport"));

@@ -9,6 +9,7 @@
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "faxclient/ui/tests/FaxViewTestSupport.h"
 #include "platform/app/CmdUI.h"
+#include "tests/support/ChooserChecks.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
@@ -18,6 +19,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -593,6 +595,58 @@ TEST_F(FaxViewSaveTest, TiffHoldsEveryPageAndPngTheCurrentOne)
     EXPECT_EQ(view->CurrentPage(), 1);
     EXPECT_EQ(dialogs.Count(), 2) << "the two choosers and no box";
     EXPECT_TRUE(BoxTexts().isEmpty()) << BoxTexts().join(u'|').toStdString();
+}
+
+// The fax window's Save chooser as a user reads it: the title of a save
+// chooser, the image types, every detail column whole, in the folder saved to last and again after a folder that
+// is not there was refused.
+TEST_F(FaxViewSaveTest, SaveChooserCanBeReadEachTimeItComes)
+{
+    OpenTwoPages();
+    Save(folder.filePath(QStringLiteral("fax.tif")), "*.tif");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Archive")));
+    for (const auto& [name, bytes] :
+         {std::pair{"INVOICE.WVD", 21000}, std::pair{"INVOICE.JVX", 1536000}, std::pair{"fax.dir", 4096}}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(bytes));
+    }
+    const auto readable = [](const char* showing) {
+        return [showing](QWidget* dialog) {
+            SCOPED_TRACE(showing);
+            auto* chooser = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(chooser, nullptr);
+            // The first image type shows the subfolder at least.
+            ExpectChooserReadable(chooser, 1);
+        };
+    };
+    const QString missing = folder.filePath(QStringLiteral("missing/fax.tif"));
+    const int before = dialogs.Count();
+    dialogs
+        .Answer(DialogAnswer::Do(
+            [&](QWidget* d) {
+                readable("first showing")(d);
+                DialogAnswer::ChooseFile(missing).Run(d);
+            },
+            QStringLiteral("check, choose a missing folder")))
+        .Answer(DialogAnswer::Button(QStringLiteral("OK")))
+        .Answer(DialogAnswer::Do(
+            [&](QWidget* d) {
+                readable("after the refusal")(d);
+                QTest::keyClick(d, Qt::Key_Escape);
+            },
+            QStringLiteral("check, cancel")));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
+    dialogs.Settle();
+    const std::vector<ShownDialog> shown = dialogs.Shown();
+    ASSERT_EQ(shown.size(), size_t(before) + 3);
+    for (const size_t at : {size_t(before), size_t(before) + 2}) {
+        EXPECT_EQ(shown[at].kind, QStringLiteral("QFileDialog"));
+        EXPECT_EQ(shown[at].title.toStdString(), "Save As");
+        EXPECT_TRUE(shown[at].nameFilters.contains(QStringLiteral("Tag Image File Format (*.tif)")))
+            << shown[at].nameFilters.join(u'|').toStdString();
+        EXPECT_EQ(QDir(shown[at].folder), QDir(folder.path()));
+    }
 }
 
 TEST_F(FaxViewSaveTest, SaveOffersTheRefAndPageInTheFolderSavedToLastAndAddsTheTypesExtension)

@@ -1,6 +1,7 @@
 #include "platform/ui/qt/QtPromptService.h"
 
 #include "platform/ui/FileFilter.h"
+#include "platform/ui/FileKinds.h"
 #include "platform/ui/qt/CommandLinkDialog.h"
 #include "platform/ui/qt/ListChoiceDialog.h"
 
@@ -8,6 +9,8 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -103,34 +106,63 @@ void KeepTallTextOnScreen(QMessageBox& box)
     scroller->setWidget(label);
 }
 
-// The chooser's detail columns start at widths measured on sample texts
-// without the cell's margins, which cuts a size, a type or a date. Each of
-// them is widened to its widest text as the folder's rows come in, and the
-// chooser grows (within the screen) so the name keeps its room.
-void KeepChooserColumnsWhole(QFileDialog& dialog)
+// The Type column names the programs' own kinds; every other file is
+// named by the desktop's MIME database, as before.
+class OwnKindsIconProvider : public QFileIconProvider
 {
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isFile()) {
+            const QString own = OwnFileKindName(info.suffix());
+            if (!own.isEmpty())
+                return own;
+        }
+        return QFileIconProvider::type(info);
+    }
+};
+
+} // namespace
+
+// The chooser's detail columns start at widths measured on sample texts
+// without the cell's margins, and a chooser shown before may have left its
+// column widths in Qt's settings, where the next one takes them up. Each
+// detail column is widened to its widest text as the folder's rows come in;
+// the name column takes what is left of the list's width (it scrolls its
+// long names itself), so the list never needs a horizontal scroll bar, and
+// the chooser grows (within the screen) to keep the name some room.
+void KeepChooserReadable(QFileDialog& dialog)
+{
+    // Read from the worker thread that names the rows; it holds no state.
+    static OwnKindsIconProvider ownKinds;
+    dialog.setIconProvider(&ownKinds);
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     auto* model = dialog.findChild<QFileSystemModel*>();
     if (view == nullptr || model == nullptr)
         return;
     QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
     const auto widen = [&dialog, view, header] {
-        int grown = 0;
+        int details = 0;
         for (int column = 1; column < header->count(); ++column) {
             if (header->isSectionHidden(column))
                 continue;
             const int needed = std::max(header->sectionSizeHint(column),
                                         static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column));
-            if (header->sectionSize(column) < needed) {
-                grown += needed - header->sectionSize(column);
+            if (header->sectionSize(column) < needed)
                 header->resizeSection(column, needed);
-            }
+            details += header->sectionSize(column);
         }
-        if (grown == 0)
+        const int nameRoom = view->fontMetrics().averageCharWidth() * 24;
+        const int short_ = details + nameRoom - view->viewport()->width();
+        if (short_ <= 0)
             return;
         const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
-        const int widest = screen ? screen->availableGeometry().width() : dialog.width() + grown;
-        dialog.resize(std::min(widest, dialog.width() + grown), dialog.height());
+        const int widest = screen ? screen->availableGeometry().width() : dialog.width() + short_;
+        dialog.resize(std::min(widest, dialog.width() + short_), dialog.height());
     };
     // Rows come from a worker thread: measured once they are in the view.
     const auto later = [&dialog, widen] { QTimer::singleShot(0, &dialog, widen); };
@@ -140,8 +172,6 @@ void KeepChooserColumnsWhole(QFileDialog& dialog)
     QObject::connect(model, &QAbstractItemModel::layoutChanged, &dialog, later);
     later();
 }
-
-} // namespace
 
 int QtPromptService::DoMessageBox(const QString& text, const QString& caption, UINT type)
 {
@@ -279,7 +309,7 @@ FileDialogResult QtPromptService::DoFileDialog(FileDialogKind kind, const FileDi
     }
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
-    KeepChooserColumnsWhole(dialog);
+    KeepChooserReadable(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     // Two entries may read alike: the first of them counts.
@@ -293,7 +323,7 @@ QString QtPromptService::DoFolderDialog(const QString& title, const QString& ini
     QFileDialog dialog(dialogParent(), title, initialFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    KeepChooserColumnsWhole(dialog);
+    KeepChooserReadable(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();

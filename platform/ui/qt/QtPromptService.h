@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 class QtPromptService : public PromptService
@@ -44,3 +45,9 @@ bool InstallQtPrompts();
 // True when the GUI platform of the process shows nothing to a user
 // ("offscreen", "minimal"): prompts then belong on the console.
 bool IsHeadlessPlatform();
+
+// What every chooser of the programs shows: the detail columns whole with no
+// horizontal scroll bar, and the programs' own file kinds named in the Type
+// column. The prompt service's choosers have it; a chooser a program builds
+// itself calls it before it is shown.
+void KeepChooserReadable(QFileDialog& dialog);

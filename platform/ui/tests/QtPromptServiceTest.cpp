@@ -3,6 +3,7 @@
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/qt/CommandLinkDialog.h"
 #include "platform/ui/qt/ListChoiceDialog.h"
+#include "tests/support/ChooserChecks.h"
 #include "tests/support/DialogSteps.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RealDialogs.h"
@@ -402,7 +403,8 @@ TEST_F(QtPrompts, OpenChooserGivesTheChosenFileOrNothing)
 }
 
 // The choosers' detail columns at their first size: a size, a type and a
-// date of an ordinary file and folder read whole.
+// date of an ordinary file and folder read whole, with no horizontal scroll
+// bar, and our own files' types named.
 TEST_F(QtPrompts, EveryChooserShowsItsDetailColumnsWhole)
 {
     QTemporaryDir folder;
@@ -435,30 +437,44 @@ TEST_F(QtPrompts, EveryChooserShowsItsDetailColumnsWhole)
         SCOPED_TRACE(chooser.name);
         bool checked = false;
         whenModal([&](QWidget* modal) {
-            auto* view = modal->findChild<QTreeView*>(QStringLiteral("treeView"));
-            ASSERT_NE(view, nullptr);
-            // The folder is read on a worker thread; its rows come in events.
-            const bool filled = QTest::qWaitFor(
-                [&] {
-                    const QModelIndex root = view->rootIndex();
-                    const int rows = view->model()->rowCount(root);
-                    if (rows < chooser.rows)
-                        return false;
-                    for (int row = 0; row < rows; ++row)
-                        if (view->model()->index(row, 3, root).data().toString().isEmpty())
-                            return false;
-                    return true;
-                },
-                5000);
-            ASSERT_TRUE(filled) << "the folder's rows never came";
-            QTest::qWait(0);
-            QApplication::processEvents();
-            ExpectColumnsWhole(view);
+            ExpectChooserReadable(qobject_cast<QFileDialog*>(modal), chooser.rows);
             checked = true;
             qobject_cast<QDialog*>(modal)->reject();
         });
         chooser.open(m_prompts, request);
         EXPECT_TRUE(checked);
+    }
+}
+
+// A chooser whose caller gives no title is named by what it does, as the
+// system's choosers are, never by the program.
+TEST_F(QtPrompts, AChooserWithoutATitleIsNamedByWhatItDoes)
+{
+    struct Case
+    {
+        const char* name;
+        const char* title; // given by the caller
+        std::function<void(QtPromptService&, const FileDialogRequest&)> open;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"open", "", [](QtPromptService& p, const FileDialogRequest& r) { p.GetOpenFileName(r); }, "Open"},
+        {"open several", "", [](QtPromptService& p, const FileDialogRequest& r) { p.GetOpenFileNames(r); }, "Open"},
+        {"save", "", [](QtPromptService& p, const FileDialogRequest& r) { p.GetSaveFileName(r); }, "Save As"},
+        {"open with a title", "Open Image",
+         [](QtPromptService& p, const FileDialogRequest& r) { p.GetOpenFileName(r); }, "Open Image"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileDialogRequest request;
+        request.title = QString::fromLatin1(c.title);
+        QString title;
+        whenModal([&](QWidget* modal) {
+            title = modal->windowTitle();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        c.open(m_prompts, request);
+        EXPECT_EQ(title.toStdString(), c.shown);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "shared/faxdialogs/FaxDialogSupport.h"
 #include "shared/faxdialogs/tests/FaxDialogFixture.h"
 #include "shared/faxdialogs/tests/Screenshot.h"
+#include "tests/support/ChooserChecks.h"
 #include "tests/support/ComboChoices.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -378,6 +380,35 @@ TEST_P(DirControlVariants, OnlyTheLibrarysFormOpensInTheMiddleOfTheDesktop)
 
 INSTANTIATE_TEST_SUITE_P(Both, DirControlVariants, ::testing::Values(DirVariant::Library, DirVariant::Client),
                          VariantTestName);
+
+// Browse in both programs' directory dialogs: the chooser starts by the
+// directory shown, offers its file types under the title of an open
+// chooser, names a directory file's type and shows every detail column
+// whole; again so when it is opened a second time.
+TEST_P(DirControlVariants, BrowseShowsAChooserAUserCanRead)
+{
+    Open(GetParam());
+    {
+        QFile other(Path(QStringLiteral("Sales.DIR")));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(other.resize(48000));
+    }
+    for (const char* showing : {"first showing", "shown again"}) {
+        SCOPED_TRACE(showing);
+        const auto check = DialogAnswer::Do([](QWidget* dialog) {
+            auto* chooser = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(chooser, nullptr);
+            ExpectChooserReadable(chooser, 2);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        const auto shown =
+            WithRealDialogs([this] { QTest::mouseClick(Button(Ids().browse), Qt::LeftButton); }, {check});
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].title.toStdString(), "Open");
+        EXPECT_EQ(shown[0].nameFilters.join(u'|').toStdString(), "Directory Files (*.dir)|All Files (*)");
+        EXPECT_EQ(QDir(shown[0].folder), QDir(QFileInfo(Path(QStringLiteral("fax.dir"))).path()));
+    }
+}
 
 TEST_F(DirControlTest, ClientShowsDetailsOnOpeningOnlyForADirectoryEntry)
 {
