@@ -257,7 +257,7 @@ TEST_P(DeclaredSettings, EditedThroughTheirControl)
         values.*row.number = row.number == &ClientSettings::MsgMonitoring ? 1 : 0;
         const int before = values.*row.number;
         Open(page);
-        QTest::mouseClick(ControlOf<QCheckBox>(page, row.controlId), Qt::LeftButton);
+        ClickOnText(ControlOf<QCheckBox>(page, row.controlId));
         ASSERT_TRUE(PressOk());
         EXPECT_EQ(values.*row.number, before == 0 ? 1 : 0);
         return;
@@ -370,7 +370,7 @@ TEST_F(OptionsSheet, MonitoringOffDisablesItsFiveControlsAndKeepsTheirValues)
         EXPECT_TRUE(ControlOf<QWidget>(kQueuePage, id)->isEnabled()) << id;
     EXPECT_EQ(ControlOf<QLabel>(kQueuePage, Queue::IDC_EVERY_LABEL)->text(), QStringLiteral("Every :"));
 
-    QTest::mouseClick(ControlOf<QCheckBox>(kQueuePage, Queue::IDC_MONITOR), Qt::LeftButton);
+    ClickOnText(ControlOf<QCheckBox>(kQueuePage, Queue::IDC_MONITOR));
     for (const int id : monitored)
         EXPECT_FALSE(ControlOf<QWidget>(kQueuePage, id)->isEnabled()) << id;
     EXPECT_EQ(ControlOf<QLineEdit>(kQueuePage, Queue::IDC_MONITOR_MINUTES)->text(), QStringLiteral("5"));
@@ -385,7 +385,7 @@ TEST_F(OptionsSheet, MonitoringOnEnablesItsControls)
 {
     Open(kQueuePage)->show();
     EXPECT_FALSE(ControlOf<QWidget>(kQueuePage, Queue::IDC_MONITOR_SECONDS)->isEnabled());
-    QTest::mouseClick(ControlOf<QCheckBox>(kQueuePage, Queue::IDC_MONITOR), Qt::LeftButton);
+    ClickOnText(ControlOf<QCheckBox>(kQueuePage, Queue::IDC_MONITOR));
     EXPECT_TRUE(ControlOf<QWidget>(kQueuePage, Queue::IDC_MONITOR_SECONDS)->isEnabled());
     EXPECT_TRUE(ControlOf<QWidget>(kQueuePage, Queue::IDC_SECONDS_LABEL)->isEnabled());
 }
