@@ -142,6 +142,9 @@ TEST_F(HelpWindowLane, HelpOpenBeforeTheDialogTakesTheUsersClickAndKeys)
     ASSERT_TRUE(WaitUntilActive(&frame));
     FieldDialog d(&frame);
     const int result = RunModal(*d.dialog, [&] {
+        // Help goes beside the dialog once it is placed: the user clicks
+        // on help where it then stands.
+        help_sweep::detail::WaitUntilHelpAtRest();
         ExpectHelpSearched(SearchInHelpAsUser(QStringLiteral("fax")), QStringLiteral("fax"));
         EXPECT_EQ(d.field->text().toStdString(), "ALICE") << "a key meant for help reached the dialog";
         EXPECT_TRUE(d.dialog->isVisible()) << "Enter in help pressed the dialog's OK";
