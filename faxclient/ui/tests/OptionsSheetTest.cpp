@@ -12,6 +12,7 @@
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "platform/ui/HelpPrompt.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/NavigationSheetShown.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
@@ -354,6 +355,23 @@ TEST_F(OptionsSheet, ChoosingAQueueTypeSavesItsCode)
     ChooseInList(type, type->itemText(4), ComboRoad::Mouse);
     ASSERT_TRUE(PressOk());
     EXPECT_EQ(sheet.Values().Type, 22);
+}
+
+TEST_F(OptionsSheet, ComesUpAtTheSizeOfItsQueuePageWithMonitoringAsItsValue)
+{
+    for (const int monitoring : {0, 1}) {
+        SCOPED_TRACE(monitoring);
+        CClientOptionsSheet shown;
+        shown.Values().MsgMonitoring = monitoring;
+        ExpectShownAtTheSizeOfItsFirstPage(shown);
+        ExpectPageEnabledAs(shown, kQueuePage,
+                            {{Queue::IDC_MONITOR_MINUTES, monitoring != 0},
+                             {Queue::IDC_MONITOR_SECONDS, monitoring != 0},
+                             {Queue::IDC_EVERY_LABEL, monitoring != 0},
+                             {Queue::IDC_MINUTES_LABEL, monitoring != 0},
+                             {Queue::IDC_SECONDS_LABEL, monitoring != 0},
+                             {Queue::IDC_MONITOR, true}});
+    }
 }
 
 TEST_F(OptionsSheet, MonitoringOffDisablesItsFiveControlsAndKeepsTheirValues)
