@@ -31,12 +31,6 @@ CClientOptionsSheet::~CClientOptionsSheet() = default;
 
 bool CClientOptionsSheet::DoModal()
 {
-    // The first page is made before the window opens, so the window is sized
-    // for it rather than for an empty page.
-    if (GetActiveIndex() < 0) {
-        SetActivePage(0);
-        adjustSize();
-    }
     return exec() == QDialog::Accepted;
 }
 

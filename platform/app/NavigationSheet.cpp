@@ -117,11 +117,14 @@ void CNavigationSheet::resizeEvent(QResizeEvent* event)
     KeepWithinScreen(*this);
 }
 
-void CNavigationSheet::showEvent(QShowEvent* event)
+void CNavigationSheet::setVisible(bool visible)
 {
-    QDialog::showEvent(event);
-    if (m_active < 0 && !m_pages.empty())
+    // The first page goes in before the sheet takes its size and is mapped:
+    // made once shown, it grew the sheet a moment later, and a click aimed
+    // at the sheet the user saw met the page list instead.
+    if (visible && m_active < 0 && !m_pages.empty())
         ShowPage(0);
+    QDialog::setVisible(visible);
 }
 
 void CNavigationSheet::ShowPage(int index)

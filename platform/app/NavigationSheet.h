@@ -49,9 +49,9 @@ public:
 
     // OK.
     void accept() override;
+    void setVisible(bool visible) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -43,6 +43,22 @@ HelpPageWatcher& Watcher()
     return watcher;
 }
 
+WindowFrameReader& FrameReader()
+{
+    static WindowFrameReader reader;
+    return reader;
+}
+
+// The frame the window manager drew, as Qt reports it. Qt may have read it
+// while the window manager was framing the window anew, one that does not
+// even hold the window: the window alone stands for it then.
+QRect FrameOf(const QWidget* window)
+{
+    const WindowFrameReader& reader = FrameReader();
+    const QRect frame = reader ? reader(window) : window->frameGeometry();
+    return frame.contains(window->geometry()) ? frame : window->geometry();
+}
+
 QToolButton* Button(QWidget* parent, const char* themeName, QStyle::StandardPixmap fallback, const QString& tip,
                     const QKeySequence& key)
 {
@@ -310,19 +326,13 @@ QRect CHelpWindow::PlaceBeside(const QWidget* dialog, bool shown) const
 {
     const QRect client = geometry();
     // The frame the window manager draws: help's own once it has one, else
-    // as it drew the dialog's. Qt may have read a frame while the window
-    // manager was framing the window anew, one that does not even hold the
-    // window: the window alone stands for it then (the gap below makes up
-    // for its title bar).
-    const auto frameOf = [](const QWidget* window) {
-        const QRect frame = window->frameGeometry();
-        return frame.contains(window->geometry()) ? frame : window->geometry();
-    };
-    const QRect dialogFrame = frameOf(dialog);
+    // as it drew the dialog's (a misread frame is the window alone: the gap
+    // below makes up for its title bar).
+    const QRect dialogFrame = FrameOf(dialog);
     const QMargins dialogMargins(
         dialog->geometry().left() - dialogFrame.left(), dialog->geometry().top() - dialogFrame.top(),
         dialogFrame.right() - dialog->geometry().right(), dialogFrame.bottom() - dialog->geometry().bottom());
-    const QRect ownFrame = frameOf(this);
+    const QRect ownFrame = FrameOf(this);
     const QMargins margins = shown && ownFrame != client
                                  ? QMargins(client.left() - ownFrame.left(), client.top() - ownFrame.top(),
                                             ownFrame.right() - client.right(), ownFrame.bottom() - client.bottom())
@@ -638,6 +648,13 @@ HelpPageWatcher WatchHelpPages(HelpPageWatcher watcher)
 {
     HelpPageWatcher previous = std::move(Watcher());
     Watcher() = std::move(watcher);
+    return previous;
+}
+
+WindowFrameReader ReadWindowFramesWith(WindowFrameReader reader)
+{
+    WindowFrameReader previous = std::move(FrameReader());
+    FrameReader() = std::move(reader);
     return previous;
 }
 

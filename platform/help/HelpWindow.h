@@ -131,6 +131,12 @@ CHelpWindow* ShownHelpWindow();
 using HelpPageWatcher = std::function<void(const QUrl&)>;
 HelpPageWatcher WatchHelpPages(HelpPageWatcher watcher);
 
+// How help reads the frame the window manager drew round a window, as Qt
+// reports it (which may be a frame read while the window was framed anew);
+// returns the reader installed before. For tests that play such a report.
+using WindowFrameReader = std::function<QRect(const QWidget*)>;
+WindowFrameReader ReadWindowFramesWith(WindowFrameReader reader);
+
 // Shows url in the process's help window, made on first use, and brings the
 // window to the front; from a modal dialog the window is usable beside it.
 // False when the page cannot be read.

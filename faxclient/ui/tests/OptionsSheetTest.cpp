@@ -12,6 +12,7 @@
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "platform/ui/HelpPrompt.h"
 #include "tests/support/DialogControlFinder.h"
+#include "tests/support/NavigationSheetShown.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
@@ -257,7 +258,7 @@ TEST_P(DeclaredSettings, EditedThroughTheirControl)
         values.*row.number = row.number == &ClientSettings::MsgMonitoring ? 1 : 0;
         const int before = values.*row.number;
         Open(page);
-        QTest::mouseClick(ControlOf<QCheckBox>(page, row.controlId), Qt::LeftButton);
+        ClickOnText(ControlOf<QCheckBox>(page, row.controlId));
         ASSERT_TRUE(PressOk());
         EXPECT_EQ(values.*row.number, before == 0 ? 1 : 0);
         return;
@@ -356,6 +357,23 @@ TEST_F(OptionsSheet, ChoosingAQueueTypeSavesItsCode)
     EXPECT_EQ(sheet.Values().Type, 22);
 }
 
+TEST_F(OptionsSheet, ComesUpAtTheSizeOfItsQueuePageWithMonitoringAsItsValue)
+{
+    for (const int monitoring : {0, 1}) {
+        SCOPED_TRACE(monitoring);
+        CClientOptionsSheet shown;
+        shown.Values().MsgMonitoring = monitoring;
+        ExpectShownAtTheSizeOfItsFirstPage(shown);
+        ExpectPageEnabledAs(shown, kQueuePage,
+                            {{Queue::IDC_MONITOR_MINUTES, monitoring != 0},
+                             {Queue::IDC_MONITOR_SECONDS, monitoring != 0},
+                             {Queue::IDC_EVERY_LABEL, monitoring != 0},
+                             {Queue::IDC_MINUTES_LABEL, monitoring != 0},
+                             {Queue::IDC_SECONDS_LABEL, monitoring != 0},
+                             {Queue::IDC_MONITOR, true}});
+    }
+}
+
 TEST_F(OptionsSheet, MonitoringOffDisablesItsFiveControlsAndKeepsTheirValues)
 {
     ClientSettings& values = sheet.Values();
@@ -370,7 +388,7 @@ TEST_F(OptionsSheet, MonitoringOffDisablesItsFiveControlsAndKeepsTheirValues)
         EXPECT_TRUE(ControlOf<QWidget>(kQueuePage, id)->isEnabled()) << id;
     EXPECT_EQ(ControlOf<QLabel>(kQueuePage, Queue::IDC_EVERY_LABEL)->text(), QStringLiteral("Every :"));
 
-    QTest::mouseClick(ControlOf<QCheckBox>(kQueuePage, Queue::IDC_MONITOR), Qt::LeftButton);
+    ClickOnText(ControlOf<QCheckBox>(kQueuePage, Queue::IDC_MONITOR));
     for (const int id : monitored)
         EXPECT_FALSE(ControlOf<QWidget>(kQueuePage, id)->isEnabled()) << id;
     EXPECT_EQ(ControlOf<QLineEdit>(kQueuePage, Queue::IDC_MONITOR_MINUTES)->text(), QStringLiteral("5"));
@@ -385,7 +403,7 @@ TEST_F(OptionsSheet, MonitoringOnEnablesItsControls)
 {
     Open(kQueuePage)->show();
     EXPECT_FALSE(ControlOf<QWidget>(kQueuePage, Queue::IDC_MONITOR_SECONDS)->isEnabled());
-    QTest::mouseClick(ControlOf<QCheckBox>(kQueuePage, Queue::IDC_MONITOR), Qt::LeftButton);
+    ClickOnText(ControlOf<QCheckBox>(kQueuePage, Queue::IDC_MONITOR));
     EXPECT_TRUE(ControlOf<QWidget>(kQueuePage, Queue::IDC_MONITOR_SECONDS)->isEnabled());
     EXPECT_TRUE(ControlOf<QWidget>(kQueuePage, Queue::IDC_SECONDS_LABEL)->isEnabled());
 }

@@ -331,3 +331,19 @@ TEST_F(NavigationSheetTest, ASheetGrownByALargerPageStaysWithinTheScreen)
         << sheet->frameGeometry().width() << "x" << sheet->frameGeometry().height() << " leaves the screen "
         << available.width() << "x" << available.height();
 }
+
+// The sheet comes up at the size its first page needs: grown only once
+// shown, it was mapped small and laid out anew under the user's pointer.
+TEST_F(NavigationSheetTest, TheSheetIsShownAtTheSizeOfItsFirstPage)
+{
+    sheet->AddPage(std::make_unique<SizedPage>(QStringLiteral("Large"), QSize(420, 330)));
+    sheet->show();
+    const QSize shown = sheet->size();
+    QWidget* view = sheet->GetPageView(0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_GE(shown.width(), 420 + sheet->NavigationList()->width()) << "shown " << shown.width() << " wide";
+    EXPECT_GE(shown.height(), 330) << "shown " << shown.height() << " high";
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->size(), shown) << "the sheet changed its size after it was shown";
+}

@@ -16,6 +16,7 @@
 #include "tests/support/ComboChoices.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/DialogSteps.h"
+#include "tests/support/NavigationSheetShown.h"
 #include "tests/support/OutputAddressFixture.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RealDialogs.h"
@@ -96,6 +97,15 @@ TEST_P(SheetPagesTest, PagesAndCaption)
     sheet->show();
     EXPECT_EQ(sheet->windowTitle(), QString::fromLatin1(c.caption));
     EXPECT_EQ(sheet->GetActiveIndex(), 0);
+    sheet->reject();
+}
+
+TEST_P(SheetPagesTest, ComesUpAtTheSizeOfItsFirstPage)
+{
+    std::unique_ptr<IOutputDeviceSettingsWindow> window = MakeFilledWindow(GetParam().type, GetParam().xmlDocument);
+    auto* sheet = dynamic_cast<COutputDeviceSettingsSheet*>(window.get());
+    ASSERT_NE(sheet, nullptr);
+    ExpectShownAtTheSizeOfItsFirstPage(*sheet);
     sheet->reject();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/help/HtmlHelp.h"
 #include "tests/support/DesktopLane.h"
 #include "tests/support/HelpPagesShown.h"
+#include "tests/support/HelpPlacement.h"
 #include "tests/support/QtApplicationEnvironment.h"
 
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -140,6 +142,9 @@ TEST_F(HelpWindowLane, HelpOpenBeforeTheDialogTakesTheUsersClickAndKeys)
     ASSERT_TRUE(WaitUntilActive(&frame));
     FieldDialog d(&frame);
     const int result = RunModal(*d.dialog, [&] {
+        // Help goes beside the dialog once it is placed: the user clicks
+        // on help where it then stands.
+        help_sweep::detail::WaitUntilHelpAtRest();
         ExpectHelpSearched(SearchInHelpAsUser(QStringLiteral("fax")), QStringLiteral("fax"));
         EXPECT_EQ(d.field->text().toStdString(), "ALICE") << "a key meant for help reached the dialog";
         EXPECT_TRUE(d.dialog->isVisible()) << "Enter in help pressed the dialog's OK";
@@ -207,6 +212,119 @@ TEST_F(HelpWindowLane, ADialogThatGrowsLaterPushesHelpAside)
             << "help covers the grown dialog: help at " << help->frameGeometry().x() << "," << help->frameGeometry().y()
             << ", dialog " << d.dialog->frameGeometry().width() << "x" << d.dialog->frameGeometry().height() << " at "
             << d.dialog->frameGeometry().x() << "," << d.dialog->frameGeometry().y();
+    });
+}
+
+// Help open at place, as the X server has it.
+void HelpStandsAt(const QRect& place)
+{
+    kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+    ASSERT_NE(help, nullptr);
+    help->setGeometry(place);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return help_sweep::detail::PlaceOf(help).client == place; }, 5000))
+        << "help never stood where it was put";
+}
+
+// The window manager places a dialog late, long after it was shown: the
+// dialog moves before it is first on the screen, here over help, and it
+// has not had the keyboard yet (which would move help aside anyway). Help
+// goes beside the place the dialog was given once it is on the screen.
+TEST_F(HelpWindowLane, HelpGoesBesideADialogPlacedLate)
+{
+    QWidget frame;
+    frame.setWindowTitle(QStringLiteral("Frame"));
+    frame.setGeometry(700, 80, 400, 200);
+    frame.show();
+    ASSERT_TRUE(WaitUntilActive(&frame));
+    ASSERT_TRUE(ShowHelp());
+    ASSERT_TRUE(WaitUntilActive(kwvd::ShownHelpWindow()));
+    const QRect helpPlace(60, 60, 420, 320);
+    HelpStandsAt(helpPlace);
+    // The keyboard is in the frame, which the dialog does not take.
+    ActivateAsUser(&frame);
+    ASSERT_TRUE(WaitUntilActive(&frame));
+
+    FieldDialog d;
+    d.dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+    // Shown far from help, then placed over it late.
+    d.dialog->move(800, 650);
+    const QPoint place = helpPlace.topLeft() + QPoint(60, 60);
+    const auto onTheScreen = [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d.dialog.get())) << "the dialog never came on the screen";
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return help_sweep::detail::PlaceOf(d.dialog.get()).client.topLeft() == place; }, 5000))
+            << "the dialog was not placed over help";
+        help_sweep::detail::ExpectHelpBeside(d.dialog.get(), "the dialog was placed late");
+        d.dialog->done(-1);
+    };
+    // Shown, the dialog waits for its place before it goes on the screen.
+    class LatePlacement : public QObject
+    {
+    public:
+        LatePlacement(QWidget* dialog, QPoint place, std::function<void()> then)
+            : m_place(place), m_then(std::move(then))
+        {
+            // After help's, which sees the dialog shown first.
+            dialog->installEventFilter(this);
+        }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() != QEvent::Show || m_done)
+                return false;
+            m_done = true;
+            // Longer than a window manager under load was once thought to
+            // take; help took a move after that for the user's own.
+            QElapsedTimer shown;
+            shown.start();
+            (void)QTest::qWaitFor([&] { return shown.elapsed() > 3500; }, 5000);
+            auto* dialog = static_cast<QWidget*>(watched);
+            dialog->move(m_place);
+            // Once the dialog is mapped, which follows this event.
+            QTimer::singleShot(0, dialog, m_then);
+            return false;
+        }
+
+    private:
+        QPoint m_place;
+        std::function<void()> m_then;
+        bool m_done = false;
+    } late(d.dialog.get(), place, onTheScreen);
+    // The window manager has not given the dialog the keyboard yet, which
+    // would move help aside in any case: its activation reaches nobody.
+    class NoActivation : public QObject
+    {
+    public:
+        explicit NoActivation(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+        ~NoActivation() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            return watched == m_window && event->type() == QEvent::WindowActivate;
+        }
+
+    private:
+        QWidget* m_window;
+    } noActivation(d.dialog.get());
+    d.dialog->exec();
+}
+
+// Qt may report a dialog's frame as a speck at its corner, read while the
+// window manager framed it anew: help still goes beside the whole dialog.
+TEST_F(HelpWindowLane, HelpGoesBesideADialogWhoseFrameIsMisread)
+{
+    ASSERT_TRUE(ShowHelp());
+    ASSERT_TRUE(WaitUntilActive(kwvd::ShownHelpWindow()));
+    HelpStandsAt(QRect(200, 200, 500, 350));
+
+    FieldDialog d;
+    d.dialog->move(300, 300);
+    const QWidget* dialog = d.dialog.get();
+    const kwvd::WindowFrameReader previous = kwvd::ReadWindowFramesWith([dialog](const QWidget* window) {
+        return window == dialog ? QRect(window->geometry().topLeft(), QSize(1, 1)) : window->frameGeometry();
+    });
+    const auto restore = qScopeGuard([&] { kwvd::ReadWindowFramesWith(previous); });
+    RunModal(*d.dialog, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(kwvd::ShownHelpWindow()));
+        help_sweep::detail::ExpectHelpBeside(d.dialog.get(), "the dialog's frame was read as a speck");
     });
 }
 
