@@ -20,8 +20,8 @@ namespace {
 using Cond = CPageCondPropPage;
 using Server = COptionsAS400PropPage;
 
-constexpr int kConditionPage = 3;
-constexpr int kServerPage = 2;
+constexpr int kPageSetupConditionPage = 3;
+constexpr int kOptionsServerPage = 2;
 
 // What a row gives its sheet.
 struct Given
@@ -67,7 +67,7 @@ std::unique_ptr<CNavigationSheet> OptionsExporting(Given& given, bool bySockets)
 const SheetCase kSheets[] = {
     {"PageSetupComparingText",
      [](Given& g) { return PageSetupComparing(g, PageHeaderValues::CompareText); },
-     kConditionPage,
+     kPageSetupConditionPage,
      {{Cond::IDC_TEXT, true},
       {Cond::IDC_AND_POSITION, true},
       {Cond::IDC_COMPARE_TYPE, false},
@@ -75,7 +75,7 @@ const SheetCase kSheets[] = {
       {Cond::IDC_LINE, false}}},
     {"PageSetupComparingPosition",
      [](Given& g) { return PageSetupComparing(g, PageHeaderValues::ComparePosition); },
-     kConditionPage,
+     kPageSetupConditionPage,
      {{Cond::IDC_TEXT, false},
       {Cond::IDC_AND_POSITION, false},
       {Cond::IDC_COMPARE_TYPE, true},
@@ -84,11 +84,11 @@ const SheetCase kSheets[] = {
       {Cond::IDC_LINE, true}}},
     {"OptionsExportingBySockets",
      [](Given& g) { return OptionsExporting(g, true); },
-     kServerPage,
+     kOptionsServerPage,
      {{Server::IDC_PORT, true}, {Server::IDC_EXPORT_PATH, false}, {Server::IDC_BROWSE_EXPORT_PATH, false}}},
     {"OptionsExportingToAFolder",
      [](Given& g) { return OptionsExporting(g, false); },
-     kServerPage,
+     kOptionsServerPage,
      {{Server::IDC_PORT, false}, {Server::IDC_EXPORT_PATH, true}, {Server::IDC_BROWSE_EXPORT_PATH, true}}},
 };
 
