@@ -4,6 +4,7 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/ReadAheadFile.h"
 #include "designer/document/TreeState.h"
+#include "designer/elements/FormElement.h"
 #include "designer/preferences/Preferences.h"
 #include "platform/framework/Archive.h"
 #include "platform/ui/PromptService.h"
