@@ -120,11 +120,11 @@ int DisplayCellHeight(DWORD height)
         std::min<unsigned long long>(static_cast<unsigned long long>(height) * 140 / 1000, kLargestCell));
 }
 
-// The advance of a fixed-pitch character: 1000 width units show as 72
+// The width a fixed-pitch glyph is drawn at: 1000 width units show as 72
 // pixels. A character wider than its cell is high is no pitch of a font of
 // that height: such a width would stretch every glyph over its neighbours,
-// so it is held to the cell's height. The wide flags then double or triple
-// it.
+// so the drawn glyph is held to the cell's height. The wide flags then
+// double or triple it.
 int DisplayAdvance(DWORD width, DWORD height, DWORD flags)
 {
     const int cell = DisplayCellHeight(height);
@@ -135,6 +135,18 @@ int DisplayAdvance(DWORD width, DWORD height, DWORD flags)
     else if (flags & CAS400Font::kTripleWidth)
         advance *= 3;
     return std::max(advance, 0);
+}
+
+// The advance elements are laid out by: 1000 width units are 72 pixels,
+// whatever the height; only the glyphs drawn are held to their cells.
+int LayoutAdvance(DWORD width, DWORD flags)
+{
+    int advance = MulDiv(static_cast<int>(std::min<DWORD>(width, 0x7FFFFFFF)), 72, 1000);
+    if (flags & CAS400Font::kDoubleWidth)
+        advance *= 2;
+    else if (flags & CAS400Font::kTripleWidth)
+        advance *= 3;
+    return advance;
 }
 
 QString FallbackFaceOf(BYTE family)
@@ -453,7 +465,7 @@ BOOL CAS400Font::GetCharWidths(int count)
     m_nCharWidthsFor = count;
     if (GetFamily() != FF_MODERN || count <= 0)
         return TRUE;
-    m_charWidths.assign(static_cast<size_t>(count), DisplayAdvance(m_nWidth, m_nHeight, m_nFlags));
+    m_charWidths.assign(static_cast<size_t>(count), LayoutAdvance(m_nWidth, m_nFlags));
     return TRUE;
 }
 

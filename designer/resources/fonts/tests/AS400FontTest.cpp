@@ -294,11 +294,11 @@ TEST_F(AS400FontTest, AdvanceTableOnlyForFixedPitch)
     CAS400Font modern = SampleFont();
     ASSERT_TRUE(modern.GetCharWidths(5));
     ASSERT_EQ(modern.GetCharWidthTable().size(), 5u);
-    // MulDiv(833, 72, 1000) is 59, held to the 16-pixel cell of 12 points.
-    EXPECT_EQ(modern.GetCharWidthTable()[0], 16);
+    // MulDiv(833, 72, 1000): elements are laid out by the record's width.
+    EXPECT_EQ(modern.GetCharWidthTable()[0], 60);
     modern.SetFlags(CAS400Font::kDoubleWidth);
     modern.GetCharWidths(2);
-    EXPECT_EQ(modern.GetCharWidthTable()[1], 32);
+    EXPECT_EQ(modern.GetCharWidthTable()[1], 120);
     modern.SetWidth(100);
     modern.GetCharWidths(2);
     EXPECT_EQ(modern.GetCharWidthTable()[1], 14); // MulDiv(100, 72, 1000), doubled
@@ -321,7 +321,7 @@ void ExpectFixedPitchExtentOnEveryCall()
         SCOPED_TRACE(call);
         QSize extent(-1, -1);
         font.GetTextExtent(0, extent, nullptr, QStringLiteral("ABC"));
-        EXPECT_EQ(extent.width(), 3 * 16); // the advance held to the cell
+        EXPECT_EQ(extent.width(), 3 * 60);
         font.GetWindowsFont(0);
         EXPECT_EQ(font.GetCharWidthTable().size(), 3u);
     }
@@ -413,21 +413,22 @@ TEST_F(DisplayFontTest, EveryRecordAtItsEdgesShowsInABoundedFaceTheSystemHas)
     };
     using F = CAS400Font;
     const Case cases[] = {
-        {"blank face of the master file", F::FF_MODERN, "", 833, 100, 0, 14, 14, "Liberation Mono"},
-        {"face the system lacks", F::FF_MODERN, "FIRST", 833, 100, 0, 14, 14, "Liberation Mono"},
+        {"blank face of the master file", F::FF_MODERN, "", 833, 100, 0, 14, 60, "Liberation Mono"},
+        {"face the system lacks", F::FF_MODERN, "FIRST", 833, 100, 0, 14, 60, "Liberation Mono"},
         {"face the system lacks, proportional", F::FF_SWISS, "SECOND", 0, 100, 0, 14, 0, "Liberation Sans"},
         {"face the system lacks, serif", F::FF_ROMAN, "THIRD", 0, 100, 0, 14, 0, "Liberation Serif"},
         {"face of no family", 0, "   ", 0, 100, 0, 14, 0, "Liberation Mono"},
         {"a width that fits its cell", F::FF_MODERN, "Courier", 111, 100, 0, 14, 8, "Liberation Mono"},
         {"zero width: any", F::FF_MODERN, "Courier", 0, 100, 0, 14, 0, "Liberation Mono"},
-        {"largest width", F::FF_MODERN, "Courier", 0xFFFFFFFF, 100, 0, 14, 14, "Liberation Mono"},
+        {"largest width", F::FF_MODERN, "Courier", 0xFFFFFFFF, 100, 0, 14, 154618823, "Liberation Mono"},
         {"double width", F::FF_MODERN, "Courier", 111, 100, F::kDoubleWidth, 14, 16, "Liberation Mono"},
         {"triple width", F::FF_MODERN, "Courier", 111, 100, F::kTripleWidth, 14, 24, "Liberation Mono"},
-        {"triple width held", F::FF_MODERN, "Courier", 833, 100, F::kTripleWidth, 14, 42, "Liberation Mono"},
+        {"triple width, wider than high", F::FF_MODERN, "Courier", 833, 100, F::kTripleWidth, 14, 180,
+         "Liberation Mono"},
         {"zero height", F::FF_MODERN, "Courier", 100, 0, 0, 14, 7, "Liberation Mono"},
         {"height below a pixel", F::FF_SWISS, "Arial", 0, 7, 0, 14, 0, "Liberation Sans"},
         {"largest height", F::FF_SWISS, "Arial", 0, 0xFFFFFFFF, 0, 1000, 0, "Liberation Sans"},
-        {"largest height, fixed pitch", F::FF_MODERN, "Courier", 0xFFFFFFFF, 0xFFFFFFFF, 0, 1000, 1000,
+        {"largest height, fixed pitch", F::FF_MODERN, "Courier", 0xFFFFFFFF, 0xFFFFFFFF, 0, 1000, 154618823,
          "Liberation Mono"},
         {"bold", F::FF_SWISS, "Arial", 0, 120, F::kBold, 16, 0, "Liberation Sans"},
         {"italic, underlined, struck out", F::FF_ROMAN, "Times New Roman", 0, 120,
