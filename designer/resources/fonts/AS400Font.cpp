@@ -120,33 +120,38 @@ int DisplayCellHeight(DWORD height)
         std::min<unsigned long long>(static_cast<unsigned long long>(height) * 140 / 1000, kLargestCell));
 }
 
-// The width a fixed-pitch glyph is drawn at: 1000 width units show as 72
-// pixels. A character wider than its cell is high is no pitch of a font of
-// that height: such a width would stretch every glyph over its neighbours,
-// so the drawn glyph is held to the cell's height. The wide flags then
-// double or triple it.
+// One character's width in pixels: 1000 width units are 72 pixels.
+int PitchPixels(DWORD width)
+{
+    return MulDiv(static_cast<int>(std::min<DWORD>(width, 0x7FFFFFFF)), 72, 1000);
+}
+
+// The wide flags double or triple a character's advance.
+int WideTimes(DWORD flags)
+{
+    if (flags & CAS400Font::kDoubleWidth)
+        return 2;
+    if (flags & CAS400Font::kTripleWidth)
+        return 3;
+    return 1;
+}
+
+// The width a fixed-pitch glyph is drawn at. A character wider than its
+// cell is high is no pitch of a font of that height: such a width would
+// stretch every glyph over its neighbours, so the drawn glyph is held to
+// the cell's height before the wide flags apply.
 int DisplayAdvance(DWORD width, DWORD height, DWORD flags)
 {
     const int cell = DisplayCellHeight(height);
     const int limit = cell > 0 ? cell : kUnsizedCell;
-    int advance = std::min(MulDiv(static_cast<int>(std::min<DWORD>(width, 0x7FFFFFFF)), 72, 1000), limit);
-    if (flags & CAS400Font::kDoubleWidth)
-        advance *= 2;
-    else if (flags & CAS400Font::kTripleWidth)
-        advance *= 3;
-    return std::max(advance, 0);
+    return std::max(std::min(PitchPixels(width), limit) * WideTimes(flags), 0);
 }
 
-// The advance elements are laid out by: 1000 width units are 72 pixels,
-// whatever the height; only the glyphs drawn are held to their cells.
+// The advance elements are laid out by, whatever the height; only the
+// glyphs drawn are held to their cells.
 int LayoutAdvance(DWORD width, DWORD flags)
 {
-    int advance = MulDiv(static_cast<int>(std::min<DWORD>(width, 0x7FFFFFFF)), 72, 1000);
-    if (flags & CAS400Font::kDoubleWidth)
-        advance *= 2;
-    else if (flags & CAS400Font::kTripleWidth)
-        advance *= 3;
-    return advance;
+    return PitchPixels(width) * WideTimes(flags);
 }
 
 QString FallbackFaceOf(BYTE family)
