@@ -278,13 +278,21 @@ void CDesignerDoc::UpdateTitleMark(BOOL mark, BOOL apply)
         CDocument::SetTitle(copy);
 }
 
+// The mark alone, with no transaction and no snapshot: for a state the
+// document returns to, and for what is no edit.
+void CDesignerDoc::PutModifiedFlag(BOOL modified)
+{
+    modified = modified ? TRUE : FALSE;
+    if (IsModified() == modified)
+        return;
+    CDocument::SetModifiedFlag(modified);
+    UpdateTitleMark(modified, TRUE);
+}
+
 void CDesignerDoc::SetModifiedFlag(BOOL modified)
 {
     modified = modified ? TRUE : FALSE;
-    if (IsModified() != modified) {
-        CDocument::SetModifiedFlag(modified);
-        UpdateTitleMark(modified, TRUE);
-    }
+    PutModifiedFlag(modified);
     if (!modified)
         return;
     if (m_changeDepth == 0) {

@@ -232,14 +232,15 @@ public:
     // The z-order := the element list in document order; marks modified.
     void ResetZOrder();
 
-    // ---- the JVX file (DesignerDocJvx.cpp)
+    // ---- the JVX file (DesignerDocJvx*.cpp)
     // Writes the document at the version (1 to 28; anything else is 28) to
     // path, replacing a file there only when the whole file was written. The
     // member name is upper-cased in place and becomes the WVD name.
     BOOL ExportJVXFile(const QString& path, QString& memberName, int version);
     // Reads the file into the document, inside the caller's transaction; its
-    // elements are added to what is there. A record that cannot be read ends
-    // the reading with a message, keeping what was read.
+    // elements are added to what is there. A file that cannot be read whole
+    // is refused with a message naming its line, and the document is put
+    // back as it was.
     BOOL ImportJVXFile(const QString& path);
 
     // ---- hints
