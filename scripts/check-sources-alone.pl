@@ -230,7 +230,8 @@ if ($headers) {
 }
 
 # What each file may take: the system headers its code sees that a project
-# file or a Qt class header names (those stand alone), or for a header alone,
+# file or a Qt class header names (those stand alone), and the project
+# headers it sees (each is checked alone as well); for a header alone, those
 # that the header's own code sees.
 my %size;
 for my $f (@files) {
@@ -239,7 +240,7 @@ for my $f (@files) {
   $f->{firsts} = [$f->{header} ? ($f->{header}, firsts($f->{header}, $dirs)) : firsts($f->{file}, $dirs)];
 }
 for my $f (@files) {
-  $f->{may} = { map { $_ => 1 } grep { !project($_) && ($named{$_} || standalone($_)) } keys %{$f->{sees}} };
+  $f->{may} = { map { $_ => 1 } grep { project($_) ? m{\.h$} : $named{$_} || standalone($_) } keys %{$f->{sees}} };
 }
 
 # Per key, precompiled headers chosen greedily among candidates: for all the
@@ -247,7 +248,9 @@ for my $f (@files) {
 # file takes the largest it may (in bytes of all the headers read); the
 # candidate that saves most is made next, while it saves more than about
 # twice its own making. One that reads a header testing Qt's module macros
-# serves only files with the same modules.
+# serves only files with the same modules; one that holds a project header,
+# only files of the same command (a project header may test any macro of
+# its target's, and is found through the target's include folders).
 my %by;
 push @{$by{$_->{command}{shared}}}, $_ for @files;
 my $pchs = 0;
@@ -275,7 +278,9 @@ for my $key (sort keys %by) {
       my $weight = 0;
       $weight += ($size{$_} //= -s $_ // 0) for keys %$read;
       my %split;
-      if (grep { parse($_)->{modules} } keys %$read) {
+      if (grep { project($_) } keys %$read) {
+        push @{$split{$all[$_]{command}{clang}}}, $all[$_] for @users;
+      } elsif (grep { parse($_)->{modules} } keys %$read) {
         push @{$split{$all[$_]{command}{modules}}}, $all[$_] for @users;
       } else {
         $split{""} = [map { $all[$_] } @users];
@@ -284,7 +289,7 @@ for my $key (sort keys %by) {
     }
   }
   my @candidates = map { @$_ } values %candidate;
-  for my $round (1 .. 64) {
+  for my $round (1 .. 256) {
     my ($best, $gain) = (undef, 0);
     for my $c (@candidates) {
       my $g = 0;
@@ -355,6 +360,8 @@ for my $n (sort { $a <=> $b } keys %users) {
   my @systems = grep { !$seen{$_}++ } grep { m{^-isystem } } map { @{$_->{command}{words}} } @{$users{$n}};
   my @words = grep { !m{^-[DU]} || ($everyone{$_} // 0) == @{$users{$n}} } grep { !m{^-(I|iquote|isystem)} }
     @{$first->{command}{words}};
+  # One with a project header serves one command: made with it whole.
+  @words = @{$first->{command}{words}}, @systems = () if grep { project($_) } @{$heads{$n}};
   print $made join(" ", "$first->{folder}\tclang++ -Wno-unknown-warning-option", @words, @systems), "\t$n\n";
 }
 open(my $plan, ">", "$work/plan") or die;

@@ -14,6 +14,8 @@
 #   includes that type's header;
 # - a header that needs a header that the header including it (first) and
 #   the source including that one include only after it.
+# - a source that uses a name from a project header which most sources
+#   include (so a precompiled header holds it) but it does not.
 # The same tree with the includes added passes, checked whole.
 set -euo pipefail
 
@@ -82,10 +84,27 @@ inline std::vector<int> outer() { return inner(); }
 SRC
 printf '#include "src/Outer.h"\n%s\nstd::map<int, std::string> usesOuter() { return {{outer().size(), ""}}; }\n' \
   "$common" >"$top/src/UsesOuter.cpp"
-for n in 1 2 3 4; do
-  printf '%s\nstd::map<int, std::vector<std::string>> whole%s() { return {}; }\n' "$common" "$n" >"$top/src/Whole$n.cpp"
+# Large enough for a precompiled header of its own.
+cat >"$top/src/Shared.h" <<'SRC'
+#pragma once
+#include <deque>
+#include <filesystem>
+#include <future>
+#include <iostream>
+#include <list>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+inline bool shared(const std::string& text) { return std::filesystem::path(text).has_filename(); }
+SRC
+for n in 1 2 3 4 5 6; do
+  printf '#include "src/Shared.h"\n%s\nstd::map<int, std::vector<std::string>> whole%s() { return {{shared("a"), {}}}; }\n' \
+    "$common" "$n" >"$top/src/Whole$n.cpp"
 done
-sources="First Borrows Partial AfterCode Conditional UsesLate UsesOuter Whole1 Whole2 Whole3 Whole4"
+printf '%s\nbool skipsShared() { return shared("b"); }\n' "$common" >"$top/src/SkipsShared.cpp"
+sources="First Borrows Partial AfterCode Conditional UsesLate UsesOuter Whole1 Whole2 Whole3 Whole4 Whole5 Whole6 SkipsShared"
 
 compiler=$(command -v c++ || command -v g++)
 {
@@ -109,7 +128,7 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 status=0
 bash "$top/scripts/check-sources-alone" "$top/build" 2 >"$work/out" 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "a tree with faults gave status $status"
-for named in Borrows.cpp Partial.cpp AfterCode.cpp Conditional.cpp Late.h; do
+for named in Borrows.cpp Partial.cpp AfterCode.cpp Conditional.cpp Late.h SkipsShared.cpp; do
   grep -q "^== $top/src/$named\$" "$work/out" || fail "$named is not named"
 done
 # Inner.h fails as the first include of Outer.h, or alone.
@@ -121,12 +140,13 @@ done
 
 sed -i '1i #include <vector>' "$top/src/Borrows.cpp" "$top/src/Partial.cpp" "$top/src/Conditional.cpp" "$top/src/Inner.h"
 sed -i '1a #include <string>' "$top/src/Late.h" "$top/src/AfterCode.cpp"
+sed -i '1i #include "src/Shared.h"' "$top/src/SkipsShared.cpp"
 status=0
 bash "$top/scripts/check-sources-alone" "$top/build" 2 >"$work/out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the mended tree gave status $status"
-# Ten sources after the first, and the four headers, each checked alone or
-# first in a compile; the precompiled header is taken by some.
-summary='check-sources-alone: 10 sources and 4 headers \([0-9]+ alone\) compile on their own, in [0-9]+ compiles, [1-9][0-9]* with a precompiled header'
+# Thirteen sources after the first, and the five headers, each checked alone
+# or first in a compile; a precompiled header is taken by some.
+summary='check-sources-alone: 13 sources and 5 headers \([0-9]+ alone\) compile on their own, in [0-9]+ compiles, [1-9][0-9]* with a precompiled header'
 grep -Eq "$summary" "$work/out" || fail "the mended tree was not checked whole: $(tail -1 "$work/out")"
 
 if [ "$failures" -ne 0 ]; then
