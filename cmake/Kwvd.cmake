@@ -140,7 +140,7 @@ function(kwvd_add_desktop_tests target dir)
     add_test(NAME ${target}.${index}
              COMMAND /usr/bin/env ${KWVD_TEST_ENV} GTEST_BRIEF=1 GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${index}
                      "${CMAKE_SOURCE_DIR}/tests/desktop/run-in-desktop" $<TARGET_FILE:${target}>)
-    set_tests_properties(${target}.${index} PROPERTIES TIMEOUT 900 LABELS desktop)
+    set_tests_properties(${target}.${index} PROPERTIES TIMEOUT 900 LABELS desktop COST 100)
   endforeach()
 endfunction()
 
@@ -157,12 +157,14 @@ function(kwvd_shards_of target out)
 endfunction()
 
 # Test programs are most of the build. Their own code is compiled for a
-# quick build (-Og, line tables only) where the product is optimised with
-# full debug information: the product's libraries keep the flags they
-# ship with, and a failed case still shows file and line.
+# quick build (KWVD_TEST_FLAGS, by default -Og with line tables only) where
+# the product is optimised with full debug information: the product's
+# libraries keep the flags they ship with, and a failed case still shows
+# file and line.
 function(kwvd_test_compile_flags target)
   if(KWVD_LIGHT_TEST_BUILD)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og$<SEMICOLON>-g1>)
+    list(JOIN KWVD_TEST_FLAGS "$<SEMICOLON>" flags)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:${flags}>)
   endif()
 endfunction()
 
@@ -222,7 +224,8 @@ function(kwvd_add_tests target)
       add_test(NAME ${target}.${index}
                COMMAND /usr/bin/env ${KWVD_TEST_ENV} GTEST_BRIEF=1 GTEST_TOTAL_SHARDS=${shards}
                        GTEST_SHARD_INDEX=${index} $<TARGET_FILE:${target}>)
-      set_tests_properties(${target}.${index} PROPERTIES TIMEOUT 900 LABELS gtest)
+      # Started first: a long program's shards must not be the run's tail.
+      set_tests_properties(${target}.${index} PROPERTIES TIMEOUT 900 LABELS gtest COST 100)
     endforeach()
   endif()
 endfunction()
