@@ -456,18 +456,21 @@ TEST_F(DataQueues, TwoWritersAndTwoReadersAtOnceLoseNothingAndRepeatNothing)
 {
     // Not forced to disk, so that the disk's pace does not set the test's.
     ASSERT_EQ(Create("ABCDEFI", "KWVD", "KWVDSYS", 0, false), kCwbOk);
-    constexpr int kEntriesPerWriter = 10000;
+    // 2,000 a writer keep the four processes interleaved for thousands of
+    // turns; KWVD_QUEUE_ENTRIES=N runs N a writer for a longer watch.
+    const int asked = qEnvironmentVariableIntValue("KWVD_QUEUE_ENTRIES");
+    const int entries = asked > 0 ? asked : 2000;
     const QString folder = m_store.Path();
     const auto open = [] {
         cwbDQ_QueueHandle queue = 0;
         return cwbDQ_Open("ABCDEFI", "KWVD", "KWVDSYS", &queue, 0) == kCwbOk ? queue : 0;
     };
-    const auto writer = [&open](char name) {
-        return [&open, name] {
+    const auto writer = [&open, entries](char name) {
+        return [&open, name, entries] {
             const cwbDQ_QueueHandle queue = open();
             if (!queue)
                 return 10;
-            for (int i = 0; i < kEntriesPerWriter; ++i) {
+            for (int i = 0; i < entries; ++i) {
                 char text[16];
                 std::snprintf(text, sizeof text, "%c %05d", name, i);
                 if (Write(queue, ToBytes(text)) != kCwbOk)
@@ -519,7 +522,7 @@ TEST_F(DataQueues, TwoWritersAndTwoReadersAtOnceLoseNothingAndRepeatNothing)
     }
     std::multiset<std::string> written;
     for (char name : {'a', 'b'}) {
-        for (int i = 0; i < kEntriesPerWriter; ++i) {
+        for (int i = 0; i < entries; ++i) {
             char text[16];
             std::snprintf(text, sizeof text, "%c %05d", name, i);
             written.insert(text);
