@@ -308,8 +308,15 @@ bool CFaxHostConversation::ReadPass()
     // The opening probe reads for itself.
     if (m_probing)
         return true;
-    if (!m_receiveHandle || m_readFailed)
-        return false;
+    if (!m_receiveHandle || m_readFailed) {
+        // Requests held for a program that went (its queues with it, or a
+        // read that failed) go out now: their write makes what is needed.
+        if (HeldRequests() == 0)
+            return false;
+        ReleaseHeldRequests();
+        CloseWaitBoxIfServed();
+        return !m_outstanding.empty();
+    }
     const auto now = std::chrono::steady_clock::now();
     if (m_outstanding.empty()) {
         // Nothing asked: whatever stands in the queue answers nothing and is

@@ -192,8 +192,9 @@ private:
         bool waiting = false;
         bool waitTold = false;
         std::chrono::steady_clock::time_point deadline;
-        // Not written yet: a request of its key is still out. What the write
-        // needs is kept until then.
+        // Not written yet: a request of its key is still out, or the
+        // program it was written to ended without a word. What the write
+        // needs is kept with every request.
         bool held = false;
         QByteArray field;
         QByteArray rawKey;
@@ -249,10 +250,10 @@ private:
     // Asks the host, now and then while a request waits, whether the
     // program's job still runs.
     void LookForEndedProgram(std::chrono::steady_clock::time_point now);
-    // Every kept request dropped, their documents told; the program is
-    // looked at again before the next request. Abandon: the program may
-    // still answer them, so they are kept as abandoned, and the requests
-    // held behind them stay held.
+    // Every kept request that went out dropped, their documents told; the
+    // program is looked at again before the next request. Held ones stay,
+    // for the program that serves next. Abandon: the program may still
+    // answer them, so they are kept as abandoned.
     enum class DropMode {
         Everything,
         Abandon,
@@ -282,6 +283,11 @@ private:
     // The program's job ended: its requests dropped for good, the queues
     // emptied for the next, which probes and starts one again.
     void ForgetEndedProgram();
+    // The requests that waited behind a silent program and never heard
+    // from it (written to it, or held here) are held, to be written to the
+    // program that serves next: the user asked them, and no program took
+    // them up.
+    void HoldUnheardRequests();
     // Whether the job the CALL started still runs; nothing when unknown.
     std::optional<bool> ProgramJobActive();
     // The queues went on the host: closed here, made again (the handshake

@@ -127,8 +127,9 @@ void CFaxHostConversation::DropAllRequests(DropMode mode)
     std::deque<HostRequest> dropped;
     std::deque<HostRequest> kept;
     for (HostRequest& request : m_outstanding) {
-        // A held request waits on the abandoned ones of its key.
-        if (request.held && mode == DropMode::Abandon)
+        // A held request went to no program: it waits on the abandoned ones
+        // of its key, or goes to whichever program serves next.
+        if (request.held)
             kept.push_back(std::move(request));
         else
             dropped.push_back(std::move(request));

@@ -103,13 +103,13 @@ bool CFaxHostConversation::SubmitRequest(int code, const QByteArray& field, cons
     }
     ClearStatus();
     HostRequest& kept = KeepRequest(code, key, owner);
-    if (held) {
-        kept.held = true;
-        kept.field = field;
-        kept.rawKey = key;
-        kept.flag = flag;
-        kept.payload = payload;
-    }
+    kept.held = held;
+    // Kept whole, so that it can be written again to a program that
+    // follows one that ended without hearing of it.
+    kept.field = field;
+    kept.rawKey = key;
+    kept.flag = flag;
+    kept.payload = payload;
     // An answer is due: the next idle pass reads.
     m_idleInterval = 1;
     m_idleCountdown = 0;

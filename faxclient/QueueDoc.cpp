@@ -439,14 +439,15 @@ CQueueDoc::ListState CQueueDoc::State() const
 {
     if (m_listsOutstanding > 0 || m_askingList)
         return ListState::Arriving;
+    // The conversation's own state, so that a silence it has put behind it
+    // (queues made again, a program probed afresh) never holds the light. A
+    // list its silence cut is no host out of reach: the program runs.
+    if (m_conversation != nullptr && m_conversation->HostProgramSilent())
+        return ListState::ProgramSilent;
     if (!m_connected)
         return ListState::NotConnected;
     if (!m_listWhole)
         return ListState::NotWhole;
-    // The conversation's own state, so that a silence it has put behind it
-    // (queues made again, a program probed afresh) never holds the light.
-    if (m_conversation != nullptr && m_conversation->HostProgramSilent())
-        return ListState::ProgramSilent;
     if (m_conversation != nullptr && m_conversation->QueuesOpen() && !m_conversation->HostProgramRunning())
         return ListState::ProgramEnded;
     return ListState::Whole;

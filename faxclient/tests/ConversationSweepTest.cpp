@@ -15,7 +15,8 @@
 //     that hangs,
 //   - the status line is clear once nothing is asked,
 //   - at every moment the light is dark ("Not connected") only while the
-//     host program is silent or gone, green whenever the list is whole and
+//     host is not reached (never while its program runs silent: amber,
+//     "does not answer"), green whenever the list is whole and
 //     no list request is out (also after the program ended), and the status
 //     pane says what the list is at: not whole, its program silent or
 //     ended, or nothing when all is well,
@@ -375,6 +376,11 @@ public:
         if (document->IsListComplete() && !conversation->HostProgramSilent() && !document->ShowsComplete())
             Fail(std::string("the light is amber with the list whole and no list request out (program ")
                  + (conversation->HostProgramRunning() ? "running" : "gone") + ")");
+        // A program that answers no more is no host out of reach: amber,
+        // as a silent detail or page request shows it.
+        if (document->State() == CQueueDoc::ListState::NotConnected && conversation->HostProgramSilent())
+            Fail("the light is dark (\"" + kNotConnected.toStdString()
+                 + "\") while the host program runs and is silent past a bound");
         // A program that ended leaves the host there: the next request
         // starts one, and a list it cut shows cut (amber).
         if (!document->IsConnected() && !conversation->HostProgramSilent() && !conversation->QueuesLost())
@@ -398,12 +404,12 @@ public:
     // What the first status pane must say with no list asked, and why.
     std::pair<QString, std::string> PaneFor() const
     {
+        if (conversation->HostProgramSilent())
+            return {QString::fromLatin1(kStatusProgramSilent), "the host program is silent past a bound"};
         if (!document->IsConnected())
             return {kNotConnected, "the host is not reached"};
         if (!document->IsListComplete())
             return {QString::fromLatin1(kStatusListNotComplete), "the list is not whole"};
-        if (conversation->HostProgramSilent())
-            return {QString::fromLatin1(kStatusProgramSilent), "the host program is silent past a bound"};
         if (conversation->QueuesOpen() && !conversation->HostProgramRunning())
             return {QString::fromLatin1(kStatusProgramEnded), "the host program ended"};
         return {QString(), "the list is whole and its program serves"};
@@ -483,6 +489,13 @@ public:
             const pid_t pid = static_cast<pid_t>(match.captured(1).toInt());
             const bool reply = match.captured(2) == QLatin1String("reply");
             const int code = match.captured(3).toInt();
+            // A program found by the probe is asked nothing more to open:
+            // a second opening request straight after the first is a probe
+            // too many.
+            if (!reply && code == 0 && m_lastRequestCode.count(pid) && m_lastRequestCode[pid] == 0)
+                Fail("program " + std::to_string(pid) + " was sent two opening requests in a row");
+            if (!reply)
+                m_lastRequestCode[pid] = code;
             if (reply && code == 0)
                 m_handshakeRead.try_emplace(pid, conversation->IdleReads());
             else if (!reply && code != 0 && code != 99 && m_handshakeRead.count(pid))
@@ -976,6 +989,7 @@ public:
     qsizetype m_servingLinesRead = 0;
     std::map<pid_t, long> m_handshakeRead;
     std::map<pid_t, long> m_firstRequestRead;
+    std::map<pid_t, int> m_lastRequestCode;
     // The boxes each step showed.
     std::vector<int> m_stepBoxes;
 };
@@ -1107,8 +1121,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"AStrayListRecordInABlock",
             R"([{"request": 11, "skip": 4, "strayCode": 11, "at": 1, "times": 1}])",
             {{Act::Refresh, 0}}},
-        // The list's answer comes past its bound: dark while the program is
-        // silent, then green again.
+        // The list's answer comes past its bound: amber while the program is
+        // silent ("does not answer", not "Not connected"), then green again.
         Row{"AListAnsweredPastItsBound",
             R"([{"request": 11, "skip": 3, "silentMs": 1800, "times": 1}])",
             {{Act::Refresh, 0}},
@@ -1354,10 +1368,11 @@ std::vector<ServeCell> AllServeCells()
     std::vector<ServeCell> cells;
     for (const Kind& kind : kKinds) {
         const Action again{kind.act, 2};
-        // The operator's program, found by the probe, ends: the first
-        // request goes unanswered, the next one starts a program.
+        // The operator's program, found by the probe, ends: the client
+        // cannot ask after its job, so the first request after a quiet
+        // spell probes, and starts a program when none answers.
         cells.push_back(
-            {std::string("FoundByProbe") + kind.name, {}, {{Act::OperatorEndJob, 0}, again, again}, true, {3}});
+            {std::string("FoundByProbe") + kind.name, {}, {{Act::OperatorEndJob, 0}, again, again}, true, {2, 3}});
         // The client's own program ends while nothing is asked: the next
         // request starts one, and nothing is lost to the one that went.
         cells.push_back(
@@ -1369,6 +1384,13 @@ std::vector<ServeCell> AllServeCells()
         exit.insert(QStringLiteral("exitAfter"), 0);
         cells.push_back(
             {std::string("StartedAfterAnEnd") + kind.name, {exit}, {{Act::Poll, 0}, again, again}, false, {2, 3}});
+        // The client's own ends mid-answer, the operator starts one, the
+        // next request finds it by the probe, and it ends too.
+        cells.push_back({std::string("FoundByProbeMidRun") + kind.name,
+                         {exit},
+                         {{Act::Poll, 0}, {Act::OperatorStart, 0}, again, {Act::OperatorEndJob, 0}, again, again},
+                         false,
+                         {3, 5, 6}});
         // The queues go after an answer: the next request makes them and
         // starts one.
         QJsonObject deleted = poll;
