@@ -83,6 +83,7 @@ enum class Act {
     OperatorEndJob,   // the operator ends a program that hangs
     AwaitLate,        // until the answers that came past their bound are in
     RefreshTwice,     // Refresh pressed twice, the second before the first list came
+    AwaitProgramEnd,  // until every program has ended by itself
 };
 
 const char* ActName(Act act)
@@ -114,6 +115,8 @@ const char* ActName(Act act)
         return "await-late";
     case Act::RefreshTwice:
         return "refresh-twice";
+    case Act::AwaitProgramEnd:
+        return "await-program-end";
     }
     return "?";
 }
@@ -768,6 +771,16 @@ public:
         case Act::RefreshTwice:
             document->SetFilterAndType(std::string(), 11);
             document->SetFilterAndType(std::string(), 11);
+            break;
+        case Act::AwaitProgramEnd:
+            WaitWatching(
+                [&] {
+                    const std::vector<pid_t> pids = FakePids();
+                    return std::none_of(pids.begin(), pids.end(), [&](pid_t pid) {
+                        return Alive(pid) && LogLines(QStringLiteral("pid=%1 end").arg(pid)).isEmpty();
+                    });
+                },
+                static_cast<int>(kBound.count()) * 8);
             break;
         }
     }
@@ -1464,6 +1477,111 @@ TEST_P(ProgramComesToServe, TheWaitingRequestGoesToItAtOnce)
         << "the request waited " << m_firstRequestRead[serving] - m_handshakeRead[serving]
         << " idle reads after the new program's handshake" << replay;
 }
+
+// Every kind of request held behind a program that went silent (held by
+// its key behind the silent request, or written behind a silent poll),
+// by every way that program ends (the operator ends its job, it ends by
+// itself): the request goes to the program that serves next and is
+// answered, without a further box.
+struct HeldCell
+{
+    std::string name;
+    QJsonObject fault;
+    Act hang;
+    Act act;
+    Act end;
+};
+
+void PrintTo(const HeldCell& cell, std::ostream* os)
+{
+    *os << cell.name;
+}
+
+std::vector<HeldCell> AllHeldCells()
+{
+    struct Kind
+    {
+        const char* name;
+        Act act;
+        int code; // the request its first step writes
+        int skip;
+    };
+    static const Kind kKinds[] = {
+        {"List", Act::Refresh, 11, 3}, {"Info", Act::Info, 10, 0},     {"Fax", Act::Fax, 5, 0},
+        {"Update", Act::Update, 10, 0}, {"Delete", Act::Delete, 10, 0}, {"RefreshTwice", Act::Refresh, 11, 3},
+    };
+    std::vector<HeldCell> cells;
+    for (const Kind& kind : kKinds) {
+        const Act act = std::string(kind.name) == "RefreshTwice" ? Act::RefreshTwice : kind.act;
+        for (const bool byKey : {true, false}) {
+            for (const bool killed : {true, false}) {
+                QJsonObject fault{{QStringLiteral("request"), byKey ? kind.code : 60},
+                                  {QStringLiteral("skip"), byKey ? kind.skip : 0},
+                                  {QStringLiteral("times"), 1},
+                                  {QStringLiteral("firstProgramOnly"), true}};
+                if (killed) {
+                    fault.insert(QStringLiteral("delayMs"), 60000);
+                } else {
+                    // Busy past two bounds, then it ends without a word.
+                    fault.insert(QStringLiteral("delayMs"), static_cast<int>(kBound.count()) * 3);
+                    fault.insert(QStringLiteral("exitAfter"), 0);
+                }
+                cells.push_back({std::string(byKey ? "ByItsKey" : "BehindAPoll") + (killed ? "Killed" : "EndsItself")
+                                     + kind.name,
+                                 fault, byKey ? kind.act : Act::Poll, act,
+                                 killed ? Act::OperatorEndJob : Act::AwaitProgramEnd});
+            }
+        }
+    }
+    return cells;
+}
+
+// The cell CI runs: a fax window held behind a program the operator ended.
+const char* const kCiHeldCells[] = {"ByItsKeyKilledFax"};
+
+std::vector<HeldCell> ChosenHeldCells()
+{
+    const QByteArray chosen = qgetenv("KWVD_SWEEP_HELD");
+    std::vector<HeldCell> cells;
+    for (HeldCell& cell : AllHeldCells()) {
+        const bool wanted =
+            chosen == "all" || (!chosen.isEmpty() && chosen.toStdString() == cell.name)
+            || (chosen.isEmpty()
+                && std::find(std::begin(kCiHeldCells), std::end(kCiHeldCells), cell.name) != std::end(kCiHeldCells));
+        if (wanted)
+            cells.push_back(std::move(cell));
+    }
+    return cells;
+}
+
+class HeldBehindAnEnd : public Sweep, public ::testing::WithParamInterface<HeldCell>
+{};
+
+TEST_P(HeldBehindAnEnd, TheHeldRequestGoesToTheNextProgram)
+{
+    const HeldCell& cell = GetParam();
+    Plan plan;
+    plan.faults = QJsonArray{cell.fault};
+    plan.actions = {{cell.hang, 2}, {cell.act, 2}, {cell.end, 0}};
+    Run(plan, true);
+    const std::string replay = "\n  cell: " + cell.name + " (replay: KWVD_SWEEP_HELD=" + cell.name + ")\n"
+                               + plan.Describe() + "\n  boxes: " + prompts.Texts().join(u'|').toStdString();
+    if (qEnvironmentVariableIsSet("KWVD_SWEEP_LOG"))
+        std::cerr << LogLines().join(u'\n').toStdString() << '\n';
+    EXPECT_TRUE(Failure().empty()) << Failure() << replay;
+    ASSERT_EQ(m_stepBoxes.size(), 3u) << replay;
+    EXPECT_EQ(m_stepBoxes[2], 0) << "the end of the program showed a box" << replay;
+    ASSERT_GE(FakePids().size(), 2u) << "no program came after the one that ended" << replay;
+    if (cell.act == Act::Info || cell.act == Act::Update || cell.act == Act::Delete) {
+        EXPECT_EQ(Dialogs(), 1) << "the held request's entry never opened" << replay;
+    }
+    if (cell.act == Act::Fax) {
+        EXPECT_TRUE(LastFaxWhole()) << "the held fax never came whole" << replay;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, HeldBehindAnEnd, ::testing::ValuesIn(ChosenHeldCells()),
+                         [](const ::testing::TestParamInfo<HeldCell>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Classes, ProgramComesToServe, ::testing::ValuesIn(ChosenServeCells()),
                          [](const ::testing::TestParamInfo<ServeCell>& info) { return info.param.name; });
