@@ -88,6 +88,7 @@ void CFaxHostConversation::ForgetOwner(CHostReplyDocument* document)
         if (request.lateOwner == document)
             request.lateOwner = nullptr;
     }
+    std::erase_if(m_deliveries, [&](const Delivery& delivery) { return delivery.document == document; });
 }
 
 // ---------------------------------------------------------------------------
@@ -308,6 +309,8 @@ bool CFaxHostConversation::ReadPass()
     // The opening probe reads for itself.
     if (m_probing)
         return true;
+    // What a drain took, before anything newer is read.
+    DeliverTaken();
     if (!m_receiveHandle || m_readFailed) {
         // Requests held for a program that went (its queues with it, or a
         // read that failed) go out now: their write makes what is needed.

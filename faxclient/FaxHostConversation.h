@@ -227,8 +227,14 @@ private:
     // write fails is dropped and its document told.
     void ReleaseHeldRequests();
     // Every reply standing in the receive queue taken before a request is
-    // written. False when one of them closed owner.
+    // written. False when one of them closed owner. Their documents hear
+    // of them at the next read pass (DeliverTaken), once the request is
+    // out: a dialog one of them opens never holds a request unwritten.
     bool DrainReplies(CHostReplyDocument* owner);
+    // A document hears of a reply: at once, or after the drain under way.
+    // document: none for a call that speaks for no document.
+    void Deliver(CHostReplyDocument* document, std::function<void()> call);
+    void DeliverTaken();
     // Whether a reply of this code and key answers the request.
     static bool Answers(const HostRequest& request, int code, const QByteArray& key);
     // The oldest kept request a reply of this code and key answers.
@@ -365,6 +371,13 @@ private:
     bool m_draining = false;
     bool m_releasing = false;
     std::vector<CHostReplyDocument*> m_closedWhileDraining;
+    // What the documents are to hear of the replies a drain took, in order.
+    struct Delivery
+    {
+        CHostReplyDocument* document;
+        std::function<void()> call;
+    };
+    std::deque<Delivery> m_deliveries;
     // The documents whose handlers run (nested when a reply comes under a
     // box one of them opened), and the closes that wait for them.
     std::vector<CHostReplyDocument*> m_inCall;

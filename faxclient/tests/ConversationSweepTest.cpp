@@ -65,6 +65,8 @@ constexpr std::chrono::milliseconds kBound{900};
 constexpr int kDrainInterval = 200;
 // However slowly a loaded machine lets the host answer, a step ends by then.
 constexpr int kSettleCapMs = 30000;
+// A list of a few dozen blocks comes whole under a dialog by then.
+constexpr int kListUnderDialogMs = 10000;
 // The entry's From, as the queue record numbers it.
 constexpr int kFromField = 26;
 const QString kNotConnected = QStringLiteral("Not connected to the host");
@@ -84,6 +86,7 @@ enum class Act {
     AwaitLate,        // until the answers that came past their bound are in
     RefreshTwice,     // Refresh pressed twice, the second before the first list came
     AwaitProgramEnd,  // until every program has ended by itself
+    RestartMidList,   // a list asked, and asked again while it arrives, with the test's act beside it
 };
 
 const char* ActName(Act act)
@@ -117,6 +120,8 @@ const char* ActName(Act act)
         return "refresh-twice";
     case Act::AwaitProgramEnd:
         return "await-program-end";
+    case Act::RestartMidList:
+        return "restart-mid-list";
     }
     return "?";
 }
@@ -315,10 +320,29 @@ protected:
     {
         if (!conversation)
             return;
+        if (dialogsWaitForList) {
+            WaitForListUnderDialog();
+            return;
+        }
         const bool modal = std::exchange(m_modal, true);
         WaitWatching([&] { return conversation->PendingRequests() == 0; }, static_cast<int>(kBound.count()));
         // Whatever the box is about was marked before it showed.
         CheckShown(true);
+        m_modal = modal;
+    }
+    // A dialog kept open while a list is asked: the list keeps coming under
+    // it, as it does under the Options sheet.
+    void WaitForListUnderDialog()
+    {
+        if (!document || m_queueClosed || document->ListsOutstanding() == 0)
+            return;
+        const bool modal = std::exchange(m_modal, true);
+        const qsizetype asked = LogLines(QStringLiteral("request code=11")).size();
+        if (!WaitWatching([&] { return document->IsListComplete(); }, kListUnderDialogMs))
+            Fail("the list stalled under the dialog: " + std::to_string(document->RecordsReceived()) + " of "
+                 + std::to_string(entries) + " entries, "
+                 + std::to_string(LogLines(QStringLiteral("request code=11")).size() - asked)
+                 + " blocks asked while it was open");
         m_modal = modal;
     }
     void TearDown() override
@@ -677,6 +701,8 @@ public:
                 waited != m_detailsWaited.end())
                 m_detailsWaited.erase(waited);
             ++m_dialogs;
+            if (dialogsWaitForList)
+                WaitForListUnderDialog();
             if (!change)
                 return false;
             change(shown);
@@ -772,6 +798,18 @@ public:
             document->SetFilterAndType(std::string(), 11);
             document->SetFilterAndType(std::string(), 11);
             break;
+        case Act::RestartMidList: {
+            // The user's act comes before the Refresh or after it, while
+            // the first list is still arriving.
+            document->SetFilterAndType(std::string(), 11);
+            WaitWatching([&] { return document->RecordsReceived() >= 6; }, kSettleCapMs);
+            if (midListActFirst)
+                Play(midListAct);
+            document->SetFilterAndType(std::string(), 11);
+            if (!midListActFirst)
+                Play(midListAct);
+            break;
+        }
         case Act::AwaitProgramEnd:
             WaitWatching(
                 [&] {
@@ -791,14 +829,14 @@ public:
     {
         if (document && !m_queueClosed && document->IsListComplete()) {
             std::vector<std::string> host;
-            for (int row = 0; row < kEntries; ++row)
+            for (int row = 0; row < entries; ++row)
                 host.push_back(Ref(row).toStdString());
             std::vector<std::string> shown = ListedRefs();
             for (std::string& ref : shown)
                 ref = QByteArray::fromStdString(ref).trimmed().toStdString();
             if (shown != host)
                 Fail("the list is shown whole (green) with " + std::to_string(shown.size())
-                     + " rows that are not the host's " + std::to_string(kEntries));
+                     + " rows that are not the host's " + std::to_string(entries));
         }
         for (FaxShown& shown : m_faxes) {
             if (shown.checked || m_closed.count(shown.fax.get()))
@@ -878,10 +916,16 @@ public:
         settings.MsgMonitoring = 0;
         settings.MsgMonSecs = 3600;
         QJsonObject pages;
-        for (int row = 0; row < kEntries; ++row)
+        for (int row = 0; row < entries; ++row)
             pages.insert(QString::fromLatin1(Ref(row)),
                          QJsonObject{{QStringLiteral("stream"), QString::fromLatin1(PageStream(row))}});
-        RegisterEntries(NumberedEntries(kEntries),
+        QJsonArray hostEntries = NumberedEntries(entries);
+        for (const int row : lockedRows) {
+            QJsonObject entry = hostEntries[row].toObject();
+            entry.insert(QStringLiteral("locked"), true);
+            hostEntries[row] = entry;
+        }
+        RegisterEntries(hostEntries,
                         QJsonObject{{QStringLiteral("faults"), plan.faults},
                                     {QStringLiteral("pages"), pages},
                                     {QStringLiteral("monitor"),
@@ -939,7 +983,7 @@ public:
         document->OnCloseDocument();
         CQueueDoc cached;
         if (cached.CDocument::OnOpenDocument(CachePath()) && cached.Records().size() != 0
-            && cached.Records().size() != static_cast<size_t>(kEntries))
+            && cached.Records().size() != static_cast<size_t>(entries))
             Fail("QUEUE.DVQ written with " + std::to_string(cached.Records().size()) + " rows, not the host's");
     }
 
@@ -998,6 +1042,13 @@ private:
 public:
     // Run before the queue opens (a program the operator started).
     std::function<void()> beforeOpen;
+    // The host's entries, and what RestartMidList does beside the Refresh.
+    int entries = kEntries;
+    std::set<int> lockedRows; // being changed by someone else
+    Action midListAct{Act::Info, 2};
+    bool midListActFirst = false;
+    // Every dialog and box stays open until the list asked comes whole.
+    bool dialogsWaitForList = false;
     bool m_watchServing = false;
     qsizetype m_servingLinesRead = 0;
     std::map<pid_t, long> m_handshakeRead;
@@ -1579,6 +1630,92 @@ TEST_P(HeldBehindAnEnd, TheHeldRequestGoesToTheNextProgram)
         EXPECT_TRUE(LastFaxWhole()) << "the held fax never came whole" << replay;
     }
 }
+
+// Every dialog a reply opens (the entry dialog, the boxes of a busy entry,
+// of a refusal, of an update not taken), opened while a list is asked
+// again mid-way (Refresh before the act, or after it): the list keeps
+// coming under it, block by block, and comes whole.
+struct DialogCell
+{
+    std::string name;
+    QJsonArray faults;
+    Action act;
+    bool actFirst;
+    bool locked; // the entry asked about is being changed by someone else
+};
+
+void PrintTo(const DialogCell& cell, std::ostream* os)
+{
+    *os << cell.name;
+}
+
+std::vector<DialogCell> AllDialogCells()
+{
+    struct Kind
+    {
+        const char* name;
+        const char* faults;
+        Act act;
+        bool locked;
+    };
+    static const Kind kKinds[] = {
+        {"EntryDialog", "[]", Act::Info, false},
+        {"BusyEntryBox", "[]", Act::Info, true},
+        {"NotAuthorisedBox", R"([{"request": 10, "reply": 81, "times": 1}])", Act::Info, false},
+        {"NotUpdatedBox", R"([{"request": 1, "reply": 1, "times": 1}])", Act::Update, false},
+    };
+    std::vector<DialogCell> cells;
+    for (const Kind& kind : kKinds) {
+        for (const bool actFirst : {false, true}) {
+            cells.push_back({std::string(kind.name) + (actFirst ? "ThenRefresh" : "AfterRefresh"),
+                             QJsonDocument::fromJson(kind.faults).array(), {kind.act, 2}, actFirst, kind.locked});
+        }
+    }
+    return cells;
+}
+
+// The cell CI runs: the entry dialog, as the break attempt found it.
+const char* const kCiDialogCells[] = {"EntryDialogAfterRefresh"};
+
+std::vector<DialogCell> ChosenDialogCells()
+{
+    const QByteArray chosen = qgetenv("KWVD_SWEEP_DIALOG");
+    std::vector<DialogCell> cells;
+    for (DialogCell& cell : AllDialogCells()) {
+        const bool wanted = chosen == "all" || (!chosen.isEmpty() && chosen.toStdString() == cell.name)
+                            || (chosen.isEmpty()
+                                && std::find(std::begin(kCiDialogCells), std::end(kCiDialogCells), cell.name)
+                                       != std::end(kCiDialogCells));
+        if (wanted)
+            cells.push_back(std::move(cell));
+    }
+    return cells;
+}
+
+class ListAskedAgainUnderADialog : public Sweep, public ::testing::WithParamInterface<DialogCell>
+{};
+
+TEST_P(ListAskedAgainUnderADialog, TheListKeepsComing)
+{
+    const DialogCell& cell = GetParam();
+    entries = 60;
+    midListAct = cell.act;
+    midListActFirst = cell.actFirst;
+    dialogsWaitForList = true;
+    Plan plan;
+    plan.faults = cell.faults;
+    if (cell.locked)
+        lockedRows = {cell.act.row};
+    plan.actions = {{Act::RestartMidList, 0}};
+    Run(plan, true);
+    EXPECT_TRUE(Failure().empty()) << Failure() << "\n  cell: " << cell.name
+                                   << " (replay: KWVD_SWEEP_DIALOG=" << cell.name << ")\n"
+                                   << plan.Describe() << "\n  boxes: " << prompts.Texts().join(u'|').toStdString();
+    EXPECT_GE(Boxes() + Dialogs(), 1) << "no dialog opened: the cell tried nothing" << "\n  cell: " << cell.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, ListAskedAgainUnderADialog, ::testing::ValuesIn(ChosenDialogCells()),
+                         [](const ::testing::TestParamInfo<DialogCell>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Classes, HeldBehindAnEnd, ::testing::ValuesIn(ChosenHeldCells()),
                          [](const ::testing::TestParamInfo<HeldCell>& info) { return info.param.name; });
