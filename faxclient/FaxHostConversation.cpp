@@ -149,9 +149,18 @@ CFaxHostConversation::StepOutcome CFaxHostConversation::Repeating(const std::fun
     return StepOutcome::Failed;
 }
 
+void CFaxHostConversation::ShowStatus(const char* text)
+{
+    m_statusShown = true;
+    if (m_frame)
+        m_frame->ShowMessage(QString::fromLatin1(text), kStatusIconHost);
+}
+
 void CFaxHostConversation::ClearStatus()
 {
-    if (m_frame)
+    // What a document said of its own wait (the details asked for, an
+    // update) stays while another request goes out.
+    if (m_frame && std::exchange(m_statusShown, false))
         m_frame->ShowMessage(QString(), 0);
 }
 

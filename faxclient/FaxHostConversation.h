@@ -337,6 +337,9 @@ private:
     // messages already shown or dropped are never shown again.
     void RenewErrorHandle();
     int Convert(cwbNL_Converter converter, const char* source, char* target, int length);
+    // The conversation's own words in the status line, and their clear:
+    // it clears only what it said.
+    void ShowStatus(const char* text);
     void ClearStatus();
     void CloseQueueDocument();
 
@@ -368,6 +371,7 @@ private:
     std::chrono::milliseconds m_requestBound = kRequestBound;
     std::function<void(int)> m_waitPump;
     bool m_probing = false;
+    bool m_statusShown = false;
     bool m_draining = false;
     bool m_releasing = false;
     std::vector<CHostReplyDocument*> m_closedWhileDraining;

@@ -178,11 +178,10 @@ bool CFaxHostConversation::EnsureHostProgram()
         ClearQueue(m_receiveHandle);
         ClearQueue(m_sendHandle);
         // The probe waits for an answer: the user sees what is going on.
-        if (m_frame)
-            m_frame->ShowMessage(QString::fromLatin1(kMsgLookingForProgram), kStatusIconHost);
+        ShowStatus(kMsgLookingForProgram);
         m_hostRunning = ProbeHostProgram(&answeredProbe);
-        if (m_hostRunning && m_frame)
-            m_frame->ShowMessage(QString(), 0);
+        if (m_hostRunning)
+            ClearStatus();
     }
     if (m_hostRunning) {
         // The probe was its opening request: a second would only ask the
@@ -201,8 +200,7 @@ bool CFaxHostConversation::EnsureHostProgram()
     ForgetAbandoned();
     KeepRequest(kHostOpen, {}, nullptr);
     m_lastProgramWord = std::chrono::steady_clock::now();
-    if (m_frame)
-        m_frame->ShowMessage(QString::fromLatin1(kMsgStartingProgram), kStatusIconHost);
+    ShowStatus(kMsgStartingProgram);
     if (!StartHostProgram()) {
         // Nobody will read the opening request: it goes, and the next
         // request starts afresh.

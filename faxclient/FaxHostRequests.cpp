@@ -57,8 +57,7 @@ bool CFaxHostConversation::SubmitRequest(int code, const QByteArray& field, cons
             return false;
         }
         if (!m_queuesOpen) {
-            if (m_frame)
-                m_frame->ShowMessage(QString::fromLatin1(kMsgCreatingQueues), kStatusIconHost);
+            ShowStatus(kMsgCreatingQueues);
             if (!OpenDataQueues()) {
                 ClearStatus();
                 return false;

@@ -383,13 +383,21 @@ void CQueueDoc::RequestDetails(CQrecord* record)
 void CQueueDoc::UpdateRecord(CQrecord& record)
 {
     char flag = 'N';
+    m_editing = true;
     if (m_windows != nullptr && m_windows->EditQueueEntry(record))
         flag = 'Y';
+    m_editing = false;
     // Said once the request is out: the conversation clears what was shown
     // while it wrote.
     if (SendRequest(kHostUpdateRecord, {}, RefKey(record), flag, QByteArray::fromStdString(record.ToHostText()))
         && flag == 'Y' && m_frame != nullptr)
         m_frame->ShowMessage(QString::fromLatin1(kUpdatingRecord), kMessageIcon);
+    // Details that came while the dialog was open, in the order they came.
+    while (!m_detailsWaiting.empty() && !m_editing && !m_closing) {
+        CQrecord next(m_detailsWaiting.front().toStdString(), m_recordTexts);
+        m_detailsWaiting.pop_front();
+        UpdateRecord(next);
+    }
 }
 
 void CQueueDoc::ViewFax(CQrecord* record)
@@ -594,6 +602,12 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
             if (HostKey(QByteArray::fromStdString(record.GetField(QueueRecord::kRefField)).trimmed())
                 != HostKey(reply.key))
                 break;
+            // One entry dialog at a time: a later one waits for the one
+            // open, so the user meets them in the order asked.
+            if (m_editing) {
+                m_detailsWaiting.push_back(body);
+                break;
+            }
             UpdateRecord(record);
         }
         break;
@@ -667,8 +681,9 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
         m_awaiting.erase(awaited);
         if (ended != HostKey(kListKey)) {
             // Whatever a reply of another code left in the status line goes
-            // with the request's end.
-            if (ended != HostKey(kMonitorKey))
+            // with the request's end, unless a later request of the entry
+            // (the update after its details) still waits and says so.
+            if (ended != HostKey(kMonitorKey) && std::find(m_awaiting.begin(), m_awaiting.end(), ended) == m_awaiting.end())
                 ClearStatus();
             break;
         }

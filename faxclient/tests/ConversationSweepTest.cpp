@@ -86,6 +86,7 @@ enum class Act {
     AwaitLate,        // until the answers that came past their bound are in
     RefreshTwice,     // Refresh pressed twice, the second before the first list came
     AwaitProgramEnd,  // until every program has ended by itself
+    InfoTwice,        // Info on the entry and the next, the second before the first answer
     RestartMidList,   // a list asked, and asked again while it arrives, with the test's act beside it
 };
 
@@ -120,6 +121,8 @@ const char* ActName(Act act)
         return "refresh-twice";
     case Act::AwaitProgramEnd:
         return "await-program-end";
+    case Act::InfoTwice:
+        return "info-twice";
     case Act::RestartMidList:
         return "restart-mid-list";
     }
@@ -701,8 +704,19 @@ public:
                 waited != m_detailsWaited.end())
                 m_detailsWaited.erase(waited);
             ++m_dialogs;
+            dialogOrder.push_back(shownRef);
+            if (m_dialogOpen)
+                Fail("the entry dialog of " + shownRef.toStdString() + " opened over another one");
+            const bool open = std::exchange(m_dialogOpen, true);
             if (dialogsWaitForList)
                 WaitForListUnderDialog();
+            if (dialogsStayOpen) {
+                // Open while every other answer comes in.
+                const bool modal = std::exchange(m_modal, true);
+                WaitWatching([&] { return conversation->PendingRequests() == 0; }, static_cast<int>(kBound.count()));
+                m_modal = modal;
+            }
+            m_dialogOpen = open;
             if (!change)
                 return false;
             change(shown);
@@ -810,6 +824,10 @@ public:
                 Play(midListAct);
             break;
         }
+        case Act::InfoTwice:
+            AskInfo(action.row, {});
+            AskInfo(action.row + 1, {});
+            break;
         case Act::AwaitProgramEnd:
             WaitWatching(
                 [&] {
@@ -1049,6 +1067,10 @@ public:
     bool midListActFirst = false;
     // Every dialog and box stays open until the list asked comes whole.
     bool dialogsWaitForList = false;
+    // The entry dialog stays open until every answer is in.
+    bool dialogsStayOpen = false;
+    std::vector<QByteArray> dialogOrder;
+    bool m_dialogOpen = false;
     bool m_watchServing = false;
     qsizetype m_servingLinesRead = 0;
     std::map<pid_t, long> m_handshakeRead;
@@ -1629,6 +1651,18 @@ TEST_P(HeldBehindAnEnd, TheHeldRequestGoesToTheNextProgram)
     if (cell.act == Act::Fax) {
         EXPECT_TRUE(LastFaxWhole()) << "the held fax never came whole" << replay;
     }
+}
+
+// Two Infos asked together, their answers in together: the entry dialogs
+// open one after the other, in the order asked, never one over the other.
+TEST_F(Sweep, TwoEntryDialogsOpenInTheOrderAsked)
+{
+    dialogsStayOpen = true;
+    Plan plan;
+    plan.actions = {{Act::InfoTwice, 2}};
+    Run(plan);
+    EXPECT_TRUE(Failure().empty()) << Failure();
+    EXPECT_EQ(dialogOrder, (std::vector<QByteArray>{Ref(2), Ref(3)}));
 }
 
 // Every dialog a reply opens (the entry dialog, the boxes of a busy entry,
