@@ -158,10 +158,17 @@ void CFaxHostConversation::ShowStatus(const char* text)
 
 void CFaxHostConversation::ClearStatus()
 {
+    m_statusShown = false;
+    if (m_frame)
+        m_frame->ShowMessage(QString(), 0);
+}
+
+void CFaxHostConversation::ClearOwnStatus()
+{
     // What a document said of its own wait (the details asked for, an
     // update) stays while another request goes out.
-    if (m_frame && std::exchange(m_statusShown, false))
-        m_frame->ShowMessage(QString(), 0);
+    if (m_statusShown)
+        ClearStatus();
 }
 
 // ---------------------------------------------------------------------------

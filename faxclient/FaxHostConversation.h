@@ -337,10 +337,11 @@ private:
     // messages already shown or dropped are never shown again.
     void RenewErrorHandle();
     int Convert(cwbNL_Converter converter, const char* source, char* target, int length);
-    // The conversation's own words in the status line, and their clear:
-    // it clears only what it said.
+    // The conversation's own words in the status line; a request that went
+    // out clears only those (ClearOwnStatus), one that failed all of it.
     void ShowStatus(const char* text);
     void ClearStatus();
+    void ClearOwnStatus();
     void CloseQueueDocument();
 
     CConversationFrame* m_frame = nullptr;

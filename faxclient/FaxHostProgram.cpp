@@ -181,7 +181,7 @@ bool CFaxHostConversation::EnsureHostProgram()
         ShowStatus(kMsgLookingForProgram);
         m_hostRunning = ProbeHostProgram(&answeredProbe);
         if (m_hostRunning)
-            ClearStatus();
+            ClearOwnStatus();
     }
     if (m_hostRunning) {
         // The probe was its opening request: a second would only ask the

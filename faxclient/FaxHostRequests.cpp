@@ -100,7 +100,7 @@ bool CFaxHostConversation::SubmitRequest(int code, const QByteArray& field, cons
             return false;
         }
     }
-    ClearStatus();
+    ClearOwnStatus();
     HostRequest& kept = KeepRequest(code, key, owner);
     kept.held = held;
     // Kept whole, so that it can be written again to a program that
