@@ -683,7 +683,8 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
             // Whatever a reply of another code left in the status line goes
             // with the request's end, unless a later request of the entry
             // (the update after its details) still waits and says so.
-            if (ended != HostKey(kMonitorKey) && std::find(m_awaiting.begin(), m_awaiting.end(), ended) == m_awaiting.end())
+            if (ended != HostKey(kMonitorKey)
+                && std::find(m_awaiting.begin(), m_awaiting.end(), ended) == m_awaiting.end())
                 ClearStatus();
             break;
         }

@@ -943,13 +943,12 @@ public:
             entry.insert(QStringLiteral("locked"), true);
             hostEntries[row] = entry;
         }
-        RegisterEntries(hostEntries,
-                        QJsonObject{{QStringLiteral("faults"), plan.faults},
-                                    {QStringLiteral("pages"), pages},
-                                    {QStringLiteral("monitor"),
-                                     QJsonArray{QStringLiteral("Line 1 down"), QStringLiteral("Line 1 up"),
-                                                QStringLiteral("Line 2 down")}},
-                                    {QStringLiteral("idleSeconds"), 20}});
+        RegisterEntries(hostEntries, QJsonObject{{QStringLiteral("faults"), plan.faults},
+                                                 {QStringLiteral("pages"), pages},
+                                                 {QStringLiteral("monitor"),
+                                                  QJsonArray{QStringLiteral("Line 1 down"), QStringLiteral("Line 1 up"),
+                                                             QStringLiteral("Line 2 down")}},
+                                                 {QStringLiteral("idleSeconds"), 20}});
         m_stepName = "open";
         if (beforeOpen)
             beforeOpen();
@@ -1329,13 +1328,15 @@ std::vector<ClassCell> AllClassCells()
 const char* const kCiClassCells[] = {"FaxWrongCodeAt2", "ListExitAfter3", "ListTooLongAt2", "FaxTooShortAt1",
                                      "FaxExitAfter2"};
 
-// KWVD_SWEEP_CLASS=all: every cell; =<name>: that one; unset: CI's.
-template <std::size_t N>
-std::vector<ClassCell> ChosenCells(std::vector<ClassCell> all, const char* const (&ciCells)[N])
+// The variable (KWVD_SWEEP_CLASS unless named) =all: every cell; =<name>:
+// that one; unset: CI's.
+template <typename Cell, std::size_t N>
+std::vector<Cell> ChosenCells(std::vector<Cell> all, const char* const (&ciCells)[N],
+                              const char* variable = "KWVD_SWEEP_CLASS")
 {
-    const QByteArray chosen = qgetenv("KWVD_SWEEP_CLASS");
-    std::vector<ClassCell> cells;
-    for (ClassCell& cell : all) {
+    const QByteArray chosen = qgetenv(variable);
+    std::vector<Cell> cells;
+    for (Cell& cell : all) {
         const bool wanted =
             chosen == "all" || (!chosen.isEmpty() && chosen.toStdString() == cell.name)
             || (chosen.isEmpty() && std::find(std::begin(ciCells), std::end(ciCells), cell.name) != std::end(ciCells));
@@ -1494,21 +1495,6 @@ std::vector<ServeCell> AllServeCells()
 // ended while nothing was asked.
 const char* const kCiServeCells[] = {"FoundByProbeList", "StartedAtStartUpInfo"};
 
-std::vector<ServeCell> ChosenServeCells()
-{
-    const QByteArray chosen = qgetenv("KWVD_SWEEP_SERVE");
-    std::vector<ServeCell> cells;
-    for (ServeCell& cell : AllServeCells()) {
-        const bool wanted =
-            chosen == "all" || (!chosen.isEmpty() && chosen.toStdString() == cell.name)
-            || (chosen.isEmpty()
-                && std::find(std::begin(kCiServeCells), std::end(kCiServeCells), cell.name) != std::end(kCiServeCells));
-        if (wanted)
-            cells.push_back(std::move(cell));
-    }
-    return cells;
-}
-
 class ProgramComesToServe : public Sweep, public ::testing::WithParamInterface<ServeCell>
 {};
 
@@ -1580,7 +1566,7 @@ std::vector<HeldCell> AllHeldCells()
         int skip;
     };
     static const Kind kKinds[] = {
-        {"List", Act::Refresh, 11, 3}, {"Info", Act::Info, 10, 0},     {"Fax", Act::Fax, 5, 0},
+        {"List", Act::Refresh, 11, 3},  {"Info", Act::Info, 10, 0},     {"Fax", Act::Fax, 5, 0},
         {"Update", Act::Update, 10, 0}, {"Delete", Act::Delete, 10, 0}, {"RefreshTwice", Act::Refresh, 11, 3},
     };
     std::vector<HeldCell> cells;
@@ -1599,10 +1585,9 @@ std::vector<HeldCell> AllHeldCells()
                     fault.insert(QStringLiteral("delayMs"), static_cast<int>(kBound.count()) * 3);
                     fault.insert(QStringLiteral("exitAfter"), 0);
                 }
-                cells.push_back({std::string(byKey ? "ByItsKey" : "BehindAPoll") + (killed ? "Killed" : "EndsItself")
-                                     + kind.name,
-                                 fault, byKey ? kind.act : Act::Poll, act,
-                                 killed ? Act::OperatorEndJob : Act::AwaitProgramEnd});
+                cells.push_back(
+                    {std::string(byKey ? "ByItsKey" : "BehindAPoll") + (killed ? "Killed" : "EndsItself") + kind.name,
+                     fault, byKey ? kind.act : Act::Poll, act, killed ? Act::OperatorEndJob : Act::AwaitProgramEnd});
             }
         }
     }
@@ -1611,21 +1596,6 @@ std::vector<HeldCell> AllHeldCells()
 
 // The cell CI runs: a fax window held behind a program the operator ended.
 const char* const kCiHeldCells[] = {"ByItsKeyKilledFax"};
-
-std::vector<HeldCell> ChosenHeldCells()
-{
-    const QByteArray chosen = qgetenv("KWVD_SWEEP_HELD");
-    std::vector<HeldCell> cells;
-    for (HeldCell& cell : AllHeldCells()) {
-        const bool wanted =
-            chosen == "all" || (!chosen.isEmpty() && chosen.toStdString() == cell.name)
-            || (chosen.isEmpty()
-                && std::find(std::begin(kCiHeldCells), std::end(kCiHeldCells), cell.name) != std::end(kCiHeldCells));
-        if (wanted)
-            cells.push_back(std::move(cell));
-    }
-    return cells;
-}
 
 class HeldBehindAnEnd : public Sweep, public ::testing::WithParamInterface<HeldCell>
 {};
@@ -1702,7 +1672,10 @@ std::vector<DialogCell> AllDialogCells()
     for (const Kind& kind : kKinds) {
         for (const bool actFirst : {false, true}) {
             cells.push_back({std::string(kind.name) + (actFirst ? "ThenRefresh" : "AfterRefresh"),
-                             QJsonDocument::fromJson(kind.faults).array(), {kind.act, 2}, actFirst, kind.locked});
+                             QJsonDocument::fromJson(kind.faults).array(),
+                             {kind.act, 2},
+                             actFirst,
+                             kind.locked});
         }
     }
     return cells;
@@ -1710,21 +1683,6 @@ std::vector<DialogCell> AllDialogCells()
 
 // The cell CI runs: the entry dialog, as the break attempt found it.
 const char* const kCiDialogCells[] = {"EntryDialogAfterRefresh"};
-
-std::vector<DialogCell> ChosenDialogCells()
-{
-    const QByteArray chosen = qgetenv("KWVD_SWEEP_DIALOG");
-    std::vector<DialogCell> cells;
-    for (DialogCell& cell : AllDialogCells()) {
-        const bool wanted = chosen == "all" || (!chosen.isEmpty() && chosen.toStdString() == cell.name)
-                            || (chosen.isEmpty()
-                                && std::find(std::begin(kCiDialogCells), std::end(kCiDialogCells), cell.name)
-                                       != std::end(kCiDialogCells));
-        if (wanted)
-            cells.push_back(std::move(cell));
-    }
-    return cells;
-}
 
 class ListAskedAgainUnderADialog : public Sweep, public ::testing::WithParamInterface<DialogCell>
 {};
@@ -1745,16 +1703,20 @@ TEST_P(ListAskedAgainUnderADialog, TheListKeepsComing)
     EXPECT_TRUE(Failure().empty()) << Failure() << "\n  cell: " << cell.name
                                    << " (replay: KWVD_SWEEP_DIALOG=" << cell.name << ")\n"
                                    << plan.Describe() << "\n  boxes: " << prompts.Texts().join(u'|').toStdString();
-    EXPECT_GE(Boxes() + Dialogs(), 1) << "no dialog opened: the cell tried nothing" << "\n  cell: " << cell.name;
+    EXPECT_GE(Boxes() + Dialogs(), 1) << "no dialog opened: the cell tried nothing"
+                                      << "\n  cell: " << cell.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, ListAskedAgainUnderADialog, ::testing::ValuesIn(ChosenDialogCells()),
+INSTANTIATE_TEST_SUITE_P(Classes, ListAskedAgainUnderADialog,
+                         ::testing::ValuesIn(ChosenCells(AllDialogCells(), kCiDialogCells, "KWVD_SWEEP_DIALOG")),
                          [](const ::testing::TestParamInfo<DialogCell>& info) { return info.param.name; });
 
-INSTANTIATE_TEST_SUITE_P(Classes, HeldBehindAnEnd, ::testing::ValuesIn(ChosenHeldCells()),
+INSTANTIATE_TEST_SUITE_P(Classes, HeldBehindAnEnd,
+                         ::testing::ValuesIn(ChosenCells(AllHeldCells(), kCiHeldCells, "KWVD_SWEEP_HELD")),
                          [](const ::testing::TestParamInfo<HeldCell>& info) { return info.param.name; });
 
-INSTANTIATE_TEST_SUITE_P(Classes, ProgramComesToServe, ::testing::ValuesIn(ChosenServeCells()),
+INSTANTIATE_TEST_SUITE_P(Classes, ProgramComesToServe,
+                         ::testing::ValuesIn(ChosenCells(AllServeCells(), kCiServeCells, "KWVD_SWEEP_SERVE")),
                          [](const ::testing::TestParamInfo<ServeCell>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Classes, SameKeyAgain, ::testing::ValuesIn(ChosenCells(AllSameKeyCells(), kCiSameKeyCells)),
