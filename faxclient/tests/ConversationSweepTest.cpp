@@ -500,7 +500,10 @@ public:
         if (!m_statusEmptySince)
             m_statusEmptySince = conversation->IdleReads();
         else if (conversation->IdleReads() > *m_statusEmptySince + 2)
-            Fail("the status line is empty while the user waits on an answer");
+            Fail("the status line is empty while the user waits on an answer (pending "
+                 + std::to_string(conversation->PendingRequests()) + ", held "
+                 + std::to_string(conversation->HeldRequests()) + ", silent "
+                 + std::to_string(conversation->HostProgramSilent()) + ")");
     }
 
     // For each program, the idle read at which its handshake was seen, and
