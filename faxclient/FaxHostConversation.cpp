@@ -151,9 +151,12 @@ CFaxHostConversation::StepOutcome CFaxHostConversation::Repeating(const std::fun
 
 void CFaxHostConversation::ShowStatus(const char* text)
 {
-    m_statusShown = true;
-    if (m_frame)
-        m_frame->ShowMessage(QString::fromLatin1(text), kStatusIconHost);
+    if (m_frame == nullptr)
+        return;
+    // What a document said of its wait comes back once these words go.
+    if (!std::exchange(m_statusShown, true))
+        m_statusBefore = m_frame->CurrentMessage();
+    m_frame->ShowMessage(QString::fromLatin1(text), kStatusIconHost);
 }
 
 void CFaxHostConversation::ClearStatus()
@@ -167,8 +170,13 @@ void CFaxHostConversation::ClearOwnStatus()
 {
     // What a document said of its own wait (the details asked for, an
     // update) stays while another request goes out.
-    if (m_statusShown)
-        ClearStatus();
+    if (!m_statusShown || m_frame == nullptr)
+        return;
+    m_statusShown = false;
+    if (m_statusBefore.isEmpty())
+        m_frame->ShowMessage(QString(), 0);
+    else
+        m_frame->ShowMessage(m_statusBefore, kStatusIconHost);
 }
 
 // ---------------------------------------------------------------------------

@@ -338,7 +338,8 @@ private:
     void RenewErrorHandle();
     int Convert(cwbNL_Converter converter, const char* source, char* target, int length);
     // The conversation's own words in the status line; a request that went
-    // out clears only those (ClearOwnStatus), one that failed all of it.
+    // out takes only those back (ClearOwnStatus: what a document had said
+    // shows again), one that failed clears all of it.
     void ShowStatus(const char* text);
     void ClearStatus();
     void ClearOwnStatus();
@@ -373,6 +374,7 @@ private:
     std::function<void(int)> m_waitPump;
     bool m_probing = false;
     bool m_statusShown = false;
+    QString m_statusBefore;
     bool m_draining = false;
     bool m_releasing = false;
     std::vector<CHostReplyDocument*> m_closedWhileDraining;

@@ -484,6 +484,15 @@ public:
         return waits;
     }
 
+    // The status line's last words, for a failure.
+    std::string LastMessages() const
+    {
+        std::string said;
+        for (std::size_t at = frame.messages.size() > 4 ? frame.messages.size() - 4 : 0; at < frame.messages.size();
+             ++at)
+            said += " | \"" + frame.messages[at].text.toStdString() + "\"";
+        return said;
+    }
     // While the user waits on an answer, the status line (the message
     // window or the first pane, as the program shows them) says something.
     // It may lag by two idle reads, as the pane may.
@@ -503,7 +512,7 @@ public:
             Fail("the status line is empty while the user waits on an answer (pending "
                  + std::to_string(conversation->PendingRequests()) + ", held "
                  + std::to_string(conversation->HeldRequests()) + ", silent "
-                 + std::to_string(conversation->HostProgramSilent()) + ")");
+                 + std::to_string(conversation->HostProgramSilent()) + ")" + LastMessages());
     }
 
     // For each program, the idle read at which its handshake was seen, and
