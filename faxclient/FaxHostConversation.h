@@ -233,7 +233,7 @@ private:
     bool DrainReplies(CHostReplyDocument* owner);
     // A document hears of a reply: at once, or after the drain under way.
     // document: none for a call that speaks for no document.
-    void Deliver(CHostReplyDocument* document, std::function<void()> call);
+    void Deliver(CHostReplyDocument* document, const QByteArray& key, std::function<void()> call);
     void DeliverTaken();
     // Whether a reply of this code and key answers the request.
     static bool Answers(const HostRequest& request, int code, const QByteArray& key);
@@ -382,6 +382,7 @@ private:
     struct Delivery
     {
         CHostReplyDocument* document;
+        QByteArray key;
         std::function<void()> call;
     };
     std::deque<Delivery> m_deliveries;

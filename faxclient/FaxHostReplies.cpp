@@ -162,7 +162,7 @@ void CFaxHostConversation::TellUnanswered(const DqReplyHeader& reply, const QByt
 void CFaxHostConversation::TellDocument(CHostReplyDocument* document, const DqReplyHeader& reply, const QByteArray& key,
                                         const QByteArray& body)
 {
-    Deliver(document, [this, document, reply, key, body] {
+    Deliver(document, key, [this, document, reply, key, body] {
         const int kept = CallDocument(document, [&] {
             document->OnUnansweredReply(reply, key, body);
             return 1;
@@ -172,10 +172,10 @@ void CFaxHostConversation::TellDocument(CHostReplyDocument* document, const DqRe
     });
 }
 
-void CFaxHostConversation::Deliver(CHostReplyDocument* document, std::function<void()> call)
+void CFaxHostConversation::Deliver(CHostReplyDocument* document, const QByteArray& key, std::function<void()> call)
 {
     if (m_draining) {
-        m_deliveries.push_back({document, std::move(call)});
+        m_deliveries.push_back({document, key, std::move(call)});
         return;
     }
     call();
@@ -228,7 +228,7 @@ void CFaxHostConversation::RefuseReply(const QByteArray& header, unsigned long l
     // The document marks its answer cut before the box: the replies read
     // while the box is open come after the cut and are not taken.
     CHostReplyDocument* owner = OwnerOf(request);
-    Deliver(owner, [this, owner, request, length] {
+    Deliver(owner, request.key, [this, owner, request, length] {
         const bool kept = owner == nullptr || CallDocument(owner, [&] {
                                                   return owner->OnRequestFault(request.code, request.key, false);
                                               }) != 0;
@@ -301,7 +301,7 @@ void CFaxHostConversation::DispatchHostMessage(const QByteArray& header, const Q
     CHostReplyDocument* owner = OwnerOf(request);
     if (owner == nullptr)
         return;
-    Deliver(owner, [this, owner, code = reply.code, header, body] {
+    Deliver(owner, key, [this, owner, code = reply.code, header, body] {
         if (CallDocument(owner, [&] { return owner->OnHostMessage(code, header, body); }) == 0)
             CloseDocument(owner);
     });

@@ -135,6 +135,13 @@ void CFaxHostConversation::DropAllRequests(DropMode mode)
             dropped.push_back(std::move(request));
     }
     m_outstanding = std::move(kept);
+    // An answer a drain took for a request dropped since is not heard after
+    // its document was told of the drop.
+    std::erase_if(m_deliveries, [&](const Delivery& delivery) {
+        return std::any_of(dropped.begin(), dropped.end(), [&](const HostRequest& request) {
+            return request.key == delivery.key && OwnerOf(request) == delivery.document;
+        });
+    });
     if (mode == DropMode::Abandon) {
         for (HostRequest request : dropped) {
             request.lateOwner = OwnerOf(request);
