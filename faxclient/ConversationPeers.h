@@ -63,6 +63,8 @@ public:
 
     // The status line; an empty text with icon 0 clears it.
     virtual void ShowMessage(const QString& text, int icon) = 0;
+    // What the status line was last told to say (empty: cleared).
+    virtual QString CurrentMessage() const { return {}; }
     // The chosen system; the frame derives the host's shared folder from it.
     virtual void SetSystemName(const QString& systemName) = 0;
     // "\\SYSTEM\QDLS\FOLDER\", with its closing separator.

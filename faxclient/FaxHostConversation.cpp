@@ -88,6 +88,7 @@ void CFaxHostConversation::ForgetOwner(CHostReplyDocument* document)
         if (request.lateOwner == document)
             request.lateOwner = nullptr;
     }
+    std::erase_if(m_deliveries, [&](const Delivery& delivery) { return delivery.document == document; });
 }
 
 // ---------------------------------------------------------------------------
@@ -148,10 +149,34 @@ CFaxHostConversation::StepOutcome CFaxHostConversation::Repeating(const std::fun
     return StepOutcome::Failed;
 }
 
+void CFaxHostConversation::ShowStatus(const char* text)
+{
+    if (m_frame == nullptr)
+        return;
+    // What a document said of its wait comes back once these words go.
+    if (!std::exchange(m_statusShown, true))
+        m_statusBefore = m_frame->CurrentMessage();
+    m_frame->ShowMessage(QString::fromLatin1(text), kStatusIconHost);
+}
+
 void CFaxHostConversation::ClearStatus()
 {
+    m_statusShown = false;
     if (m_frame)
         m_frame->ShowMessage(QString(), 0);
+}
+
+void CFaxHostConversation::ClearOwnStatus()
+{
+    // What a document said of its own wait (the details asked for, an
+    // update) stays while another request goes out.
+    if (!m_statusShown || m_frame == nullptr)
+        return;
+    m_statusShown = false;
+    if (m_statusBefore.isEmpty())
+        m_frame->ShowMessage(QString(), 0);
+    else
+        m_frame->ShowMessage(m_statusBefore, kStatusIconHost);
 }
 
 // ---------------------------------------------------------------------------
@@ -308,8 +333,17 @@ bool CFaxHostConversation::ReadPass()
     // The opening probe reads for itself.
     if (m_probing)
         return true;
-    if (!m_receiveHandle || m_readFailed)
-        return false;
+    // What a drain took, before anything newer is read.
+    DeliverTaken();
+    if (!m_receiveHandle || m_readFailed) {
+        // Requests held for a program that went (its queues with it, or a
+        // read that failed) go out now: their write makes what is needed.
+        if (HeldRequests() == 0)
+            return false;
+        ReleaseHeldRequests();
+        CloseWaitBoxIfServed();
+        return !m_outstanding.empty();
+    }
     const auto now = std::chrono::steady_clock::now();
     if (m_outstanding.empty()) {
         // Nothing asked: whatever stands in the queue answers nothing and is

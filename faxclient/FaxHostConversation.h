@@ -192,8 +192,9 @@ private:
         bool waiting = false;
         bool waitTold = false;
         std::chrono::steady_clock::time_point deadline;
-        // Not written yet: a request of its key is still out. What the write
-        // needs is kept until then.
+        // Not written yet: a request of its key is still out, or the
+        // program it was written to ended without a word. What the write
+        // needs is kept with every request.
         bool held = false;
         QByteArray field;
         QByteArray rawKey;
@@ -226,8 +227,14 @@ private:
     // write fails is dropped and its document told.
     void ReleaseHeldRequests();
     // Every reply standing in the receive queue taken before a request is
-    // written. False when one of them closed owner.
+    // written. False when one of them closed owner. Their documents hear
+    // of them at the next read pass (DeliverTaken), once the request is
+    // out: a dialog one of them opens never holds a request unwritten.
     bool DrainReplies(CHostReplyDocument* owner);
+    // A document hears of a reply: at once, or after the drain under way.
+    // document: none for a call that speaks for no document.
+    void Deliver(CHostReplyDocument* document, const QByteArray& key, std::function<void()> call);
+    void DeliverTaken();
     // Whether a reply of this code and key answers the request.
     static bool Answers(const HostRequest& request, int code, const QByteArray& key);
     // The oldest kept request a reply of this code and key answers.
@@ -249,10 +256,10 @@ private:
     // Asks the host, now and then while a request waits, whether the
     // program's job still runs.
     void LookForEndedProgram(std::chrono::steady_clock::time_point now);
-    // Every kept request dropped, their documents told; the program is
-    // looked at again before the next request. Abandon: the program may
-    // still answer them, so they are kept as abandoned, and the requests
-    // held behind them stay held.
+    // Every kept request that went out dropped, their documents told; the
+    // program is looked at again before the next request. Held ones stay,
+    // for the program that serves next. Abandon: the program may still
+    // answer them, so they are kept as abandoned.
     enum class DropMode {
         Everything,
         Abandon,
@@ -282,6 +289,11 @@ private:
     // The program's job ended: its requests dropped for good, the queues
     // emptied for the next, which probes and starts one again.
     void ForgetEndedProgram();
+    // The requests that waited behind a silent program and never heard
+    // from it (written to it, or held here) are held, to be written to the
+    // program that serves next: the user asked them, and no program took
+    // them up.
+    void HoldUnheardRequests();
     // Whether the job the CALL started still runs; nothing when unknown.
     std::optional<bool> ProgramJobActive();
     // The queues went on the host: closed here, made again (the handshake
@@ -325,7 +337,12 @@ private:
     // messages already shown or dropped are never shown again.
     void RenewErrorHandle();
     int Convert(cwbNL_Converter converter, const char* source, char* target, int length);
+    // The conversation's own words in the status line; a request that went
+    // out takes only those back (ClearOwnStatus: what a document had said
+    // shows again), one that failed clears all of it.
+    void ShowStatus(const char* text);
     void ClearStatus();
+    void ClearOwnStatus();
     void CloseQueueDocument();
 
     CConversationFrame* m_frame = nullptr;
@@ -356,9 +373,19 @@ private:
     std::chrono::milliseconds m_requestBound = kRequestBound;
     std::function<void(int)> m_waitPump;
     bool m_probing = false;
+    bool m_statusShown = false;
+    QString m_statusBefore;
     bool m_draining = false;
     bool m_releasing = false;
     std::vector<CHostReplyDocument*> m_closedWhileDraining;
+    // What the documents are to hear of the replies a drain took, in order.
+    struct Delivery
+    {
+        CHostReplyDocument* document;
+        QByteArray key;
+        std::function<void()> call;
+    };
+    std::deque<Delivery> m_deliveries;
     // The documents whose handlers run (nested when a reply comes under a
     // box one of them opened), and the closes that wait for them.
     std::vector<CHostReplyDocument*> m_inCall;

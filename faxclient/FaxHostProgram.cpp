@@ -178,26 +178,29 @@ bool CFaxHostConversation::EnsureHostProgram()
         ClearQueue(m_receiveHandle);
         ClearQueue(m_sendHandle);
         // The probe waits for an answer: the user sees what is going on.
-        if (m_frame)
-            m_frame->ShowMessage(QString::fromLatin1(kMsgLookingForProgram), kStatusIconHost);
+        ShowStatus(kMsgLookingForProgram);
         m_hostRunning = ProbeHostProgram(&answeredProbe);
-        if (m_hostRunning && m_frame)
-            m_frame->ShowMessage(QString(), 0);
+        if (m_hostRunning)
+            ClearOwnStatus();
+    }
+    if (m_hostRunning) {
+        // The probe was its opening request: a second would only ask the
+        // program that serves for its handshake again. One that answered
+        // has read, in order, whatever was asked before it: nothing
+        // abandoned can be answered any more.
+        if (answeredProbe)
+            ForgetAbandoned();
+        m_lastProgramWord = std::chrono::steady_clock::now();
+        return true;
     }
     if (!WriteHostRequest(kHostOpen, {}, {}, 'N', std::nullopt))
         return false;
-    // A program that answered the probe has read, in order, whatever was
-    // asked before it; after a start, the program that was asked is gone.
-    // Either way nothing abandoned can be answered any more, and nothing
-    // waits on it.
-    if (answeredProbe || !m_hostRunning)
-        ForgetAbandoned();
+    // After a start, the program that was asked is gone: nothing abandoned
+    // can be answered, and nothing waits on it.
+    ForgetAbandoned();
     KeepRequest(kHostOpen, {}, nullptr);
     m_lastProgramWord = std::chrono::steady_clock::now();
-    if (m_hostRunning)
-        return true;
-    if (m_frame)
-        m_frame->ShowMessage(QString::fromLatin1(kMsgStartingProgram), kStatusIconHost);
+    ShowStatus(kMsgStartingProgram);
     if (!StartHostProgram()) {
         // Nobody will read the opening request: it goes, and the next
         // request starts afresh.
@@ -370,17 +373,38 @@ void CFaxHostConversation::LookAtSilentProgram()
         return;
     }
     // A program this client did not start (found by the probe): looked for
-    // again with the probe.
+    // again with the probe, which empties the queues first; what waited on
+    // it goes again to whichever program serves.
+    HoldUnheardRequests();
     m_programSilent = false;
     m_hostRunning = false;
     m_probeFirst = true;
 }
 
+void CFaxHostConversation::HoldUnheardRequests()
+{
+    for (HostRequest& request : m_outstanding) {
+        if (!request.waiting && !request.held)
+            continue;
+        request.waiting = false;
+        request.held = true;
+        request.deadline = std::chrono::steady_clock::now() + m_requestBound;
+    }
+}
+
 void CFaxHostConversation::LookAtQuietProgram()
 {
-    if (!m_hostRunning || m_programJob.isEmpty() || !m_outstanding.empty() || !m_abandoned.empty()
+    if (!m_hostRunning || !m_outstanding.empty() || !m_abandoned.empty()
         || std::chrono::steady_clock::now() - m_lastProgramWord < kJobLookInterval)
         return;
+    if (m_programJob.isEmpty()) {
+        // One this client did not start (the probe found it) may have been
+        // ended meanwhile, and its job is not known here: it is probed for
+        // again, and a program started when it does not answer.
+        m_hostRunning = false;
+        m_probeFirst = true;
+        return;
+    }
     // Nothing was out to it: its end costs nothing, and nobody is told.
     if (ProgramJobActive() == false)
         ForgetEndedProgram();
@@ -392,6 +416,8 @@ void CFaxHostConversation::ForgetEndedProgram()
     m_programSilent = false;
     m_hostRunning = false;
     m_programJob.clear();
+    // What it never heard of is not lost with it: written to the next.
+    HoldUnheardRequests();
     DropAllRequests();
     // A program the operator started meanwhile is found by the probe.
     m_probeFirst = true;

@@ -162,12 +162,37 @@ void CFaxHostConversation::TellUnanswered(const DqReplyHeader& reply, const QByt
 void CFaxHostConversation::TellDocument(CHostReplyDocument* document, const DqReplyHeader& reply, const QByteArray& key,
                                         const QByteArray& body)
 {
-    const int kept = CallDocument(document, [&] {
-        document->OnUnansweredReply(reply, key, body);
-        return 1;
+    Deliver(document, key, [this, document, reply, key, body] {
+        const int kept = CallDocument(document, [&] {
+            document->OnUnansweredReply(reply, key, body);
+            return 1;
+        });
+        if (kept == 0)
+            CloseDocument(document);
     });
-    if (kept == 0)
-        CloseDocument(document);
+}
+
+void CFaxHostConversation::Deliver(CHostReplyDocument* document, const QByteArray& key, std::function<void()> call)
+{
+    if (m_draining) {
+        m_deliveries.push_back({document, key, std::move(call)});
+        return;
+    }
+    call();
+}
+
+void CFaxHostConversation::DeliverTaken()
+{
+    if (m_draining || m_probing)
+        return;
+    // Taken off one at a time: a box one of them opens reads on under it,
+    // and the next are handed on there, in their order.
+    while (!m_deliveries.empty()) {
+        Delivery delivery = std::move(m_deliveries.front());
+        m_deliveries.pop_front();
+        if (delivery.document == nullptr || KnownDocument(delivery.document))
+            delivery.call();
+    }
 }
 
 void CFaxHostConversation::CloseDocument(CHostReplyDocument* document)
@@ -203,16 +228,18 @@ void CFaxHostConversation::RefuseReply(const QByteArray& header, unsigned long l
     // The document marks its answer cut before the box: the replies read
     // while the box is open come after the cut and are not taken.
     CHostReplyDocument* owner = OwnerOf(request);
-    const bool kept = owner == nullptr || CallDocument(owner, [&] {
-                                              return owner->OnRequestFault(request.code, request.key, false);
-                                          }) != 0;
-    if (!kept)
-        CloseDocument(owner);
-    Prompts().MessageBox(QString::fromLatin1(kMsgReplyRefused)
-                             .arg(m_remoteProgram, HostRequestDescription(request.code, request.key))
-                             .arg(length)
-                             .arg(m_recordLength + kDqReplyHeaderLength),
-                         {}, MB_OK | MB_ICONEXCLAMATION);
+    Deliver(owner, request.key, [this, owner, request, length] {
+        const bool kept = owner == nullptr || CallDocument(owner, [&] {
+                                                  return owner->OnRequestFault(request.code, request.key, false);
+                                              }) != 0;
+        if (!kept)
+            CloseDocument(owner);
+        Prompts().MessageBox(QString::fromLatin1(kMsgReplyRefused)
+                                 .arg(m_remoteProgram, HostRequestDescription(request.code, request.key))
+                                 .arg(length)
+                                 .arg(m_recordLength + kDqReplyHeaderLength),
+                             {}, MB_OK | MB_ICONEXCLAMATION);
+    });
 }
 
 void CFaxHostConversation::CloseQueueDocument()
@@ -274,8 +301,10 @@ void CFaxHostConversation::DispatchHostMessage(const QByteArray& header, const Q
     CHostReplyDocument* owner = OwnerOf(request);
     if (owner == nullptr)
         return;
-    if (CallDocument(owner, [&] { return owner->OnHostMessage(reply.code, header, body); }) == 0)
-        CloseDocument(owner);
+    Deliver(owner, key, [this, owner, code = reply.code, header, body] {
+        if (CallDocument(owner, [&] { return owner->OnHostMessage(code, header, body); }) == 0)
+            CloseDocument(owner);
+    });
 }
 
 int CFaxHostConversation::CallDocument(CHostReplyDocument* document, const std::function<int()>& call)

@@ -127,13 +127,21 @@ void CFaxHostConversation::DropAllRequests(DropMode mode)
     std::deque<HostRequest> dropped;
     std::deque<HostRequest> kept;
     for (HostRequest& request : m_outstanding) {
-        // A held request waits on the abandoned ones of its key.
-        if (request.held && mode == DropMode::Abandon)
+        // A held request went to no program: it waits on the abandoned ones
+        // of its key, or goes to whichever program serves next.
+        if (request.held)
             kept.push_back(std::move(request));
         else
             dropped.push_back(std::move(request));
     }
     m_outstanding = std::move(kept);
+    // An answer a drain took for a request dropped since is not heard after
+    // its document was told of the drop.
+    std::erase_if(m_deliveries, [&](const Delivery& delivery) {
+        return std::any_of(dropped.begin(), dropped.end(), [&](const HostRequest& request) {
+            return request.key == delivery.key && OwnerOf(request) == delivery.document;
+        });
+    });
     if (mode == DropMode::Abandon) {
         for (HostRequest request : dropped) {
             request.lateOwner = OwnerOf(request);

@@ -57,8 +57,7 @@ bool CFaxHostConversation::SubmitRequest(int code, const QByteArray& field, cons
             return false;
         }
         if (!m_queuesOpen) {
-            if (m_frame)
-                m_frame->ShowMessage(QString::fromLatin1(kMsgCreatingQueues), kStatusIconHost);
+            ShowStatus(kMsgCreatingQueues);
             if (!OpenDataQueues()) {
                 ClearStatus();
                 return false;
@@ -101,15 +100,15 @@ bool CFaxHostConversation::SubmitRequest(int code, const QByteArray& field, cons
             return false;
         }
     }
-    ClearStatus();
+    ClearOwnStatus();
     HostRequest& kept = KeepRequest(code, key, owner);
-    if (held) {
-        kept.held = true;
-        kept.field = field;
-        kept.rawKey = key;
-        kept.flag = flag;
-        kept.payload = payload;
-    }
+    kept.held = held;
+    // Kept whole, so that it can be written again to a program that
+    // follows one that ended without hearing of it.
+    kept.field = field;
+    kept.rawKey = key;
+    kept.flag = flag;
+    kept.payload = payload;
     // An answer is due: the next idle pass reads.
     m_idleInterval = 1;
     m_idleCountdown = 0;

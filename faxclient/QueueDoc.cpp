@@ -383,13 +383,21 @@ void CQueueDoc::RequestDetails(CQrecord* record)
 void CQueueDoc::UpdateRecord(CQrecord& record)
 {
     char flag = 'N';
+    m_editing = true;
     if (m_windows != nullptr && m_windows->EditQueueEntry(record))
         flag = 'Y';
+    m_editing = false;
     // Said once the request is out: the conversation clears what was shown
     // while it wrote.
     if (SendRequest(kHostUpdateRecord, {}, RefKey(record), flag, QByteArray::fromStdString(record.ToHostText()))
         && flag == 'Y' && m_frame != nullptr)
         m_frame->ShowMessage(QString::fromLatin1(kUpdatingRecord), kMessageIcon);
+    // Details that came while the dialog was open, in the order they came.
+    while (!m_detailsWaiting.empty() && !m_editing && !m_closing) {
+        CQrecord next(m_detailsWaiting.front().toStdString(), m_recordTexts);
+        m_detailsWaiting.pop_front();
+        UpdateRecord(next);
+    }
 }
 
 void CQueueDoc::ViewFax(CQrecord* record)
@@ -439,14 +447,15 @@ CQueueDoc::ListState CQueueDoc::State() const
 {
     if (m_listsOutstanding > 0 || m_askingList)
         return ListState::Arriving;
+    // The conversation's own state, so that a silence it has put behind it
+    // (queues made again, a program probed afresh) never holds the light. A
+    // list its silence cut is no host out of reach: the program runs.
+    if (m_conversation != nullptr && m_conversation->HostProgramSilent())
+        return ListState::ProgramSilent;
     if (!m_connected)
         return ListState::NotConnected;
     if (!m_listWhole)
         return ListState::NotWhole;
-    // The conversation's own state, so that a silence it has put behind it
-    // (queues made again, a program probed afresh) never holds the light.
-    if (m_conversation != nullptr && m_conversation->HostProgramSilent())
-        return ListState::ProgramSilent;
     if (m_conversation != nullptr && m_conversation->QueuesOpen() && !m_conversation->HostProgramRunning())
         return ListState::ProgramEnded;
     return ListState::Whole;
@@ -593,6 +602,12 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
             if (HostKey(QByteArray::fromStdString(record.GetField(QueueRecord::kRefField)).trimmed())
                 != HostKey(reply.key))
                 break;
+            // One entry dialog at a time: a later one waits for the one
+            // open, so the user meets them in the order asked.
+            if (m_editing) {
+                m_detailsWaiting.push_back(body);
+                break;
+            }
             UpdateRecord(record);
         }
         break;
@@ -666,8 +681,10 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
         m_awaiting.erase(awaited);
         if (ended != HostKey(kListKey)) {
             // Whatever a reply of another code left in the status line goes
-            // with the request's end.
-            if (ended != HostKey(kMonitorKey))
+            // with the request's end, unless a later request of the entry
+            // (the update after its details) still waits and says so.
+            if (ended != HostKey(kMonitorKey)
+                && std::find(m_awaiting.begin(), m_awaiting.end(), ended) == m_awaiting.end())
                 ClearStatus();
             break;
         }

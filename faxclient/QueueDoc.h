@@ -324,4 +324,7 @@ private:
     QString m_statusShown;
     int m_progressCount = 0; // the count m_progressShown showed
     bool m_closing = false;
+    // The entry dialog is open; the details that came meanwhile wait.
+    bool m_editing = false;
+    std::deque<QByteArray> m_detailsWaiting;
 };

@@ -37,6 +37,7 @@ class RecordingFrame : public CConversationFrame
 {
 public:
     void ShowMessage(const QString& text, int icon) override { messages.push_back({text, icon}); }
+    QString CurrentMessage() const override { return messages.empty() ? QString() : messages.back().text; }
     void SetSystemName(const QString& name) override
     {
         systemNames << name;

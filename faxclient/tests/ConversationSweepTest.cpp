@@ -15,7 +15,8 @@
 //     that hangs,
 //   - the status line is clear once nothing is asked,
 //   - at every moment the light is dark ("Not connected") only while the
-//     host program is silent or gone, green whenever the list is whole and
+//     host is not reached (never while its program runs silent: amber,
+//     "does not answer"), green whenever the list is whole and
 //     no list request is out (also after the program ended), and the status
 //     pane says what the list is at: not whole, its program silent or
 //     ended, or nothing when all is well,
@@ -64,6 +65,8 @@ constexpr std::chrono::milliseconds kBound{900};
 constexpr int kDrainInterval = 200;
 // However slowly a loaded machine lets the host answer, a step ends by then.
 constexpr int kSettleCapMs = 30000;
+// A list of a few dozen blocks comes whole under a dialog by then.
+constexpr int kListUnderDialogMs = 10000;
 // The entry's From, as the queue record numbers it.
 constexpr int kFromField = 26;
 const QString kNotConnected = QStringLiteral("Not connected to the host");
@@ -82,6 +85,9 @@ enum class Act {
     OperatorEndJob,   // the operator ends a program that hangs
     AwaitLate,        // until the answers that came past their bound are in
     RefreshTwice,     // Refresh pressed twice, the second before the first list came
+    AwaitProgramEnd,  // until every program has ended by itself
+    InfoTwice,        // Info on the entry and the next, the second before the first answer
+    RestartMidList,   // a list asked, and asked again while it arrives, with the test's act beside it
 };
 
 const char* ActName(Act act)
@@ -113,6 +119,12 @@ const char* ActName(Act act)
         return "await-late";
     case Act::RefreshTwice:
         return "refresh-twice";
+    case Act::AwaitProgramEnd:
+        return "await-program-end";
+    case Act::InfoTwice:
+        return "info-twice";
+    case Act::RestartMidList:
+        return "restart-mid-list";
     }
     return "?";
 }
@@ -311,10 +323,29 @@ protected:
     {
         if (!conversation)
             return;
+        if (dialogsWaitForList) {
+            WaitForListUnderDialog();
+            return;
+        }
         const bool modal = std::exchange(m_modal, true);
         WaitWatching([&] { return conversation->PendingRequests() == 0; }, static_cast<int>(kBound.count()));
         // Whatever the box is about was marked before it showed.
         CheckShown(true);
+        m_modal = modal;
+    }
+    // A dialog kept open while a list is asked: the list keeps coming under
+    // it, as it does under the Options sheet.
+    void WaitForListUnderDialog()
+    {
+        if (!document || m_queueClosed || document->ListsOutstanding() == 0)
+            return;
+        const bool modal = std::exchange(m_modal, true);
+        const qsizetype asked = LogLines(QStringLiteral("request code=11")).size();
+        if (!WaitWatching([&] { return document->IsListComplete(); }, kListUnderDialogMs))
+            Fail("the list stalled under the dialog: " + std::to_string(document->RecordsReceived()) + " of "
+                 + std::to_string(entries) + " entries, "
+                 + std::to_string(LogLines(QStringLiteral("request code=11")).size() - asked)
+                 + " blocks asked while it was open");
         m_modal = modal;
     }
     void TearDown() override
@@ -375,6 +406,11 @@ public:
         if (document->IsListComplete() && !conversation->HostProgramSilent() && !document->ShowsComplete())
             Fail(std::string("the light is amber with the list whole and no list request out (program ")
                  + (conversation->HostProgramRunning() ? "running" : "gone") + ")");
+        // A program that answers no more is no host out of reach: amber,
+        // as a silent detail or page request shows it.
+        if (document->State() == CQueueDoc::ListState::NotConnected && conversation->HostProgramSilent())
+            Fail("the light is dark (\"" + kNotConnected.toStdString()
+                 + "\") while the host program runs and is silent past a bound");
         // A program that ended leaves the host there: the next request
         // starts one, and a list it cut shows cut (amber).
         if (!document->IsConnected() && !conversation->HostProgramSilent() && !conversation->QueuesLost())
@@ -398,12 +434,12 @@ public:
     // What the first status pane must say with no list asked, and why.
     std::pair<QString, std::string> PaneFor() const
     {
+        if (conversation->HostProgramSilent())
+            return {QString::fromLatin1(kStatusProgramSilent), "the host program is silent past a bound"};
         if (!document->IsConnected())
             return {kNotConnected, "the host is not reached"};
         if (!document->IsListComplete())
             return {QString::fromLatin1(kStatusListNotComplete), "the list is not whole"};
-        if (conversation->HostProgramSilent())
-            return {QString::fromLatin1(kStatusProgramSilent), "the host program is silent past a bound"};
         if (conversation->QueuesOpen() && !conversation->HostProgramRunning())
             return {QString::fromLatin1(kStatusProgramEnded), "the host program ended"};
         return {QString(), "the list is whole and its program serves"};
@@ -448,6 +484,15 @@ public:
         return waits;
     }
 
+    // The status line's last words, for a failure.
+    std::string LastMessages() const
+    {
+        std::string said;
+        for (std::size_t at = frame.messages.size() > 4 ? frame.messages.size() - 4 : 0; at < frame.messages.size();
+             ++at)
+            said += " | \"" + frame.messages[at].text.toStdString() + "\"";
+        return said;
+    }
     // While the user waits on an answer, the status line (the message
     // window or the first pane, as the program shows them) says something.
     // It may lag by two idle reads, as the pane may.
@@ -464,7 +509,10 @@ public:
         if (!m_statusEmptySince)
             m_statusEmptySince = conversation->IdleReads();
         else if (conversation->IdleReads() > *m_statusEmptySince + 2)
-            Fail("the status line is empty while the user waits on an answer");
+            Fail("the status line is empty while the user waits on an answer (pending "
+                 + std::to_string(conversation->PendingRequests()) + ", held "
+                 + std::to_string(conversation->HeldRequests()) + ", silent "
+                 + std::to_string(conversation->HostProgramSilent()) + ")" + LastMessages());
     }
 
     // For each program, the idle read at which its handshake was seen, and
@@ -483,6 +531,13 @@ public:
             const pid_t pid = static_cast<pid_t>(match.captured(1).toInt());
             const bool reply = match.captured(2) == QLatin1String("reply");
             const int code = match.captured(3).toInt();
+            // A program found by the probe is asked nothing more to open:
+            // a second opening request straight after the first is a probe
+            // too many.
+            if (!reply && code == 0 && m_lastRequestCode.count(pid) && m_lastRequestCode[pid] == 0)
+                Fail("program " + std::to_string(pid) + " was sent two opening requests in a row");
+            if (!reply)
+                m_lastRequestCode[pid] = code;
             if (reply && code == 0)
                 m_handshakeRead.try_emplace(pid, conversation->IdleReads());
             else if (!reply && code != 0 && code != 99 && m_handshakeRead.count(pid))
@@ -661,6 +716,19 @@ public:
                 waited != m_detailsWaited.end())
                 m_detailsWaited.erase(waited);
             ++m_dialogs;
+            dialogOrder.push_back(shownRef);
+            if (m_dialogOpen)
+                Fail("the entry dialog of " + shownRef.toStdString() + " opened over another one");
+            const bool open = std::exchange(m_dialogOpen, true);
+            if (dialogsWaitForList)
+                WaitForListUnderDialog();
+            if (dialogsStayOpen) {
+                // Open while every other answer comes in.
+                const bool modal = std::exchange(m_modal, true);
+                WaitWatching([&] { return conversation->PendingRequests() == 0; }, static_cast<int>(kBound.count()));
+                m_modal = modal;
+            }
+            m_dialogOpen = open;
             if (!change)
                 return false;
             change(shown);
@@ -756,6 +824,32 @@ public:
             document->SetFilterAndType(std::string(), 11);
             document->SetFilterAndType(std::string(), 11);
             break;
+        case Act::RestartMidList: {
+            // The user's act comes before the Refresh or after it, while
+            // the first list is still arriving.
+            document->SetFilterAndType(std::string(), 11);
+            WaitWatching([&] { return document->RecordsReceived() >= 6; }, kSettleCapMs);
+            if (midListActFirst)
+                Play(midListAct);
+            document->SetFilterAndType(std::string(), 11);
+            if (!midListActFirst)
+                Play(midListAct);
+            break;
+        }
+        case Act::InfoTwice:
+            AskInfo(action.row, {});
+            AskInfo(action.row + 1, {});
+            break;
+        case Act::AwaitProgramEnd:
+            WaitWatching(
+                [&] {
+                    const std::vector<pid_t> pids = FakePids();
+                    return std::none_of(pids.begin(), pids.end(), [&](pid_t pid) {
+                        return Alive(pid) && LogLines(QStringLiteral("pid=%1 end").arg(pid)).isEmpty();
+                    });
+                },
+                static_cast<int>(kBound.count()) * 8);
+            break;
         }
     }
 
@@ -765,14 +859,14 @@ public:
     {
         if (document && !m_queueClosed && document->IsListComplete()) {
             std::vector<std::string> host;
-            for (int row = 0; row < kEntries; ++row)
+            for (int row = 0; row < entries; ++row)
                 host.push_back(Ref(row).toStdString());
             std::vector<std::string> shown = ListedRefs();
             for (std::string& ref : shown)
                 ref = QByteArray::fromStdString(ref).trimmed().toStdString();
             if (shown != host)
                 Fail("the list is shown whole (green) with " + std::to_string(shown.size())
-                     + " rows that are not the host's " + std::to_string(kEntries));
+                     + " rows that are not the host's " + std::to_string(entries));
         }
         for (FaxShown& shown : m_faxes) {
             if (shown.checked || m_closed.count(shown.fax.get()))
@@ -852,16 +946,21 @@ public:
         settings.MsgMonitoring = 0;
         settings.MsgMonSecs = 3600;
         QJsonObject pages;
-        for (int row = 0; row < kEntries; ++row)
+        for (int row = 0; row < entries; ++row)
             pages.insert(QString::fromLatin1(Ref(row)),
                          QJsonObject{{QStringLiteral("stream"), QString::fromLatin1(PageStream(row))}});
-        RegisterEntries(NumberedEntries(kEntries),
-                        QJsonObject{{QStringLiteral("faults"), plan.faults},
-                                    {QStringLiteral("pages"), pages},
-                                    {QStringLiteral("monitor"),
-                                     QJsonArray{QStringLiteral("Line 1 down"), QStringLiteral("Line 1 up"),
-                                                QStringLiteral("Line 2 down")}},
-                                    {QStringLiteral("idleSeconds"), 20}});
+        QJsonArray hostEntries = NumberedEntries(entries);
+        for (const int row : lockedRows) {
+            QJsonObject entry = hostEntries[row].toObject();
+            entry.insert(QStringLiteral("locked"), true);
+            hostEntries[row] = entry;
+        }
+        RegisterEntries(hostEntries, QJsonObject{{QStringLiteral("faults"), plan.faults},
+                                                 {QStringLiteral("pages"), pages},
+                                                 {QStringLiteral("monitor"),
+                                                  QJsonArray{QStringLiteral("Line 1 down"), QStringLiteral("Line 1 up"),
+                                                             QStringLiteral("Line 2 down")}},
+                                                 {QStringLiteral("idleSeconds"), 20}});
         m_stepName = "open";
         if (beforeOpen)
             beforeOpen();
@@ -913,7 +1012,7 @@ public:
         document->OnCloseDocument();
         CQueueDoc cached;
         if (cached.CDocument::OnOpenDocument(CachePath()) && cached.Records().size() != 0
-            && cached.Records().size() != static_cast<size_t>(kEntries))
+            && cached.Records().size() != static_cast<size_t>(entries))
             Fail("QUEUE.DVQ written with " + std::to_string(cached.Records().size()) + " rows, not the host's");
     }
 
@@ -972,10 +1071,22 @@ private:
 public:
     // Run before the queue opens (a program the operator started).
     std::function<void()> beforeOpen;
+    // The host's entries, and what RestartMidList does beside the Refresh.
+    int entries = kEntries;
+    std::set<int> lockedRows; // being changed by someone else
+    Action midListAct{Act::Info, 2};
+    bool midListActFirst = false;
+    // Every dialog and box stays open until the list asked comes whole.
+    bool dialogsWaitForList = false;
+    // The entry dialog stays open until every answer is in.
+    bool dialogsStayOpen = false;
+    std::vector<QByteArray> dialogOrder;
+    bool m_dialogOpen = false;
     bool m_watchServing = false;
     qsizetype m_servingLinesRead = 0;
     std::map<pid_t, long> m_handshakeRead;
     std::map<pid_t, long> m_firstRequestRead;
+    std::map<pid_t, int> m_lastRequestCode;
     // The boxes each step showed.
     std::vector<int> m_stepBoxes;
 };
@@ -1107,8 +1218,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"AStrayListRecordInABlock",
             R"([{"request": 11, "skip": 4, "strayCode": 11, "at": 1, "times": 1}])",
             {{Act::Refresh, 0}}},
-        // The list's answer comes past its bound: dark while the program is
-        // silent, then green again.
+        // The list's answer comes past its bound: amber while the program is
+        // silent ("does not answer", not "Not connected"), then green again.
         Row{"AListAnsweredPastItsBound",
             R"([{"request": 11, "skip": 3, "silentMs": 1800, "times": 1}])",
             {{Act::Refresh, 0}},
@@ -1229,13 +1340,15 @@ std::vector<ClassCell> AllClassCells()
 const char* const kCiClassCells[] = {"FaxWrongCodeAt2", "ListExitAfter3", "ListTooLongAt2", "FaxTooShortAt1",
                                      "FaxExitAfter2"};
 
-// KWVD_SWEEP_CLASS=all: every cell; =<name>: that one; unset: CI's.
-template <std::size_t N>
-std::vector<ClassCell> ChosenCells(std::vector<ClassCell> all, const char* const (&ciCells)[N])
+// The variable (KWVD_SWEEP_CLASS unless named) =all: every cell; =<name>:
+// that one; unset: CI's.
+template <typename Cell, std::size_t N>
+std::vector<Cell> ChosenCells(std::vector<Cell> all, const char* const (&ciCells)[N],
+                              const char* variable = "KWVD_SWEEP_CLASS")
 {
-    const QByteArray chosen = qgetenv("KWVD_SWEEP_CLASS");
-    std::vector<ClassCell> cells;
-    for (ClassCell& cell : all) {
+    const QByteArray chosen = qgetenv(variable);
+    std::vector<Cell> cells;
+    for (Cell& cell : all) {
         const bool wanted =
             chosen == "all" || (!chosen.isEmpty() && chosen.toStdString() == cell.name)
             || (chosen.isEmpty() && std::find(std::begin(ciCells), std::end(ciCells), cell.name) != std::end(ciCells));
@@ -1354,10 +1467,11 @@ std::vector<ServeCell> AllServeCells()
     std::vector<ServeCell> cells;
     for (const Kind& kind : kKinds) {
         const Action again{kind.act, 2};
-        // The operator's program, found by the probe, ends: the first
-        // request goes unanswered, the next one starts a program.
+        // The operator's program, found by the probe, ends: the client
+        // cannot ask after its job, so the first request after a quiet
+        // spell probes, and starts a program when none answers.
         cells.push_back(
-            {std::string("FoundByProbe") + kind.name, {}, {{Act::OperatorEndJob, 0}, again, again}, true, {3}});
+            {std::string("FoundByProbe") + kind.name, {}, {{Act::OperatorEndJob, 0}, again, again}, true, {2, 3}});
         // The client's own program ends while nothing is asked: the next
         // request starts one, and nothing is lost to the one that went.
         cells.push_back(
@@ -1369,6 +1483,13 @@ std::vector<ServeCell> AllServeCells()
         exit.insert(QStringLiteral("exitAfter"), 0);
         cells.push_back(
             {std::string("StartedAfterAnEnd") + kind.name, {exit}, {{Act::Poll, 0}, again, again}, false, {2, 3}});
+        // The client's own ends mid-answer, the operator starts one, the
+        // next request finds it by the probe, and it ends too.
+        cells.push_back({std::string("FoundByProbeMidRun") + kind.name,
+                         {exit},
+                         {{Act::Poll, 0}, {Act::OperatorStart, 0}, again, {Act::OperatorEndJob, 0}, again, again},
+                         false,
+                         {3, 5, 6}});
         // The queues go after an answer: the next request makes them and
         // starts one.
         QJsonObject deleted = poll;
@@ -1385,21 +1506,6 @@ std::vector<ServeCell> AllServeCells()
 // The cells CI runs: the operator's program replaced, and the client's own
 // ended while nothing was asked.
 const char* const kCiServeCells[] = {"FoundByProbeList", "StartedAtStartUpInfo"};
-
-std::vector<ServeCell> ChosenServeCells()
-{
-    const QByteArray chosen = qgetenv("KWVD_SWEEP_SERVE");
-    std::vector<ServeCell> cells;
-    for (ServeCell& cell : AllServeCells()) {
-        const bool wanted =
-            chosen == "all" || (!chosen.isEmpty() && chosen.toStdString() == cell.name)
-            || (chosen.isEmpty()
-                && std::find(std::begin(kCiServeCells), std::end(kCiServeCells), cell.name) != std::end(kCiServeCells));
-        if (wanted)
-            cells.push_back(std::move(cell));
-    }
-    return cells;
-}
 
 class ProgramComesToServe : public Sweep, public ::testing::WithParamInterface<ServeCell>
 {};
@@ -1443,7 +1549,186 @@ TEST_P(ProgramComesToServe, TheWaitingRequestGoesToItAtOnce)
         << " idle reads after the new program's handshake" << replay;
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, ProgramComesToServe, ::testing::ValuesIn(ChosenServeCells()),
+// Every kind of request held behind a program that went silent (held by
+// its key behind the silent request, or written behind a silent poll),
+// by every way that program ends (the operator ends its job, it ends by
+// itself): the request goes to the program that serves next and is
+// answered, without a further box.
+struct HeldCell
+{
+    std::string name;
+    QJsonObject fault;
+    Act hang;
+    Act act;
+    Act end;
+};
+
+void PrintTo(const HeldCell& cell, std::ostream* os)
+{
+    *os << cell.name;
+}
+
+std::vector<HeldCell> AllHeldCells()
+{
+    struct Kind
+    {
+        const char* name;
+        Act act;
+        int code; // the request its first step writes
+        int skip;
+    };
+    static const Kind kKinds[] = {
+        {"List", Act::Refresh, 11, 3},  {"Info", Act::Info, 10, 0},     {"Fax", Act::Fax, 5, 0},
+        {"Update", Act::Update, 10, 0}, {"Delete", Act::Delete, 10, 0}, {"RefreshTwice", Act::Refresh, 11, 3},
+    };
+    std::vector<HeldCell> cells;
+    for (const Kind& kind : kKinds) {
+        const Act act = std::string(kind.name) == "RefreshTwice" ? Act::RefreshTwice : kind.act;
+        for (const bool byKey : {true, false}) {
+            for (const bool killed : {true, false}) {
+                QJsonObject fault{{QStringLiteral("request"), byKey ? kind.code : 60},
+                                  {QStringLiteral("skip"), byKey ? kind.skip : 0},
+                                  {QStringLiteral("times"), 1},
+                                  {QStringLiteral("firstProgramOnly"), true}};
+                if (killed) {
+                    fault.insert(QStringLiteral("delayMs"), 60000);
+                } else {
+                    // Busy past two bounds, then it ends without a word.
+                    fault.insert(QStringLiteral("delayMs"), static_cast<int>(kBound.count()) * 3);
+                    fault.insert(QStringLiteral("exitAfter"), 0);
+                }
+                cells.push_back(
+                    {std::string(byKey ? "ByItsKey" : "BehindAPoll") + (killed ? "Killed" : "EndsItself") + kind.name,
+                     fault, byKey ? kind.act : Act::Poll, act, killed ? Act::OperatorEndJob : Act::AwaitProgramEnd});
+            }
+        }
+    }
+    return cells;
+}
+
+// The cell CI runs: a fax window held behind a program the operator ended.
+const char* const kCiHeldCells[] = {"ByItsKeyKilledFax"};
+
+class HeldBehindAnEnd : public Sweep, public ::testing::WithParamInterface<HeldCell>
+{};
+
+TEST_P(HeldBehindAnEnd, TheHeldRequestGoesToTheNextProgram)
+{
+    const HeldCell& cell = GetParam();
+    Plan plan;
+    plan.faults = QJsonArray{cell.fault};
+    plan.actions = {{cell.hang, 2}, {cell.act, 2}, {cell.end, 0}};
+    Run(plan, true);
+    const std::string replay = "\n  cell: " + cell.name + " (replay: KWVD_SWEEP_HELD=" + cell.name + ")\n"
+                               + plan.Describe() + "\n  boxes: " + prompts.Texts().join(u'|').toStdString();
+    if (qEnvironmentVariableIsSet("KWVD_SWEEP_LOG"))
+        std::cerr << LogLines().join(u'\n').toStdString() << '\n';
+    EXPECT_TRUE(Failure().empty()) << Failure() << replay;
+    ASSERT_EQ(m_stepBoxes.size(), 3u) << replay;
+    EXPECT_EQ(m_stepBoxes[2], 0) << "the end of the program showed a box" << replay;
+    ASSERT_GE(FakePids().size(), 2u) << "no program came after the one that ended" << replay;
+    if (cell.act == Act::Info || cell.act == Act::Update || cell.act == Act::Delete) {
+        EXPECT_EQ(Dialogs(), 1) << "the held request's entry never opened" << replay;
+    }
+    if (cell.act == Act::Fax) {
+        EXPECT_TRUE(LastFaxWhole()) << "the held fax never came whole" << replay;
+    }
+}
+
+// Two Infos asked together, their answers in together: the entry dialogs
+// open one after the other, in the order asked, never one over the other.
+TEST_F(Sweep, TwoEntryDialogsOpenInTheOrderAsked)
+{
+    dialogsStayOpen = true;
+    Plan plan;
+    plan.actions = {{Act::InfoTwice, 2}};
+    Run(plan);
+    EXPECT_TRUE(Failure().empty()) << Failure();
+    EXPECT_EQ(dialogOrder, (std::vector<QByteArray>{Ref(2), Ref(3)}));
+}
+
+// Every dialog a reply opens (the entry dialog, the boxes of a busy entry,
+// of a refusal, of an update not taken), opened while a list is asked
+// again mid-way (Refresh before the act, or after it): the list keeps
+// coming under it, block by block, and comes whole.
+struct DialogCell
+{
+    std::string name;
+    QJsonArray faults;
+    Action act;
+    bool actFirst;
+    bool locked; // the entry asked about is being changed by someone else
+};
+
+void PrintTo(const DialogCell& cell, std::ostream* os)
+{
+    *os << cell.name;
+}
+
+std::vector<DialogCell> AllDialogCells()
+{
+    struct Kind
+    {
+        const char* name;
+        const char* faults;
+        Act act;
+        bool locked;
+    };
+    static const Kind kKinds[] = {
+        {"EntryDialog", "[]", Act::Info, false},
+        {"BusyEntryBox", "[]", Act::Info, true},
+        {"NotAuthorisedBox", R"([{"request": 10, "reply": 81, "times": 1}])", Act::Info, false},
+        {"NotUpdatedBox", R"([{"request": 1, "reply": 1, "times": 1}])", Act::Update, false},
+    };
+    std::vector<DialogCell> cells;
+    for (const Kind& kind : kKinds) {
+        for (const bool actFirst : {false, true}) {
+            cells.push_back({std::string(kind.name) + (actFirst ? "ThenRefresh" : "AfterRefresh"),
+                             QJsonDocument::fromJson(kind.faults).array(),
+                             {kind.act, 2},
+                             actFirst,
+                             kind.locked});
+        }
+    }
+    return cells;
+}
+
+// The cell CI runs: the entry dialog, as the break attempt found it.
+const char* const kCiDialogCells[] = {"EntryDialogAfterRefresh"};
+
+class ListAskedAgainUnderADialog : public Sweep, public ::testing::WithParamInterface<DialogCell>
+{};
+
+TEST_P(ListAskedAgainUnderADialog, TheListKeepsComing)
+{
+    const DialogCell& cell = GetParam();
+    entries = 60;
+    midListAct = cell.act;
+    midListActFirst = cell.actFirst;
+    dialogsWaitForList = true;
+    Plan plan;
+    plan.faults = cell.faults;
+    if (cell.locked)
+        lockedRows = {cell.act.row};
+    plan.actions = {{Act::RestartMidList, 0}};
+    Run(plan, true);
+    EXPECT_TRUE(Failure().empty()) << Failure() << "\n  cell: " << cell.name
+                                   << " (replay: KWVD_SWEEP_DIALOG=" << cell.name << ")\n"
+                                   << plan.Describe() << "\n  boxes: " << prompts.Texts().join(u'|').toStdString();
+    EXPECT_GE(Boxes() + Dialogs(), 1) << "no dialog opened: the cell tried nothing"
+                                      << "\n  cell: " << cell.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, ListAskedAgainUnderADialog,
+                         ::testing::ValuesIn(ChosenCells(AllDialogCells(), kCiDialogCells, "KWVD_SWEEP_DIALOG")),
+                         [](const ::testing::TestParamInfo<DialogCell>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(Classes, HeldBehindAnEnd,
+                         ::testing::ValuesIn(ChosenCells(AllHeldCells(), kCiHeldCells, "KWVD_SWEEP_HELD")),
+                         [](const ::testing::TestParamInfo<HeldCell>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(Classes, ProgramComesToServe,
+                         ::testing::ValuesIn(ChosenCells(AllServeCells(), kCiServeCells, "KWVD_SWEEP_SERVE")),
                          [](const ::testing::TestParamInfo<ServeCell>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Classes, SameKeyAgain, ::testing::ValuesIn(ChosenCells(AllSameKeyCells(), kCiSameKeyCells)),

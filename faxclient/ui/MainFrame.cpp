@@ -323,6 +323,7 @@ CMessageWnd* CMainFrame::MessageWindow()
 
 void CMainFrame::ShowMessage(const QString& text, int icon)
 {
+    m_messageText = text;
     if (m_settings.ShowMessages != 0 && m_created && !m_destroyed) {
         if (!text.isEmpty())
             MessageWindow()->ShowText(text, icon);

@@ -101,6 +101,7 @@ public:
 
     // ---- CConversationFrame
     void ShowMessage(const QString& text, int icon) override;
+    QString CurrentMessage() const override { return m_messageText; }
     // Pane 0's own text (the queue's state): kept under a command's prompt
     // and shown again when the prompt goes.
     void SetPaneZeroText(const QString& text);
@@ -254,6 +255,7 @@ private:
     const QObject* m_toolbarView = nullptr;
     UINT m_menuResource = 0;
     QPointer<QMenu> m_windowMenu;
+    QString m_messageText; // what ShowMessage was last told
     bool m_prompting = false;
     QString m_textBeforePrompt;
     QList<QAction*> m_windowList;

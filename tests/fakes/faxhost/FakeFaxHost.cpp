@@ -168,6 +168,7 @@ bool ParseFakeFaxFixture(const QByteArray& json, FakeFaxFixture* fixture, QStrin
         made.wrongCode = fault.value(u"wrongCode").toInt(-1);
         made.strayCode = fault.value(u"strayCode").toInt(-1);
         made.lateCode = fault.value(u"lateCode").toInt(98);
+        made.firstProgramOnly = fault.value(u"firstProgramOnly").toBool(false);
         if (made.request < 0 || made.request > 99) {
             *error = QStringLiteral("a fault names no request code");
             return false;
@@ -222,6 +223,10 @@ public:
 
     int Run()
     {
+        // The programs before this one on the same log.
+        bool followsAnother = false;
+        if (QFile earlier(m_options.logPath); earlier.open(QIODevice::ReadOnly))
+            followsAnother = earlier.readAll().contains(" start send=");
         if (!m_log.open(QIODevice::WriteOnly | QIODevice::Append))
             return Fail(QStringLiteral("cannot write the log %1").arg(m_options.logPath));
         Log(QStringLiteral("start send=%1 receive=%2").arg(m_options.sendQueue, m_options.receiveQueue).toLatin1());
@@ -236,6 +241,8 @@ public:
                                     [this](const QString& text) { return m_toHost(ToCp1252Bytes(text)); }))
             return Fail(error.isEmpty() ? QStringLiteral("cannot read the fixture %1").arg(m_options.fixturePath)
                                         : error);
+        if (followsAnother)
+            std::erase_if(m_fixture.faults, [](const FakeFaxFault& fault) { return fault.firstProgramOnly; });
         const std::string system = ToCp1252(m_options.system);
         const std::string library = ToCp1252(m_options.library);
         if (cwbDQ_Open(ToCp1252(m_options.sendQueue).c_str(), library.c_str(), system.c_str(), &m_send, 0) != kCwbOk

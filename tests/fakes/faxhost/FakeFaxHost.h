@@ -64,6 +64,9 @@ struct FakeFaxFault
     int wrongCode = -1;
     int strayCode = -1;
     int lateCode = 98;
+    // Only the first program on the log plays it: one started after it
+    // answers as usual.
+    bool firstProgramOnly = false;
 };
 
 struct FakeFaxPages
