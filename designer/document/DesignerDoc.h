@@ -34,6 +34,7 @@
 #include <vector>
 
 class CBarcodeManager;
+class CFile;
 class CCompressedMemFile;
 class SnapshotCompressor;
 class CDesignerDoc;
@@ -548,6 +549,22 @@ private:
     std::uint64_t OrderAfterReload(const std::vector<CFormElement*>& topLevel);
     // While set, OrderAfterReload also lists the elements in that order.
     std::vector<CFormElement*>* m_reloadOrder = nullptr;
+    // Writes the document's snapshot image into file; order gets the
+    // elements in the order their identities are kept beside it.
+    void StoreSnapshotImage(CFile& file, std::vector<CFormElement*>& order);
+
+    // After an export that succeeded outside a change: the newest snapshot
+    // takes what the export changed, unless it differs from the document in
+    // the upload alone, which no restore takes back (ExportSnapshot.cpp).
+    void RefreshNewestSnapshotAfterUpload(const CTimeStamp& uploadTimeBefore, const QString& uploadPathBefore);
+    // Whether newest, read back, is the document as it stands with the
+    // upload given.
+    bool SnapshotMatches(const CCompressedMemFile& newest, const CTimeStamp& uploadTime, const QString& uploadPath);
+    // The newest snapshot an export left in place and the upload it holds;
+    // only ever compared, never followed.
+    const CObject* m_uploadHeldBy = nullptr;
+    CTimeStamp m_uploadHeldTime;
+    QString m_uploadHeldPath;
 
     // After a failed undo or redo: reads back the state before it, which the
     // caller has put back at the head of the undo list, and reports.

@@ -353,7 +353,7 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
             // that an undo does not lose it. Inside a change the snapshot at
             // its end takes it.
             if (m_changeDepth == 0)
-                RefreshNewestSnapshot();
+                RefreshNewestSnapshotAfterUpload(uploadTimeBefore, uploadPathBefore);
             return TRUE;
         } catch (...) {
             writeError = std::current_exception();

@@ -89,22 +89,24 @@ void CDesignerDoc::ClearSnapshotList(CObList& list)
     list.RemoveAll();
 }
 
-CCompressedMemFile* CDesignerDoc::CreateSnapshot()
+void CDesignerDoc::StoreSnapshotImage(CFile& file, std::vector<CFormElement*>& order)
 {
-    // The writing lists the elements in the order a read lists them again:
-    // their identities go beside the image in that order.
-    std::vector<CFormElement*> order;
     struct Listing
     {
         std::vector<CFormElement*>*& sink;
         ~Listing() { sink = nullptr; }
     } listing{m_reloadOrder};
-    auto store = [&](CFile& file) {
-        order.clear();
-        m_reloadOrder = &order;
-        StoreImage(*this, file);
-        m_reloadOrder = nullptr;
-    };
+    order.clear();
+    m_reloadOrder = &order;
+    StoreImage(*this, file);
+}
+
+CCompressedMemFile* CDesignerDoc::CreateSnapshot()
+{
+    // The writing lists the elements in the order a read lists them again:
+    // their identities go beside the image in that order.
+    std::vector<CFormElement*> order;
+    auto store = [&](CFile& file) { StoreSnapshotImage(file, order); };
     std::unique_ptr<CCompressedMemFile> snapshot;
     if (!m_snapshotCompressor)
         m_snapshotCompressor = std::make_unique<SnapshotCompressor>();

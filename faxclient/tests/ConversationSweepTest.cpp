@@ -41,6 +41,7 @@
 #include "faxclient/FaxDoc.h"
 #include "faxclient/tests/QueueDocTestSupport.h"
 #include "platform/ui/StringTable.h"
+#include "tests/support/SweepSeeds.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -1091,19 +1092,6 @@ public:
     std::vector<int> m_stepBoxes;
 };
 
-std::vector<unsigned> Seeds()
-{
-    const QByteArray one = qgetenv("KWVD_SWEEP_SEED");
-    if (!one.isEmpty())
-        return {one.toUInt()};
-    const QByteArray many = qgetenv("KWVD_SWEEP_SEEDS");
-    const unsigned count = many.isEmpty() ? kCiSeeds : many.toUInt();
-    std::vector<unsigned> seeds;
-    for (unsigned seed = 1; seed <= count; ++seed)
-        seeds.push_back(seed);
-    return seeds;
-}
-
 class SeededSweep : public Sweep, public ::testing::WithParamInterface<unsigned>
 {};
 
@@ -1737,7 +1725,7 @@ INSTANTIATE_TEST_SUITE_P(Classes, SameKeyAgain, ::testing::ValuesIn(ChosenCells(
 INSTANTIATE_TEST_SUITE_P(Classes, FaultClasses, ::testing::ValuesIn(ChosenCells(AllClassCells(), kCiClassCells)),
                          [](const ::testing::TestParamInfo<ClassCell>& info) { return info.param.name; });
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SeededSweep, ::testing::ValuesIn(Seeds()),
+INSTANTIATE_TEST_SUITE_P(Seeds, SeededSweep, ::testing::ValuesIn(SweepSeeds(kCiSeeds)),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                              return "seed" + std::to_string(info.param);
                          });

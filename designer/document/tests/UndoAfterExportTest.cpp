@@ -1,0 +1,211 @@
+// Undo and redo around exports: a document whose exports keep the newest
+// snapshot in place where they can is walked in step with one that takes
+// that snapshot again after every export, and the two must agree after each
+// step (the whole document as stored, its upload, its modified mark, both
+// lists' lengths).
+//
+// KWVD_SWEEP_SEED=N replays seed N alone; KWVD_SWEEP_SEEDS=N runs seeds 1
+// to N (CI runs kCiSeeds). A failing seed prints its steps.
+
+#include "designer/document/DesignerDoc.h"
+#include "designer/elements/FormElement.h"
+#include "platform/framework/Clock.h"
+#include "tests/support/JvxDocumentFixture.h"
+#include "tests/support/SweepSeeds.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kCiSeeds = 6;
+constexpr int kStepsASeed = 30;
+
+enum class Step {
+    AddText,          // a change: one more element
+    Describe,         // a change: the first element's description
+    ExportSame,       // version 28 under the name of the last export
+    ExportRenamed,    // version 28 under a new name: a step of its own
+    ExportOlder,      // version 18: no upload stamp
+    BuildIdUnstepped, // changed outside any change, as a save does
+    Undo,
+    Redo,
+};
+
+const char* StepName(Step step)
+{
+    switch (step) {
+    case Step::AddText:
+        return "add";
+    case Step::Describe:
+        return "describe";
+    case Step::ExportSame:
+        return "export";
+    case Step::ExportRenamed:
+        return "export-renamed";
+    case Step::ExportOlder:
+        return "export-v18";
+    case Step::BuildIdUnstepped:
+        return "build-id";
+    case Step::Undo:
+        return "undo";
+    case Step::Redo:
+        return "redo";
+    }
+    return "?";
+}
+
+// Exports weigh more than the rest: the runs of exports with nothing
+// between them are what may keep the snapshot in place.
+std::vector<Step> MakePlan(unsigned seed)
+{
+    static constexpr Step kWeighted[] = {
+        Step::AddText,    Step::Describe,      Step::ExportSame,  Step::ExportSame,
+        Step::ExportSame, Step::ExportRenamed, Step::ExportOlder, Step::BuildIdUnstepped,
+        Step::Undo,       Step::Undo,          Step::Redo,        Step::Redo};
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<size_t> pick(0, std::size(kWeighted) - 1);
+    std::vector<Step> plan;
+    for (int i = 0; i < kStepsASeed; ++i)
+        plan.push_back(kWeighted[pick(random)]);
+    return plan;
+}
+
+std::string Describe(unsigned seed, const std::vector<Step>& plan, size_t upTo)
+{
+    std::ostringstream out;
+    out << "seed " << seed << " (replay: KWVD_SWEEP_SEED=" << seed << "), steps:";
+    for (size_t i = 0; i <= upTo && i < plan.size(); ++i)
+        out << ' ' << StepName(plan[i]);
+    return out.str();
+}
+
+// One of the two documents and how it exports.
+struct Walked
+{
+    CDesignerDoc doc;
+    QString path;
+    bool snapshotAgainAfterExport = false;
+
+    bool Export(QString member, int version)
+    {
+        const bool exported = doc.ExportJVXFile(path, member, version);
+        // The way every export kept the newest snapshot before.
+        if (exported && snapshotAgainAfterExport)
+            doc.RefreshNewestSnapshot();
+        return exported;
+    }
+};
+
+class UndoAfterExport : public ::testing::TestWithParam<unsigned>
+{
+protected:
+    void SetUp() override
+    {
+        ours.path = env.folder.filePath(QStringLiteral("ours.jvx"));
+        before.path = env.folder.filePath(QStringLiteral("before.jvx"));
+        before.snapshotAgainAfterExport = true;
+        for (Walked* walked : {&ours, &before}) {
+            ASSERT_TRUE(walked->doc.OnNewDocument());
+            BuildRichDocument(walked->doc);
+        }
+    }
+
+    // Both documents take the step; the exports' results must agree too.
+    void Take(Step step, int index)
+    {
+        // Each step at a time of its own, so every upload stamp differs.
+        const kwvd::FixedClock clock(QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7), Qt::UTC).addMSecs(index * 1001));
+        if (step == Step::ExportRenamed)
+            member = QStringLiteral("FORM%1").arg(index);
+        std::vector<bool> results;
+        for (Walked* walked : {&ours, &before}) {
+            CDesignerDoc& doc = walked->doc;
+            switch (step) {
+            case Step::AddText: {
+                CDocChangeGuard change(&doc);
+                const int column = index % 40;
+                doc.CreateNewElement(FormElementType::Text, 2, kwvd::Rect(column * 10, 600, column * 10 + 50, 616),
+                                     nullptr);
+                break;
+            }
+            case Step::Describe: {
+                CDocChangeGuard change(&doc);
+                auto* first = static_cast<CFormElement*>(doc.GetElementList().GetHead());
+                first->SetAutoDescription(FALSE);
+                CFormElement::SetDescription(QStringLiteral("step %1").arg(index), first);
+                break;
+            }
+            case Step::ExportSame:
+            case Step::ExportRenamed:
+                results.push_back(walked->Export(member, 28));
+                break;
+            case Step::ExportOlder:
+                results.push_back(walked->Export(member, 18));
+                break;
+            case Step::BuildIdUnstepped:
+                doc.SetBuildId(static_cast<DWORD>(1000 + index));
+                break;
+            case Step::Undo:
+                doc.OnEditUndo();
+                break;
+            case Step::Redo:
+                doc.OnEditRedo();
+                break;
+            }
+        }
+        if (!results.empty()) {
+            EXPECT_TRUE(results[0] && results[1]);
+        }
+    }
+
+    ::testing::AssertionResult Agree()
+    {
+        CDesignerDoc& a = ours.doc;
+        CDesignerDoc& b = before.doc;
+        if (StoreDocument(a) != StoreDocument(b))
+            return ::testing::AssertionFailure() << "the documents differ as stored";
+        if (a.GetUploadTime().Format() != b.GetUploadTime().Format() || a.GetUploadPath() != b.GetUploadPath())
+            return ::testing::AssertionFailure() << "upload " << a.GetUploadTime().Format().toStdString() << ", before "
+                                                 << b.GetUploadTime().Format().toStdString();
+        if (bool(a.IsModified()) != bool(b.IsModified()))
+            return ::testing::AssertionFailure() << "modified " << bool(a.IsModified());
+        if (a.GetUndoList().GetCount() != b.GetUndoList().GetCount()
+            || a.GetRedoList().GetCount() != b.GetRedoList().GetCount())
+            return ::testing::AssertionFailure()
+                   << "undo/redo " << a.GetUndoList().GetCount() << '/' << a.GetRedoList().GetCount() << ", before "
+                   << b.GetUndoList().GetCount() << '/' << b.GetRedoList().GetCount();
+        return ::testing::AssertionSuccess();
+    }
+
+    WvdTestEnvironment env;
+    Walked ours;
+    Walked before;
+    QString member = QStringLiteral("FORM");
+};
+
+TEST_P(UndoAfterExport, EveryStepLeavesTheDocumentAsBefore)
+{
+    const unsigned seed = GetParam();
+    const std::vector<Step> plan = MakePlan(seed);
+    for (size_t i = 0; i < plan.size(); ++i) {
+        Take(plan[i], static_cast<int>(i));
+        const ::testing::AssertionResult agree = Agree();
+        ASSERT_TRUE(agree) << Describe(seed, plan, i);
+        // What the last step left is what undo and redo give back from here.
+        if (ours.doc.CanUndo()) {
+            Take(Step::Undo, static_cast<int>(i));
+            ASSERT_TRUE(Agree()) << Describe(seed, plan, i) << " undo";
+            Take(Step::Redo, static_cast<int>(i));
+            ASSERT_TRUE(Agree()) << Describe(seed, plan, i) << " undo redo";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, UndoAfterExport, ::testing::ValuesIn(SweepSeeds(kCiSeeds)));
+
+} // namespace
