@@ -7,7 +7,8 @@
 // of it (a lingering close, the least work that waits for that). "ratio" is
 // the median over the pairs of upload CPU / plain copy CPU, "ratio_low" and
 // "ratio_high" the least and greatest pair, "floor_ms" the plain copy's
-// median CPU time.
+// median CPU time; "client_user_ms", "client_sys_ms", "floor_user_ms" and
+// "floor_sys_ms" each side's mean user and system time a run.
 #include "designer/shell/host/AS400SoxClient.h"
 #include "platform/clientaccess/HostSetup.h"
 #include "tests/fakes/uploadserver/FakeUploadServer.h"
@@ -23,6 +24,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -169,6 +171,35 @@ double CpuOf(const std::function<bool()>& run, bool* ok)
     return ThreadCpuSeconds() - start;
 }
 
+double Seconds(const timeval& time)
+{
+    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+}
+
+// The calling thread's user and system time, summed over every run of a
+// side: whether a cost is ours or the kernel's.
+struct Split
+{
+    double user = 0;
+    double system = 0;
+    int runs = 0;
+
+    bool Run(const std::function<bool()>& run)
+    {
+        rusage before{};
+        getrusage(RUSAGE_THREAD, &before);
+        const bool done = run();
+        rusage after{};
+        getrusage(RUSAGE_THREAD, &after);
+        user += Seconds(after.ru_utime) - Seconds(before.ru_utime);
+        system += Seconds(after.ru_stime) - Seconds(before.ru_stime);
+        ++runs;
+        return done;
+    }
+    double UserMs() const { return runs ? 1e3 * user / runs : 0; }
+    double SystemMs() const { return runs ? 1e3 * system / runs : 0; }
+};
+
 void BM_UploadAgainstPlainCopy(benchmark::State& state)
 {
     static Bench bench;
@@ -176,8 +207,17 @@ void BM_UploadAgainstPlainCopy(benchmark::State& state)
         state.SkipWithError("the host or the server could not be set up");
         return;
     }
-    bench::RunPaired(
-        state, [] { return bench.Upload(); }, [] { return bench.PlainCopy(); }, {}, CpuOf);
+    Split client;
+    Split floor;
+    const bool ran = bench::RunPaired(
+        state, [&] { return client.Run([] { return bench.Upload(); }); },
+        [&] { return floor.Run([] { return bench.PlainCopy(); }); }, {}, CpuOf);
+    if (!ran)
+        return;
+    state.counters["client_user_ms"] = client.UserMs();
+    state.counters["client_sys_ms"] = client.SystemMs();
+    state.counters["floor_user_ms"] = floor.UserMs();
+    state.counters["floor_sys_ms"] = floor.SystemMs();
 }
 
 BENCHMARK(BM_UploadAgainstPlainCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
