@@ -278,14 +278,7 @@ void DrawImage(QPainter& painter, ToolkitImage* image, ToolkitImage*& cache, con
     if (whole && page != nullptr)
         painter.setClipRect(QRect(0, 0, page->GetPixelWidth(), page->GetPixelHeight()), Qt::IntersectClip);
     painter.setBackground(Qt::white);
-    PtRect to{destination.left, destination.top, destination.right - 1, destination.bottom - 1};
-    if (whole) {
-        // Pixel for pixel on the device: scaled again through the zoom, the
-        // samples a partial repaint takes depend on where its clip starts,
-        // and the repainted part would not match what is around it.
-        painter.resetTransform();
-        to = PtRect{device.left(), device.top(), device.left() + deviceWidth - 1, device.top() + deviceHeight - 1};
-    }
+    const PtRect to{destination.left, destination.top, destination.right - 1, destination.bottom - 1};
     const PtRect from{source.left, source.top, source.right, source.bottom};
     PtImage handle = drawn->DisplayHandle() != nullptr ? drawn->DisplayHandle() : drawn->Handle();
     PtDrawImage(handle, &painter, &to, &from);
