@@ -243,7 +243,12 @@ void DrawImage(QPainter& painter, ToolkitImage* image, ToolkitImage*& cache, con
     const int deviceWidth = std::max(device.width(), 1);
     const int deviceHeight = std::max(device.height(), 1);
 
-    if (image->BitsPerPixel() > 1) {
+    // The screen always draws a copy at its own size, one bit deep too, so
+    // that any repaint of part of it shows the same pixels; a printer takes
+    // a black-and-white picture at its full resolution.
+    const bool screen = !PaintsOnPrinter(painter);
+    const bool cached = screen || image->BitsPerPixel() > 1;
+    if (cached) {
         if (cache != nullptr && (cache->Width() != deviceWidth || cache->Height() != deviceHeight))
             DestroyImage(cache);
         if (cache == nullptr) {
@@ -253,13 +258,13 @@ void DrawImage(QPainter& painter, ToolkitImage* image, ToolkitImage*& cache, con
         }
     }
 
-    ToolkitImage* drawn = cache != nullptr ? cache : image;
+    ToolkitImage* drawn = cached && cache != nullptr ? cache : image;
     kwvd::Rect source(0, 0, drawn->Width() - 1, drawn->Height() - 1);
     kwvd::Rect destination = rect;
     // A picture already at the size of the screen is drawn whole, cut by
     // the clip: the visible part mapped back to its pixels rounds apart
     // from the whole, and a repaint of part of a pane would draw seams.
-    const bool whole = drawn == cache && !PaintsOnPrinter(painter);
+    const bool whole = drawn == cache && screen;
     if (whole) {
         if (!IsVisible(painter, destination))
             return;

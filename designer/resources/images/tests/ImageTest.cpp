@@ -324,3 +324,51 @@ TEST_F(ImageTest, DrawsTheImageOrItsPathInTheRectangle)
                 ++inked;
     EXPECT_GT(inked, 0);
 }
+
+// The pane repaints only what changed: whatever part of a zoomed picture a
+// repaint covers, it must show the pixels a paint of the whole shows, or
+// the screen keeps a seam where the repaint ended.
+TEST_F(ImageTest, APartialRepaintShowsWhatTheWholePaintShows)
+{
+    EnsureQtApplication<QGuiApplication>();
+    const QString folder = env.Folder(QStringLiteral("repaint"));
+    const QRect clips[] = {{0, 0, 13, 9},  {37, 11, 23, 17}, {41, 3, 5, 40},
+                           {9, 29, 71, 6}, {63, 20, 40, 31}, {1, 1, 150, 100}};
+    for (int bits : {1, 8, 24}) {
+        // Thin stripes of several widths: any resampling shift shows.
+        TestBitmap stripes(37, 23, bits);
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 37; ++x)
+                if ((x * 7 + y * 3) % 5 < 2)
+                    stripes.SetGrey(x, y, 0);
+        const QString path = QDir(folder).filePath(QStringLiteral("stripes%1.bmp").arg(bits));
+        ASSERT_TRUE(stripes.WriteBmp(path));
+        Image image(doc());
+        ASSERT_TRUE(image.SetFile(path));
+        for (double zoom : {0.61, 1.37, 2.25}) {
+            const QTransform world = QTransform::fromScale(zoom, zoom);
+            const kwvd::Rect rect(7, 5, 7 + 37 * 3 / 2, 5 + 23 * 2);
+            auto paint = [&](const QRect& clip) {
+                QImage canvas(160, 120, QImage::Format_RGB32);
+                canvas.fill(Qt::white);
+                QPainter painter(&canvas);
+                if (!clip.isNull())
+                    painter.setClipRect(clip);
+                painter.setWorldTransform(world);
+                image.Draw(rect, painter);
+                return canvas;
+            };
+            const QImage whole = paint(QRect());
+            for (const QRect& clip : clips) {
+                const QImage part = paint(clip);
+                int differ = 0;
+                for (int y = clip.top(); y <= clip.bottom(); ++y)
+                    for (int x = clip.left(); x <= clip.right(); ++x)
+                        if (part.pixel(x, y) != whole.pixel(x, y))
+                            ++differ;
+                EXPECT_EQ(differ, 0) << bits << " bit(s) at zoom " << zoom << ", repaint of (" << clip.x() << ", "
+                                     << clip.y() << ") " << clip.width() << "x" << clip.height();
+            }
+        }
+    }
+}

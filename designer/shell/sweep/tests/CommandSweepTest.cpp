@@ -1000,8 +1000,9 @@ QString GeneratedXmlDocument(const QString& folder)
 }
 
 const SweepDocument kDocuments[] = {
-    // 11: an element pasted in the explorer, undrawn (step 6).
-    {"sample", SampleDocument, 6, {{11, 6}}},
+    // 11: an element pasted in the explorer, undrawn (step 6). 30: a
+    // one-bit picture repainted in part with seams (step 14).
+    {"sample", SampleDocument, 6, {{11, 6}, {30, 14}}},
     // 29: a Conditional dropped into another, its children left covered
     // (step 4).
     {"generated_300", GeneratedDocument, 1, {{29, 4}}},
