@@ -3,6 +3,7 @@
 #include "platform/help/HtmlHelp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,6 +27,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace kwvd {
 
@@ -100,6 +102,14 @@ class HelpBrowser : public QTextBrowser
 {
 public:
     explicit HelpBrowser(CHelpWindow* window) : QTextBrowser(window), m_window(window) {}
+    // What the reader has at the top of the view, and whether the topic
+    // asked for is in view; a new width lays the page out anew and would
+    // leave another part of it in view.
+    void NoteReadingPlace()
+    {
+        m_top = cursorForPosition(QPoint(0, 0)).position();
+        m_topicInView = TopicInView();
+    }
     void backward() override { m_window->Back(); }
     void forward() override { m_window->Forward(); }
     QVariant loadResource(int type, const QUrl& name) override
@@ -114,8 +124,45 @@ public:
         return resource;
     }
 
+protected:
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QTextBrowser::scrollContentsBy(dx, dy);
+        if (!m_resizing)
+            NoteReadingPlace();
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        const int top = m_top;
+        const bool topicInView = m_topicInView;
+        m_resizing = true;
+        QTextBrowser::resizeEvent(event);
+        if (top >= 0 && top < document()->characterCount()) {
+            QTextCursor at(document());
+            at.setPosition(top);
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + cursorRect(at).top());
+        }
+        if (topicInView && !TopicInView())
+            m_window->RevealTopic();
+        m_resizing = false;
+        m_topicInView = topicInView || TopicInView();
+    }
+
 private:
+    bool TopicInView() const
+    {
+        const int topic = m_window->TopicPosition();
+        if (topic < 0 || topic >= document()->characterCount())
+            return false;
+        QTextCursor at(document());
+        at.setPosition(topic);
+        return viewport()->rect().intersects(cursorRect(at));
+    }
+
     CHelpWindow* m_window;
+    int m_top = -1;
+    bool m_topicInView = false;
+    bool m_resizing = false;
 };
 
 } // namespace
@@ -286,7 +333,9 @@ void CHelpWindow::AttachTo(QWidget* owner)
     // Help as a dialog's own window is kept above the dialog by the window
     // manager, which never lets the dialog come over it: help goes beside
     // the dialog, so the fields the keyboard comes back to stay in sight.
-    const QRect place = owner != nullptr ? PlaceBeside(owner->window(), shown) : geometry();
+    // Leaving the last dialog, it goes back to its own place.
+    NoteOwnPlace();
+    const QRect place = owner != nullptr ? PlaceBeside(owner->window(), shown) : OwnPlaceAgain();
     // A dialog already on the screen has its place; one just being shown
     // gets it from the window manager before it is first exposed.
     m_ownerPlaced =
@@ -294,10 +343,13 @@ void CHelpWindow::AttachTo(QWidget* owner)
     setParent(owner, windowFlags());
     if (!shown) {
         if (owner != nullptr)
-            setGeometry(place);
+            PutBeside(place);
         return;
     }
-    setGeometry(place);
+    if (owner != nullptr)
+        PutBeside(place);
+    else
+        setGeometry(place);
     // Moved, not asked for: the keyboard stays with the window that has it.
     setAttribute(Qt::WA_ShowWithoutActivating);
     show();
@@ -309,22 +361,138 @@ void CHelpWindow::AttachTo(QWidget* owner)
     // to, the window the keyboard goes back to is raised instead, as help
     // must not cover it.
     m_raiseWhenExposed = true;
+    m_onScreenWhenExposed = true;
     if (windowHandle() != nullptr)
         windowHandle()->installEventFilter(this);
+}
+
+void CHelpWindow::BringBack()
+{
+    // Minimized by the user, help asked for again comes back as it was.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    // A modal dialog blocks every window but its own: help asked for from
+    // one is made its own while it is open. Asked from a window kept beside
+    // the main one, help goes beside that window, which stays usable.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* from = QApplication::activeWindow();
+    AttachTo(modal);
+    if (modal == nullptr && from != nullptr && from != this && from->isVisible()
+        && (from->windowType() == Qt::Tool || qobject_cast<QDialog*>(from) != nullptr)) {
+        NoteOwnPlace();
+        PutBeside(PlaceBeside(from, isVisible()));
+    }
+    setWindowIcon(QApplication::windowIcon());
+    show();
+    KeepOnScreen();
+    m_onScreenWhenExposed = true;
+    // Shown, the page has its width and the topic its final place.
+    RevealTopic();
+    raise();
+    activateWindow();
+}
+
+int CHelpWindow::ReadableWidth() const
+{
+    constexpr int kLineCharacters = 60;
+    const QList<int> panes = findChild<QSplitter*>() != nullptr ? findChild<QSplitter*>()->sizes() : QList<int>();
+    const int contents = std::max(panes.isEmpty() ? 0 : panes.first(), m_contents->minimumSizeHint().width());
+    const int page = m_browser->fontMetrics().averageCharWidth() * kLineCharacters
+                     + m_browser->verticalScrollBar()->sizeHint().width() + 2 * m_browser->frameWidth()
+                     + 2 * int(m_browser->document()->documentMargin());
+    const QMargins margins = layout() != nullptr ? layout()->contentsMargins() : QMargins();
+    return contents + page + margins.left() + margins.right() + style()->pixelMetric(QStyle::PM_SplitterWidth);
 }
 
 void CHelpWindow::KeepBeside()
 {
     if (m_owner == nullptr || !isVisible())
         return;
+    NoteOwnPlace();
     const QRect place = PlaceBeside(m_owner->window(), true);
     if (place != geometry())
-        setGeometry(place);
+        PutBeside(place);
+}
+
+bool CHelpWindow::MovedSincePut() const
+{
+    // Qt reports the window manager's word on each place help was put at,
+    // some late, and a window being framed anew at the origin: a place or a
+    // size none of those is the user's doing. The window manager may shift
+    // a window by its frame; the user moves or sizes it by more.
+    constexpr int kSlack = 40;
+    const QRect now = geometry();
+    const auto near = [](int a, int b) { return std::abs(a - b) <= kSlack; };
+    bool placeKnown = now.topLeft() == QPoint(0, 0);
+    bool sizeKnown = false;
+    for (const QRect& put : m_putPlaces) {
+        placeKnown = placeKnown || (near(now.x(), put.x()) && near(now.y(), put.y()));
+        sizeKnown = sizeKnown || (near(now.width(), put.width()) && near(now.height(), put.height()));
+    }
+    return !placeKnown || !sizeKnown;
+}
+
+void CHelpWindow::NoteOwnPlace()
+{
+    if (m_putAt.isValid() && !MovedSincePut())
+        return;
+    m_ownPlace = geometry();
+    m_ownPlaceShown = isVisible();
+    m_putAt = QRect();
+    m_putPlaces = {m_ownPlace};
+}
+
+void CHelpWindow::PutBeside(const QRect& place)
+{
+    setGeometry(place);
+    m_putAt = place;
+    m_putPlaces.push_back(place);
+}
+
+QRect CHelpWindow::OwnPlaceAgain()
+{
+    if (!m_putAt.isValid())
+        return geometry();
+    const bool moved = MovedSincePut();
+    m_putAt = QRect();
+    m_putPlaces = {m_ownPlace};
+    if (moved)
+        return geometry();
+    // Never shown before it was put aside: its size is its own, not where
+    // it stood before the window manager first placed it.
+    return m_ownPlaceShown ? m_ownPlace : QRect(geometry().topLeft(), m_ownPlace.size());
+}
+
+void CHelpWindow::KeepOnScreen()
+{
+    const QScreen* on = screen();
+    if (on == nullptr || !isVisible())
+        return;
+    const QRect area = on->availableGeometry();
+    const QRect client = geometry();
+    const QRect frame = FrameOf(this);
+    if (area.contains(frame))
+        return;
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    const QSize size = frame.size().boundedTo(area.size());
+    const QPoint at(std::clamp(frame.left(), area.left(), area.right() - size.width() + 1),
+                    std::clamp(frame.top(), area.top(), area.bottom() - size.height() + 1));
+    const QRect fitted = QRect(at, size).marginsRemoved(margins);
+    if (m_putAt.isValid() && !MovedSincePut())
+        PutBeside(fitted);
+    else
+        setGeometry(fitted);
 }
 
 QRect CHelpWindow::PlaceBeside(const QWidget* dialog, bool shown) const
 {
     const QRect client = geometry();
+    // Beside one window after another, help keeps to its own size: it does
+    // not shrink further with each.
+    const QRect wanted = !m_putAt.isValid() || MovedSincePut() ? client
+                         : m_ownPlaceShown                     ? m_ownPlace
+                                                               : QRect(client.topLeft(), m_ownPlace.size());
     // The frame the window manager draws: help's own once it has one, else
     // as it drew the dialog's (a misread frame is the window alone: the gap
     // below makes up for its title bar).
@@ -333,19 +501,24 @@ QRect CHelpWindow::PlaceBeside(const QWidget* dialog, bool shown) const
         dialog->geometry().left() - dialogFrame.left(), dialog->geometry().top() - dialogFrame.top(),
         dialogFrame.right() - dialog->geometry().right(), dialogFrame.bottom() - dialog->geometry().bottom());
     const QRect ownFrame = FrameOf(this);
-    const QMargins margins = shown && ownFrame != client
-                                 ? QMargins(client.left() - ownFrame.left(), client.top() - ownFrame.top(),
-                                            ownFrame.right() - client.right(), ownFrame.bottom() - client.bottom())
-                                 : dialogMargins;
-    QRect frame = client.marginsAdded(margins);
     // Qt may not know the window manager's last word on either window yet:
     // a title bar's height kept clear on every side makes up for that.
-    const int gap = std::max(dialogMargins.top(), 32);
+    constexpr int kTitleBar = 32;
+    const int gap = std::max(dialogMargins.top(), kTitleBar);
+    QMargins margins = shown && ownFrame != client
+                           ? QMargins(client.left() - ownFrame.left(), client.top() - ownFrame.top(),
+                                      ownFrame.right() - client.right(), ownFrame.bottom() - client.bottom())
+                           : dialogMargins;
+    // No frame known yet: a title bar is reckoned, so that the frame the
+    // window manager adds stays within the screen.
+    if (margins.isNull())
+        margins.setTop(gap);
+    QRect frame = wanted.marginsAdded(margins);
     const QRect clear = dialogFrame.adjusted(-gap, -gap, gap, gap);
     // Not yet placed by anyone: it would open wherever the window manager
     // puts a new window, over the dialog as likely as not.
     if (shown && !frame.intersects(clear))
-        return client;
+        return wanted;
     const QScreen* screen = dialog->screen();
     if (screen == nullptr)
         return client;
@@ -357,8 +530,14 @@ QRect CHelpWindow::PlaceBeside(const QWidget* dialog, bool shown) const
         QRect(area.topLeft(), QPoint(area.right(), clear.top() - 1)),
     };
     const QSize least = minimumSizeHint().grownBy(margins);
+    // A room as wide as a readable help (or as help was made by the user)
+    // beats a larger one that would leave a word or two a line.
+    const int readable = std::min(ReadableWidth() + margins.left() + margins.right(), frame.width());
     QRect best;
     int bestMove = 0;
+    const auto rank = [readable](const QRect& r) {
+        return std::pair(r.width() >= readable, qint64(r.width()) * r.height());
+    };
     for (const QRect& room : rooms) {
         if (room.width() < least.width() || room.height() < least.height())
             continue;
@@ -368,10 +547,9 @@ QRect CHelpWindow::PlaceBeside(const QWidget* dialog, bool shown) const
                         std::clamp(frame.top(), room.top(), room.bottom() - size.height() + 1));
         const QRect fitted(at, size);
         const int move = (fitted.topLeft() - frame.topLeft()).manhattanLength();
-        const qint64 area2 = qint64(fitted.width()) * fitted.height();
-        const qint64 bestArea = qint64(best.width()) * best.height();
-        // The whole window beats a smaller one; then the shorter move.
-        if (best.isNull() || area2 > bestArea || (area2 == bestArea && move < bestMove)) {
+        // Readable first; then the whole window beats a smaller one; then
+        // the shorter move.
+        if (best.isNull() || rank(fitted) > rank(best) || (rank(fitted) == rank(best) && move < bestMove)) {
             best = fitted;
             bestMove = move;
         }
@@ -385,6 +563,12 @@ QRect CHelpWindow::PlaceBeside(const QWidget* dialog, bool shown) const
 bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Expose && m_onScreenWhenExposed && watched == windowHandle() && windowHandle()->isExposed()) {
+        // Mapped, the window manager has framed it: the frame stays within
+        // the screen.
+        m_onScreenWhenExposed = false;
+        KeepOnScreen();
+    }
     if (type == QEvent::Expose && m_raiseWhenExposed && watched == windowHandle() && windowHandle()->isExposed()) {
         m_raiseWhenExposed = false;
         if (m_owner != nullptr) {
@@ -486,10 +670,15 @@ void CHelpWindow::GiveKeyboardBack()
     constexpr qint64 kWindowManagerMs = 2000;
     if (m_keyboardBack == nullptr || !m_keyboardBackSince.isValid() || m_keyboardBackSince.elapsed() > kWindowManagerMs)
         return;
-    // A user's click on help activates it too, and its press comes a moment
-    // after the activation: only an activation no click follows is undone.
-    constexpr int kClickMs = 100;
-    QTimer::singleShot(kClickMs, this, [this] {
+    // A user's click on help activates it too; the window manager hands the
+    // click on together with the activation, so after a round trip to the
+    // window system its press has come (and cleared the window to go back
+    // to) however loaded the machine: only an activation no click came
+    // with is undone.
+    QTimer::singleShot(0, this, [this] {
+        if (m_keyboardBack == nullptr)
+            return;
+        QGuiApplication::sync();
         if (m_keyboardBack != nullptr && m_keyboardBack->isVisible() && isActiveWindow())
             m_keyboardBack->activateWindow();
         m_keyboardBack.clear();
@@ -557,6 +746,7 @@ void CHelpWindow::RevealTopic()
     if (position < 0) {
         m_browser->verticalScrollBar()->setValue(0);
         m_browser->setExtraSelections(marks);
+        static_cast<HelpBrowser*>(m_browser)->NoteReadingPlace();
         return;
     }
     m_browser->scrollToAnchor(CurrentAnchor());
@@ -587,6 +777,7 @@ void CHelpWindow::RevealTopic()
         marks.push_back(mark);
     }
     m_browser->setExtraSelections(marks);
+    static_cast<HelpBrowser*>(m_browser)->NoteReadingPlace();
 }
 
 void CHelpWindow::OnLinkClicked(const QUrl& link)
@@ -677,15 +868,7 @@ bool ShowHelpPage(const QUrl& url)
             delete window.data();
         return false;
     }
-    // A modal dialog blocks every window but its own: help asked for from
-    // one is made its own while it is open.
-    window->AttachTo(QApplication::activeModalWidget());
-    window->setWindowIcon(QApplication::windowIcon());
-    window->show();
-    // Shown, the page has its width and the topic its final place.
-    window->RevealTopic();
-    window->raise();
-    window->activateWindow();
+    window->BringBack();
     return true;
 }
 

@@ -68,7 +68,9 @@ enum class HelpState {
     OpenBefore,
     AskedInNested,
     // Asked for in the dialog, then the dialog opens another window.
-    AskedBeforeNested
+    AskedBeforeNested,
+    // Shift+F1 in the dialog, then a click on the field with the keyboard.
+    ContextHelpInDialog
 };
 enum class HelpAction {
     Search,
@@ -84,19 +86,21 @@ struct Cell
 
 inline std::string Name(const Cell& cell)
 {
-    static const char* const states[] = {"none", "asked-in-dialog", "open-before", "asked-in-nested",
-                                         "asked-before-nested"};
+    static const char* const states[] = {
+        "none", "asked-in-dialog", "open-before", "asked-in-nested", "asked-before-nested", "context-help"};
     static const char* const actions[] = {"search", "contents", "escape"};
     std::string name = states[static_cast<int>(cell.state)];
-    if (cell.state != HelpState::None)
+    if (cell.state != HelpState::None && cell.state != HelpState::ContextHelpInDialog)
         name += std::string("/") + actions[static_cast<int>(cell.action)];
     return name;
 }
 
-// Every cell of a row: without help, then each state with help times each action.
+// Every cell of a row: without help, Shift+F1 and a click, then each state
+// with help times each action.
 inline std::vector<Cell> AllCells()
 {
-    std::vector<Cell> cells{{HelpState::None, HelpAction::Search}};
+    std::vector<Cell> cells{{HelpState::None, HelpAction::Search},
+                            {HelpState::ContextHelpInDialog, HelpAction::Search}};
     for (HelpState state :
          {HelpState::AskedInDialog, HelpState::OpenBefore, HelpState::AskedInNested, HelpState::AskedBeforeNested})
         for (HelpAction action : {HelpAction::Search, HelpAction::Contents, HelpAction::Escape})
@@ -485,6 +489,31 @@ inline void AskForHelpInDialog(const Program& program, QWidget* dialog, UINT com
     }
 }
 
+// Shift+F1 in the dialog, then a click on the field with the keyboard: help
+// opens at the field's own topic or the one F1 there opens, and the click
+// does not act on the field (the caller compares the dialog's fields).
+inline void AskForContextHelpInDialog(const Program& program, QWidget* dialog)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || focus->window() != dialog)
+        focus = dialog;
+    const QString ofControl = program.controlTopic ? program.controlTopic(focus) : QString();
+    (void)PressKey(QStringLiteral("F1"));
+    ASSERT_TRUE(HelpOnScreen()) << "F1 in " << Describe(dialog) << " opened no help";
+    const QString byKey = ShownTopic();
+    delete kwvd::ShownHelpWindow();
+    ActivateAsUser(dialog);
+    ASSERT_TRUE(WaitUntilActive(dialog));
+    (void)PressKey(QStringLiteral("shift+F1"));
+    ClickAsUser(focus);
+    ASSERT_TRUE(HelpOnScreen()) << "Shift+F1 and a click on " << Describe(focus) << " opened no help";
+    std::printf("    Shift+F1 and a click on %s: %s\n", Describe(focus).c_str(),
+                ShownTopic().isEmpty() ? "(the page's top)" : qPrintable(ShownTopic()));
+    EXPECT_TRUE(ShownTopic() == byKey || (!ofControl.isEmpty() && ShownTopic() == ofControl))
+        << "Shift+F1 and a click on " << Describe(focus) << " opened " << ShownTopic().toStdString() << ", F1 there "
+        << byKey.toStdString();
+}
+
 // The topics of dialog, back in it: its Help button's; without one, its own
 // topic and the one F1 opens there.
 inline QStringList TopicsOfDialog(const Program& program, QWidget* dialog)
@@ -592,6 +621,9 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
         QStringList before = Fields(dialog);
         switch (cell.state) {
         case HelpState::None:
+            break;
+        case HelpState::ContextHelpInDialog:
+            AskForContextHelpInDialog(program, dialog);
             break;
         case HelpState::AskedInDialog:
             AskForHelpInDialog(program, dialog, row.command);

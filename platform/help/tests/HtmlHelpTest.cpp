@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -16,6 +17,8 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -276,6 +279,86 @@ TEST_F(HtmlHelpTest, AWindowTheUserClosedIsMadeAgain)
     EXPECT_EQ(kwvd::ShownHelpWindow(), nullptr);
     ASSERT_TRUE(kwvd::HtmlHelp(m_file, HH_HELP_CONTEXT, 98333));
     EXPECT_EQ(Window().CurrentAnchor(), QStringLiteral("topic-98333"));
+}
+
+// Help the user minimized, moved partly off the screen or closed comes
+// back when asked for again: shown, not minimized, within the screen.
+TEST_F(HtmlHelpTest, HelpAskedForAgainComesBackShownAndWithinTheScreen)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(kwvd::CHelpWindow&, const QRect& screen)> leave;
+    };
+    const Case cases[] = {
+        {"minimized", [](kwvd::CHelpWindow& help, const QRect&) { help.showMinimized(); }},
+        {"partly below the screen",
+         [](kwvd::CHelpWindow& help, const QRect& screen) {
+             help.move(screen.left() + 10, screen.bottom() - help.height() / 3);
+         }},
+        {"partly left of the screen",
+         [](kwvd::CHelpWindow& help, const QRect& screen) { help.move(screen.left() - help.width() / 2, 0); }},
+        {"hidden", [](kwvd::CHelpWindow& help, const QRect&) { help.hide(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(kwvd::HtmlHelp(m_file, HH_DISPLAY_TOC, 0));
+        kwvd::CHelpWindow& help = Window();
+        ASSERT_NE(help.screen(), nullptr);
+        const QRect screen = help.screen()->availableGeometry();
+        help.resize(std::min(500, screen.width() / 2), std::min(400, screen.height() / 2));
+        c.leave(help, screen);
+        ASSERT_TRUE(kwvd::HtmlHelp(m_file, HH_HELP_CONTEXT, 98333));
+        EXPECT_EQ(kwvd::ShownHelpWindow(), &help) << "one help window";
+        EXPECT_TRUE(help.isVisible());
+        EXPECT_FALSE(help.isMinimized());
+        EXPECT_TRUE(screen.contains(help.frameGeometry()))
+            << "help at " << help.frameGeometry().x() << "," << help.frameGeometry().y() << " "
+            << help.frameGeometry().width() << "x" << help.frameGeometry().height();
+        EXPECT_EQ(TopicInView(), QStringLiteral("Tutorial"));
+    }
+}
+
+// A page whose lines wrap: its layout's height follows the window's width.
+QByteArray WrappingPage()
+{
+    const QByteArray words =
+        QByteArray("Every line of this paragraph wraps when the help window is made narrow. ").repeated(6);
+    QByteArray html = "<html><body><h1 id=\"contents\">Sample Help</h1>";
+    for (int i = 0; i < 30; ++i)
+        html += "<p>" + words + "</p>";
+    html += "<h2 id=\"topic-5\">Resized topic</h2><p>" + words + "</p>";
+    for (int i = 0; i < 30; ++i)
+        html += "<p>" + words + "</p>";
+    html += "</body></html>";
+    return html;
+}
+
+// The topic asked for stays in view, and so the entry Contents highlights,
+// whatever size the reader gives the window.
+TEST_F(HtmlHelpTest, TheTopicStaysInViewWhenTheWindowIsResized)
+{
+    const QString page = Write(QStringLiteral("wrapping.html"), WrappingPage());
+    ASSERT_TRUE(kwvd::HtmlHelp(page, HH_HELP_CONTEXT, 5));
+    kwvd::CHelpWindow& help = Window();
+    const QSize start(700, 420);
+    help.resize(start);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return help.size() == start; }, 2000));
+    help.RevealTopic();
+    ASSERT_EQ(TopicInView(), QStringLiteral("Resized topic"));
+    const QSize sizes[] = {{460, 420}, {760, 300}, {520, 520}, {700, 420}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        help.resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return help.size() == size; }, 2000));
+        QTextBrowser* browser = help.Browser();
+        QTextCursor at(browser->document());
+        at.setPosition(help.TopicPosition());
+        EXPECT_TRUE(browser->viewport()->rect().intersects(browser->cursorRect(at)))
+            << "the topic left the view; at the top: " << TopicInView().left(40).toStdString();
+        ASSERT_NE(help.Contents()->currentItem(), nullptr);
+        EXPECT_EQ(help.Contents()->currentItem()->text(0), QStringLiteral("Resized topic"));
+    }
 }
 
 } // namespace

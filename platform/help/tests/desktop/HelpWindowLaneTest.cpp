@@ -18,10 +18,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -168,6 +170,10 @@ TEST_F(HelpWindowLane, TheInnerDialogClosedGivesTheKeyboardToTheOuterOneNotToHel
         inner.dialog->setWindowTitle(QStringLiteral("Inner"));
         RunModal(*inner.dialog, [&] {
             ASSERT_TRUE(ShowHelp());
+            // Help goes beside the inner dialog once it is placed: the user
+            // clicks on help where it then stands.
+            ASSERT_TRUE(help_sweep::detail::HelpOnScreen());
+            help_sweep::detail::WaitUntilHelpAtRest();
             ExpectHelpSearched(SearchInHelpAsUser(QStringLiteral("number")), QStringLiteral("number"));
             ActivateAsUser(inner.dialog.get());
             ASSERT_TRUE(WaitUntilActive(inner.dialog.get()));
@@ -387,6 +393,133 @@ TEST_F(HelpWindowLane, ClosingTheMainWindowEndsTheProgramAndItsHelp)
         << "the program went on running after its main window closed";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ShownWindows(), std::vector<std::string>{});
+}
+
+// Help the user minimized comes back when asked for again, from the main
+// window or from a dialog: shown, in front, within the screen and taking
+// the user's keys.
+TEST_F(HelpWindowLane, MinimizedHelpComesBackWhenAskedForAgain)
+{
+    for (const bool fromDialog : {false, true}) {
+        SCOPED_TRACE(fromDialog ? "from a dialog" : "from the main window");
+        QWidget frame;
+        frame.setWindowTitle(QStringLiteral("Frame"));
+        frame.resize(400, 200);
+        frame.show();
+        ASSERT_TRUE(WaitUntilActive(&frame));
+        ASSERT_TRUE(ShowHelp());
+        kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+        ASSERT_TRUE(WaitUntilActive(help));
+        MinimiseAsUser(help);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return help->isMinimized(); }, 5000)) << "help was never minimized";
+        ActivateAsUser(&frame);
+        ASSERT_TRUE(WaitUntilActive(&frame));
+        const auto askAgain = [&] {
+            ASSERT_TRUE(ShowHelp());
+            EXPECT_TRUE(help_sweep::detail::HelpOnScreen()) << "help stayed off the screen";
+            EXPECT_TRUE(WaitUntilActive(help)) << "help is not in front with the keyboard";
+            EXPECT_FALSE(help->isMinimized());
+            help_sweep::detail::WaitUntilHelpAtRest();
+            const QRect screen = help->screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(help_sweep::detail::PlaceOf(help).frame)) << "help's frame leaves the screen";
+            // No click first: the keys go where help already has them.
+            PressKey(QStringLiteral("ctrl+f"));
+            EXPECT_EQ(TypeText(QStringLiteral("fax")).Last(), help->SearchField()) << "the keys did not reach help";
+        };
+        if (fromDialog) {
+            FieldDialog d(&frame);
+            RunModal(*d.dialog, [&] {
+                askAgain();
+                EXPECT_EQ(d.field->text().toStdString(), "ALICE") << "a key meant for help reached the dialog";
+            });
+        } else {
+            askAgain();
+        }
+        kwvd::CloseHelpWindow();
+    }
+}
+
+// Beside a dialog that leaves no wide room at its sides, help keeps a
+// readable width (the contents list and a line of some sixty characters)
+// in the room above or below it, beside a nested dialog too; once the
+// dialogs close it stands at its own place and size again.
+TEST_F(HelpWindowLane, HelpBesideDialogsStaysReadableAndGoesBackToItsPlaceAfter)
+{
+    QWidget frame;
+    frame.setWindowTitle(QStringLiteral("Frame"));
+    frame.setGeometry(440, 412, 400, 200);
+    frame.show();
+    ASSERT_TRUE(WaitUntilActive(&frame));
+    ASSERT_TRUE(ShowHelp());
+    kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+    ASSERT_TRUE(WaitUntilActive(help));
+    const QRect own(60, 60, 900, 640);
+    HelpStandsAt(own);
+    ActivateAsUser(&frame);
+    ASSERT_TRUE(WaitUntilActive(&frame));
+    const auto expectReadable = [&](const QWidget* dialog, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(help_sweep::detail::HelpOnScreen());
+        help_sweep::detail::WaitUntilHelpAtRest();
+        help_sweep::detail::ExpectHelpBeside(dialog, when);
+        const int line = help->Browser()->fontMetrics().averageCharWidth() * 60;
+        EXPECT_GE(help->Browser()->viewport()->width(), line) << "help's page has room for a word or two a line";
+        EXPECT_GT(help->Contents()->width(), 0) << "the contents list is squeezed out";
+    };
+    FieldDialog outer(&frame);
+    outer.dialog->resize(560, 560);
+    RunModal(*outer.dialog, [&] {
+        ASSERT_TRUE(ShowHelp());
+        expectReadable(outer.dialog.get(), "beside the dialog");
+        FieldDialog inner(outer.dialog.get());
+        inner.dialog->setWindowTitle(QStringLiteral("Inner"));
+        inner.dialog->resize(480, 480);
+        RunModal(*inner.dialog, [&] {
+            ASSERT_TRUE(ShowHelp());
+            expectReadable(inner.dialog.get(), "beside the nested dialog");
+            ActivateAsUser(inner.dialog.get());
+            ASSERT_TRUE(WaitUntilActive(inner.dialog.get()));
+            PressKey(QStringLiteral("Escape"));
+        });
+        ASSERT_TRUE(WaitUntilActive(outer.dialog.get()));
+        expectReadable(outer.dialog.get(), "the nested dialog closed");
+        PressKey(QStringLiteral("Escape"));
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return help_sweep::detail::PlaceOf(help).client == own; }, 5000))
+        << "help did not go back to its place: " << help->x() << "," << help->y() << " " << help->width() << "x"
+        << help->height();
+}
+
+// Help asked for from a window kept beside the main one (a property sheet,
+// a tool window) goes beside that window; the window stays open and usable.
+TEST_F(HelpWindowLane, HelpFromAToolWindowGoesBesideIt)
+{
+    QWidget frame;
+    frame.setWindowTitle(QStringLiteral("Frame"));
+    frame.setGeometry(100, 100, 500, 300);
+    frame.show();
+    ASSERT_TRUE(WaitUntilActive(&frame));
+    auto* tool = new QWidget(&frame, Qt::Tool);
+    tool->setWindowTitle(QStringLiteral("Properties"));
+    auto* field = new QLineEdit(tool);
+    (new QVBoxLayout(tool))->addWidget(field);
+    tool->setGeometry(380, 300, 420, 360);
+    tool->show();
+    ASSERT_TRUE(ShowHelp());
+    kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+    ASSERT_TRUE(WaitUntilActive(help));
+    // Help stands where the tool window is, as the user left it.
+    HelpStandsAt(QRect(300, 260, 700, 520));
+    ActivateAsUser(tool);
+    ASSERT_TRUE(WaitUntilActive(tool));
+    ASSERT_TRUE(ShowHelp());
+    ASSERT_TRUE(help_sweep::detail::HelpOnScreen());
+    ASSERT_TRUE(WaitUntilActive(help));
+    help_sweep::detail::WaitUntilHelpAtRest();
+    help_sweep::detail::ExpectHelpBeside(tool, "asked from the tool window");
+    EXPECT_TRUE(tool->isVisible());
+    ClickAsUser(field);
+    EXPECT_EQ(TypeText(QStringLiteral("7")).Last(), field) << "the tool window is not usable beside help";
 }
 
 } // namespace
