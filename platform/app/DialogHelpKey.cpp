@@ -10,17 +10,20 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include <optional>
 #include <utility>
 
 namespace {
 
 // AskDialogHelp with the widget the keyboard is at.
 bool AskDialogHelpAt(QWidget* window, const QWidget* focus);
+ControlHelp& TheControlHelp();
 
 class DialogHelpKey : public QObject
 {
@@ -29,12 +32,28 @@ public:
     {
         qApp->installEventFilter(this);
     }
+    ~DialogHelpKey() override { EndContextHelp(); }
     DialogHelp Set(DialogHelp withoutButton) { return std::exchange(m_withoutButton, std::move(withoutButton)); }
     const DialogHelp& WithoutButton() const { return m_withoutButton; }
+    QWidget* ContextHelpWindow() const { return m_contextWindow; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (m_contextWindow != nullptr || m_takeRelease)
+            if (const std::optional<bool> taken = InContextHelp(watched, event))
+                return *taken;
+        if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && IsShiftF1(event)) {
+            // Taken in the shortcut pass too: Qt lends a tool window's keys
+            // to its parent's shortcuts, whose context help knows no pages.
+            QWidget* window = ContextHelpWindowAt(watched);
+            if (window == nullptr)
+                return false;
+            if (event->type() == QEvent::KeyPress)
+                StartContextHelp(window);
+            event->accept();
+            return true;
+        }
         if (event->type() == QEvent::ShortcutOverride && IsF1(event) && OnPageOfAToolWindow(watched)) {
             // Qt lends a tool window's keys to its parent's shortcuts: the
             // main window's F1 would answer with its own topic, not the
@@ -66,6 +85,89 @@ protected:
     }
 
 private:
+    static bool IsShiftF1(QEvent* event)
+    {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return key->key() == Qt::Key_F1 && key->modifiers() == Qt::ShiftModifier;
+    }
+    // The dialog, or the tool window with a page at the keyboard, where
+    // Shift+F1 in watched starts context help; null where the window's own
+    // context help answers (a main window).
+    static QWidget* ContextHelpWindowAt(QObject* watched)
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr)
+            return nullptr;
+        QWidget* window = widget->window();
+        if (qobject_cast<QDialog*>(window) != nullptr)
+            return window;
+        const QWidget* focus = window->focusWidget() != nullptr ? window->focusWidget() : widget;
+        return window->windowType() == Qt::Tool && DialogIdAt(focus) != 0 ? window : nullptr;
+    }
+    void StartContextHelp(QWidget* window)
+    {
+        if (!std::exchange(m_cursorSet, true))
+            QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+        m_contextWindow = window;
+    }
+    void EndContextHelp()
+    {
+        if (m_contextWindow.isNull() && !m_cursorSet)
+            return;
+        m_contextWindow = nullptr;
+        if (std::exchange(m_cursorSet, false))
+            QApplication::restoreOverrideCursor();
+    }
+    // What the context help mode makes of event: taken or let through; none
+    // when the mode has no word on it.
+    std::optional<bool> InContextHelp(QObject* watched, QEvent* event)
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            if (m_contextWindow == nullptr || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+                return std::nullopt;
+            if (event->type() == QEvent::KeyPress)
+                EndContextHelp();
+            event->accept();
+            return true;
+        case QEvent::Hide:
+            if (watched == m_contextWindow)
+                EndContextHelp();
+            return std::nullopt;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget == nullptr || m_contextWindow == nullptr)
+                return m_takeRelease && widget != nullptr;
+            const QPointer<QWidget> window = m_contextWindow.data();
+            EndContextHelp();
+            // A click in another window ends the mode and acts as ever.
+            if (widget->window() != window)
+                return false;
+            // The press is the question: neither it nor its release acts.
+            m_takeRelease = true;
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                ShowControlHelp(window, widget);
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            if (!m_takeRelease || qobject_cast<QWidget*>(watched) == nullptr)
+                return std::nullopt;
+            m_takeRelease = false;
+            return true;
+        default:
+            return std::nullopt;
+        }
+    }
+    static void ShowControlHelp(QWidget* window, QWidget* control)
+    {
+        // A copy: the program's help may install another while it runs.
+        const ControlHelp controlHelp = TheControlHelp();
+        if (controlHelp && controlHelp(control))
+            return;
+        (void)AskDialogHelpAt(window, control);
+    }
     static bool IsF1(QEvent* event)
     {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -86,6 +188,11 @@ private:
 
     DialogHelp m_withoutButton;
     bool m_dispatching = false;
+    // Context help started by Shift+F1 in this window, waiting for a click.
+    QPointer<QWidget> m_contextWindow;
+    bool m_cursorSet = false;
+    // The press of the click that asked was taken: its release goes too.
+    bool m_takeRelease = false;
 };
 
 // The dialog id of page or of the first view inside it that has one.
@@ -108,37 +215,10 @@ QPointer<DialogHelpKey>& Installed()
     return installed;
 }
 
-class DialogContextHelpKey : public QObject
+ControlHelp& TheControlHelp()
 {
-public:
-    explicit DialogContextHelpKey(DialogContextHelp start) : QObject(qApp), m_start(std::move(start))
-    {
-        qApp->installEventFilter(this);
-    }
-    DialogContextHelp Set(DialogContextHelp start) { return std::exchange(m_start, std::move(start)); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress || !m_start)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::ShiftModifier || widget == nullptr
-            || qobject_cast<QDialog*>(widget->window()) == nullptr)
-            return false;
-        m_start(widget->window());
-        return true;
-    }
-
-private:
-    DialogContextHelp m_start;
-};
-
-QPointer<DialogContextHelpKey>& ContextKeyInstalled()
-{
-    static QPointer<DialogContextHelpKey> installed;
-    return installed;
+    static ControlHelp controlHelp;
+    return controlHelp;
 }
 
 bool AskDialogHelpAt(QWidget* window, const QWidget* focus)
@@ -163,18 +243,15 @@ bool AskDialogHelpAt(QWidget* window, const QWidget* focus)
 
 } // namespace
 
-DialogContextHelp InstallDialogContextHelpKey(DialogContextHelp start)
+ControlHelp InstallControlHelp(ControlHelp controlHelp)
 {
-    QPointer<DialogContextHelpKey>& installed = ContextKeyInstalled();
-    if (!start) {
-        DialogContextHelp before = installed ? installed->Set({}) : DialogContextHelp();
-        delete installed.data();
-        return before;
-    }
-    if (installed)
-        return installed->Set(std::move(start));
-    installed = new DialogContextHelpKey(std::move(start));
-    return {};
+    return std::exchange(TheControlHelp(), std::move(controlHelp));
+}
+
+QWidget* DialogContextHelpWindow()
+{
+    const QPointer<DialogHelpKey>& installed = Installed();
+    return installed ? installed->ContextHelpWindow() : nullptr;
 }
 
 DialogHelp InstallDialogHelpKey(DialogHelp withoutButton)

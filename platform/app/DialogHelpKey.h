@@ -22,12 +22,22 @@ using DialogHelp = std::function<void(QWidget* window, UINT dialogId)>;
 // (a library leaves its caller's event handling as it found it).
 DialogHelp InstallDialogHelpKey(DialogHelp withoutButton);
 
-// Shift+F1 in a dialog starts the program's context help there (the next
-// click on a control opens that control's topic), as in its main window,
-// whose key does not reach a modal dialog. Returns the one installed
-// before; empty takes it away.
-using DialogContextHelp = std::function<void(QWidget* window)>;
-DialogContextHelp InstallDialogContextHelpKey(DialogContextHelp start);
+// Shift+F1 in a dialog, or on a page of a window kept beside the main one
+// (a property sheet), starts context help there, as in a main window, whose
+// own key does not reach a modal dialog: the next click in that window is
+// taken, not acted on, and opens the clicked control's own topic, else what
+// F1 at that control opens; Escape or a click elsewhere ends it. Part of the
+// watcher InstallDialogHelpKey installs.
+//
+// The program's topic of a control of its own: shows it and returns true,
+// false when the control has none. Returns the one installed before; empty:
+// controls have no topics of their own.
+using ControlHelp = std::function<bool(QWidget* control)>;
+ControlHelp InstallControlHelp(ControlHelp controlHelp);
+
+// The window where Shift+F1 started context help and no click came yet;
+// null when none.
+QWidget* DialogContextHelpWindow();
 
 // What a program's help knows, for the rule of TopicOfWhatOpenedIt.
 struct ProgramHelpTopics

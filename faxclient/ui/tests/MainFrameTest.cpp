@@ -16,6 +16,7 @@
 #include "faxclient/ui/tests/ClientHostFixture.h"
 #include "faxclient/ui/tests/ClientUiTestSupport.h"
 #include "platform/app/CommandRouter.h"
+#include "platform/app/DialogHelpKey.h"
 #include "platform/framework/Clock.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/CommandPictureLooks.h"
@@ -750,9 +751,9 @@ TEST_F(MainFrameTest, ShiftF1InADialogOpensTheTopicOfTheFieldClickedNext)
     dialog.show();
     auto* aspect = RequireDialogControl<QCheckBox>(&dialog, CZoomDlg::IDC_ASPECT);
     QTest::keyClick(dialog.focusWidget(), Qt::Key_F1, Qt::ShiftModifier);
-    EXPECT_TRUE(frame->IsInContextHelpMode()) << "Shift+F1 in the dialog did nothing";
+    EXPECT_EQ(DialogContextHelpWindow(), &dialog) << "Shift+F1 in the dialog did nothing";
     QTest::mouseClick(aspect, Qt::LeftButton);
-    EXPECT_FALSE(frame->IsInContextHelpMode());
+    EXPECT_EQ(DialogContextHelpWindow(), nullptr);
     EXPECT_FALSE(aspect->isChecked()) << "the click meant for help changed the field";
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].fragment(), QStringLiteral("topic-%1").arg(0x50000 + CZoomDlg::IDC_ASPECT));

@@ -11,6 +11,8 @@
 
 #include "tests/support/QtApplicationEnvironment.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -92,11 +94,117 @@ TEST_F(DialogHelpKeyTest, F1InADialogPressesItsHelpButtonElseAsksForTheDialogsTo
         QTest::keyClick(dialog->focusWidget(), Qt::Key_F1);
         EXPECT_EQ(asked.helpClicks, c.helpClicks);
         EXPECT_EQ(asked.programHelp, c.programHelp);
-        // Shift+F1 is the frame's context help, not the dialog's.
+        // Shift+F1 asks nothing yet: context help waits for a click.
         QTest::keyClick(dialog->focusWidget(), Qt::Key_F1, Qt::ShiftModifier);
         EXPECT_EQ(asked.helpClicks, c.helpClicks);
         EXPECT_EQ(asked.programHelp, c.programHelp);
     }
+}
+
+// Shift+F1, then a click: the click is the question, so the control does
+// not act; it opens the control's own topic, else what F1 there opens.
+// Escape or a click in another window ends the mode, and clicks act again.
+TEST_F(DialogHelpKeyTest, ShiftF1ThenAClickAsksForTheClickedControlAndTheClickDoesNotAct)
+{
+    enum class Then {
+        ClickApply,
+        Escape,
+        ClickElsewhere
+    };
+    const struct
+    {
+        const char* name;
+        bool withHelp;
+        bool controlTopic;
+        Then then;
+        int helpClicks;
+        std::vector<UINT> programHelp;
+        int controlAsked;
+    } cases[] = {
+        {"a dialog with a Help button", true, false, Then::ClickApply, 1, {}, 0},
+        {"a dialog without one", false, false, Then::ClickApply, 0, {kDialogId}, 0},
+        {"a control with a topic of its own", true, true, Then::ClickApply, 0, {}, 1},
+        {"Escape first", true, false, Then::Escape, 0, {}, 0},
+        {"a click in another window", false, false, Then::ClickElsewhere, 0, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked = {};
+        int controlAsked = 0;
+        const std::unique_ptr<QDialog> dialog = MakeDialog(c.withHelp);
+        auto* apply = new QPushButton(QStringLiteral("Apply"), dialog.get());
+        dialog->layout()->addWidget(apply);
+        apply->show();
+        int applied = 0;
+        QObject::connect(apply, &QPushButton::clicked, [&applied] { ++applied; });
+        InstallControlHelp([&](QWidget* control) {
+            if (!c.controlTopic)
+                return false;
+            EXPECT_EQ(control, apply);
+            ++controlAsked;
+            return true;
+        });
+        QPushButton elsewhere(QStringLiteral("Elsewhere"));
+        elsewhere.show();
+        int elsewhereClicks = 0;
+        QObject::connect(&elsewhere, &QPushButton::clicked, [&elsewhereClicks] { ++elsewhereClicks; });
+
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_F1, Qt::ShiftModifier);
+        EXPECT_EQ(DialogContextHelpWindow(), dialog.get());
+        if (c.then == Then::Escape)
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+        if (c.then == Then::ClickElsewhere) {
+            QTest::mouseClick(&elsewhere, Qt::LeftButton);
+            EXPECT_EQ(elsewhereClicks, 1) << "a click in another window acts";
+        }
+        EXPECT_TRUE(dialog->isVisible()) << "Escape ended the mode, not the dialog";
+        QTest::mouseClick(apply, Qt::LeftButton);
+        EXPECT_EQ(applied, c.then == Then::ClickApply ? 0 : 1);
+        EXPECT_EQ(asked.helpClicks, c.helpClicks);
+        EXPECT_EQ(asked.programHelp, c.programHelp);
+        EXPECT_EQ(controlAsked, c.controlAsked);
+        EXPECT_EQ(DialogContextHelpWindow(), nullptr);
+        // Over: the next click acts.
+        QTest::mouseClick(apply, Qt::LeftButton);
+        EXPECT_EQ(applied, c.then == Then::ClickApply ? 1 : 2);
+        InstallControlHelp({});
+    }
+}
+
+// A window kept beside the main one (a property sheet) whose page has the
+// keyboard: Shift+F1 there is the page's context help, not the main
+// window's, which Qt lends the tool window's keys to.
+TEST_F(DialogHelpKeyTest, ShiftF1OnAToolWindowsPageIsThePagesContextHelp)
+{
+    QMainWindow frame;
+    frame.setCentralWidget(new QLineEdit(&frame));
+    int frameContextHelp = 0;
+    auto* contextHelp = new QAction(&frame);
+    contextHelp->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    frame.addAction(contextHelp);
+    QObject::connect(contextHelp, &QAction::triggered, [&frameContextHelp] { ++frameContextHelp; });
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+
+    auto* sheet = new QWidget(&frame, Qt::Tool);
+    auto* page = new QWidget(sheet);
+    const CDialogControls controls(page, 159);
+    auto* field = controls.Edit(kFieldId, 10);
+    auto* other = controls.Edit(kFieldId + 1, 10);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(field);
+    layout->addWidget(other);
+    (new QVBoxLayout(sheet))->addWidget(page);
+    sheet->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    field->setFocus();
+
+    QTest::keyClick(field, Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(frameContextHelp, 0) << "the main window's context help answered";
+    EXPECT_EQ(DialogContextHelpWindow(), sheet);
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_EQ(asked.programHelp, std::vector<UINT>{159});
+    EXPECT_EQ(DialogContextHelpWindow(), nullptr);
 }
 
 // A dialog that answers F1 itself (as the task dialog does) keeps it.

@@ -8,6 +8,7 @@
 #include "designer/views/pages/ui/ElementPropPageView.h"
 #include "designer/views/pages/ui/GeneralPropPageView.h"
 #include "platform/app/ScreenFit.h"
+#include "platform/help/HelpWindow.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/qt/DialogBinder.h"
 
@@ -412,8 +413,10 @@ void CElementPropertySheetWnd::changeEvent(QEvent* event)
         // for it back.
         // A value the field being left refuses keeps the sheet, on its
         // element, for the user to put it right.
+        // Help read beside the sheet leaves it as it is, the edit too.
         const QWidget* now = QApplication::activeWindow();
-        if (now != nullptr && now != this && !AwaitsActivationAfterRefusal(this) && !ApplyFieldBeingLeft())
+        if (now != nullptr && now != this && now != kwvd::ShownHelpWindow() && !AwaitsActivationAfterRefusal(this)
+            && !ApplyFieldBeingLeft())
             m_sheet.OnDeactivate();
     }
     if (event->type() == QEvent::LanguageChange)
