@@ -140,21 +140,6 @@ CMainFrame::CMainFrame(CQorClientApp* app) : m_app(app)
         return WindowHelpContext(frame != nullptr ? frame->m_mdiArea->currentSubWindow() : nullptr, frame);
     };
     InstallDialogHelpKey(TopicOfWhatOpenedIt(std::move(topics)));
-    // Shift+F1 in a dialog, then a click on one of its fields: the field's
-    // own topic where the help has one.
-    InstallControlHelp([](QWidget* control) {
-        for (QWidget* w = control; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
-            bool numbered = false;
-            const int id = w->objectName().toInt(&numbered);
-            if (!numbered || id <= 0)
-                continue;
-            if (!kwvd::HelpHasTopic(ClientHelpFilePath(), kControlHelpBase + DWORD(id)))
-                return false;
-            ShowClientHelp(kControlHelpBase + DWORD(id));
-            return true;
-        }
-        return false;
-    });
     RegisterHandlers();
 }
 
@@ -165,7 +150,6 @@ CMainFrame::~CMainFrame()
     if (m_mdiArea != nullptr)
         m_mdiArea->disconnect(this);
     EndContextHelpMode();
-    InstallControlHelp({});
     if (m_created && !m_destroyed)
         OnDestroy();
     SetHelpRequestHandler(m_previousHelpHandler);

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -23,7 +24,6 @@ namespace {
 
 // AskDialogHelp with the widget the keyboard is at.
 bool AskDialogHelpAt(QWidget* window, const QWidget* focus);
-ControlHelp& TheControlHelp();
 
 class DialogHelpKey : public QObject
 {
@@ -162,10 +162,32 @@ private:
     }
     static void ShowControlHelp(QWidget* window, QWidget* control)
     {
-        // A copy: the program's help may install another while it runs.
-        const ControlHelp controlHelp = TheControlHelp();
-        if (controlHelp && controlHelp(control))
+        // What F1 there opens, the window's own answer first: the keyboard
+        // goes where the click went, as a click takes it anyway.
+        // The click may land on a part of the control (a text box's view).
+        for (QWidget* w = control; w != nullptr && w != window; w = w->parentWidget())
+            if ((w->focusPolicy() & Qt::ClickFocus) != 0 && w->isEnabled()) {
+                w->setFocus(Qt::MouseFocusReason);
+                control = w;
+                break;
+            }
+        if (window->focusWidget() != nullptr
+            && (window->focusWidget() == control || window->focusWidget()->isAncestorOf(control))) {
+            control = window->focusWidget();
+            // An F1 shortcut of the window (a control's own help) answers
+            // the key before any widget sees it.
+            for (QShortcut* shortcut : window->findChildren<QShortcut*>()) {
+                auto* scope = qobject_cast<QWidget*>(shortcut->parent());
+                if (shortcut->isEnabled() && shortcut->key() == QKeySequence(Qt::Key_F1) && scope != nullptr
+                    && scope->window() == window && (scope == control || scope->isAncestorOf(control))) {
+                    emit shortcut->activated();
+                    return;
+                }
+            }
+            QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+            QCoreApplication::sendEvent(control, &f1);
             return;
+        }
         (void)AskDialogHelpAt(window, control);
     }
     static bool IsF1(QEvent* event)
@@ -215,12 +237,6 @@ QPointer<DialogHelpKey>& Installed()
     return installed;
 }
 
-ControlHelp& TheControlHelp()
-{
-    static ControlHelp controlHelp;
-    return controlHelp;
-}
-
 bool AskDialogHelpAt(QWidget* window, const QWidget* focus)
 {
     // A Help button or a program's help that asks again (for a control of
@@ -242,11 +258,6 @@ bool AskDialogHelpAt(QWidget* window, const QWidget* focus)
 }
 
 } // namespace
-
-ControlHelp InstallControlHelp(ControlHelp controlHelp)
-{
-    return std::exchange(TheControlHelp(), std::move(controlHelp));
-}
 
 QWidget* DialogContextHelpWindow()
 {

@@ -25,15 +25,9 @@ DialogHelp InstallDialogHelpKey(DialogHelp withoutButton);
 // Shift+F1 in a dialog, or on a page of a window kept beside the main one
 // (a property sheet), starts context help there, as in a main window, whose
 // own key does not reach a modal dialog: the next click in that window is
-// taken, not acted on, and opens the clicked control's own topic, else what
-// F1 at that control opens; Escape or a click elsewhere ends it. Part of the
-// watcher InstallDialogHelpKey installs.
-//
-// The program's topic of a control of its own: shows it and returns true,
-// false when the control has none. Returns the one installed before; empty:
-// controls have no topics of their own.
-using ControlHelp = std::function<bool(QWidget* control)>;
-ControlHelp InstallControlHelp(ControlHelp controlHelp);
+// taken, not acted on, and opens what F1 at the clicked control opens (its
+// own topic where the window answers F1 per control); Escape or a click
+// elsewhere ends it. Part of the watcher InstallDialogHelpKey installs.
 
 // The window where Shift+F1 started context help and no click came yet;
 // null when none.

@@ -368,6 +368,7 @@ void CHelpWindow::AttachTo(QWidget* owner)
 
 void CHelpWindow::BringBack()
 {
+    NoteOwnPlace();
     // Minimized by the user, help asked for again comes back as it was.
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -465,8 +466,10 @@ QRect CHelpWindow::OwnPlaceAgain()
 
 void CHelpWindow::KeepOnScreen()
 {
+    // Put beside a window, help is within the screen already; Qt may still
+    // report a place it had before, which is no reason to move it.
     const QScreen* on = screen();
-    if (on == nullptr || !isVisible())
+    if (on == nullptr || !isVisible() || m_putAt.isValid())
         return;
     const QRect area = on->availableGeometry();
     const QRect client = geometry();
@@ -479,10 +482,7 @@ void CHelpWindow::KeepOnScreen()
     const QPoint at(std::clamp(frame.left(), area.left(), area.right() - size.width() + 1),
                     std::clamp(frame.top(), area.top(), area.bottom() - size.height() + 1));
     const QRect fitted = QRect(at, size).marginsRemoved(margins);
-    if (m_putAt.isValid() && !MovedSincePut())
-        PutBeside(fitted);
-    else
-        setGeometry(fitted);
+    setGeometry(fitted);
 }
 
 QRect CHelpWindow::PlaceBeside(const QWidget* dialog, bool shown) const

@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -137,13 +138,15 @@ TEST_F(DialogHelpKeyTest, ShiftF1ThenAClickAsksForTheClickedControlAndTheClickDo
         apply->show();
         int applied = 0;
         QObject::connect(apply, &QPushButton::clicked, [&applied] { ++applied; });
-        InstallControlHelp([&](QWidget* control) {
-            if (!c.controlTopic)
-                return false;
-            EXPECT_EQ(control, apply);
-            ++controlAsked;
-            return true;
-        });
+        // A dialog that answers F1 per control does so through its shortcut.
+        if (c.controlTopic) {
+            auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), dialog.get());
+            f1->setContext(Qt::WidgetWithChildrenShortcut);
+            QObject::connect(f1, &QShortcut::activated, [&] {
+                EXPECT_EQ(dialog->focusWidget(), apply) << "F1 answered for another control";
+                ++controlAsked;
+            });
+        }
         QPushButton elsewhere(QStringLiteral("Elsewhere"));
         elsewhere.show();
         int elsewhereClicks = 0;
@@ -167,7 +170,6 @@ TEST_F(DialogHelpKeyTest, ShiftF1ThenAClickAsksForTheClickedControlAndTheClickDo
         // Over: the next click acts.
         QTest::mouseClick(apply, Qt::LeftButton);
         EXPECT_EQ(applied, c.then == Then::ClickApply ? 1 : 2);
-        InstallControlHelp({});
     }
 }
 

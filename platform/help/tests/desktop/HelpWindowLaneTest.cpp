@@ -185,6 +185,9 @@ TEST_F(HelpWindowLane, TheInnerDialogClosedGivesTheKeyboardToTheOuterOneNotToHel
         EXPECT_EQ(with, outer.field) << Describe(with);
         kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
         ASSERT_NE(help, nullptr) << "help went with the inner dialog";
+        // Help goes beside the outer dialog now: the user clicks on it
+        // where it then stands.
+        help_sweep::detail::WaitUntilHelpAtRest();
         ClickAsUser(help->SearchField());
         EXPECT_EQ(TypeText(QStringLiteral("x")).Last(), help->SearchField()) << "help is blocked by the outer dialog";
         EXPECT_EQ(outer.field->text().toStdString(), "ALICE");
