@@ -127,6 +127,10 @@ struct DialogRow
     bool nestedOnly = false;
     // The command open runs, 0 when none (a dialog opened by hand).
     UINT command = 0;
+    // A window that closes when another window of the program takes the
+    // keyboard (an unpinned property sheet): only the cells with help asked
+    // for from it run, help being no such window.
+    bool helpFromItOnly = false;
 };
 
 // What the sweep needs of the program.
@@ -728,12 +732,16 @@ inline void RunCell(const Program& program, const DialogRow& row, const Cell& ce
 // The cells this run takes for row index of rows: every cell with
 // KWVD_HELP_SWEEP=full, else one, turned by the seed, so that a table of ten
 // rows or more meets every state and action.
-inline std::vector<Cell> CellsOf(int index, bool nestedOnly = false)
+inline std::vector<Cell> CellsOf(int index, bool nestedOnly = false, bool helpFromItOnly = false)
 {
     std::vector<Cell> all = AllCells();
     if (nestedOnly)
         std::erase_if(all, [](const Cell& cell) {
             return cell.state != HelpState::AskedInNested && cell.state != HelpState::AskedBeforeNested;
+        });
+    if (helpFromItOnly)
+        std::erase_if(all, [](const Cell& cell) {
+            return cell.state != HelpState::AskedInDialog && cell.state != HelpState::ContextHelpInDialog;
         });
     if (qEnvironmentVariable("KWVD_HELP_SWEEP") == QLatin1String("full"))
         return all;
@@ -757,7 +765,8 @@ inline void RunHelpSweep(const Program& program, const std::vector<DialogRow>& r
         if (!onlyRow.isEmpty() && row.name != onlyRow)
             continue;
         const std::vector<Cell> cells =
-            onlyCell.isEmpty() ? CellsOf(static_cast<int>(firstIndex + i), row.nestedOnly) : AllCells();
+            onlyCell.isEmpty() ? CellsOf(static_cast<int>(firstIndex + i), row.nestedOnly, row.helpFromItOnly)
+                               : AllCells();
         for (const Cell& cell : cells) {
             if (!onlyCell.isEmpty() && QString::fromStdString(Name(cell)) != onlyCell)
                 continue;

@@ -85,14 +85,26 @@ TEST_F(DesignerHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTake
     ASSERT_FALSE(rows.empty()) << "no menu item opens a dialog";
     // The property sheet stays beside the main window; pinned, it stays
     // while the user is in help.
-    for (help_sweep::DialogRow& row : rows)
-        if (row.name.endsWith(QLatin1String("Properties..."))) {
-            row.open = [frame, sheet] {
+    // Unpinned, it stays too while the user reads help asked for from it.
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].name.endsWith(QLatin1String("Properties..."))) {
+            help_sweep::DialogRow unpinned = rows[i];
+            rows[i].open = [frame, sheet] {
                 if (!sheet->IsPinned())
                     sheet->TogglePin();
                 frame->ExecuteCommand(ID_EDIT_PROPERTIES);
             };
-            row.modelessWindow = [sheet] { return sheet->GetWidget(); };
+            rows[i].modelessWindow = [sheet] { return sheet->GetWidget(); };
+            unpinned.name += QLatin1String(" unpinned");
+            unpinned.open = [frame, sheet] {
+                if (sheet->IsPinned())
+                    sheet->TogglePin();
+                frame->ExecuteCommand(ID_EDIT_PROPERTIES);
+            };
+            unpinned.modelessWindow = rows[i].modelessWindow;
+            unpinned.helpFromItOnly = true;
+            rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(unpinned));
+            break;
         }
     // Page Setup's check of a width out of range: its box over the sheet,
     // brought up as the user does, Width typed over and Enter.
