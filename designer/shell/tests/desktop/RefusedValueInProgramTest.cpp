@@ -646,17 +646,10 @@ enum class NameLeftBy {
     CloseBox,
 };
 
-// What the way does with the name typed.
-enum class NameOutcome {
-    Refused, // applied, and refused with a box
-    Editing, // not applied: the user is still in the field
-};
-
 struct NameLeftRow
 {
     const char* name;
     NameLeftBy way;
-    NameOutcome outcome;
 };
 
 void PrintTo(const NameLeftRow& r, std::ostream* os)
@@ -702,11 +695,11 @@ protected:
     }
 };
 
-// "PARM1" typed over a Variable's name and the field left: a way that
-// applies the name gives the reserved-name box once, the element keeps its
-// name, and the sheet stays open on it with the keys in the name field, so
-// that the user's next keys put a name right; Enter leaves nothing (the
-// sheet has no default button); closing the sheet applies the name first.
+// "PARM1" typed over a Variable's name and the field left or entered:
+// every way applies the name and gives the reserved-name box once, the
+// element keeps its name, and the sheet stays open on it with the keys in
+// the name field, so that the user's next keys put a name right; closing
+// the sheet applies the name first.
 TEST_P(ReservedNameLeft, TheSheetStaysOnTheElementWithTheKeysInTheName)
 {
     const NameLeftRow& row = GetParam();
@@ -745,7 +738,7 @@ TEST_P(ReservedNameLeft, TheSheetStaysOnTheElementWithTheKeysInTheName)
         ASSERT_NO_FATAL_FAILURE(ClickInOutputPane(logo));
         break;
     case NameLeftBy::Enter:
-        ASSERT_TRUE(PressKey(QStringLiteral("Return")).delivered);
+        ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Return")})) << "no box came";
         break;
     case NameLeftBy::CloseBox:
         CloseBoxAsUser(window);
@@ -753,13 +746,6 @@ TEST_P(ReservedNameLeft, TheSheetStaysOnTheElementWithTheKeysInTheName)
     }
     dialogs.Settle();
     EXPECT_EQ(variable->GetVariableName(), QStringLiteral("TOTAL")) << "a reserved name was taken";
-    if (row.outcome == NameOutcome::Editing) {
-        EXPECT_EQ(dialogs.Count(), 0) << dialogs.Texts().join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(window->isVisible());
-        EXPECT_TRUE(inName(WidgetWithKeyboard())) << Describe(WidgetWithKeyboard());
-        ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Tab")})) << "no box came";
-        dialogs.Settle();
-    }
     ASSERT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(dialogs.Shown().front().text.startsWith(QStringLiteral("Reserved variable name.")))
         << dialogs.Shown().front().text.toStdString();
@@ -782,13 +768,12 @@ TEST_P(ReservedNameLeft, TheSheetStaysOnTheElementWithTheKeysInTheName)
 }
 
 const NameLeftRow kNameLeftRows[] = {
-    {"tab", NameLeftBy::Tab, NameOutcome::Refused},
-    {"click_other_field", NameLeftBy::ClickOtherField, NameOutcome::Refused},
-    {"click_element_in_explorer", NameLeftBy::ClickElementInExplorer, NameOutcome::Refused},
-    {"click_element_in_output_pane", NameLeftBy::ClickElementInOutputPane, NameOutcome::Refused},
-    // The sheet has no default button: Enter leaves nothing.
-    {"enter", NameLeftBy::Enter, NameOutcome::Editing},
-    {"close_box", NameLeftBy::CloseBox, NameOutcome::Refused},
+    {"tab", NameLeftBy::Tab},
+    {"click_other_field", NameLeftBy::ClickOtherField},
+    {"click_element_in_explorer", NameLeftBy::ClickElementInExplorer},
+    {"click_element_in_output_pane", NameLeftBy::ClickElementInOutputPane},
+    {"enter", NameLeftBy::Enter},
+    {"close_box", NameLeftBy::CloseBox},
 };
 
 INSTANTIATE_TEST_SUITE_P(InTheDesigner, ReservedNameLeft, ::testing::ValuesIn(kNameLeftRows), NamedByRow);
@@ -825,10 +810,11 @@ protected:
     void TypeIntoTheName();
 };
 
-// Ctrl+A, a reserved name and Enter typed into the name field as fast as
-// the row says, with no wait for the window manager: every key lands in
-// the field, no other element is selected, the sheet stays on the
-// Variable, and its name is checked only when the field is left.
+// Ctrl+A and a reserved name typed into the name field as fast as the row
+// says, with no wait for the window manager: every key lands in the field,
+// no other element is selected, the sheet stays on the Variable, and its
+// name is checked only when Enter applies it, with the keys back in the
+// name after the box.
 TEST_P(KeysTypedAtOnce, StayInTheVariablesName)
 {
     TypeIntoTheName();
@@ -868,7 +854,7 @@ void KeysTypedAtOnce::TypeIntoTheName()
     dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
     const LandedKeys typed = desktop_lane_detail::SendThenMarker(
         {QStringLiteral("key"), QStringLiteral("--delay"), QString::number(row.keyDelayMs), QStringLiteral("ctrl+a"),
-         QStringLiteral("P"), QStringLiteral("A"), QStringLiteral("G"), QStringLiteral("E"), QStringLiteral("Return")},
+         QStringLiteral("P"), QStringLiteral("A"), QStringLiteral("G"), QStringLiteral("E")},
         5000);
     ASSERT_TRUE(typed.delivered) << "the keys went to no window of the program";
     for (const QPointer<QWidget>& landed : typed.widgets)
@@ -886,10 +872,10 @@ void KeysTypedAtOnce::TypeIntoTheName()
     auto* box = RequireDialogControl<QComboBox>(tabs->currentWidget(), CVariablePropPage::IDC_NAME);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->lineEdit()->text().toStdString(), "PAGE");
-    EXPECT_EQ(dialogs.Count(), 0) << "Enter applied the name";
+    EXPECT_EQ(dialogs.Count(), 0) << "a keystroke applied the name";
 
-    // Leaving the field checks the name: refused, the old one kept.
-    ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Tab")})) << "no box came";
+    // Enter checks the name: refused, the old one kept.
+    ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Return")})) << "no box came";
     dialogs.Settle();
     ASSERT_EQ(dialogs.Count(), 1);
     EXPECT_TRUE(dialogs.Shown().front().text.startsWith(QStringLiteral("Reserved variable name.")))
@@ -898,13 +884,19 @@ void KeysTypedAtOnce::TypeIntoTheName()
     ASSERT_TRUE(QTest::qWaitFor([this] { return !AwaitsActivationAfterRefusal(sheet->GetWidget()); }, 5000))
         << "the sheet still asks for the activation";
 
-    // A name that merely begins with a reserved one is taken.
-    ASSERT_TRUE(PressKey(QStringLiteral("ctrl+a")).delivered);
+    // A name that merely begins with a reserved one is taken, and the keys
+    // are still the name's after it.
+    const LandedKeys again = PressKey(QStringLiteral("ctrl+a"));
+    ASSERT_TRUE(again.delivered) << "the keys went to no window of the program";
+    EXPECT_TRUE(again.Last() == box || again.Last() == box->lineEdit())
+        << "the keys went to " << Describe(again.Last());
     ASSERT_TRUE(TypeText(QStringLiteral("PAGENO")).delivered);
-    ASSERT_TRUE(PressKey(QStringLiteral("Tab")).delivered);
+    const LandedKeys entered = PressKey(QStringLiteral("Return"));
+    ASSERT_TRUE(entered.delivered) << "the keys went to no window of the program";
     dialogs.Settle();
     EXPECT_EQ(variable->GetVariableName().toStdString(), "PAGENO");
     EXPECT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(entered.Last() == box || entered.Last() == box->lineEdit()) << "Enter left the name";
 }
 
 const TypedAtOnceRow kTypedAtOnceRows[] = {
