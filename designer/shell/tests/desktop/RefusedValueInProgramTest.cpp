@@ -905,25 +905,97 @@ const TypedAtOnceRow kTypedAtOnceRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(InTheDesigner, KeysTypedAtOnce, ::testing::ValuesIn(kTypedAtOnceRows), NamedByRow);
 
-// Known fault, not mended yet: after Insert > Variable Element from the
-// menu the keys stay with the main window, even once the sheet was
-// active, so Ctrl+A selects every element and the sheet follows the
-// selection. Run with --gtest_also_run_disabled_tests.
+// Insert > Variable Element through the menu's keys, typed once the
+// window manager has activated the sheet (keys typed before the window
+// manager answers land in the frame under it).
 class KeysTypedAtOnceAfterInsert : public KeysTypedAtOnce
 {};
 
-TEST_P(KeysTypedAtOnceAfterInsert, DISABLED_StayInTheVariablesName)
+TEST_P(KeysTypedAtOnceAfterInsert, StayInTheVariablesName)
 {
     TypeIntoTheName();
 }
 
 const TypedAtOnceRow kTypedAfterInsertRows[] = {
-    {"inserted_from_the_menu_typed_fast", SheetCame::InsertedFromTheMenu, 0},
-    {"inserted_from_the_menu_typed", SheetCame::InsertedFromTheMenu, 20},
     {"inserted_from_the_menu_typed_once_the_sheet_is_active", SheetCame::InsertedFromTheMenu, 20, true},
+    {"inserted_from_the_menu_typed_fast_once_the_sheet_is_active", SheetCame::InsertedFromTheMenu, 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(InTheDesigner, KeysTypedAtOnceAfterInsert, ::testing::ValuesIn(kTypedAfterInsertRows),
                          NamedByRow);
+
+// ---------------------------------------------------------------- every insert command
+
+struct InsertRow
+{
+    const char* name;
+    QStringList keys; // after Alt+I; the menu opens on its first entry
+    int kind;
+};
+
+void PrintTo(const InsertRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class KeysAfterInsert : public RefusedValueProgramTest, public ::testing::WithParamInterface<InsertRow>
+{};
+
+// Every insert command that shows the sheet, run from the menu's keys:
+// once the window manager has activated the sheet, the keys are in a field
+// of the new element's page, not on the tabs, where they would do nothing
+// and the frame's shortcuts would take them.
+TEST_P(KeysAfterInsert, ReachTheFirstFieldOfTheSheet)
+{
+    const InsertRow& row = GetParam();
+    const qsizetype before = doc->GetElementList().GetCount();
+    ASSERT_TRUE(PressKeys(QStringList{QStringLiteral("alt+i")} + row.keys).delivered);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc->GetElementList().GetCount() == before + 1; }, 5000))
+        << "nothing was inserted";
+    ASSERT_NE(sheet->GetElement(), nullptr);
+    EXPECT_EQ(sheet->GetElement()->GetType(), row.kind) << "another command ran";
+    QWidget* window = sheet->GetWidget();
+    ASSERT_TRUE(WaitUntilActive(window)) << "the window manager never activated the sheet";
+    auto* tabs = window->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    QWidget* page = tabs->currentWidget();
+
+    // Where the next key lands, through the X server.
+    QWidget* keys = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            keys = WidgetWithKeyboard();
+            return keys != nullptr && page->isAncestorOf(keys);
+        },
+        3000))
+        << "the keys went to " << Describe(keys);
+    EXPECT_TRUE(keys->isEnabled());
+    EXPECT_EQ(sheet->GetElement()->GetType(), row.kind);
+}
+
+const QString kDown = QStringLiteral("Down");
+
+const InsertRow kInsertRows[] = {
+    {"address", {QStringLiteral("a")}, FormElementType::Address},
+    {"barcode", {QStringLiteral("b")}, FormElementType::Barcode},
+    {"conditional", {QStringLiteral("c")}, FormElementType::Conditional},
+    {"exit_parameter", {QStringLiteral("x")}, FormElementType::ExitParam},
+    // The menu gives E to Eraser and Exit Program: the second press reaches it.
+    {"exit_program",
+     {QStringLiteral("e"), QStringLiteral("e"), QStringLiteral("Return")},
+     FormElementType::ExitProgram},
+    {"output_device", {QStringLiteral("o")}, FormElementType::Output},
+    {"remark",
+     {kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, QStringLiteral("Return")},
+     FormElementType::Remark},
+    {"resource",
+     {kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown,
+      QStringLiteral("Return")},
+     FormElementType::Resource},
+    {"static_text", {QStringLiteral("t")}, FormElementType::Text},
+    {"variable", {QStringLiteral("v")}, FormElementType::Variable},
+};
+
+INSTANTIATE_TEST_SUITE_P(InTheDesigner, KeysAfterInsert, ::testing::ValuesIn(kInsertRows), NamedByRow);
 
 } // namespace

@@ -226,6 +226,20 @@ void CElementPropPageView::SetPageFocus()
         widget->setFocus(Qt::OtherFocusReason);
 }
 
+void CElementPropPageView::FocusFirstField()
+{
+    ReadWidgets();
+    const std::optional<int> id = m_model.OnSetPageFocus(true);
+    Show();
+    QWidget* target = id ? FindDialogControl(this, *id) : nullptr;
+    for (QWidget* next = nextInFocusChain(); target == nullptr && next != this; next = next->nextInFocusChain()) {
+        if (isAncestorOf(next) && next->isEnabled() && next->isVisibleTo(this) && (next->focusPolicy() & Qt::TabFocus))
+            target = next;
+    }
+    if (target != nullptr)
+        target->setFocus(Qt::TabFocusReason);
+}
+
 void CElementPropPageView::ReadWidgets()
 {
     // The page decides what is enabled; a widget reads as disabled while

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -318,6 +319,7 @@ void CElementPropertySheetWnd::showEvent(QShowEvent* event)
             move(*m_place);
         else
             PlaceDefault();
+        m_shownNotYetActive = true;
     }
     QWidget::showEvent(event);
 }
@@ -401,8 +403,24 @@ void CElementPropertySheetWnd::closeEvent(QCloseEvent* event)
         m_sheet.OnClose();
 }
 
+void CElementPropertySheetWnd::FocusPageOnActivation()
+{
+    auto* view = static_cast<CElementPropPageView*>(PageView(m_tabs->currentIndex()));
+    const QWidget* focus = focusWidget();
+    if (view != nullptr && isActiveWindow() && (focus == nullptr || !view->isAncestorOf(focus)))
+        view->FocusFirstField();
+}
+
 void CElementPropertySheetWnd::changeEvent(QEvent* event)
 {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && std::exchange(m_shownNotYetActive, false)) {
+        // The page asked for the focus while the window manager had not
+        // activated the window yet; Qt then gives it to the tab bar, the
+        // first in the chain, where typed keys do nothing and shortcuts
+        // reach the frame. Once Qt has placed it.
+        QMetaObject::invokeMethod(
+            this, [this] { FocusPageOnActivation(); }, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
         // Only another window of the program takes the sheet's place. While
         // the window manager moves or resizes the sheet by its frame it holds

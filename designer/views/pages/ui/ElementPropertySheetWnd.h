@@ -100,6 +100,9 @@ private:
     void PlacePin();
     // The pages' refused values give way to the element's; whether any did.
     bool PutBackRefusedValues();
+    // After the window manager activated the window just shown: the keys
+    // into the current page, unless they are there already.
+    void FocusPageOnActivation();
     // The current page's field with the focus applied as the user turns
     // away; true when its value was refused.
     bool ApplyFieldBeingLeft();
@@ -108,6 +111,7 @@ private:
     QTabWidget* m_tabs;
     QToolButton* m_pin;
     bool m_changingPages = false;
+    bool m_shownNotYetActive = false;
     std::optional<QPoint> m_place;
     std::optional<QPoint> m_defaultPlace;
 };
