@@ -778,6 +778,43 @@ const NameLeftRow kNameLeftRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(InTheDesigner, ReservedNameLeft, ::testing::ValuesIn(kNameLeftRows), NamedByRow);
 
+class RefusedNameAtExit : public ReservedNameLeft
+{};
+
+// The program ends right after a name was refused, the keys in the
+// Variable's name box: the sheet goes with its document, the box reports
+// nothing more, and a program started after it works.
+TEST_F(RefusedNameAtExit, EndsWithTheProgramAndTheNextOneStarts)
+{
+    CFormVariableElement* variable = NewVariable(QStringLiteral("TOTAL"));
+    ASSERT_NE(variable, nullptr);
+    QWidget* page = ShowSheetOn(variable, 1);
+    ASSERT_NE(page, nullptr);
+    auto* name = RequireDialogControl<QComboBox>(page, CVariablePropPage::IDC_NAME);
+    ASSERT_NE(name, nullptr);
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
+        ClickAsUser(name->lineEdit());
+        ASSERT_TRUE(PressKey(QStringLiteral("ctrl+a")).delivered);
+        ASSERT_TRUE(TypeText(QStringLiteral("PARM1")).delivered);
+        ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Tab")})) << "no box came";
+        dialogs.Settle();
+        ASSERT_EQ(dialogs.Count(), 1);
+    }
+    {
+        RealDialogs atExit;
+        app->ExitInstance();
+        app.reset();
+        atExit.Settle();
+        EXPECT_EQ(atExit.Count(), 0) << atExit.Texts().join(QLatin1Char('\n')).toStdString();
+    }
+
+    ASSERT_NO_FATAL_FAILURE(StartProgram({kSampleDocument}, QSize(900, 700)));
+    EXPECT_TRUE(WaitUntilActive(frame));
+    ASSERT_NE(doc, nullptr);
+}
+
 } // namespace
 
 namespace {

@@ -125,6 +125,10 @@ bool CElementPropPageView::event(QEvent* event)
 
 void CElementPropPageView::Notify(int id, PageNotification notification)
 {
+    // Removing the pages of a sheet that is going moves the focus out of
+    // their fields, and a combo box then reports the text it holds.
+    if (m_stopped)
+        return;
     // A box the handler shows takes the activation from the sheet, which
     // must not apply the field again meanwhile.
     const QScopedValueRollback<bool> notifying(m_notifying, true);
