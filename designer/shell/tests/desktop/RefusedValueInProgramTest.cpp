@@ -886,6 +886,7 @@ void KeysTypedAtOnce::TypeIntoTheName()
     }
     ASSERT_NE(variable, nullptr) << "the sheet is not on the new Variable";
     const QString name = variable->GetVariableName();
+    const WORD tool = frame->CurrentTool;
 
     RealDialogs dialogs;
     dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
@@ -894,9 +895,13 @@ void KeysTypedAtOnce::TypeIntoTheName()
          QStringLiteral("P"), QStringLiteral("A"), QStringLiteral("G"), QStringLiteral("E")},
         5000);
     ASSERT_TRUE(typed.delivered) << "the keys went to no window of the program";
+    // Keys typed before the window manager has activated the sheet reach
+    // the frame's window and are passed on: only what they did counts.
+    const bool sheetWasActive = row.came == SheetCame::PropertiesThenClick || row.waitsForTheSheet;
     for (const QPointer<QWidget>& landed : typed.widgets)
-        EXPECT_TRUE(landed != nullptr && landed->window() == sheet->GetWidget())
+        EXPECT_TRUE(!sheetWasActive || (landed != nullptr && landed->window() == sheet->GetWidget()))
             << "a key went to " << Describe(landed);
+    EXPECT_EQ(frame->CurrentTool, tool) << "a key picked a drawing tool";
     int selected = 0;
     for (CObject* object : doc->GetElementList())
         selected += static_cast<CFormElement*>(object)->IsSelected() ? 1 : 0;
@@ -942,9 +947,8 @@ const TypedAtOnceRow kTypedAtOnceRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(InTheDesigner, KeysTypedAtOnce, ::testing::ValuesIn(kTypedAtOnceRows), NamedByRow);
 
-// Insert > Variable Element through the menu's keys, typed once the
-// window manager has activated the sheet (keys typed before the window
-// manager answers land in the frame under it).
+// Insert > Variable Element through the menu's keys, typed at once or
+// once the window manager has activated the sheet.
 class KeysTypedAtOnceAfterInsert : public KeysTypedAtOnce
 {};
 
@@ -954,6 +958,8 @@ TEST_P(KeysTypedAtOnceAfterInsert, StayInTheVariablesName)
 }
 
 const TypedAtOnceRow kTypedAfterInsertRows[] = {
+    {"inserted_from_the_menu_typed_fast", SheetCame::InsertedFromTheMenu, 0},
+    {"inserted_from_the_menu_typed", SheetCame::InsertedFromTheMenu, 20},
     {"inserted_from_the_menu_typed_once_the_sheet_is_active", SheetCame::InsertedFromTheMenu, 20, true},
     {"inserted_from_the_menu_typed_fast_once_the_sheet_is_active", SheetCame::InsertedFromTheMenu, 0, true},
 };
