@@ -67,7 +67,9 @@ bool IsBareKey(const QKeyEvent& key)
 // before the window manager has activated it, reach the window under it,
 // the frame, where letters pick tools and Ctrl+A selects every element.
 // They go to the sheet's field instead, until the sheet is activated or
-// hidden or the user clicks: each of these ends it, none is waited for.
+// hidden, the user clicks, or the frame is activated anew (the window
+// manager kept the sheet from the keys): each of these ends it, none is
+// waited for.
 class KeysAheadOfActivation : public QObject
 {
 public:
@@ -77,6 +79,12 @@ public:
         qApp->installEventFilter(this);
     }
 
+    void End()
+    {
+        m_ended = true;
+        deleteLater();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -84,6 +92,10 @@ protected:
         if (type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress) {
             if (event->spontaneous())
                 End();
+            return false;
+        }
+        if (type == QEvent::WindowActivate && watched == m_sheet->parentWidget()) {
+            End();
             return false;
         }
         if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
@@ -109,12 +121,6 @@ protected:
     }
 
 private:
-    void End()
-    {
-        m_ended = true;
-        deleteLater();
-    }
-
     QWidget* m_sheet;
     std::function<QWidget*()> m_target;
     bool m_ended = false;
@@ -335,7 +341,8 @@ void CElementPropertySheetWnd::ShowWindow()
 
 void CElementPropertySheetWnd::EndKeysAhead()
 {
-    delete m_keysAhead.data();
+    if (auto* keys = static_cast<KeysAheadOfActivation*>(m_keysAhead.data()))
+        keys->End();
 }
 
 void CElementPropertySheetWnd::ShowWindowNoActivate()
