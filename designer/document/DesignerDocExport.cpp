@@ -155,6 +155,7 @@ void CDesignerDoc::OnImportFromServer()
 {
     CDocChangeGuard guard(this);
     FileDialogRequest request;
+    request.title = QStringLiteral("Import WVD");
     GetDefaultExportFolder(request.initialFolder);
     request.filter = QStringLiteral("WVD Export Files|*.jvx|All Files|*.*||");
     for (;;) {
@@ -173,6 +174,7 @@ void CDesignerDoc::OnImportXml()
 {
     CDocChangeGuard guard(this);
     FileDialogRequest request;
+    request.title = QStringLiteral("Import an XML File");
     request.filter =
         QStringLiteral("XML Files (*.xml;*.xdr)|*.xml;*.xdr|Schema Files (*.xdr)|*.xdr|All Files (*.*)|*.*||");
     for (;;) {

@@ -14,8 +14,10 @@ void RegisterExportStrings()
         {IDS_EXPORT_DEFAULT_EXTENSION, "jvx"},
         {IDS_EXPORT_BUTTON, "&Export"},
         {IDS_FILE_EXISTS_REPLACE, "File \"%1\" already exists.\nDo you want to replace it ?"},
-        {IDS_INVALID_MEMBER_NAME, "The Filename %1 is invalid. Would you like to change it to %2 ?\nValid names must "
-                                  "begin with a letter and be less than 9 characters in length."},
+        // The question mark keeps to the name when the box wraps the line.
+        {IDS_INVALID_MEMBER_NAME,
+         "The Filename %1 is invalid. Would you like to change it to %2\u00A0?\nValid names must "
+         "begin with a letter and be less than 9 characters in length."},
         {IDS_NO_EXPORT_PATH, "You do not have a valid export path.  You need to browse to the KWVD/PCIN folder "
                              "located on the Server \"%1\" before you export your WVD file."},
         {IDS_IMPORT_PROGRAM, "PCWVDCL"},

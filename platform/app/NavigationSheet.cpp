@@ -122,9 +122,28 @@ void CNavigationSheet::setVisible(bool visible)
     // The first page goes in before the sheet takes its size and is mapped:
     // made once shown, it grew the sheet a moment later, and a click aimed
     // at the sheet the user saw met the page list instead.
-    if (visible && m_active < 0 && !m_pages.empty())
+    if (visible && m_active < 0 && !m_pages.empty()) {
+        if (m_sizeForEveryPage)
+            FitEveryPage();
         ShowPage(0);
+    }
     QDialog::setVisible(visible);
+}
+
+void CNavigationSheet::FitEveryPage()
+{
+    QSize largest(0, 0);
+    for (Entry& entry : m_pages) {
+        if (entry.view)
+            continue;
+        QWidget* view = entry.page->CreateView(m_stack);
+        if (!view)
+            continue;
+        largest =
+            largest.expandedTo(view->sizeHint()).expandedTo(view->minimumSizeHint()).expandedTo(view->minimumSize());
+        delete view;
+    }
+    m_stack->setMinimumSize(m_stack->minimumSize().expandedTo(largest));
 }
 
 void CNavigationSheet::ShowPage(int index)

@@ -33,6 +33,12 @@ public:
     // The width of the navigation list, in pixels.
     void SetNavigationWidth(int pixels);
 
+    // The sheet opens at the size of its largest page and keeps it from
+    // page to page. Each page's view is made once to be measured, then
+    // dropped: a page still gets its view when first shown. For sheets
+    // whose pages make their views from what the sheet holds, nothing else.
+    void SizeForEveryPage() { m_sizeForEveryPage = true; }
+
     // Pages are added before the sheet is shown; the index of the page.
     int AddPage(std::unique_ptr<CNavigationSheetPage> page);
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
@@ -64,9 +70,11 @@ private:
     // Makes the page's view when it has none, shows and activates it.
     void ShowPage(int index);
     void SelectListRow(int index);
+    void FitEveryPage();
 
     std::vector<Entry> m_pages;
     QListWidget* m_list;
     QStackedWidget* m_stack;
     int m_active = -1;
+    bool m_sizeForEveryPage = false;
 };

@@ -203,3 +203,76 @@ TEST(MenuResources, SpooledFileToolsOfferLoadingASpooledFileFromThePC)
     }
     EXPECT_EQ(letters.count(QLatin1Char('P')), 1u);
 }
+
+namespace {
+
+// Every letter of the popup that more than one of its entries (items and
+// popups) carries: "E: &Eraser Element, &Exit Program Element".
+void CollectClashes(const MenuNode& popup, const QString& path, std::map<QString, QStringList>& clashes)
+{
+    std::map<QChar, QStringList> byLetter;
+    for (const MenuNode& node : popup.children) {
+        if (node.kind == MenuNode::Kind::Separator)
+            continue;
+        const QString text = LoadResString(node.textId).section(QLatin1Char('\t'), 0, 0);
+        if (const QChar letter = Mnemonic(text); !letter.isNull())
+            byLetter[letter] << text;
+        if (node.kind == MenuNode::Kind::Popup)
+            CollectClashes(node, path + QLatin1Char('>') + node.name, clashes);
+    }
+    for (const auto& [letter, texts] : byLetter) {
+        if (texts.size() > 1)
+            clashes[path] << QStringLiteral("%1: %2").arg(letter, texts.join(QStringLiteral(", ")));
+    }
+}
+
+struct MenuClashRow
+{
+    const char* menu;
+    UINT menuId;
+    // The letters a popup's own texts share; each press of such a letter
+    // moves to the next entry that carries it, and Enter runs it.
+    std::map<QString, QStringList> shared;
+};
+
+} // namespace
+
+// Within every popup of every menu a letter reaches one entry, but for the
+// letters the menu texts give twice.
+TEST(MenuResources, EachLetterOfAPopupReachesOneEntryButTheTextsOwnPairs)
+{
+    const MenuClashRow rows[] = {
+        {"main",
+         IDR_MAINFRAME,
+         {
+             {QStringLiteral("File"), {QStringLiteral("X: New &XML, E&xit")}},
+             {QStringLiteral("Edit"),
+              {QStringLiteral("F: &Find/Replace, Bring to &Front"), QStringLiteral("U: &Undo, Move &Up")}},
+             {QStringLiteral("View"),
+              {QStringLiteral("S: &Spooled File Info..., &Status Bar"),
+               QStringLiteral("T: &Toolbars and Docking Windows, Op&tions...")}},
+             {QStringLiteral("Insert"), {QStringLiteral("E: &Eraser Element, &Exit Program Element")}},
+         }},
+        {"explorer", IDR_EXPLORER_POPUP, {}},
+        {"panes", IDR_VIEW_POPUP, {}},
+    };
+    for (const MenuClashRow& row : rows) {
+        SCOPED_TRACE(row.menu);
+        MenuNode bar;
+        bar.children = LoadMenuResource(row.menuId);
+        ASSERT_FALSE(bar.children.empty());
+        std::map<QString, QStringList> clashes;
+        // The menu bar's own titles, then each popup under it.
+        CollectClashes(bar, QString(), clashes);
+        std::map<QString, QStringList> found;
+        for (const auto& [path, texts] : clashes)
+            found[path.mid(1)] = texts;
+        for (const auto& [popup, texts] : found) {
+            const auto expected = row.shared.find(popup);
+            EXPECT_EQ(texts, expected != row.shared.end() ? expected->second : QStringList())
+                << "popup " << popup.toStdString();
+        }
+        for (const auto& [popup, texts] : row.shared)
+            EXPECT_TRUE(found.count(popup) != 0) << "popup " << popup.toStdString() << " shares no letter any more";
+    }
+}

@@ -225,9 +225,10 @@ TEST_F(ExportCommandTest, YesToInvalidNameRenamesOnlyTheFile)
 
     ASSERT_EQ(env.prompts->Recorded().size(), 1u);
     const RecordedPrompt& question = env.prompts->Recorded()[0];
-    EXPECT_EQ(question.text, QStringLiteral("The Filename report 7 is invalid. Would you like to change it to REPORT7 "
-                                            "?\nValid names must begin with a letter and be less than 9 characters in "
-                                            "length."));
+    EXPECT_EQ(question.text,
+              QStringLiteral("The Filename report 7 is invalid. Would you like to change it to REPORT7"
+                             "\u00A0?\nValid names must begin with a letter and be less than 9 characters in "
+                             "length."));
     EXPECT_EQ(question.Icon(), MB_ICONEXCLAMATION);
     EXPECT_TRUE(Exists(Path("out/report 7/REPORT7.jvx")));
     EXPECT_FALSE(Exists(chosen));

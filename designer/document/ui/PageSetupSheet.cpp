@@ -547,6 +547,8 @@ CPageSetupSheet::CPageSetupSheet(PageSetupValues& values, CFontManager* fonts, Q
     : CNavigationSheet((RegisterPageSetupTexts(), LoadResString(IDS_CAPTION)), parent)
 {
     SetNavigationWidth(kDefaultNavigationWidth);
+    // Its pages differ much in width (the Language page's font list).
+    SizeForEveryPage();
     AddPage(std::make_unique<CPageSizePropPage>(values.size));
     AddPage(std::make_unique<CPageOutputPropPage>(values.output));
     AddPage(std::make_unique<CPagePagePropPage>(values.header));

@@ -201,6 +201,7 @@ int CResourceManager::BrowseAndAdd(QWidget*)
 {
     auto resource = std::make_unique<CResource>(m_pDocument);
     FileDialogRequest request;
+    request.title = QStringLiteral("Open Resource");
     if (const ImagingToolkit* toolkit = ImagingToolkit::Instance())
         request.filter = toolkit->DialogFilter();
     if (m_pDocument != nullptr)

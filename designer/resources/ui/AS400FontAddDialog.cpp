@@ -252,6 +252,7 @@ void CAS400FontAddDialog::OnImport()
     if (fontManager == nullptr)
         return;
     FileDialogRequest request;
+    request.title = QStringLiteral("Import");
     request.filter = ExchangeFileFilter();
     const CObList* master = CFontManager::GetMasterFontList();
     const qsizetype before = master != nullptr ? master->GetCount() : 0;
@@ -271,6 +272,7 @@ void CAS400FontAddDialog::OnExport()
     if (fontManager == nullptr)
         return;
     FileDialogRequest request;
+    request.title = QStringLiteral("Export");
     request.filter = ExchangeFileFilter();
     request.confirmOverwrite = false;
     for (;;) {

@@ -3,6 +3,8 @@
 #include "platform/app/DialogControls.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,7 +12,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +52,9 @@ CAS400FontDialogView::CAS400FontDialogView(QWidget* parent) : QDialog(parent)
     m_sample->setFlat(true);
     m_sample->setFocusPolicy(Qt::NoFocus);
     m_sample->setMinimumSize(fontMetrics().averageCharWidth() * 28, 64);
+    // A long sample or a large font does not widen the dialog.
+    m_sample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_sample->installEventFilter(this);
     (new QVBoxLayout(sampleGroup))->addWidget(m_sample);
 
     QGroupBox* displayGroup = controls.TitledGroup(0xFFFF);
@@ -174,14 +183,32 @@ void CAS400FontDialogView::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+bool CAS400FontDialogView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_sample && event->type() == QEvent::Resize)
+        ShowSample();
+    return QDialog::eventFilter(watched, event);
+}
+
+void CAS400FontDialogView::ShowSample()
+{
+    // The button centres its text: one wider than the box lost its first
+    // letters as well as its last.
+    QStyleOptionButton option;
+    option.initFrom(m_sample);
+    const int margins = 2 * m_sample->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, m_sample);
+    const int room = std::max(0, m_sample->contentsRect().width() - margins);
+    m_sample->setText(QFontMetrics(m_sample->font()).elidedText(m_model.sampleText, Qt::ElideRight, room));
+}
+
 void CAS400FontDialogView::ShowModel()
 {
     m_showing = true;
     ShowDialogModel(m_model, this);
     if (QWidget* dbcs = FindDialogControl(this, FontDialog::IDC_DBCS))
         dbcs->setVisible(m_model.IsDbcsButtonShown());
-    m_sample->setText(m_model.sampleText);
     m_sample->setFont(m_model.SampleFont().value_or(font()));
+    ShowSample();
     if (const DialogControlState* faces = m_model.FindControl(FontDialog::IDC_TYPEFACE))
         m_noFonts->setVisible(faces->items.isEmpty());
     m_showing = false;

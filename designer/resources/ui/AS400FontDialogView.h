@@ -23,9 +23,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowModel();
+    // The sample text in the sample's font, cut at its end where the box
+    // is too narrow for it, never at its start.
+    void ShowSample();
 
     CAS400FontDialog m_model;
     QPushButton* m_sample = nullptr;

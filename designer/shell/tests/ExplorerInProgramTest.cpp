@@ -26,7 +26,9 @@
 #include <QDockWidget>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 
 #include <set>
@@ -284,6 +286,40 @@ TEST_F(ExplorerInProgram, EditingKeysInTheRenameBoxStayInTheBox)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Pasted")) << "Ctrl+X cut the box's text";
     QTest::keyClick(editor, Qt::Key_Escape);
     QGuiApplication::clipboard()->clear();
+}
+
+// Alt with a letter types nothing into the rename box: the letter's menu
+// opens, as from anywhere else in the window; a letter no menu carries
+// leaves the box as it was.
+TEST_F(ExplorerInProgram, AltWithALetterInTheRenameBoxOpensItsMenu)
+{
+    Pick(text);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    Tree().EditLabel(explorer->FindItem(text));
+    const QPointer<QLineEdit> editor = Tree().GetEditControl();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QApplication::processEvents();
+    const QString typed = editor->text();
+
+    QTest::keyClick(editor, Qt::Key_Q, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(editor->text(), typed) << "Alt+Q typed into the box";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    QTest::keyClick(editor, Qt::Key_E, Qt::AltModifier);
+    QApplication::processEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "Alt+E opened no menu";
+    EXPECT_EQ(menu->title().remove(u'&'), QStringLiteral("Edit"));
+    menu->close();
+    QApplication::processEvents();
+    // The menu took the keys from the box, which ends with what it held.
+    if (!editor.isNull()) {
+        EXPECT_EQ(editor->text(), typed) << "Alt+E typed into the box";
+    }
+    EXPECT_EQ(text->GetDescription(), typed) << "a letter reached the name";
 }
 
 // ---------------------------------------------------------------- branches kept

@@ -291,7 +291,7 @@ TEST_P(InvalidMemberName, IsOfferedInItsValidForm)
     ASSERT_EQ(dialogs.Count(), 3) << dialogs.Texts().join(u'|').toStdString();
     const ShownDialog question = dialogs.Shown()[1];
     EXPECT_EQ(question.text, QStringLiteral("The Filename my report is invalid. Would you like to change it to "
-                                            "MYREPORT ?\nValid names must begin with a letter and be less than 9 "
+                                            "MYREPORT\u00A0?\nValid names must begin with a letter and be less than 9 "
                                             "characters in length."));
     EXPECT_EQ(question.buttons, (QStringList{"Yes", "No"}));
     EXPECT_EQ(question.icon, QMessageBox::Warning);

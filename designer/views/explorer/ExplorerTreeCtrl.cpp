@@ -79,7 +79,8 @@ ExplorerTreeItem* AsExplorerItem(QTreeWidgetItem* item)
 }
 
 // While a label is edited every key is the editor's: the window's
-// shortcuts (Delete, Ctrl+X, Ctrl+Z, Enter, Escape...) must not fire.
+// shortcuts (Delete, Ctrl+X, Ctrl+Z, Enter, Escape...) must not fire. Alt
+// with a letter, which types nothing, still opens the menu of the letter.
 class EditorKeyKeeper : public QObject
 {
 public:
@@ -88,11 +89,22 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ShortcutOverride) {
+        if (event->type() == QEvent::ShortcutOverride && !IsMenuKey(*static_cast<QKeyEvent*>(event))) {
             event->accept();
             return true;
         }
+        // One that opens no menu types nothing either.
+        if (event->type() == QEvent::KeyPress && IsMenuKey(*static_cast<QKeyEvent*>(event)))
+            return true;
         return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static bool IsMenuKey(const QKeyEvent& key)
+    {
+        const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+        return (mods == Qt::AltModifier || mods == (Qt::AltModifier | Qt::ShiftModifier)) && key.key() >= Qt::Key_0
+               && key.key() <= Qt::Key_Z;
     }
 };
 

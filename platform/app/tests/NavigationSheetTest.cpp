@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kNumberId = 1001;
@@ -346,4 +348,30 @@ TEST_F(NavigationSheetTest, TheSheetIsShownAtTheSizeOfItsFirstPage)
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet->size(), shown) << "the sheet changed its size after it was shown";
+}
+
+// A sheet sized for every page opens at its largest page's size and keeps
+// it from page to page; a page never shown still has no view, and OK
+// applies only the pages shown.
+TEST_F(NavigationSheetTest, ASheetSizedForEveryPageKeepsOneSize)
+{
+    sheet->SizeForEveryPage();
+    sheet->AddPage(std::make_unique<SizedPage>(QStringLiteral("Small"), QSize(120, 80)));
+    sheet->AddPage(std::make_unique<SizedPage>(QStringLiteral("Large"), QSize(420, 330)));
+    AddPages(); // rows 2 to 4
+    ShowActive();
+    const QSize opened = sheet->size();
+    EXPECT_GE(opened.width(), 420 + sheet->NavigationList()->width());
+    EXPECT_EQ(sheet->GetPageView(1), nullptr) << "a page not shown yet has a view";
+
+    for (int row : {1, 2, 3, 0}) {
+        ClickPage(row);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sheet->size(), opened) << "row " << row;
+    }
+    ClickOk();
+    EXPECT_EQ(pages[0]->stored, 0) << "a page shown is applied";
+    EXPECT_EQ(pages[2]->stored, -1) << "a page never shown is not";
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "A create"), 2) << "measured, then made when shown";
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "C create"), 1) << "only measured";
 }

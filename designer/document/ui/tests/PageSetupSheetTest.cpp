@@ -121,6 +121,24 @@ TEST_F(PageSetupSheetTest, SixPagesInTheListLook)
     EXPECT_EQ(sheet->NavigationList()->width(), CNavigationSheet::kDefaultNavigationWidth);
 }
 
+// The user goes through every page: the sheet keeps one size, the one it
+// opened with, whichever page is the widest.
+TEST_F(PageSetupSheetTest, EveryPageShowsInASheetOfOneSize)
+{
+    std::vector<QSize> sizes;
+    const Outcome outcome = Run(User([&](QWidget* window) {
+                                    for (int page = Size; page <= Information; ++page) {
+                                        GoTo(static_cast<Page>(page));
+                                        QCoreApplication::processEvents();
+                                        sizes.push_back(window->size());
+                                    }
+                                }).ThenButton(QStringLiteral("Cancel")));
+    EXPECT_FALSE(outcome.accepted);
+    ASSERT_EQ(sizes.size(), 6u);
+    for (std::size_t page = 1; page < sizes.size(); ++page)
+        EXPECT_EQ(sizes[page], sizes.front()) << "page " << page;
+}
+
 TEST_F(PageSetupSheetTest, SizePageShowsInchesAndTwips)
 {
     EXPECT_EQ(EditOf(Size, CPageSizePropPage::IDC_WIDTH)->text(), QStringLiteral("8.27"));

@@ -315,6 +315,12 @@ TEST_F(FontAddDialogTest, ImportIsOfferedAgainAfterAFailureAndAddsTheFileFonts)
                             [](const RecordedPrompt& prompt) { return prompt.kind != PromptKind::MessageBox; }),
               2);
     EXPECT_EQ(m_prompts->PendingAnswers(), 0);
+    // Each chooser carries the name of its command, the first and the one offered again.
+    for (const RecordedPrompt& prompt : prompts) {
+        if (prompt.kind != PromptKind::MessageBox) {
+            EXPECT_EQ(prompt.file.title, QStringLiteral("Import"));
+        }
+    }
     bool found = false;
     for (CObject* object : *CFontManager::GetMasterFontList())
         found = found || static_cast<CAS400Font*>(object)->GetTypeface() == QStringLiteral("Imported");
@@ -345,6 +351,8 @@ TEST_F(FontAddDialogTest, ExportWritesTheMasterFontsAndCancelEnds)
     EXPECT_EQ(m_prompts->PendingAnswers(), 0);
     ASSERT_EQ(m_prompts->Recorded().size(), 3u);
     EXPECT_TRUE(m_prompts->Recorded()[1].text.startsWith(QStringLiteral("Error saving file:")));
+    EXPECT_EQ(m_prompts->Recorded()[0].file.title, QStringLiteral("Export"));
+    EXPECT_EQ(m_prompts->Recorded()[2].file.title, QStringLiteral("Export"));
 
     const size_t shown = m_prompts->Recorded().size();
     m_dialog.OnExport();

@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -132,6 +133,39 @@ TEST_F(FontDialogViewTest, AnElementFontIsChosenWithTheMouseAndShownInTheSample)
     EXPECT_EQ(m_manager->GetFontList().GetHolder(1)->GetPrimary(), m_courierBold);
     EXPECT_TRUE(sampleBold);
     EXPECT_EQ(sampleText, QStringLiteral("Invoice"));
+}
+
+// A sample wider than its box shows its first letters and loses its last,
+// within the box; the dialog keeps its width.
+TEST_F(FontDialogViewTest, ALongSampleKeepsItsStart)
+{
+    const QString line = QStringLiteral("Quarterly statement for every customer of the northern sales region");
+    QString shown;
+    int advance = 0;
+    int room = 0;
+    int widthShort = 0;
+    int widthLong = 0;
+    OnNextModal([&](QWidget* dialog) {
+        ClickRow(dialog, CAS400FontDialog::IDC_TYPEFACE, 0);
+        auto* sample = FindDialogControl<QAbstractButton>(dialog, CAS400FontDialog::IDC_SAMPLE);
+        shown = sample->text();
+        advance = QFontMetrics(sample->font()).horizontalAdvance(shown);
+        room = sample->contentsRect().width();
+        widthLong = dialog->width();
+        Click(dialog, CAS400FontDialog::IDC_CANCEL);
+    });
+    int index = 0;
+    m_manager->ChooseElementFont(line, &index);
+    OnNextModal([&](QWidget* dialog) {
+        widthShort = dialog->width();
+        Click(dialog, CAS400FontDialog::IDC_CANCEL);
+    });
+    m_manager->ChooseElementFont(QStringLiteral("Invoice"), &index);
+
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Quarterly"))) << shown.toStdString();
+    EXPECT_LT(shown.size(), line.size()) << "the whole line does not fit the box";
+    EXPECT_LE(advance, room) << shown.toStdString();
+    EXPECT_EQ(widthLong, widthShort) << "the sample widened the dialog";
 }
 
 TEST_F(FontDialogViewTest, CancelLeavesTheDefaultFont)

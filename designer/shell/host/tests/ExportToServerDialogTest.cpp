@@ -106,7 +106,7 @@ TEST_F(ExportToServerDialogTest, NameBeginningWithADigitIsOfferedCorrectedAndNoK
     EXPECT_EQ(dialog->NameEdit()->text(), QStringLiteral("2024REP"));
     ASSERT_EQ(env.MessageTexts().size(), 1);
     EXPECT_TRUE(env.MessageTexts()[0].startsWith(
-        QStringLiteral("The Filename 2024REP is invalid. Would you like to change it to #2024REP ?")))
+        QStringLiteral("The Filename 2024REP is invalid. Would you like to change it to #2024REP\u00A0?")))
         << env.MessageTexts()[0].toStdString();
 
     env.prompts->AnswerMessageBox(IDYES);

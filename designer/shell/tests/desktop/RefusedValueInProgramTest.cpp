@@ -646,17 +646,10 @@ enum class NameLeftBy {
     CloseBox,
 };
 
-// What the way does with the name typed.
-enum class NameOutcome {
-    Refused, // applied, and refused with a box
-    Editing, // not applied: the user is still in the field
-};
-
 struct NameLeftRow
 {
     const char* name;
     NameLeftBy way;
-    NameOutcome outcome;
 };
 
 void PrintTo(const NameLeftRow& r, std::ostream* os)
@@ -702,11 +695,11 @@ protected:
     }
 };
 
-// "PARM1" typed over a Variable's name and the field left: a way that
-// applies the name gives the reserved-name box once, the element keeps its
-// name, and the sheet stays open on it with the keys in the name field, so
-// that the user's next keys put a name right; Enter leaves nothing (the
-// sheet has no default button); closing the sheet applies the name first.
+// "PARM1" typed over a Variable's name and the field left or entered:
+// every way applies the name and gives the reserved-name box once, the
+// element keeps its name, and the sheet stays open on it with the keys in
+// the name field, so that the user's next keys put a name right; closing
+// the sheet applies the name first.
 TEST_P(ReservedNameLeft, TheSheetStaysOnTheElementWithTheKeysInTheName)
 {
     const NameLeftRow& row = GetParam();
@@ -745,7 +738,7 @@ TEST_P(ReservedNameLeft, TheSheetStaysOnTheElementWithTheKeysInTheName)
         ASSERT_NO_FATAL_FAILURE(ClickInOutputPane(logo));
         break;
     case NameLeftBy::Enter:
-        ASSERT_TRUE(PressKey(QStringLiteral("Return")).delivered);
+        ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Return")})) << "no box came";
         break;
     case NameLeftBy::CloseBox:
         CloseBoxAsUser(window);
@@ -753,13 +746,6 @@ TEST_P(ReservedNameLeft, TheSheetStaysOnTheElementWithTheKeysInTheName)
     }
     dialogs.Settle();
     EXPECT_EQ(variable->GetVariableName(), QStringLiteral("TOTAL")) << "a reserved name was taken";
-    if (row.outcome == NameOutcome::Editing) {
-        EXPECT_EQ(dialogs.Count(), 0) << dialogs.Texts().join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(window->isVisible());
-        EXPECT_TRUE(inName(WidgetWithKeyboard())) << Describe(WidgetWithKeyboard());
-        ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Tab")})) << "no box came";
-        dialogs.Settle();
-    }
     ASSERT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(dialogs.Shown().front().text.startsWith(QStringLiteral("Reserved variable name.")))
         << dialogs.Shown().front().text.toStdString();
@@ -782,16 +768,52 @@ TEST_P(ReservedNameLeft, TheSheetStaysOnTheElementWithTheKeysInTheName)
 }
 
 const NameLeftRow kNameLeftRows[] = {
-    {"tab", NameLeftBy::Tab, NameOutcome::Refused},
-    {"click_other_field", NameLeftBy::ClickOtherField, NameOutcome::Refused},
-    {"click_element_in_explorer", NameLeftBy::ClickElementInExplorer, NameOutcome::Refused},
-    {"click_element_in_output_pane", NameLeftBy::ClickElementInOutputPane, NameOutcome::Refused},
-    // The sheet has no default button: Enter leaves nothing.
-    {"enter", NameLeftBy::Enter, NameOutcome::Editing},
-    {"close_box", NameLeftBy::CloseBox, NameOutcome::Refused},
+    {"tab", NameLeftBy::Tab},
+    {"click_other_field", NameLeftBy::ClickOtherField},
+    {"click_element_in_explorer", NameLeftBy::ClickElementInExplorer},
+    {"click_element_in_output_pane", NameLeftBy::ClickElementInOutputPane},
+    {"enter", NameLeftBy::Enter},
+    {"close_box", NameLeftBy::CloseBox},
 };
 
 INSTANTIATE_TEST_SUITE_P(InTheDesigner, ReservedNameLeft, ::testing::ValuesIn(kNameLeftRows), NamedByRow);
+
+class RefusedNameAtExit : public ReservedNameLeft
+{};
+
+// The program ends right after a name was refused, the keys in the
+// Variable's name box: the sheet goes with its document, the box reports
+// nothing more, and a program started after it works.
+TEST_F(RefusedNameAtExit, EndsWithTheProgramAndTheNextOneStarts)
+{
+    CFormVariableElement* variable = NewVariable(QStringLiteral("TOTAL"));
+    ASSERT_NE(variable, nullptr);
+    QWidget* page = ShowSheetOn(variable, 1);
+    ASSERT_NE(page, nullptr);
+    auto* name = RequireDialogControl<QComboBox>(page, CVariablePropPage::IDC_NAME);
+    ASSERT_NE(name, nullptr);
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
+        ClickAsUser(name->lineEdit());
+        ASSERT_TRUE(PressKey(QStringLiteral("ctrl+a")).delivered);
+        ASSERT_TRUE(TypeText(QStringLiteral("PARM1")).delivered);
+        ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Tab")})) << "no box came";
+        dialogs.Settle();
+        ASSERT_EQ(dialogs.Count(), 1);
+    }
+    {
+        RealDialogs atExit;
+        app->ExitInstance();
+        app.reset();
+        atExit.Settle();
+        EXPECT_EQ(atExit.Count(), 0) << atExit.Texts().join(QLatin1Char('\n')).toStdString();
+    }
+
+    ASSERT_NO_FATAL_FAILURE(StartProgram({kSampleDocument}, QSize(900, 700)));
+    EXPECT_TRUE(WaitUntilActive(frame));
+    ASSERT_NE(doc, nullptr);
+}
 
 } // namespace
 
@@ -825,10 +847,11 @@ protected:
     void TypeIntoTheName();
 };
 
-// Ctrl+A, a reserved name and Enter typed into the name field as fast as
-// the row says, with no wait for the window manager: every key lands in
-// the field, no other element is selected, the sheet stays on the
-// Variable, and its name is checked only when the field is left.
+// Ctrl+A and a reserved name typed into the name field as fast as the row
+// says, with no wait for the window manager: every key lands in the field,
+// no other element is selected, the sheet stays on the Variable, and its
+// name is checked only when Enter applies it, with the keys back in the
+// name after the box.
 TEST_P(KeysTypedAtOnce, StayInTheVariablesName)
 {
     TypeIntoTheName();
@@ -863,17 +886,22 @@ void KeysTypedAtOnce::TypeIntoTheName()
     }
     ASSERT_NE(variable, nullptr) << "the sheet is not on the new Variable";
     const QString name = variable->GetVariableName();
+    const WORD tool = frame->CurrentTool;
 
     RealDialogs dialogs;
     dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
     const LandedKeys typed = desktop_lane_detail::SendThenMarker(
         {QStringLiteral("key"), QStringLiteral("--delay"), QString::number(row.keyDelayMs), QStringLiteral("ctrl+a"),
-         QStringLiteral("P"), QStringLiteral("A"), QStringLiteral("G"), QStringLiteral("E"), QStringLiteral("Return")},
+         QStringLiteral("P"), QStringLiteral("A"), QStringLiteral("G"), QStringLiteral("E")},
         5000);
     ASSERT_TRUE(typed.delivered) << "the keys went to no window of the program";
+    // Keys typed before the window manager has activated the sheet reach
+    // the frame's window and are passed on: only what they did counts.
+    const bool sheetWasActive = row.came == SheetCame::PropertiesThenClick || row.waitsForTheSheet;
     for (const QPointer<QWidget>& landed : typed.widgets)
-        EXPECT_TRUE(landed != nullptr && landed->window() == sheet->GetWidget())
+        EXPECT_TRUE(!sheetWasActive || (landed != nullptr && landed->window() == sheet->GetWidget()))
             << "a key went to " << Describe(landed);
+    EXPECT_EQ(frame->CurrentTool, tool) << "a key picked a drawing tool";
     int selected = 0;
     for (CObject* object : doc->GetElementList())
         selected += static_cast<CFormElement*>(object)->IsSelected() ? 1 : 0;
@@ -886,10 +914,10 @@ void KeysTypedAtOnce::TypeIntoTheName()
     auto* box = RequireDialogControl<QComboBox>(tabs->currentWidget(), CVariablePropPage::IDC_NAME);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->lineEdit()->text().toStdString(), "PAGE");
-    EXPECT_EQ(dialogs.Count(), 0) << "Enter applied the name";
+    EXPECT_EQ(dialogs.Count(), 0) << "a keystroke applied the name";
 
-    // Leaving the field checks the name: refused, the old one kept.
-    ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Tab")})) << "no box came";
+    // Enter checks the name: refused, the old one kept.
+    ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Return")})) << "no box came";
     dialogs.Settle();
     ASSERT_EQ(dialogs.Count(), 1);
     EXPECT_TRUE(dialogs.Shown().front().text.startsWith(QStringLiteral("Reserved variable name.")))
@@ -898,13 +926,19 @@ void KeysTypedAtOnce::TypeIntoTheName()
     ASSERT_TRUE(QTest::qWaitFor([this] { return !AwaitsActivationAfterRefusal(sheet->GetWidget()); }, 5000))
         << "the sheet still asks for the activation";
 
-    // A name that merely begins with a reserved one is taken.
-    ASSERT_TRUE(PressKey(QStringLiteral("ctrl+a")).delivered);
+    // A name that merely begins with a reserved one is taken, and the keys
+    // are still the name's after it.
+    const LandedKeys again = PressKey(QStringLiteral("ctrl+a"));
+    ASSERT_TRUE(again.delivered) << "the keys went to no window of the program";
+    EXPECT_TRUE(again.Last() == box || again.Last() == box->lineEdit())
+        << "the keys went to " << Describe(again.Last());
     ASSERT_TRUE(TypeText(QStringLiteral("PAGENO")).delivered);
-    ASSERT_TRUE(PressKey(QStringLiteral("Tab")).delivered);
+    const LandedKeys entered = PressKey(QStringLiteral("Return"));
+    ASSERT_TRUE(entered.delivered) << "the keys went to no window of the program";
     dialogs.Settle();
     EXPECT_EQ(variable->GetVariableName().toStdString(), "PAGENO");
     EXPECT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(entered.Last() == box || entered.Last() == box->lineEdit()) << "Enter left the name";
 }
 
 const TypedAtOnceRow kTypedAtOnceRows[] = {
@@ -913,14 +947,12 @@ const TypedAtOnceRow kTypedAtOnceRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(InTheDesigner, KeysTypedAtOnce, ::testing::ValuesIn(kTypedAtOnceRows), NamedByRow);
 
-// Known fault, not mended yet: after Insert > Variable Element from the
-// menu the keys stay with the main window, even once the sheet was
-// active, so Ctrl+A selects every element and the sheet follows the
-// selection. Run with --gtest_also_run_disabled_tests.
+// Insert > Variable Element through the menu's keys, typed at once or
+// once the window manager has activated the sheet.
 class KeysTypedAtOnceAfterInsert : public KeysTypedAtOnce
 {};
 
-TEST_P(KeysTypedAtOnceAfterInsert, DISABLED_StayInTheVariablesName)
+TEST_P(KeysTypedAtOnceAfterInsert, StayInTheVariablesName)
 {
     TypeIntoTheName();
 }
@@ -929,9 +961,84 @@ const TypedAtOnceRow kTypedAfterInsertRows[] = {
     {"inserted_from_the_menu_typed_fast", SheetCame::InsertedFromTheMenu, 0},
     {"inserted_from_the_menu_typed", SheetCame::InsertedFromTheMenu, 20},
     {"inserted_from_the_menu_typed_once_the_sheet_is_active", SheetCame::InsertedFromTheMenu, 20, true},
+    {"inserted_from_the_menu_typed_fast_once_the_sheet_is_active", SheetCame::InsertedFromTheMenu, 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(InTheDesigner, KeysTypedAtOnceAfterInsert, ::testing::ValuesIn(kTypedAfterInsertRows),
                          NamedByRow);
+
+// ---------------------------------------------------------------- every insert command
+
+struct InsertRow
+{
+    const char* name;
+    QStringList keys; // after Alt+I; the menu opens on its first entry
+    int kind;
+};
+
+void PrintTo(const InsertRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class KeysAfterInsert : public RefusedValueProgramTest, public ::testing::WithParamInterface<InsertRow>
+{};
+
+// Every insert command that shows the sheet, run from the menu's keys:
+// once the window manager has activated the sheet, the keys are in a field
+// of the new element's page, not on the tabs, where they would do nothing
+// and the frame's shortcuts would take them.
+TEST_P(KeysAfterInsert, ReachTheFirstFieldOfTheSheet)
+{
+    const InsertRow& row = GetParam();
+    const qsizetype before = doc->GetElementList().GetCount();
+    ASSERT_TRUE(PressKeys(QStringList{QStringLiteral("alt+i")} + row.keys).delivered);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc->GetElementList().GetCount() == before + 1; }, 5000))
+        << "nothing was inserted";
+    ASSERT_NE(sheet->GetElement(), nullptr);
+    EXPECT_EQ(sheet->GetElement()->GetType(), row.kind) << "another command ran";
+    QWidget* window = sheet->GetWidget();
+    ASSERT_TRUE(WaitUntilActive(window)) << "the window manager never activated the sheet";
+    auto* tabs = window->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    QWidget* page = tabs->currentWidget();
+
+    // Where the next key lands, through the X server.
+    QWidget* keys = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            keys = WidgetWithKeyboard();
+            return keys != nullptr && page->isAncestorOf(keys);
+        },
+        3000))
+        << "the keys went to " << Describe(keys);
+    EXPECT_TRUE(keys->isEnabled());
+    EXPECT_EQ(sheet->GetElement()->GetType(), row.kind);
+}
+
+const QString kDown = QStringLiteral("Down");
+
+const InsertRow kInsertRows[] = {
+    {"address", {QStringLiteral("a")}, FormElementType::Address},
+    {"barcode", {QStringLiteral("b")}, FormElementType::Barcode},
+    {"conditional", {QStringLiteral("c")}, FormElementType::Conditional},
+    {"exit_parameter", {QStringLiteral("x")}, FormElementType::ExitParam},
+    // The menu gives E to Eraser and Exit Program: the second press reaches it.
+    {"exit_program",
+     {QStringLiteral("e"), QStringLiteral("e"), QStringLiteral("Return")},
+     FormElementType::ExitProgram},
+    {"output_device", {QStringLiteral("o")}, FormElementType::Output},
+    {"remark",
+     {kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, QStringLiteral("Return")},
+     FormElementType::Remark},
+    {"resource",
+     {kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown,
+      QStringLiteral("Return")},
+     FormElementType::Resource},
+    {"static_text", {QStringLiteral("t")}, FormElementType::Text},
+    {"variable", {QStringLiteral("v")}, FormElementType::Variable},
+};
+
+INSTANTIATE_TEST_SUITE_P(InTheDesigner, KeysAfterInsert, ::testing::ValuesIn(kInsertRows), NamedByRow);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -60,13 +61,40 @@ void CElementPropPageView::InitDialog()
         } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
             // A choice the user made in the list, never the view's own push.
             connect(combo, &QComboBox::activated, this, [this, id] { Notify(id, PageNotification::SelChange); });
+            // Enter in its edit reaches the box.
+            if (combo->isEditable())
+                combo->installEventFilter(this);
         }
     }
     Show();
 }
 
+namespace {
+
+bool IsEnter(const QEvent& event)
+{
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+           && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
+
 bool CElementPropPageView::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter in a one-line field applies it as leaving it would, and the
+    // user stays in it; a text of several lines takes Enter as a new line.
+    if (IsEnter(*event) && !m_stopped && !m_notifying
+        && (qobject_cast<QLineEdit*>(watched) != nullptr || qobject_cast<QComboBox*>(watched) != nullptr)) {
+        bool ok = false;
+        const int id = watched->objectName().toInt(&ok);
+        if (ok && m_model.FindPageControl(id, PageNotification::KillFocus) != nullptr) {
+            Notify(id, PageNotification::KillFocus);
+            return true;
+        }
+    }
     // The control that takes the focus back from a refused field applies
     // nothing: the refused value would only be reported twice. Nor is a
     // refused value reported again when the user only turns to another
@@ -97,6 +125,10 @@ bool CElementPropPageView::event(QEvent* event)
 
 void CElementPropPageView::Notify(int id, PageNotification notification)
 {
+    // Removing the pages of a sheet that is going moves the focus out of
+    // their fields, and a combo box then reports the text it holds.
+    if (m_stopped)
+        return;
     // A box the handler shows takes the activation from the sheet, which
     // must not apply the field again meanwhile.
     const QScopedValueRollback<bool> notifying(m_notifying, true);
@@ -196,6 +228,20 @@ void CElementPropPageView::SetPageFocus()
         return;
     if (QWidget* widget = FindDialogControl(this, *id))
         widget->setFocus(Qt::OtherFocusReason);
+}
+
+void CElementPropPageView::FocusFirstField()
+{
+    ReadWidgets();
+    const std::optional<int> id = m_model.OnSetPageFocus(true);
+    Show();
+    QWidget* target = id ? FindDialogControl(this, *id) : nullptr;
+    for (QWidget* next = nextInFocusChain(); target == nullptr && next != this; next = next->nextInFocusChain()) {
+        if (isAncestorOf(next) && next->isEnabled() && next->isVisibleTo(this) && (next->focusPolicy() & Qt::TabFocus))
+            target = next;
+    }
+    if (target != nullptr)
+        target->setFocus(Qt::TabFocusReason);
 }
 
 void CElementPropPageView::ReadWidgets()

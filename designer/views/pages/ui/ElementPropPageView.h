@@ -44,6 +44,10 @@ public:
     // put it right.
     bool ApplyFieldBeingLeft();
 
+    // The sheet's window became active with the keys outside this page:
+    // they go to the field the page chooses, else to its first field.
+    void FocusFirstField();
+
     // The sheet is going, and may outlive the element's document: leaving a
     // field applies nothing from now on.
     void StopNotifying() { m_stopped = true; }

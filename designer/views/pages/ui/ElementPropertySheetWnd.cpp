@@ -27,6 +27,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -61,6 +63,69 @@ bool IsBareKey(const QKeyEvent& key)
     const QString text = key.text();
     return !text.isEmpty() && text.at(0).isPrint();
 }
+
+// Keys the user types once the program has shown the sheet for them, but
+// before the window manager has activated it, reach the window under it,
+// the frame, where letters pick tools and Ctrl+A selects every element.
+// They go to the sheet's field instead, until the sheet is activated or
+// hidden, the user clicks, or the frame is activated anew (the window
+// manager kept the sheet from the keys): each of these ends it, none is
+// waited for.
+class KeysAheadOfActivation : public QObject
+{
+public:
+    KeysAheadOfActivation(QWidget* sheet, std::function<QWidget*()> target)
+        : QObject(sheet), m_sheet(sheet), m_target(std::move(target))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    void End()
+    {
+        m_ended = true;
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress) {
+            if (event->spontaneous())
+                End();
+            return false;
+        }
+        if (type == QEvent::WindowActivate && watched == m_sheet->parentWidget()) {
+            End();
+            return false;
+        }
+        if ((type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+            || !event->spontaneous() || m_ended)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || widget->window() != m_sheet->parentWidget()
+            || QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr)
+            return false;
+        QWidget* target = m_target();
+        if (target == nullptr)
+            return false;
+        if (type == QEvent::ShortcutOverride) {
+            // Not the frame's shortcut: the field's key.
+            event->accept();
+            return true;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QKeyEvent copy(type, key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                       key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(target, &copy);
+        return true;
+    }
+
+private:
+    QWidget* m_sheet;
+    std::function<QWidget*()> m_target;
+    bool m_ended = false;
+};
 
 // The page's tab: an empty holder until the view is made.
 QWidget* ViewIn(QWidget* holder)
@@ -266,6 +331,19 @@ void CElementPropertySheetWnd::ShowWindow()
     show();
     raise();
     activateWindow();
+    if (!isActiveWindow() && m_keysAhead.isNull()) {
+        m_keysAhead = new KeysAheadOfActivation(this, [this]() -> QWidget* {
+            FocusPage();
+            QWidget* focus = focusWidget();
+            return focus != nullptr && focus->isVisible() && focus->isEnabled() ? focus : nullptr;
+        });
+    }
+}
+
+void CElementPropertySheetWnd::EndKeysAhead()
+{
+    if (auto* keys = static_cast<KeysAheadOfActivation*>(m_keysAhead.data()))
+        keys->End();
 }
 
 void CElementPropertySheetWnd::ShowWindowNoActivate()
@@ -319,12 +397,14 @@ void CElementPropertySheetWnd::showEvent(QShowEvent* event)
             move(*m_place);
         else
             PlaceDefault();
+        m_shownNotYetActive = true;
     }
     QWidget::showEvent(event);
 }
 
 void CElementPropertySheetWnd::hideEvent(QHideEvent* event)
 {
+    EndKeysAhead();
     // A place the program gave is given anew at the next show, for the
     // frame as it is then.
     if (!event->spontaneous()) {
@@ -402,8 +482,32 @@ void CElementPropertySheetWnd::closeEvent(QCloseEvent* event)
         m_sheet.OnClose();
 }
 
+void CElementPropertySheetWnd::FocusPage()
+{
+    auto* view = static_cast<CElementPropPageView*>(PageView(m_tabs->currentIndex()));
+    const QWidget* focus = focusWidget();
+    if (view != nullptr && (focus == nullptr || !view->isAncestorOf(focus)))
+        view->FocusFirstField();
+}
+
+void CElementPropertySheetWnd::FocusPageOnActivation()
+{
+    if (isActiveWindow())
+        FocusPage();
+}
+
 void CElementPropertySheetWnd::changeEvent(QEvent* event)
 {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        EndKeysAhead();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && std::exchange(m_shownNotYetActive, false)) {
+        // The page asked for the focus while the window manager had not
+        // activated the window yet; Qt then gives it to the tab bar, the
+        // first in the chain, where typed keys do nothing and shortcuts
+        // reach the frame. Once Qt has placed it.
+        QMetaObject::invokeMethod(
+            this, [this] { FocusPageOnActivation(); }, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
         // Only another window of the program takes the sheet's place. While
         // the window manager moves or resizes the sheet by its frame it holds

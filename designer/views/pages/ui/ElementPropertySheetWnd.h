@@ -23,6 +23,7 @@
 #include "designer/views/pages/ElementPropertySheet.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -100,6 +101,12 @@ private:
     void PlacePin();
     // The pages' refused values give way to the element's; whether any did.
     bool PutBackRefusedValues();
+    // After the window manager activated the window just shown: the keys
+    // into the current page, unless they are there already.
+    void FocusPageOnActivation();
+    // The keys into the current page, unless they are there already.
+    void FocusPage();
+    void EndKeysAhead();
     // The current page's field with the focus applied as the user turns
     // away; true when its value was refused.
     bool ApplyFieldBeingLeft();
@@ -108,6 +115,10 @@ private:
     QTabWidget* m_tabs;
     QToolButton* m_pin;
     bool m_changingPages = false;
+    bool m_shownNotYetActive = false;
+    // Takes the keys typed into the frame until the window manager has
+    // activated the sheet shown for them.
+    QPointer<QObject> m_keysAhead;
     std::optional<QPoint> m_place;
     std::optional<QPoint> m_defaultPlace;
 };

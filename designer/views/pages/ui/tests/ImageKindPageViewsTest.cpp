@@ -139,6 +139,10 @@ TEST_P(RefusedValueTest, OneBoxThenTypingReplacesTheValueAndIsApplied)
         QTest::keyClicks(field, c.refused);
         QTest::keyClick(field, Qt::Key_Tab);
         break;
+    case Entry::TypedThenEnter:
+        QTest::keyClicks(field, c.refused);
+        QTest::keyClick(field, Qt::Key_Return);
+        break;
     case Entry::TypedThenClick:
         QTest::keyClicks(field, c.refused);
         QTest::mouseClick(RequireDialogControl<QWidget>(view, c.clicked), Qt::LeftButton);

@@ -22,6 +22,7 @@
 // How the user puts the refused value in and leaves it.
 enum class Entry {
     TypedThenTab,
+    TypedThenEnter, // the user stays in the field
     TypedThenClick, // into another field that checks its value on losing the focus
     Pasted, // a page that checks as the text changes; too long to type (the field takes its largest value first)
 };
@@ -70,6 +71,9 @@ inline int ImageQuality(ImageKindSheetTest&, CFormElement* e)
 inline const RefusedValueCase kRefusedValueCases[] = {
     {"image_quality", [](ImageKindSheetTest& t) { return t.FixedImage(); }, 1, CImagePropPage::IDC_FORMAT,
      CImagePropPage::IDC_QUALITY, QStringLiteral("101"), Entry::TypedThenTab, 0, kQualityRange, QStringLiteral("75"),
+     ImageQuality},
+    {"image_quality_entered", [](ImageKindSheetTest& t) { return t.FixedImage(); }, 1, CImagePropPage::IDC_FORMAT,
+     CImagePropPage::IDC_QUALITY, QStringLiteral("101"), Entry::TypedThenEnter, 0, kQualityRange, QStringLiteral("75"),
      ImageQuality},
     {"image_quality_then_file_name", [](ImageKindSheetTest& t) { return t.FixedImage(); }, 1,
      CImagePropPage::IDC_FORMAT, CImagePropPage::IDC_QUALITY, QStringLiteral("101"), Entry::TypedThenClick,

@@ -72,10 +72,10 @@ TEST_F(PagesViewTest, VariableNameRefusesBlanksQuestionMarksAndAnEleventhCharact
     EXPECT_EQ(static_cast<CFormVariableElement*>(variable)->GetVariableName(), QStringLiteral("ABCDEFGHIJ"));
 }
 
-// Typed key by key into the real page, then left with Tab: a name that only
-// begins with a reserved one is taken; a reserved one gives the box once,
-// on leaving, and the element keeps its name.
-TEST_F(PagesViewTest, VariableNameIsCheckedWhenTheBoxIsLeft)
+// Typed key by key into the real page, then left with Tab or applied with
+// Enter: a name that only begins with a reserved one is taken; a reserved
+// one gives the box once, then, and the element keeps its name.
+TEST_F(PagesViewTest, VariableNameIsCheckedWhenTheBoxIsLeftOrEntered)
 {
     struct Case
     {
@@ -93,29 +93,35 @@ TEST_F(PagesViewTest, VariableNameIsCheckedWhenTheBoxIsLeft)
         {"POSITION", QStringLiteral("POSITION"), QStringLiteral("OLD"), true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto* variable = static_cast<CFormVariableElement*>(
-            Make(FormElementType::Variable, SourceCells(3, 3, 9, 4), nullptr, PaneSide::Input));
-        {
-            CDocChangeGuard change(&Doc());
-            variable->SetName(QStringLiteral("OLD"));
-        }
-        CSelectiveComboBox* name = EmptiedNameBox(variable);
-        ASSERT_NE(name, nullptr);
+        for (const Qt::Key way : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(way == Qt::Key_Tab ? "Tab" : way == Qt::Key_Return ? "Return" : "keypad Enter");
+            auto* variable = static_cast<CFormVariableElement*>(
+                Make(FormElementType::Variable, SourceCells(3, 3, 9, 4), nullptr, PaneSide::Input));
+            {
+                CDocChangeGuard change(&Doc());
+                variable->SetName(QStringLiteral("OLD"));
+            }
+            CSelectiveComboBox* name = EmptiedNameBox(variable);
+            ASSERT_NE(name, nullptr);
 
-        QTest::keyClicks(name->lineEdit(), c.typed);
-        EXPECT_EQ(variable->GetVariableName(), QStringLiteral("OLD")) << "nothing is taken while typing";
-        EXPECT_TRUE(env.env.prompts->Recorded().empty()) << "no box while typing";
-        EXPECT_EQ(name->currentText(), c.typed);
+            QTest::keyClicks(name->lineEdit(), c.typed);
+            EXPECT_EQ(variable->GetVariableName(), QStringLiteral("OLD")) << "nothing is taken while typing";
+            EXPECT_TRUE(env.env.prompts->Recorded().empty()) << "no box while typing";
+            EXPECT_EQ(name->currentText(), c.typed);
 
-        QTest::keyClick(name->lineEdit(), Qt::Key_Tab);
-        QCoreApplication::processEvents();
-        // A refused name calls the keys back to the box, for the user to put it right.
-        EXPECT_EQ(name->hasFocus(), c.box) << (c.box ? "the keys went on past a refused name" : "Tab left the box");
-        EXPECT_EQ(variable->GetVariableName(), c.taken);
-        ASSERT_EQ(env.env.prompts->Recorded().size(), c.box ? 1u : 0u);
-        if (c.box) {
-            EXPECT_TRUE(env.env.prompts->Recorded().front().text.startsWith(QStringLiteral("Reserved variable name.")));
+            QTest::keyClick(name->lineEdit(), way, way == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QCoreApplication::processEvents();
+            // A refused name calls the keys back to the box, for the user to
+            // put it right; Enter leaves the keys there in any case.
+            EXPECT_EQ(name->hasFocus(), c.box || way != Qt::Key_Tab)
+                << (c.box ? "the keys went on past a refused name" : "Tab left the box");
+            EXPECT_EQ(variable->GetVariableName(), c.taken);
+            ASSERT_EQ(env.env.prompts->Recorded().size(), c.box ? 1u : 0u);
+            if (c.box) {
+                EXPECT_TRUE(
+                    env.env.prompts->Recorded().front().text.startsWith(QStringLiteral("Reserved variable name.")));
+            }
         }
     }
 }

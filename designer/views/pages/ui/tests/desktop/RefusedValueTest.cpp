@@ -80,6 +80,10 @@ protected:
             ASSERT_TRUE(TypeText(c.refused).delivered);
             ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Tab")})) << "no box came";
             break;
+        case Entry::TypedThenEnter:
+            ASSERT_TRUE(TypeText(c.refused).delivered);
+            ASSERT_TRUE(PressKeysOpeningAModal({QStringLiteral("Return")})) << "no box came";
+            break;
         case Entry::TypedThenClick:
             ASSERT_TRUE(TypeText(c.refused).delivered);
             ASSERT_TRUE(ClickAsUserOpeningAModal(RequireDialogControl<QWidget>(view, c.clicked))) << "no box came";
