@@ -21,6 +21,15 @@ struct CallerProcessRun
     QByteArray errors;
 };
 
+// Whether a caller started by the test has ended, within the bound. While
+// the test turns the event loop for something else (waiting on a window to
+// go, say), QProcess may already have seen the end; waitForFinished then
+// answers false at once.
+inline bool CallerEnded(QProcess& caller, int boundMs)
+{
+    return caller.state() == QProcess::NotRunning || caller.waitForFinished(boundMs);
+}
+
 // What a case changes in the caller's environment.
 using CallerEnvironmentChange = std::function<void(QProcessEnvironment&)>;
 

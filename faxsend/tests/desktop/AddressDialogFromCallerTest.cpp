@@ -8,6 +8,7 @@
 #include "faxsend/FaxAddressDlg.h"
 #include "faxsend/tests/FaxAddressTestFixture.h"
 #include "platform/registry/RegistryStore.h"
+#include "tests/support/CallerProcess.h"
 #include "tests/support/DesktopLane.h"
 #include "tests/support/RowNames.h"
 
@@ -83,7 +84,7 @@ TEST_P(AddressDialogFromCaller, TheDialogIsActiveTakesTheKeysAndEndsTheCallWithT
     ASSERT_TRUE(SendText(QStringLiteral("0123 456")));
     ASSERT_TRUE(SendKeys(c.keys));
     ASSERT_TRUE(WaitUntilNoWindowTitled(kDialogTitle)) << "the dialog stayed";
-    ASSERT_TRUE(caller.waitForFinished(20000)) << "the caller did not end";
+    ASSERT_TRUE(CallerEnded(caller, 20000)) << "the caller did not end";
     EXPECT_EQ(caller.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(caller.exitCode(), 0);
     EXPECT_EQ(caller.readAllStandardOutput(), c.result)

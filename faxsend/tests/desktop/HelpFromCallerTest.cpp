@@ -7,6 +7,7 @@
 
 #include "faxsend/FaxRegistry.h"
 #include "faxsend/tests/FaxAddressTestFixture.h"
+#include "tests/support/CallerProcess.h"
 #include "tests/support/DesktopLane.h"
 
 #include <QProcess>
@@ -37,7 +38,7 @@ protected:
     {
         // Its standard input closed, the caller ends.
         m_caller.closeWriteChannel();
-        if (!m_caller.waitForFinished(10000)) {
+        if (!CallerEnded(m_caller, 10000)) {
             ADD_FAILURE() << "the caller did not end after its input closed";
             m_caller.kill();
             m_caller.waitForFinished(5000);
