@@ -661,6 +661,19 @@ std::string NoUnexpectedBox(Sweep& s)
 // The tree's moves and rules, which need the Sweep above.
 #include "designer/shell/sweep/tests/TreeOrderSweep.inc"
 
+// The document was opened from its file and never saved: while it differs
+// from that file in anything but the last upload, which an export stamps
+// and no undo takes back, the title says so.
+std::string MarkStandsWhileTheDocumentDiffers(Sweep& s)
+{
+    if (s.doc->IsModified())
+        return {};
+    const QByteArray now = WvdBytesWithUpload(s, s.openedUploadTime, s.openedUploadPath);
+    if (now == s.opened)
+        return {};
+    return "no \"*\" in the title, yet the document differs from its file: " + FirstDifference(s.opened, now);
+}
+
 const Invariant kInvariants[] = {
     {"no unexpected box", NoUnexpectedBox},
     {"the property sheet shows an element the document holds", PropertySheetShowsAHeldElement},
@@ -676,6 +689,7 @@ const Invariant kInvariants[] = {
     {"every element is of a kind the design's type takes", EveryKindIsOneTheDesignTakes},
     {"a refused import leaves no trace", ImportsLeaveNoTrace},
     {"no Undo step but for an export's new member name", UndoStepsOnlyForWhatChanged},
+    {"the title's \"*\" stands while the document differs from its file", MarkStandsWhileTheDocumentDiffers},
 };
 
 // ---------------------------------------------------------------- moves
@@ -1085,6 +1099,10 @@ protected:
         if (now != s.opened && now != OpenedTurnedTo(s, s.doc->GetSpooledFile()->GetCurrentPageNumber()))
             return report("broke \"Undo back to the start gives the opened document\": "
                           + FirstDifference(s.opened, now));
+        // Back at the file as it was opened, upload and all, nothing is left
+        // to save.
+        if (s.doc->IsModified() && WvdBytes(*s.doc) == s.opened)
+            return report("broke \"Undo back to the opened file clears the title's *\"");
         return {};
     }
 };
