@@ -384,6 +384,10 @@ public:
     // element's identity (0: the root); none for a step that opens or
     // closes branches itself.
     std::optional<std::map<std::uint32_t, bool>> branchesBefore;
+    // The document before the step, but for its upload, and the length of
+    // its undo list then.
+    QByteArray bytesBefore;
+    qsizetype undoBefore = 0;
 
     // Every item that has children, open or not, also inside a closed one.
     std::map<std::uint32_t, bool> Branches() const
@@ -674,6 +678,18 @@ std::string MarkStandsWhileTheDocumentDiffers(Sweep& s)
     return "no \"*\" in the title, yet the document differs from its file: " + FirstDifference(s.opened, now);
 }
 
+// A step that left the document as it was (but for an upload) is no Undo
+// step: a paste refused whole, a drop where the row was.
+std::string NoUndoStepForNothing(Sweep& s)
+{
+    if (s.bytesBefore.isEmpty() || s.doc->GetUndoList().GetCount() <= s.undoBefore)
+        return {};
+    if (WvdBytesWithUpload(s, s.openedUploadTime, s.openedUploadPath) != s.bytesBefore)
+        return {};
+    return "the document is as it was before the step, yet it left "
+           + std::to_string(s.doc->GetUndoList().GetCount() - s.undoBefore) + " Undo step(s)";
+}
+
 const Invariant kInvariants[] = {
     {"no unexpected box", NoUnexpectedBox},
     {"the property sheet shows an element the document holds", PropertySheetShowsAHeldElement},
@@ -690,6 +706,7 @@ const Invariant kInvariants[] = {
     {"a refused import leaves no trace", ImportsLeaveNoTrace},
     {"no Undo step but for an export's new member name", UndoStepsOnlyForWhatChanged},
     {"the title's \"*\" stands while the document differs from its file", MarkStandsWhileTheDocumentDiffers},
+    {"a step that changed nothing leaves no Undo step", NoUndoStepForNothing},
 };
 
 // ---------------------------------------------------------------- moves
@@ -1064,6 +1081,8 @@ protected:
                     s.branchesBefore.reset();
                 else
                     s.branchesBefore = s.Branches();
+                s.bytesBefore = WvdBytesWithUpload(s, s.openedUploadTime, s.openedUploadPath);
+                s.undoBefore = s.doc->GetUndoList().GetCount();
                 done = move->run(s);
             }
             if (!done)
