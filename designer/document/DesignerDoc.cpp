@@ -94,6 +94,8 @@ void CDesignerDoc::ResetContents()
     m_changeDepth = 0;
     m_dirty = FALSE;
     m_snapshotBytes = 0;
+    m_savedState = nullptr;
+    m_changedWithoutSnapshot = false;
     m_buildId = 0;
     m_outputQueue.clear();
     m_outputQueueLibrary.clear();
@@ -169,6 +171,9 @@ BOOL CDesignerDoc::FinishNewDocument()
         EndChange();
         throw;
     }
+    // What was read or made is the saved state, unless the reading changed
+    // it (a page density put in).
+    m_savedState = IsModified() || m_undoList.IsEmpty() ? nullptr : m_undoList.GetHead();
     EndChange();
     return TRUE;
 }
@@ -293,13 +298,20 @@ void CDesignerDoc::SetModifiedFlag(BOOL modified)
 {
     modified = modified ? TRUE : FALSE;
     PutModifiedFlag(modified);
-    if (!modified)
+    if (!modified) {
+        // Saved (or declared so): the newest snapshot is the saved state
+        // when it holds the document as it stands.
+        const bool current = m_changeDepth == 0 && !m_changedWithoutSnapshot && !m_undoList.IsEmpty();
+        m_savedState = current ? m_undoList.GetHead() : nullptr;
         return;
+    }
     if (m_changeDepth == 0) {
         const int answer =
             NotifyUser(QString::fromUtf8(kOutsideTransactionWarning), MB_YESNO | MB_ICONEXCLAMATION, IDNO);
         if (answer == IDYES)
             TakeUndoSnapshot();
+        else
+            m_changedWithoutSnapshot = true;
     }
     m_dirty = TRUE;
 }
@@ -368,14 +380,20 @@ void CDesignerDoc::EndChange()
     --m_changeDepth;
     if (m_changeDepth > 0 || !m_dirty)
         return;
+    const DWORD buildBefore = m_buildId;
     CloseTransaction(false);
+    bool stepped = true;
     try {
-        TakeUndoSnapshot();
+        stepped = TakeSnapshotOfChange();
     } catch (...) {
         m_dirty = FALSE;
         throw;
     }
     m_dirty = FALSE;
+    // A change that changed nothing builds nothing new.
+    if (!stepped)
+        m_buildId = buildBefore;
+    FollowSavedState();
 }
 
 void CDesignerDoc::EndChangeFromGuard(bool unwinding) noexcept
@@ -385,6 +403,7 @@ void CDesignerDoc::EndChangeFromGuard(bool unwinding) noexcept
     --m_changeDepth;
     if (m_changeDepth > 0 || !m_dirty)
         return;
+    const DWORD buildBefore = m_buildId;
     try {
         CloseTransaction(unwinding);
     } catch (...) {
@@ -392,7 +411,9 @@ void CDesignerDoc::EndChangeFromGuard(bool unwinding) noexcept
     }
     QString failure;
     try {
-        TakeUndoSnapshot();
+        if (!TakeSnapshotOfChange())
+            m_buildId = buildBefore;
+        FollowSavedState();
     } catch (const CException& error) {
         failure = error.GetErrorMessage();
     } catch (const std::exception& error) {

@@ -200,8 +200,14 @@ public:
     // dropping the oldest ones beyond MaximumUndoBufferSize megabytes (the
     // newest is always kept); a limit of 0 clears both lists and takes none.
     virtual void TakeUndoSnapshot();
-    // A new compressed snapshot; the caller owns it.
-    CCompressedMemFile* CreateSnapshot();
+    // A new compressed snapshot; the caller owns it. The image written goes
+    // to alongside too, when given.
+    CCompressedMemFile* CreateSnapshot(CFile* alongside = nullptr);
+    // Whether the document as it stands is the state last saved (or opened,
+    // or made new): the newest snapshot is the one marked when it was saved
+    // and nothing changed since without a snapshot. The title's "*" follows
+    // it after every change, undo and redo.
+    bool IsAtSavedState() const;
     // Reads the document back from the snapshot, in place and quietly; the
     // notices held back are shown once afterwards. Never counts as a change.
     // A failure passes on with the document half-read: the caller puts a
@@ -583,6 +589,26 @@ private:
     // The modified flag and the title's mark, without a transaction.
     void PutModifiedFlag(BOOL modified);
     void ForgetSnapshotBytes(ULONGLONG bytes);
+    // Deletes a snapshot already taken off its list, with its bytes and any
+    // mark that names it.
+    void DropSnapshot(CCompressedMemFile* snapshot);
+    // Puts a new snapshot at the head of the undo list, as TakeUndoSnapshot
+    // does with the one it makes.
+    void PushSnapshot(CCompressedMemFile* snapshot);
+    // The snapshot of a change that ended. False, with nothing taken and the
+    // redo list as it was, when the document equals the newest snapshot but
+    // for the Build ID and the upload, which no restore takes back: such a
+    // change (a paste refused whole) is no step.
+    bool TakeSnapshotOfChange();
+    // The title's "*" set from IsAtSavedState, when there is an undo history
+    // to tell it.
+    void FollowSavedState();
+    // The snapshot that holds the state last saved; null when no snapshot
+    // does. Only ever compared, and cleared when that snapshot goes.
+    const CObject* m_savedState = nullptr;
+    // A change marked outside a transaction that took no snapshot: the
+    // newest snapshot is not the document until the next one.
+    bool m_changedWithoutSnapshot = false;
     // A page turn of the sample spooled file, uncounted.
     BOOL TurnSpooledPage(BOOL (CDesignerDoc::*turn)());
 

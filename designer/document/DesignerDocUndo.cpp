@@ -49,6 +49,23 @@ QString RecoveryFailedMessage(const QString& reason, const QString& recoveryReas
         .arg(reason, recoveryReason);
 }
 
+// Writes to two files at once: the snapshot, and what compares it.
+class TeeFile : public CFile
+{
+public:
+    TeeFile(CFile& first, CFile& second) : m_first(first), m_second(second) {}
+
+    void Write(const void* buffer, UINT count) override
+    {
+        m_first.Write(buffer, count);
+        m_second.Write(buffer, count);
+    }
+
+private:
+    CFile& m_first;
+    CFile& m_second;
+};
+
 void StoreImage(CDesignerDoc& doc, CFile& file)
 {
     CArchive ar(&file, CArchive::store, kSnapshotArchiveBuffer);
@@ -77,15 +94,21 @@ void CDesignerDoc::ForgetSnapshotBytes(ULONGLONG bytes)
     m_snapshotBytes = m_snapshotBytes < bytes ? 0 : m_snapshotBytes - bytes;
 }
 
+void CDesignerDoc::DropSnapshot(CCompressedMemFile* snapshot)
+{
+    if (snapshot == nullptr)
+        return;
+    // A later snapshot may be made at the same address.
+    if (m_savedState == snapshot)
+        m_savedState = nullptr;
+    ForgetSnapshotBytes(snapshot->GetLength());
+    delete snapshot;
+}
+
 void CDesignerDoc::ClearSnapshotList(CObList& list)
 {
-    for (CObject* item : list) {
-        auto* snapshot = static_cast<CCompressedMemFile*>(item);
-        if (snapshot == nullptr)
-            continue;
-        ForgetSnapshotBytes(snapshot->GetLength());
-        delete snapshot;
-    }
+    for (CObject* item : list)
+        DropSnapshot(static_cast<CCompressedMemFile*>(item));
     list.RemoveAll();
 }
 
@@ -101,12 +124,19 @@ void CDesignerDoc::StoreSnapshotImage(CFile& file, std::vector<CFormElement*>& o
     StoreImage(*this, file);
 }
 
-CCompressedMemFile* CDesignerDoc::CreateSnapshot()
+CCompressedMemFile* CDesignerDoc::CreateSnapshot(CFile* alongside)
 {
     // The writing lists the elements in the order a read lists them again:
     // their identities go beside the image in that order.
     std::vector<CFormElement*> order;
-    auto store = [&](CFile& file) { StoreSnapshotImage(file, order); };
+    auto store = [&](CFile& file) {
+        if (alongside == nullptr) {
+            StoreSnapshotImage(file, order);
+            return;
+        }
+        TeeFile both(file, *alongside);
+        StoreSnapshotImage(both, order);
+    };
     std::unique_ptr<CCompressedMemFile> snapshot;
     if (!m_snapshotCompressor)
         m_snapshotCompressor = std::make_unique<SnapshotCompressor>();
@@ -143,17 +173,22 @@ void CDesignerDoc::TakeIdentitiesFrom(const CCompressedMemFile& snapshot)
 void CDesignerDoc::TakeUndoSnapshot()
 {
     const int megabytes = Preferences().MaximumUndoBufferSize;
-    const ULONGLONG limit = megabytes > 0 ? static_cast<ULONGLONG>(megabytes) * kMegabyte : 0;
-    if (limit == 0) {
+    if (megabytes <= 0) {
         ClearSnapshotList(m_undoList);
         ClearSnapshotList(m_redoList);
         return;
     }
+    PushSnapshot(CreateSnapshot());
+}
 
+void CDesignerDoc::PushSnapshot(CCompressedMemFile* snapshot)
+{
+    const int megabytes = Preferences().MaximumUndoBufferSize;
+    const ULONGLONG limit = megabytes > 0 ? static_cast<ULONGLONG>(megabytes) * kMegabyte : 0;
     ClearSnapshotList(m_redoList);
-    CCompressedMemFile* snapshot = CreateSnapshot();
     if (snapshot == nullptr)
         return;
+    m_changedWithoutSnapshot = false;
 
     // The limit is applied before the new one counts, so the newest always
     // stays even when it alone is over the limit.
@@ -167,12 +202,26 @@ void CDesignerDoc::TakeUndoSnapshot()
             m_snapshotBytes = 0;
             continue;
         }
-        ForgetSnapshotBytes(oldest->GetLength());
-        delete oldest;
+        DropSnapshot(oldest);
     }
 
     m_snapshotBytes += snapshot->GetLength();
     m_undoList.AddHead(snapshot);
+}
+
+bool CDesignerDoc::IsAtSavedState() const
+{
+    return !m_changedWithoutSnapshot && !m_undoList.IsEmpty() && m_savedState != nullptr
+           && m_undoList.GetHead() == m_savedState;
+}
+
+void CDesignerDoc::FollowSavedState()
+{
+    // Without an undo history nothing tells the states apart: the mark stays
+    // as the changes set it.
+    if (m_undoList.IsEmpty() || Preferences().MaximumUndoBufferSize <= 0)
+        return;
+    PutModifiedFlag(IsAtSavedState() ? FALSE : TRUE);
 }
 
 void CDesignerDoc::RefreshNewestSnapshot()
@@ -183,12 +232,14 @@ void CDesignerDoc::RefreshNewestSnapshot()
     if (snapshot == nullptr)
         return;
     auto* newest = static_cast<CCompressedMemFile*>(m_undoList.RemoveHead());
-    if (newest != nullptr) {
-        ForgetSnapshotBytes(newest->GetLength());
-        delete newest;
-    }
+    const bool wasSaved = newest != nullptr && newest == m_savedState;
+    DropSnapshot(newest);
     m_snapshotBytes += snapshot->GetLength();
     m_undoList.AddHead(snapshot);
+    m_changedWithoutSnapshot = false;
+    // The state saved stays marked only when nothing was changed since.
+    if (wasSaved && !IsModified())
+        m_savedState = snapshot;
 }
 
 void CDesignerDoc::ReadSnapshot(CCompressedMemFile& snapshot)
@@ -325,6 +376,8 @@ void CDesignerDoc::OnEditUndo()
     QString reason;
     try {
         RestoreSnapshot(static_cast<CCompressedMemFile*>(m_undoList.GetHead()));
+        m_changedWithoutSnapshot = false;
+        FollowSavedState();
         return;
     } catch (...) {
         reason = DescribeCurrentException();
@@ -345,6 +398,8 @@ void CDesignerDoc::OnEditRedo()
     QString reason;
     try {
         RestoreSnapshot(next);
+        m_changedWithoutSnapshot = false;
+        FollowSavedState();
         return;
     } catch (...) {
         reason = DescribeCurrentException();

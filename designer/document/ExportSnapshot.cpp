@@ -1,20 +1,28 @@
-// The newest undo snapshot after an export. Taking it again costs about
-// twice the export itself, and an export under the same name changes
-// nothing a restore reads back but the upload, which a restore keeps as it
-// is on the host: then the snapshot in place is the current state already.
+// The newest undo snapshot against the document as it stands. After an
+// export: taking it again costs about twice the export itself, and an
+// export under the same name changes nothing a restore reads back but the
+// upload, which a restore keeps as it is on the host: then the snapshot in
+// place is the current state already. After a change: one that changed
+// nothing a restore reads back is no undo step.
 
 #include "designer/document/CompressedMemFile.h"
 #include "designer/document/DesignerDoc.h"
 #include "designer/elements/FormElement.h"
 #include "designer/preferences/Preferences.h"
+#include "platform/framework/Archive.h"
+#include "platform/framework/MemFile.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 namespace {
 
 // Takes an image as it is written and compares it, byte for byte, with a
-// snapshot's image inflated alongside: neither is held whole.
+// snapshot's image inflated alongside: neither is held whole. Comparing
+// stops at the first difference; a snapshot that does not read back
+// differs there.
 class ImageComparer : public CFile
 {
 public:
@@ -23,13 +31,23 @@ public:
     void Write(const void* buffer, UINT count) override
     {
         const auto* bytes = static_cast<const BYTE*>(buffer);
-        while (m_same && count != 0) {
-            const UINT piece = std::min<UINT>(count, sizeof m_block);
-            if (m_reader.Read(m_block, piece) != piece || std::memcmp(m_block, bytes, piece) != 0)
+        UINT done = 0;
+        while (m_same && done != count) {
+            const UINT piece = std::min<UINT>(count - done, sizeof m_block);
+            UINT got = 0;
+            try {
+                got = m_reader.Read(m_block, piece);
+            } catch (...) {
+                got = 0;
+            }
+            const UINT equal = static_cast<UINT>(std::mismatch(m_block, m_block + got, bytes + done).first - m_block);
+            if (equal != piece) {
                 m_same = false;
-            bytes += piece;
-            count -= piece;
+                m_firstDifference = m_written + done + equal;
+            }
+            done += piece;
         }
+        m_written += count;
     }
 
     // Whether the whole image was written and nothing else; a damaged
@@ -42,11 +60,34 @@ public:
         return true;
     }
 
+    // The bytes written before the first that differs (all of them when
+    // none did).
+    ULONGLONG EqualPrefix() const { return m_same ? m_written : m_firstDifference; }
+    ULONGLONG Written() const { return m_written; }
+    ULONGLONG SnapshotLength() const { return m_reader.GetLength(); }
+
 private:
     SnapshotImageReader m_reader;
     BYTE m_block[16384];
     bool m_same = true;
+    ULONGLONG m_written = 0;
+    ULONGLONG m_firstDifference = 0;
 };
+
+// The bytes the image ends with after its element tree: the Build ID and
+// the upload.
+ULONGLONG BuildIdAndUploadBytes(const CTimeStamp& uploadTime, const QString& uploadPath)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    DWORD buildId = 0;
+    CTimeStamp time = uploadTime;
+    ar << buildId;
+    time.Serialize(ar);
+    ar << uploadPath;
+    ar.Close();
+    return file.GetLength();
+}
 
 } // namespace
 
@@ -104,4 +145,47 @@ void CDesignerDoc::RefreshNewestSnapshotAfterUpload(const CTimeStamp& uploadTime
     m_uploadHeldBy = m_undoList.IsEmpty() ? nullptr : m_undoList.GetHead();
     m_uploadHeldTime = m_uploadTime;
     m_uploadHeldPath = m_uploadPath;
+}
+
+bool CDesignerDoc::TakeSnapshotOfChange()
+{
+    if (m_undoList.IsEmpty() || m_changedWithoutSnapshot || Preferences().MaximumUndoBufferSize <= 0) {
+        TakeUndoSnapshot();
+        return true;
+    }
+    const auto* newest = static_cast<const CCompressedMemFile*>(m_undoList.GetHead());
+    std::optional<ImageComparer> comparer;
+    try {
+        if (newest != nullptr)
+            comparer.emplace(*newest);
+    } catch (...) {
+        // A snapshot that does not read back is replaced.
+    }
+    if (!comparer) {
+        TakeUndoSnapshot();
+        return true;
+    }
+    std::unique_ptr<CCompressedMemFile> snapshot(CreateSnapshot(&*comparer));
+    if (!snapshot) {
+        TakeUndoSnapshot();
+        return true;
+    }
+    // Which upload the newest holds, as after an export; a wrong guess only
+    // takes a step.
+    const bool held = newest == m_uploadHeldBy;
+    const ULONGLONG tailNow = BuildIdAndUploadBytes(m_uploadTime, m_uploadPath);
+    const ULONGLONG tailNewest = held ? BuildIdAndUploadBytes(m_uploadHeldTime, m_uploadHeldPath) : tailNow;
+    const ULONGLONG written = comparer->Written();
+    const ULONGLONG length = comparer->SnapshotLength();
+    bool same = written >= tailNow && length >= tailNewest && written - tailNow == length - tailNewest
+                && comparer->EqualPrefix() >= written - tailNow;
+    if (same) {
+        const std::vector<std::uint32_t> before = newest->GetElementIdentities();
+        const std::vector<std::uint32_t> now = snapshot->GetElementIdentities();
+        same = before == now;
+    }
+    if (same)
+        return false;
+    PushSnapshot(snapshot.release());
+    return true;
 }

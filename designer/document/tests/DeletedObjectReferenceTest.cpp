@@ -199,8 +199,8 @@ TEST_P(DeletedObjectReference, IsRefusedWithOneMessage)
         EXPECT_TRUE(HoldsEachOnce(*CFontManager::GetMasterFontList()));
         EXPECT_EQ(env.PromptTexts(), QStringList{WithPath(c.message, path)})
             << env.PromptTexts().join(u'|').toStdString();
-        // The save keeps the damaged file aside, as it was, without a word
-        // (the read has told), and what it writes reads back without a
+        // The damaged file is kept aside, as it was, and the save says no
+        // more (the read has told); what it writes reads back without a
         // repetition.
         env.prompts->ClearRecorded();
         CFontManager::SaveMasterFontFile();
@@ -229,8 +229,7 @@ const Case kCases[] = {
      "Error reading master output device file: %1."},
     {"master font file with a repeated reference", "master-font-repeated-ref.dat", Reader::MasterFonts,
      "Error reading master font file: %1\nThe font list keeps what was read before the damage: fonts 2, font "
-     "libraries 1. The file itself stays as it is until the list is next saved; then it is kept as %1.damaged and a "
-     "new one is written in its place."},
+     "libraries 1. The file was kept as %1.damaged, and a new one holding what was read was written in its place."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, DeletedObjectReference, ::testing::ValuesIn(kCases), [](const auto& info) {

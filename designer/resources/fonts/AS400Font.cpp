@@ -470,7 +470,13 @@ BOOL CAS400Font::GetCharWidths(int count)
     m_nCharWidthsFor = count;
     if (GetFamily() != FF_MODERN || count <= 0)
         return TRUE;
-    m_charWidths.assign(static_cast<size_t>(count), LayoutAdvance(m_nWidth, m_nFlags));
+    // A record without a pitch (width 0, or under a pixel) is drawn at its
+    // glyphs' own advances: a table of zeros would stack every character of
+    // a line on its first.
+    const int advance = LayoutAdvance(m_nWidth, m_nFlags);
+    if (advance <= 0)
+        return TRUE;
+    m_charWidths.assign(static_cast<size_t>(count), advance);
     return TRUE;
 }
 

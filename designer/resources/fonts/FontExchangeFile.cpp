@@ -11,6 +11,9 @@
 #include "platform/framework/File.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptHelpers.h"
+#include "platform/ui/StringTable.h"
+
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -22,6 +25,19 @@ void ReportFileError(const CException& error, UINT messageId, const QString& pat
     if (Preferences().EnableDebugServices)
         ReportError(error);
     AfxMessageBox(FormatResMessage(messageId, path), MB_OK | MB_ICONERROR);
+}
+
+// Why a record read from a file cannot join the master list, as the Add Font
+// dialog would refuse it; empty when it can. A font without a family name
+// could be neither seen nor chosen in the font lists, and the host needs the
+// width of a printer resident font.
+QString WhyRefused(const CAS400Font& record)
+{
+    if (record.GetTypeface().trimmed().isEmpty())
+        return LoadResString(IDS_FONT_FAMILY_NEEDED);
+    if (record.m_nFGID != 0 && (record.GetWidth() == 0 || record.GetWidth() > 99999))
+        return LoadResString(IDS_FONT_WIDTH_RANGE);
+    return {};
 }
 
 } // namespace
@@ -55,16 +71,28 @@ BOOL CFontManager::ImportFontExchangeFile(const QString& path, const FontLanguag
     }
 
     CAS400FontMaker maker(defaults.codePageId, defaults.characterId, defaults.serverCodePage);
+    QStringList refused;
+    int line = 0;
     for (auto& record : records) {
+        ++line;
         const CAS400FontFGID* entry =
             record->m_nFGID != 0 ? maker.FindFgid(record->m_nFGID) : maker.FindFgidByTypeface(*record);
         if (entry != nullptr) {
             record->m_nFGID = entry->m_nFGID;
             record->SetFamily(entry->m_nPitchAndFamily);
         }
+        if (const QString why = WhyRefused(*record); !why.isEmpty()) {
+            refused << FormatMessageText(QStringLiteral("Line %1: %2"), QString::number(line), why);
+            continue;
+        }
         if (AddToMasterList(record.get()))
             record.release();
     }
+    // The others are in; the user learns which were left out and why.
+    if (!refused.isEmpty())
+        AfxMessageBox(FormatMessageText(QStringLiteral("These fonts of %1 were not imported:\n%2"), path,
+                                        refused.join(QLatin1Char('\n'))),
+                      MB_OK | MB_ICONEXCLAMATION);
     return TRUE;
 }
 

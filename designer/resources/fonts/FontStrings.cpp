@@ -22,6 +22,9 @@ void RegisterFontStrings()
         {IDS_MASTER_FONT_READ_KEPT, "The font list keeps what was read before the damage: fonts %1!d!, font "
                                     "libraries %2!d!. The file itself stays as it is until the list is next saved; "
                                     "then it is kept as %3 and a new one is written in its place."},
+        {IDS_MASTER_FONT_READ_SET_ASIDE, "The font list keeps what was read before the damage: fonts %1!d!, font "
+                                         "libraries %2!d!. The file was kept as %3, and a new one holding what was "
+                                         "read was written in its place."},
         {IDS_MASTER_FONT_FILE_KEPT, "The font file %1 could not be read. It was kept as %2 and a new one was started."},
         {IDS_FONT_ADD_TITLE, "Add Font"},
         {IDS_FONT_EDIT_TITLE, "Edit Font"},

@@ -18,6 +18,7 @@ inline constexpr UINT IDS_MASTER_FONT_SAVE_ERROR = 320;
 inline constexpr UINT IDS_MASTER_FONT_FILE_KEPT = 12302;
 // What a damaged master font file left in the lists, and where the file goes.
 inline constexpr UINT IDS_MASTER_FONT_READ_KEPT = 12310;
+inline constexpr UINT IDS_MASTER_FONT_READ_SET_ASIDE = 12311;
 
 // The font dialogs.
 inline constexpr UINT IDS_FONT_ADD_TITLE = 183;

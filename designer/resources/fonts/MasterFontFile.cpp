@@ -183,6 +183,32 @@ void ListLibrariesOfFontsRead()
     }
 }
 
+// Writes the lists over the file, keeping aside first a file found
+// unreadable; the path it was kept as, or empty. Throws the lock's and the
+// write's exceptions.
+QString WriteMasterLists(const QString& path)
+{
+    MasterLists& lists = Master();
+    return kwvd::SaveMasterFile(path, lists.damaged, ReadBothLists, [&](const CObList* disk) {
+        // What other designers wrote since this one read the file
+        // stays; this one's additions, changes and deletions go in.
+        CObList ours;
+        PointAtBoth(ours, *lists.fonts, *lists.libraries);
+        const std::vector<const CObject*> merged = lists.baseline.Merge(ours, disk, MergeKey);
+        CObList fonts;
+        CObList libraries;
+        for (const CObject* object : merged)
+            (object->IsKindOf(KWVD_RUNTIME_CLASS(CAS400FontLib)) ? libraries : fonts)
+                .AddTail(const_cast<CObject*>(object));
+        kwvd::SaveFileReplacing(path, [&](CFile& file) {
+            CArchive ar(&file, CArchive::store);
+            WriteList<CAS400Font>(ar, fonts);
+            WriteList<CAS400FontLib>(ar, libraries);
+            ar.Close();
+        });
+    });
+}
+
 } // namespace
 
 void CFontManager::RegisterLiveManager(CFontManager* manager)
@@ -284,8 +310,24 @@ void CFontManager::LoadMasterFontFile()
     // The library list comes after the fonts: a file cut short may have
     // lost the entries the fonts read need to be offered at all.
     ListLibrariesOfFontsRead();
-    const QString kept = FormatResMessage(IDS_MASTER_FONT_READ_KEPT, static_cast<int>(lists.fonts->GetCount()),
-                                          static_cast<int>(lists.libraries->GetCount()), NextKeptName(path));
+    const int fonts = static_cast<int>(lists.fonts->GetCount());
+    const int libraries = static_cast<int>(lists.libraries->GetCount());
+    // The damaged file is set aside at once, under what was read: every
+    // other window of the session, and the next session, read that rather
+    // than meet the damage again. Where that cannot be done it is set aside
+    // at the next save.
+    QString keptAs;
+    bool setAside = false;
+    if (lists.damaged.HasReadFailed()) {
+        try {
+            keptAs = WriteMasterLists(path);
+            setAside = !keptAs.isEmpty();
+        } catch (const CException&) {
+            setAside = false;
+        }
+    }
+    const QString kept = setAside ? FormatResMessage(IDS_MASTER_FONT_READ_SET_ASIDE, fonts, libraries, keptAs)
+                                  : FormatResMessage(IDS_MASTER_FONT_READ_KEPT, fonts, libraries, NextKeptName(path));
     try {
         std::rethrow_exception(read.failed);
     } catch (const CArchiveException& error) {
@@ -306,24 +348,7 @@ void CFontManager::SaveMasterFontFile()
     const QString path = MasterFontFilePath();
     if (!path.isEmpty()) {
         try {
-            const QString kept = kwvd::SaveMasterFile(path, lists.damaged, ReadBothLists, [&](const CObList* disk) {
-                // What other designers wrote since this one read the file
-                // stays; this one's additions, changes and deletions go in.
-                CObList ours;
-                PointAtBoth(ours, *lists.fonts, *lists.libraries);
-                const std::vector<const CObject*> merged = lists.baseline.Merge(ours, disk, MergeKey);
-                CObList fonts;
-                CObList libraries;
-                for (const CObject* object : merged)
-                    (object->IsKindOf(KWVD_RUNTIME_CLASS(CAS400FontLib)) ? libraries : fonts)
-                        .AddTail(const_cast<CObject*>(object));
-                kwvd::SaveFileReplacing(path, [&](CFile& file) {
-                    CArchive ar(&file, CArchive::store);
-                    WriteList<CAS400Font>(ar, fonts);
-                    WriteList<CAS400FontLib>(ar, libraries);
-                    ar.Close();
-                });
-            });
+            const QString kept = WriteMasterLists(path);
             if (!kept.isEmpty())
                 AfxMessageBox(FormatResMessage(IDS_MASTER_FONT_FILE_KEPT, path, kept), MB_OK | MB_ICONEXCLAMATION);
         } catch (const CException& error) {

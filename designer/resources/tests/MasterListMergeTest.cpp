@@ -55,12 +55,9 @@ protected:
         RegisterOutputStrings();
         m_preferences.MasterOutputDeviceFileV2.clear();
     }
-};
 
-class MasterListMerge : public MasterListFixture, public ::testing::WithParamInterface<MergeCase>
-{
-protected:
-    // Another designer process changes the list in the file.
+    // Another designer process changes the list in the file; it must
+    // report nothing.
     void OtherProcess(MasterKind kind, char op, const QString& name)
     {
         QProcess peer;
@@ -70,6 +67,42 @@ protected:
         EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
     }
 };
+
+class MasterListMerge : public MasterListFixture, public ::testing::WithParamInterface<MergeCase>
+{};
+
+// A damaged master font file is told of once a session: the designer that
+// meets it sets it aside under what it read, so a window started meanwhile
+// (another process) meets no damage, and the fonts read stay for both.
+TEST_F(MasterListFixture, ADamagedFontFileIsToldOfOnceASession)
+{
+    {
+        const auto setUp = StartMasterManager(MasterKind::Fonts);
+        ASSERT_TRUE(ApplyMasterOp(MasterKind::Fonts, 'a', QStringLiteral("Courier")));
+        ASSERT_TRUE(ApplyMasterOp(MasterKind::Fonts, 'a', QStringLiteral("Arial")));
+    }
+    const QString path = m_dir.filePath(QStringLiteral("WvdFontsV2.dat"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray whole = file.readAll();
+    const qsizetype arial = whole.indexOf(QByteArray("A\0r\0i\0a\0l", 9));
+    ASSERT_GT(arial, 0);
+    ASSERT_TRUE(file.resize(arial + 2));
+    file.close();
+    FreshPrompts();
+
+    {
+        const auto first = StartMasterManager(MasterKind::Fonts);
+        EXPECT_EQ(MasterNames(MasterKind::Fonts), QStringList{QStringLiteral("Courier")});
+        ASSERT_EQ(Shown().size(), 1);
+        EXPECT_TRUE(Shown()[0].startsWith(QStringLiteral("Error reading master font file: ")))
+            << Shown()[0].toStdString();
+        OtherProcess(MasterKind::Fonts, 'a', QStringLiteral("Gothic"));
+    }
+    const auto reread = StartMasterManager(MasterKind::Fonts);
+    EXPECT_EQ(MasterNames(MasterKind::Fonts).join(u',').toStdString(), "Courier,Gothic");
+    EXPECT_EQ(Shown().size(), 1) << Shown().join(u'\n').toStdString();
+}
 
 TEST_P(MasterListMerge, TheOtherProcessesWorkSurvivesThisOnesSave)
 {

@@ -85,7 +85,7 @@ CExplorerPane::CExplorerPane(IDesignFrame* frame, QWidget* frameWindow, QWidget*
     connect(m_tree, &CExplorerTreeCtrl::caretChanged, this,
             [this](QTreeWidgetItem* item) { OnSelChanged(CExplorerTreeCtrl::ToItem(item)); });
     connect(m_tree, &CExplorerTreeCtrl::itemDoubleClickedOn, this,
-            [this](QTreeWidgetItem*) { PostActivatePropertiesSheet(); });
+            [this](QTreeWidgetItem* item) { OnItemDoubleClicked(CExplorerTreeCtrl::ToItem(item)); });
     connect(m_tree, &CExplorerTreeCtrl::treeFocused, this, [this] { OnTreeFocused(); });
     auto rootOpened = [this](QTreeWidgetItem* item, bool open) {
         if (m_following == 0 && item == CExplorerTreeCtrl::FromItem(m_tree->GetRootItem()))
@@ -417,6 +417,25 @@ void CExplorerPane::OnTreeFocused()
 {
     // The sheet follows the explorer as soon as it has the focus.
     NotifySelection(GetSelectedElement());
+}
+
+void CExplorerPane::OnItemDoubleClicked(TreeItem item)
+{
+    // The sheet is told the element double-clicked, whatever it heard last:
+    // after a drop, a paste or an undo the caret may already stand on it, so
+    // no change of the caret tells anyone.
+    if (item == nullptr)
+        item = m_tree->GetCaretItem();
+    CFormElement* element = m_tree->GetItemElement(item);
+    if (element != nullptr && m_pDocument != nullptr && m_pDocument->ContainsElement(element)) {
+        if (m_tree->GetCaretItem() != item)
+            m_tree->SelectCaret(item);
+        if (m_pSelected != element)
+            OnSelChanged(item);
+        else
+            NotifySelection(element);
+    }
+    PostActivatePropertiesSheet();
 }
 
 void CExplorerPane::PostActivatePropertiesSheet()

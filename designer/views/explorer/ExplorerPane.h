@@ -154,6 +154,8 @@ private:
     void OnTreeFocused();
     BOOL OnEndLabelEdit(TreeItem item, const QString& text);
     void NotifySelection(CFormElement* element);
+    // Shows the sheet on the element of the item double-clicked.
+    void OnItemDoubleClicked(TreeItem item);
     void PostActivatePropertiesSheet();
     void MoveCaret(short mode);
     void ExpandBranch(TreeItem item, BOOL expand);

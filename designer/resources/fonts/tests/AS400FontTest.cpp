@@ -419,7 +419,8 @@ TEST_F(DisplayFontTest, EveryRecordAtItsEdgesShowsInABoundedFaceTheSystemHas)
         {"face the system lacks, serif", F::FF_ROMAN, "THIRD", 0, 100, 0, 14, 0, "Liberation Serif"},
         {"face of no family", 0, "   ", 0, 100, 0, 14, 0, "Liberation Mono"},
         {"a width that fits its cell", F::FF_MODERN, "Courier", 111, 100, 0, 14, 8, "Liberation Mono"},
-        {"zero width: any", F::FF_MODERN, "Courier", 0, 100, 0, 14, 0, "Liberation Mono"},
+        {"zero width: the glyphs' own", F::FF_MODERN, "Courier", 0, 100, 0, 14, 0, "Liberation Mono"},
+        {"width under a pixel", F::FF_MODERN, "Courier", 5, 100, F::kDoubleWidth, 14, 0, "Liberation Mono"},
         {"largest width", F::FF_MODERN, "Courier", 0xFFFFFFFF, 100, 0, 14, 154618823, "Liberation Mono"},
         {"double width", F::FF_MODERN, "Courier", 111, 100, F::kDoubleWidth, 14, 16, "Liberation Mono"},
         {"triple width", F::FF_MODERN, "Courier", 111, 100, F::kTripleWidth, 14, 24, "Liberation Mono"},
@@ -455,7 +456,12 @@ TEST_F(DisplayFontTest, EveryRecordAtItsEdgesShowsInABoundedFaceTheSystemHas)
         font.GetCharWidths(4);
         const std::span<const int> table = font.GetCharWidthTable();
         if (c.advance == 0) {
-            EXPECT_TRUE(table.empty() || table[0] == 0);
+            // No table: each character takes its glyph's own advance, none
+            // is drawn over the one before.
+            EXPECT_TRUE(table.empty()) << table.size() << " advances of " << (table.empty() ? 0 : table[0]);
+            QSize extent;
+            font.GetTextExtent(0, extent, nullptr, QStringLiteral("MWMW"));
+            EXPECT_GE(extent.width(), 4 * QFontMetrics(*made).horizontalAdvance(QLatin1Char('M')) / 2);
             continue;
         }
         ASSERT_EQ(table.size(), 4u);

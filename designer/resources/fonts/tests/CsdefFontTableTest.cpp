@@ -17,11 +17,11 @@
 
 namespace {
 
-std::string CsdefExchangeLine(const char* typeface, int fgid, int flags)
+std::string CsdefExchangeLine(const char* typeface, int fgid, int flags, int width = 833)
 {
     char line[200];
     std::snprintf(line, sizeof line, "%-8s%-8s%05d%05d%05d%03d%-50s%05d%05d%04d%-10s%-8sN\r\n", "C1", "", fgid, 0, 0,
-                  0x20, typeface, 833, 100, flags, "LIB", "");
+                  0x20, typeface, width, 100, flags, "LIB", "");
     return line;
 }
 
@@ -139,6 +139,50 @@ TEST_F(CsdefTest, ImportCompletesFontsFromTheTable)
     // The same file again adds nothing.
     ASSERT_TRUE(fonts.ImportFontExchangeFile(PathOf("fonts.fef")));
     EXPECT_EQ(master->GetCount(), 3);
+}
+
+// A record the Add Font dialog would refuse is left out, and the user is
+// told which and why; the others are imported.
+TEST_F(CsdefTest, ImportLeavesOutWhatTheAddDialogRefusesAndSaysSo)
+{
+    struct Case
+    {
+        const char* name;
+        std::string line;
+        const char* refusal; // nullptr: imported
+    };
+    const char* const noFamily = "Line 2: You must enter a Family Name for each font.";
+    const char* const noWidth =
+        "Line 2: Printer resident font details must include a valid Font Width between 1 and 99999";
+    const Case cases[] = {
+        {"blank family name", CsdefExchangeLine("", 0, 0), noFamily},
+        {"family name of blanks only", CsdefExchangeLine("   ", 11, 0), noFamily},
+        {"printer resident without a width", CsdefExchangeLine("Courier", 11, 0, 0), noWidth},
+        {"made printer resident by the table, without a width", CsdefExchangeLine("COURIER", 0, 0, 0), noWidth},
+        {"not printer resident, without a width", CsdefExchangeLine("Other", 0, 0, 0), nullptr},
+        {"printer resident with a width", CsdefExchangeLine("Courier", 11, 0, 10), nullptr},
+    };
+    WriteTable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(PathOf("case.fef"), QByteArray::fromStdString(CsdefExchangeLine("Good", 0, 0) + c.line));
+        CFontManager fonts;
+        CObList* master = CFontManager::GetMasterFontList();
+        FreshPrompts();
+        EXPECT_TRUE(fonts.ImportFontExchangeFile(PathOf("case.fef")));
+        EXPECT_EQ(master->GetCount(), c.refusal != nullptr ? 1 : 2);
+        EXPECT_EQ(static_cast<CAS400Font*>(master->GetHead())->GetTypeface(), QStringLiteral("Good"));
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(Shown().isEmpty()) << Shown().join(u'|').toStdString();
+        } else {
+            EXPECT_EQ(Shown().size(), 1);
+            EXPECT_EQ(Shown().value(0), QStringLiteral("These fonts of ") + PathOf("case.fef")
+                                            + QStringLiteral(" were not imported:\n") + QString::fromLatin1(c.refusal));
+        }
+        for (CObject* font : *master)
+            delete font;
+        master->RemoveAll();
+    }
 }
 
 struct ExchangeCase

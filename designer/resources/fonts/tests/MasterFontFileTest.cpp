@@ -150,8 +150,8 @@ TEST_F(MasterFontFileTest, AFailedSwapIsReportedAndTheLoadGoesOn)
 QString DamagedReadMessage(const QString& path, int fonts, int libraries, const QString& kept)
 {
     return QStringLiteral("Error reading master font file: %1\nThe font list keeps what was read before the damage: "
-                          "fonts %2, font libraries %3. The file itself stays as it is until the list is next saved; "
-                          "then it is kept as %4 and a new one is written in its place.")
+                          "fonts %2, font libraries %3. The file was kept as %4, and a new one holding what was read "
+                          "was written in its place.")
         .arg(path)
         .arg(fonts)
         .arg(libraries)

@@ -384,6 +384,10 @@ public:
     // element's identity (0: the root); none for a step that opens or
     // closes branches itself.
     std::optional<std::map<std::uint32_t, bool>> branchesBefore;
+    // The document before the step, but for its upload, and the length of
+    // its undo list then.
+    QByteArray bytesBefore;
+    qsizetype undoBefore = 0;
 
     // Every item that has children, open or not, also inside a closed one.
     std::map<std::uint32_t, bool> Branches() const
@@ -661,6 +665,31 @@ std::string NoUnexpectedBox(Sweep& s)
 // The tree's moves and rules, which need the Sweep above.
 #include "designer/shell/sweep/tests/TreeOrderSweep.inc"
 
+// The document was opened from its file and never saved: while it differs
+// from that file in anything but the last upload, which an export stamps
+// and no undo takes back, the title says so.
+std::string MarkStandsWhileTheDocumentDiffers(Sweep& s)
+{
+    if (s.doc->IsModified())
+        return {};
+    const QByteArray now = WvdBytesWithUpload(s, s.openedUploadTime, s.openedUploadPath);
+    if (now == s.opened)
+        return {};
+    return "no \"*\" in the title, yet the document differs from its file: " + FirstDifference(s.opened, now);
+}
+
+// A step that left the document as it was (but for an upload) is no Undo
+// step: a paste refused whole, a drop where the row was.
+std::string NoUndoStepForNothing(Sweep& s)
+{
+    if (s.bytesBefore.isEmpty() || s.doc->GetUndoList().GetCount() <= s.undoBefore)
+        return {};
+    if (WvdBytesWithUpload(s, s.openedUploadTime, s.openedUploadPath) != s.bytesBefore)
+        return {};
+    return "the document is as it was before the step, yet it left "
+           + std::to_string(s.doc->GetUndoList().GetCount() - s.undoBefore) + " Undo step(s)";
+}
+
 const Invariant kInvariants[] = {
     {"no unexpected box", NoUnexpectedBox},
     {"the property sheet shows an element the document holds", PropertySheetShowsAHeldElement},
@@ -676,6 +705,8 @@ const Invariant kInvariants[] = {
     {"every element is of a kind the design's type takes", EveryKindIsOneTheDesignTakes},
     {"a refused import leaves no trace", ImportsLeaveNoTrace},
     {"no Undo step but for an export's new member name", UndoStepsOnlyForWhatChanged},
+    {"the title's \"*\" stands while the document differs from its file", MarkStandsWhileTheDocumentDiffers},
+    {"a step that changed nothing leaves no Undo step", NoUndoStepForNothing},
 };
 
 // ---------------------------------------------------------------- moves
@@ -1050,6 +1081,8 @@ protected:
                     s.branchesBefore.reset();
                 else
                     s.branchesBefore = s.Branches();
+                s.bytesBefore = WvdBytesWithUpload(s, s.openedUploadTime, s.openedUploadPath);
+                s.undoBefore = s.doc->GetUndoList().GetCount();
                 done = move->run(s);
             }
             if (!done)
@@ -1085,6 +1118,10 @@ protected:
         if (now != s.opened && now != OpenedTurnedTo(s, s.doc->GetSpooledFile()->GetCurrentPageNumber()))
             return report("broke \"Undo back to the start gives the opened document\": "
                           + FirstDifference(s.opened, now));
+        // Back at the file as it was opened, upload and all, nothing is left
+        // to save.
+        if (s.doc->IsModified() && WvdBytes(*s.doc) == s.opened)
+            return report("broke \"Undo back to the opened file clears the title's *\"");
         return {};
     }
 };
