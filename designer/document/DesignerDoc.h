@@ -540,9 +540,13 @@ private:
     // Inside a hint batch: TRUE when the hint is held back rather than sent.
     bool HoldHint(LPARAM hint, CObject* element, CView* senderView, const void* sender);
 
-    // The WVD file's element list and its order on reload.
-    void StoreElementTree(CArchive& ar, const std::vector<CFormElement*>& topLevel);
-    void StoreZOrder(CArchive& ar, const std::vector<CFormElement*>& topLevel);
+    // The WVD file's element list and its order on reload. The tree's
+    // writing also numbers each element by its place in the element list as
+    // a reload rebuilds it (the numbering OrderAfterReload makes, without a
+    // walk of its own); the stamp returned marks that numbering's places,
+    // which StoreZOrder writes the z-order by.
+    std::uint64_t StoreElementTree(CArchive& ar, const std::vector<CFormElement*>& topLevel);
+    void StoreZOrder(CArchive& ar, std::uint64_t ordered);
     void LoadElementTree(CArchive& ar);
     void LoadOwnedObjects(CArchive& ar, BYTE version);
     // The JVX export's preparation of the header fields and export device,
@@ -553,7 +557,13 @@ private:
     // Numbers each element by its place in the element list as a reload
     // rebuilds it; the stamp returned marks this numbering's places.
     std::uint64_t OrderAfterReload(const std::vector<CFormElement*>& topLevel);
-    // While set, OrderAfterReload also lists the elements in that order.
+    // The next place in the numbering under m_orderStamp, for an element not
+    // numbered yet; the container's children, each in turn.
+    void PlaceAfterReload(CFormElement* element);
+    void PlaceChildrenAfterReload(const CFormElement* container);
+    std::uint64_t m_orderStamp = 0;
+    size_t m_orderNext = 0;
+    // While set, the numbering also lists the elements in that order.
     std::vector<CFormElement*>* m_reloadOrder = nullptr;
     // Writes the document's snapshot image into file; order gets the
     // elements in the order their identities are kept beside it.

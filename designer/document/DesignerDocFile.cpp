@@ -236,9 +236,7 @@ void CDesignerDoc::Serialize(CArchive& ar)
             ar << static_cast<LONG>(m_destFit);
             ar << m_outputQueue << m_outputQueueLibrary;
             SerializeCrtWvdRequest(ar, m_runParameters);
-            const std::vector<CFormElement*> topLevel = TopLevelElements(m_elements);
-            StoreElementTree(ar, topLevel);
-            StoreZOrder(ar, topLevel);
+            StoreZOrder(ar, StoreElementTree(ar, TopLevelElements(m_elements)));
             ar << m_buildId;
             m_uploadTime.Serialize(ar);
             ar << m_uploadPath;
@@ -353,14 +351,19 @@ void CDesignerDoc::LoadOwnedObjects(CArchive& ar, BYTE version)
 
 // ---------------------------------------------------------------- element tree
 
-void CDesignerDoc::StoreElementTree(CArchive& ar, const std::vector<CFormElement*>& topLevel)
+std::uint64_t CDesignerDoc::StoreElementTree(CArchive& ar, const std::vector<CFormElement*>& topLevel)
 {
     ValueScope<BOOL> serialising(m_serialising, TRUE, FALSE);
     ValueScope<CArchive*> tree(m_treeArchive, &ar, nullptr);
     m_treeStamp = NewPlaceStamp();
+    m_orderStamp = NewPlaceStamp();
+    m_orderNext = 0;
     ar.WriteCount(static_cast<DWORD>(topLevel.size()));
     for (CFormElement* element : topLevel)
         WriteTreeElement(ar, element);
+    for (CFormElement* element : topLevel)
+        PlaceAfterReload(element);
+    return m_orderStamp;
 }
 
 void CDesignerDoc::WriteTreeElement(CArchive& ar, CObject* object)
@@ -377,7 +380,13 @@ void CDesignerDoc::WriteTreeElement(CArchive& ar, CObject* object)
         places.storeStamp = m_treeStamp;
         places.storeId = 0;
     }
+    const bool first = places.storeId == 0;
     ar.WriteObjectNumbered(element, places.storeId);
+    // Its children were written within it, each numbered with its own
+    // children: they take their places now, while they are in the cache,
+    // where a walk after the writing would meet them again.
+    if (first)
+        PlaceChildrenAfterReload(element);
 }
 
 void CDesignerDoc::LoadElementTree(CArchive& ar)
@@ -425,16 +434,8 @@ std::uint64_t CDesignerDoc::OrderAfterReload(const std::vector<CFormElement*>& t
     // all, so nested containers' children come first; the top-level
     // elements follow in stored order. A child listed twice is placed once;
     // an element met again keeps its first place.
-    const std::uint64_t stamp = NewPlaceStamp();
-    size_t next = 0;
-    const auto place = [&](CFormElement* element) {
-        if (element->m_places.orderStamp == stamp)
-            return;
-        element->m_places.orderStamp = stamp;
-        element->m_places.order = next++;
-        if (m_reloadOrder != nullptr)
-            m_reloadOrder->push_back(element);
-    };
+    m_orderStamp = NewPlaceStamp();
+    m_orderNext = 0;
     auto finish = [&](auto&& self, const CFormElement* container) -> void {
         const ChildPosition first = container->GetFirstChildPosition();
         if (first.IsNull())
@@ -443,24 +444,42 @@ std::uint64_t CDesignerDoc::OrderAfterReload(const std::vector<CFormElement*>& t
         for (auto it = first.Iterator(); it != children.end(); ++it)
             if (const CFormElement* child = AsFormElement(*it))
                 self(self, child);
-        for (auto it = first.Iterator(); it != children.end(); ++it)
-            if (CFormElement* child = AsFormElement(*it))
-                place(child);
+        PlaceChildrenAfterReload(container);
     };
     for (const CFormElement* element : topLevel)
         finish(finish, element);
     for (CFormElement* element : topLevel)
-        place(element);
-    return stamp;
+        PlaceAfterReload(element);
+    return m_orderStamp;
+}
+
+void CDesignerDoc::PlaceAfterReload(CFormElement* element)
+{
+    if (element->m_places.orderStamp == m_orderStamp)
+        return;
+    element->m_places.orderStamp = m_orderStamp;
+    element->m_places.order = m_orderNext++;
+    if (m_reloadOrder != nullptr)
+        m_reloadOrder->push_back(element);
+}
+
+void CDesignerDoc::PlaceChildrenAfterReload(const CFormElement* container)
+{
+    const ChildPosition first = container->GetFirstChildPosition();
+    if (first.IsNull())
+        return;
+    const CObList& children = *first.List();
+    for (auto it = first.Iterator(); it != children.end(); ++it)
+        if (CFormElement* child = AsFormElement(*it))
+            PlaceAfterReload(child);
 }
 
 // ---------------------------------------------------------------- z-order
 
-void CDesignerDoc::StoreZOrder(CArchive& ar, const std::vector<CFormElement*>& topLevel)
+void CDesignerDoc::StoreZOrder(CArchive& ar, std::uint64_t ordered)
 {
     // Positions in the list as the loader rebuilds it, so every element
     // keeps its place after a load.
-    const std::uint64_t ordered = OrderAfterReload(topLevel);
     std::vector<WORD> indices;
     indices.reserve(static_cast<size_t>(m_zOrder.GetCount()));
     for (CObject* object : m_zOrder) {
@@ -476,7 +495,7 @@ void CDesignerDoc::StoreZOrder(CArchive& ar, const std::vector<CFormElement*>& t
 void CDesignerDoc::SerializeZOrder(CArchive& ar, BYTE version)
 {
     if (ar.IsStoring()) {
-        StoreZOrder(ar, TopLevelElements(m_elements));
+        StoreZOrder(ar, OrderAfterReload(TopLevelElements(m_elements)));
         return;
     }
 

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+
 // The pane's window, the hints and the selection; the commands and the
 // clipboard are in ExplorerPaneCommands.cpp.
 
@@ -236,10 +238,16 @@ void CExplorerPane::Fill()
 {
     // A document read anew (undo, redo, a step over many elements) mostly
     // has the elements it had, in the same places: their items are kept.
+    // From the end, where the elements read last lie, while they are still
+    // in the cache; the list holds elements only.
     std::vector<CFormElement*> topLevel;
-    for (CObject* object : m_pDocument->GetElementList())
-        if (auto* element = dynamic_cast<CFormElement*>(object); element != nullptr && !element->HasParent())
+    const CObList& elements = m_pDocument->GetElementList();
+    for (auto it = elements.end(); it != elements.begin();) {
+        auto* element = static_cast<CFormElement*>(*--it);
+        if (element != nullptr && !element->HasParent())
             topLevel.push_back(element);
+    }
+    std::reverse(topLevel.begin(), topLevel.end());
     if (m_tree->Refill(m_pDocument->GetTitle(), topLevel)) {
         SortChildren(m_tree->GetRootItem());
         return;

@@ -263,49 +263,79 @@ BOOL CExplorerTreeCtrl::Refill(const QString& rootText, const std::vector<CFormE
     BeginFill();
     if (root->text(0) != rootText)
         root->setText(0, rootText);
-    RefillChildren(root, topLevel);
+    QTreeWidgetItem* caret = nullptr;
+    RefillChildren(root, topLevel, caret);
+    m_fillCaret = caret;
     EndFill();
     return TRUE;
 }
 
-void CExplorerTreeCtrl::RefillChildren(QTreeWidgetItem* holder, const std::vector<CFormElement*>& elements)
+void CExplorerTreeCtrl::RefillChildren(QTreeWidgetItem* holder, const std::vector<CFormElement*>& elements,
+                                       QTreeWidgetItem*& caret)
 {
-    // The items up to the first place whose kind differs are kept; past it
-    // the holder's items go and new ones are made apart from the view, all
-    // leaving and joining it in one change each.
-    const int count = holder->childCount();
-    int kept = 0;
-    for (; size_t(kept) < elements.size() && kept < count; ++kept) {
-        auto* item = AsExplorerItem(holder->child(kept));
-        CFormElement* element = elements[size_t(kept)];
-        if (item->Type() != element->GetType())
-            break;
+    // From the last place to the first: what the document read last is
+    // still in the cache when the refill starts, and read first it would be
+    // pushed out by the items before it was reached. Walked so, the first
+    // selected item met is the last in the tree's order, where a fill from
+    // the top leaves the caret.
+    const auto takeMadeCaret = [&] {
+        if (caret == nullptr)
+            caret = m_fillCaret;
+        m_fillCaret = nullptr;
+    };
+    const size_t count = size_t(holder->childCount());
+    const size_t common = std::min(count, elements.size());
+    // Elements past the items: new items, apart from the view.
+    QTreeWidgetItem added;
+    if (elements.size() > count) {
+        m_fillCaret = nullptr;
+        for (size_t i = count; i < elements.size(); ++i)
+            elements[i]->InsertIntoTree(*this, ToItem(&added));
+        takeMadeCaret();
+    }
+    // A place whose item shows another kind of element gets a new item;
+    // every other item is kept and takes the element now in its place.
+    std::vector<std::pair<size_t, QTreeWidgetItem*>> replaced;
+    for (size_t i = common; i-- > 0;) {
+        auto* item = AsExplorerItem(holder->child(int(i)));
+        CFormElement* element = elements[i];
+        if (item->Type() != element->GetType()) {
+            QTreeWidgetItem made;
+            m_fillCaret = nullptr;
+            element->InsertIntoTree(*this, ToItem(&made));
+            takeMadeCaret();
+            replaced.emplace_back(i, made.takeChild(0));
+            continue;
+        }
         item->SetElement(element);
         m_itemOf.insert(element, item);
         if (item->Text() != element->GetDescription())
             item->setText(0, element->GetDescription());
-        if (element->IsSelected())
-            m_fillCaret = item;
         std::vector<CFormElement*> children;
         ChildPosition position = element->GetFirstChildPosition();
         while (position)
             if (CFormElement* child = element->GetNextChild(position))
                 children.push_back(child);
         if (!children.empty() || item->childCount() > 0)
-            RefillChildren(item, children);
+            RefillChildren(item, children, caret);
+        if (caret == nullptr && element->IsSelected())
+            caret = item;
         // Closed, as Refill left every branch: asking the view would look
         // the item's row up among its siblings for each item.
         ShowImage(item, ImageOf(item->Type(), false));
     }
-    if (kept == count && size_t(kept) == elements.size())
+    if (replaced.empty() && count == elements.size())
         return;
+    // The holder's items leave the view and join it again in one change
+    // each.
     QList<QTreeWidgetItem*> items = holder->takeChildren();
-    qDeleteAll(items.begin() + kept, items.end());
-    items.resize(kept);
-    QTreeWidgetItem made;
-    for (size_t i = size_t(kept); i < elements.size(); ++i)
-        elements[i]->InsertIntoTree(*this, ToItem(&made));
-    items.append(made.takeChildren());
+    for (const auto& [place, made] : replaced) {
+        delete items[qsizetype(place)];
+        items[qsizetype(place)] = made;
+    }
+    qDeleteAll(items.begin() + qsizetype(common), items.end());
+    items.resize(qsizetype(common));
+    items.append(added.takeChildren());
     holder->addChildren(items);
     m_walkPlaces.clear();
 }

@@ -88,8 +88,9 @@ public:
     void EndFill();
     // The tree again for the document read anew, keeping each item whose
     // place holds an element of its kind (it takes that element and its
-    // label): it ends as a fill into the emptied tree would, every branch
-    // closed and the caret on the last selected element. FALSE, with
+    // label) and making new items only for the other places: it ends as a
+    // fill into the emptied tree would, every branch closed and the caret on
+    // the last selected element. FALSE, with
     // nothing done, when the tree has no root to keep.
     BOOL Refill(const QString& rootText, const std::vector<CFormElement*>& topLevel);
 
@@ -152,8 +153,9 @@ private:
     void SetCurrentInPlace(QTreeWidgetItem* item);
     // The item and those below it leave the table of items.
     void ForgetItems(QTreeWidgetItem* item);
-    // With every branch closed.
-    void RefillChildren(QTreeWidgetItem* holder, const std::vector<CFormElement*>& elements);
+    // With every branch closed; caret becomes the last selected item in the
+    // tree's order, unless one was found already.
+    void RefillChildren(QTreeWidgetItem* holder, const std::vector<CFormElement*>& elements, QTreeWidgetItem*& caret);
     // What holds the top-level items: the fill's holder during a fill.
     QTreeWidgetItem* TopLevelHolder() const;
 

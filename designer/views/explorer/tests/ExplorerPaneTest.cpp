@@ -376,6 +376,16 @@ const Operation kRestoredChanges[] = {
          CDocChangeGuard guard(&doc);
          doc.DeleteElement(e.conditional, TRUE);
      }},
+    // The loop's first place holds another kind, the place after it the
+    // same container with its child: only the first item is made again.
+    {"AnotherKindBeforeAKeptBranch",
+     [](ExplorerDocElements& e, CDesignerDoc& doc, CExplorerPane&) {
+         CDocChangeGuard guard(&doc);
+         doc.DeleteElement(e.source, TRUE);
+         CFormElement* variable = doc.CreateNewElement(FormElementType::Variable, 1, kwvd::Rect(0, 0, 50, 16), e.loop);
+         ASSERT_NE(variable, nullptr);
+         ASSERT_TRUE(doc.MoveElement(e.conditional, variable, 2));
+     }},
 };
 
 class TreeAcrossRestores : public ExplorerPaneTest, public ::testing::WithParamInterface<Operation>
@@ -416,6 +426,85 @@ TEST_P(TreeAcrossRestores, UndoAndRedoLeaveTheTreeOfTheDocument)
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, TreeAcrossRestores, ::testing::ValuesIn(kRestoredChanges), NamedByRow);
+
+// A refill leaves the caret on the last selected element in the tree's
+// order, as a fill from the top does, whichever items it keeps.
+struct RefillCaretCase
+{
+    const char* name;
+    std::function<std::vector<CFormElement*>(ExplorerDocElements&)> selected;
+    // Run before the refill, against the tree as it stands.
+    std::function<void(ExplorerDocElements&, CDesignerDoc&)> change;
+};
+
+void PrintTo(const RefillCaretCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+const RefillCaretCase kRefillCarets[] = {
+    {"TwoLeavesInDifferentBranches",
+     [](ExplorerDocElements& e) {
+         return std::vector{e.variable, e.address};
+     },
+     {}},
+    {"AContainerAndItsChild",
+     [](ExplorerDocElements& e) {
+         return std::vector{e.variable, e.loop};
+     },
+     {}},
+    {"AContainerAfterALeafOfAnotherBranch",
+     [](ExplorerDocElements& e) {
+         return std::vector{e.output, e.source};
+     },
+     {}},
+    {"OneInAnItemMadeAgain",
+     [](ExplorerDocElements& e) {
+         return std::vector{e.source, e.address};
+     },
+     [](ExplorerDocElements& e, CDesignerDoc& doc) {
+         // The loop's first place turns into another kind: its item is made
+         // again, and the caret still follows the tree's order.
+         CFormElement* variable = doc.CreateNewElement(FormElementType::Variable, 1, kwvd::Rect(0, 0, 50, 16), e.loop);
+         ASSERT_NE(variable, nullptr);
+         ASSERT_TRUE(doc.MoveElement(e.source, variable, 2));
+         e.source = variable;
+     }},
+};
+
+class RefillCaret : public ExplorerPaneTest, public ::testing::WithParamInterface<RefillCaretCase>
+{};
+
+TEST_P(RefillCaret, IsOnTheLastSelectedElementInTreeOrder)
+{
+    {
+        // The tree is not told: the refill below is what brings it level.
+        const CDocChangeGuard guard(doc.get());
+        if (GetParam().change) {
+            doc->RemoveChangeListener(&forwarder);
+            GetParam().change(e, *doc);
+            doc->AddChangeListener(&forwarder);
+        }
+    }
+    for (CFormElement* element : GetParam().selected(e))
+        element->Select(TRUE);
+    CFormElement* expected = nullptr;
+    for (const Row& row : FreshFill(*doc))
+        if (row.element != nullptr && row.element->IsSelected())
+            expected = row.element;
+    ASSERT_NE(expected, nullptr);
+
+    std::vector<CFormElement*> topLevel;
+    for (CObject* object : doc->GetElementList())
+        if (auto* element = dynamic_cast<CFormElement*>(object); element != nullptr && !element->HasParent())
+            topLevel.push_back(element);
+    ASSERT_TRUE(tree().Refill(doc->GetTitle(), topLevel));
+
+    EXPECT_EQ(RowsOf(tree()), FreshFill(*doc));
+    EXPECT_EQ(tree().GetItemElement(tree().GetCaretItem()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, RefillCaret, ::testing::ValuesIn(kRefillCarets), NamedByRow);
 
 // ---------------------------------------------------------------- selection
 
