@@ -1,12 +1,13 @@
 #pragma once
 // One of our SVG pictures drawn at one size, and the form of a picture drawn
-// at toolbar size when the program is built. The build's tool and the
-// program draw with this one function, so the picture drawn beforehand is
-// the one the program would draw.
+// when the program is built (at toolbar size, and whole for a picture shown
+// whole). The build's tool and the program draw with this one function, so
+// a picture drawn beforehand is the one the program would draw.
 //
 // A drawn picture: the 8 bytes "KWVDPIC1", then the SVG's own width and
-// height and the drawn width and height (32-bit, little-endian), then the
-// drawn pixels, premultiplied ARGB32, row after row with no padding.
+// height and the number of drawings (32-bit, little-endian), then for each
+// drawing its width and height and its pixels, premultiplied ARGB32, row
+// after row with no padding.
 
 #include <QByteArray>
 #include <QImage>
@@ -17,6 +18,7 @@
 
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace kwvd::svgdrawing {
 
@@ -24,7 +26,7 @@ namespace kwvd::svgdrawing {
 // tool bars' and menus'.
 inline constexpr int kDrawnSide = 16;
 inline constexpr char kMagic[8] = {'K', 'W', 'V', 'D', 'P', 'I', 'C', '1'};
-inline constexpr qsizetype kHeaderSize = 8 + 4 * 4;
+inline constexpr qsizetype kHeaderSize = 8 + 3 * 4;
 
 // The picture's own size scaled to fit `box`, as Qt's SVG icons are.
 inline QSize Fitted(QSize own, QSize box)
@@ -44,44 +46,71 @@ inline QImage Draw(QSvgRenderer& renderer, QSize size)
     return image;
 }
 
-inline QByteArray Encode(QSize own, const QImage& drawn)
+inline void AppendInt(QByteArray& bytes, int value)
+{
+    const qint32 little = qToLittleEndian(qint32(value));
+    bytes.append(reinterpret_cast<const char*>(&little), sizeof little);
+}
+
+inline QByteArray Encode(QSize own, const std::vector<QImage>& drawings)
 {
     QByteArray bytes(kMagic, sizeof kMagic);
-    for (const int value : {own.width(), own.height(), drawn.width(), drawn.height()}) {
-        const qint32 little = qToLittleEndian(qint32(value));
-        bytes.append(reinterpret_cast<const char*>(&little), sizeof little);
+    AppendInt(bytes, own.width());
+    AppendInt(bytes, own.height());
+    AppendInt(bytes, int(drawings.size()));
+    for (const QImage& drawn : drawings) {
+        AppendInt(bytes, drawn.width());
+        AppendInt(bytes, drawn.height());
+        const qsizetype row = qsizetype(drawn.width()) * 4;
+        for (int y = 0; y < drawn.height(); ++y)
+            bytes.append(reinterpret_cast<const char*>(drawn.constScanLine(y)), row);
     }
-    const qsizetype row = qsizetype(drawn.width()) * 4;
-    for (int y = 0; y < drawn.height(); ++y)
-        bytes.append(reinterpret_cast<const char*>(drawn.constScanLine(y)), row);
     return bytes;
 }
 
 struct Decoded
 {
     QSize own;
-    QImage drawn;
+    std::vector<QImage> drawings;
 };
 
 // Nothing for bytes that are not a whole drawn picture.
 inline std::optional<Decoded> Decode(const QByteArray& bytes)
 {
+    constexpr int kLargest = 4096;
+    qsizetype at = sizeof kMagic;
+    const auto next = [&bytes, &at](int* value) {
+        if (bytes.size() - at < 4)
+            return false;
+        *value = qFromLittleEndian<qint32>(bytes.constData() + at);
+        at += 4;
+        return true;
+    };
     if (bytes.size() < kHeaderSize || std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0)
         return std::nullopt;
-    qint32 values[4];
-    for (int i = 0; i < 4; ++i)
-        values[i] = qFromLittleEndian<qint32>(bytes.constData() + sizeof kMagic + 4 * i);
-    const QSize own(values[0], values[1]);
-    const QSize size(values[2], values[3]);
-    if (own.isEmpty() || size.isEmpty() || size.width() > 4096 || size.height() > 4096)
+    int width = 0;
+    int height = 0;
+    int count = 0;
+    next(&width);
+    next(&height);
+    next(&count);
+    Decoded decoded{QSize(width, height), {}};
+    if (decoded.own.isEmpty() || count < 1 || count > 8)
         return std::nullopt;
-    const qsizetype row = qsizetype(size.width()) * 4;
-    if (bytes.size() != kHeaderSize + row * size.height())
+    for (int i = 0; i < count; ++i) {
+        if (!next(&width) || !next(&height) || width <= 0 || height <= 0 || width > kLargest || height > kLargest)
+            return std::nullopt;
+        const qsizetype row = qsizetype(width) * 4;
+        if (bytes.size() - at < row * height)
+            return std::nullopt;
+        QImage drawn(width, height, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < height; ++y, at += row)
+            std::memcpy(drawn.scanLine(y), bytes.constData() + at, size_t(row));
+        decoded.drawings.push_back(std::move(drawn));
+    }
+    if (at != bytes.size())
         return std::nullopt;
-    QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < size.height(); ++y)
-        std::memcpy(drawn.scanLine(y), bytes.constData() + kHeaderSize + row * y, size_t(row));
-    return Decoded{own, drawn};
+    return decoded;
 }
 
 } // namespace kwvd::svgdrawing

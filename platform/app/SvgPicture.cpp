@@ -111,7 +111,7 @@ private:
     std::shared_ptr<ParsedPicture> m_picture;
 };
 
-// The picture drawn at toolbar size when the program was built, for one of
+// The picture as drawn when the program was built, for one of
 // our resources (":/kwvd/<name>.svg" drawn as ":/kwvd/drawn/<name>.svg.drawn").
 std::shared_ptr<ParsedPicture> DrawnWhenBuilt(const QString& path)
 {
@@ -127,8 +127,8 @@ std::shared_ptr<ParsedPicture> DrawnWhenBuilt(const QString& path)
     auto picture = std::make_shared<ParsedPicture>();
     picture->path = path;
     picture->size = decoded->own;
-    picture->drawn[{decoded->drawn.width(), decoded->drawn.height(), int(QIcon::Normal)}].pixmap =
-        QPixmap::fromImage(decoded->drawn);
+    for (const QImage& drawn : decoded->drawings)
+        picture->drawn[{drawn.width(), drawn.height(), int(QIcon::Normal)}].pixmap = QPixmap::fromImage(drawn);
     return picture;
 }
 

@@ -5,11 +5,11 @@
 #include "platform/app/SvgPicture.h"
 #include "platform/app/CommandPictures.h"
 #include "platform/app/SvgDrawing.h"
+#include "tests/support/DrawnPictures.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RowNames.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QPalette>
@@ -102,54 +102,49 @@ TEST(SvgPicture, AFileThatIsMissingOrNoSvgGivesNoIcon)
 
 } // namespace
 
-// Every picture drawn when the program was built is the picture the program
-// would draw from its SVG now, as Qt's own SVG icon draws it: a drawing out
-// of step with its SVG, or one decoded wrong, shows here. Sizes not drawn
-// beforehand still come from the SVG.
 TEST(SvgPicture, EveryPictureDrawnWhenBuiltIsItsSvgDrawn)
 {
-    QStringList drawn;
-    for (QDirIterator it(QStringLiteral(":/kwvd/drawn"), QDirIterator::Subdirectories); it.hasNext();) {
-        const QString path = it.next();
-        if (path.endsWith(QLatin1String(".svg.drawn")))
-            drawn << path;
-    }
-    ASSERT_FALSE(drawn.isEmpty()) << "the library holds no pictures drawn when it was built";
-    for (const QString& path : drawn) {
-        const QString svg = QStringLiteral(":/kwvd/") + path.mid(QStringLiteral(":/kwvd/drawn/").size()).chopped(6);
-        SCOPED_TRACE(svg.toStdString());
-        ASSERT_TRUE(QFile::exists(svg));
-        const QIcon ours = SvgPicture(svg);
-        const QIcon qts(svg);
-        ASSERT_FALSE(ours.isNull());
-        if (Drawn(qts, {16, 16}, QIcon::Normal).isNull())
-            GTEST_SKIP() << "Qt's SVG icon plug-in is not installed";
-        for (const QSize size : {QSize(16, 16), QSize(24, 24), QSize(16, 16)}) {
-            EXPECT_EQ(ours.actualSize(size), qts.actualSize(size));
-            EXPECT_EQ(Drawn(ours, size, QIcon::Normal), Drawn(qts, size, QIcon::Normal)) << size.width();
-            EXPECT_EQ(Drawn(ours, size, QIcon::Disabled), Drawn(qts, size, QIcon::Disabled)) << size.width();
-        }
-    }
+    EXPECT_FALSE(ExpectDrawnPicturesAreTheirSvgs().isEmpty()) << "the library holds no pictures drawn when built";
 }
 
 TEST(SvgPicture, ADamagedDrawingIsNotTaken)
 {
     namespace drawing = kwvd::svgdrawing;
-    QImage image(QSize(2, 3), QImage::Format_ARGB32_Premultiplied);
-    image.fill(qRgba(10, 20, 30, 255));
-    const QByteArray whole = drawing::Encode(QSize(20, 30), image);
-    const auto decoded = drawing::Decode(whole);
+    QImage small(QSize(2, 3), QImage::Format_ARGB32_Premultiplied);
+    small.fill(qRgba(10, 20, 30, 255));
+    QImage whole(QSize(20, 30), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(qRgba(0, 40, 0, 128));
+    const QByteArray both = drawing::Encode(QSize(20, 30), {small, whole});
+    const auto decoded = drawing::Decode(both);
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(decoded->own, QSize(20, 30));
-    EXPECT_EQ(decoded->drawn, image);
+    ASSERT_EQ(decoded->drawings.size(), 2u);
+    EXPECT_EQ(decoded->drawings[0], small);
+    EXPECT_EQ(decoded->drawings[1], whole);
 
-    QByteArray otherMagic = whole;
+    const auto withInt = [&both](qsizetype at, qint32 value) {
+        QByteArray bytes = both;
+        const qint32 little = qToLittleEndian(value);
+        bytes.replace(at, 4, reinterpret_cast<const char*>(&little), 4);
+        return bytes;
+    };
+    QByteArray otherMagic = both;
     otherMagic[0] = 'X';
-    QByteArray hugeSize = whole;
-    const qint32 huge = qToLittleEndian(qint32(1) << 30);
-    hugeSize.replace(8 + 8, 4, reinterpret_cast<const char*>(&huge), 4);
-    const QByteArray cases[] = {
-        QByteArray(), whole.left(drawing::kHeaderSize), whole.chopped(1), whole + 'x', otherMagic, hugeSize};
-    for (const QByteArray& bytes : cases)
-        EXPECT_FALSE(drawing::Decode(bytes).has_value()) << bytes.size();
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } damaged[] = {
+        {"empty", QByteArray()},
+        {"the header alone", both.left(drawing::kHeaderSize)},
+        {"one byte short", both.chopped(1)},
+        {"one byte over", both + 'x'},
+        {"another magic", otherMagic},
+        {"no drawings", withInt(16, 0)},
+        {"a third drawing counted", withInt(16, 3)},
+        {"a drawing wider than any picture", withInt(20, qint32(1) << 30)},
+        {"a drawing of no height", withInt(24, 0)},
+    };
+    for (const auto& c : damaged)
+        EXPECT_FALSE(drawing::Decode(c.bytes).has_value()) << c.name;
 }
