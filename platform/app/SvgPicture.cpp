@@ -121,14 +121,21 @@ std::shared_ptr<ParsedPicture> DrawnWhenBuilt(const QString& path)
     const QResource resource(QStringLiteral(":/kwvd/drawn/") + path.mid(ours.size()) + QStringLiteral(".drawn"));
     if (!resource.isValid())
         return nullptr;
-    const auto decoded = kwvd::svgdrawing::Decode(resource.uncompressedData());
+    // Stored as they are, the pixels are read in place, not copied first.
+    const QByteArray bytes =
+        resource.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size())
+            : resource.uncompressedData();
+    auto decoded = kwvd::svgdrawing::Decode(bytes);
     if (!decoded)
         return nullptr;
     auto picture = std::make_shared<ParsedPicture>();
     picture->path = path;
     picture->size = decoded->own;
-    for (const QImage& drawn : decoded->drawings)
-        picture->drawn[{drawn.width(), drawn.height(), int(QIcon::Normal)}].pixmap = QPixmap::fromImage(drawn);
+    for (QImage& drawn : decoded->drawings) {
+        const QSize size = drawn.size();
+        picture->drawn[{size.width(), size.height(), int(QIcon::Normal)}].pixmap = QPixmap::fromImage(std::move(drawn));
+    }
     return picture;
 }
 
