@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -21,6 +22,18 @@ bool CanFade()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+// The version text is in Arial. Asked for a family it does not list, Qt
+// has fontconfig substitute and sort every installed face (about 3 ms of
+// the start); where Arial is missing, fontconfig's metric twin of it, the
+// face that sort puts first, is named at once.
+QString VersionTextFamily()
+{
+    const QString arial = QStringLiteral("Arial");
+    const QString twin = QStringLiteral("Liberation Sans");
+    const QStringList installed = QFontDatabase::families();
+    return !installed.contains(arial, Qt::CaseInsensitive) && installed.contains(twin) ? twin : arial;
+}
+
 } // namespace
 
 CSplashScreenEx::CSplashScreenEx(QWidget* parent)
@@ -33,7 +46,7 @@ CSplashScreenEx::CSplashScreenEx(QWidget* parent)
     // The picture covers the whole window: erasing it first does nothing.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
-    m_font = QFont(QStringLiteral("Arial"), 16, QFont::Normal, false);
+    m_font = QFont(VersionTextFamily(), 16, QFont::Normal, false);
     m_font.setUnderline(false);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &CSplashScreenEx::FireTimer);

@@ -16,6 +16,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -145,6 +146,26 @@ QIcon CommandIcon(std::span<const CommandPicture> table, UINT command, PictureCo
     return row != table.end() ? ResolvePicture(row->themeName, row->svg, colours) : QIcon();
 }
 
+// QColor's own conversions, three a pixel, were most of a theme picture's
+// judgement; the same figures come from the pixel's largest and smallest
+// channel alone, computed in QColor's order and precision so that they round
+// as its do.
+PixelJudgement JudgePixel(QRgb pixel)
+{
+    const int high = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    const int low = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    // A 16-bit figure to 0-255, rounded as QColor's getters round it.
+    const auto to8 = [](float unit) {
+        const int t = qRound(unit * USHRT_MAX) + 0x80;
+        return (t - (t >> 8)) >> 8;
+    };
+    const float max = float(high * 257) / float(USHRT_MAX);
+    const float min = float(low * 257) / float(USHRT_MAX);
+    const float delta = max - min;
+    const int saturation = qFuzzyIsNull(delta) ? 0 : to8(delta / max);
+    return {saturation >= 96 && high >= 64, to8(0.5f * (max + min)) < 96};
+}
+
 // Judged on the enabled picture alone: how Qt greys a picture depends on the
 // style's palette, which the designer's looks change.
 bool LooksDisabled(const QIcon& icon)
@@ -154,13 +175,14 @@ bool LooksDisabled(const QIcon& icon)
     int coloured = 0;
     int dark = 0;
     for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         for (int x = 0; x < picture.width(); ++x) {
-            const QColor colour = QColor::fromRgba(picture.pixel(x, y));
-            if (colour.alpha() < 128)
+            if (qAlpha(row[x]) < 128)
                 continue;
             ++opaque;
-            coloured += colour.hsvSaturation() >= 96 && colour.value() >= 64 ? 1 : 0;
-            dark += colour.lightness() < 96 ? 1 : 0;
+            const PixelJudgement judged = JudgePixel(row[x]);
+            coloured += judged.coloured ? 1 : 0;
+            dark += judged.dark ? 1 : 0;
         }
     }
     if (opaque == 0)

@@ -13,6 +13,7 @@
 #include "platform/framework/Types.h"
 
 #include <QIcon>
+#include <QRgb>
 #include <QString>
 
 #include <span>
@@ -47,6 +48,16 @@ QIcon CommandIcon(std::span<const CommandPicture> table, UINT command, PictureCo
 // True when an icon's enabled picture at toolbar size looks greyed: under
 // 20% of its opaque pixels are of a strong colour and under 15% are dark.
 bool LooksDisabled(const QIcon& icon);
+
+// What LooksDisabled asks of one opaque pixel: a strong colour is an HSV
+// saturation of 96 or more at a value of 64 or more, dark an HSL lightness
+// under 96, each on QColor's 0-255 scales and to its rounding.
+struct PixelJudgement
+{
+    bool coloured;
+    bool dark;
+};
+PixelJudgement JudgePixel(QRgb pixel);
 
 // Makes sure Qt looks in an installed freedesktop theme: a session without
 // a desktop names none, and then the first installed of the themes Debian

@@ -1,5 +1,7 @@
 #include "platform/app/SvgPicture.h"
 
+#include "platform/app/SvgDrawing.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
@@ -24,6 +27,9 @@ namespace {
 // picture is mostly drawn at one size, and a program shows many of them.
 struct ParsedPicture
 {
+    // Read when first needed where the picture was drawn when the program
+    // was built.
+    QString path;
     QByteArray svg;
     QSize size;
     std::unique_ptr<QSvgRenderer> renderer;
@@ -83,38 +89,62 @@ public:
 
 private:
     // The picture's own size scaled to fit `size`, as Qt's SVG icons are.
-    QSize Fitted(const QSize& size) const
-    {
-        QSize fitted = m_picture->size;
-        if (!fitted.isNull())
-            fitted.scale(size, Qt::KeepAspectRatio);
-        return fitted;
-    }
+    QSize Fitted(const QSize& size) const { return kwvd::svgdrawing::Fitted(m_picture->size, size); }
 
     QPixmap Normal(const QSize& fitted)
     {
         ParsedPicture::Drawn& made = m_picture->drawn[{fitted.width(), fitted.height(), int(QIcon::Normal)}];
         if (!made.pixmap.isNull())
             return made.pixmap;
+        if (m_picture->svg.isEmpty()) {
+            QFile file(m_picture->path);
+            if (file.open(QIODevice::ReadOnly))
+                m_picture->svg = file.readAll();
+        }
         if (!m_picture->renderer)
             m_picture->renderer = std::make_unique<QSvgRenderer>(m_picture->svg);
-        QImage image(fitted, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        m_picture->renderer->render(&painter);
-        painter.end();
+        made.pixmap = QPixmap::fromImage(kwvd::svgdrawing::Draw(*m_picture->renderer, fitted));
         m_picture->renderer.reset();
-        made.pixmap = QPixmap::fromImage(image);
         return made.pixmap;
     }
 
     std::shared_ptr<ParsedPicture> m_picture;
 };
 
+// The picture as drawn when the program was built, for one of
+// our resources (":/kwvd/<name>.svg" drawn as ":/kwvd/drawn/<name>.svg.drawn").
+std::shared_ptr<ParsedPicture> DrawnWhenBuilt(const QString& path)
+{
+    const QLatin1String ours(":/kwvd/");
+    if (!path.startsWith(ours))
+        return nullptr;
+    const QResource resource(QStringLiteral(":/kwvd/drawn/") + path.mid(ours.size()) + QStringLiteral(".drawn"));
+    if (!resource.isValid())
+        return nullptr;
+    // Stored as they are, the pixels are read in place, not copied first.
+    const QByteArray bytes =
+        resource.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size())
+            : resource.uncompressedData();
+    auto decoded = kwvd::svgdrawing::Decode(bytes);
+    if (!decoded)
+        return nullptr;
+    auto picture = std::make_shared<ParsedPicture>();
+    picture->path = path;
+    picture->size = decoded->own;
+    for (QImage& drawn : decoded->drawings) {
+        const QSize size = drawn.size();
+        picture->drawn[{size.width(), size.height(), int(QIcon::Normal)}].pixmap = QPixmap::fromImage(std::move(drawn));
+    }
+    return picture;
+}
+
 } // namespace
 
 QIcon SvgPicture(const QString& path)
 {
+    if (auto drawn = DrawnWhenBuilt(path))
+        return QIcon(new SvgPictureEngine(std::move(drawn)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};

@@ -1,6 +1,8 @@
 #pragma once
 // An icon of one of our SVG pictures, read and parsed once when it is made
-// and drawn at each size and mode when first asked for. The icon engine Qt
+// and drawn at each size and mode when first asked for. A picture of our
+// resources drawn when the program was built (SvgDrawing.h) starts with
+// those drawings, and its SVG is read only for another size. The icon engine Qt
 // finds for a ".svg" file parses the file again for every size, mode and
 // question about its size; a tool bar asks all three of every button before
 // its first paint.

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 
@@ -55,6 +56,28 @@ TEST(Splash, ShowsThePictureWithTheVersionAtTheBottomRightForTwoSeconds)
     splash->FireTimer();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(splash.isNull());
+}
+
+// The version text's face is named without asking Qt for a stand-in: the
+// pixels must be those of the text drawn in the face Qt itself gives for
+// Arial, on a system with Arial or without it.
+TEST(Splash, TheVersionIsDrawnInArialAsQtResolvesIt)
+{
+    AppTestEnvironment env;
+    QPointer<CSplashScreenEx> splash = ShowSplash();
+    ASSERT_TRUE(splash);
+    const QImage shot = splash->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    QPixmap expected = DrawBrandBitmap();
+    {
+        QPainter painter(&expected);
+        painter.setFont(QFont(QStringLiteral("Arial"), 16, QFont::Normal, false));
+        painter.setPen(QColor(124, 130, 132));
+        painter.drawText(splash->TextRect(), Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, splash->Text());
+    }
+    EXPECT_EQ(shot, expected.toImage().convertToFormat(QImage::Format_RGB32));
+    splash->FireTimer();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(Splash, ClickOrKeyClosesIt)

@@ -112,6 +112,29 @@ TEST(PaleTheme, ABlankPictureLooksDisabled)
     EXPECT_TRUE(LooksDisabled(QIcon()));
 }
 
+// The judgement of a pixel is QColor's to the last rounding: every pair of
+// largest and smallest channel, with the middle one at either end or between
+// and the channels in three orders.
+TEST(PaleTheme, APixelIsJudgedAsQColorJudgesIt)
+{
+    int differing = 0;
+    for (int high = 0; high < 256; ++high) {
+        for (int low = 0; low <= high; ++low) {
+            for (const int middle : {low, (low + high) / 2, high}) {
+                for (const QRgb pixel : {qRgb(high, middle, low), qRgb(low, high, middle), qRgb(middle, low, high)}) {
+                    const QColor colour = QColor::fromRgb(pixel);
+                    const PixelJudgement judged = JudgePixel(pixel);
+                    const bool coloured = colour.hsvSaturation() >= 96 && colour.value() >= 64;
+                    const bool dark = colour.lightness() < 96;
+                    if ((judged.coloured != coloured || judged.dark != dark) && differing++ < 5)
+                        ADD_FAILURE() << "rgb " << qRed(pixel) << "," << qGreen(pixel) << "," << qBlue(pixel);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 // Where a resolved picture comes from.
 enum class Source {
     Theme,

@@ -4,6 +4,8 @@
 
 #include "platform/app/SvgPicture.h"
 #include "platform/app/CommandPictures.h"
+#include "platform/app/SvgDrawing.h"
+#include "tests/support/DrawnPictures.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/RowNames.h"
 
@@ -99,3 +101,50 @@ TEST(SvgPicture, AFileThatIsMissingOrNoSvgGivesNoIcon)
 }
 
 } // namespace
+
+TEST(SvgPicture, EveryPictureDrawnWhenBuiltIsItsSvgDrawn)
+{
+    EXPECT_FALSE(ExpectDrawnPicturesAreTheirSvgs().isEmpty()) << "the library holds no pictures drawn when built";
+}
+
+TEST(SvgPicture, ADamagedDrawingIsNotTaken)
+{
+    namespace drawing = kwvd::svgdrawing;
+    QImage small(QSize(2, 3), QImage::Format_ARGB32_Premultiplied);
+    small.fill(qRgba(10, 20, 30, 255));
+    QImage whole(QSize(20, 30), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(qRgba(0, 40, 0, 128));
+    const QByteArray both = drawing::Encode(QSize(20, 30), {small, whole});
+    const auto decoded = drawing::Decode(both);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->own, QSize(20, 30));
+    ASSERT_EQ(decoded->drawings.size(), 2u);
+    EXPECT_EQ(decoded->drawings[0], small);
+    EXPECT_EQ(decoded->drawings[1], whole);
+
+    const auto withInt = [&both](qsizetype at, qint32 value) {
+        QByteArray bytes = both;
+        const qint32 little = qToLittleEndian(value);
+        bytes.replace(at, 4, reinterpret_cast<const char*>(&little), 4);
+        return bytes;
+    };
+    QByteArray otherMagic = both;
+    otherMagic[0] = 'X';
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } damaged[] = {
+        {"empty", QByteArray()},
+        {"the header alone", both.left(drawing::kHeaderSize)},
+        {"one byte short", both.chopped(1)},
+        {"one byte over", both + 'x'},
+        {"another magic", otherMagic},
+        {"no drawings", withInt(16, 0)},
+        {"a third drawing counted", withInt(16, 3)},
+        {"a drawing wider than any picture", withInt(20, qint32(1) << 30)},
+        {"a drawing of no height", withInt(24, 0)},
+    };
+    for (const auto& c : damaged)
+        EXPECT_FALSE(drawing::Decode(c.bytes).has_value()) << c.name;
+}
