@@ -333,9 +333,7 @@ void CHelpWindow::AttachTo(QWidget* owner)
     // Help as a dialog's own window is kept above the dialog by the window
     // manager, which never lets the dialog come over it: help goes beside
     // the dialog, so the fields the keyboard comes back to stay in sight.
-    // Leaving the last dialog, it goes back to its own place.
-    NoteOwnPlace();
-    const QRect place = owner != nullptr ? PlaceBeside(owner->window(), shown) : OwnPlaceAgain();
+    const QRect place = owner != nullptr ? PlaceBeside(owner->window(), shown) : geometry();
     // A dialog already on the screen has its place; one just being shown
     // gets it from the window manager before it is first exposed.
     m_ownerPlaced =
@@ -343,13 +341,10 @@ void CHelpWindow::AttachTo(QWidget* owner)
     setParent(owner, windowFlags());
     if (!shown) {
         if (owner != nullptr)
-            PutBeside(place);
+            setGeometry(place);
         return;
     }
-    if (owner != nullptr)
-        PutBeside(place);
-    else
-        setGeometry(place);
+    setGeometry(place);
     // Moved, not asked for: the keyboard stays with the window that has it.
     setAttribute(Qt::WA_ShowWithoutActivating);
     show();
@@ -361,14 +356,12 @@ void CHelpWindow::AttachTo(QWidget* owner)
     // to, the window the keyboard goes back to is raised instead, as help
     // must not cover it.
     m_raiseWhenExposed = true;
-    m_onScreenWhenExposed = true;
     if (windowHandle() != nullptr)
         windowHandle()->installEventFilter(this);
 }
 
 void CHelpWindow::BringBack()
 {
-    NoteOwnPlace();
     // Minimized by the user, help asked for again comes back as it was.
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
@@ -379,14 +372,13 @@ void CHelpWindow::BringBack()
     QWidget* from = QApplication::activeWindow();
     AttachTo(modal);
     if (modal == nullptr && from != nullptr && from != this && from->isVisible()
-        && (from->windowType() == Qt::Tool || qobject_cast<QDialog*>(from) != nullptr)) {
-        NoteOwnPlace();
-        PutBeside(PlaceBeside(from, isVisible()));
-    }
+        && (from->windowType() == Qt::Tool || qobject_cast<QDialog*>(from) != nullptr))
+        setGeometry(PlaceBeside(from, isVisible()));
     setWindowIcon(QApplication::windowIcon());
     show();
-    KeepOnScreen();
-    m_onScreenWhenExposed = true;
+    // Beside a dialog help is within the screen already.
+    if (modal == nullptr)
+        KeepOnScreen();
     // Shown, the page has its width and the topic its final place.
     RevealTopic();
     raise();
@@ -409,67 +401,15 @@ void CHelpWindow::KeepBeside()
 {
     if (m_owner == nullptr || !isVisible())
         return;
-    NoteOwnPlace();
     const QRect place = PlaceBeside(m_owner->window(), true);
     if (place != geometry())
-        PutBeside(place);
-}
-
-bool CHelpWindow::MovedSincePut() const
-{
-    // Qt reports the window manager's word on each place help was put at,
-    // some late, and a window being framed anew at the origin: a place or a
-    // size none of those is the user's doing. The window manager may shift
-    // a window by its frame; the user moves or sizes it by more.
-    constexpr int kSlack = 40;
-    const QRect now = geometry();
-    const auto near = [](int a, int b) { return std::abs(a - b) <= kSlack; };
-    bool placeKnown = now.topLeft() == QPoint(0, 0);
-    bool sizeKnown = false;
-    for (const QRect& put : m_putPlaces) {
-        placeKnown = placeKnown || (near(now.x(), put.x()) && near(now.y(), put.y()));
-        sizeKnown = sizeKnown || (near(now.width(), put.width()) && near(now.height(), put.height()));
-    }
-    return !placeKnown || !sizeKnown;
-}
-
-void CHelpWindow::NoteOwnPlace()
-{
-    if (m_putAt.isValid() && !MovedSincePut())
-        return;
-    m_ownPlace = geometry();
-    m_ownPlaceShown = isVisible();
-    m_putAt = QRect();
-    m_putPlaces = {m_ownPlace};
-}
-
-void CHelpWindow::PutBeside(const QRect& place)
-{
-    setGeometry(place);
-    m_putAt = place;
-    m_putPlaces.push_back(place);
-}
-
-QRect CHelpWindow::OwnPlaceAgain()
-{
-    if (!m_putAt.isValid())
-        return geometry();
-    const bool moved = MovedSincePut();
-    m_putAt = QRect();
-    m_putPlaces = {m_ownPlace};
-    if (moved)
-        return geometry();
-    // Never shown before it was put aside: its size is its own, not where
-    // it stood before the window manager first placed it.
-    return m_ownPlaceShown ? m_ownPlace : QRect(geometry().topLeft(), m_ownPlace.size());
+        setGeometry(place);
 }
 
 void CHelpWindow::KeepOnScreen()
 {
-    // Put beside a window, help is within the screen already; Qt may still
-    // report a place it had before, which is no reason to move it.
     const QScreen* on = screen();
-    if (on == nullptr || !isVisible() || m_putAt.isValid())
+    if (on == nullptr || !isVisible())
         return;
     const QRect area = on->availableGeometry();
     const QRect client = geometry();
@@ -488,11 +428,6 @@ void CHelpWindow::KeepOnScreen()
 QRect CHelpWindow::PlaceBeside(const QWidget* dialog, bool shown) const
 {
     const QRect client = geometry();
-    // Beside one window after another, help keeps to its own size: it does
-    // not shrink further with each.
-    const QRect wanted = !m_putAt.isValid() || MovedSincePut() ? client
-                         : m_ownPlaceShown                     ? m_ownPlace
-                                                               : QRect(client.topLeft(), m_ownPlace.size());
     // The frame the window manager draws: help's own once it has one, else
     // as it drew the dialog's (a misread frame is the window alone: the gap
     // below makes up for its title bar).
@@ -513,12 +448,12 @@ QRect CHelpWindow::PlaceBeside(const QWidget* dialog, bool shown) const
     // window manager adds stays within the screen.
     if (margins.isNull())
         margins.setTop(gap);
-    QRect frame = wanted.marginsAdded(margins);
+    QRect frame = client.marginsAdded(margins);
     const QRect clear = dialogFrame.adjusted(-gap, -gap, gap, gap);
     // Not yet placed by anyone: it would open wherever the window manager
     // puts a new window, over the dialog as likely as not.
     if (shown && !frame.intersects(clear))
-        return wanted;
+        return client;
     const QScreen* screen = dialog->screen();
     if (screen == nullptr)
         return client;
@@ -563,12 +498,6 @@ QRect CHelpWindow::PlaceBeside(const QWidget* dialog, bool shown) const
 bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::Expose && m_onScreenWhenExposed && watched == windowHandle() && windowHandle()->isExposed()) {
-        // Mapped, the window manager has framed it: the frame stays within
-        // the screen.
-        m_onScreenWhenExposed = false;
-        KeepOnScreen();
-    }
     if (type == QEvent::Expose && m_raiseWhenExposed && watched == windowHandle() && windowHandle()->isExposed()) {
         m_raiseWhenExposed = false;
         if (m_owner != nullptr) {

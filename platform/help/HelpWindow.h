@@ -71,8 +71,7 @@ public:
     void Forward();
 
     // Makes the window belong to owner (a modal dialog; null: to none),
-    // keeping whether it is shown: beside owner, or back at its own place
-    // when it leaves the last dialog and the user has not moved it since.
+    // keeping its place on the screen and whether it is shown.
     void AttachTo(QWidget* owner);
 
     // Asked for again, however: shown, not minimized, within the screen, in
@@ -108,18 +107,8 @@ private:
     QRect PlaceBeside(const QWidget* dialog, bool shown) const;
     // Moves help beside the dialog it belongs to when it covers some of it.
     void KeepBeside();
-    // Puts help at place for a window it stands beside; the place it had
-    // before is kept as its own unless it was put there too.
-    void PutBeside(const QRect& place);
-    // Where help goes when it stands beside nothing any more: its own place
-    // again, unless the user moved or sized it meanwhile.
-    QRect OwnPlaceAgain();
     // Moves help so that its frame lies within the screen.
     void KeepOnScreen();
-    // Takes where help stands as its own place, unless it stands where it
-    // was put for a window and the user has not moved it since.
-    void NoteOwnPlace();
-    bool MovedSincePut() const;
 
     QTextBrowser* m_browser = nullptr;
     QTreeWidget* m_contents = nullptr;
@@ -141,17 +130,8 @@ private:
     QElapsedTimer m_keyboardBackSince;
     // The window manager has placed the dialog help belongs to.
     bool m_ownerPlaced = false;
-    // Help's own place (the user's, or where it opened) while it stands
-    // aside for a window, and the place it was put at for that window.
-    QRect m_ownPlace;
-    bool m_ownPlaceShown = false;
-    QRect m_putAt;
-    // Every place help was put at since, the own place first.
-    std::vector<QRect> m_putPlaces;
     // Shown anew beside a dialog: raised once the window manager placed it.
     bool m_raiseWhenExposed = false;
-    // Brought back: its frame is checked against the screen once mapped.
-    bool m_onScreenWhenExposed = false;
 };
 
 // The process's help window; null until help was first shown (and after the
