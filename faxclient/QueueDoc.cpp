@@ -470,7 +470,9 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
     switch (code) {
     case kHostUpdateRecord:
     case kHostNotifyUser:
-        ClearStatus();
+        // "Updating Record" stays until the request's end: the user still
+        // waits on it, and a program that ends before its 98 leaves the
+        // wait to the bound.
         if (reply.secondFlag == 'Y')
             AddOrReplace(std::make_unique<CQrecord>(std::string_view(body.constData(), body.size()), m_recordTexts));
         else
