@@ -1325,8 +1325,8 @@ std::vector<ClassCell> AllClassCells()
 
 // The cells CI runs: a wrong code, a wrong length and an exit where they
 // broke.
-const char* const kCiClassCells[] = {"FaxWrongCodeAt2", "ListExitAfter3", "ListTooLongAt2", "FaxTooShortAt1",
-                                     "FaxExitAfter2",   "UpdateExitAfter1"};
+const char* const kCiClassCells[] = {"FaxWrongCodeAt2", "ListExitAfter3", "ListTooLongAt2",
+                                     "FaxTooShortAt1",  "FaxExitAfter2",  "UpdateExitAfter1"};
 
 // The variable (KWVD_SWEEP_CLASS unless named) =all: every cell; =<name>:
 // that one; unset: CI's.
