@@ -40,6 +40,7 @@
 #include "faxclient/ClientMessages.h"
 #include "faxclient/FaxDoc.h"
 #include "faxclient/tests/QueueDocTestSupport.h"
+#include "platform/clientaccess/CommandRunner.h"
 #include "platform/ui/StringTable.h"
 #include "tests/support/SweepSeeds.h"
 
@@ -353,10 +354,6 @@ protected:
     {
         SetPrompts(m_scriptedPrompts);
         m_faxes.clear();
-        if (m_byHand.state() != QProcess::NotRunning) {
-            m_byHand.kill();
-            m_byHand.waitForFinished(2000);
-        }
         QueueDocTest::TearDown();
     }
 
@@ -662,9 +659,11 @@ public:
         return pages;
     }
 
+    // The operator CALLs the program on the client's queues from a host
+    // session: the host's job list shows it, the client's job log does not.
     void StartByHand()
     {
-        if (m_byHand.state() != QProcess::NotRunning || !QueueExists("AAAAAAI") || !QueueExists("AAAAAAO"))
+        if (!QueueExists("AAAAAAI") || !QueueExists("AAAAAAO"))
             return;
         // Only where no program serves: the operator's program then is the
         // one the client must find.
@@ -672,16 +671,19 @@ public:
             if (Alive(pid) && !LogLines(QStringLiteral("pid=%1 end").arg(pid)).size())
                 return;
         }
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("KWVD_EMUHOST_SYSTEM"), QString::fromLatin1(kSystem));
-        m_byHand.setProcessEnvironment(environment);
-        m_byHand.start(QStringLiteral(KWVD_FAKE_FAX_HOST),
-                       {QStringLiteral("--library"), QStringLiteral("KWVD"), QStringLiteral("--fixture"), FixturePath(),
-                        QStringLiteral("--log"), LogPath(), QStringLiteral("AAAAAAI"), QStringLiteral("AAAAAAO")});
-        m_byHand.waitForStarted(5000);
-        const pid_t pid = static_cast<pid_t>(m_byHand.processId());
-        WaitWatching([&] { return !LogLines(QStringLiteral("pid=%1 start").arg(pid)).isEmpty(); }, 5000);
+        const qsizetype started = LogLines(QStringLiteral(" start")).size();
+        std::vector<kwvd::clientaccess::HostMessage> messages;
+        if (kwvd::clientaccess::RunHostCommand(QString::fromLatin1(kSystem),
+                                               QStringLiteral("CALL PGM(KWVD/FAXPGM) PARM(AAAAAAI AAAAAAO)"), &messages)
+            != kCwbOk) {
+            Fail("the operator's CALL failed");
+            return;
+        }
+        ++m_operatorCalls;
+        WaitWatching([&] { return LogLines(QStringLiteral(" start")).size() > started; }, 5000);
     }
+    // The CALLs the client made (the operator's are in the job log too).
+    qsizetype ClientCalls() const { return Calls().size() - m_operatorCalls; }
 
     // Programs that hang: the operator ends their jobs.
     void EndHungJobs()
@@ -1059,7 +1061,7 @@ private:
     int m_boxesAtStep = 0;
     std::string m_stepName;
     std::string m_failure;
-    QProcess m_byHand;
+    int m_operatorCalls = 0;
     std::shared_ptr<PromptService> m_scriptedPrompts;
     // The idle read count when the status pane was first seen wrong.
     std::optional<long> m_paneWrongSince;
@@ -1135,8 +1137,8 @@ TEST_P(SweepRows, KeepTheInvariants)
     EXPECT_TRUE(Failure().empty()) << Failure() << "\n"
                                    << plan.Describe() << "\n  boxes: " << prompts.Texts().join(u'|').toStdString();
     if (row.calls >= 0) {
-        EXPECT_EQ(Calls().size(), row.calls) << Calls().join(u'|').toStdString() << "\n  the host programs' log:\n"
-                                             << LogLines().join(u'\n').toStdString();
+        EXPECT_EQ(ClientCalls(), row.calls) << Calls().join(u'|').toStdString() << "\n  the host programs' log:\n"
+                                            << LogLines().join(u'\n').toStdString();
     }
     if (qEnvironmentVariableIsSet("KWVD_SWEEP_LOG"))
         std::cerr << LogLines().join(u'\n').toStdString() << '\n';
@@ -1184,6 +1186,22 @@ INSTANTIATE_TEST_SUITE_P(
             R"([{"request": 10, "exitAfter": 0, "times": 1}])",
             {{Act::Info, 1}, {Act::OperatorStart, 0}, {Act::Refresh, 0}, {Act::Info, 2}},
             1},
+        // The operator's program (found by the probe, started by no CALL
+        // of the client) hangs on an Info: a Fax asked past its bound waits
+        // for it, never for a second program beside it; once its job is
+        // ended, the host's job list shows it gone, and the Fax goes to one
+        // new program (which would hang on an Info too).
+        Row{"TheOperatorsProgramGoesSilentThenDies",
+            R"([{"request": 10, "exitAfter": 0, "times": 1, "firstProgramOnly": true},
+                {"request": 10, "delayMs": 60000, "times": 1}])",
+            {{Act::Info, 1},
+             {Act::OperatorStart, 0},
+             {Act::Info, 2},
+             {Act::Fax, 3},
+             {Act::OperatorEndJob, 0},
+             {Act::Refresh, 0}},
+            2,
+            true},
         // Every action behind it says so once, and the window goes on.
         Row{"AProgramThatHangs",
             R"([{"request": 10, "delayMs": 60000, "times": 1}])",
