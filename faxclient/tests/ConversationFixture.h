@@ -289,6 +289,14 @@ protected:
                   kCwbOk);
     }
 
+    // As a cleanup job on the host would.
+    static void DeleteQueue(const char* queue)
+    {
+        ASSERT_EQ(kwvd::clientaccess::DeleteDataQueue(QString::fromLatin1(kSystem), QStringLiteral("KWVD"),
+                                                      QString::fromLatin1(queue), nullptr),
+                  kCwbOk);
+    }
+
     // Raw host bytes into a queue, or the oldest entry out of it.
     static unsigned Put(const char* queue, QByteArray bytes)
     {
