@@ -295,7 +295,9 @@ private:
     // program that serves next: the user asked them, and no program took
     // them up.
     void HoldUnheardRequests();
-    // Whether the job the CALL started still runs; nothing when unknown.
+    // Whether the job of the program that serves still runs (the one the
+    // CALL started, else the one the host's job list names on the queue
+    // pair; false when it names none); nothing when unknown.
     std::optional<bool> ProgramJobActive();
     // The host's job list: the active jobs of the remote program on this
     // queue pair, whoever started them; nothing when the host cannot say.

@@ -380,24 +380,18 @@ void CFaxHostConversation::ProgramHeard()
 
 void CFaxHostConversation::LookAtSilentProgram()
 {
-    // One this client did not start: the host's job list names its job.
-    if (m_programJob.isEmpty() && AdoptServingJob(ProgramJobsOnQueues()) && m_programJob.isEmpty()) {
-        // No job of the program runs on the queue pair: it has ended.
+    const std::optional<bool> active = ProgramJobActive();
+    if (active == false) {
         ForgetEndedProgram();
         return;
     }
-    if (!m_programJob.isEmpty()) {
-        const std::optional<bool> active = ProgramJobActive();
-        // Still running, or not known to have ended: a second program on
-        // the same queues would split their requests; the request waits.
-        if (!active || *active)
-            return;
-        ForgetEndedProgram();
+    // Still running, or its job known but its state not: a second program
+    // on the same queues would split their requests; the request waits.
+    if (active || !m_programJob.isEmpty())
         return;
-    }
-    // A program this client did not start (found by the probe): looked for
-    // again with the probe, which empties the queues first; what waited on
-    // it goes again to whichever program serves.
+    // A program the host cannot tell of: looked for again with the probe,
+    // which empties the queues first; what waited on it goes again to
+    // whichever program serves.
     HoldUnheardRequests();
     m_programSilent = false;
     m_hostRunning = false;
@@ -420,21 +414,16 @@ void CFaxHostConversation::LookAtQuietProgram()
     if (!m_hostRunning || !m_outstanding.empty() || !m_abandoned.empty()
         || std::chrono::steady_clock::now() - m_lastProgramWord < kJobLookInterval)
         return;
-    if (m_programJob.isEmpty() && !AdoptServingJob(ProgramJobsOnQueues())) {
-        // One this client did not start (the probe found it) may have been
-        // ended meanwhile, and the host cannot say: it is probed for
-        // again, and a program started when it does not answer.
+    const std::optional<bool> active = ProgramJobActive();
+    if (!active && m_programJob.isEmpty()) {
+        // One the host cannot tell of may have been ended meanwhile: it is
+        // probed for again, and a program started when it does not answer.
         m_hostRunning = false;
         m_probeFirst = true;
         return;
     }
-    if (m_programJob.isEmpty()) {
-        // The host reports none on the queue pair: it ended.
-        ForgetEndedProgram();
-        return;
-    }
     // Nothing was out to it: its end costs nothing, and nobody is told.
-    if (ProgramJobActive() == false)
+    if (active == false)
         ForgetEndedProgram();
 }
 
@@ -501,8 +490,14 @@ bool CFaxHostConversation::AdoptServingJob(const std::optional<QStringList>& job
 
 std::optional<bool> CFaxHostConversation::ProgramJobActive()
 {
-    if (m_programJob.isEmpty())
-        return std::nullopt;
+    // One this client did not start: the host's job list names its job,
+    // or says that none runs on the queue pair.
+    if (m_programJob.isEmpty()) {
+        if (!AdoptServingJob(ProgramJobsOnQueues()))
+            return std::nullopt;
+        if (m_programJob.isEmpty())
+            return false;
+    }
     cwbCO_SysHandle system = 0;
     if (cwbCO_CreateSystem(Narrow(m_systemName).c_str(), &system) != kCwbOk)
         return std::nullopt;
