@@ -1612,8 +1612,9 @@ std::vector<HeldCell> AllHeldCells()
     return cells;
 }
 
-// The cell CI runs: a fax window held behind a program the operator ended.
-const char* const kCiHeldCells[] = {"ByItsKeyKilledFax"};
+// The cells CI runs: a fax window held behind a program the operator ended,
+// and an entry dialog opened by a program that serves after one ended.
+const char* const kCiHeldCells[] = {"ByItsKeyKilledFax", "BehindAPollEndsItselfInfo"};
 
 class HeldBehindAnEnd : public Sweep, public ::testing::WithParamInterface<HeldCell>
 {};
