@@ -1202,6 +1202,21 @@ INSTANTIATE_TEST_SUITE_P(
              {Act::Refresh, 0}},
             2,
             true},
+        // The operator's program loses its queues deep in an answer and
+        // still runs: the queues are made again only once the host's job
+        // list shows it ended, and one program serves them at a time.
+        Row{"TheOperatorsProgramLosesItsQueuesMidAnswer",
+            R"([{"request": 10, "exitAfter": 0, "times": 1, "firstProgramOnly": true},
+                {"request": 11, "skip": 3, "times": 1, "deleteQueuesAt": 1, "busyMs": 3000}])",
+            {{Act::Info, 1},
+             {Act::OperatorStart, 0},
+             {Act::Refresh, 0},
+             {Act::Refresh, 0},
+             {Act::Refresh, 0},
+             {Act::Refresh, 0},
+             {Act::Info, 1}},
+            2,
+            true},
         // Every action behind it says so once, and the window goes on.
         Row{"AProgramThatHangs",
             R"([{"request": 10, "delayMs": 60000, "times": 1}])",
