@@ -548,7 +548,6 @@ public:
     // silent) and a later idle read found the receive queue empty.
     bool Settle()
     {
-        const int ms = static_cast<int>(kBound.count()) * 4 + 3000;
         // A program that is only slow answers within a few bounds; behind
         // one that stays silent the requests wait, and the user is told.
         // Silence is counted from the host's last word, so that a loaded
@@ -577,6 +576,9 @@ public:
                  + std::to_string(conversation->PendingRequests()));
             return false;
         }
+        // The idle passes may first make lost queues again, start a program
+        // and take a list asked again: on a loaded machine that takes a
+        // while, and only a queue never read empty fails.
         const long reads = conversation->IdleReads();
         if (!WaitWatching(
                 [&] {
@@ -584,7 +586,7 @@ public:
                     return conversation->QueuesLost()
                            || (conversation->IdleReads() > reads + 1 && !conversation->LastIdleReadTookMessage());
                 },
-                ms)) {
+                kSettleCapMs)) {
             Fail("no idle read found the receive queue empty: replies left unread");
             return false;
         }
