@@ -34,6 +34,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <chrono>
@@ -294,8 +295,15 @@ private:
     // program that serves next: the user asked them, and no program took
     // them up.
     void HoldUnheardRequests();
-    // Whether the job the CALL started still runs; nothing when unknown.
+    // Whether the job of the program that serves still runs (the one the
+    // CALL started, else the one the host's job list names on the queue
+    // pair; false when it names none); nothing when unknown.
     std::optional<bool> ProgramJobActive();
+    // The host's job list: the active jobs of the remote program on this
+    // queue pair, whoever started them; nothing when the host cannot say.
+    std::optional<QStringList> ProgramJobsOnQueues();
+    // The job that serves, from the host's list: false when it gave none.
+    bool AdoptServingJob(const std::optional<QStringList>& jobs);
     // The queues went on the host: closed here, made again (the handshake
     // as at start-up) once their program has ended.
     // False while the program of the lost queues still runs: it is waited

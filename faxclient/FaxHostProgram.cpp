@@ -220,7 +220,14 @@ bool CFaxHostConversation::ProbeHostProgram(bool* answeredNow)
     if (!WriteHostRequest(kHostOpen, {}, {}, 'N', std::nullopt))
         return false;
     m_probing = true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_probeWaitSeconds);
+    // Asked once the probe is out: a program the host reports is waited
+    // for as long as the probe allows; with none, nobody can answer but
+    // one that takes the probe now, which the look at the send queue
+    // below finds.
+    const std::optional<QStringList> serving = ProgramJobsOnQueues();
+    const bool nobodyServes = serving && serving->isEmpty();
+    const auto deadline = std::chrono::steady_clock::now()
+                          + (nobodyServes ? std::chrono::seconds(0) : std::chrono::seconds(m_probeWaitSeconds));
     bool answered = false;
     while (!answered) {
         unsigned long length = 0;
@@ -254,8 +261,18 @@ bool CFaxHostConversation::ProbeHostProgram(bool* answeredNow)
     }
     m_probing = false;
     *answeredNow = answered;
-    if (answered)
+    if (answered) {
+        AdoptServingJob(ProgramJobsOnQueues());
         return true;
+    }
+    // A job the host reports as running is waited for, never replaced:
+    // the probe stays in the send queue for it, and its answer is that
+    // program's handshake.
+    if (const std::optional<QStringList> still = ProgramJobsOnQueues(); still && !still->isEmpty()) {
+        AdoptServingJob(still);
+        KeepRequest(kHostOpen, {}, nullptr);
+        return true;
+    }
     // The probe still in the send queue: nobody reads it. Taken: a program
     // took it and answers late; its answer is that program's handshake.
     const unsigned result = cwbDQ_Read(m_sendHandle, m_readData, 0, m_errorHandle);
@@ -363,18 +380,18 @@ void CFaxHostConversation::ProgramHeard()
 
 void CFaxHostConversation::LookAtSilentProgram()
 {
-    if (!m_programJob.isEmpty()) {
-        const std::optional<bool> active = ProgramJobActive();
-        // Still running, or not known to have ended: a second program on
-        // the same queues would split their requests; the request waits.
-        if (!active || *active)
-            return;
+    const std::optional<bool> active = ProgramJobActive();
+    if (active == false) {
         ForgetEndedProgram();
         return;
     }
-    // A program this client did not start (found by the probe): looked for
-    // again with the probe, which empties the queues first; what waited on
-    // it goes again to whichever program serves.
+    // Still running, or its job known but its state not: a second program
+    // on the same queues would split their requests; the request waits.
+    if (active || !m_programJob.isEmpty())
+        return;
+    // A program the host cannot tell of: looked for again with the probe,
+    // which empties the queues first; what waited on it goes again to
+    // whichever program serves.
     HoldUnheardRequests();
     m_programSilent = false;
     m_hostRunning = false;
@@ -397,16 +414,16 @@ void CFaxHostConversation::LookAtQuietProgram()
     if (!m_hostRunning || !m_outstanding.empty() || !m_abandoned.empty()
         || std::chrono::steady_clock::now() - m_lastProgramWord < kJobLookInterval)
         return;
-    if (m_programJob.isEmpty()) {
-        // One this client did not start (the probe found it) may have been
-        // ended meanwhile, and its job is not known here: it is probed for
-        // again, and a program started when it does not answer.
+    const std::optional<bool> active = ProgramJobActive();
+    if (!active && m_programJob.isEmpty()) {
+        // One the host cannot tell of may have been ended meanwhile: it is
+        // probed for again, and a program started when it does not answer.
         m_hostRunning = false;
         m_probeFirst = true;
         return;
     }
     // Nothing was out to it: its end costs nothing, and nobody is told.
-    if (ProgramJobActive() == false)
+    if (active == false)
         ForgetEndedProgram();
 }
 
@@ -432,10 +449,55 @@ void CFaxHostConversation::ForgetEndedProgram()
         m_queueDocument->OnProgramEnded();
 }
 
+std::optional<QStringList> CFaxHostConversation::ProgramJobsOnQueues()
+{
+    if (m_sendQueue.isEmpty() || m_remoteProgram.isEmpty())
+        return std::nullopt;
+    cwbCO_SysHandle system = 0;
+    if (cwbCO_CreateSystem(Narrow(m_systemName).c_str(), &system) != kCwbOk)
+        return std::nullopt;
+    struct SystemGuard
+    {
+        cwbCO_SysHandle system;
+        ~SystemGuard() { cwbCO_DeleteSystem(system); }
+    } systemGuard{system};
+    const std::string program = Narrow(m_remoteProgram);
+    const std::string parameters = Narrow(m_sendQueue + u' ' + m_receiveQueue);
+    std::vector<char> jobs(256, '\0');
+    unsigned long needed = 0;
+    unsigned result = cwbRC_GetActiveJobs(system, program.c_str(), parameters.c_str(), jobs.data(),
+                                          static_cast<unsigned long>(jobs.size()), &needed);
+    if (result == kCwbTargetTooSmall) {
+        jobs.assign(needed, '\0');
+        result = cwbRC_GetActiveJobs(system, program.c_str(), parameters.c_str(), jobs.data(),
+                                     static_cast<unsigned long>(jobs.size()), &needed);
+    }
+    if (result != kCwbOk)
+        return std::nullopt;
+    return QString::fromLatin1(jobs.data()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool CFaxHostConversation::AdoptServingJob(const std::optional<QStringList>& jobs)
+{
+    if (!jobs)
+        return false;
+    // The job known here stays while it runs; else the newest on the pair
+    // (an older one on queues that were lost ends at its next read).
+    if (!jobs->contains(m_programJob))
+        m_programJob = jobs->isEmpty() ? QString() : jobs->back();
+    return true;
+}
+
 std::optional<bool> CFaxHostConversation::ProgramJobActive()
 {
-    if (m_programJob.isEmpty())
-        return std::nullopt;
+    // One this client did not start: the host's job list names its job,
+    // or says that none runs on the queue pair.
+    if (m_programJob.isEmpty()) {
+        if (!AdoptServingJob(ProgramJobsOnQueues()))
+            return std::nullopt;
+        if (m_programJob.isEmpty())
+            return false;
+    }
     cwbCO_SysHandle system = 0;
     if (cwbCO_CreateSystem(Narrow(m_systemName).c_str(), &system) != kCwbOk)
         return std::nullopt;
@@ -458,7 +520,11 @@ bool CFaxHostConversation::ForgetLostQueues()
     // The program of the lost queues ends at its next read; a new one
     // must not start beside it, on queues of the same names.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_probeWaitSeconds);
-    while (ProgramJobActive().value_or(false)) {
+    const auto anyRuns = [this] {
+        const std::optional<QStringList> jobs = ProgramJobsOnQueues();
+        return jobs ? !jobs->isEmpty() : ProgramJobActive().value_or(false);
+    };
+    while (anyRuns()) {
         if (std::chrono::steady_clock::now() >= deadline) {
             // Still busy: waited for, never replaced; the next request
             // looks again.

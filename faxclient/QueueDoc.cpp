@@ -356,7 +356,10 @@ void CQueueDoc::OnProgramHeard()
 {
     const bool wasAway = std::exchange(m_programAway, false);
     if (m_closing || (m_connected && !m_cutByProgramEnd) || m_listsOutstanding > 0) {
-        if (wasAway)
+        // A program that serves after one ended: the pane no longer says
+        // so, also while a dialog holds off the idle passes.
+        const bool endShown = m_statusShown == QString::fromLatin1(kStatusProgramEnded);
+        if (wasAway || (!m_closing && endShown && StatusText() != m_statusShown))
             ListStateChanged();
         return;
     }
@@ -470,7 +473,9 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
     switch (code) {
     case kHostUpdateRecord:
     case kHostNotifyUser:
-        ClearStatus();
+        // "Updating Record" stays until the request's end: the user still
+        // waits on it, and a program that ends before its 98 leaves the
+        // wait to the bound.
         if (reply.secondFlag == 'Y')
             AddOrReplace(std::make_unique<CQrecord>(std::string_view(body.constData(), body.size()), m_recordTexts));
         else

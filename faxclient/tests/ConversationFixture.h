@@ -203,7 +203,19 @@ protected:
         return pids;
     }
 
-    static bool Alive(pid_t pid) { return ::kill(pid, 0) == 0; }
+    // Running: a program killed stays a zombie until whoever adopted it
+    // reaps it, and serves nothing meanwhile.
+    static bool Alive(pid_t pid)
+    {
+        if (::kill(pid, 0) != 0)
+            return false;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        return close < 0 || close + 2 >= text.size() || (text[close + 2] != 'Z' && text[close + 2] != 'X');
+    }
 
     QStringList Calls() const
     {
@@ -274,6 +286,14 @@ protected:
         attributes.maxLength = maxLength;
         ASSERT_EQ(kwvd::clientaccess::CreateDataQueue(QString::fromLatin1(kSystem), QStringLiteral("KWVD"),
                                                       QString::fromLatin1(queue), attributes, nullptr),
+                  kCwbOk);
+    }
+
+    // As a cleanup job on the host would.
+    static void DeleteQueue(const char* queue)
+    {
+        ASSERT_EQ(kwvd::clientaccess::DeleteDataQueue(QString::fromLatin1(kSystem), QStringLiteral("KWVD"),
+                                                      QString::fromLatin1(queue), nullptr),
                   kCwbOk);
     }
 

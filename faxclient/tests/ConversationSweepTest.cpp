@@ -40,6 +40,7 @@
 #include "faxclient/ClientMessages.h"
 #include "faxclient/FaxDoc.h"
 #include "faxclient/tests/QueueDocTestSupport.h"
+#include "platform/clientaccess/CommandRunner.h"
 #include "platform/ui/StringTable.h"
 #include "tests/support/SweepSeeds.h"
 
@@ -353,10 +354,6 @@ protected:
     {
         SetPrompts(m_scriptedPrompts);
         m_faxes.clear();
-        if (m_byHand.state() != QProcess::NotRunning) {
-            m_byHand.kill();
-            m_byHand.waitForFinished(2000);
-        }
         QueueDocTest::TearDown();
     }
 
@@ -551,7 +548,6 @@ public:
     // silent) and a later idle read found the receive queue empty.
     bool Settle()
     {
-        const int ms = static_cast<int>(kBound.count()) * 4 + 3000;
         // A program that is only slow answers within a few bounds; behind
         // one that stays silent the requests wait, and the user is told.
         // Silence is counted from the host's last word, so that a loaded
@@ -580,6 +576,9 @@ public:
                  + std::to_string(conversation->PendingRequests()));
             return false;
         }
+        // The idle passes may first make lost queues again, start a program
+        // and take a list asked again: on a loaded machine that takes a
+        // while, and only a queue never read empty fails.
         const long reads = conversation->IdleReads();
         if (!WaitWatching(
                 [&] {
@@ -587,7 +586,7 @@ public:
                     return conversation->QueuesLost()
                            || (conversation->IdleReads() > reads + 1 && !conversation->LastIdleReadTookMessage());
                 },
-                ms)) {
+                kSettleCapMs)) {
             Fail("no idle read found the receive queue empty: replies left unread");
             return false;
         }
@@ -662,9 +661,11 @@ public:
         return pages;
     }
 
+    // The operator CALLs the program on the client's queues from a host
+    // session: the host's job list shows it, the client's job log does not.
     void StartByHand()
     {
-        if (m_byHand.state() != QProcess::NotRunning || !QueueExists("AAAAAAI") || !QueueExists("AAAAAAO"))
+        if (!QueueExists("AAAAAAI") || !QueueExists("AAAAAAO"))
             return;
         // Only where no program serves: the operator's program then is the
         // one the client must find.
@@ -672,16 +673,19 @@ public:
             if (Alive(pid) && !LogLines(QStringLiteral("pid=%1 end").arg(pid)).size())
                 return;
         }
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("KWVD_EMUHOST_SYSTEM"), QString::fromLatin1(kSystem));
-        m_byHand.setProcessEnvironment(environment);
-        m_byHand.start(QStringLiteral(KWVD_FAKE_FAX_HOST),
-                       {QStringLiteral("--library"), QStringLiteral("KWVD"), QStringLiteral("--fixture"), FixturePath(),
-                        QStringLiteral("--log"), LogPath(), QStringLiteral("AAAAAAI"), QStringLiteral("AAAAAAO")});
-        m_byHand.waitForStarted(5000);
-        const pid_t pid = static_cast<pid_t>(m_byHand.processId());
-        WaitWatching([&] { return !LogLines(QStringLiteral("pid=%1 start").arg(pid)).isEmpty(); }, 5000);
+        const qsizetype started = LogLines(QStringLiteral(" start")).size();
+        std::vector<kwvd::clientaccess::HostMessage> messages;
+        if (kwvd::clientaccess::RunHostCommand(QString::fromLatin1(kSystem),
+                                               QStringLiteral("CALL PGM(KWVD/FAXPGM) PARM(AAAAAAI AAAAAAO)"), &messages)
+            != kCwbOk) {
+            Fail("the operator's CALL failed");
+            return;
+        }
+        ++m_operatorCalls;
+        WaitWatching([&] { return LogLines(QStringLiteral(" start")).size() > started; }, 5000);
     }
+    // The CALLs the client made (the operator's are in the job log too).
+    qsizetype ClientCalls() const { return Calls().size() - m_operatorCalls; }
 
     // Programs that hang: the operator ends their jobs.
     void EndHungJobs()
@@ -1059,7 +1063,7 @@ private:
     int m_boxesAtStep = 0;
     std::string m_stepName;
     std::string m_failure;
-    QProcess m_byHand;
+    int m_operatorCalls = 0;
     std::shared_ptr<PromptService> m_scriptedPrompts;
     // The idle read count when the status pane was first seen wrong.
     std::optional<long> m_paneWrongSince;
@@ -1135,8 +1139,8 @@ TEST_P(SweepRows, KeepTheInvariants)
     EXPECT_TRUE(Failure().empty()) << Failure() << "\n"
                                    << plan.Describe() << "\n  boxes: " << prompts.Texts().join(u'|').toStdString();
     if (row.calls >= 0) {
-        EXPECT_EQ(Calls().size(), row.calls) << Calls().join(u'|').toStdString() << "\n  the host programs' log:\n"
-                                             << LogLines().join(u'\n').toStdString();
+        EXPECT_EQ(ClientCalls(), row.calls) << Calls().join(u'|').toStdString() << "\n  the host programs' log:\n"
+                                            << LogLines().join(u'\n').toStdString();
     }
     if (qEnvironmentVariableIsSet("KWVD_SWEEP_LOG"))
         std::cerr << LogLines().join(u'\n').toStdString() << '\n';
@@ -1184,6 +1188,37 @@ INSTANTIATE_TEST_SUITE_P(
             R"([{"request": 10, "exitAfter": 0, "times": 1}])",
             {{Act::Info, 1}, {Act::OperatorStart, 0}, {Act::Refresh, 0}, {Act::Info, 2}},
             1},
+        // The operator's program (found by the probe, started by no CALL
+        // of the client) hangs on an Info: a Fax asked past its bound waits
+        // for it, never for a second program beside it; once its job is
+        // ended, the host's job list shows it gone, and the Fax goes to one
+        // new program (which would hang on an Info too).
+        Row{"TheOperatorsProgramGoesSilentThenDies",
+            R"([{"request": 10, "exitAfter": 0, "times": 1, "firstProgramOnly": true},
+                {"request": 10, "delayMs": 60000, "times": 1}])",
+            {{Act::Info, 1},
+             {Act::OperatorStart, 0},
+             {Act::Info, 2},
+             {Act::Fax, 3},
+             {Act::OperatorEndJob, 0},
+             {Act::Refresh, 0}},
+            2,
+            true},
+        // The operator's program loses its queues deep in an answer and
+        // still runs: the queues are made again only once the host's job
+        // list shows it ended, and one program serves them at a time.
+        Row{"TheOperatorsProgramLosesItsQueuesMidAnswer",
+            R"([{"request": 10, "exitAfter": 0, "times": 1, "firstProgramOnly": true},
+                {"request": 11, "skip": 3, "times": 1, "deleteQueuesAt": 1, "busyMs": 3000}])",
+            {{Act::Info, 1},
+             {Act::OperatorStart, 0},
+             {Act::Refresh, 0},
+             {Act::Refresh, 0},
+             {Act::Refresh, 0},
+             {Act::Refresh, 0},
+             {Act::Info, 1}},
+            2,
+            true},
         // Every action behind it says so once, and the window goes on.
         Row{"AProgramThatHangs",
             R"([{"request": 10, "delayMs": 60000, "times": 1}])",
@@ -1325,8 +1360,8 @@ std::vector<ClassCell> AllClassCells()
 
 // The cells CI runs: a wrong code, a wrong length and an exit where they
 // broke.
-const char* const kCiClassCells[] = {"FaxWrongCodeAt2", "ListExitAfter3", "ListTooLongAt2", "FaxTooShortAt1",
-                                     "FaxExitAfter2"};
+const char* const kCiClassCells[] = {"FaxWrongCodeAt2", "ListExitAfter3", "ListTooLongAt2",
+                                     "FaxTooShortAt1",  "FaxExitAfter2",  "UpdateExitAfter1"};
 
 // The variable (KWVD_SWEEP_CLASS unless named) =all: every cell; =<name>:
 // that one; unset: CI's.
@@ -1594,8 +1629,9 @@ std::vector<HeldCell> AllHeldCells()
     return cells;
 }
 
-// The cell CI runs: a fax window held behind a program the operator ended.
-const char* const kCiHeldCells[] = {"ByItsKeyKilledFax"};
+// The cells CI runs: a fax window held behind a program the operator ended,
+// and an entry dialog opened by a program that serves after one ended.
+const char* const kCiHeldCells[] = {"ByItsKeyKilledFax", "BehindAPollEndsItselfInfo"};
 
 class HeldBehindAnEnd : public Sweep, public ::testing::WithParamInterface<HeldCell>
 {};

@@ -8,6 +8,10 @@
 
 #include "tests/support/ScopedEnvironment.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+
 namespace {
 
 const QByteArray kFixture310 = R"({"version": "3.10", "hostTime": "2025-03-14T10:20:30", "marker": "#",
@@ -96,6 +100,62 @@ TEST_F(WithFakeHost, QueuesLeftWithoutAProgramGetOneCallAndOneHandshake)
     EXPECT_EQ(conversation->PendingRequests(), 0);
     EXPECT_EQ(conversation->HostVersion(), 310);
 }
+
+namespace {
+
+// Where the host's job list shows no program on the queue pair, the probe
+// that must go unanswered before a start holds nobody up: with a probe wait
+// far longer than the bound here, the request goes out well within it.
+struct NoJobCase
+{
+    const char* name;
+    // Left before the request: the queues alone, or a program of an earlier
+    // run on them that was then ended.
+    bool earlierProgram;
+    int calls;
+};
+
+void PrintTo(const NoJobCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NoJobOnTheQueues : public WithFakeHost, public ::testing::WithParamInterface<NoJobCase>
+{};
+
+TEST_P(NoJobOnTheQueues, TheProbeDoesNotHoldUpTheStart)
+{
+    RegisterFake(kFixture310);
+    if (GetParam().earlierProgram) {
+        auto earlier = StartConversation();
+        ASSERT_TRUE(Poll(*earlier));
+        for (const pid_t pid : FakePids())
+            ::kill(pid, SIGKILL);
+        ASSERT_TRUE(WaitFor([&] {
+            const std::vector<pid_t> pids = FakePids();
+            return std::none_of(pids.begin(), pids.end(), [](pid_t pid) { return Alive(pid); });
+        }));
+    } else {
+        CreateQueue("AAAAAAI");
+        CreateQueue("AAAAAAO");
+    }
+    auto conversation = StartConversation();
+    conversation->SetOpeningProbeWait(120);
+    prompts->AnswerMessageBox(IDOK);
+    QElapsedTimer asked;
+    asked.start();
+    ASSERT_TRUE(Poll(*conversation));
+    EXPECT_LT(asked.elapsed(), 60000) << "the probe waited for a program the host does not run";
+    EXPECT_EQ(Calls().size(), GetParam().calls);
+    EXPECT_EQ(conversation->HostVersion(), 310);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoJobOnTheQueues,
+                         ::testing::Values(NoJobCase{"QueuesLeftFromAnEarlierRun", false, 1},
+                                           NoJobCase{"TheProgramOfAnEarlierRunWasEnded", true, 2}),
+                         [](const ::testing::TestParamInfo<NoJobCase>& info) { return std::string(info.param.name); });
+
+} // namespace
 
 TEST_F(WithFakeHost, AnUnmatched82ResetsAndTheNextRequestFindsTheProgramStillServing)
 {

@@ -47,7 +47,7 @@ class HostFaultsOverTime;
 struct TimedCase
 {
     const char* name;
-    const char* fault; // applies to the second list's first block
+    const char* fault; // applies to the second list's first block; "": none
     // What the user and the host do after the first list came whole.
     std::function<void(HostFaultsOverTime&)> play;
     int rows;
@@ -70,6 +70,8 @@ class HostFaultsOverTime : public QueueDocTest, public ::testing::WithParamInter
 {
 public:
     using Conversation::CreateQueue;
+    using Conversation::DeleteQueue;
+    using Conversation::LogLines;
     using Conversation::prompts;
     using Conversation::QueueExists;
     using QueueDocTest::conversation;
@@ -162,9 +164,11 @@ TEST_P(HostFaultsOverTime, TheRowsTheLightAndTheCacheTellTheTruth)
     requestBound = c.bound;
     settings.CacheQueue = 1;
     settings.MaxQRecords = c.maxQRecords;
-    RegisterEntries(NumberedEntries(kEntries),
-                    QJsonObject{{QStringLiteral("faults"), QJsonArray{QJsonDocument::fromJson(c.fault).object()}},
-                                {QStringLiteral("idleSeconds"), 30}});
+    RegisterEntries(
+        NumberedEntries(kEntries),
+        QJsonObject{{QStringLiteral("faults"),
+                     *c.fault != '\0' ? QJsonArray{QJsonDocument::fromJson(c.fault).object()} : QJsonArray{}},
+                    {QStringLiteral("idleSeconds"), 30}});
     if (c.setup)
         c.setup();
     ASSERT_TRUE(Open());
@@ -305,17 +309,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {Silent("the queue list"), Waits("the queue list")},
                   1,
                   kEntries},
-        // The queues go after the second list (once the client has read
-        // it: reads are at most half a second apart); Refresh makes them
-        // again.
+        // The queues go once the client has read the second list (a
+        // cleanup job on the host), and their program ends; Refresh makes
+        // them again. Each step waits on its event, however slow the
+        // machine.
         TimedCase{"TheQueuesDeletedThenRefresh",
-                  R"({"request": 11, "skip": 1, "times": 1, "deleteQueuesMs": 1000})",
+                  "",
                   [](HostFaultsOverTime& t) {
                       t.Refresh();
                       t.AwaitReplies(kOpeningReplies + kListReplies);
-                      ASSERT_TRUE(QTest::qWaitFor([] { return !HostFaultsOverTime::QueueExists("AAAAAAO"); }, 5000));
-                      ASSERT_TRUE(QTest::qWaitFor([&] { return t.conversation->QueuesLost(); }, 5000))
+                      t.AwaitSettled();
+                      ASSERT_TRUE(t.document->IsListComplete());
+                      HostFaultsOverTime::DeleteQueue("AAAAAAI");
+                      HostFaultsOverTime::DeleteQueue("AAAAAAO");
+                      ASSERT_TRUE(QTest::qWaitFor([&] { return t.conversation->QueuesLost(); }, 15000))
                           << "the idle read finds the queue gone";
+                      ASSERT_TRUE(QTest::qWaitFor([&] { return !t.LogLines(QStringLiteral(" end")).isEmpty(); }, 15000))
+                          << "the program of the lost queues ends at its next read";
                       t.Refresh();
                       t.AwaitSettled();
                   },

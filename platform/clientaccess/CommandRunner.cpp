@@ -24,7 +24,7 @@ namespace {
 const QString kPcwvdcl = QStringLiteral("PCWVDCL");
 
 // Keeps what tells whether a started program still runs.
-bool RecordStartedJob(const QString& systemName, const QString& identity, qint64 pid);
+bool RecordStartedJob(const QString& systemName, const QString& identity, qint64 pid, const QStringList& call);
 
 // The keywords CRTWVD takes when it is submitted.
 const QStringList kCrtWvdKeywords = {
@@ -290,7 +290,11 @@ private:
         // The program runs as a job of its own, numbered as the command's.
         const QString identity =
             QStringLiteral("%1/%2/%3").arg(m_job.number, 6, 10, QChar(u'0')).arg(m_job.user, program.program.toUpper());
-        if (RecordStartedJob(m_job.system, identity, pid))
+        // The job status names the program and what it was called with.
+        QStringList call{program.library.toUpper() + u'/' + program.program.toUpper()};
+        for (const ClElement& parameter : parameters)
+            call.append(parameter.text);
+        if (RecordStartedJob(m_job.system, identity, pid, call))
             m_job.startedJob = identity;
     }
 
@@ -338,10 +342,16 @@ private:
 
 // The started jobs of a system: one file each, named by job number, holding
 // the process id and its start time (so a process id used again is not the
-// job).
+// job), then a line with the job's identity, one with the program called
+// and one per parameter.
+QString JobsFolder(const QString& systemName)
+{
+    return SystemFolder(systemName) + QStringLiteral("/jobs");
+}
+
 QString StartedJobPath(const QString& systemName, const QString& identity)
 {
-    return SystemFolder(systemName) + QStringLiteral("/jobs/") + identity.section(u'/', 0, 0) + QStringLiteral(".job");
+    return JobsFolder(systemName) + u'/' + identity.section(u'/', 0, 0) + QStringLiteral(".job");
 }
 
 // The start time of a live process in clock ticks since boot (field 22 of
@@ -362,7 +372,7 @@ std::optional<QByteArray> ProcessStartTime(qint64 pid)
     return fields[19];
 }
 
-bool RecordStartedJob(const QString& systemName, const QString& identity, qint64 pid)
+bool RecordStartedJob(const QString& systemName, const QString& identity, qint64 pid, const QStringList& call)
 {
     // A program that has already ended is still a job that was started:
     // recorded with a start time no process has, it is known and not active.
@@ -372,8 +382,10 @@ bool RecordStartedJob(const QString& systemName, const QString& identity, qint64
         return false;
     try {
         kwvd::SaveFileReplacing(path, [&](CFile& out) {
-            const QByteArray line = QByteArray::number(pid) + ' ' + started + '\n';
-            out.Write(line.constData(), static_cast<UINT>(line.size()));
+            QByteArray text = QByteArray::number(pid) + ' ' + started + '\n' + identity.toUtf8() + '\n';
+            for (const QString& part : call)
+                text += part.toUtf8() + '\n';
+            out.Write(text.constData(), static_cast<UINT>(text.size()));
         });
     } catch (const CException&) {
         return false;
@@ -394,22 +406,70 @@ QString LogEntry(const HostJob& job, const QString& commandText, const std::vect
 
 } // namespace
 
+namespace {
+
+struct StartedJob
+{
+    bool active = false;
+    QString identity;
+    QStringList call; // the program, then its parameters
+};
+
+std::optional<StartedJob> ReadStartedJob(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QList<QByteArray> lines = file.readAll().split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    if (lines.isEmpty())
+        return std::nullopt;
+    StartedJob job;
+    const QList<QByteArray> fields = lines[0].trimmed().split(' ');
+    bool number = false;
+    const qint64 pid = fields.size() == 2 ? fields[0].toLongLong(&number) : 0;
+    if (number && pid > 0) {
+        const std::optional<QByteArray> started = ProcessStartTime(pid);
+        job.active = started && *started == fields[1];
+    }
+    if (lines.size() > 1)
+        job.identity = QString::fromUtf8(lines[1]);
+    for (qsizetype at = 2; at < lines.size(); ++at)
+        job.call.append(QString::fromUtf8(lines[at]));
+    return job;
+}
+
+} // namespace
+
 bool IsHostJobActive(const QString& systemName, const QString& job)
 {
     if (job.isEmpty())
         return false;
-    QFile file(StartedJobPath(systemName, job));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QList<QByteArray> fields = file.readAll().trimmed().split(' ');
-    if (fields.size() != 2)
-        return false;
-    bool number = false;
-    const qint64 pid = fields[0].toLongLong(&number);
-    if (!number || pid <= 0)
-        return false;
-    const std::optional<QByteArray> started = ProcessStartTime(pid);
-    return started && *started == fields[1];
+    const std::optional<StartedJob> found = ReadStartedJob(StartedJobPath(systemName, job));
+    // A job number used again names another job.
+    return found && found->active && (found->identity.isEmpty() || found->identity == job);
+}
+
+QStringList ActiveHostJobs(const QString& systemName, const QString& program, const QStringList& parameters)
+{
+    QDir folder(JobsFolder(systemName));
+    QStringList jobs;
+    for (const QString& name : folder.entryList({QStringLiteral("*.job")}, QDir::Files, QDir::Name)) {
+        const std::optional<StartedJob> job = ReadStartedJob(folder.filePath(name));
+        if (!job || !job->active || job->call.isEmpty() || job->identity.isEmpty()
+            || job->call.front().compare(program, Qt::CaseInsensitive) != 0)
+            continue;
+        const QStringList given = job->call.mid(1);
+        if (given.size() != parameters.size())
+            continue;
+        bool same = true;
+        for (qsizetype at = 0; at < given.size() && same; ++at)
+            same = given[at].compare(parameters[at], Qt::CaseInsensitive) == 0;
+        if (same)
+            jobs.append(job->identity);
+    }
+    return jobs;
 }
 
 QString JobIdentity(const HostJob& job)

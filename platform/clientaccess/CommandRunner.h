@@ -29,6 +29,10 @@ struct HostJob
 // Whether a job a CALL started (startedJob) still runs on the system.
 bool IsHostJobActive(const QString& systemName, const QString& job);
 
+// The jobs still active that a CALL of the program (LIB/PGM) with exactly
+// these parameters started, whoever ran the CALL; by job number.
+QStringList ActiveHostJobs(const QString& systemName, const QString& program, const QStringList& parameters);
+
 // Starts a job on a reachable system. kCwbUnknownSystem,
 // kCwbSystemUnreachable or kCwbStoreError, with *error saying why.
 unsigned StartHostJob(const QString& systemName, HostJob* job, QString* error);

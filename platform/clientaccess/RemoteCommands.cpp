@@ -90,3 +90,25 @@ unsigned cwbRC_IsJobActive(cwbCO_SysHandle system, const char* job, int* active)
     *active = IsHostJobActive(FromInterfaceText(name), FromInterfaceText(job)) ? 1 : 0;
     return kCwbOk;
 }
+
+unsigned cwbRC_GetActiveJobs(cwbCO_SysHandle system, const char* program, const char* parameters, char* jobs,
+                             unsigned long length, unsigned long* needed)
+{
+    if (!program || !jobs || !needed)
+        return kCwbInvalidParameter;
+    char name[256];
+    unsigned long nameNeeded = 0;
+    if (cwbCO_GetSystemName(system, name, sizeof name, &nameNeeded) != kCwbOk)
+        return kCwbInvalidHandle;
+    const QStringList given = FromInterfaceText(parameters ? parameters : "").split(u' ', Qt::SkipEmptyParts);
+    QString text;
+    for (const QString& job : ActiveHostJobs(FromInterfaceText(name), FromInterfaceText(program), given))
+        text += job + u'\n';
+    const std::string bytes = ToInterfaceText(text);
+    *needed = static_cast<unsigned long>(bytes.size() + 1);
+    if (length < *needed)
+        return kCwbTargetTooSmall;
+    std::copy(bytes.begin(), bytes.end(), jobs);
+    jobs[bytes.size()] = '\0';
+    return kCwbOk;
+}

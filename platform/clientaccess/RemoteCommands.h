@@ -35,4 +35,12 @@ unsigned cwbRC_GetStartedJob(cwbRC_SysHandle connection, char* job, unsigned lon
 // Whether that job is still active on the system, as the host's job status
 // shows it: *active 1 or 0. A job the system never had is not active.
 unsigned cwbRC_IsJobActive(cwbCO_SysHandle system, const char* job, int* active);
+
+// The active jobs of a program (LIB/PGM) called with these parameters
+// (blank-separated, as a CALL's PARM gives them without quotes), whoever
+// started them: the identities one per line, each ended by a newline, with
+// the closing NUL; an empty text when none runs. kCwbTargetTooSmall with
+// *needed when length is short.
+unsigned cwbRC_GetActiveJobs(cwbCO_SysHandle system, const char* program, const char* parameters, char* jobs,
+                             unsigned long length, unsigned long* needed);
 }

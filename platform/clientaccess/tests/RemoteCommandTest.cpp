@@ -285,6 +285,32 @@ TEST_F(RemoteCommand, TheJobACallStartedIsActiveUntilTheProgramEnds)
     ASSERT_EQ(cwbRC_IsJobActive(system, "999998/QUSER/OTHER", &active), kCwbOk);
     EXPECT_EQ(active, 0) << "a job the system never had";
 
+    // The host's job list: the program's active jobs on exactly these
+    // parameters, whoever ran the CALL.
+    const auto activeJobs = [&](const char* program, const char* parameters) {
+        char jobs[256] = {'x', 0};
+        unsigned long listed = 0;
+        const unsigned result = cwbRC_GetActiveJobs(system, program, parameters, jobs, sizeof jobs, &listed);
+        return result == kCwbOk ? std::string(jobs) : "result " + std::to_string(result);
+    };
+    const std::string listed = std::string(job) + "\n";
+    struct Case
+    {
+        const char* program;
+        const char* parameters;
+        std::string jobs;
+    };
+    for (const Case& row : {Case{"KWVD/FAXPGM", "ABCDEFI ABCDEFO", listed},
+                            Case{"kwvd/faxpgm", "abcdefi abcdefo", listed}, Case{"KWVD/FAXPGM", "ABCDEFI", ""},
+                            Case{"KWVD/FAXPGM", "ABCDEFI ABCDEFX", ""}, Case{"KWVD/OTHER", "ABCDEFI ABCDEFO", ""}}) {
+        EXPECT_EQ(activeJobs(row.program, row.parameters), row.jobs) << row.program << ' ' << row.parameters;
+    }
+    char tooShort[4] = {0};
+    unsigned long needed4 = 0;
+    EXPECT_EQ(cwbRC_GetActiveJobs(system, "KWVD/FAXPGM", "ABCDEFI ABCDEFO", tooShort, sizeof tooShort, &needed4),
+              kCwbTargetTooSmall);
+    EXPECT_EQ(needed4, listed.size() + 1);
+
     QFile stop(m_store.FilePath(QStringLiteral("stop")));
     ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
     stop.close();
@@ -292,6 +318,7 @@ TEST_F(RemoteCommand, TheJobACallStartedIsActiveUntilTheProgramEnds)
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return cwbRC_IsJobActive(system, job, &active) == kCwbOk && active == 0; }, 10000))
         << "the program ended";
+    EXPECT_EQ(activeJobs("KWVD/FAXPGM", "ABCDEFI ABCDEFO"), "") << "an ended job is not listed";
 }
 
 TEST_F(RemoteCommand, AProgramThatEndsAtOnceIsStillAStartedJobThatEnded)
