@@ -1014,6 +1014,12 @@ TEST_P(KeysAfterInsert, ReachTheFirstFieldOfTheSheet)
         << "the keys went to " << Describe(keys);
     EXPECT_TRUE(keys->isEnabled());
     EXPECT_EQ(sheet->GetElement()->GetType(), row.kind);
+    // What the user types replaces the text the field came with.
+    auto* edit = qobject_cast<QLineEdit*>(keys);
+    if (auto* box = qobject_cast<QComboBox*>(keys); box != nullptr && box->isEditable())
+        edit = box->lineEdit();
+    if (edit != nullptr && !edit->text().isEmpty())
+        EXPECT_EQ(edit->selectedText(), edit->text()) << "typing would add to \"" << edit->text().toStdString() << '"';
 }
 
 const QString kDown = QStringLiteral("Down");

@@ -240,8 +240,18 @@ void CElementPropPageView::FocusFirstField()
         if (isAncestorOf(next) && next->isEnabled() && next->isVisibleTo(this) && (next->focusPolicy() & Qt::TabFocus))
             target = next;
     }
-    if (target != nullptr)
-        target->setFocus(Qt::TabFocusReason);
+    if (target == nullptr)
+        return;
+    target->setFocus(Qt::TabFocusReason);
+    // As a dialog's own move into a field does, the field's text is
+    // selected: what the user types replaces it. The focus-in that would
+    // select it comes only once the window is active, and keys typed
+    // before that reach the field already.
+    auto* edit = qobject_cast<QLineEdit*>(target);
+    if (auto* box = qobject_cast<QComboBox*>(target); box != nullptr && box->isEditable())
+        edit = box->lineEdit();
+    if (edit != nullptr)
+        edit->selectAll();
 }
 
 void CElementPropPageView::ReadWidgets()
