@@ -4,13 +4,4 @@
 # headers declare (an operator on a standard type hides the one a header
 # gives). Paths relative to the top folder.
 set(KWVD_UNITY_SKIP
-  # Its own Narrow meets faxhost::Narrow, which the conversation's sources
-  # take into the file's scope.
-  faxclient/QorClientApp.cpp
-  # Its Step is not the one of ReadAheadFileTest.cpp.
-  designer/document/tests/UndoAfterExportTest.cpp
-  # Its DamagedCase is not the one of ClientDataTest.cpp.
-  faxclient/tests/QueueDocFileTest.cpp
-  # Its Fields is a type, ColumnsDlgTest.cpp's a function.
-  faxclient/ui/tests/SendQueueEntryDlgTest.cpp
 )

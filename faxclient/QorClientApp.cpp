@@ -12,11 +12,6 @@
 
 namespace {
 
-std::string Narrow(const QString& text)
-{
-    return kwvd::ToCp1252(text);
-}
-
 // The directory data file in DataFilePath.
 constexpr char kDirectoryDataFile[] = "DARVEL.DAT";
 
@@ -65,7 +60,7 @@ void CQorClientApp::LoadFaxDirectory()
 {
     m_directory = std::make_unique<CQorDir>(DirVariant::Client);
     m_directory->SetHostFolder(m_conversation.SharedFolder());
-    m_directory->SetValidFaxChars(Narrow(m_validFaxChars));
+    m_directory->SetValidFaxChars(kwvd::ToCp1252(m_validFaxChars));
     m_directory->SetDataFolder(m_dataFilePath);
     // Only the fax addressing library uses the sender names.
     std::vector<std::string> senders;

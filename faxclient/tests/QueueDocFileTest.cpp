@@ -97,24 +97,24 @@ TEST_F(QueueCacheFile, WrittenCacheReadsBackWhole)
     EXPECT_EQ(read.QueueType(), 13);
 }
 
-struct DamagedCase
+struct DamagedCacheCase
 {
     const char* name;
     Bytes afterHeader; // after filter, type and count 2
     CArchiveException::Cause cause;
 };
 
-void PrintTo(const DamagedCase& c, std::ostream* os)
+void PrintTo(const DamagedCacheCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class QueueCacheDamaged : public QueueCacheFile, public ::testing::WithParamInterface<DamagedCase>
+class QueueCacheDamaged : public QueueCacheFile, public ::testing::WithParamInterface<DamagedCacheCase>
 {};
 
 TEST_P(QueueCacheDamaged, IsRefusedAndTheListStaysAsItWas)
 {
-    const DamagedCase& c = GetParam();
+    const DamagedCacheCase& c = GetParam();
     CQueueDoc document(m_conversation);
     Receive(document, "KEPT01");
     const Bytes file = Text8("") + Word(11) + Word(2) + c.afterHeader;
@@ -131,17 +131,17 @@ TEST_P(QueueCacheDamaged, IsRefusedAndTheListStaysAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Caches, QueueCacheDamaged,
-    ::testing::Values(DamagedCase{"SecondReferenceToTheFirstRecord",
-                                  Hex("FF FF 02 00 08 00") + Ascii("CQrecord") + StoredRecord("AAA001") + Hex("02 00"),
-                                  CArchiveException::badIndex},
-                      DamagedCase{"NullRecord", Hex("00 00 00 00"), CArchiveException::badIndex},
-                      DamagedCase{"CountBeyondTheData",
-                                  Hex("FF FF 02 00 08 00") + Ascii("CQrecord") + StoredRecord("AAA001"),
-                                  CArchiveException::endOfFile},
-                      DamagedCase{"RecordCutShort",
-                                  Hex("FF FF 02 00 08 00") + Ascii("CQrecord") + Word(310) + Word(473) + Hex("FF"),
-                                  CArchiveException::endOfFile}),
-    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        DamagedCacheCase{"SecondReferenceToTheFirstRecord",
+                         Hex("FF FF 02 00 08 00") + Ascii("CQrecord") + StoredRecord("AAA001") + Hex("02 00"),
+                         CArchiveException::badIndex},
+        DamagedCacheCase{"NullRecord", Hex("00 00 00 00"), CArchiveException::badIndex},
+        DamagedCacheCase{"CountBeyondTheData", Hex("FF FF 02 00 08 00") + Ascii("CQrecord") + StoredRecord("AAA001"),
+                         CArchiveException::endOfFile},
+        DamagedCacheCase{"RecordCutShort",
+                         Hex("FF FF 02 00 08 00") + Ascii("CQrecord") + Word(310) + Word(473) + Hex("FF"),
+                         CArchiveException::endOfFile}),
+    [](const ::testing::TestParamInfo<DamagedCacheCase>& info) { return std::string(info.param.name); });
 
 TEST(QueueDocBlocks, NextBlockStartsAfterTheRecordsReceivedWhileItFitsFourDigits)
 {

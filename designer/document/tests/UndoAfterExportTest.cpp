@@ -25,7 +25,7 @@ namespace {
 constexpr unsigned kCiSeeds = 6;
 constexpr int kStepsASeed = 30;
 
-enum class Step {
+enum class ExportStep {
     AddText,          // a change: one more element
     Describe,         // a change: the first element's description
     ExportSame,       // version 28 under the name of the last export
@@ -36,24 +36,24 @@ enum class Step {
     Redo,
 };
 
-const char* StepName(Step step)
+const char* StepName(ExportStep step)
 {
     switch (step) {
-    case Step::AddText:
+    case ExportStep::AddText:
         return "add";
-    case Step::Describe:
+    case ExportStep::Describe:
         return "describe";
-    case Step::ExportSame:
+    case ExportStep::ExportSame:
         return "export";
-    case Step::ExportRenamed:
+    case ExportStep::ExportRenamed:
         return "export-renamed";
-    case Step::ExportOlder:
+    case ExportStep::ExportOlder:
         return "export-v18";
-    case Step::BuildIdUnstepped:
+    case ExportStep::BuildIdUnstepped:
         return "build-id";
-    case Step::Undo:
+    case ExportStep::Undo:
         return "undo";
-    case Step::Redo:
+    case ExportStep::Redo:
         return "redo";
     }
     return "?";
@@ -61,21 +61,21 @@ const char* StepName(Step step)
 
 // Exports weigh more than the rest: the runs of exports with nothing
 // between them are what may keep the snapshot in place.
-std::vector<Step> MakePlan(unsigned seed)
+std::vector<ExportStep> MakePlan(unsigned seed)
 {
-    static constexpr Step kWeighted[] = {
-        Step::AddText,    Step::Describe,      Step::ExportSame,  Step::ExportSame,
-        Step::ExportSame, Step::ExportRenamed, Step::ExportOlder, Step::BuildIdUnstepped,
-        Step::Undo,       Step::Undo,          Step::Redo,        Step::Redo};
+    static constexpr ExportStep kWeighted[] = {
+        ExportStep::AddText,    ExportStep::Describe,      ExportStep::ExportSame,  ExportStep::ExportSame,
+        ExportStep::ExportSame, ExportStep::ExportRenamed, ExportStep::ExportOlder, ExportStep::BuildIdUnstepped,
+        ExportStep::Undo,       ExportStep::Undo,          ExportStep::Redo,        ExportStep::Redo};
     std::mt19937 random(seed);
     std::uniform_int_distribution<size_t> pick(0, std::size(kWeighted) - 1);
-    std::vector<Step> plan;
+    std::vector<ExportStep> plan;
     for (int i = 0; i < kStepsASeed; ++i)
         plan.push_back(kWeighted[pick(random)]);
     return plan;
 }
 
-std::string Describe(unsigned seed, const std::vector<Step>& plan, size_t upTo)
+std::string Describe(unsigned seed, const std::vector<ExportStep>& plan, size_t upTo)
 {
     std::ostringstream out;
     out << "seed " << seed << " (replay: KWVD_SWEEP_SEED=" << seed << "), steps:";
@@ -116,44 +116,44 @@ protected:
     }
 
     // Both documents take the step; the exports' results must agree too.
-    void Take(Step step, int index)
+    void Take(ExportStep step, int index)
     {
         // Each step at a time of its own, so every upload stamp differs.
         const kwvd::FixedClock clock(QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7), Qt::UTC).addMSecs(index * 1001));
-        if (step == Step::ExportRenamed)
+        if (step == ExportStep::ExportRenamed)
             member = QStringLiteral("FORM%1").arg(index);
         std::vector<bool> results;
         for (Walked* walked : {&ours, &before}) {
             CDesignerDoc& doc = walked->doc;
             switch (step) {
-            case Step::AddText: {
+            case ExportStep::AddText: {
                 CDocChangeGuard change(&doc);
                 const int column = index % 40;
                 doc.CreateNewElement(FormElementType::Text, 2, kwvd::Rect(column * 10, 600, column * 10 + 50, 616),
                                      nullptr);
                 break;
             }
-            case Step::Describe: {
+            case ExportStep::Describe: {
                 CDocChangeGuard change(&doc);
                 auto* first = static_cast<CFormElement*>(doc.GetElementList().GetHead());
                 first->SetAutoDescription(FALSE);
                 CFormElement::SetDescription(QStringLiteral("step %1").arg(index), first);
                 break;
             }
-            case Step::ExportSame:
-            case Step::ExportRenamed:
+            case ExportStep::ExportSame:
+            case ExportStep::ExportRenamed:
                 results.push_back(walked->Export(member, 28));
                 break;
-            case Step::ExportOlder:
+            case ExportStep::ExportOlder:
                 results.push_back(walked->Export(member, 18));
                 break;
-            case Step::BuildIdUnstepped:
+            case ExportStep::BuildIdUnstepped:
                 doc.SetBuildId(static_cast<DWORD>(1000 + index));
                 break;
-            case Step::Undo:
+            case ExportStep::Undo:
                 doc.OnEditUndo();
                 break;
-            case Step::Redo:
+            case ExportStep::Redo:
                 doc.OnEditRedo();
                 break;
             }
@@ -191,16 +191,16 @@ protected:
 TEST_P(UndoAfterExport, EveryStepLeavesTheDocumentAsBefore)
 {
     const unsigned seed = GetParam();
-    const std::vector<Step> plan = MakePlan(seed);
+    const std::vector<ExportStep> plan = MakePlan(seed);
     for (size_t i = 0; i < plan.size(); ++i) {
         Take(plan[i], static_cast<int>(i));
         const ::testing::AssertionResult agree = Agree();
         ASSERT_TRUE(agree) << Describe(seed, plan, i);
         // What the last step left is what undo and redo give back from here.
         if (ours.doc.CanUndo()) {
-            Take(Step::Undo, static_cast<int>(i));
+            Take(ExportStep::Undo, static_cast<int>(i));
             ASSERT_TRUE(Agree()) << Describe(seed, plan, i) << " undo";
-            Take(Step::Redo, static_cast<int>(i));
+            Take(ExportStep::Redo, static_cast<int>(i));
             ASSERT_TRUE(Agree()) << Describe(seed, plan, i) << " undo redo";
         }
     }

@@ -34,11 +34,11 @@
 namespace {
 
 using EntryDlg = CSendQueueEntryDlg;
-using Fields = std::map<int, std::string>;
+using EntryFields = std::map<int, std::string>;
 
 // A queued entry: Ref 000123, deferred to 10/03/26 09:00, next retry an hour
 // later, authority "All", priority "Low".
-const Fields kQueued = {
+const EntryFields kQueued = {
     {5, "3"},         {7, "000123"},    {8, "Q"},         {11, "1"},        {12, "09/03/26"},
     {13, "17:45:00"}, {14, "10/03/26"}, {15, "09:00:00"}, {16, "10/03/26"}, {17, "10:00:00"},
     {18, "000"},      {22, "000042"},   {23, "0123 456"}, {25, "Mr Smith"}, {26, "Sales"},
@@ -61,7 +61,7 @@ protected:
     }
 
     // The dialog shown on a record of the fields, the others blank.
-    void Open(const Fields& fields, EntryDlg::DirectorySource directory = {})
+    void Open(const EntryFields& fields, EntryDlg::DirectorySource directory = {})
     {
         m_record = std::make_unique<CQrecord>(&m_conversation);
         for (const auto& [field, text] : fields)
@@ -70,7 +70,7 @@ protected:
         m_dialog->SetRecord(m_record.get());
         ShowActive(m_dialog.get());
     }
-    Fields With(Fields fields, int field, const std::string& text) const
+    EntryFields With(EntryFields fields, int field, const std::string& text) const
     {
         fields[field] = text;
         return fields;
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, SendQueueEntrySteps, ::testing::ValuesIn(kStepCa
 TEST_F(SendQueueEntryDlgTest, AStepOnAnEntryWithoutADeferredTimeStartsFromNow)
 {
     const kwvd::FixedClock clock(QDateTime(QDate(2026, 3, 9), QTime(14, 5, 6)).toUTC());
-    Fields fields = kQueued;
+    EntryFields fields = kQueued;
     fields.erase(14);
     fields.erase(15);
     Open(fields);
