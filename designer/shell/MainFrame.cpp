@@ -116,6 +116,12 @@ CMainFrame::CMainFrame(CCmdTarget* application)
     m_applicationLook = SavedApplicationLook(m_stateSection);
 
     setObjectName(QStringLiteral("MainFrame"));
+    // A menu opened from the keyboard takes the focus to the menu bar; its
+    // commands still serve the pane the user was in.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (qobject_cast<QMenuBar*>(now) != nullptr && qobject_cast<QMenuBar*>(old) == nullptr)
+            m_focusBeforeMenuBar = old;
+    });
     RegisterHandlers();
 }
 
@@ -747,7 +753,10 @@ void CMainFrame::RegisterHandlers()
 std::vector<CCmdTarget*> CMainFrame::RouteTargets() const
 {
     std::vector<CCmdTarget*> chain;
-    if (m_explorer && m_explorerDock && IsAncestorOrSelf(m_explorerDock, QApplication::focusWidget()))
+    const QWidget* focus = QApplication::focusWidget();
+    if (qobject_cast<const QMenuBar*>(focus) != nullptr)
+        focus = m_focusBeforeMenuBar.data();
+    if (m_explorer && m_explorerDock && IsAncestorOrSelf(m_explorerDock, focus))
         chain.push_back(m_explorer->GetCmdTarget());
     if (m_activeColumn >= 0 && m_activeColumn < 2)
         chain.push_back(m_paneTargets[m_activeColumn]);

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -275,6 +276,8 @@ private:
     QToolBar* m_toolsBar = nullptr;
     QToolBar* m_standardBar = nullptr;
     QDockWidget* m_explorerDock = nullptr;
+    // Where the keyboard was before the menu bar took it for an Alt key.
+    QPointer<QWidget> m_focusBeforeMenuBar;
     std::vector<QLabel*> m_statusPanes;
     std::unique_ptr<CUserToolBars> m_userToolBars;
 

@@ -249,7 +249,10 @@ TEST_F(SheetInProgram, KeepsItsPlaceBetweenHideAndShowAndBetweenRuns)
     QWidget* window = SheetWindow(frame);
     ASSERT_NE(window, nullptr);
     frame->ShowPropertySheet();
-    const QPoint place = frame->geometry().topLeft() + QPoint(500, 300);
+    // A place of the user's own, away from the one the program gives, and
+    // on the screen, where a kept place comes back unchanged.
+    const QPoint place = window->screen()->availableGeometry().topLeft() + QPoint(60, 40);
+    ASSERT_NE(window->pos(), place);
     window->move(place);
     ASSERT_EQ(window->pos(), place);
 

@@ -440,9 +440,10 @@ QRect CElementPropertySheetWnd::NormalRect() const
 
 void CElementPropertySheetWnd::MoveTo(QPoint topLeft)
 {
-    m_place = topLeft;
+    // A place kept on a larger screen must not leave the sheet out of reach.
+    m_place = Fitted(topLeft);
     m_defaultPlace.reset();
-    move(topLeft);
+    move(*m_place);
 }
 
 void CElementPropertySheetWnd::resizeEvent(QResizeEvent* event)

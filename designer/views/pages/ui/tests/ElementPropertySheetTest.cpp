@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -297,6 +298,56 @@ TEST_F(SheetTest, LayoutWithoutPinnedLoadsPinnedAndMovesWithoutResizing)
     QCoreApplication::sendEvent(&Window(), &load);
     EXPECT_FALSE(Window().isVisible());
     EXPECT_FALSE(sheet->IsShown());
+}
+
+// A place kept on a larger screen (or another screen's layout) brings the
+// sheet back where the user can reach it, whole; a place on this screen is
+// kept as it was.
+TEST_F(SheetTest, KeptPlaceOffTheScreenComesBackWithin)
+{
+    struct Row
+    {
+        const char* name;
+        QPoint kept;
+    };
+    const Row rows[] = {
+        {"beyond the right edge", QPoint(5000, 100)},
+        {"below the bottom", QPoint(100, 5000)},
+        {"above and left of the screen", QPoint(-3000, -2000)},
+        {"half over the right edge", QPoint(0, 0)}, // made from the screen below
+        {"on the screen", QPoint(40, 30)},
+    };
+    kwvd::RegistryStore& store = kwvd::RegistryStore::Instance();
+    const auto key = frame.OpenLayoutKey(QStringLiteral("PropertySheet"), true);
+    ASSERT_TRUE(key);
+    Show();
+    const QRect screen = Window().screen()->availableGeometry();
+    const QSize size = Window().frameGeometry().size();
+    ASSERT_TRUE(size.width() <= screen.width() && size.height() <= screen.height());
+    for (Row row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.kept == QPoint(0, 0))
+            row.kept = QPoint(screen.right() - size.width() / 2, screen.top());
+        QByteArray rect(16, '\0');
+        const qint32 edges[] = {row.kept.x(), row.kept.y(), row.kept.x() + size.width(), row.kept.y() + size.height()};
+        for (int i = 0; i < 4; ++i)
+            qToLittleEndian<qint32>(edges[i], rect.data() + 4 * i);
+        store.WriteValue(*key, u"WindowRect", kwvd::RegistryValue::Binary(rect));
+        store.WriteValue(*key, u"Active", kwvd::RegistryValue::Number(1));
+
+        CRegisteredMessageEvent load(RegisteredMessages::SerializeLayout(), 0, 0);
+        QCoreApplication::sendEvent(&Window(), &load);
+
+        ASSERT_TRUE(Window().isVisible());
+        EXPECT_TRUE(screen.contains(Window().frameGeometry())) << "the sheet at " << Window().frameGeometry().x() << ","
+                                                               << Window().frameGeometry().y() << " leaves the screen";
+        if (screen.contains(QRect(row.kept, size)))
+            EXPECT_EQ(Window().pos(), row.kept);
+        // Hidden and shown again, it keeps to the screen.
+        Window().close();
+        Show();
+        EXPECT_TRUE(screen.contains(Window().frameGeometry()));
+    }
 }
 
 TEST_F(SheetTest, MissingLayoutSectionChangesNothing)
