@@ -139,6 +139,16 @@ bool CFaxHostConversation::OpenDataQueues()
     };
     const auto open = [&](const std::string& queue, cwbDQ_QueueHandle* handle) {
         return [&, queue, handle]() -> unsigned {
+            unsigned result = cwbDQ_Open(queue.c_str(), library.c_str(), system.c_str(), handle, m_errorHandle);
+            if (result != kCwbNotFound)
+                return result;
+            // Found at its creation, gone now: an earlier program deleted it
+            // on its way out (the start-up question may wait long). It is
+            // made again rather than reported.
+            RenewErrorHandle();
+            result = create(queue)();
+            if (result != kCwbOk)
+                return result;
             return cwbDQ_Open(queue.c_str(), library.c_str(), system.c_str(), handle, m_errorHandle);
         };
     };

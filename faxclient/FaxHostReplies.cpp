@@ -274,12 +274,14 @@ void CFaxHostConversation::DispatchHostMessage(const QByteArray& header, const Q
         if (reply.code == kHostUserNotRegistered) {
             // The host refuses this user whatever was asked: everything
             // stops, and the program is looked at before it is asked again.
-            Prompts().MessageBox(QString::fromLatin1(kMsgUserNotRegistered), {}, MB_OK);
+            // All of it before the box, under which replies are read: the
+            // end of a list read there must not end the list as whole.
             m_outstanding.clear();
             ForgetAbandoned();
             m_hostRunning = false;
             m_probeFirst = true;
             CloseQueueDocument();
+            Prompts().MessageBox(QString::fromLatin1(kMsgUserNotRegistered), {}, MB_OK);
             return;
         }
         DropReply("answers no request", header);

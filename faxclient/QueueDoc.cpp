@@ -552,6 +552,11 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
         break;
     case kHostError:
         ClearStatus();
+        // The document closes after the box; a list still asked can no
+        // longer end whole, or the end of replies read under the box would
+        // make every row it never named leave, QUEUE.DVQ's too.
+        if (m_listsOutstanding > 0)
+            m_listWhole = false;
         ShowBox(LoadResString(IDS_HOST_ERROR_CLOSING));
         return 0;
     case kHostNotAuthorised:

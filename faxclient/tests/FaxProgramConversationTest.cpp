@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -28,6 +29,25 @@ protected:
         return conversation.SendHostRequest(kHostMonitorPoll, std::nullopt, QByteArray("Q1MONR"), 'N', std::nullopt)
                && IdleUntilSettled(conversation);
     }
+};
+
+// A user who answers the start-up question only after something happened on
+// the host meanwhile.
+class ActsWhileAsked : public ScriptedPromptService
+{
+public:
+    explicit ActsWhileAsked(std::function<void()> meanwhile) : m_meanwhile(std::move(meanwhile)) {}
+
+protected:
+    int DoMessageBox(const QString& text, const QString& caption, UINT type) override
+    {
+        if (text == QString::fromLatin1(kMsgQueuesActive))
+            m_meanwhile();
+        return ScriptedPromptService::DoMessageBox(text, caption, type);
+    }
+
+private:
+    std::function<void()> m_meanwhile;
 };
 
 } // namespace
@@ -84,6 +104,41 @@ TEST_F(WithFakeHost, QueuesServedByALiveProgramAreUsedWithoutASecondCall)
     EXPECT_EQ(prompts.Texts(), QStringList{QString::fromLatin1(kMsgQueuesActive)});
     EXPECT_EQ(FakePids().size(), 1u);
 }
+
+// The program of the last run, told to stop, deletes its queues while the
+// question waits: OK makes them again, without a host message.
+class QueuesDeletedWhileAsked : public WithFakeHost, public ::testing::WithParamInterface<std::vector<const char*>>
+{};
+
+TEST_P(QueuesDeletedWhileAsked, AreMadeAgainAndServedByOneProgram)
+{
+    CreateQueue("AAAAAAI");
+    CreateQueue("AAAAAAO");
+    RegisterFake(kFixture310);
+    auto user = std::make_shared<ActsWhileAsked>([this] {
+        for (const char* queue : GetParam())
+            DeleteQueue(queue);
+    });
+    ScopedPromptService scope(user);
+    user->AnswerMessageBox(IDOK);
+    auto conversation = StartConversation();
+    ASSERT_TRUE(Poll(*conversation));
+    QStringList texts;
+    for (const RecordedPrompt& prompt : user->Recorded())
+        texts << prompt.text;
+    EXPECT_EQ(texts, QStringList{QString::fromLatin1(kMsgQueuesActive)});
+    EXPECT_EQ(Calls(), QStringList{kCall});
+    EXPECT_EQ(LogLines(QStringLiteral("request code=60")).size(), 1);
+    EXPECT_EQ(conversation->PendingRequests(), 0);
+    EXPECT_TRUE(QueueExists("AAAAAAI") && QueueExists("AAAAAAO"));
+}
+
+INSTANTIATE_TEST_SUITE_P(WhichQueues, QueuesDeletedWhileAsked,
+                         ::testing::Values(std::vector<const char*>{"AAAAAAI", "AAAAAAO"},
+                                           std::vector<const char*>{"AAAAAAI"}, std::vector<const char*>{"AAAAAAO"}),
+                         [](const ::testing::TestParamInfo<std::vector<const char*>>& row) {
+                             return std::string(row.param.size() == 2 ? "Both" : row.param.front());
+                         });
 
 TEST_F(WithFakeHost, QueuesLeftWithoutAProgramGetOneCallAndOneHandshake)
 {

@@ -180,6 +180,79 @@ TEST_F(QueueConnection, AWholeListReplacesTheRowsBothWays)
     EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
 }
 
+// A box as the program shows it: the end of replies that follows the refusal
+// comes while the user reads it.
+class RepliesReadUnderBox : public ScriptedPromptService
+{
+public:
+    RepliesReadUnderBox(std::shared_ptr<ScriptedPromptService> inner, std::function<void()> whileOpen)
+        : m_inner(std::move(inner)), m_whileOpen(std::move(whileOpen))
+    {}
+
+protected:
+    int DoMessageBox(const QString& text, const QString& caption, UINT type) override
+    {
+        m_whileOpen();
+        return m_inner->MessageBox(text, caption, type);
+    }
+
+private:
+    std::shared_ptr<ScriptedPromptService> m_inner;
+    std::function<void()> m_whileOpen;
+};
+
+struct RefusedListCase
+{
+    const char* name;
+    const char* fault;
+    const char* box;
+};
+
+class RefusedList : public QueueConnection, public ::testing::WithParamInterface<RefusedListCase>
+{};
+
+// A refresh the host refuses closes the queue; the rows it had stay in
+// QUEUE.DVQ, since the refusal named none of them.
+TEST_P(RefusedList, KeepsTheCachedRows)
+{
+    LeaveCache(Refs("C", 3));
+    prompts.Renew();
+    QJsonObject more;
+    more.insert(QStringLiteral("faults"), QJsonDocument::fromJson(GetParam().fault).array());
+    RegisterEntries(Refs("C", 3), more);
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(document->Records().size(), 3u);
+
+    const auto underBox = std::make_shared<RepliesReadUnderBox>(prompts.Service(), [this] {
+        ASSERT_TRUE(WaitFor([&] { return LogLines(QStringLiteral("reply code=98")).size() >= 2; }));
+        const QDeadlineTimer deadline(5000);
+        while (conversation->ReadPass() && !deadline.hasExpired()) {
+        }
+    });
+    const std::shared_ptr<PromptService> before = SetPrompts(underBox);
+    Refresh();
+    const bool drained = IdleUntilDrained(*conversation);
+    SetPrompts(before);
+    ASSERT_TRUE(drained);
+    EXPECT_EQ(prompts.Texts(), QStringList{QString::fromLatin1(GetParam().box)});
+    if (document && conversation->QueueDocument() == document.get())
+        document->OnCloseDocument();
+    CQueueDoc cached;
+    ASSERT_TRUE(cached.CDocument::OnOpenDocument(CachePath()));
+    EXPECT_EQ(cached.Records().size(), 3u) << "QUEUE.DVQ";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusedList,
+    ::testing::Values(RefusedListCase{"HostError", R"([{"request": 11, "skip": 1, "reply": 80, "times": 1}])",
+                                      "Error reported by AS/400, Closing Document."},
+                      RefusedListCase{"UserNotRegistered",
+                                      R"([{"request": 11, "skip": 1, "reply": 82,
+                                                                "key": "NOBODY", "times": 1}])",
+                                      kMsgUserNotRegistered}),
+    [](const ::testing::TestParamInfo<RefusedListCase>& row) { return std::string(row.param.name); });
+
 TEST_F(QueueConnection, FaxAndInfoOnOneEntryEachGetTheirOwnAnswers)
 {
     RegisterEntries(
