@@ -291,11 +291,15 @@ bool CHelpWindow::Find(const QString& text, bool backward)
     // Round the end of the page once, as a reader expects of find.
     QTextCursor cursor = m_browser->textCursor();
     const QTextCursor kept = cursor;
+    // Nothing found, the reader stays where they were reading, which the
+    // cursor (at the page's top until a match) does not tell.
+    const int keptTop = m_browser->verticalScrollBar()->value();
     cursor.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
     m_browser->setTextCursor(cursor);
     if (m_browser->find(text, flags))
         return true;
     m_browser->setTextCursor(kept);
+    m_browser->verticalScrollBar()->setValue(keptTop);
     return false;
 }
 
