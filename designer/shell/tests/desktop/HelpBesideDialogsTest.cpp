@@ -21,6 +21,7 @@
 #include "designer/shell/tests/desktop/DesignerOnTheDesktop.h"
 #include "designer/views/explorer/ExplorerPane.h"
 #include "designer/views/explorer/ExplorerTreeCtrl.h"
+#include "designer/views/find/FindReplaceDlg.h"
 #include "designer/views/pages/ElementPropertySheet.h"
 #include "designer/views/pages/SourceTextPropPages.h"
 #include "platform/ui/PromptHelpers.h"
@@ -29,11 +30,13 @@
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/ScopedPrompts.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +233,25 @@ TEST_F(DesignerHelpBesideDialogs, F1InTheMainWindowOpensItsTopic)
     const LandedKeys f1 = PressKey(QStringLiteral("F1"));
     EXPECT_TRUE(f1.delivered) << "F1 went to no window of ours";
     ExpectHelpShowsTopic(QStringLiteral("topic-131200"));
+}
+
+// Find/Replace stays open beside the main window once its command is done:
+// F1 in it opens its own topic, not the main window's.
+TEST_F(DesignerHelpBesideDialogs, F1InFindReplaceOpensItsTopic)
+{
+    HelpPagesShown help;
+    CMainFrame* frame = app->GetMainFrame();
+    ActivateAsUser(frame);
+    ASSERT_TRUE(WaitUntilActive(frame));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_FIND));
+    QWidget* find = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (find = QApplication::activeWindow()) != nullptr && find != frame; }, 5000))
+        << "Find/Replace never took the keyboard";
+    const LandedKeys f1 = PressKey(QStringLiteral("F1"));
+    EXPECT_TRUE(f1.delivered) << "F1 went to no window of ours";
+    ExpectHelpShowsTopic(QStringLiteral("topic-%1").arg(CWVDDesignerApp::kDialogHelpBase + CFindReplaceDlg::IDD));
+    find->close();
 }
 
 } // namespace
