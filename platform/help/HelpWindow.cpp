@@ -3,6 +3,7 @@
 #include "platform/help/HtmlHelp.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -290,11 +291,15 @@ bool CHelpWindow::Find(const QString& text, bool backward)
     // Round the end of the page once, as a reader expects of find.
     QTextCursor cursor = m_browser->textCursor();
     const QTextCursor kept = cursor;
+    // Nothing found, the reader stays where they were reading, which the
+    // cursor (at the page's top until a match) does not tell.
+    const int keptTop = m_browser->verticalScrollBar()->value();
     cursor.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
     m_browser->setTextCursor(cursor);
     if (m_browser->find(text, flags))
         return true;
     m_browser->setTextCursor(kept);
+    m_browser->verticalScrollBar()->setValue(keptTop);
     return false;
 }
 
@@ -370,6 +375,8 @@ void CHelpWindow::BringBack()
     // the main one, help goes beside that window, which stays usable.
     QWidget* modal = QApplication::activeModalWidget();
     QWidget* from = QApplication::activeWindow();
+    if (from != nullptr && from != this)
+        m_keyboardBefore = from;
     AttachTo(modal);
     if (modal == nullptr && from != nullptr && from != this && from->isVisible()
         && (from->windowType() == Qt::Tool || qobject_cast<QDialog*>(from) != nullptr))
@@ -530,6 +537,9 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
     // or back from a window over it): its fields must be in sight.
     if (type == QEvent::WindowActivate && watched == m_owner)
         KeepBeside();
+    if (type == QEvent::WindowActivate && watched != this && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->isWindow())
+        m_keyboardBefore = static_cast<QWidget*>(watched);
     if (type == QEvent::MouseButtonPress
         && (watched == this || (watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched)))))
         m_keyboardBack.clear(); // the user chose help
@@ -592,6 +602,22 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void CHelpWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // Closed with the keyboard: it goes back where the user was before help.
+    // The window manager would pick a window of its own choice, and passes
+    // over a tool window (a property sheet) the user was typing in.
+    QWidget* back = m_keyboardBefore.data();
+    if (!event->isAccepted() || !isActiveWindow() || back == nullptr || !back->isVisible() || back->isMinimized())
+        return;
+    // A modal window blocks the others: the keyboard stays for it to take.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && back != modal && !modal->isAncestorOf(back))
+        return;
+    back->activateWindow();
 }
 
 void CHelpWindow::GiveKeyboardBack()

@@ -89,6 +89,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void OnLinkClicked(const QUrl& url);
@@ -128,6 +129,9 @@ private:
     // Where the keyboard went when the last dialog closed, and when.
     QPointer<QWidget> m_keyboardBack;
     QElapsedTimer m_keyboardBackSince;
+    // The last of the program's other windows that had the keyboard: where
+    // it goes back when the user closes help.
+    QPointer<QWidget> m_keyboardBefore;
     // The window manager has placed the dialog help belongs to.
     bool m_ownerPlaced = false;
     // Shown anew beside a dialog: raised once the window manager placed it.

@@ -7,6 +7,7 @@
 #include "platform/app/DialogControls.h"
 #include "shared/controls/SelectiveEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -195,7 +196,10 @@ void RegisterFontDialogStrings()
 
 BOOL RunAS400FontDialog(CFontManager& manager, FontDialogRun& run)
 {
-    CAS400FontDialogView view;
+    // Over the window it is asked from (a sheet's page): F1 in it answers
+    // with that page's topic, and help open beside that window stays usable.
+    QWidget* from = QApplication::activeModalWidget();
+    CAS400FontDialogView view(from != nullptr ? from : QApplication::activeWindow());
     CAS400FontDialog& model = view.Model();
     model.fontManager = &manager;
     model.fontIndex = run.index;

@@ -228,6 +228,30 @@ TEST_F(HtmlHelpTest, FindSearchesThePageAndWrapsRound)
     EXPECT_EQ(window.Browser()->textCursor().position(), second);
 }
 
+// A search that finds nothing leaves the reader where they were: the topic
+// opened, or the match found before.
+TEST_F(HtmlHelpTest, AFailedSearchKeepsTheReadersPlace)
+{
+    ASSERT_TRUE(kwvd::HtmlHelp(m_file, HH_HELP_CONTEXT, 131200));
+    kwvd::CHelpWindow& window = Window();
+    window.resize(700, 420);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(700, 420); }, 2000));
+    window.RevealTopic();
+    ASSERT_EQ(TopicInView(), QStringLiteral("The main window"));
+    QLineEdit* field = window.SearchField();
+    QTest::keyClicks(field, QStringLiteral("zzqx"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(TopicInView().toStdString(), "The main window") << "a failed search moved the page";
+
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("again at the end"));
+    QTest::keyClick(field, Qt::Key_Return);
+    const int scrolled = window.Browser()->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    EXPECT_FALSE(window.Find(QStringLiteral("no such words")));
+    EXPECT_EQ(window.Browser()->verticalScrollBar()->value(), scrolled) << "a failed search moved the page";
+}
+
 TEST_F(HtmlHelpTest, LinksOfThePageAreFollowedInTheWindowOrHandedToTheDesktop)
 {
     ASSERT_TRUE(kwvd::HtmlHelp(m_file, HH_DISPLAY_TOC, 0));

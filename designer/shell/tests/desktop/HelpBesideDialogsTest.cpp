@@ -21,21 +21,28 @@
 #include "designer/shell/tests/desktop/DesignerOnTheDesktop.h"
 #include "designer/views/explorer/ExplorerPane.h"
 #include "designer/views/explorer/ExplorerTreeCtrl.h"
+#include "designer/views/find/FindReplaceDlg.h"
 #include "designer/views/pages/ElementPropertySheet.h"
+#include "designer/views/pages/SourceTextPropPages.h"
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/qt/QtPromptService.h"
 #include "shared/controls/TaskDialogPrompts.h"
 #include "tests/support/DialogControlFinder.h"
 #include "tests/support/ScopedPrompts.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -53,6 +60,25 @@ protected:
               QStringLiteral(KWVD_MERROW2_DIR));
     }
 };
+
+// The page named title of a sheet shown, clicked as the user does: its tab
+// or its entry in the page list.
+void ClickPageAsUser(QWidget* sheet, const QString& title)
+{
+    for (QTabBar* tabs : sheet->findChildren<QTabBar*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isVisible() && tabs->tabText(i).remove(u'&') == title) {
+                ClickAsUser(tabs, tabs->tabRect(i).center());
+                return;
+            }
+    for (QListWidget* list : sheet->findChildren<QListWidget*>())
+        for (const QListWidgetItem* item : list->findItems(title, Qt::MatchExactly))
+            if (list->isVisible()) {
+                ClickAsUser(list->viewport(), list->visualItemRect(item).center());
+                return;
+            }
+    ADD_FAILURE() << "no page \"" << title.toStdString() << "\" in " << Describe(sheet);
+}
 
 TEST_F(DesignerHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTakesTheUsersKeys)
 {
@@ -106,12 +132,20 @@ TEST_F(DesignerHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTake
             rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(unpinned));
             break;
         }
+    const auto rowEndingWith = [&rows](const char* text) -> std::optional<help_sweep::DialogRow> {
+        const auto found = std::find_if(rows.begin(), rows.end(), [text](const help_sweep::DialogRow& row) {
+            return row.name.endsWith(QLatin1String(text));
+        });
+        if (found == rows.end())
+            return std::nullopt;
+        return *found;
+    };
+    const std::optional<help_sweep::DialogRow> pageSetup = rowEndingWith("Page Setup...");
+    ASSERT_TRUE(pageSetup.has_value()) << "no Page Setup in the menus";
+    const std::optional<help_sweep::DialogRow> properties = rowEndingWith("Properties...");
+    ASSERT_TRUE(properties.has_value()) << "no Properties in the menus";
     // Page Setup's check of a width out of range: its box over the sheet,
     // brought up as the user does, Width typed over and Enter.
-    const auto pageSetup = std::find_if(rows.begin(), rows.end(), [](const help_sweep::DialogRow& row) {
-        return row.name.endsWith(QLatin1String("Page Setup..."));
-    });
-    ASSERT_NE(pageSetup, rows.end()) << "no Page Setup in the menus";
     help_sweep::DialogRow widthBox = *pageSetup;
     widthBox.name += QLatin1String(" > a width out of range");
     widthBox.nestedOnly = true;
@@ -125,6 +159,29 @@ TEST_F(DesignerHelpBesideDialogs, EveryDialogOfTheMenusKeepsItsFieldsAndHelpTake
         EXPECT_TRUE(PressKeysOpeningAModal({QStringLiteral("Return")})) << "no box for a width of 999";
     };
     rows.push_back(widthBox);
+    // The font chooser, which has no Help button, opened from a sheet's page
+    // as the user does: the page clicked, then the button.
+    const auto fontChooser = [](help_sweep::DialogRow row, const QString& page, int button) {
+        row.name += QLatin1String(" > ") + page + QLatin1String(" > Font");
+        row.nestedOnly = true;
+        row.openNested = [page, button](QWidget* sheet) {
+            ClickPageAsUser(sheet, page);
+            if (auto* control = RequireDialogControl<QWidget>(sheet, button))
+                EXPECT_TRUE(ClickAsUserOpeningAModal(control)) << "no font chooser from " << page.toStdString();
+        };
+        return row;
+    };
+    rows.push_back(fontChooser(*pageSetup, QStringLiteral("Language"), CPageLanguagePropPage::IDC_CHOOSE_FONT));
+    help_sweep::DialogRow textFont = fontChooser(*properties, QStringLiteral("Text"), CTextPropPage::IDC_FONT);
+    // The sample's static text, whose Text page has the Font button.
+    textFont.open = [doc, explorer, openSheet = properties->open] {
+        for (CObject* object : doc->GetElementList())
+            if (auto* element = static_cast<CFormElement*>(object);
+                element->GetDescription() == QLatin1String("Company name"))
+                explorer->GetTree()->SelectCaret(explorer->FindItem(element));
+        openSheet();
+    };
+    rows.push_back(textFont);
     // Execute a WVD opens its dialog, though its menu text has no "...".
     rows.push_back({QStringLiteral("File > Execute a WVD (by hand)"), [run] { run(ID_FILE_EXECUTE_WVD); }, {}, {}});
     // The display device's settings open from an Output element's page or
@@ -176,6 +233,25 @@ TEST_F(DesignerHelpBesideDialogs, F1InTheMainWindowOpensItsTopic)
     const LandedKeys f1 = PressKey(QStringLiteral("F1"));
     EXPECT_TRUE(f1.delivered) << "F1 went to no window of ours";
     ExpectHelpShowsTopic(QStringLiteral("topic-131200"));
+}
+
+// Find/Replace stays open beside the main window once its command is done:
+// F1 in it opens its own topic, not the main window's.
+TEST_F(DesignerHelpBesideDialogs, F1InFindReplaceOpensItsTopic)
+{
+    HelpPagesShown help;
+    CMainFrame* frame = app->GetMainFrame();
+    ActivateAsUser(frame);
+    ASSERT_TRUE(WaitUntilActive(frame));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_FIND));
+    QWidget* find = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (find = QApplication::activeWindow()) != nullptr && find != frame; }, 5000))
+        << "Find/Replace never took the keyboard";
+    const LandedKeys f1 = PressKey(QStringLiteral("F1"));
+    EXPECT_TRUE(f1.delivered) << "F1 went to no window of ours";
+    ExpectHelpShowsTopic(QStringLiteral("topic-%1").arg(CWVDDesignerApp::kDialogHelpBase + CFindReplaceDlg::IDD));
+    find->close();
 }
 
 } // namespace

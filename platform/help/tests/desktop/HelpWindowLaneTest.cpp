@@ -56,6 +56,37 @@ struct FieldDialog
     QLineEdit* field = nullptr;
 };
 
+// A main window with a tool window kept beside it (a property sheet), each
+// with a field.
+struct FrameWithTool
+{
+    explicit FrameWithTool(const QRect& toolPlace)
+    {
+        frame.setWindowTitle(QStringLiteral("Frame"));
+        frameField = new QLineEdit(&frame);
+        (new QVBoxLayout(&frame))->addWidget(frameField);
+        frame.setGeometry(100, 100, 500, 300);
+        tool = new QWidget(&frame, Qt::Tool);
+        tool->setWindowTitle(QStringLiteral("Properties"));
+        toolField = new QLineEdit(tool);
+        (new QVBoxLayout(tool))->addWidget(toolField);
+        tool->setGeometry(toolPlace);
+    }
+    // The frame first, active, then the tool window beside it.
+    bool Show()
+    {
+        frame.show();
+        if (!WaitUntilActive(&frame))
+            return false;
+        tool->show();
+        return true;
+    }
+    QWidget frame;
+    QLineEdit* frameField = nullptr;
+    QWidget* tool = nullptr;
+    QLineEdit* toolField = nullptr;
+};
+
 class HelpWindowLane : public ::testing::Test
 {
 protected:
@@ -492,17 +523,10 @@ TEST_F(HelpWindowLane, HelpBesideDialogsStaysReadable)
 // a tool window) goes beside that window; the window stays open and usable.
 TEST_F(HelpWindowLane, HelpFromAToolWindowGoesBesideIt)
 {
-    QWidget frame;
-    frame.setWindowTitle(QStringLiteral("Frame"));
-    frame.setGeometry(100, 100, 500, 300);
-    frame.show();
-    ASSERT_TRUE(WaitUntilActive(&frame));
-    auto* tool = new QWidget(&frame, Qt::Tool);
-    tool->setWindowTitle(QStringLiteral("Properties"));
-    auto* field = new QLineEdit(tool);
-    (new QVBoxLayout(tool))->addWidget(field);
-    tool->setGeometry(380, 300, 420, 360);
-    tool->show();
+    FrameWithTool w(QRect(380, 300, 420, 360));
+    ASSERT_TRUE(w.Show());
+    QWidget* tool = w.tool;
+    QLineEdit* field = w.toolField;
     ASSERT_TRUE(ShowHelp());
     kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
     ASSERT_TRUE(WaitUntilActive(help));
@@ -518,6 +542,46 @@ TEST_F(HelpWindowLane, HelpFromAToolWindowGoesBesideIt)
     EXPECT_TRUE(tool->isVisible());
     ClickAsUser(field);
     EXPECT_EQ(TypeText(QStringLiteral("7")).Last(), field) << "the tool window is not usable beside help";
+}
+
+// Help closed by the user gives the keyboard back to the window it was asked
+// from, whether a tool window kept beside the main one (a property sheet,
+// which the window manager passes over) or the main window itself; the next
+// key goes where the user was typing.
+TEST_F(HelpWindowLane, HelpClosedGivesTheKeyboardBackToTheWindowItWasAskedFrom)
+{
+    struct Case
+    {
+        const char* name;
+        bool fromTool;
+        bool closeBox; // else Alt+F4
+    };
+    const Case cases[] = {
+        {"tool window, Alt+F4", true, false},
+        {"tool window, close box", true, true},
+        {"main window, Alt+F4", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameWithTool w(QRect(640, 100, 320, 200));
+        ASSERT_TRUE(w.Show());
+        QLineEdit* field = c.fromTool ? w.toolField : w.frameField;
+        ActivateAsUser(field->window());
+        ASSERT_TRUE(WaitUntilActive(field->window()));
+        ClickAsUser(field);
+        ASSERT_TRUE(ShowHelp());
+        kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(WaitUntilActive(help));
+        help_sweep::detail::WaitUntilHelpAtRest();
+        if (c.closeBox)
+            CloseBoxAsUser(help);
+        else
+            PressKey(QStringLiteral("alt+F4"));
+        ASSERT_TRUE(QTest::qWaitFor([] { return kwvd::ShownHelpWindow() == nullptr; }, 5000)) << "help stayed open";
+        EXPECT_EQ(TypeText(QStringLiteral("7")).Last(), field) << Describe(WidgetWithKeyboard());
+        EXPECT_EQ(field->text().toStdString(), "7");
+    }
 }
 
 } // namespace
