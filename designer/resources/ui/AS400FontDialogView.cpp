@@ -105,10 +105,11 @@ CAS400FontDialogView::CAS400FontDialogView(QWidget* parent) : QDialog(parent)
     lower->addLayout(counts);
 
     // A first start knows no host fonts: the user is told where they come
-    // from rather than left with empty lists.
-    m_noFonts = new QLabel(QStringLiteral("No host fonts are defined yet. Choose \"Add...\" to define one, or "
-                                          "double-click the dialog's background with the right mouse button and "
-                                          "choose \"Import...\" to read a font exchange file."),
+    // from rather than left with empty lists. The import is on the Add
+    // dialog's background menu; this dialog has none.
+    m_noFonts = new QLabel(QStringLiteral("No host fonts are defined yet. Choose \"Add...\" to define one; to "
+                                          "read a font exchange file, double-click the background of that dialog "
+                                          "with the right mouse button and choose \"Import...\"."),
                            this);
     m_noFonts->setObjectName(QStringLiteral("NoFontsHint"));
     m_noFonts->setWordWrap(true);
