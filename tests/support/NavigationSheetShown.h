@@ -11,11 +11,22 @@
 
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QRect>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
+
+// Wholly on the screen it is shown on, buttons and all (the offscreen
+// screen is a small one).
+inline void ExpectWithinTheScreen(const CNavigationSheet& sheet)
+{
+    const QRect screen = sheet.screen()->availableGeometry();
+    EXPECT_LE(sheet.width(), screen.width()) << "on a screen of " << screen.width() << "x" << screen.height();
+    EXPECT_LE(sheet.height(), screen.height()) << "on a screen of " << screen.width() << "x" << screen.height();
+}
 
 inline void ExpectShownAtTheSizeOfItsFirstPage(CNavigationSheet& sheet)
 {
@@ -34,6 +45,7 @@ inline void ExpectShownAtTheSizeOfItsFirstPage(CNavigationSheet& sheet)
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet.size(), shown) << "the sheet changed its size after it was shown: " << sheet.width() << "x"
                                    << sheet.height() << " from " << shown.width() << "x" << shown.height();
+    ExpectWithinTheScreen(sheet);
 }
 
 // The page chosen in the shown sheet's list with the mouse: each control
@@ -48,4 +60,5 @@ inline void ExpectPageEnabledAs(CNavigationSheet& sheet, int page, const std::ve
             EXPECT_EQ(control->isEnabled(), on) << "control " << id << " of page " << page;
         }
     }
+    ExpectWithinTheScreen(sheet);
 }

@@ -468,6 +468,9 @@ void CPageLanguagePropPage::Build(QWidget* view)
 
     auto* defaults = controls.TitledGroup(IDC_DEFAULTS_GROUP);
     auto* defaultsForm = new QFormLayout(defaults);
+    // Labels above their fields: beside them, the code page list, which
+    // shows its longest name whole, made the sheet wider than a small screen.
+    defaultsForm->setRowWrapPolicy(QFormLayout::WrapAllRows);
     defaultsForm->addRow(Text(IDC_SERVER_CODE_PAGE), serverCodePage);
     defaultsForm->addRow(Text(IDC_CODE_PAGE), codePage);
     defaultsForm->addRow(Text(IDC_CHAR_SET), charSet);

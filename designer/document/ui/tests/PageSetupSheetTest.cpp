@@ -26,11 +26,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include <utility>
@@ -137,6 +139,10 @@ TEST_F(PageSetupSheetTest, EveryPageShowsInASheetOfOneSize)
     ASSERT_EQ(sizes.size(), 6u);
     for (std::size_t page = 1; page < sizes.size(); ++page)
         EXPECT_EQ(sizes[page], sizes.front()) << "page " << page;
+    // Within a small screen too (the offscreen one is 800x600).
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_LE(sizes.front().width(), screen.width()) << "on a screen of " << screen.width() << "x" << screen.height();
+    EXPECT_LE(sizes.front().height(), screen.height());
 }
 
 TEST_F(PageSetupSheetTest, SizePageShowsInchesAndTwips)
