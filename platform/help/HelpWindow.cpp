@@ -535,8 +535,14 @@ bool CHelpWindow::eventFilter(QObject* watched, QEvent* event)
         KeepBeside();
     // The dialog help belongs to takes the keyboard (shown, clicked into,
     // or back from a window over it): its fields must be in sight.
-    if (type == QEvent::WindowActivate && watched == m_owner)
+    // The window manager restacks the dialog's own window group as it
+    // activates the dialog, and may put the window under it over help:
+    // help, beside the dialog, comes back on top of that.
+    if (type == QEvent::WindowActivate && watched == m_owner) {
         KeepBeside();
+        if (isVisible() && !isMinimized())
+            raise();
+    }
     if (type == QEvent::WindowActivate && watched != this && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->isWindow())
         m_keyboardBefore = static_cast<QWidget*>(watched);
