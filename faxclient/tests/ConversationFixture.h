@@ -280,6 +280,16 @@ protected:
                == kCwbOk;
     }
 
+    // The host program of a stopped conversation deletes its send queue,
+    // then its receive queue: only once both are gone does the next
+    // conversation on the pair meet none of its work.
+    static bool WaitUntilQueuesGone(const CFaxHostConversation& conversation)
+    {
+        const QByteArray send = conversation.SendQueueName().toLatin1();
+        const QByteArray receive = conversation.ReceiveQueueName().toLatin1();
+        return WaitFor([&] { return !QueueExists(send.constData()) && !QueueExists(receive.constData()); });
+    }
+
     static void CreateQueue(const char* queue, unsigned long maxLength = 512)
     {
         kwvd::clientaccess::DataQueueAttributes attributes;

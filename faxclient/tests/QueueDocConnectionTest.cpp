@@ -33,9 +33,8 @@ protected:
         ASSERT_TRUE(document->IsListComplete());
         document->OnCloseDocument();
         document.reset();
-        const QByteArray sendQueue = conversation->SendQueueName().toLatin1();
         conversation->StopHostConversation();
-        ASSERT_TRUE(WaitFor([&] { return !QueueExists(sendQueue.constData()); }));
+        ASSERT_TRUE(WaitUntilQueuesGone(*conversation));
         conversation.reset();
     }
 
@@ -172,9 +171,8 @@ TEST_F(QueueConnection, AWholeListReplacesTheRowsBothWays)
         CQueueDoc cached;
         ASSERT_TRUE(cached.CDocument::OnOpenDocument(CachePath()));
         EXPECT_EQ(cached.Records().size(), static_cast<size_t>(step.count)) << step.prefix << ": QUEUE.DVQ";
-        const QByteArray sendQueue = conversation->SendQueueName().toLatin1();
         conversation->StopHostConversation();
-        ASSERT_TRUE(WaitFor([&] { return !QueueExists(sendQueue.constData()); }));
+        ASSERT_TRUE(WaitUntilQueuesGone(*conversation));
         conversation.reset();
     }
     EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();

@@ -215,7 +215,7 @@ TEST_F(QueueDocTest, CachedListIsReplacedByRefInPlaceAndLosesWhatTheHostNoLonger
     ASSERT_TRUE(QFile::exists(CachePath()));
     document.reset();
     conversation->StopHostConversation();
-    ASSERT_TRUE(WaitFor([this] { return !QueueExists(conversation->SendQueueName().toLatin1().constData()); }));
+    ASSERT_TRUE(WaitUntilQueuesGone(*conversation));
 
     // The host now lists B with another status, then A and a new D.
     const QByteArray fixture =
