@@ -5,24 +5,15 @@
 
 #include "faxclient/ClientMessages.h"
 #include "faxclient/tests/QueueDocTestSupport.h"
+#include "platform/clientaccess/CommandRunner.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
+#include <vector>
 
 namespace {
 
 class QueueConnection : public QueueDocTest
 {
 protected:
-    void TearDown() override
-    {
-        if (m_handStarted.state() != QProcess::NotRunning) {
-            m_handStarted.kill();
-            m_handStarted.waitForFinished(5000);
-        }
-        QueueDocTest::TearDown();
-    }
-
     // A run that leaves QUEUE.DVQ with the host's list and ends its
     // conversation.
     void LeaveCache(const QJsonArray& entries)
@@ -56,8 +47,6 @@ protected:
             entries.append(Entry(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i, 5, 10, QLatin1Char('0'))));
         return entries;
     }
-
-    QProcess m_handStarted;
 };
 
 } // namespace
@@ -123,15 +112,13 @@ TEST_F(QueueConnection, AProgramThatAnswersTheProbeLateIsTheOneThatServes)
                                                                                   {QStringLiteral("delayMs"), 3000},
                                                                                   {QStringLiteral("times"), 1}}}},
                                 {QStringLiteral("idleSeconds"), 30}});
-    // A program of an earlier run, slow to answer.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("KWVD_EMUHOST_SYSTEM"), QString::fromLatin1(kSystem));
-    m_handStarted.setProcessEnvironment(environment);
-    m_handStarted.start(QStringLiteral(KWVD_FAKE_FAX_HOST),
-                        {QStringLiteral("--library"), QStringLiteral("KWVD"), QStringLiteral("--fixture"),
-                         FixturePath(), QStringLiteral("--log"), LogPath(), QStringLiteral("AAAAAAI"),
-                         QStringLiteral("AAAAAAO")});
-    ASSERT_TRUE(m_handStarted.waitForStarted(5000));
+    // A program of an earlier run, slow to answer, CALLed on the host as
+    // the client or an operator does: the host's job list shows it.
+    std::vector<kwvd::clientaccess::HostMessage> messages;
+    ASSERT_EQ(kwvd::clientaccess::RunHostCommand(QString::fromLatin1(kSystem),
+                                                 QStringLiteral("CALL PGM(KWVD/FAXPGM) PARM(AAAAAAI AAAAAAO)"),
+                                                 &messages),
+              kCwbOk);
     ASSERT_TRUE(WaitFor([this] { return FakePids().size() == 1; }));
 
     prompts->AnswerMessageBox(IDOK);
@@ -139,7 +126,7 @@ TEST_F(QueueConnection, AProgramThatAnswersTheProbeLateIsTheOneThatServes)
     EXPECT_TRUE(conversation->HostProgramRunning());
     ASSERT_TRUE(IdleUntilDrained(*conversation));
 
-    EXPECT_TRUE(Calls().isEmpty()) << "no second program on the queues";
+    EXPECT_EQ(Calls().size(), 1) << "no second program on the queues";
     EXPECT_EQ(FakePids().size(), 1u);
     EXPECT_TRUE(document->IsListComplete());
     EXPECT_EQ(document->Records().size(), 2u);
