@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -104,6 +105,19 @@ protected:
 
     bool ShowHelp() const { return kwvd::ShowHelpPage(QUrl::fromLocalFile(m_page)); }
 
+    // The program's main window, shown (where given) and active, and help
+    // asked for from it.
+    bool ShowFrameThenHelp(QWidget& frame, QSize size, std::optional<QPoint> at = std::nullopt) const
+    {
+        frame.setWindowTitle(QStringLiteral("Frame"));
+        if (at)
+            frame.setGeometry(QRect(*at, size));
+        else
+            frame.resize(size);
+        frame.show();
+        return WaitUntilActive(&frame) && ShowHelp();
+    }
+
     // Runs the dialog modally; during it, once the window manager made it
     // active, step runs as the user's actions.
     static int RunModal(QDialog& dialog, const std::function<void()>& step)
@@ -165,11 +179,7 @@ TEST_F(HelpWindowLane, HelpOpenBeforeTheDialogIsBroughtToItWhenAskedAgain)
 TEST_F(HelpWindowLane, HelpOpenBeforeTheDialogTakesTheUsersClickAndKeys)
 {
     QWidget frame;
-    frame.setWindowTitle(QStringLiteral("Frame"));
-    frame.resize(400, 200);
-    frame.show();
-    ASSERT_TRUE(WaitUntilActive(&frame));
-    ASSERT_TRUE(ShowHelp());
+    ASSERT_TRUE(ShowFrameThenHelp(frame, QSize(400, 200)));
     ASSERT_TRUE(WaitUntilActive(kwvd::ShownHelpWindow()));
     ActivateAsUser(&frame);
     ASSERT_TRUE(WaitUntilActive(&frame));
@@ -272,11 +282,7 @@ void HelpStandsAt(const QRect& place)
 TEST_F(HelpWindowLane, HelpGoesBesideADialogPlacedLate)
 {
     QWidget frame;
-    frame.setWindowTitle(QStringLiteral("Frame"));
-    frame.setGeometry(700, 80, 400, 200);
-    frame.show();
-    ASSERT_TRUE(WaitUntilActive(&frame));
-    ASSERT_TRUE(ShowHelp());
+    ASSERT_TRUE(ShowFrameThenHelp(frame, QSize(400, 200), QPoint(700, 80)));
     ASSERT_TRUE(WaitUntilActive(kwvd::ShownHelpWindow()));
     const QRect helpPlace(60, 60, 420, 320);
     HelpStandsAt(helpPlace);
@@ -437,11 +443,7 @@ TEST_F(HelpWindowLane, MinimizedHelpComesBackWhenAskedForAgain)
     for (const bool fromDialog : {false, true}) {
         SCOPED_TRACE(fromDialog ? "from a dialog" : "from the main window");
         QWidget frame;
-        frame.setWindowTitle(QStringLiteral("Frame"));
-        frame.resize(400, 200);
-        frame.show();
-        ASSERT_TRUE(WaitUntilActive(&frame));
-        ASSERT_TRUE(ShowHelp());
+        ASSERT_TRUE(ShowFrameThenHelp(frame, QSize(400, 200)));
         kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
         ASSERT_TRUE(WaitUntilActive(help));
         MinimiseAsUser(help);
@@ -479,11 +481,7 @@ TEST_F(HelpWindowLane, MinimizedHelpComesBackWhenAskedForAgain)
 TEST_F(HelpWindowLane, HelpBesideDialogsStaysReadable)
 {
     QWidget frame;
-    frame.setWindowTitle(QStringLiteral("Frame"));
-    frame.setGeometry(440, 412, 400, 200);
-    frame.show();
-    ASSERT_TRUE(WaitUntilActive(&frame));
-    ASSERT_TRUE(ShowHelp());
+    ASSERT_TRUE(ShowFrameThenHelp(frame, QSize(400, 200), QPoint(440, 412)));
     kwvd::CHelpWindow* help = kwvd::ShownHelpWindow();
     ASSERT_TRUE(WaitUntilActive(help));
     HelpStandsAt(QRect(60, 60, 900, 640));
