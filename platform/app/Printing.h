@@ -60,6 +60,8 @@ public:
 // The module's support, opened at the first call and kept; null, with
 // *error saying why, when the module cannot be opened (an installation
 // without it): printing is then off, the rest of the program unchanged.
+// The programs' printers all come from MakePrinter, so where a printer is
+// at hand this is never null.
 const PrintingSupport* Printing(QString* error = nullptr);
 
 // A new printer from the module; null after a box that says why printing
