@@ -67,6 +67,25 @@ private:
         m_length = std::max(m_length, m_column);
     }
 
+    // Place for each of count bytes, count at least 1.
+    void PlaceRun(const unsigned char* bytes, std::size_t count)
+    {
+        int column = std::min(m_column, m_capacity);
+        std::size_t k = 0;
+        for (; k < count && column < m_capacity; ++k, ++column) {
+            if (bytes[k] != m_blank)
+                m_line[static_cast<std::size_t>(column)] = bytes[k];
+        }
+        // What lies beyond the last position lands on it.
+        for (; k < count; ++k) {
+            if (bytes[k] != m_blank)
+                m_line[static_cast<std::size_t>(m_capacity)] = bytes[k];
+            column = m_capacity + 1;
+        }
+        m_column = column;
+        m_length = std::max(m_length, m_column);
+    }
+
     // Column 0 for a position byte of 0: the line has no position before it.
     void SetColumnFromPosition(unsigned char position) { m_column = position == 0 ? 0 : position - 1; }
 
@@ -138,7 +157,16 @@ bool LineAssembly::ScsStep()
     if (byte < 0x40)
         return ScsControl(byte);
     if (m_reader.GetShiftState() == SpooledDataReader::kSingleByte) {
-        Place(byte);
+        // The characters after it in the block in hand are placed in the
+        // same step, as a step each would place them; the step ends on the
+        // last of them.
+        std::size_t held = 0;
+        const unsigned char* run = m_reader.RestOfBlock(held);
+        std::size_t count = 1;
+        while (count < held && run[count] >= 0x40)
+            ++count;
+        PlaceRun(run, count);
+        m_reader.MoveWithinBlock(count - 1);
         return true;
     }
     unsigned char second = 0;
