@@ -70,19 +70,21 @@ private:
     // Place for each of count bytes, count at least 1.
     void PlaceRun(const unsigned char* bytes, std::size_t count)
     {
-        int column = std::min(m_column, m_capacity);
-        std::size_t k = 0;
-        for (; k < count && column < m_capacity; ++k, ++column) {
-            if (bytes[k] != m_blank)
-                m_line[static_cast<std::size_t>(column)] = bytes[k];
-        }
+        // Members read once: the line's bytes may alias them.
+        unsigned char* const line = m_line.data();
+        const unsigned char blank = m_blank;
+        const int capacity = m_capacity;
+        const int column = std::min(m_column, capacity);
+        const std::size_t fit = std::min(count, static_cast<std::size_t>(capacity - column));
+        unsigned char* const at = line + column;
+        for (std::size_t k = 0; k < fit; ++k)
+            at[k] = bytes[k] != blank ? bytes[k] : at[k];
         // What lies beyond the last position lands on it.
-        for (; k < count; ++k) {
-            if (bytes[k] != m_blank)
-                m_line[static_cast<std::size_t>(m_capacity)] = bytes[k];
-            column = m_capacity + 1;
+        for (std::size_t k = fit; k < count; ++k) {
+            if (bytes[k] != blank)
+                line[capacity] = bytes[k];
         }
-        m_column = column;
+        m_column = fit < count ? capacity + 1 : column + static_cast<int>(fit);
         m_length = std::max(m_length, m_column);
     }
 
