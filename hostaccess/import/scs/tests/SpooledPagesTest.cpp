@@ -231,6 +231,19 @@ const ReadCase kCases[] = {
      {{"", k379Blanks.left(377) + QStringLiteral("ABD"), "E"}},
      kScsReading,
      1},
+    // Runs longer than a few characters: a second pass after CR writes its
+    // characters over the first and its blanks over nothing.
+    {"LongRunsOverstrikeWithoutErasing",
+     Hex((QByteArray("C1").repeated(20) + "404040" + QByteArray("C2").repeated(17) + "0D" + QByteArray("40").repeated(5)
+          + QByteArray("C3").repeated(30) + "15C4")
+             .constData()),
+     SpooledDataKind::Scs,
+     37,
+     1,
+     10,
+     {{"", QStringLiteral("AAAAA") + QString(30, u'C') + QStringLiteral("BBBBB"), "D"}},
+     kScsReading,
+     1},
     {"TwoLinesWithOneNumberMergeTheEarlierWinning",
      Hex("34 C4 03 C1 40 C3 34 C4 03 C2 C2 C2 C4 0C"),
      SpooledDataKind::Scs,
