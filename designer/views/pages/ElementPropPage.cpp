@@ -193,7 +193,11 @@ BOOL CElementPropPage::ApplyGroup(const PageControl& control)
     try {
         CDocChangeGuard transaction(element->GetDocument());
         const BOOL changed = element->ApplyPage(*m_record, control.group);
-        if (changed)
+        // A number the element did not take as typed (cut to its limit,
+        // moved back inside the page) shows what it holds at once: a field
+        // never reads a value that is not stored, which a later refresh
+        // would silently replace.
+        if (changed || control.number)
             RefreshPage();
         AfterApply(control, changed);
         return changed;
