@@ -61,6 +61,9 @@ const LabelCase kLabelCases[] = {
     {"xml_variable", FormElementType::Variable, true, "Variable"},
     {"xml_remark", FormElementType::Remark, true, "Remark"},
     {"xml_exit_program", FormElementType::ExitProgram, true, "Exit Program"},
+    {"xml_exit_parameter", FormElementType::ExitParam, true, "PARM1  "},
+    {"xml_output", FormElementType::Output, true, "Default Output Device"},
+    {"xml_address", FormElementType::Address, true, "Destination"},
 };
 
 class ExplorerLabel : public ::testing::TestWithParam<LabelCase>
