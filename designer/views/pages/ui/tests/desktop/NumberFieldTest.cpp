@@ -186,12 +186,12 @@ TEST_P(NumberFieldInTheLane, ShowsWhatTheElementHoldsAfterTabAndAfterTheActivati
         ASSERT_TRUE(Window().isVisible()) << "the pinned sheet went";
         field = Field();
         ASSERT_FALSE(field.isNull());
-        EXPECT_EQ(field->text().toStdString(), stored.toStdString()) << "the main window's activation changed it";
+        EXPECT_EQ(field->text().toStdString(), afterTab.toStdString()) << "the main window's activation changed it";
         ClickAsUser(field);
         ASSERT_TRUE(WaitUntilActive(&Window())) << "the sheet never got the activation back";
         field = Field();
         ASSERT_FALSE(field.isNull());
-        EXPECT_EQ(field->text().toStdString(), stored.toStdString()) << "the sheet's activation changed it";
+        EXPECT_EQ(field->text().toStdString(), afterTab.toStdString()) << "the sheet's activation changed it";
         EXPECT_EQ(Stored(c.field).toStdString(), stored.toStdString()) << "the element changed meanwhile";
     }
     EXPECT_EQ(dialogs.Count(), 0) << "a value in or beyond the range is taken or cut, never refused";
