@@ -147,9 +147,14 @@ void CElementPropPage::OnControlNotify(int id, PageNotification notification)
         return;
     const PageControl* control = FindPageControl(id, notification);
     if (control == nullptr) {
-        // Leaving an emptied number edit shows the element's value again.
+        // Leaving a number edit shows what the element holds: a field the
+        // user emptied, or a value the element took otherwise than typed
+        // (cut to its limit, moved back inside the page), which a later
+        // refresh would otherwise replace under the user's eyes. A value
+        // refused stays for the user to correct.
         const PageControl* edit = FindPageControl(id, PageNotification::Change);
-        if (notification == PageNotification::KillFocus && edit != nullptr && IsEmptyNumber(*edit)) {
+        if (notification == PageNotification::KillFocus && edit != nullptr && edit->number
+            && (IsEmptyNumber(*edit) || FailedControl() != id)) {
             RestoreEmptyNumbers();
             RefreshPage();
         }
@@ -193,11 +198,7 @@ BOOL CElementPropPage::ApplyGroup(const PageControl& control)
     try {
         CDocChangeGuard transaction(element->GetDocument());
         const BOOL changed = element->ApplyPage(*m_record, control.group);
-        // A number the element did not take as typed (cut to its limit,
-        // moved back inside the page) shows what it holds at once: a field
-        // never reads a value that is not stored, which a later refresh
-        // would silently replace.
-        if (changed || control.number)
+        if (changed)
             RefreshPage();
         AfterApply(control, changed);
         return changed;

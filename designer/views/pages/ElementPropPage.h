@@ -5,8 +5,7 @@
 // group of the record it applies. Every handler follows one protocol: pull
 // the controls into the record, clamp where the page says, open a change
 // transaction on the element's document, let the element apply the group,
-// refresh from the element when it reported a change (after a number
-// field always, so the field shows what is stored), close the
+// refresh from the element only when it reported a change, close the
 // transaction (also on an exception). Handlers run on user edits only; the
 // view forwards them and shows the state afterwards.
 
@@ -78,7 +77,8 @@ public:
     // otherwise nothing and the focus stays where it is.
     virtual std::optional<int> OnSetPageFocus(bool pageOrSheetActive);
 
-    // A notification of a control as the user made it.
+    // A notification of a control as the user made it. Leaving a number
+    // edit shows the element's value in it, whatever the user typed.
     void OnControlNotify(int id, PageNotification notification);
 
     // Pull, let the element update the record, push when it copied
@@ -117,9 +117,8 @@ protected:
     // back; false after a failure, which has been reported.
     bool PullControls(const PageControl& control);
     // One change transaction in which the element applies the control's
-    // group; the page refreshes when it reported a change, and after a
-    // number field in any case. A failure is reported once the transaction
-    // is closed.
+    // group; the page refreshes when it reported a change. A failure is
+    // reported once the transaction is closed.
     BOOL ApplyGroup(const PageControl& control);
     // The font dialog with the sample (empty: none to show) on the page's
     // font index, the sheet held open meanwhile; the element applies the
