@@ -7,8 +7,11 @@
 
 #include "designer/views/pages/ui/tests/desktop/SheetOverMainWindow.h"
 
+#include "designer/elements/FormAddressElement.h"
 #include "designer/elements/FormConditionalElement.h"
+#include "designer/views/pages/AddressPropPage.h"
 #include "designer/views/pages/ConditionalPropPage.h"
+#include "designer/views/pages/ExitProgramPropPages.h"
 #include "designer/views/pages/LoopPropPage.h"
 #include "designer/views/pages/SourceTextPropPages.h"
 #include "designer/views/pages/VariablePropPage.h"
@@ -73,13 +76,21 @@ const NumberFieldCase kNumberFields[] = {
     {"conditional_line", FormElementType::Conditional, 1, CConditionalPropPage::IDC_LINE},
     {"conditional_width", FormElementType::Conditional, 1, CConditionalPropPage::IDC_WIDTH},
     // The position block the Variable, Exit Parameter, Barcode and XML
-    // pages share, on two of them.
+    // pages share: all of it on two of them, the column on the others.
     {"variable_column", FormElementType::Variable, 1, CVariablePropPage::IDC_COLUMN},
     {"variable_line", FormElementType::Variable, 1, CVariablePropPage::IDC_LINE},
     {"variable_width", FormElementType::Variable, 1, CVariablePropPage::IDC_WIDTH},
     {"xml_element_column", FormElementType::XmlElement, 1, CXmlElementPropPage::IDC_COLUMN},
     {"xml_element_line", FormElementType::XmlElement, 1, CXmlElementPropPage::IDC_LINE},
     {"xml_element_width", FormElementType::XmlElement, 1, CXmlElementPropPage::IDC_WIDTH},
+    {"exit_parameter_column", FormElementType::ExitParam, 1, CExitParamPropPage::IDC_COLUMN},
+    {"barcode_column", FormElementType::Barcode, 1, CBarcodePropPage::IDC_COLUMN},
+    {"xml_attribute_column", FormElementType::XmlAttribute, 1, CXmlAttributePropPage::IDC_COLUMN},
+    {"xml_comment_column", FormElementType::XmlComment, 1, CXmlCommentPropPage::IDC_COLUMN},
+    // A source Address, whose page does not cut its numbers.
+    {"address_column", FormElementType::Address, 1, CAddressPropPage::IDC_COLUMN},
+    {"address_line", FormElementType::Address, 1, CAddressPropPage::IDC_LINE},
+    {"address_width", FormElementType::Address, 1, CAddressPropPage::IDC_WIDTH},
 };
 
 class NumberFieldInTheLane : public SheetOverMainWindowTest, public ::testing::WithParamInterface<NumberFieldCase>
@@ -131,6 +142,10 @@ TEST_P(NumberFieldInTheLane, ShowsWhatTheElementHoldsAfterTabAndAfterTheActivati
                   ? FixedImage()
                   : Make(c.type, In(4, 3, 12, c.type == FormElementType::Loop ? 9 : 4), nullptr, PaneSide::Input);
     ASSERT_NE(element, nullptr);
+    if (auto* address = dynamic_cast<CFormAddressElement*>(element)) {
+        CDocChangeGuard change(&Doc());
+        address->SetKind(AddressKind::Source);
+    }
     reselect.onActivation = [this] { shown->SetElement(element); };
     main->show();
     ASSERT_TRUE(WaitUntilActive(main.get())) << "the window manager never activated the main window";
