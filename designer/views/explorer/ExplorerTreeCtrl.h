@@ -50,7 +50,10 @@ public:
     static TreeItem ToItem(QTreeWidgetItem* item) { return reinterpret_cast<TreeItem>(item); }
     static QTreeWidgetItem* FromItem(TreeItem item) { return reinterpret_cast<QTreeWidgetItem*>(item); }
 
+    // The text the item was given (an element's description); the row
+    // shows it, or the element's kind while it is blank (GetItemLabel).
     QString GetItemText(TreeItem item) const;
+    QString GetItemLabel(TreeItem item) const;
     // The line editor of the label being edited, else null.
     class QLineEdit* GetEditControl() const;
     // Starts editing the item's label.
