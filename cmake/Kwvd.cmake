@@ -357,9 +357,15 @@ endif()
 # target reaches only through what is opened by name at first use
 # (LibrariesByName.h), without linking them: linked, every start would map
 # and relocate them.
+# The sanitizers' type checks need the library's type information at link
+# time: those builds, which are never measured for their start, link it.
 function(kwvd_headers_of target)
   foreach(library IN LISTS ARGN)
-    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+    if(KWVD_SANITIZE OR KWVD_FUZZ)
+      target_link_libraries(${target} PRIVATE ${library})
+    else()
+      target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+    endif()
   endforeach()
 endfunction()
 
