@@ -55,6 +55,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
@@ -805,6 +806,15 @@ std::optional<std::string> PressKey(Sweep& s, int key, Qt::KeyboardModifiers mod
     return std::string(name) + " in the " + targetName;
 }
 
+// Ctrl+V of whatever the clipboard holds now, perhaps still another
+// designer's copy.
+std::optional<std::string> Paste(Sweep& s)
+{
+    std::optional<std::string> done;
+    PasteExpectingWhatIsLeftOutTold(s, [&] { done = PressKey(s, Qt::Key_V, Qt::ControlModifier, "Ctrl+V"); });
+    return done;
+}
+
 std::optional<std::string> MoveByKeys(Sweep& s)
 {
     static const std::pair<int, const char*> kArrows[] = {
@@ -967,7 +977,7 @@ const Move kMoves[] = {
     {"delete", 6, [](Sweep& s) { return PressKey(s, Qt::Key_Delete, Qt::NoModifier, "Del"); }},
     {"cut", 4, [](Sweep& s) { return PressKey(s, Qt::Key_X, Qt::ControlModifier, "Ctrl+X"); }},
     {"copy", 4, [](Sweep& s) { return PressKey(s, Qt::Key_C, Qt::ControlModifier, "Ctrl+C"); }},
-    {"paste", 6, [](Sweep& s) { return PressKey(s, Qt::Key_V, Qt::ControlModifier, "Ctrl+V"); }},
+    {"paste", 6, Paste},
     {"undo", 6, [](Sweep& s) { return PressKey(s, Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"); }},
     {"redo", 3, [](Sweep& s) { return PressKey(s, Qt::Key_Y, Qt::ControlModifier, "Ctrl+Y"); }},
     {"move by keys", 5, MoveByKeys},
