@@ -1074,7 +1074,10 @@ const SweepDocument kDocuments[] = {
     // 29: a Conditional dropped into another, its children left covered
     // (step 4).
     {"generated_300", GeneratedDocument, 1, {{29, 4}}},
-    {"generated_xml", GeneratedXmlDocument, 2, {}},
+    // 104: Insert > Image, greyed in an XML design, left a chooser answer
+    // waiting (step 13). 119: the same copy of a print design pasted a
+    // second time, its box taken for unexpected (step 7).
+    {"generated_xml", GeneratedXmlDocument, 2, {{104, 13}, {119, 7}}},
 };
 
 class CommandSweep : public ::testing::TestWithParam<SweepDocument>
