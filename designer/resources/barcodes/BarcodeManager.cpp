@@ -332,7 +332,13 @@ void CBarcodeManager::ExchangeJVX(CJVXArchive& ar)
         barcode->ExchangeJVX(ar);
         if (slot >= GetSlotCount())
             m_barcodes.SetSize(slot + 1);
-        delete m_barcodes.GetAt(slot);
+        // Elements that use the slot keep using it: a definition without its
+        // users would be dropped at the next save while they still name it.
+        if (CBarcode* old = GetBarcode(slot)) {
+            for (CFormElement* user : old->GetUsers())
+                barcode->AddUser(user);
+            delete old;
+        }
         m_barcodes.SetAt(slot, barcode.release());
         position = ar.Seek(0, CFile::current);
     }
