@@ -334,12 +334,17 @@ void CBarcodeManager::ExchangeJVX(CJVXArchive& ar)
             m_barcodes.SetSize(slot + 1);
         // Elements that use the slot keep using it: a definition without its
         // users would be dropped at the next save while they still name it.
-        if (CBarcode* old = GetBarcode(slot)) {
+        // They take the new definition's sizes, as on any change of it.
+        CBarcode* old = GetBarcode(slot);
+        if (old != nullptr) {
             for (CFormElement* user : old->GetUsers())
                 barcode->AddUser(user);
             delete old;
         }
-        m_barcodes.SetAt(slot, barcode.release());
+        CBarcode* definition = barcode.release();
+        m_barcodes.SetAt(slot, definition);
+        if (old != nullptr)
+            definition->RevalidateUsers();
         position = ar.Seek(0, CFile::current);
     }
     ar.Seek(position, CFile::begin);
