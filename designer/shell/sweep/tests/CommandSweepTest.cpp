@@ -1034,8 +1034,10 @@ const SweepDocument kDocuments[] = {
     // 11: an element pasted in the explorer, undrawn (step 6). 30: a
     // one-bit picture repainted in part with seams (step 14). 58, 64, 65: an
     // import's barcode definition put in a used slot lost its users, and the
-    // save dropped it (steps 22, 19, 8).
-    {"sample", SampleDocument, 6, {{11, 6}, {30, 14}, {58, 22}, {64, 19}, {65, 8}}},
+    // save dropped it (steps 22, 19, 8). 60, 171: an export renamed the font
+    // group without an Undo step, into the opened document's snapshot (steps
+    // 8, 30).
+    {"sample", SampleDocument, 6, {{11, 6}, {30, 14}, {58, 22}, {60, 8}, {64, 19}, {65, 8}, {171, 30}}},
     // 29: a Conditional dropped into another, its children left covered
     // (step 4). 59, 123: the elements of a barcode slot an import replaced
     // kept the old definition's height (steps 25, 7).
