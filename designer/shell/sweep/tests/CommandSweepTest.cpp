@@ -1069,11 +1069,16 @@ QString GeneratedXmlDocument(const QString& folder)
 
 const SweepDocument kDocuments[] = {
     // 11: an element pasted in the explorer, undrawn (step 6). 30: a
-    // one-bit picture repainted in part with seams (step 14).
-    {"sample", SampleDocument, 6, {{11, 6}, {30, 14}}},
+    // one-bit picture repainted in part with seams (step 14). 58, 64, 65: an
+    // import's barcode definition put in a used slot lost its users, and the
+    // save dropped it (steps 22, 19, 8). 60, 171: an export renamed the font
+    // group without an Undo step, into the opened document's snapshot (steps
+    // 8, 30).
+    {"sample", SampleDocument, 6, {{11, 6}, {30, 14}, {58, 22}, {60, 8}, {64, 19}, {65, 8}, {171, 30}}},
     // 29: a Conditional dropped into another, its children left covered
-    // (step 4).
-    {"generated_300", GeneratedDocument, 1, {{29, 4}}},
+    // (step 4). 59, 123: the elements of a barcode slot an import replaced
+    // kept the old definition's height (steps 25, 7).
+    {"generated_300", GeneratedDocument, 1, {{29, 4}, {59, 25}, {123, 7}}},
     // 104: Insert > Image, greyed in an XML design, left a chooser answer
     // waiting (step 13). 119: the same copy of a print design pasted a
     // second time, its box taken for unexpected (step 7).
