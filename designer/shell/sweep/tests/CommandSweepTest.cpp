@@ -882,6 +882,13 @@ std::string EmptyAndUndo(Sweep& s, int column, bool fromWorkspace, std::string& 
         told = "a click on the grey area, then " + told;
     s.FocusOn(pane);
     s.Key(s.KeyboardWidget(), Qt::Key_A, Qt::ControlModifier);
+    // Select All makes the last element the pane's current one, and the
+    // explorer opens the branch holding it to show it, as after the "select
+    // all" move alone. Delete and Undo then answer for the branches as
+    // Select All left them: the undo shows the tree as it was before the
+    // Delete.
+    if (s.branchesBefore)
+        s.branchesBefore = s.Branches();
     s.Key(s.KeyboardWidget(), Qt::Key_Delete);
     if (empty) {
         // Nothing to delete is no change, and an undo would take back an
@@ -1032,12 +1039,18 @@ QString GeneratedXmlDocument(const QString& folder)
 
 const SweepDocument kDocuments[] = {
     // 11: an element pasted in the explorer, undrawn (step 6). 30: a
-    // one-bit picture repainted in part with seams (step 14).
-    {"sample", SampleDocument, 6, {{11, 6}, {30, 14}}},
+    // one-bit picture repainted in part with seams (step 14). 116, 164: a
+    // branch Select All opened held against the tree before it (step 7, 6).
+    {"sample", SampleDocument, 6, {{11, 6}, {30, 14}, {116, 7}, {164, 6}}},
     // 29: a Conditional dropped into another, its children left covered
-    // (step 4).
-    {"generated_300", GeneratedDocument, 1, {{29, 4}}},
-    {"generated_xml", GeneratedXmlDocument, 2, {}},
+    // (step 4). 47: a closed Conditional dropped with its children selected,
+    // opened by them (step 22). 164: as sample's 164 (step 6).
+    {"generated_300", GeneratedDocument, 1, {{29, 4}, {47, 22}, {164, 6}}},
+    // 53: as sample's 164 (step 3). 102: the root, closed by the user and
+    // opened for a new element, closed again by an undo (step 11). 107,
+    // 141, 182: a closed branch dropped with its children selected, opened
+    // by them (steps 22, 21, 7).
+    {"generated_xml", GeneratedXmlDocument, 2, {{53, 3}, {102, 11}, {107, 22}, {141, 21}, {182, 7}}},
 };
 
 class CommandSweep : public ::testing::TestWithParam<SweepDocument>
