@@ -615,6 +615,10 @@ void CExplorerTreeCtrl::SelectCaret(TreeItem item)
         m_fillCaret = FromItem(item);
         return;
     }
+    if (m_caretInPlace) {
+        SelectCaretInPlace(item);
+        return;
+    }
     m_pendingInPlace = false;
     if (updatesEnabled() || !isVisible() || item == nullptr) {
         m_caretPending = false;

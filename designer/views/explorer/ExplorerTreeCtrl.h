@@ -117,6 +117,9 @@ public:
     BOOL IsExpanded(TreeItem item) const override;
     void SelectCaret(TreeItem item) override;
     void SelectCaretInPlace(TreeItem item) override;
+    // While on, SelectCaret leaves the caret where it stands, opening no
+    // branch; the last setting.
+    bool SetCaretInPlace(bool inPlace) { return std::exchange(m_caretInPlace, inPlace); }
     void Expand(TreeItem item, BOOL expand) override;
     void EnsureVisible(TreeItem item) override;
     void SetFirstVisible(TreeItem item) override;
@@ -171,6 +174,7 @@ private:
     bool m_caretPending = false;
     // The pending caret opens no branch to show itself.
     bool m_pendingInPlace = false;
+    bool m_caretInPlace = false;
     // Each element's item, kept as items come and go.
     QHash<const CFormElement*, QTreeWidgetItem*> m_itemOf;
     // The place handed out last under each holder of a walk, innermost

@@ -919,6 +919,13 @@ std::string EmptyAndUndo(Sweep& s, int column, bool fromWorkspace, std::string& 
         told = "a click on the grey area, then " + told;
     s.FocusOn(pane);
     s.Key(s.KeyboardWidget(), Qt::Key_A, Qt::ControlModifier);
+    // Select All makes the last element the pane's current one, and the
+    // explorer opens the branch holding it to show it, as after the "select
+    // all" move alone. Delete and Undo then answer for the branches as
+    // Select All left them: the undo shows the tree as it was before the
+    // Delete.
+    if (s.branchesBefore)
+        s.branchesBefore = s.Branches();
     s.Key(s.KeyboardWidget(), Qt::Key_Delete);
     if (empty) {
         // Nothing to delete is no change, and an undo would take back an
@@ -1073,16 +1080,29 @@ const SweepDocument kDocuments[] = {
     // import's barcode definition put in a used slot lost its users, and the
     // save dropped it (steps 22, 19, 8). 60, 171: an export renamed the font
     // group without an Undo step, into the opened document's snapshot (steps
-    // 8, 30).
-    {"sample", SampleDocument, 6, {{11, 6}, {30, 14}, {58, 22}, {60, 8}, {64, 19}, {65, 8}, {171, 30}}},
+    // 8, 30). 116, 164: a branch Select All opened held against the tree
+    // before it (step 7, 6).
+    {"sample",
+     SampleDocument,
+     6,
+     {{11, 6}, {30, 14}, {58, 22}, {60, 8}, {64, 19}, {65, 8}, {171, 30}, {116, 7}, {164, 6}}},
     // 29: a Conditional dropped into another, its children left covered
     // (step 4). 59, 123: the elements of a barcode slot an import replaced
-    // kept the old definition's height (steps 25, 7).
-    {"generated_300", GeneratedDocument, 1, {{29, 4}, {59, 25}, {123, 7}}},
+    // kept the old definition's height (steps 25, 7). 47: a closed
+    // Conditional dropped with its children selected, opened by them (step
+    // 22). 164: as sample's 164 (step 6).
+    {"generated_300", GeneratedDocument, 1, {{29, 4}, {59, 25}, {123, 7}, {47, 22}, {164, 6}}},
     // 104: Insert > Image, greyed in an XML design, left a chooser answer
     // waiting (step 13). 119: the same copy of a print design pasted a
-    // second time, its box taken for unexpected (step 7).
-    {"generated_xml", GeneratedXmlDocument, 2, {{104, 13}, {119, 7}}},
+    // second time, its box taken for unexpected (step 7). 53: as sample's
+    // 164 (step 3). 102: the root, closed by the user and opened for a new
+    // element, closed again by an undo (step 11). 107, 141, 182: a closed
+    // branch dropped with its children selected, opened by them (steps 22,
+    // 21, 7).
+    {"generated_xml",
+     GeneratedXmlDocument,
+     2,
+     {{104, 13}, {119, 7}, {53, 3}, {102, 11}, {107, 22}, {141, 21}, {182, 7}}},
 };
 
 class CommandSweep : public ::testing::TestWithParam<SweepDocument>
