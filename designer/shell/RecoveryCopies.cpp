@@ -6,6 +6,7 @@
 #include "platform/ui/MessageFormat.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -42,13 +43,28 @@ QStringList FoldersFor(const CDocument& doc)
     return folders;
 }
 
-// Writes the copy at the first free name for the document in folder.
+// Writes the copy at the first free name for the document in folder. The
+// name is taken by creating the file, so that two programs ended at once with
+// the same document each keep their own copy: a name only looked up could be
+// picked by both, and the second copy renamed over the first.
 QString WriteInto(CDocument& doc, const QString& folder)
 {
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return {};
-    const QString copy = CopyPathBeside(doc.GetPathName(), folder);
-    return doc.StoreCopy(copy) ? copy : QString();
+    QString copy;
+    for (;;) {
+        copy = CopyPathBeside(doc.GetPathName(), folder);
+        QFile taken(copy);
+        if (taken.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        // Taken by someone else since it was looked up: the next one.
+        if (!QFileInfo::exists(copy))
+            return {};
+    }
+    if (doc.StoreCopy(copy))
+        return copy;
+    QFile::remove(copy);
+    return {};
 }
 
 } // namespace

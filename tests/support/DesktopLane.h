@@ -583,3 +583,11 @@ inline bool ClickInWindowAsUser(const QString& window, QPoint at)
                                             QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
                                             QStringLiteral("1")});
 }
+
+// Another process's window (an X window id) brought to the front with the
+// keys, as a user's click on its title would.
+inline bool ActivateWindowAsUser(const QString& window)
+{
+    return desktop_lane_detail::RunXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window})
+           && QTest::qWaitFor([&window] { return ActiveWindowId() == window; }, 5000);
+}

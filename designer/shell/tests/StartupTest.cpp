@@ -423,8 +423,10 @@ TEST(StartupNamesTest, NoMarkOrEmptyNameWhileTheDocumentIsStillRead)
 
     EXPECT_EQ(titleAsked.toStdString(), "sample.wvd - KWVD Designer");
     EXPECT_EQ(rootAsked.toStdString(), "sample.wvd");
-    EXPECT_TRUE(app.GetMainFrame()->windowTitle().startsWith(QStringLiteral("sample.wvd")))
-        << app.GetMainFrame()->windowTitle().toStdString();
+    // A placeholder for the missing picture changes nothing of the user's:
+    // the document is as its file.
+    EXPECT_EQ(app.GetMainFrame()->windowTitle().toStdString(), "sample.wvd - KWVD Designer");
+    EXPECT_FALSE(app.GetDocument()->IsModified());
     EXPECT_EQ(rootText().toStdString(), app.GetDocument()->GetTitle().toStdString());
     EXPECT_TRUE(rootText().startsWith(QStringLiteral("sample.wvd"))) << rootText().toStdString();
     app.ExitInstance();

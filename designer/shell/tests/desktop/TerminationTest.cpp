@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,28 @@ qsizetype ElementsInFile(const QString& path)
         count = reader.GetDocument()->GetElementList().GetCount();
     reader.ExitInstance();
     return count;
+}
+
+// The user's change, not saved, in the designer pid: every element selected
+// and deleted by keys, which reach its frame wherever the lane's screen puts
+// it.
+void DeleteEverythingUnsaved(qint64 pid)
+{
+    const QString unmarked = QRegularExpression::escape(QStringLiteral("sample.wvd - KWVD Designer"));
+    const QString marked = QRegularExpression::escape(QStringLiteral("sample.wvd * - KWVD Designer"));
+    const QStringList main = WaitForWindowsOf(pid, u'^' + unmarked + u'$', 1, kStartBoundMs);
+    ASSERT_EQ(main.size(), 1) << "no main window came up";
+    ASSERT_TRUE(ActivateWindowAsUser(main.front()));
+    // Delete is offered once the frame has seen the selection: pressed
+    // again until it is taken, as a user would.
+    bool changed = false;
+    QElapsedTimer trying;
+    trying.start();
+    while (!changed && trying.elapsed() < kStartBoundMs) {
+        ASSERT_TRUE(SendKeys({QStringLiteral("ctrl+a"), QStringLiteral("Delete")}));
+        changed = !WaitForWindowsOf(pid, u'^' + marked + u'$', 1, 1000).isEmpty();
+    }
+    ASSERT_TRUE(changed) << "the change never marked the document";
 }
 
 enum class Point {
@@ -131,22 +154,7 @@ TEST_P(TerminationRequest, KeepsUnsavedWorkAsksNothingAndEndsWithItsExitSteps)
     }
     ASSERT_TRUE(there) << (boxWanted ? "no box came up; " : "no main window came up; ") << output();
     if (start.point == Point::UnsavedDocument) {
-        // The user's change, not saved: every element selected and deleted
-        // by keys, which reach the frame wherever the lane's screen puts it.
-        const QString main = WaitForWindowTitled(QStringLiteral("sample.wvd - KWVD Designer"), kStartBoundMs);
-        ASSERT_FALSE(main.isEmpty());
-        ASSERT_TRUE(QTest::qWaitFor([] { return ActiveWindowTitle().contains(QStringLiteral("KWVD Designer")); },
-                                    kStartBoundMs));
-        // Delete is offered once the frame has seen the selection: pressed
-        // again until it is taken, as a user would.
-        bool marked = false;
-        QElapsedTimer trying;
-        trying.start();
-        while (!marked && trying.elapsed() < kStartBoundMs) {
-            ASSERT_TRUE(SendKeys({QStringLiteral("ctrl+a"), QStringLiteral("Delete")}));
-            marked = !WaitForWindowTitled(QStringLiteral("sample.wvd * - KWVD Designer"), 1000).isEmpty();
-        }
-        ASSERT_TRUE(marked) << "the change never marked the document; " << output();
+        ASSERT_NO_FATAL_FAILURE(DeleteEverythingUnsaved(pid)) << output();
         before = VisibleWindowsOf(pid, QStringLiteral("."));
     }
 
@@ -180,5 +188,57 @@ INSTANTIATE_TEST_SUITE_P(Designer, TerminationRequest,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+class TwoProgramsOnOneDocument : public TerminationTable<TerminationSignals>
+{};
+
+// Two designers on one file, each with its own unsaved change, ended at
+// once (a logout ends every program together): each change is kept in a
+// copy of its own, both listed, and the user's file is left alone.
+TEST_P(TwoProgramsOnOneDocument, EachKeepsACopyOfItsOwn)
+{
+    const TerminationSignals& request = GetParam();
+    const QString document = InFolder(QStringLiteral("sample.wvd"));
+    ASSERT_TRUE(QFile::copy(kSample, document));
+    ASSERT_TRUE(QFile::copy(kLogo, InFolder(QStringLiteral("acmelogo.png"))));
+    const QByteArray userFile = Digest(document);
+    const qsizetype elementsBefore = ElementsInFile(document);
+
+    QProcess designers[2];
+    const auto stop = qScopeGuard([&designers] {
+        for (QProcess& designer : designers) {
+            if (designer.state() != QProcess::NotRunning) {
+                designer.kill();
+                designer.waitForFinished();
+            }
+        }
+    });
+    for (QProcess& designer : designers) {
+        designer.setProcessChannelMode(QProcess::MergedChannels);
+        designer.start(qEnvironmentVariable("KWVD_DESIGNER_UNDER_TEST", QStringLiteral(KWVD_DESIGNER_PROGRAM)),
+                       {QStringLiteral("/NoSplash"), document});
+        ASSERT_TRUE(designer.waitForStarted(10000));
+        ASSERT_NO_FATAL_FAILURE(DeleteEverythingUnsaved(designer.processId())) << designer.readAll().toStdString();
+    }
+
+    for (QProcess& designer : designers)
+        SendRequests(designer.processId(), request.sent);
+    for (QProcess& designer : designers) {
+        (void)WindowsUntilItEnds(designer, {}, kEndBoundMs);
+        ASSERT_EQ(designer.state(), QProcess::NotRunning) << designer.readAll().toStdString();
+        EXPECT_EQ(designer.exitCode(), 0) << designer.readAll().toStdString();
+    }
+
+    EXPECT_EQ(Digest(document), userFile) << "the user's file was written";
+    const std::vector<RecoveryCopies::Kept> listed = RecoveryCopies::Listed();
+    ASSERT_EQ(listed.size(), 2u) << "a copy was lost";
+    EXPECT_NE(listed[0].copy, listed[1].copy);
+    for (const RecoveryCopies::Kept& kept : listed) {
+        EXPECT_EQ(kept.document, document);
+        EXPECT_LT(ElementsInFile(kept.copy), elementsBefore) << kept.copy.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designer, TwoProgramsOnOneDocument, ::testing::ValuesIn(kTerminationSignals), NamedByRow);
 
 } // namespace
