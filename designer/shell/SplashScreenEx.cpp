@@ -1,7 +1,9 @@
 #include "designer/shell/SplashScreenEx.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDialog>
+#include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>

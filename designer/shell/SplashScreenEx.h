@@ -6,7 +6,6 @@
 
 #include "platform/framework/Types.h"
 
-#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QSize>
