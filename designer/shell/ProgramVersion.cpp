@@ -1,13 +1,22 @@
 #include "designer/shell/ProgramVersion.h"
 
 #include "designer/shell/AppStrings.h"
+#include "designer/shell/SplashScreenEx.h"
 #include "platform/app/CommandPictures.h"
+#include "platform/app/SvgDrawing.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/StringTable.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
+#include <QResource>
+#include <QScreen>
+
+#include <algorithm>
 
 ProductVersion GetProductVersion()
 {
@@ -39,12 +48,16 @@ void DrawBrandPicture(QPainter& painter)
     painter.save();
     ResolvePicture(nullptr, "designer-brand", ScreenPictureColours()).paint(&painter, area);
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont title(QStringLiteral("Sans Serif"), 20, QFont::Bold);
-    painter.setFont(title);
+    painter.setFont(BrandTitleFont());
     painter.setPen(Qt::white);
     painter.drawText(QRectF(140, 36, 270, 90), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                      LoadResString(AppString::AppTitle));
     painter.restore();
+}
+
+QFont BrandTitleFont()
+{
+    return QFont(QStringLiteral("Sans Serif"), 20, QFont::Bold);
 }
 
 QPixmap DrawBrandBitmap()
@@ -53,4 +66,72 @@ QPixmap DrawBrandBitmap()
     QPainter painter(&pixmap);
     DrawBrandPicture(painter);
     return pixmap;
+}
+
+QImage DrawSplashPicture(const QString& versionText)
+{
+    // Opaque, as the window's own buffer is, so the text is smoothed alike.
+    QImage picture(BrandPictureSize(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    DrawBrandPicture(painter);
+    CSplashScreenEx::DrawText(painter, CSplashScreenEx::TextRectFor(picture.size()), versionText);
+    painter.end();
+    return picture;
+}
+
+namespace {
+
+// The key's own lines, then a line "faces" and the faces the picture was
+// drawn in, one a line.
+const QLatin1StringView kFacesLine("faces");
+
+QString ContextKey(const QString& versionText)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QStringList lines{
+        LoadResString(AppString::AppTitle),
+        versionText,
+        screen != nullptr ? QString::number(screen->logicalDotsPerInchY(), 'f', 2) : QString(),
+        screen != nullptr ? QString::number(screen->devicePixelRatio(), 'f', 2) : QString(),
+        ScreenPictureColours() == PictureColours::Full ? QStringLiteral("full") : QStringLiteral("16"),
+        BrandTitleFont().family(),
+        CSplashScreenEx::TextFamily(),
+    };
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+QString SplashPictureKey(const QString& versionText)
+{
+    const QStringList faces{QFontInfo(BrandTitleFont()).family(),
+                            QFontInfo(QFont(CSplashScreenEx::TextFamily(), 16)).family()};
+    return ContextKey(versionText) + u'\n' + kFacesLine + u'\n' + faces.join(u'\n');
+}
+
+bool SplashKeyFits(const QString& key, const QString& versionText, const QStringList& installedFaces)
+{
+    const QString context = ContextKey(versionText) + u'\n' + kFacesLine + u'\n';
+    if (!key.startsWith(context))
+        return false;
+    const QStringList faces = key.mid(context.size()).split(u'\n', Qt::SkipEmptyParts);
+    return !faces.isEmpty() && std::all_of(faces.begin(), faces.end(), [&](const QString& face) {
+        return installedFaces.contains(face);
+    });
+}
+
+QImage BuiltSplashPicture(const QString& versionText)
+{
+    const QResource keyResource(QStringLiteral(":/kwvd/drawn/splash.key"));
+    const QResource pictureResource(QStringLiteral(":/kwvd/drawn/splash.drawn"));
+    if (!keyResource.isValid() || !pictureResource.isValid()
+        || !SplashKeyFits(QString::fromUtf8(keyResource.uncompressedData()), versionText, QFontDatabase::families()))
+        return {};
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(pictureResource.data()),
+                                                     qsizetype(pictureResource.size()));
+    auto decoded = kwvd::svgdrawing::Decode(bytes);
+    if (!decoded || decoded->drawings.size() != 1 || decoded->drawings.front().size() != BrandPictureSize())
+        return {};
+    return decoded->drawings.front().convertToFormat(QImage::Format_RGB32);
 }

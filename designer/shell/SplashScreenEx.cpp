@@ -1,7 +1,9 @@
 #include "designer/shell/SplashScreenEx.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDialog>
+#include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -22,11 +24,15 @@ bool CanFade()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
-// The version text is in Arial. Asked for a family it does not list, Qt
-// has fontconfig substitute and sort every installed face (about 3 ms of
-// the start); where Arial is missing, fontconfig's metric twin of it, the
-// face that sort puts first, is named at once.
-QString VersionTextFamily()
+const QColor kTextColour(124, 130, 132);
+
+} // namespace
+
+// The text is in Arial. Asked for a family it does not list, Qt has
+// fontconfig substitute and sort every installed face (about 3 ms of the
+// start); where Arial is missing, fontconfig's metric twin of it, the face
+// that sort puts first, is named at once.
+QString CSplashScreenEx::TextFamily()
 {
     const QString arial = QStringLiteral("Arial");
     const QString twin = QStringLiteral("Liberation Sans");
@@ -34,7 +40,21 @@ QString VersionTextFamily()
     return !installed.contains(arial, Qt::CaseInsensitive) && installed.contains(twin) ? twin : arial;
 }
 
-} // namespace
+QRect CSplashScreenEx::TextRectFor(QSize picture)
+{
+    return QRect(QPoint(0, 0), picture).adjusted(kTextMargin, kTextMargin, -kTextMargin, -kTextMargin);
+}
+
+void CSplashScreenEx::DrawText(QPainter& painter, const QRect& rect, const QString& text)
+{
+    QFont font(TextFamily(), 16, QFont::Normal, false);
+    font.setUnderline(false);
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(kTextColour);
+    painter.drawText(rect, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, text);
+    painter.restore();
+}
 
 CSplashScreenEx::CSplashScreenEx(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool
@@ -46,8 +66,6 @@ CSplashScreenEx::CSplashScreenEx(QWidget* parent)
     // The picture covers the whole window: erasing it first does nothing.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
-    m_font = QFont(VersionTextFamily(), 16, QFont::Normal, false);
-    m_font.setUnderline(false);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &CSplashScreenEx::FireTimer);
 }
@@ -67,8 +85,10 @@ CSplashScreenEx::~CSplashScreenEx()
 
 BOOL CSplashScreenEx::Show()
 {
-    if (!m_drawPicture || m_pictureSize.isEmpty())
+    if (m_drawn.isNull() && (!m_drawPicture || m_pictureSize.isEmpty()))
         return FALSE;
+    if (!m_drawn.isNull())
+        m_pictureSize = m_drawn.size();
     const QSize size = m_pictureSize;
     setFixedSize(size);
     QRect frame(QPoint(0, 0), size);
@@ -77,7 +97,7 @@ BOOL CSplashScreenEx::Show()
     else if ((m_style & CentreParent) && parentWidget())
         frame.moveCenter(parentWidget()->frameGeometry().center());
     move(frame.topLeft());
-    m_textRect = QRect(QPoint(0, 0), size).adjusted(kTextMargin, kTextMargin, -kTextMargin, -kTextMargin);
+    m_textRect = TextRectFor(size);
     // Every window of the program passes here: a box that opens ends the
     // splash, and with HideOnAnyInput any press does.
     qApp->installEventFilter(this);
@@ -127,10 +147,12 @@ void CSplashScreenEx::Hide()
 void CSplashScreenEx::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (!m_drawn.isNull()) {
+        painter.drawImage(0, 0, m_drawn);
+        return;
+    }
     m_drawPicture(painter);
-    painter.setFont(m_font);
-    painter.setPen(m_textColour);
-    painter.drawText(m_textRect, Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, m_text);
+    DrawText(painter, m_textRect, m_text);
 }
 
 void CSplashScreenEx::mousePressEvent(QMouseEvent*)

@@ -6,7 +6,7 @@
 
 #include "platform/framework/Types.h"
 
-#include <QFont>
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QTimer>
@@ -42,6 +42,9 @@ public:
         m_pictureSize = size;
         m_drawPicture = std::move(draw);
     }
+    // The whole window as drawn beforehand, the text included: painted as it
+    // is, with no font loaded nor text laid out.
+    void SetDrawn(QImage whole) { m_drawn = std::move(whole); }
     void SetStyle(DWORD style) { m_style = style; }
     void SetTimeout(int milliseconds) { m_timeout = milliseconds; }
     void SetText(const QString& text) { m_text = text; }
@@ -58,6 +61,14 @@ public:
     // The timer's end, run at once; tests use it instead of waiting.
     void FireTimer();
 
+    // Where the text goes over a picture of that size, and the text drawn
+    // there as the splash draws it.
+    static QRect TextRectFor(QSize picture);
+    static void DrawText(QPainter& painter, const QRect& rect, const QString& text);
+    // The face the text is drawn in: Arial, or its metric twin where only
+    // the twin is installed.
+    static QString TextFamily();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -70,10 +81,9 @@ private:
 
     QSize m_pictureSize;
     std::function<void(QPainter&)> m_drawPicture;
-    QFont m_font;
+    QImage m_drawn;
     QString m_text;
     QRect m_textRect;
-    QColor m_textColour{124, 130, 132};
     DWORD m_style = 0;
     int m_timeout = kDefaultTimeout;
     QTimer m_timer;

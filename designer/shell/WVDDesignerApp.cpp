@@ -447,10 +447,12 @@ BOOL CWVDDesignerApp::RunRegistration()
 void CWVDDesignerApp::ShowSplash()
 {
     auto* splash = new CSplashScreenEx;
+    const QString text = GetVersionText();
     splash->SetPicture(BrandPictureSize(), DrawBrandPicture);
+    splash->SetDrawn(BuiltSplashPicture(text));
     splash->SetStyle(CSplashScreenEx::kDesignerStyle);
     splash->SetTimeout(CSplashScreenEx::kDefaultTimeout);
-    splash->SetText(GetVersionText());
+    splash->SetText(text);
     if (!splash->Show()) {
         delete splash;
         return;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <QDialog>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
@@ -178,6 +179,82 @@ TEST(Splash, AnOrdinaryWindowLeavesItUp)
     EXPECT_TRUE(splash->isVisible());
     EXPECT_TRUE(splash->IsTimerRunning());
     delete splash.data();
+}
+
+} // namespace
+
+namespace {
+
+// The splash drawn when the program was built stands in for the one drawn at
+// the start only where it is the same picture, to the pixel.
+TEST(Splash, TheBuiltPictureIsTheOneDrawnAtTheStart)
+{
+    AppTestEnvironment env;
+    const QString text = GetVersionText();
+    const QImage built = BuiltSplashPicture(text);
+    ASSERT_FALSE(built.isNull()) << qPrintable(SplashPictureKey(text));
+    const QImage drawn = DrawSplashPicture(text);
+    EXPECT_EQ(built.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
+
+    // Shown, it is what the splash drawing its picture and text shows.
+    QPointer<CSplashScreenEx> live = ShowSplash();
+    ASSERT_TRUE(live);
+    auto* fromBuild = new CSplashScreenEx;
+    fromBuild->SetDrawn(built);
+    fromBuild->SetStyle(CSplashScreenEx::kDesignerStyle);
+    fromBuild->SetText(text);
+    QPointer<CSplashScreenEx> shown = fromBuild;
+    ASSERT_TRUE(fromBuild->Show());
+    EXPECT_EQ(shown->size(), live->size());
+    EXPECT_EQ(shown->TextRect(), live->TextRect());
+    EXPECT_EQ(shown->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              live->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    delete shown.data();
+    delete live.data();
+}
+
+TEST(Splash, TheBuiltPictureFitsOnlyTheStartItWasDrawnFor)
+{
+    AppTestEnvironment env;
+    const QString text = GetVersionText();
+    const QString key = SplashPictureKey(text);
+    const QStringList installed = QFontDatabase::families();
+    QStringList lines = key.split(u'\n');
+    const qsizetype faces = lines.indexOf(QStringLiteral("faces"));
+    ASSERT_GT(faces, 0);
+    ASSERT_EQ(lines.size(), faces + 3);
+    const auto changed = [&lines](qsizetype line, const QString& to) {
+        QStringList copy = lines;
+        copy[line] = to;
+        return copy.join(u'\n');
+    };
+    struct Case
+    {
+        const char* name;
+        QString key;
+        QString text;
+        QStringList installed;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"the same start", key, text, installed, true},
+        {"another version text", key, QStringLiteral("Version 7  (build 1)"), installed, false},
+        {"another title (a language library's)", changed(0, QStringLiteral("Designer KWVD")), text, installed, false},
+        {"another resolution", changed(2, QStringLiteral("120.00")), text, installed, false},
+        {"a high-density screen", changed(3, QStringLiteral("2.00")), text, installed, false},
+        {"a 16-colour screen", changed(4, QStringLiteral("16")), text, installed, false},
+        {"the text's face asked for by another name", changed(faces - 1, QStringLiteral("Other Sans")), text, installed,
+         false},
+        {"a face drawn in that is not installed", changed(faces + 1, QStringLiteral("No Such Face")), text, installed,
+         false},
+        {"no face installed", key, text, {}, false},
+        {"no faces listed", lines.mid(0, faces + 1).join(u'\n'), text, installed, false},
+        {"empty", QString(), text, installed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SplashKeyFits(c.key, c.text, c.installed), c.fits);
+    }
 }
 
 } // namespace

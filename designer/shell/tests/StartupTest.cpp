@@ -3,6 +3,7 @@
 #include "designer/document/DesignerServices.h"
 #include "designer/document/HostLibrary.h"
 #include "designer/shell/MainFrame.h"
+#include "designer/shell/ProgramVersion.h"
 #include "designer/shell/SplashScreenEx.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/host/KWVDDataDlg.h"
@@ -253,6 +254,21 @@ TEST_F(StartupTest, SplashShowsOnlyForShowSplashWindowOneWithoutNoSplash)
         EXPECT_EQ(app.GetSplash() != nullptr, c.shown);
         app.ExitInstance();
     }
+}
+
+// Whether the start takes the splash drawn when the program was built or
+// draws it, the user sees the brand picture with the version text.
+TEST_F(StartupTest, TheSplashShowsTheBrandPictureWithTheVersionText)
+{
+    SetPreference(QStringLiteral("ShowSplashWindow"), 1);
+    CWVDDesignerApp app(Environment());
+    ASSERT_TRUE(app.InitInstance({}));
+    CSplashScreenEx* splash = app.GetSplash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->Text(), GetVersionText());
+    EXPECT_EQ(splash->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              DrawSplashPicture(GetVersionText()).convertToFormat(QImage::Format_RGB32));
+    app.ExitInstance();
 }
 
 TEST_F(StartupTest, TutorialOpensItsHelpTopicAfterTheMainWindow)
