@@ -2,6 +2,8 @@
 
 #include "designer/document/DesignerDoc.h"
 #include "designer/elements/FormElement.h"
+#include "designer/elements/FormXmlAttributeElement.h"
+#include "designer/elements/FormXmlElement.h"
 #include "designer/views/pages/ElementPropertySheet.h"
 #include "designer/views/pages/VariablePropPage.h"
 #include "platform/ui/DialogTextId.h"
@@ -22,16 +24,30 @@ DataPositionFields BlockFields(CElementPageRecord& record)
             &v.forceAbsolute, &v.inLoop, &v.largestColumn, &v.largestLine};
 }
 
+// The name the element holds now.
+QString NameOf(const CFormElement* element)
+{
+    if (const auto* xml = dynamic_cast<const CFormXmlElement*>(element))
+        return xml->GetName();
+    if (const auto* attribute = dynamic_cast<const CFormXmlAttributeElement*>(element))
+        return attribute->GetName();
+    if (const auto* instruction = dynamic_cast<const CFormXmlInstructionElement*>(element))
+        return instruction->GetName();
+    return {};
+}
+
 // Whether the name the page holds may go to the element. A name on its
 // way to a good one (empty, or ending in a space for now) waits without a
 // word while the user types; leaving the field with it says which rule it
-// breaks, and the user goes on in the field.
+// breaks, and the user goes on in the field. The name the element already
+// holds (a new element's empty one, one read from a file) is no entry of
+// the user's: passing through the field says nothing of it.
 bool NameMayApply(CElementPropPage& page, const PageControl& control, const QString& name, XmlNameKind kind)
 {
     const QString fault = XmlNameFault(name, kind);
     if (fault.isEmpty())
         return true;
-    if (control.notification != PageNotification::KillFocus)
+    if (control.notification != PageNotification::KillFocus || name == NameOf(page.GetElement()))
         return false;
     const UINT type = MB_OK | MB_ICONEXCLAMATION;
     CFormElement* element = page.GetElement();

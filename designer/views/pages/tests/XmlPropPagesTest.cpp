@@ -279,6 +279,47 @@ INSTANTIATE_TEST_SUITE_P(Fields, XmlNameFieldTest,
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
 
+// A new element's empty name, or one a file gave it, is no entry of the
+// user's: passing through the field says nothing of it.
+TEST_F(XmlPagesTest, LeavingANameTheElementAlreadyHoldsSaysNothing)
+{
+    struct Case
+    {
+        const char* name;
+        int type;
+        int field;
+        const char* held; // as read from a file
+    };
+    const Case cases[] = {
+        {"new element", FormElementType::XmlElement, CXmlElementPropPage::IDC_NAME, nullptr},
+        {"new attribute", FormElementType::XmlAttribute, CXmlAttributePropPage::IDC_NAME, nullptr},
+        {"new instruction", FormElementType::XmlInstruction, CXmlInstructionPropPage::IDC_NAME, nullptr},
+        {"element from a file", FormElementType::XmlElement, CXmlElementPropPage::IDC_NAME, "2 bad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFormElement* element = MakeXml(c.type);
+        ASSERT_NE(element, nullptr);
+        if (c.held != nullptr) {
+            CDocChangeGuard change(&Doc());
+            static_cast<CFormXmlElement*>(element)->SetName(QString::fromLatin1(c.held));
+        }
+        std::unique_ptr<CElementPropPage> page;
+        if (c.type == FormElementType::XmlInstruction)
+            page = KindPage<CXmlInstructionPropPage>(element);
+        else if (c.type == FormElementType::XmlAttribute)
+            page = KindPage<CXmlAttributePropPage>(element);
+        else
+            page = KindPage<CXmlElementPropPage>(element);
+        ASSERT_NE(page, nullptr);
+        env.env.prompts->ClearRecorded();
+        page->OnControlNotify(c.field, PageNotification::KillFocus);
+        EXPECT_TRUE(env.env.prompts->Recorded().empty());
+        EXPECT_EQ(page->TakeFailedControl(), 0);
+        EXPECT_EQ(page->Control(c.field).text, QString::fromLatin1(c.held != nullptr ? c.held : ""));
+    }
+}
+
 TEST_F(XmlPagesTest, AnInstructionMayNotTakeTheDeclarationsName)
 {
     const QString reserved = QStringLiteral("The name \"%1\" is kept for the XML declaration. Choose another name for "
