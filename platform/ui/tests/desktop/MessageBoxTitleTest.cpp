@@ -74,10 +74,6 @@ TEST_P(MessageBoxTitle, TheBoxIsWideEnoughForItsWholeTitle)
                        [&](QWidget* box) {
                            width = box->width();
                            extents = FrameExtents(box->winId());
-                           if (qEnvironmentVariableIsSet("KWVD_BOX_SHOT"))
-                               QProcess::execute(QStringLiteral("import"),
-                                                 {QStringLiteral("-window"), QStringLiteral("root"),
-                                                  qEnvironmentVariable("KWVD_BOX_SHOT")});
                        },
                        QStringLiteral("the box measured"))
                        .ThenButton(QStringLiteral("OK")));
