@@ -386,6 +386,8 @@ TEST_F(PageSetupSheetTest, PageRangesOutsideTheHeaderOrBackwardsKeepTheSheetOpen
         {"to blank", "1", "", "Enter an integer.", to},
         {"from equal to", "3", "3", "", 0},
         {"from with to open", "7", "0", "", 0},
+        // The sample is a few pages of one spooled file; the host's may be longer.
+        {"beyond the sample's pages", "40", "50", "", 0},
         {"both 0", "0", "0", "", 0},
         {"the last page", "1", "999", "", 0},
     };
