@@ -6,6 +6,7 @@
 #include "designer/elements/ElementClasses.h"
 #include "designer/elements/LoopStrings.h"
 #include "designer/elements/VariableStrings.h"
+#include "designer/elements/XmlName.h"
 #include "designer/output/OutputClasses.h"
 #include "designer/preferences/PreferenceStrings.h"
 #include "designer/resources/ResourceClasses.h"
@@ -34,4 +35,5 @@ void RegisterModel()
     RegisterImageExportStrings();
     RegisterLoopStrings();
     RegisterVariableStrings();
+    RegisterXmlNameStrings();
 }

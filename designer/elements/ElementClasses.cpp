@@ -22,6 +22,7 @@
 #include "designer/elements/FormXmlInstructionElement.h"
 #include "designer/elements/ImageElementStrings.h"
 #include "designer/elements/VariableStrings.h"
+#include "designer/elements/XmlName.h"
 #include "platform/ui/StringTable.h"
 
 namespace {
@@ -65,6 +66,7 @@ void RegisterElementClasses()
     RegisterRecordElementFactory(FormElementType::Eraser, &CFormEraserElement::FromRecord);
     RegisterRecordElementFactory(FormElementType::Variable, &CFormVariableElement::FromRecord);
     RegisterVariableStrings();
+    RegisterXmlNameStrings();
     RegisterRuntimeClass(KWVD_RUNTIME_CLASS(CFormSourceElement));
     RegisterRuntimeClass(KWVD_RUNTIME_CLASS(CFormTextElement));
     RegisterRecordElementFactory(FormElementType::Source, [](CAPRTPDMRec& record, CJVXArchive&) -> CFormElement* {

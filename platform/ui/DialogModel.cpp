@@ -181,6 +181,23 @@ void CDialogModel::BindText(int id, QString* member, int maxChars)
         });
 }
 
+void CDialogModel::BindWholeText(int id, QString* member, int maxChars, int minimum, int maximum, QStringList words)
+{
+    Bind(
+        id, [member](DialogControlState& s) { s.text = *member; },
+        [=](const DialogControlState& s) -> PullResult {
+            if (maxChars > 0 && s.text.size() > maxChars)
+                return CheckFailure{DialogCheckMessage::MaxChars, Bound(maxChars), {}};
+            const QString trimmed = s.text.trimmed();
+            const bool word = words.contains(trimmed);
+            const std::optional<int> value = ParseDialogInt(trimmed);
+            if (!trimmed.isEmpty() && !word && (!value || *value < minimum || *value > maximum))
+                return CheckFailure{DialogCheckMessage::IntegerRange, Bound(minimum), Bound(maximum)};
+            *member = s.text;
+            return std::nullopt;
+        });
+}
+
 void CDialogModel::BindInt(int id, int* member)
 {
     BindInt(id, member, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());

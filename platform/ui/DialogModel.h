@@ -81,6 +81,10 @@ public:
     // Bindings, checked in the order they are made. A maximum of 0 or less
     // means no limit.
     void BindText(int id, QString* member, int maxChars = 0);
+    // A whole number kept as the text the user typed: blank, one of the
+    // words (as written) or an integer in the range. Anything else fails
+    // as out of range, so that a letter never passes as a blank field.
+    void BindWholeText(int id, QString* member, int maxChars, int minimum, int maximum, QStringList words = {});
     void BindInt(int id, int* member);
     void BindInt(int id, int* member, int minimum, int maximum);
     void BindUInt(int id, UINT* member);

@@ -2,6 +2,8 @@
 
 #include "designer/resources/fonts/AS400Font.h"
 #include "designer/resources/fonts/FontManager.h"
+#include "platform/ui/MessageFormat.h"
+#include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/qt/DialogBinder.h"
 #include "platform/ui/qt/UpDownControl.h"
@@ -96,6 +98,8 @@ constexpr StringTable::Entry kPageSetupTexts[] = {
     {DialogTextId(PagePage::IDD, PagePage::IDC_FROM), "From:"},
     {DialogTextId(PagePage::IDD, PagePage::IDC_TO), "To:"},
     {DialogTextId(PagePage::IDD, PagePage::IDC_IGNORE_FIRST), "&Ignore first page"},
+    {PagePage::IDS_FROM_AFTER_TO, "The pages to process start after they end: From %1!d!, To %2!d!. Enter a "
+                                  "From no greater than To."},
 
     {DialogTextId(Cond::IDD, 0), "Conditional"},
     {DialogTextId(Cond::IDD, Cond::IDC_FIRST_PAGE_GROUP), "First page of new document"},
@@ -171,6 +175,10 @@ bool CPageSetupPage::Read()
         return false;
     }
     AfterPull();
+    if (!CheckTogether()) {
+        FocusFailedControl(m_model, m_view);
+        return false;
+    }
     return true;
 }
 
@@ -309,10 +317,22 @@ void CPageOutputPropPage::AfterPull()
 CPagePagePropPage::CPagePagePropPage(PageHeaderValues& values) : CPageSetupPage(IDD), m_values(values)
 {
     m_model.BindText(IDC_DESCRIPTION, &m_values.description, PageHeaderValues::kDescriptionLimit);
-    m_model.BindInt(IDC_FROM, &m_values.pagesFrom);
-    m_model.BindInt(IDC_TO, &m_values.pagesTo);
+    m_model.BindInt(IDC_FROM, &m_values.pagesFrom, 0, kLastPageNumber);
+    m_model.BindInt(IDC_TO, &m_values.pagesTo, 0, kLastPageNumber);
     m_model.BindCheck(IDC_IGNORE_FIRST, &m_values.ignoreFirstPage);
     m_model.Control(IDC_PRINTER_RESOURCE).text = m_values.printerResource;
+}
+
+bool CPagePagePropPage::CheckTogether()
+{
+    // To 0 leaves the last page open; a range that ends before it starts
+    // would select nothing.
+    if (m_values.pagesTo == 0 || m_values.pagesFrom <= m_values.pagesTo)
+        return true;
+    Prompts().MessageBox(FormatResMessage(IDS_FROM_AFTER_TO, m_values.pagesFrom, m_values.pagesTo), {},
+                         MB_OK | MB_ICONEXCLAMATION);
+    m_model.RefuseControl(IDC_FROM);
+    return false;
 }
 
 void CPagePagePropPage::Build(QWidget* view)

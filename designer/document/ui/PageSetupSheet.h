@@ -45,6 +45,9 @@ protected:
     virtual void AfterPull() {}
     // Which controls are enabled, from the values.
     virtual void EnableControls() {}
+    // The checks that tie values of the page together, once each passed its
+    // own: false after the page's box, the control to correct refused.
+    virtual bool CheckTogether() { return true; }
 
     // The controls into the values; false after a failed check, reported,
     // with the focus on the control.
@@ -144,10 +147,15 @@ public:
         IDC_IGNORE_FIRST = 1363,
         IDC_PAGES_GROUP = 0xFF01,
     };
+    // The header holds each page number in three digits.
+    static constexpr int kLastPageNumber = 999;
+    static constexpr UINT IDS_FROM_AFTER_TO = DialogTextId(IDD, 0xFFFF);
+
     explicit CPagePagePropPage(PageHeaderValues& values);
 
 protected:
     void Build(QWidget* view) override;
+    bool CheckTogether() override;
 
 private:
     PageHeaderValues& m_values;

@@ -40,7 +40,7 @@ COutputDeviceSettingsEmailGenPropPage::COutputDeviceSettingsEmailGenPropPage()
     BindListText(IDC_ATTACHMENT_FORMAT, &attachmentFormat);
     BindText(IDC_ATTACHMENT_EXTENSION, &attachmentExtension, kExtensionLimit);
     BindText(IDC_ATTACHMENT_CCSID, &attachmentCcsid, kCcsidLimit);
-    BindText(IDC_START_LINE, &startLine, kStartLineLimit);
+    BindWholeText(IDC_START_LINE, &startLine, kStartLineLimit, 0, kMaxStartLine);
     BindText(IDC_NAME, &name, kNameLimit);
 }
 

@@ -33,6 +33,7 @@ public:
     static constexpr int kExtensionLimit = 3;
     static constexpr int kCcsidLimit = 11;
     static constexpr int kStartLineLimit = 3;
+    static constexpr int kMaxStartLine = 999; // the device setter's range
     static constexpr int kNameLimit = 10;
 
     COutputDeviceSettingsEmailGenPropPage();

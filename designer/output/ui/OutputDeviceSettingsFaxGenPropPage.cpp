@@ -41,7 +41,7 @@ COutputDeviceSettingsFaxGenPropPage::COutputDeviceSettingsFaxGenPropPage()
     BindSelection(IDC_PRIORITY, &priorityIndex);
     BindSelection(IDC_PUBLIC_AUTHORITY, &publicAuthorityIndex);
     BindListText(IDC_TRANSMISSION_MODE, &transmissionMode);
-    BindText(IDC_START_LINE, &startLine, kStartLineLimit);
+    BindWholeText(IDC_START_LINE, &startLine, kStartLineLimit, 0, kMaxStartLine);
     BindText(IDC_NAME, &name, kNameLimit);
 }
 

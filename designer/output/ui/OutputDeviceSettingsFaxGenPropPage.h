@@ -31,6 +31,7 @@ public:
     static constexpr int kFontGroupLimit = 8;
     static constexpr int kFormLimit = 10;
     static constexpr int kStartLineLimit = 3;
+    static constexpr int kMaxStartLine = 999; // the device setter's range
     static constexpr int kNameLimit = 10;
 
     COutputDeviceSettingsFaxGenPropPage();

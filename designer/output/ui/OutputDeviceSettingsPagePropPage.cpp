@@ -51,7 +51,7 @@ COutputDeviceSettingsPagePropPage::COutputDeviceSettingsPagePropPage(UINT dialog
     BindIntWithUpDown(IDC_WIDTH, IDC_WIDTH_SPIN, &width, 0, kPositionMax);
     BindIntWithUpDown(IDC_LINE, IDC_LINE_SPIN, &line, 0, kPositionMax);
     if (m_hasStartLine)
-        BindText(IDC_START_LINE, &startLineText, kStartLineLimit);
+        BindWholeText(IDC_START_LINE, &startLineText, kStartLineLimit, 0, kMaxStartLine);
     if (m_hasCoverPage) {
         BindText(IDC_LOGO, &logo, kCoverLimit);
         BindText(IDC_SIGNATURE, &signature, kCoverLimit);

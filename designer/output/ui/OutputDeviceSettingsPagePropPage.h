@@ -46,6 +46,7 @@ public:
     static constexpr int kTextLimit = 30;
     static constexpr int kCoverLimit = 10;
     static constexpr int kStartLineLimit = 3;
+    static constexpr int kMaxStartLine = 999; // the device setter's range
     static constexpr int kPositionMax = 999;
 
     bool HasStartLine() const { return m_hasStartLine; }

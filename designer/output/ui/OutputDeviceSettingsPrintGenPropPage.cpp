@@ -150,6 +150,7 @@ void COutputDeviceSettingsPrintGenPropPage::BindControl(int id)
 {
     enum Way {
         Text,
+        Whole, // a number kept as text, checked against its setter's range
         List,
         Check
     };
@@ -160,6 +161,9 @@ void COutputDeviceSettingsPrintGenPropPage::BindControl(int id)
         QString PrintGenPage::*text;
         int PrintGenPage::*number;
         int limit;
+        int minimum = 0;
+        int maximum = 0;
+        const char* word = nullptr; // the one text besides a number the field takes
     };
     static const Binding bindings[] = {
         {IDC_PRINTER_DEVICE, Text, &PrintGenPage::printerDevice, nullptr, kNameLimit},
@@ -170,20 +174,21 @@ void COutputDeviceSettingsPrintGenPropPage::BindControl(int id)
         {IDC_HOLD, Check, nullptr, &PrintGenPage::hold, 0},
         {IDC_SAVE, Check, nullptr, &PrintGenPage::save, 0},
         {IDC_PDF_DATASTREAM, Check, nullptr, &PrintGenPage::pdfDataStream, 0},
-        {IDC_DRAWER, Text, &PrintGenPage::drawer, nullptr, kDrawerLimit},
+        {IDC_DRAWER, Whole, &PrintGenPage::drawer, nullptr, kDrawerLimit, 0, kMaxDrawer, "*E1"},
         {IDC_COPIES_NUMBER, Check, nullptr, &PrintGenPage::m_copiesNumberChecked, 0},
         {IDC_COPIES_FROM_SPOOLED_FILE, Check, nullptr, &PrintGenPage::m_copiesFromSpooledFileChecked, 0},
         {IDC_LPI, List, &PrintGenPage::linesPerInch, nullptr, 0},
         {IDC_CPI, List, &PrintGenPage::charsPerInch, nullptr, 0},
-        {IDC_PAGE_HEIGHT, Text, &PrintGenPage::pageHeight, nullptr, kSizeLimit},
+        {IDC_PAGE_HEIGHT, Whole, &PrintGenPage::pageHeight, nullptr, kSizeLimit, 0, kMaxPageHeight},
         {IDC_SCS_ROTATION, List, &PrintGenPage::rotation, nullptr, 0},
         {IDC_ROTATION, List, &PrintGenPage::rotation, nullptr, 0},
-        {IDC_START_LINE, Text, &PrintGenPage::startLine, nullptr, kSizeLimit},
+        {IDC_START_LINE, Whole, &PrintGenPage::startLine, nullptr, kSizeLimit, 0, kMaxStartLine},
         {IDC_NAME, Text, &PrintGenPage::name, nullptr, kNameLimit},
-        {IDC_PAGE_WIDTH, Text, &PrintGenPage::pageWidth, nullptr, kSizeLimit},
+        {IDC_PAGE_WIDTH, Whole, &PrintGenPage::pageWidth, nullptr, kSizeLimit, 0, kMaxPageWidth},
         {IDC_FONT_GROUP, Text, &PrintGenPage::fontGroup, nullptr, kFontGroupLimit},
         {IDC_PRINTER_RESOURCE, Text, &PrintGenPage::printerResource, nullptr, kFontGroupLimit},
-        {IDC_NO_PRINT_BORDER, Text, &PrintGenPage::noPrintBorder, nullptr, kDrawerLimit},
+        {IDC_NO_PRINT_BORDER, Whole, &PrintGenPage::noPrintBorder, nullptr, kDrawerLimit, -1, kMaxNoPrintBorder,
+         "*DOC"},
         {IDC_AFP_DUPLEX, List, &PrintGenPage::duplex, nullptr, 0},
         {IDC_HPT_DUPLEX, List, &PrintGenPage::duplex, nullptr, 0},
     };
@@ -197,6 +202,9 @@ void COutputDeviceSettingsPrintGenPropPage::BindControl(int id)
             continue;
         if (binding.way == Text)
             BindText(id, &(this->*binding.text), binding.limit);
+        else if (binding.way == Whole)
+            BindWholeText(id, &(this->*binding.text), binding.limit, binding.minimum, binding.maximum,
+                          binding.word != nullptr ? QStringList{QString::fromLatin1(binding.word)} : QStringList{});
         else if (binding.way == List)
             BindListText(id, &(this->*binding.text));
         else

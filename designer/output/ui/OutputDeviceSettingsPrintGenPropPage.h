@@ -72,6 +72,12 @@ public:
     static constexpr int kFontGroupLimit = 8;
     static constexpr int kMinCopies = 1;
     static constexpr int kMaxCopies = 255;
+    // The ranges of the device's setters for the numbers kept as text.
+    static constexpr int kMaxDrawer = 255;
+    static constexpr int kMaxPageHeight = 255;
+    static constexpr int kMaxPageWidth = 374;
+    static constexpr int kMaxStartLine = 999;
+    static constexpr int kMaxNoPrintBorder = 2880;
 
     // Called with the device, or null, when "..." is pressed.
     using OffsetsRunner = std::function<void(COutputDevice*)>;

@@ -1,9 +1,13 @@
 #include "designer/views/pages/XmlPropPages.h"
 
+#include "designer/document/DesignerDoc.h"
 #include "designer/elements/FormElement.h"
+#include "designer/elements/FormXmlAttributeElement.h"
+#include "designer/elements/FormXmlElement.h"
 #include "designer/views/pages/ElementPropertySheet.h"
 #include "designer/views/pages/VariablePropPage.h"
 #include "platform/ui/DialogTextId.h"
+#include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
 
 namespace {
@@ -18,6 +22,41 @@ DataPositionFields BlockFields(CElementPageRecord& record)
     XmlPageData& v = ValuesOf(&record);
     return {&v.column,        &v.line,   &v.width,         &v.data,       &v.constantData,
             &v.forceAbsolute, &v.inLoop, &v.largestColumn, &v.largestLine};
+}
+
+// The name the element holds now.
+QString NameOf(const CFormElement* element)
+{
+    if (const auto* xml = dynamic_cast<const CFormXmlElement*>(element))
+        return xml->GetName();
+    if (const auto* attribute = dynamic_cast<const CFormXmlAttributeElement*>(element))
+        return attribute->GetName();
+    if (const auto* instruction = dynamic_cast<const CFormXmlInstructionElement*>(element))
+        return instruction->GetName();
+    return {};
+}
+
+// Whether the name the page holds may go to the element. A name on its
+// way to a good one (empty, or ending in a space for now) waits without a
+// word while the user types; leaving the field with it says which rule it
+// breaks, and the user goes on in the field. The name the element already
+// holds (a new element's empty one, one read from a file) is no entry of
+// the user's: passing through the field says nothing of it.
+bool NameMayApply(CElementPropPage& page, const PageControl& control, const QString& name, XmlNameKind kind)
+{
+    const QString fault = XmlNameFault(name, kind);
+    if (fault.isEmpty())
+        return true;
+    if (control.notification != PageNotification::KillFocus || name == NameOf(page.GetElement()))
+        return false;
+    const UINT type = MB_OK | MB_ICONEXCLAMATION;
+    CFormElement* element = page.GetElement();
+    if (element != nullptr && element->GetDocument() != nullptr)
+        element->GetDocument()->NotifyUser(fault, type, IDOK);
+    else
+        Prompts().MessageBox(fault, {}, type);
+    page.RefuseControl(control.id);
+    return false;
 }
 
 void AddNamedLabels(const XmlNamedPageIds& ids, const char* title)
@@ -49,7 +88,8 @@ const DataPositionIds CXmlCommentPropPage::kIds = {
 
 CXmlElementPropPage::CXmlElementPropPage(std::unique_ptr<CElementPageRecord> record, const XmlNamedPageIds& ids)
     : CDataPositionBlock(ids.dialog, std::move(record), ids.block, &BlockFields,
-                         {{ids.name, PageNotification::Change, XmlPageBits::Name}}),
+                         {{ids.name, PageNotification::Change, XmlPageBits::Name},
+                          {ids.name, PageNotification::KillFocus, XmlPageBits::Name}}),
       m_ids(ids), m_data(ValuesOf(GetRecord()))
 {
     AddNamedLabels(ids, ids.dialog == CXmlAttributePropPage::IDD ? "XML Attribute" : "XML Element");
@@ -64,10 +104,32 @@ CXmlCommentPropPage::CXmlCommentPropPage(std::unique_ptr<CElementPageRecord> rec
 }
 
 CXmlInstructionPropPage::CXmlInstructionPropPage(std::unique_ptr<CElementPageRecord> record)
-    : CElementPropPage(IDD, std::move(record), {{IDC_NAME, PageNotification::Change, XmlPageBits::Name}}),
+    : CElementPropPage(IDD, std::move(record),
+                       {{IDC_NAME, PageNotification::Change, XmlPageBits::Name},
+                        {IDC_NAME, PageNotification::KillFocus, XmlPageBits::Name}}),
       m_data(static_cast<Record*>(GetRecord())->data)
 {
     StringTable::Add(DialogTextId(IDD, 0), QStringLiteral("XML Instruction"));
     StringTable::Add(DialogTextId(IDD, IDC_NAME), QStringLiteral("Name:"));
     BindText(IDC_NAME, &m_data.name);
+}
+
+void CXmlElementPropPage::RunHandler(const PageControl& control)
+{
+    if (control.id != m_ids.name) {
+        CDataPositionBlock::RunHandler(control);
+        return;
+    }
+    if (PullControls(control) && NameMayApply(*this, control, m_data.name, XmlNameKind::Element))
+        ApplyGroup(control);
+}
+
+void CXmlInstructionPropPage::RunHandler(const PageControl& control)
+{
+    if (control.id != IDC_NAME) {
+        CElementPropPage::RunHandler(control);
+        return;
+    }
+    if (PullControls(control) && NameMayApply(*this, control, m_data.name, XmlNameKind::Target))
+        ApplyGroup(control);
 }

@@ -4,9 +4,12 @@
 // name, applied at every keystroke, the Data or Position block and the
 // schema's facts as the element writes them. The XML Comment page (171) is
 // the block alone, its data being the comment text. The XML Instruction
-// page (173) edits the name only.
+// page (173) edits the name only. A name goes to the element at every
+// keystroke once it is a whole XML name; one that is not is refused, with
+// the rule it breaks, when the user leaves the field.
 
 #include "designer/elements/FormXmlInstructionElement.h"
+#include "designer/elements/XmlName.h"
 #include "designer/elements/XmlTextKind.h"
 #include "designer/views/pages/DataPositionBlock.h"
 
@@ -50,6 +53,7 @@ public:
 
 protected:
     CXmlElementPropPage(std::unique_ptr<CElementPageRecord> record, const XmlNamedPageIds& ids);
+    void RunHandler(const PageControl& control) override;
 
 private:
     const XmlNamedPageIds& m_ids;
@@ -121,6 +125,9 @@ public:
     explicit CXmlInstructionPropPage(std::unique_ptr<CElementPageRecord> record);
 
     const XmlInstructionPageData& Data() const { return m_data; }
+
+protected:
+    void RunHandler(const PageControl& control) override;
 
 private:
     XmlInstructionPageData& m_data;

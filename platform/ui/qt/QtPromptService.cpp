@@ -12,6 +12,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -106,6 +107,49 @@ void KeepTallTextOnScreen(QMessageBox& box)
     scroller->setWidget(label);
 }
 
+// Qt sizes a box by its text and leaves its title only a little room; a
+// window manager's title bar, with the window's icon and its buttons beside
+// the title, needs more, and cuts the title of a box with a short text
+// ("KWV... ner"). The box is kept wide enough for its whole title in a bold
+// face and five buttons as wide as the bar is high, within the screen.
+class WholeTitleBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMessageBox::event(event);
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::LayoutRequest:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::WindowTitleChange:
+            KeepTitleWhole();
+            break;
+        default:
+            break;
+        }
+        return handled;
+    }
+
+private:
+    void KeepTitleWhole()
+    {
+        QFont bold = font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const int bar = metrics.height() + 8;
+        int needed = metrics.horizontalAdvance(windowTitle()) + 5 * bar;
+        if (const QScreen* where = screen())
+            needed = std::min(needed, where->availableGeometry().width());
+        if (width() < needed)
+            setFixedSize(needed, height());
+    }
+};
+
 // The Type column names the programs' own kinds; every other file is
 // named by the desktop's MIME database, as before.
 class OwnKindsIconProvider : public QFileIconProvider
@@ -189,7 +233,7 @@ int QtPromptService::ShowMessageBox(const QString& text, const QString& caption,
     if (!canShowDialogs())
         return MessageBoxCancelResult(type);
 
-    QMessageBox box(dialogParent());
+    WholeTitleBox box(dialogParent());
     box.setWindowTitle(caption);
     // A file name or host text may hold "<"; the system's boxes never read markup.
     box.setTextFormat(Qt::PlainText);

@@ -360,6 +360,70 @@ TEST_F(PageSetupSheetTest, PagesNeverShownKeepTheirValues)
     EXPECT_EQ(values.header.width, 6);
 }
 
+// Select Pages: each number fits the header's three digits, and a range
+// may not end before it starts (To 0 leaves the end open).
+TEST_F(PageSetupSheetTest, PageRangesOutsideTheHeaderOrBackwardsKeepTheSheetOpen)
+{
+    struct Case
+    {
+        const char* name;
+        const char* from;
+        const char* to;
+        const char* message; // empty: taken
+        int focused;         // the field the user goes on in
+    };
+    const int from = CPagePagePropPage::IDC_FROM;
+    const int to = CPagePagePropPage::IDC_TO;
+    const char* const range = "Enter an integer between 0 and 999.";
+    const Case cases[] = {
+        {"from after to", "99999", "2", range, from},
+        {"from after to within the digits", "5", "2",
+         "The pages to process start after they end: From 5, To 2. "
+         "Enter a From no greater than To.",
+         from},
+        {"to beyond the digits", "1", "1000", range, to},
+        {"from blank", "", "2", "Enter an integer.", from},
+        {"to blank", "1", "", "Enter an integer.", to},
+        {"from equal to", "3", "3", "", 0},
+        {"from with to open", "7", "0", "", 0},
+        // The sample is a few pages of one spooled file; the host's may be longer.
+        {"beyond the sample's pages", "40", "50", "", 0},
+        {"both 0", "0", "0", "", 0},
+        {"the last page", "1", "999", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const QString message = QString::fromLatin1(c.message);
+        QStringList boxes;
+        if (!message.isEmpty())
+            boxes << message;
+        DialogAnswer user = User([&](QWidget*) {
+                                GoTo(PagePage);
+                                TypeOver(On(PagePage, to), QString::fromLatin1(c.to));
+                                TypeOver(On(PagePage, from), QString::fromLatin1(c.from));
+                            }).ThenButton(QStringLiteral("OK"));
+        if (!message.isEmpty()) {
+            user = std::move(user)
+                       .Then(
+                           [&](QWidget*) {
+                               EXPECT_EQ(sheet->GetActiveIndex(), PagePage);
+                               EXPECT_EQ(sheet->focusWidget(), On(PagePage, c.focused))
+                                   << "the keys are not in the field to correct";
+                           },
+                           QStringLiteral("the refused field looked at"))
+                       .ThenButton(QStringLiteral("Cancel"));
+        }
+        const Outcome outcome = Run(user, boxes);
+        EXPECT_EQ(outcome.accepted, message.isEmpty());
+        EXPECT_EQ(outcome.boxes, boxes);
+        if (message.isEmpty()) {
+            EXPECT_EQ(values.header.pagesFrom, QString::fromLatin1(c.from).toInt());
+            EXPECT_EQ(values.header.pagesTo, QString::fromLatin1(c.to).toInt());
+        }
+    }
+}
+
 TEST_F(PageSetupSheetTest, PagePageShowsTheResourceReadOnly)
 {
     doc.ResourceLibrary().SetValue(QStringLiteral("QGPL"));

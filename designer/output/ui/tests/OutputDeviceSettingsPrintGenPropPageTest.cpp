@@ -293,9 +293,7 @@ TEST_F(PrintGenPropPageTest, DrawerPageSizeAndStartLine)
     const Case cases[] = {
         {"drawer *E1", Page::IDC_DRAWER, "*E1", &COutputDevice::GetDrawer, 0, "*E1"},
         {"drawer 0", Page::IDC_DRAWER, "0", &COutputDevice::GetDrawer, 1, "1"},
-        {"drawer 300", Page::IDC_DRAWER, "300", &COutputDevice::GetDrawer, 1, "1"},
         {"drawer 7", Page::IDC_DRAWER, "7", &COutputDevice::GetDrawer, 7, "7"},
-        {"drawer text", Page::IDC_DRAWER, "TOP", &COutputDevice::GetDrawer, 1, "1"},
         {"page height empty", Page::IDC_PAGE_HEIGHT, "", &COutputDevice::GetPageHeight, 0, ""},
         {"page height 0", Page::IDC_PAGE_HEIGHT, "0", &COutputDevice::GetPageHeight, 0, ""},
         {"page height 72", Page::IDC_PAGE_HEIGHT, "72", &COutputDevice::GetPageHeight, 72, "72"},
@@ -303,6 +301,7 @@ TEST_F(PrintGenPropPageTest, DrawerPageSizeAndStartLine)
         {"page width empty", Page::IDC_PAGE_WIDTH, "", &COutputDevice::GetPageWidth, 0, ""},
         {"start line 5", Page::IDC_START_LINE, "5", &COutputDevice::GetStartLine, 5, "5"},
         {"start line empty", Page::IDC_START_LINE, "", &COutputDevice::GetStartLine, 0, ""},
+        {"start line 999", Page::IDC_START_LINE, "999", &COutputDevice::GetStartLine, 999, "999"},
     };
     Open(0);
     ASSERT_EQ(State(Page::IDC_PAGE_WIDTH).text, QString()) << "a new device's width is 0";
@@ -313,6 +312,87 @@ TEST_F(PrintGenPropPageTest, DrawerPageSizeAndStartLine)
         EXPECT_EQ(((*device).*c.get)(), c.stored);
         page->LoadFromDevice();
         EXPECT_EQ(State(c.id).text, QString::fromLatin1(c.shown));
+    }
+}
+
+// A number field kept as text takes a blank, its one word or a number in
+// its setter's range; anything else is refused as the data exchange refuses
+// a number, never stored as a blank or 0.
+TEST_F(PrintGenPropPageTest, ANumberFieldRefusesWhatIsNotANumberInItsRange)
+{
+    struct Case
+    {
+        const char* name;
+        int type;
+        int id;
+        const char* typed;
+        const char* message;
+    };
+    const char* const height = "Enter an integer between 0 and 255.";
+    const char* const width = "Enter an integer between 0 and 374.";
+    const char* const drawer = "Enter an integer between 0 and 255.";
+    const char* const border = "Enter an integer between -1 and 2880.";
+    const Case cases[] = {
+        {"height letter", 0, Page::IDC_PAGE_HEIGHT, "A", height},
+        {"height letter after digits", 0, Page::IDC_PAGE_HEIGHT, "6A", height},
+        {"height minus", 0, Page::IDC_PAGE_HEIGHT, "-5", height},
+        {"height decimal", 0, Page::IDC_PAGE_HEIGHT, "1.5", height},
+        {"height overflow", 0, Page::IDC_PAGE_HEIGHT, "256", height},
+        {"width letter", 0, Page::IDC_PAGE_WIDTH, "X", width},
+        {"width overflow", 0, Page::IDC_PAGE_WIDTH, "375", width},
+        {"width the drawer's word", 0, Page::IDC_PAGE_WIDTH, "*E1", width},
+        {"scs drawer letters", 0, Page::IDC_DRAWER, "TOP", drawer},
+        {"afp drawer overflow", 1, Page::IDC_DRAWER, "300", drawer},
+        {"hpt drawer minus", 2, Page::IDC_DRAWER, "-1", drawer},
+        {"hpt border letter", 2, Page::IDC_NO_PRINT_BORDER, "X", border},
+        {"hpt border below *DOC", 2, Page::IDC_NO_PRINT_BORDER, "-2", border},
+        {"hpt border overflow", 2, Page::IDC_NO_PRINT_BORDER, "2881", border},
+        {"hpt border decimal", 2, Page::IDC_NO_PRINT_BORDER, "0.5", border},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.type);
+        COutputDevice before;
+        before.Copy(device.get());
+        prompts.Renew();
+        Type(Page::IDC_USER_DATA, QStringLiteral("OTHER"));
+        Type(c.id, QString::fromLatin1(c.typed));
+        EXPECT_FALSE(page->OnApply()) << "the sheet closed on a refused value";
+        EXPECT_EQ(prompts.Texts(), QStringList(QString::fromLatin1(c.message)));
+        EXPECT_EQ(page->RefusedControl(), c.id) << "the user goes on in the refused field";
+        EXPECT_EQ(State(c.id).text, QString::fromLatin1(c.typed)) << "what the user typed stays to correct";
+        EXPECT_TRUE(device->IsEqual(&before)) << "a field was stored";
+    }
+}
+
+TEST_F(PrintGenPropPageTest, ANumberFieldTakesItsWordsAndItsRangeEnds)
+{
+    struct Case
+    {
+        const char* name;
+        int type;
+        int id;
+        const char* typed;
+        int (COutputDevice::*get)() const;
+        int stored;
+    };
+    const Case cases[] = {
+        {"height 255", 0, Page::IDC_PAGE_HEIGHT, "255", &COutputDevice::GetPageHeight, 255},
+        {"width 374", 0, Page::IDC_PAGE_WIDTH, "374", &COutputDevice::GetPageWidth, 374},
+        {"drawer 255", 1, Page::IDC_DRAWER, "255", &COutputDevice::GetDrawer, 255},
+        {"drawer *E1", 2, Page::IDC_DRAWER, "*E1", &COutputDevice::GetDrawer, 0},
+        {"border *DOC", 2, Page::IDC_NO_PRINT_BORDER, "*DOC", &COutputDevice::GetNoPrintBorder, -1},
+        {"border -1", 2, Page::IDC_NO_PRINT_BORDER, "-1", &COutputDevice::GetNoPrintBorder, -1},
+        {"border 2880", 2, Page::IDC_NO_PRINT_BORDER, "2880", &COutputDevice::GetNoPrintBorder, 2880},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.type);
+        prompts.Renew();
+        Type(c.id, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(page->OnApply());
+        EXPECT_TRUE(prompts->Recorded().empty());
+        EXPECT_EQ(((*device).*c.get)(), c.stored);
     }
 }
 

@@ -77,6 +77,10 @@ const RefusableField kFields[] = {
      PageGen::IDC_LINE, QStringLiteral("7")},
     {"file_page_line", OutputDeviceType::File, 3, PageGen::IDC_LINE, QStringLiteral("1000"), kPositionRange,
      PageGen::IDC_COLUMN, QStringLiteral("7")},
+    {"scs_page_height_letter", OutputDeviceType::Scs, 0, PrintGen::IDC_PAGE_HEIGHT, QStringLiteral("A"),
+     QStringLiteral("Enter an integer between 0 and 255."), PrintGen::IDC_USER_DATA, QStringLiteral("OTHER")},
+    {"hpt_no_print_border_letter", OutputDeviceType::Hpt, 0, PrintGen::IDC_NO_PRINT_BORDER, QStringLiteral("X"),
+     QStringLiteral("Enter an integer between -1 and 2880."), PrintGen::IDC_FORM, QStringLiteral("OTHER")},
     {"dsp_port", OutputDeviceType::Display, kInTheDialog, Dsp::IDC_PORT, QStringLiteral("10000"),
      QStringLiteral("between 0 and 9999"), Dsp::IDC_FOLDER, QStringLiteral("OTHER")},
 };

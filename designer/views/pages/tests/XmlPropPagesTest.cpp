@@ -9,6 +9,8 @@
 #include "tests/support/RowNames.h"
 
 #include <ostream>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -141,6 +143,202 @@ TEST_F(XmlPagesTest, InstructionNameAppliesAndShowsWhatTheElementTook)
     }
     EXPECT_EQ(page->OnUpdateData(), 1);
     EXPECT_EQ(page->FindControl(CXmlInstructionPropPage::IDC_NAME)->text, QStringLiteral("pi"));
+}
+
+// Every name field of the XML kinds over each class of character: a name
+// that is not an XML name waits unapplied while the user types and is
+// refused with the rule it breaks when the field is left; a good one is
+// the element's at once.
+struct NameCase
+{
+    const char* name;
+    QString typed;
+    // Empty: taken. Otherwise the box's text, with %1 the name.
+    QString refusal;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const QString kFirst = QStringLiteral("The XML name \"%1\" cannot begin with \"%2\". An XML name begins with a "
+                                      "letter, an underscore (_) or a colon (:).");
+const QString kLater = QStringLiteral("The XML name \"%1\" cannot hold \"%2\". An XML name holds only letters, "
+                                      "digits, underscores (_), hyphens (-), periods (.) and colons (:), without "
+                                      "spaces.");
+
+const NameCase kNames[] = {
+    {"letters", QStringLiteral("Invoice"), {}},
+    {"underscore_first", QStringLiteral("_total"), {}},
+    {"colon_first_and_prefix", QStringLiteral("inv:Line"), {}},
+    {"digits_hyphen_period_later", QStringLiteral("line-2.total_3"), {}},
+    {"non_ascii_letters", QStringLiteral(u"Größe_Ñandú_名前"), {}},
+    {"combining_mark_later", QStringLiteral(u"e\u0301te"), {}},
+    {"letter_beyond_the_basic_plane", QStringLiteral(u"\U00010400x"), {}},
+    {"longest", QString(256, u'n'), {}},
+    {"empty", QString(), QStringLiteral("Enter a name: an XML name cannot be empty.")},
+    {"digit_first", QStringLiteral("1st"), kFirst.arg(QStringLiteral("1st"), QStringLiteral("1"))},
+    {"hyphen_first", QStringLiteral("-x"), kFirst.arg(QStringLiteral("-x"), QStringLiteral("-"))},
+    {"period_first", QStringLiteral(".x"), kFirst.arg(QStringLiteral(".x"), QStringLiteral("."))},
+    {"combining_mark_first", QStringLiteral(u"\u0301x"),
+     kFirst.arg(QStringLiteral(u"\u0301x"), QStringLiteral(u"\u0301"))},
+    {"space_inside", QStringLiteral("my element"), kLater.arg(QStringLiteral("my element"), QStringLiteral(" "))},
+    {"space_at_the_end", QStringLiteral("total "), kLater.arg(QStringLiteral("total "), QStringLiteral(" "))},
+    {"less_than", QStringLiteral("a<b"), kLater.arg(QStringLiteral("a<b"), QStringLiteral("<"))},
+    {"ampersand", QStringLiteral("a&b"), kLater.arg(QStringLiteral("a&b"), QStringLiteral("&"))},
+    {"quote", QStringLiteral("a\"b"), kLater.arg(QStringLiteral("a\"b"), QStringLiteral("\""))},
+    {"tab", QStringLiteral("a\tb"), kLater.arg(QStringLiteral("a\tb"), QStringLiteral("\t"))},
+    {"sign_between_letters", QStringLiteral(u"a×b"), kLater.arg(QStringLiteral(u"a×b"), QStringLiteral(u"×"))},
+    {"one_too_long", QString(257, u'n'), QStringLiteral("An XML name can have at most 256 characters.")},
+};
+
+struct NameFieldCase
+{
+    const char* name;
+    int type;
+};
+
+void PrintTo(const NameFieldCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const NameFieldCase kNameFields[] = {
+    {"Element", FormElementType::XmlElement},
+    {"Attribute", FormElementType::XmlAttribute},
+    {"Instruction", FormElementType::XmlInstruction},
+};
+
+class XmlNameFieldTest : public XmlPagesTest, public ::testing::WithParamInterface<std::tuple<NameFieldCase, NameCase>>
+{
+protected:
+    std::unique_ptr<CElementPropPage> PageOf(CFormElement* element, int& nameId)
+    {
+        switch (std::get<0>(GetParam()).type) {
+        case FormElementType::XmlInstruction:
+            nameId = CXmlInstructionPropPage::IDC_NAME;
+            return KindPage<CXmlInstructionPropPage>(element);
+        case FormElementType::XmlAttribute:
+            nameId = CXmlAttributePropPage::IDC_NAME;
+            return KindPage<CXmlAttributePropPage>(element);
+        default:
+            nameId = CXmlElementPropPage::IDC_NAME;
+            return KindPage<CXmlElementPropPage>(element);
+        }
+    }
+
+    static QString NameOf(const CFormElement* element)
+    {
+        if (const auto* instruction = dynamic_cast<const CFormXmlInstructionElement*>(element))
+            return instruction->GetName();
+        if (const auto* attribute = dynamic_cast<const CFormXmlAttributeElement*>(element))
+            return attribute->GetName();
+        return static_cast<const CFormXmlElement*>(element)->GetName();
+    }
+};
+
+TEST_P(XmlNameFieldTest, ABadNameIsRefusedWithItsRuleAndAGoodOneTaken)
+{
+    const auto& [field, c] = GetParam();
+    CFormElement* element = MakeXml(field.type);
+    ASSERT_NE(element, nullptr);
+    int nameId = 0;
+    std::unique_ptr<CElementPropPage> page = PageOf(element, nameId);
+    ASSERT_NE(page, nullptr);
+    Type(*page, nameId, QStringLiteral("Before"));
+    ASSERT_EQ(NameOf(element), QStringLiteral("Before"));
+    env.env.prompts->ClearRecorded();
+    const DWORD start = Doc().GetBuildId();
+
+    // Typed key by key, then the field left.
+    Type(*page, nameId, c.typed);
+    EXPECT_TRUE(env.env.prompts->Recorded().empty()) << "a box while the user types";
+    Type(*page, nameId, c.typed, PageNotification::KillFocus);
+
+    if (c.refusal.isEmpty()) {
+        EXPECT_EQ(NameOf(element), c.typed);
+        EXPECT_EQ(Doc().GetBuildId(), start + 1);
+        EXPECT_TRUE(env.env.prompts->Recorded().empty());
+        EXPECT_EQ(page->TakeFailedControl(), 0);
+        return;
+    }
+    EXPECT_EQ(NameOf(element), QStringLiteral("Before")) << "the element took a name XML refuses";
+    EXPECT_EQ(element->GetDescription(), QStringLiteral("Before"));
+    EXPECT_EQ(Doc().GetBuildId(), start) << "a refused name made a change";
+    ASSERT_EQ(env.env.prompts->Recorded().size(), 1u);
+    EXPECT_EQ(env.env.prompts->Recorded()[0].text, c.refusal);
+    EXPECT_EQ(env.env.prompts->Recorded()[0].Icon(), MB_ICONEXCLAMATION);
+    EXPECT_EQ(page->TakeFailedControl(), nameId) << "the user does not go on in the name";
+    EXPECT_EQ(page->Control(nameId).text, c.typed) << "what the user typed stays to correct";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, XmlNameFieldTest,
+                         ::testing::Combine(::testing::ValuesIn(kNameFields), ::testing::ValuesIn(kNames)),
+                         [](const ::testing::TestParamInfo<XmlNameFieldTest::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// A new element's empty name, or one a file gave it, is no entry of the
+// user's: passing through the field says nothing of it.
+TEST_F(XmlPagesTest, LeavingANameTheElementAlreadyHoldsSaysNothing)
+{
+    struct Case
+    {
+        const char* name;
+        int type;
+        int field;
+        const char* held; // as read from a file
+    };
+    const Case cases[] = {
+        {"new element", FormElementType::XmlElement, CXmlElementPropPage::IDC_NAME, nullptr},
+        {"new attribute", FormElementType::XmlAttribute, CXmlAttributePropPage::IDC_NAME, nullptr},
+        {"new instruction", FormElementType::XmlInstruction, CXmlInstructionPropPage::IDC_NAME, nullptr},
+        {"element from a file", FormElementType::XmlElement, CXmlElementPropPage::IDC_NAME, "2 bad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFormElement* element = MakeXml(c.type);
+        ASSERT_NE(element, nullptr);
+        if (c.held != nullptr) {
+            CDocChangeGuard change(&Doc());
+            static_cast<CFormXmlElement*>(element)->SetName(QString::fromLatin1(c.held));
+        }
+        std::unique_ptr<CElementPropPage> page;
+        if (c.type == FormElementType::XmlInstruction)
+            page = KindPage<CXmlInstructionPropPage>(element);
+        else if (c.type == FormElementType::XmlAttribute)
+            page = KindPage<CXmlAttributePropPage>(element);
+        else
+            page = KindPage<CXmlElementPropPage>(element);
+        ASSERT_NE(page, nullptr);
+        env.env.prompts->ClearRecorded();
+        page->OnControlNotify(c.field, PageNotification::KillFocus);
+        EXPECT_TRUE(env.env.prompts->Recorded().empty());
+        EXPECT_EQ(page->TakeFailedControl(), 0);
+        EXPECT_EQ(page->Control(c.field).text, QString::fromLatin1(c.held != nullptr ? c.held : ""));
+    }
+}
+
+TEST_F(XmlPagesTest, AnInstructionMayNotTakeTheDeclarationsName)
+{
+    const QString reserved = QStringLiteral("The name \"%1\" is kept for the XML declaration. Choose another name for "
+                                            "the instruction.");
+    auto* instruction = static_cast<CFormXmlInstructionElement*>(MakeXml(FormElementType::XmlInstruction));
+    ASSERT_NE(instruction, nullptr);
+    std::unique_ptr<CXmlInstructionPropPage> page = KindPage<CXmlInstructionPropPage>(instruction);
+    ASSERT_NE(page, nullptr);
+    for (const QString& name : {QStringLiteral("xml"), QStringLiteral("XmL")}) {
+        SCOPED_TRACE(name.toStdString());
+        env.env.prompts->ClearRecorded();
+        Type(*page, CXmlInstructionPropPage::IDC_NAME, name, PageNotification::KillFocus);
+        EXPECT_EQ(instruction->GetName(), QString());
+        ASSERT_EQ(env.env.prompts->Recorded().size(), 1u);
+        EXPECT_EQ(env.env.prompts->Recorded()[0].text, reserved.arg(name));
+    }
+    // An element may be called so; so may an instruction that only begins so.
+    Type(*page, CXmlInstructionPropPage::IDC_NAME, QStringLiteral("xml-stylesheet"), PageNotification::KillFocus);
+    EXPECT_EQ(instruction->GetName(), QStringLiteral("xml-stylesheet"));
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 #include "designer/views/pages/ui/tests/KindSheetWindowFixture.h"
 
 #include "designer/elements/FormVariableElement.h"
+#include "designer/elements/FormXmlAttributeElement.h"
 #include "designer/elements/FormXmlCommentElement.h"
 #include "designer/elements/FormXmlElement.h"
 #include "designer/elements/FormXmlInstructionElement.h"
 #include "designer/elements/VariableStrings.h"
+#include "designer/elements/XmlName.h"
 #include "designer/views/pages/ElementPropertySheet.h"
 #include "designer/views/pages/VariablePropPage.h"
 #include "designer/views/pages/XmlPropPages.h"
@@ -40,7 +42,11 @@ namespace {
 class PagesViewTest : public KindSheetWindowTest
 {
 protected:
-    PagesViewTest() { RegisterVariableStrings(); }
+    PagesViewTest()
+    {
+        RegisterVariableStrings();
+        RegisterXmlNameStrings();
+    }
 
     // The variable's page shown, its name box emptied by the user's keys
     // and the keyboard in it; null when the page is not there.
@@ -121,6 +127,75 @@ TEST_F(PagesViewTest, VariableNameIsCheckedWhenTheBoxIsLeftOrEntered)
             if (c.box) {
                 EXPECT_TRUE(
                     env.env.prompts->Recorded().front().text.startsWith(QStringLiteral("Reserved variable name.")));
+            }
+        }
+    }
+}
+
+// The XML name fields, typed key by key into the real page: a name on its
+// way (here "my element" through "my ") is taken at each keystroke only
+// while it is an XML name, and no box interrupts the typing; leaving the
+// field with a name that is no XML name gives one box and calls the keys
+// back to the field.
+TEST_F(PagesViewTest, XmlNamesAreCheckedWhenTheFieldIsLeftOrEntered)
+{
+    struct Case
+    {
+        const char* name;
+        int type;
+        int field;
+        QString typed;
+        QString taken;
+        bool box;
+    };
+    const Case cases[] = {
+        {"element name with a space", FormElementType::XmlElement, CXmlElementPropPage::IDC_NAME,
+         QStringLiteral("my element"), QStringLiteral("my"), true},
+        {"attribute name with a digit first", FormElementType::XmlAttribute, CXmlAttributePropPage::IDC_NAME,
+         QStringLiteral("2nd"), QStringLiteral("OLD"), true},
+        {"instruction target with <", FormElementType::XmlInstruction, CXmlInstructionPropPage::IDC_NAME,
+         QStringLiteral("a<b"), QStringLiteral("a"), true},
+        {"element name good", FormElementType::XmlElement, CXmlElementPropPage::IDC_NAME, QStringLiteral("line-item"),
+         QStringLiteral("line-item"), false},
+    };
+    auto nameOf = [](CFormElement* e) {
+        if (auto* x = dynamic_cast<CFormXmlElement*>(e))
+            return x->GetName();
+        if (auto* x = dynamic_cast<CFormXmlAttributeElement*>(e))
+            return x->GetName();
+        return static_cast<CFormXmlInstructionElement*>(e)->GetName();
+    };
+    for (const Case& c : cases) {
+        for (const Qt::Key way : {Qt::Key_Tab, Qt::Key_Return}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(way == Qt::Key_Tab ? "Tab" : "Return");
+            CFormElement* element = c.type == FormElementType::XmlInstruction
+                                        ? Make(c.type, {})
+                                        : Make(c.type, SourceCells(3, 3, 9, 4), nullptr, PaneSide::Input);
+            ASSERT_NE(element, nullptr);
+            QWidget* view = ShowKindPage(element);
+            ASSERT_NE(view, nullptr);
+            auto* name = RequireDialogControl<QLineEdit>(view, c.field);
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("OLD"));
+            ASSERT_EQ(nameOf(element), QStringLiteral("OLD"));
+            name->selectAll();
+            env.env.prompts->ClearRecorded();
+
+            QTest::keyClicks(name, c.typed);
+            EXPECT_TRUE(env.env.prompts->Recorded().empty()) << "no box while typing";
+            EXPECT_EQ(nameOf(element), c.taken) << "the last XML name typed on the way";
+
+            QTest::keyClick(name, way);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(name->hasFocus(), c.box || way != Qt::Key_Tab)
+                << (c.box ? "the keys went on past a refused name" : "Tab left the field");
+            EXPECT_EQ(nameOf(element), c.taken);
+            ASSERT_EQ(env.env.prompts->Recorded().size(), c.box ? 1u : 0u);
+            if (c.box) {
+                EXPECT_TRUE(env.env.prompts->Recorded().front().text.contains(c.typed));
+                EXPECT_EQ(name->text(), c.typed) << "what the user typed stays to correct";
             }
         }
     }
