@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -77,13 +78,35 @@ bool SendAll(int fd, const char* data, size_t size)
     return true;
 }
 
+// One reply line. Only one request is ever unanswered, so nothing follows
+// the line: it is read in as few calls as it arrives in.
 QByteArray ReadLine(int fd)
 {
+    char buffer[256];
     QByteArray line;
-    char c = 0;
-    while (::recv(fd, &c, 1, 0) == 1 && c != '\n')
-        line.append(c);
+    while (!line.endsWith('\n')) {
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            break;
+        line.append(buffer, got);
+    }
     return line.trimmed();
+}
+
+// The folder's files, as the client lists them before it sends.
+QStringList FilesOf(const QString& folder)
+{
+    QStringList names;
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return names;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (entry->d_type == DT_REG)
+            names << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(listing);
+    names.sort();
+    return names;
 }
 
 struct Bench
@@ -123,7 +146,9 @@ struct Bench
         if (control < 0)
             return false;
         bool done = SendAll(control, "0001 ", 5) && ReadLine(control).startsWith("1002");
-        for (const QString& name : names) {
+        const QStringList files = FilesOf(folder.path());
+        done = done && files == names;
+        for (const QString& name : files) {
             const QByteArray request = "0003 " + (kRemote + name).toLatin1();
             done = done && SendAll(control, request.constData(), size_t(request.size()));
             const QByteArray reply = done ? ReadLine(control) : QByteArray();
