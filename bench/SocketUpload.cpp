@@ -2,9 +2,10 @@
 // server, beside a plain TCP copy of the same files in the same conversation
 // to the same server, which sends each file from its descriptor with
 // sendfile as the client does: each side's thread CPU time, since the
-// server's waits are not the client's work. Like the client, the copy closes
-// a file's data connection only once the server has acknowledged every byte
-// of it (a lingering close, the least work that waits for that). "ratio" is
+// server's waits are not the client's work. Like the client, the copy lists
+// the folder, reads each reply whole and closes a file's data connection
+// only once the server has acknowledged every byte of it (a lingering close,
+// the least work that waits for that), each in the fewest calls. "ratio" is
 // the median over the pairs of upload CPU / plain copy CPU, "ratio_low" and
 // "ratio_high" the least and greatest pair, "floor_ms" the plain copy's
 // median CPU time; "client_user_ms", "client_sys_ms", "floor_user_ms" and
