@@ -570,7 +570,9 @@ CSoxSocketFile::Pump CAS400SoxClient::WaitingPump()
 
 bool CAS400SoxClient::MayGoOn()
 {
-    if (Pump())
+    // Only a monitor can ask to stop; without one the window's turn comes
+    // as it is due, as while the kernel sends.
+    if (m_monitor ? Pump() : TurnIfDue())
         return true;
     EndConversation(CancelledText());
     return false;
@@ -888,11 +890,7 @@ BOOL CAS400SoxClient::WaitAcknowledged(int dataSocket, bool acknowledges, bool n
     //
     // The wait sleeps in the kernel until the note of an acknowledgement, a
     // hang-up or the window's next turn; without notes the turns alone look.
-    if (const int error = PendingError(dataSocket)) {
-        m_lastError = error;
-        Fail(DataErrorText());
-        return FALSE;
-    }
+    // A reset once every byte is acknowledged is the server's to answer.
     qint64 pending = Unacknowledged(dataSocket, acknowledges);
     Clock::time_point deadline = DeadlineIn(m_timeouts.replyMs);
     while (pending > 0) {
