@@ -9,7 +9,8 @@
 // the median over the pairs of upload CPU / plain copy CPU, "ratio_low" and
 // "ratio_high" the least and greatest pair, "floor_ms" the plain copy's
 // median CPU time; "client_user_ms", "client_sys_ms", "floor_user_ms" and
-// "floor_sys_ms" each side's mean user and system time a run.
+// "floor_sys_ms" each side's mean user and system time a run,
+// "client_sleeps" and "floor_sleeps" how often a run slept and woke.
 #include "designer/shell/host/AS400SoxClient.h"
 #include "platform/clientaccess/HostSetup.h"
 #include "tests/fakes/uploadserver/FakeUploadServer.h"
@@ -208,6 +209,8 @@ struct Split
 {
     double user = 0;
     double system = 0;
+    // Times the thread slept and woke again.
+    long sleeps = 0;
     int runs = 0;
 
     bool Run(const std::function<bool()>& run)
@@ -219,11 +222,13 @@ struct Split
         getrusage(RUSAGE_THREAD, &after);
         user += Seconds(after.ru_utime) - Seconds(before.ru_utime);
         system += Seconds(after.ru_stime) - Seconds(before.ru_stime);
+        sleeps += after.ru_nvcsw - before.ru_nvcsw;
         ++runs;
         return done;
     }
     double UserMs() const { return runs ? 1e3 * user / runs : 0; }
     double SystemMs() const { return runs ? 1e3 * system / runs : 0; }
+    double Sleeps() const { return runs ? double(sleeps) / runs : 0; }
 };
 
 void BM_UploadAgainstPlainCopy(benchmark::State& state)
@@ -244,6 +249,8 @@ void BM_UploadAgainstPlainCopy(benchmark::State& state)
     state.counters["client_sys_ms"] = client.SystemMs();
     state.counters["floor_user_ms"] = floor.UserMs();
     state.counters["floor_sys_ms"] = floor.SystemMs();
+    state.counters["client_sleeps"] = client.Sleeps();
+    state.counters["floor_sleeps"] = floor.Sleeps();
 }
 
 BENCHMARK(BM_UploadAgainstPlainCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
