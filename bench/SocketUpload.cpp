@@ -2,13 +2,15 @@
 // server, beside a plain TCP copy of the same files in the same conversation
 // to the same server, which sends each file from its descriptor with
 // sendfile as the client does: each side's thread CPU time, since the
-// server's waits are not the client's work. Like the client, the copy closes
-// a file's data connection only once the server has acknowledged every byte
-// of it (a lingering close, the least work that waits for that). "ratio" is
+// server's waits are not the client's work. Like the client, the copy lists
+// the folder, reads each reply whole and closes a file's data connection
+// only once the server has acknowledged every byte of it (a lingering close,
+// the least work that waits for that), each in the fewest calls. "ratio" is
 // the median over the pairs of upload CPU / plain copy CPU, "ratio_low" and
 // "ratio_high" the least and greatest pair, "floor_ms" the plain copy's
 // median CPU time; "client_user_ms", "client_sys_ms", "floor_user_ms" and
-// "floor_sys_ms" each side's mean user and system time a run.
+// "floor_sys_ms" each side's mean user and system time a run,
+// "client_sleeps" and "floor_sleeps" how often a run slept and woke.
 #include "designer/shell/host/AS400SoxClient.h"
 #include "platform/clientaccess/HostSetup.h"
 #include "tests/fakes/uploadserver/FakeUploadServer.h"
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -77,13 +80,35 @@ bool SendAll(int fd, const char* data, size_t size)
     return true;
 }
 
+// One reply line. Only one request is ever unanswered, so nothing follows
+// the line: it is read in as few calls as it arrives in.
 QByteArray ReadLine(int fd)
 {
+    char buffer[256];
     QByteArray line;
-    char c = 0;
-    while (::recv(fd, &c, 1, 0) == 1 && c != '\n')
-        line.append(c);
+    while (!line.endsWith('\n')) {
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            break;
+        line.append(buffer, got);
+    }
     return line.trimmed();
+}
+
+// The folder's files, as the client lists them before it sends.
+QStringList FilesOf(const QString& folder)
+{
+    QStringList names;
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return names;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (entry->d_type == DT_REG)
+            names << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(listing);
+    names.sort();
+    return names;
 }
 
 struct Bench
@@ -123,7 +148,9 @@ struct Bench
         if (control < 0)
             return false;
         bool done = SendAll(control, "0001 ", 5) && ReadLine(control).startsWith("1002");
-        for (const QString& name : names) {
+        const QStringList files = FilesOf(folder.path());
+        done = done && files == names;
+        for (const QString& name : files) {
             const QByteArray request = "0003 " + (kRemote + name).toLatin1();
             done = done && SendAll(control, request.constData(), size_t(request.size()));
             const QByteArray reply = done ? ReadLine(control) : QByteArray();
@@ -182,6 +209,8 @@ struct Split
 {
     double user = 0;
     double system = 0;
+    // Times the thread slept and woke again.
+    long sleeps = 0;
     int runs = 0;
 
     bool Run(const std::function<bool()>& run)
@@ -193,11 +222,13 @@ struct Split
         getrusage(RUSAGE_THREAD, &after);
         user += Seconds(after.ru_utime) - Seconds(before.ru_utime);
         system += Seconds(after.ru_stime) - Seconds(before.ru_stime);
+        sleeps += after.ru_nvcsw - before.ru_nvcsw;
         ++runs;
         return done;
     }
     double UserMs() const { return runs ? 1e3 * user / runs : 0; }
     double SystemMs() const { return runs ? 1e3 * system / runs : 0; }
+    double Sleeps() const { return runs ? double(sleeps) / runs : 0; }
 };
 
 void BM_UploadAgainstPlainCopy(benchmark::State& state)
@@ -218,6 +249,8 @@ void BM_UploadAgainstPlainCopy(benchmark::State& state)
     state.counters["client_sys_ms"] = client.SystemMs();
     state.counters["floor_user_ms"] = floor.UserMs();
     state.counters["floor_sys_ms"] = floor.SystemMs();
+    state.counters["client_sleeps"] = client.Sleeps();
+    state.counters["floor_sleeps"] = floor.Sleeps();
 }
 
 BENCHMARK(BM_UploadAgainstPlainCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);

@@ -15,6 +15,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/net_tstamp.h>
 #include <linux/sockios.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -40,8 +41,14 @@ using Clock = std::chrono::steady_clock;
 using Pump = CSoxSocketFile::Pump;
 
 // How often the data connection lets the event loop run between pieces,
-// and how long a wait on a thread without an event loop sleeps at a time.
-constexpr int kPumpSliceMs = 20;
+// and how long a wait on a thread without an event loop sleeps at a time:
+// half the export window's progress interval, so its figure moves at each
+// interval and a stop acts well within what a user notices. Each turn is a
+// wake of its own while the kernel sends.
+constexpr int kPumpSliceMs = 50;
+// The last bytes of a file, sent apart so that their acknowledgement alone
+// is noted.
+constexpr qint64 kNotedTail = 64 * 1024;
 constexpr int kReplyOk = 1001;
 constexpr int kHandshakeOk = 1002;
 // ConnectSocket's answer when the host name does not resolve.
@@ -201,10 +208,39 @@ int PendingError(int socket)
         return errno;
     if (error != 0)
         return error;
+    // A hang-up, not an error alone: a data connection's error queue also
+    // holds the notes of its acknowledgements.
     pollfd entry{socket, 0, 0};
-    if (poll(&entry, 1, 0) > 0 && (entry.revents & (POLLERR | POLLHUP)))
+    if (poll(&entry, 1, 0) > 0 && (entry.revents & POLLHUP))
         return ECONNRESET;
     return 0;
+}
+
+// No poll event tells of an acknowledgement, so the kernel is asked to note
+// on the error queue when the peer has acknowledged the last byte of each
+// send: the note wakes the wait for the file's last byte, which otherwise
+// would have to look again and again. False where it cannot.
+bool NotesAcknowledgements(int socket)
+{
+    const int flags = SOF_TIMESTAMPING_TX_ACK | SOF_TIMESTAMPING_SOFTWARE | SOF_TIMESTAMPING_OPT_TSONLY;
+    return setsockopt(socket, SOL_SOCKET, SO_TIMESTAMPING, &flags, sizeof flags) == 0;
+}
+
+// Takes one note off the error queue, so that it wakes no later wait; what
+// is acknowledged is read from the connection itself. False when there was
+// none, so that an error woke the wait.
+bool TakeNote(int socket)
+{
+    alignas(cmsghdr) char control[256];
+    msghdr message{};
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    for (;;) {
+        if (recvmsg(socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT) >= 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
 }
 
 // The control connection can still carry a request: no error on it and the
@@ -457,9 +493,14 @@ bool CAS400SoxClient::Pump()
     return GoesOn();
 }
 
+Clock::time_point CAS400SoxClient::NextTurn() const
+{
+    return m_lastTurn + std::chrono::milliseconds(kPumpSliceMs);
+}
+
 bool CAS400SoxClient::TurnIfDue()
 {
-    if (Clock::now() - m_lastTurn < std::chrono::milliseconds(kPumpSliceMs))
+    if (Clock::now() < NextTurn())
         return !m_cancelled;
     return Pump();
 }
@@ -470,7 +511,7 @@ bool CAS400SoxClient::PumpWhileWaiting(int socket, short events, Clock::time_poi
         return SleepUntilReply(deadline);
     // Connects and full connections: the data flows meanwhile, so the socket
     // alone is waited on until the window is due its next turn.
-    PollAlone(socket, events, std::min(deadline, m_lastTurn + std::chrono::milliseconds(kPumpSliceMs)));
+    PollAlone(socket, events, std::min(deadline, NextTurn()));
     return TurnIfDue();
 }
 
@@ -529,7 +570,9 @@ CSoxSocketFile::Pump CAS400SoxClient::WaitingPump()
 
 bool CAS400SoxClient::MayGoOn()
 {
-    if (Pump())
+    // Only a monitor can ask to stop; without one the window's turn comes
+    // as it is due, as while the kernel sends.
+    if (m_monitor ? Pump() : TurnIfDue())
         return true;
     EndConversation(CancelledText());
     return false;
@@ -766,12 +809,24 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
     if (m_monitor)
         m_monitor->FileProgress(name, 0, size);
     const bool acknowledges = Acknowledges(dataSocket);
+    bool askedForNotes = false;
+    bool noted = false;
     // The kernel copies the file into the connection: the bytes never pass
-    // through a buffer of ours.
+    // through a buffer of ours. Each send offers all it may, so that a call
+    // ends only where the connection is full: up to the file's tail, then
+    // the tail, whose sends alone are noted as they are acknowledged (a note
+    // for each send would wake the sending as often as the peer answers).
     off_t offset = 0;
     Clock::time_point stalledAt = DeadlineIn(m_timeouts.replyMs);
     for (;;) {
-        const ssize_t taken = m_dataSend(dataSocket, file.GetHandle(), &offset, kSendChunk);
+        const qint64 rest = size - static_cast<qint64>(offset);
+        const bool inTail = rest <= kNotedTail;
+        if (inTail && acknowledges && !askedForNotes) {
+            askedForNotes = true;
+            noted = NotesAcknowledgements(dataSocket);
+        }
+        const qint64 offer = rest <= 0 ? kSendChunk : (inTail || !acknowledges) ? rest : rest - kNotedTail;
+        const ssize_t taken = m_dataSend(dataSocket, file.GetHandle(), &offset, static_cast<size_t>(offer));
         if (taken < 0 && errno == EINTR)
             continue;
         if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -779,8 +834,9 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
                 // Until the window is due its next turn, the connection alone
                 // is waited on: a trip through the event loop each time the
                 // connection has room again cost more than the data.
-                PollAlone(dataSocket, POLLOUT,
-                          std::min(stalledAt, m_lastTurn + std::chrono::milliseconds(kPumpSliceMs)));
+                const short ready = PollAlone(dataSocket, POLLOUT, std::min(stalledAt, NextTurn()));
+                if (ready & POLLERR)
+                    TakeNote(dataSocket);
                 if (!FileTurnIfDue(dataSocket, acknowledges, name, offset, size))
                     return FALSE;
                 continue;
@@ -803,7 +859,7 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
                 Fail(ReadErrorText());
                 return FALSE;
             }
-            return WaitAcknowledged(dataSocket, acknowledges, name, offset, size);
+            return WaitAcknowledged(dataSocket, acknowledges, noted, name, offset, size);
         }
         stalledAt = DeadlineIn(m_timeouts.replyMs);
         // The window lives between the pieces; the user may stop here.
@@ -814,7 +870,7 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
 
 bool CAS400SoxClient::FileTurnIfDue(int dataSocket, bool acknowledges, const QString& name, qint64 sent, qint64 size)
 {
-    if (Clock::now() - m_lastTurn < std::chrono::milliseconds(kPumpSliceMs))
+    if (Clock::now() < NextTurn())
         return true;
     if (m_monitor)
         m_monitor->FileProgress(name, sent - Unacknowledged(dataSocket, acknowledges), size);
@@ -824,33 +880,20 @@ bool CAS400SoxClient::FileTurnIfDue(int dataSocket, bool acknowledges, const QSt
     return false;
 }
 
-BOOL CAS400SoxClient::WaitAcknowledged(int dataSocket, bool acknowledges, const QString& name, qint64 sent, qint64 size)
+BOOL CAS400SoxClient::WaitAcknowledged(int dataSocket, bool acknowledges, bool noted, const QString& name, qint64 sent,
+                                       qint64 size)
 {
     // Until the peer has acknowledged the last byte a stop still resets the
     // connection, and the server keeps nothing. The bound is for a peer that
     // takes nothing more, however long a slow one takes in all; a peer that
     // resets the connection is seen at once.
     //
-    // No event tells of an acknowledgement. With its low mark at one byte
-    // the connection turns writable once nothing is left unsent, which a
-    // slow reader makes the long part; what is then on its way is looked
-    // for after short sleeps, each twice the last.
-    if (acknowledges) {
-        const int oneByte = 1;
-        setsockopt(dataSocket, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &oneByte, sizeof oneByte);
-    }
+    // The wait sleeps in the kernel until the note of an acknowledgement, a
+    // hang-up or the window's next turn; without notes the turns alone look.
+    // A reset once every byte is acknowledged is the server's to answer.
     qint64 pending = Unacknowledged(dataSocket, acknowledges);
     Clock::time_point deadline = DeadlineIn(m_timeouts.replyMs);
-    bool allSent = false;
-    int sleepMs = 1;
-    for (;;) {
-        if (const int error = PendingError(dataSocket)) {
-            m_lastError = error;
-            Fail(DataErrorText());
-            return FALSE;
-        }
-        if (pending <= 0)
-            break;
+    while (pending > 0) {
         if (m_monitor)
             m_monitor->FileProgress(name, sent - pending, size);
         if (Clock::now() >= deadline) {
@@ -858,12 +901,13 @@ BOOL CAS400SoxClient::WaitAcknowledged(int dataSocket, bool acknowledges, const 
             Fail(DataErrorText());
             return FALSE;
         }
-        const Clock::time_point due = std::min(deadline, m_lastTurn + std::chrono::milliseconds(kPumpSliceMs));
-        if (!allSent) {
-            allSent = (PollAlone(dataSocket, POLLOUT, due) & POLLOUT) != 0;
-        } else {
-            PollAlone(dataSocket, 0, std::min(due, DeadlineIn(sleepMs)));
-            sleepMs = std::min(2 * sleepMs, kPumpSliceMs);
+        const short ready = PollAlone(dataSocket, 0, std::min(deadline, NextTurn()));
+        // An error woke the wait when there was no note to take.
+        const bool failed = (ready & POLLHUP) || ((ready & POLLERR) && !(noted && TakeNote(dataSocket)));
+        if (const int error = failed ? PendingError(dataSocket) : 0) {
+            m_lastError = error;
+            Fail(DataErrorText());
+            return FALSE;
         }
         if (!TurnIfDue()) {
             Fail(CancelledText());

@@ -115,7 +115,8 @@ class CAS400SoxClient : public CObject
 public:
     static constexpr int kPieceSize = 128;
     static constexpr int kFileChunk = 4096;
-    // A file's data goes out in pieces of this size.
+    // Each send offers the rest of the file; past the size it had when it
+    // was opened (a file still growing), pieces of this size.
     static constexpr int kSendChunk = 256 * 1024;
     static constexpr int kMaxServerLevel = 9999;
 
@@ -210,6 +211,8 @@ private:
     // The window's turn: pumps through the monitor; false once the user
     // wants to stop.
     bool Pump();
+    // When the window is due its next turn: a slice after its last.
+    std::chrono::steady_clock::time_point NextTurn() const;
     // Pump, once a slice has passed since the window's last turn.
     bool TurnIfDue();
     // The same with the file's progress first; false with the error text
@@ -234,7 +237,8 @@ private:
     // Until the peer has acknowledged every byte sent (at once where the
     // connection does not acknowledge), with progress; FALSE with the error
     // text set.
-    BOOL WaitAcknowledged(int dataSocket, bool acknowledges, const QString& name, qint64 sent, qint64 size);
+    // noted: the kernel notes each acknowledgement of a send's last byte.
+    BOOL WaitAcknowledged(int dataSocket, bool acknowledges, bool noted, const QString& name, qint64 sent, qint64 size);
 
     kwvd::UniqueFd m_socket;
     std::unique_ptr<CSoxSocketFile> m_socketFile;

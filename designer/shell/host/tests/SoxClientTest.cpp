@@ -901,6 +901,39 @@ TEST_F(SoxClientTest, DataConnectionResetIsSeenAtOnceAndNamed)
         QDir(kwvd::clientaccess::IfsFolder(kSystem)).filePath(QStringLiteral("QDLS/KWVD/PCIN/BIG.MMR"))));
 }
 
+// A server that stops taking a file's data (one byte a second: no window
+// opens, nothing more is acknowledged) while megabytes are still to go or
+// still unacknowledged: the client's bound ends the wait with its text, the
+// data connection is reset, and the server keeps nothing.
+TEST_F(SoxClientTest, DataTheServerStopsTakingEndsWithItsText)
+{
+    CAS400SoxClient::SetDefaultTimeouts({1000, 1000, 1000});
+    FakeUploadServer server(SlowServer(1));
+    ASSERT_TRUE(server.Start());
+    const QString folder = FolderWith(QStringLiteral("HUGE.MMR"), QByteArray(32 * 1024 * 1024, 'h'));
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QString error;
+    {
+        CAS400SoxClient client;
+        ASSERT_TRUE(client.Connect(QStringLiteral("127.0.0.1"), server.Port()));
+        EXPECT_FALSE(client.SendFiles(folder, QStringLiteral("/QDLS/KWVD/PCIN/")));
+        error = client.GetErrorText();
+        EXPECT_TRUE(client.SentFiles().isEmpty());
+        EXPECT_TRUE(client.UnconfirmedFiles().isEmpty());
+    }
+    EXPECT_LT(elapsed.elapsed(), 10000);
+    // The server holds back for ever; only its stop ends it.
+    server.Stop();
+
+    EXPECT_EQ(error, QStringLiteral("Error sending File(s):\nFile: HUGE.MMR Not Sent, Error: ")
+                         + SocketErrorText(ETIMEDOUT, "The Server took nothing more for 1 seconds.\n") + u'\n');
+    EXPECT_TRUE(server.Files().empty());
+    for (const QByteArray& request : server.RawRequests())
+        EXPECT_NE(request, kSent);
+}
+
 // A server that reads a request and never answers: every wait of the client
 // ends, with the text of the step that waited.
 struct StallCase
