@@ -576,6 +576,13 @@ private:
     // Whether newest, read back, is the document as it stands with the
     // upload given.
     bool SnapshotMatches(const CCompressedMemFile& newest, const CTimeStamp& uploadTime, const QString& uploadPath);
+    // What PrepareJvxExport writes, as it stands (ExportSnapshot.cpp).
+    QByteArray ExportPreparedState();
+    // With undo on and nothing changed outside a step: whether the newest
+    // snapshot is the document as it stands with the upload it holds (then
+    // noted as held). An export that prepares nothing new then takes no step
+    // and keeps that snapshot.
+    bool NewestSnapshotIsCurrent();
     // The newest snapshot an export left in place and the upload it holds;
     // only ever compared, never followed.
     const CObject* m_uploadHeldBy = nullptr;

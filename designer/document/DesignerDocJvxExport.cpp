@@ -284,12 +284,22 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     // changes anything, so that Undo gives back the document as it was.
     const bool nested = m_changeDepth > 0;
     const DWORD buildBefore = m_buildId;
+    // An export again under the same name mostly prepares what the last one
+    // did. When it changes nothing and the newest snapshot is the document,
+    // the change is left unmarked: comparing the whole document with that
+    // snapshot at the change's end, and again after the export, costs more
+    // than the export's own writing.
+    const bool mayKeepNewest = !nested && !renamed;
+    const QByteArray preparedBefore = mayKeepNewest ? ExportPreparedState() : QByteArray();
+    bool keptNewest = false;
     {
         CDocChangeGuard change(this);
         if (renamed)
             m_wvdName.SetValue(memberName);
         PrepareJvxExport(memberName);
-        SetModifiedFlag(TRUE);
+        keptNewest = mayKeepNewest && ExportPreparedState() == preparedBefore && NewestSnapshotIsCurrent();
+        if (!keptNewest)
+            SetModifiedFlag(TRUE);
     }
     // A change that changed nothing keeps its Build ID.
     const bool stepped = nested ? renamed : m_buildId != buildBefore;
@@ -362,7 +372,7 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
             // is no step of its own, but the newest snapshot holds it, so
             // that an undo does not lose it. Inside a change the snapshot at
             // its end takes it.
-            if (m_changeDepth == 0)
+            if (m_changeDepth == 0 && !keptNewest)
                 RefreshNewestSnapshotAfterUpload(uploadTimeBefore, uploadPathBefore);
             return TRUE;
         } catch (...) {

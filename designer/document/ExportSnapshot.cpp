@@ -7,8 +7,13 @@
 
 #include "designer/document/CompressedMemFile.h"
 #include "designer/document/DesignerDoc.h"
+#include "designer/document/Page.h"
 #include "designer/elements/FormElement.h"
+#include "designer/output/OutputDevice.h"
+#include "designer/output/OutputDeviceManager.h"
 #include "designer/preferences/Preferences.h"
+#include "designer/resources/fonts/FontManager.h"
+#include "designer/resources/images/ResourceManager.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/MemFile.h"
 
@@ -122,6 +127,44 @@ bool CDesignerDoc::SnapshotMatches(const CCompressedMemFile& newest, const CTime
     return std::equal(
         order.begin(), order.end(), identities.begin(), identities.end(),
         [](const CFormElement* element, std::uint32_t identity) { return ElementIdentity(element) == identity; });
+}
+
+QByteArray CDesignerDoc::ExportPreparedState()
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    ar << m_wvdName.GetValue() << m_resourceLibrary.GetValue() << m_fontGroup.GetValue() << m_orientation.GetValue()
+       << m_border.GetValue();
+    const CFontManager* fonts = m_pOutputPage != nullptr ? m_pOutputPage->GetFontManager() : nullptr;
+    ar << static_cast<BYTE>(fonts != nullptr) << (fonts != nullptr ? fonts->GetFontGroupName() : QString());
+    ar << static_cast<BYTE>(m_pResources != nullptr)
+       << (m_pResources != nullptr ? m_pResources->GetLibrary() : QString());
+    // The whole device: what its setters derive goes along.
+    COutputDevice* device = m_pOutputDevices != nullptr ? m_pOutputDevices->FindExportDevice() : nullptr;
+    ar << static_cast<BYTE>(device != nullptr);
+    if (device != nullptr)
+        device->Serialize(ar);
+    ar.Close();
+    return QByteArray(reinterpret_cast<const char*>(file.GetContents()), static_cast<qsizetype>(file.GetLength()));
+}
+
+bool CDesignerDoc::NewestSnapshotIsCurrent()
+{
+    if (m_changedWithoutSnapshot || m_undoList.IsEmpty() || Preferences().MaximumUndoBufferSize <= 0)
+        return false;
+    const auto* newest = static_cast<const CCompressedMemFile*>(m_undoList.GetHead());
+    if (newest == nullptr)
+        return false;
+    // Which upload the newest holds, as after an export.
+    const bool recorded = newest == m_uploadHeldBy;
+    const CTimeStamp heldTime = recorded ? m_uploadHeldTime : m_uploadTime;
+    const QString heldPath = recorded ? m_uploadHeldPath : m_uploadPath;
+    if (!SnapshotMatches(*newest, heldTime, heldPath))
+        return false;
+    m_uploadHeldBy = newest;
+    m_uploadHeldTime = heldTime;
+    m_uploadHeldPath = heldPath;
+    return true;
 }
 
 void CDesignerDoc::RefreshNewestSnapshotAfterUpload(const CTimeStamp& uploadTimeBefore, const QString& uploadPathBefore)
