@@ -27,7 +27,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <span>
@@ -107,12 +109,20 @@ const char16_t* FindLineEnd(const char16_t* from, const char16_t* to)
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         return _mm_or_si128(_mm_cmpeq_epi16(units, lineFeeds), _mm_cmpeq_epi16(units, returns));
     };
-    // Thirty-two units a step while no end is among them, with one test.
+    // Thirty-two units a step while no end is among them, with one test;
+    // the step that finds one tells where from the same compares.
     for (; to - from >= 32; from += 32) {
-        const __m128i any =
-            _mm_or_si128(_mm_or_si128(ends(from), ends(from + 8)), _mm_or_si128(ends(from + 16), ends(from + 24)));
-        if (_mm_movemask_epi8(any) != 0)
-            break;
+        const __m128i first = ends(from);
+        const __m128i second = ends(from + 8);
+        const __m128i third = ends(from + 16);
+        const __m128i fourth = ends(from + 24);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(first, second), _mm_or_si128(third, fourth))) == 0)
+            continue;
+        const auto mask = static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(first)))
+                          | static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(second))) << 16
+                          | static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(third))) << 32
+                          | static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(fourth))) << 48;
+        return from + std::countr_zero(mask) / 2;
     }
     for (; to - from >= 16; from += 16) {
         const __m128i low = ends(from);
@@ -180,6 +190,12 @@ struct UnbuiltPageLines
     };
 
     std::vector<Stretch> stretches;
+    // The length of each line the read ended, in file order, so that a
+    // build steps from line to line without searching for their ends again;
+    // none when a line was too long to count here (the lines are then found
+    // again).
+    std::unique_ptr<quint16[]> lineLengths;
+    size_t lineLengthCount = 0;
     int lineCount = 0; // one past the highest line stored
     int width = 0;     // the longest line, as the page dimensions count it
 
@@ -201,33 +217,64 @@ struct UnbuiltPageLines
         // earlier.
         std::vector<Span> lines(static_cast<size_t>(lineCount));
         int lineIndex = 0;
-        for (const Stretch& stretch : stretches) {
-            ApplyPageLines(stretch.begin, stretch.end, lineIndex, [&](int target, QStringView text) {
-                lines[static_cast<size_t>(target)] = Span{text.utf16(), text.size()};
-            });
+        const auto take = [&](int target, QStringView text) {
+            lines[static_cast<size_t>(target)] = Span{text.utf16(), text.size()};
+        };
+        if (lineLengths) {
+            StepPageLines(lineIndex, take);
+        } else {
+            for (const Stretch& stretch : stretches)
+                ApplyPageLines(stretch.begin, stretch.end, lineIndex, take);
         }
         page.SetSize(lineCount);
         qsizetype units = 0;
+        int texts = 0;
         for (const Span& span : lines)
-            if (span.text != nullptr)
+            if (span.text != nullptr) {
                 units += span.length + 1;
+                ++texts;
+            }
         if (units == 0)
             return;
-        QString::DataPointer block(QTypedArrayData<char16_t>::allocate(units), 0);
-        if (block.ptr == nullptr)
+        const auto [header, data] = QTypedArrayData<char16_t>::allocate(units);
+        if (header == nullptr)
             throw std::bad_alloc();
-        char16_t* at = block.ptr;
+        // One reference for each line, counted before any line is handed
+        // out: no atomic step a line.
+        header->ref_.storeRelaxed(texts);
+        char16_t* at = data;
         for (size_t i = 0; i < lines.size(); ++i) {
             const Span& span = lines[i];
             if (span.text == nullptr)
                 continue;
             std::copy_n(span.text, span.length, at);
             at[span.length] = u'\0';
-            QString::DataPointer line(block);
-            line.ptr = at;
-            line.size = span.length;
-            page[static_cast<qsizetype>(i)] = QString(std::move(line));
+            page[static_cast<qsizetype>(i)] = QString(QString::DataPointer(header, at, span.length));
             at += span.length + 1;
+        }
+    }
+
+    // As ApplyPageLines, each line's end known from its length: the unit
+    // after it is its CR or LF (the LF of a CR LF going with it), or the
+    // stretch's end.
+    template <typename Take>
+    void StepPageLines(int& lineIndex, Take take) const
+    {
+        size_t next = 0;
+        for (const Stretch& stretch : stretches) {
+            const char16_t* from = stretch.begin;
+            while (from != stretch.end && next != lineLengthCount) {
+                const char16_t* const end = from + lineLengths[next++];
+                const QStringView line(from, end - from);
+                int target = 0;
+                if (line.size() >= 4 && PrintControlTarget(line, lineIndex, target) == PrintControlResult::Stored) {
+                    lineIndex = target;
+                    take(target, line.sliced(4));
+                }
+                from = end == stretch.end ? end : end + 1;
+                if (from != stretch.end && *end == kCarriageReturn && *from == kLineFeed)
+                    ++from;
+            }
         }
     }
 };
@@ -334,8 +381,13 @@ private:
         }
         if (m_afterCarriageReturn && at != end) {
             m_afterCarriageReturn = false;
-            if (base[at] == kLineFeed)
+            if (base[at] == kLineFeed) {
+                // The LF of a CR LF first in a new block is no line's: the
+                // page's text there starts after it.
+                if (m_pageBegin == base + at)
+                    ++m_pageBegin;
                 m_lineStart = ++at;
+            }
         }
         while (at != end) {
             const char16_t* const lineEnd = FindLineEnd(base + at, base + end);
@@ -361,16 +413,22 @@ private:
 
     bool EndLine(QStringView line)
     {
-        if (line.size() < 4)
+        if (line.size() < 4) {
+            KeepLength(line.size());
             return true;
+        }
         int target = 0;
         PrintControlResult result = PrintControlTarget(line, m_lineIndex, target);
+        if (result != PrintControlResult::NewPage)
+            KeepLength(line.size());
         if (result == PrintControlResult::NewPage) {
             AddPage(line.utf16());
             if (++m_pageCount > m_pageLimit) {
                 m_stopped = true;
                 return true;
             }
+            // The line opens the new page.
+            KeepLength(line.size());
             m_lineIndex = 0;
             // A second new page for the same line drops the line.
             result = PrintControlTarget(line, m_lineIndex, target);
@@ -397,6 +455,14 @@ private:
         m_lengths[at] = length;
     }
 
+    void KeepLength(qsizetype length)
+    {
+        if (m_lengthsCounted && length <= std::numeric_limits<quint16>::max())
+            m_lineLengths.push_back(static_cast<quint16>(length));
+        else
+            m_lengthsCounted = false;
+    }
+
     // The page's text in the current block, up to end, joins the page.
     void KeepStretch(const char16_t* end)
     {
@@ -417,6 +483,13 @@ private:
                     m_page->width, static_cast<int>(std::min<qsizetype>(length, CSpooledFile::kMaxPageDimension)));
         }
         m_lengths.clear();
+        if (m_lengthsCounted) {
+            m_page->lineLengthCount = m_lineLengths.size();
+            m_page->lineLengths = std::make_unique_for_overwrite<quint16[]>(m_lineLengths.size());
+            std::copy(m_lineLengths.begin(), m_lineLengths.end(), m_page->lineLengths.get());
+        }
+        m_lineLengths.clear();
+        m_lengthsCounted = true;
         auto page = std::make_unique<CStringArray>();
         m_pages.AddTail(page.get());
         m_unbuilt.emplace(page.release(), std::move(m_page));
@@ -430,6 +503,10 @@ private:
     // The final length of each line of the page being read, -1 for a line
     // not stored.
     std::vector<qsizetype> m_lengths;
+    // Every line's length in the page being read, in file order, while each
+    // fits.
+    std::vector<quint16> m_lineLengths;
+    bool m_lengthsCounted = true;
     TextBlock m_block;
     char16_t* m_blockStart = nullptr;      // m_block's units, written by the reads
     const char16_t* m_pageBegin = nullptr; // where the page being read starts in m_block
