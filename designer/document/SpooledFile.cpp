@@ -145,8 +145,18 @@ const char16_t* FindLineEnd(const char16_t* from, const char16_t* to)
 } // namespace
 
 // The text of a stretch of a local spooled file, as it was read: pages not
-// yet built keep their lines here, each block freed once no page needs it.
-using TextBlock = std::shared_ptr<const char16_t[]>;
+// yet built keep their lines here, and built pages' lines are strings on it;
+// each block is freed once no page or line needs it.
+using TextBlock = QString::DataPointer;
+
+namespace {
+
+QTypedArrayData<char16_t>* HeaderOf(const TextBlock& block)
+{
+    return const_cast<TextBlock&>(block).d_ptr();
+}
+
+} // namespace
 
 namespace {
 
@@ -201,15 +211,16 @@ struct UnbuiltPageLines
 
     struct Span
     {
+        const Stretch* stretch = nullptr;
         const char16_t* text = nullptr;
         qsizetype length = 0;
     };
 
-    // The page's texts go into one block of their own, each ended by a null
-    // as every string's is, and each line shares that block: one allocation
-    // a page instead of one a line, whose header and rounding would cost a
-    // quarter again of the text. A line that is changed takes a copy of its
-    // own first, as any shared string does.
+    // Each line's text stays where the read put it, in the block, ended by a
+    // null written over the CR or LF after it as every string's text is: a
+    // page costs no copy of its text, only its string array. A line that is
+    // changed takes a copy of its own first, as any shared string does; the
+    // last line of a file, with no end and no room after it, is copied.
     void Build(CStringArray& page) const
     {
         // A line never stored stays a null string; an empty text that was
@@ -217,64 +228,65 @@ struct UnbuiltPageLines
         // earlier.
         std::vector<Span> lines(static_cast<size_t>(lineCount));
         int lineIndex = 0;
-        const auto take = [&](int target, QStringView text) {
-            lines[static_cast<size_t>(target)] = Span{text.utf16(), text.size()};
-        };
-        if (lineLengths) {
-            StepPageLines(lineIndex, take);
-        } else {
-            for (const Stretch& stretch : stretches)
+        size_t nextLength = 0;
+        for (const Stretch& stretch : stretches) {
+            const auto take = [&](int target, QStringView text) {
+                lines[static_cast<size_t>(target)] = Span{&stretch, text.utf16(), text.size()};
+            };
+            if (lineLengths)
+                StepPageLines(stretch, nextLength, lineIndex, take);
+            else
                 ApplyPageLines(stretch.begin, stretch.end, lineIndex, take);
         }
         page.SetSize(lineCount);
-        qsizetype units = 0;
-        int texts = 0;
-        for (const Span& span : lines)
-            if (span.text != nullptr) {
-                units += span.length + 1;
-                ++texts;
-            }
-        if (units == 0)
-            return;
-        const auto [header, data] = QTypedArrayData<char16_t>::allocate(units);
-        if (header == nullptr)
-            throw std::bad_alloc();
-        // One reference for each line, counted before any line is handed
-        // out: no atomic step a line.
-        header->ref_.storeRelaxed(texts);
-        char16_t* at = data;
+        // The lines' references are taken a block at a time: no atomic step
+        // a line.
+        const Stretch* counted = nullptr;
+        int references = 0;
+        const auto takeReferences = [&] {
+            if (counted != nullptr && references > 0)
+                HeaderOf(counted->block)->ref_.fetchAndAddRelaxed(references);
+            references = 0;
+        };
         for (size_t i = 0; i < lines.size(); ++i) {
             const Span& span = lines[i];
             if (span.text == nullptr)
                 continue;
-            std::copy_n(span.text, span.length, at);
-            at[span.length] = u'\0';
-            page[static_cast<qsizetype>(i)] = QString(QString::DataPointer(header, at, span.length));
-            at += span.length + 1;
+            const TextBlock& block = span.stretch->block;
+            auto* const text = const_cast<char16_t*>(span.text);
+            if (text + span.length == block.data() + block.constAllocatedCapacity()) {
+                page[static_cast<qsizetype>(i)] = QString(reinterpret_cast<const QChar*>(text), span.length);
+                continue;
+            }
+            text[span.length] = u'\0';
+            if (counted == nullptr || HeaderOf(block) != HeaderOf(counted->block)) {
+                takeReferences();
+                counted = span.stretch;
+            }
+            ++references;
+            page[static_cast<qsizetype>(i)] = QString(QString::DataPointer(HeaderOf(block), text, span.length));
         }
+        takeReferences();
     }
 
     // As ApplyPageLines, each line's end known from its length: the unit
     // after it is its CR or LF (the LF of a CR LF going with it), or the
     // stretch's end.
     template <typename Take>
-    void StepPageLines(int& lineIndex, Take take) const
+    void StepPageLines(const Stretch& stretch, size_t& next, int& lineIndex, Take take) const
     {
-        size_t next = 0;
-        for (const Stretch& stretch : stretches) {
-            const char16_t* from = stretch.begin;
-            while (from != stretch.end && next != lineLengthCount) {
-                const char16_t* const end = from + lineLengths[next++];
-                const QStringView line(from, end - from);
-                int target = 0;
-                if (line.size() >= 4 && PrintControlTarget(line, lineIndex, target) == PrintControlResult::Stored) {
-                    lineIndex = target;
-                    take(target, line.sliced(4));
-                }
-                from = end == stretch.end ? end : end + 1;
-                if (from != stretch.end && *end == kCarriageReturn && *from == kLineFeed)
-                    ++from;
+        const char16_t* from = stretch.begin;
+        while (from != stretch.end && next != lineLengthCount) {
+            const char16_t* const end = from + lineLengths[next++];
+            const QStringView line(from, end - from);
+            int target = 0;
+            if (line.size() >= 4 && PrintControlTarget(line, lineIndex, target) == PrintControlResult::Stored) {
+                lineIndex = target;
+                take(target, line.sliced(4));
             }
+            from = end == stretch.end ? end : end + 1;
+            if (from != stretch.end && *end == kCarriageReturn && *from == kLineFeed)
+                ++from;
         }
     }
 };
@@ -355,14 +367,17 @@ private:
         if (left > 0 && left < bytes - carried)
             bytes = carried + static_cast<size_t>(left) + 2;
         const size_t units = (bytes + 1) / 2;
-        std::shared_ptr<char16_t[]> block(new char16_t[units]);
+        const auto [header, data] = QTypedArrayData<char16_t>::allocate(static_cast<qsizetype>(units));
+        if (header == nullptr)
+            throw std::bad_alloc();
+        TextBlock block(header, data, 0);
         if (carried > 0)
-            std::memcpy(block.get(), oldBytes + m_lineStart * 2, carried);
+            std::memcpy(data, oldBytes + m_lineStart * 2, carried);
         m_scan -= m_lineStart;
         m_lineStart = 0;
         m_filledBytes = carried;
         m_blockBytes = units * 2;
-        m_blockStart = block.get();
+        m_blockStart = data;
         m_block = std::move(block);
         m_pageBegin = m_blockStart;
     }
