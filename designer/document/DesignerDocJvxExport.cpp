@@ -269,6 +269,11 @@ void CDesignerDoc::WriteJvxContents(CJVXArchive& ar, const QString& memberName)
 
 BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int version)
 {
+    return ExportJVXFile(path, memberName, version, false);
+}
+
+BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int version, bool markAlways)
+{
     CWaitCursor wait;
     if (version <= 0 || version > CJVXArchive::kLastVersion)
         version = CJVXArchive::kLastVersion;
@@ -285,20 +290,22 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     const bool nested = m_changeDepth > 0;
     const DWORD buildBefore = m_buildId;
     // An export again under the same name mostly prepares what the last one
-    // did. When it changes nothing and the newest snapshot is the document,
-    // the change is left unmarked: comparing the whole document with that
-    // snapshot at the change's end, and again after the export, costs more
-    // than the export's own writing.
-    const bool mayKeepNewest = !nested && !renamed;
+    // did. When it changes nothing, the change is left unmarked and the
+    // document is compared with the newest snapshot once, after writing:
+    // marked, the change's end compared it while deflating a new snapshot,
+    // and the export compared it again, at more than the cost of the
+    // export's own writing. Should they differ, the file is written again
+    // the marked way.
+    const bool mayKeepNewest = !markAlways && !nested && !renamed && MayKeepNewestSnapshot();
     const QByteArray preparedBefore = mayKeepNewest ? ExportPreparedState() : QByteArray();
-    bool keptNewest = false;
+    bool checkAfterWriting = false;
     {
         CDocChangeGuard change(this);
         if (renamed)
             m_wvdName.SetValue(memberName);
         PrepareJvxExport(memberName);
-        keptNewest = mayKeepNewest && ExportPreparedState() == preparedBefore && NewestSnapshotIsCurrent();
-        if (!keptNewest)
+        checkAfterWriting = mayKeepNewest && ExportPreparedState() == preparedBefore;
+        if (!checkAfterWriting)
             SetModifiedFlag(TRUE);
     }
     // A change that changed nothing keeps its Build ID.
@@ -363,7 +370,16 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
         writtenFiles = ar.WrittenFiles();
     }
 
-    if (!writeError) {
+    bool writeAgain = false;
+    if (!writeError && checkAfterWriting) {
+        try {
+            writeAgain = !NewestSnapshotIsCurrent(uploadTimeBefore, uploadPathBefore);
+        } catch (...) {
+            writeError = std::current_exception();
+        }
+    }
+
+    if (!writeError && !writeAgain) {
         try {
             out->Commit();
             for (const CJVXArchive::WrittenFile& written : writtenFiles)
@@ -372,7 +388,7 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
             // is no step of its own, but the newest snapshot holds it, so
             // that an undo does not lose it. Inside a change the snapshot at
             // its end takes it.
-            if (m_changeDepth == 0 && !keptNewest)
+            if (m_changeDepth == 0 && !checkAfterWriting)
                 RefreshNewestSnapshotAfterUpload(uploadTimeBefore, uploadPathBefore);
             return TRUE;
         } catch (...) {
@@ -394,6 +410,8 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     m_uploadTime = uploadTimeBefore;
     m_uploadPath = uploadPathBefore;
     PutModifiedFlag(modifiedBefore);
+    if (writeAgain)
+        return ExportJVXFile(path, memberName, version, true);
     takeBackName();
 
     ReportDebug(writeError);

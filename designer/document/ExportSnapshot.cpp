@@ -45,6 +45,11 @@ public:
             } catch (...) {
                 got = 0;
             }
+            // Mostly the same: the library's compare finds that fastest.
+            if (got == piece && std::memcmp(m_block, bytes + done, piece) == 0) {
+                done += piece;
+                continue;
+            }
             const UINT equal = static_cast<UINT>(std::mismatch(m_block, m_block + got, bytes + done).first - m_block);
             if (equal != piece) {
                 m_same = false;
@@ -148,17 +153,24 @@ QByteArray CDesignerDoc::ExportPreparedState()
     return QByteArray(reinterpret_cast<const char*>(file.GetContents()), static_cast<qsizetype>(file.GetLength()));
 }
 
-bool CDesignerDoc::NewestSnapshotIsCurrent()
+bool CDesignerDoc::MayKeepNewestSnapshot() const
 {
-    if (m_changedWithoutSnapshot || m_undoList.IsEmpty() || Preferences().MaximumUndoBufferSize <= 0)
+    return !m_changedWithoutSnapshot && !m_undoList.IsEmpty() && Preferences().MaximumUndoBufferSize > 0;
+}
+
+bool CDesignerDoc::NewestSnapshotIsCurrent(const CTimeStamp& uploadTimeBefore, const QString& uploadPathBefore)
+{
+    if (m_undoList.IsEmpty() || Preferences().MaximumUndoBufferSize <= 0)
         return false;
     const auto* newest = static_cast<const CCompressedMemFile*>(m_undoList.GetHead());
     if (newest == nullptr)
         return false;
-    // Which upload the newest holds, as after an export.
+    // Which upload the newest holds: the one recorded when an export left it
+    // in place, else the one before this export. A wrong guess only fails
+    // the match, which then costs the snapshot taken again.
     const bool recorded = newest == m_uploadHeldBy;
-    const CTimeStamp heldTime = recorded ? m_uploadHeldTime : m_uploadTime;
-    const QString heldPath = recorded ? m_uploadHeldPath : m_uploadPath;
+    const CTimeStamp heldTime = recorded ? m_uploadHeldTime : uploadTimeBefore;
+    const QString heldPath = recorded ? m_uploadHeldPath : uploadPathBefore;
     if (!SnapshotMatches(*newest, heldTime, heldPath))
         return false;
     m_uploadHeldBy = newest;
@@ -169,21 +181,9 @@ bool CDesignerDoc::NewestSnapshotIsCurrent()
 
 void CDesignerDoc::RefreshNewestSnapshotAfterUpload(const CTimeStamp& uploadTimeBefore, const QString& uploadPathBefore)
 {
-    if (m_undoList.IsEmpty() || Preferences().MaximumUndoBufferSize <= 0)
+    if (m_undoList.IsEmpty() || Preferences().MaximumUndoBufferSize <= 0
+        || NewestSnapshotIsCurrent(uploadTimeBefore, uploadPathBefore))
         return;
-    const auto* newest = static_cast<const CCompressedMemFile*>(m_undoList.GetHead());
-    // Which upload the newest holds: the one recorded when an export left it
-    // in place, else the one before this export. A wrong guess only fails
-    // the match, which then costs the snapshot taken again.
-    const bool recorded = newest == m_uploadHeldBy;
-    const CTimeStamp heldTime = recorded ? m_uploadHeldTime : uploadTimeBefore;
-    const QString heldPath = recorded ? m_uploadHeldPath : uploadPathBefore;
-    if (newest != nullptr && SnapshotMatches(*newest, heldTime, heldPath)) {
-        m_uploadHeldBy = newest;
-        m_uploadHeldTime = heldTime;
-        m_uploadHeldPath = heldPath;
-        return;
-    }
     RefreshNewestSnapshot();
     m_uploadHeldBy = m_undoList.IsEmpty() ? nullptr : m_undoList.GetHead();
     m_uploadHeldTime = m_uploadTime;
