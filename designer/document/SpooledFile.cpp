@@ -311,6 +311,11 @@ public:
         // Read straight into units: the file's byte order is the machine's.
         static_assert(std::endian::native == std::endian::little);
         const ULONGLONG length = file.GetLength();
+        // Room for the pages a file of this size has if they are of a
+        // kilobyte or more, so that the table of unbuilt pages is not built
+        // again and again as it grows.
+        m_unbuilt.reserve(
+            static_cast<size_t>(std::min<ULONGLONG>(length / 1024, static_cast<ULONGLONG>(m_pageLimit) + 1)));
         ULONGLONG readBytes = 0;
         for (;;) {
             if (m_filledBytes == m_blockBytes)
@@ -577,6 +582,7 @@ void FreePageList(CObList* list)
         return;
     // A list read from a file may name one object twice.
     std::unordered_set<CObject*> deleted;
+    deleted.reserve(static_cast<size_t>(list->GetCount()));
     for (CObject* page : *list) {
         if (page != nullptr && deleted.insert(page).second)
             delete page;
@@ -707,15 +713,20 @@ void CSpooledFile::TakePages(PageList list, UnbuiltPages unbuilt)
 {
     if (!list || list.get() == m_pages.get())
         return;
-    std::unordered_set<CObject*> seen;
-    for (CObject*& entry : *list) {
-        if (entry == nullptr)
-            continue;
-        if (!seen.insert(entry).second) {
-            entry = nullptr;
-        } else if (AsPage(entry) == nullptr) {
-            delete entry;
-            entry = nullptr;
+    // The pages a read made are string arrays, each listed once, and all
+    // unbuilt; any other list may name one twice, or hold other objects.
+    if (unbuilt.empty()) {
+        std::unordered_set<CObject*> seen;
+        seen.reserve(static_cast<size_t>(list->GetCount()));
+        for (CObject*& entry : *list) {
+            if (entry == nullptr)
+                continue;
+            if (!seen.insert(entry).second) {
+                entry = nullptr;
+            } else if (AsPage(entry) == nullptr) {
+                delete entry;
+                entry = nullptr;
+            }
         }
     }
     std::vector<CObList::iterator> index;
