@@ -190,8 +190,8 @@ struct UnbuiltPageLines
 {
     // Where the page's lines stand: the text of the page's lines, line ends
     // included, in one stretch of each block it crosses. The lines are
-    // found again when the page is built, so that a page waiting to be
-    // shown costs a few words, not a word pair per line.
+    // taken apart when the page is built, so that a page waiting to be
+    // shown costs a few words and two bytes a line.
     struct Stretch
     {
         TextBlock block;
