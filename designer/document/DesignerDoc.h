@@ -576,6 +576,18 @@ private:
     // Whether newest, read back, is the document as it stands with the
     // upload given.
     bool SnapshotMatches(const CCompressedMemFile& newest, const CTimeStamp& uploadTime, const QString& uploadPath);
+    // The export, its change marked (an undo step when it changes anything
+    // a restore reads back) or, where it prepares nothing new and the newest
+    // snapshot may be the document, unmarked and checked after writing.
+    BOOL ExportJVXFile(const QString& path, QString& memberName, int version, bool markAlways);
+    // What PrepareJvxExport writes, as it stands (ExportSnapshot.cpp).
+    QByteArray ExportPreparedState();
+    // Undo is on and nothing was changed outside a step.
+    bool MayKeepNewestSnapshot() const;
+    // After an export outside a change, with undo on: whether the newest
+    // snapshot is the document as it stands with the upload it holds (the
+    // recorded one, else the one before the export), then noted as held.
+    bool NewestSnapshotIsCurrent(const CTimeStamp& uploadTimeBefore, const QString& uploadPathBefore);
     // The newest snapshot an export left in place and the upload it holds;
     // only ever compared, never followed.
     const CObject* m_uploadHeldBy = nullptr;

@@ -269,6 +269,11 @@ void CDesignerDoc::WriteJvxContents(CJVXArchive& ar, const QString& memberName)
 
 BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int version)
 {
+    return ExportJVXFile(path, memberName, version, false);
+}
+
+BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int version, bool markAlways)
+{
     CWaitCursor wait;
     if (version <= 0 || version > CJVXArchive::kLastVersion)
         version = CJVXArchive::kLastVersion;
@@ -284,12 +289,24 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     // changes anything, so that Undo gives back the document as it was.
     const bool nested = m_changeDepth > 0;
     const DWORD buildBefore = m_buildId;
+    // An export again under the same name mostly prepares what the last one
+    // did. When it changes nothing, the change is left unmarked and the
+    // document is compared with the newest snapshot once, after writing:
+    // marked, the change's end compared it while deflating a new snapshot,
+    // and the export compared it again, at more than the cost of the
+    // export's own writing. Should they differ, the file is written again
+    // the marked way.
+    const bool mayKeepNewest = !markAlways && !nested && !renamed && MayKeepNewestSnapshot();
+    const QByteArray preparedBefore = mayKeepNewest ? ExportPreparedState() : QByteArray();
+    bool checkAfterWriting = false;
     {
         CDocChangeGuard change(this);
         if (renamed)
             m_wvdName.SetValue(memberName);
         PrepareJvxExport(memberName);
-        SetModifiedFlag(TRUE);
+        checkAfterWriting = mayKeepNewest && ExportPreparedState() == preparedBefore;
+        if (!checkAfterWriting)
+            SetModifiedFlag(TRUE);
     }
     // A change that changed nothing keeps its Build ID.
     const bool stepped = nested ? renamed : m_buildId != buildBefore;
@@ -353,7 +370,16 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
         writtenFiles = ar.WrittenFiles();
     }
 
-    if (!writeError) {
+    bool writeAgain = false;
+    if (!writeError && checkAfterWriting) {
+        try {
+            writeAgain = !NewestSnapshotIsCurrent(uploadTimeBefore, uploadPathBefore);
+        } catch (...) {
+            writeError = std::current_exception();
+        }
+    }
+
+    if (!writeError && !writeAgain) {
         try {
             out->Commit();
             for (const CJVXArchive::WrittenFile& written : writtenFiles)
@@ -362,7 +388,7 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
             // is no step of its own, but the newest snapshot holds it, so
             // that an undo does not lose it. Inside a change the snapshot at
             // its end takes it.
-            if (m_changeDepth == 0)
+            if (m_changeDepth == 0 && !checkAfterWriting)
                 RefreshNewestSnapshotAfterUpload(uploadTimeBefore, uploadPathBefore);
             return TRUE;
         } catch (...) {
@@ -384,6 +410,8 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     m_uploadTime = uploadTimeBefore;
     m_uploadPath = uploadPathBefore;
     PutModifiedFlag(modifiedBefore);
+    if (writeAgain)
+        return ExportJVXFile(path, memberName, version, true);
     takeBackName();
 
     ReportDebug(writeError);

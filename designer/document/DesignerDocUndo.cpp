@@ -101,6 +101,8 @@ void CDesignerDoc::DropSnapshot(CCompressedMemFile* snapshot)
     // A later snapshot may be made at the same address.
     if (m_savedState == snapshot)
         m_savedState = nullptr;
+    if (m_uploadHeldBy == snapshot)
+        m_uploadHeldBy = nullptr;
     ForgetSnapshotBytes(snapshot->GetLength());
     delete snapshot;
 }

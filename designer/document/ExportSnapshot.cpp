@@ -7,8 +7,13 @@
 
 #include "designer/document/CompressedMemFile.h"
 #include "designer/document/DesignerDoc.h"
+#include "designer/document/Page.h"
 #include "designer/elements/FormElement.h"
+#include "designer/output/OutputDevice.h"
+#include "designer/output/OutputDeviceManager.h"
 #include "designer/preferences/Preferences.h"
+#include "designer/resources/fonts/FontManager.h"
+#include "designer/resources/images/ResourceManager.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/MemFile.h"
 
@@ -39,6 +44,11 @@ public:
                 got = m_reader.Read(m_block, piece);
             } catch (...) {
                 got = 0;
+            }
+            // Mostly the same: the library's compare finds that fastest.
+            if (got == piece && std::memcmp(m_block, bytes + done, piece) == 0) {
+                done += piece;
+                continue;
             }
             const UINT equal = static_cast<UINT>(std::mismatch(m_block, m_block + got, bytes + done).first - m_block);
             if (equal != piece) {
@@ -124,23 +134,56 @@ bool CDesignerDoc::SnapshotMatches(const CCompressedMemFile& newest, const CTime
         [](const CFormElement* element, std::uint32_t identity) { return ElementIdentity(element) == identity; });
 }
 
-void CDesignerDoc::RefreshNewestSnapshotAfterUpload(const CTimeStamp& uploadTimeBefore, const QString& uploadPathBefore)
+QByteArray CDesignerDoc::ExportPreparedState()
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    ar << m_wvdName.GetValue() << m_resourceLibrary.GetValue() << m_fontGroup.GetValue() << m_orientation.GetValue()
+       << m_border.GetValue();
+    const CFontManager* fonts = m_pOutputPage != nullptr ? m_pOutputPage->GetFontManager() : nullptr;
+    ar << static_cast<BYTE>(fonts != nullptr) << (fonts != nullptr ? fonts->GetFontGroupName() : QString());
+    ar << static_cast<BYTE>(m_pResources != nullptr)
+       << (m_pResources != nullptr ? m_pResources->GetLibrary() : QString());
+    // The whole device: what its setters derive goes along.
+    COutputDevice* device = m_pOutputDevices != nullptr ? m_pOutputDevices->FindExportDevice() : nullptr;
+    ar << static_cast<BYTE>(device != nullptr);
+    if (device != nullptr)
+        device->Serialize(ar);
+    ar.Close();
+    return QByteArray(reinterpret_cast<const char*>(file.GetContents()), static_cast<qsizetype>(file.GetLength()));
+}
+
+bool CDesignerDoc::MayKeepNewestSnapshot() const
+{
+    return !m_changedWithoutSnapshot && !m_undoList.IsEmpty() && Preferences().MaximumUndoBufferSize > 0;
+}
+
+bool CDesignerDoc::NewestSnapshotIsCurrent(const CTimeStamp& uploadTimeBefore, const QString& uploadPathBefore)
 {
     if (m_undoList.IsEmpty() || Preferences().MaximumUndoBufferSize <= 0)
-        return;
+        return false;
     const auto* newest = static_cast<const CCompressedMemFile*>(m_undoList.GetHead());
+    if (newest == nullptr)
+        return false;
     // Which upload the newest holds: the one recorded when an export left it
     // in place, else the one before this export. A wrong guess only fails
     // the match, which then costs the snapshot taken again.
     const bool recorded = newest == m_uploadHeldBy;
     const CTimeStamp heldTime = recorded ? m_uploadHeldTime : uploadTimeBefore;
     const QString heldPath = recorded ? m_uploadHeldPath : uploadPathBefore;
-    if (newest != nullptr && SnapshotMatches(*newest, heldTime, heldPath)) {
-        m_uploadHeldBy = newest;
-        m_uploadHeldTime = heldTime;
-        m_uploadHeldPath = heldPath;
+    if (!SnapshotMatches(*newest, heldTime, heldPath))
+        return false;
+    m_uploadHeldBy = newest;
+    m_uploadHeldTime = heldTime;
+    m_uploadHeldPath = heldPath;
+    return true;
+}
+
+void CDesignerDoc::RefreshNewestSnapshotAfterUpload(const CTimeStamp& uploadTimeBefore, const QString& uploadPathBefore)
+{
+    if (m_undoList.IsEmpty() || Preferences().MaximumUndoBufferSize <= 0
+        || NewestSnapshotIsCurrent(uploadTimeBefore, uploadPathBefore))
         return;
-    }
     RefreshNewestSnapshot();
     m_uploadHeldBy = m_undoList.IsEmpty() ? nullptr : m_undoList.GetHead();
     m_uploadHeldTime = m_uploadTime;

@@ -27,7 +27,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <span>
@@ -107,12 +109,20 @@ const char16_t* FindLineEnd(const char16_t* from, const char16_t* to)
         const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         return _mm_or_si128(_mm_cmpeq_epi16(units, lineFeeds), _mm_cmpeq_epi16(units, returns));
     };
-    // Thirty-two units a step while no end is among them, with one test.
+    // Thirty-two units a step while no end is among them, with one test;
+    // the step that finds one tells where from the same compares.
     for (; to - from >= 32; from += 32) {
-        const __m128i any =
-            _mm_or_si128(_mm_or_si128(ends(from), ends(from + 8)), _mm_or_si128(ends(from + 16), ends(from + 24)));
-        if (_mm_movemask_epi8(any) != 0)
-            break;
+        const __m128i first = ends(from);
+        const __m128i second = ends(from + 8);
+        const __m128i third = ends(from + 16);
+        const __m128i fourth = ends(from + 24);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(first, second), _mm_or_si128(third, fourth))) == 0)
+            continue;
+        const auto mask = static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(first)))
+                          | static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(second))) << 16
+                          | static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(third))) << 32
+                          | static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(fourth))) << 48;
+        return from + std::countr_zero(mask) / 2;
     }
     for (; to - from >= 16; from += 16) {
         const __m128i low = ends(from);
@@ -135,8 +145,18 @@ const char16_t* FindLineEnd(const char16_t* from, const char16_t* to)
 } // namespace
 
 // The text of a stretch of a local spooled file, as it was read: pages not
-// yet built keep their lines here, each block freed once no page needs it.
-using TextBlock = std::shared_ptr<const char16_t[]>;
+// yet built keep their lines here, and built pages' lines are strings on it;
+// each block is freed once no page or line needs it.
+using TextBlock = QString::DataPointer;
+
+namespace {
+
+QTypedArrayData<char16_t>* HeaderOf(const TextBlock& block)
+{
+    return const_cast<TextBlock&>(block).d_ptr();
+}
+
+} // namespace
 
 namespace {
 
@@ -170,8 +190,8 @@ struct UnbuiltPageLines
 {
     // Where the page's lines stand: the text of the page's lines, line ends
     // included, in one stretch of each block it crosses. The lines are
-    // found again when the page is built, so that a page waiting to be
-    // shown costs a few words, not a word pair per line.
+    // taken apart when the page is built, so that a page waiting to be
+    // shown costs a few words and two bytes a line.
     struct Stretch
     {
         TextBlock block;
@@ -180,20 +200,27 @@ struct UnbuiltPageLines
     };
 
     std::vector<Stretch> stretches;
+    // The length of each line the read ended, in file order, so that a
+    // build steps from line to line without searching for their ends again;
+    // none when a line was too long to count here (the lines are then found
+    // again).
+    std::unique_ptr<quint16[]> lineLengths;
+    size_t lineLengthCount = 0;
     int lineCount = 0; // one past the highest line stored
     int width = 0;     // the longest line, as the page dimensions count it
 
     struct Span
     {
+        const Stretch* stretch = nullptr;
         const char16_t* text = nullptr;
         qsizetype length = 0;
     };
 
-    // The page's texts go into one block of their own, each ended by a null
-    // as every string's is, and each line shares that block: one allocation
-    // a page instead of one a line, whose header and rounding would cost a
-    // quarter again of the text. A line that is changed takes a copy of its
-    // own first, as any shared string does.
+    // Each line's text stays where the read put it, in the block, ended by a
+    // null written over the CR or LF after it as every string's text is: a
+    // page costs no copy of its text, only its string array. A line that is
+    // changed takes a copy of its own first, as any shared string does; the
+    // last line of a file, with no end and no room after it, is copied.
     void Build(CStringArray& page) const
     {
         // A line never stored stays a null string; an empty text that was
@@ -201,33 +228,65 @@ struct UnbuiltPageLines
         // earlier.
         std::vector<Span> lines(static_cast<size_t>(lineCount));
         int lineIndex = 0;
+        size_t nextLength = 0;
         for (const Stretch& stretch : stretches) {
-            ApplyPageLines(stretch.begin, stretch.end, lineIndex, [&](int target, QStringView text) {
-                lines[static_cast<size_t>(target)] = Span{text.utf16(), text.size()};
-            });
+            const auto take = [&](int target, QStringView text) {
+                lines[static_cast<size_t>(target)] = Span{&stretch, text.utf16(), text.size()};
+            };
+            if (lineLengths)
+                StepPageLines(stretch, nextLength, lineIndex, take);
+            else
+                ApplyPageLines(stretch.begin, stretch.end, lineIndex, take);
         }
         page.SetSize(lineCount);
-        qsizetype units = 0;
-        for (const Span& span : lines)
-            if (span.text != nullptr)
-                units += span.length + 1;
-        if (units == 0)
-            return;
-        QString::DataPointer block(QTypedArrayData<char16_t>::allocate(units), 0);
-        if (block.ptr == nullptr)
-            throw std::bad_alloc();
-        char16_t* at = block.ptr;
+        // The lines' references are taken a block at a time: no atomic step
+        // a line.
+        const Stretch* counted = nullptr;
+        int references = 0;
+        const auto takeReferences = [&] {
+            if (counted != nullptr && references > 0)
+                HeaderOf(counted->block)->ref_.fetchAndAddRelaxed(references);
+            references = 0;
+        };
         for (size_t i = 0; i < lines.size(); ++i) {
             const Span& span = lines[i];
             if (span.text == nullptr)
                 continue;
-            std::copy_n(span.text, span.length, at);
-            at[span.length] = u'\0';
-            QString::DataPointer line(block);
-            line.ptr = at;
-            line.size = span.length;
-            page[static_cast<qsizetype>(i)] = QString(std::move(line));
-            at += span.length + 1;
+            const TextBlock& block = span.stretch->block;
+            auto* const text = const_cast<char16_t*>(span.text);
+            if (text + span.length == block.data() + block.constAllocatedCapacity()) {
+                page[static_cast<qsizetype>(i)] = QString(reinterpret_cast<const QChar*>(text), span.length);
+                continue;
+            }
+            text[span.length] = u'\0';
+            if (counted == nullptr || HeaderOf(block) != HeaderOf(counted->block)) {
+                takeReferences();
+                counted = span.stretch;
+            }
+            ++references;
+            page[static_cast<qsizetype>(i)] = QString(QString::DataPointer(HeaderOf(block), text, span.length));
+        }
+        takeReferences();
+    }
+
+    // As ApplyPageLines, each line's end known from its length: the unit
+    // after it is its CR or LF (the LF of a CR LF going with it), or the
+    // stretch's end.
+    template <typename Take>
+    void StepPageLines(const Stretch& stretch, size_t& next, int& lineIndex, Take take) const
+    {
+        const char16_t* from = stretch.begin;
+        while (from != stretch.end && next != lineLengthCount) {
+            const char16_t* const end = from + lineLengths[next++];
+            const QStringView line(from, end - from);
+            int target = 0;
+            if (line.size() >= 4 && PrintControlTarget(line, lineIndex, target) == PrintControlResult::Stored) {
+                lineIndex = target;
+                take(target, line.sliced(4));
+            }
+            from = end == stretch.end ? end : end + 1;
+            if (from != stretch.end && *end == kCarriageReturn && *from == kLineFeed)
+                ++from;
         }
     }
 };
@@ -252,6 +311,11 @@ public:
         // Read straight into units: the file's byte order is the machine's.
         static_assert(std::endian::native == std::endian::little);
         const ULONGLONG length = file.GetLength();
+        // Room for the pages a file of this size has if they are of a
+        // kilobyte or more, so that the table of unbuilt pages is not built
+        // again and again as it grows.
+        m_unbuilt.reserve(
+            static_cast<size_t>(std::min<ULONGLONG>(length / 1024, static_cast<ULONGLONG>(m_pageLimit) + 1)));
         ULONGLONG readBytes = 0;
         for (;;) {
             if (m_filledBytes == m_blockBytes)
@@ -308,14 +372,17 @@ private:
         if (left > 0 && left < bytes - carried)
             bytes = carried + static_cast<size_t>(left) + 2;
         const size_t units = (bytes + 1) / 2;
-        std::shared_ptr<char16_t[]> block(new char16_t[units]);
+        const auto [header, data] = QTypedArrayData<char16_t>::allocate(static_cast<qsizetype>(units));
+        if (header == nullptr)
+            throw std::bad_alloc();
+        TextBlock block(header, data, 0);
         if (carried > 0)
-            std::memcpy(block.get(), oldBytes + m_lineStart * 2, carried);
+            std::memcpy(data, oldBytes + m_lineStart * 2, carried);
         m_scan -= m_lineStart;
         m_lineStart = 0;
         m_filledBytes = carried;
         m_blockBytes = units * 2;
-        m_blockStart = block.get();
+        m_blockStart = data;
         m_block = std::move(block);
         m_pageBegin = m_blockStart;
     }
@@ -334,8 +401,13 @@ private:
         }
         if (m_afterCarriageReturn && at != end) {
             m_afterCarriageReturn = false;
-            if (base[at] == kLineFeed)
+            if (base[at] == kLineFeed) {
+                // The LF of a CR LF first in a new block is no line's: the
+                // page's text there starts after it.
+                if (m_pageBegin == base + at)
+                    ++m_pageBegin;
                 m_lineStart = ++at;
+            }
         }
         while (at != end) {
             const char16_t* const lineEnd = FindLineEnd(base + at, base + end);
@@ -361,16 +433,22 @@ private:
 
     bool EndLine(QStringView line)
     {
-        if (line.size() < 4)
+        if (line.size() < 4) {
+            KeepLength(line.size());
             return true;
+        }
         int target = 0;
         PrintControlResult result = PrintControlTarget(line, m_lineIndex, target);
+        if (result != PrintControlResult::NewPage)
+            KeepLength(line.size());
         if (result == PrintControlResult::NewPage) {
             AddPage(line.utf16());
             if (++m_pageCount > m_pageLimit) {
                 m_stopped = true;
                 return true;
             }
+            // The line opens the new page.
+            KeepLength(line.size());
             m_lineIndex = 0;
             // A second new page for the same line drops the line.
             result = PrintControlTarget(line, m_lineIndex, target);
@@ -397,6 +475,14 @@ private:
         m_lengths[at] = length;
     }
 
+    void KeepLength(qsizetype length)
+    {
+        if (m_lengthsCounted && length <= std::numeric_limits<quint16>::max())
+            m_lineLengths.push_back(static_cast<quint16>(length));
+        else
+            m_lengthsCounted = false;
+    }
+
     // The page's text in the current block, up to end, joins the page.
     void KeepStretch(const char16_t* end)
     {
@@ -417,6 +503,13 @@ private:
                     m_page->width, static_cast<int>(std::min<qsizetype>(length, CSpooledFile::kMaxPageDimension)));
         }
         m_lengths.clear();
+        if (m_lengthsCounted) {
+            m_page->lineLengthCount = m_lineLengths.size();
+            m_page->lineLengths = std::make_unique_for_overwrite<quint16[]>(m_lineLengths.size());
+            std::copy(m_lineLengths.begin(), m_lineLengths.end(), m_page->lineLengths.get());
+        }
+        m_lineLengths.clear();
+        m_lengthsCounted = true;
         auto page = std::make_unique<CStringArray>();
         m_pages.AddTail(page.get());
         m_unbuilt.emplace(page.release(), std::move(m_page));
@@ -430,6 +523,10 @@ private:
     // The final length of each line of the page being read, -1 for a line
     // not stored.
     std::vector<qsizetype> m_lengths;
+    // Every line's length in the page being read, in file order, while each
+    // fits.
+    std::vector<quint16> m_lineLengths;
+    bool m_lengthsCounted = true;
     TextBlock m_block;
     char16_t* m_blockStart = nullptr;      // m_block's units, written by the reads
     const char16_t* m_pageBegin = nullptr; // where the page being read starts in m_block
@@ -485,6 +582,7 @@ void FreePageList(CObList* list)
         return;
     // A list read from a file may name one object twice.
     std::unordered_set<CObject*> deleted;
+    deleted.reserve(static_cast<size_t>(list->GetCount()));
     for (CObject* page : *list) {
         if (page != nullptr && deleted.insert(page).second)
             delete page;
@@ -615,15 +713,20 @@ void CSpooledFile::TakePages(PageList list, UnbuiltPages unbuilt)
 {
     if (!list || list.get() == m_pages.get())
         return;
-    std::unordered_set<CObject*> seen;
-    for (CObject*& entry : *list) {
-        if (entry == nullptr)
-            continue;
-        if (!seen.insert(entry).second) {
-            entry = nullptr;
-        } else if (AsPage(entry) == nullptr) {
-            delete entry;
-            entry = nullptr;
+    // The pages a read made are string arrays, each listed once, and all
+    // unbuilt; any other list may name one twice, or hold other objects.
+    if (unbuilt.empty()) {
+        std::unordered_set<CObject*> seen;
+        seen.reserve(static_cast<size_t>(list->GetCount()));
+        for (CObject*& entry : *list) {
+            if (entry == nullptr)
+                continue;
+            if (!seen.insert(entry).second) {
+                entry = nullptr;
+            } else if (AsPage(entry) == nullptr) {
+                delete entry;
+                entry = nullptr;
+            }
         }
     }
     std::vector<CObList::iterator> index;

@@ -10,8 +10,10 @@
 // Local spooled files are 16-bit little-endian text, one line per LF (a CR
 // ends the line too and takes an LF that follows it), each line a
 // 4-character print-control prefix and the text. A page read from such a
-// file keeps its texts in one block until the page is first asked for: a
-// file holds many thousands of pages and the designer shows one at a time.
+// file keeps its texts where the read put them, in blocks it shares with
+// the pages around it, and its lines are made when the page is first asked
+// for: a file holds many thousands of pages and the designer shows one at a
+// time.
 
 #include "designer/document/WvdSpooledFileIdentity.h"
 #include "platform/framework/Collections.h"

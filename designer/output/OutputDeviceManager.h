@@ -92,6 +92,8 @@ public:
     // With a document its exit program library follows DefaultLibrary at
     // every call.
     COutputDevice* GetExportDevice();
+    // The export device when one was made; makes none.
+    COutputDevice* FindExportDevice() const { return m_pExportDevice.get(); }
     // Width and height in 1/1440 inch; each taken when it is -1 or within
     // 0..999999.
     void SetExportPageSize(const int size[2]);
