@@ -2,6 +2,7 @@
 
 #include "designer/document/DesignerDoc.h"
 #include "designer/elements/FormElement.h"
+#include "designer/resources/barcodes/BarcodeManager.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MemFile.h"
@@ -456,6 +457,15 @@ void CServerItem::RenderFormats(QMimeData& data) const
         ar.Close();
     }
     data.setData(FormatName(m_format), bytes);
+    if (m_pDoc != nullptr && m_pDoc->GetBarcodeManager() != nullptr) {
+        QByteArray shared;
+        ByteArrayFile sharedFile(shared);
+        CArchive ar(&sharedFile, CArchive::store, kStreamBufferBytes);
+        ar.m_pDocument = m_pDoc;
+        m_pDoc->GetBarcodeManager()->StoreCarried(ar);
+        ar.Close();
+        data.setData(QString::fromLatin1(kSharedEntriesFormat), shared);
+    }
     // The kinds of the elements, so that Paste can be offered only where
     // they are taken without reading the stream.
     QByteArray kinds;
@@ -508,10 +518,31 @@ BOOL CServerItem::LoadFromDataObject(const QMimeData* data)
     QByteArray bytes = data->data(FormatName(format));
     bytes.detach();
 
+    QByteArray shared = data->data(QString::fromLatin1(kSharedEntriesFormat));
+    shared.detach();
+
     m_marksBeforeRead = m_pDoc->GetChangeMarks();
     m_pDoc->BeginQuietRead();
     BOOL read = FALSE;
+    CBarcodeManager* barcodes = m_pDoc->GetBarcodeManager();
+    struct CarriedScope
+    {
+        CBarcodeManager* manager;
+        ~CarriedScope()
+        {
+            if (manager != nullptr)
+                manager->EndCarried();
+        }
+    } carried{barcodes};
     try {
+        // A copy from a program that carries none finds the slots it names.
+        if (barcodes != nullptr && !shared.isEmpty()) {
+            CMemFile sharedFile(reinterpret_cast<BYTE*>(shared.data()), static_cast<UINT>(shared.size()), 0);
+            CArchive sharedAr(&sharedFile, CArchive::load, kStreamBufferBytes);
+            sharedAr.m_pDocument = m_pDoc;
+            barcodes->BeginCarried(sharedAr);
+            sharedAr.Close();
+        }
         CMemFile file(reinterpret_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()), 0);
         CArchive ar(&file, CArchive::load, kStreamBufferBytes);
         ar.m_pDocument = m_pDoc;

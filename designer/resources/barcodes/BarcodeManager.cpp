@@ -155,6 +155,14 @@ int CBarcodeManager::AddUser(CFormElement* element, int index)
 {
     if (index == -1)
         return -1;
+    if (auto carried = m_carried.find(index); carried != m_carried.end()) {
+        Carried& entry = carried->second;
+        if (entry.slot == -2)
+            entry.slot = TakeIn(*entry.definition, entry.height, index);
+        if (entry.slot < 0)
+            return -1;
+        index = entry.slot;
+    }
     if (CBarcode* barcode = GetBarcode(index)) {
         barcode->AddUser(element);
         return index;
@@ -197,6 +205,68 @@ int CBarcodeManager::Add(const CBarcode& definition)
     else
         m_barcodes.Add(copy);
     return index;
+}
+
+int CBarcodeManager::TakeIn(const CBarcode& definition, int height, int wantedSlot)
+{
+    for (int index = GetSlotCount() - 1; index >= 0; --index) {
+        CBarcode* barcode = GetBarcode(index);
+        if (barcode != nullptr && !SettingsDiffer(*barcode, definition) && barcode->GetHeight() == height)
+            return index;
+    }
+    int slot = -1;
+    // The slot it had keeps its letter in the exported file.
+    if (wantedSlot >= 0 && wantedSlot < kMaxBarcodes && GetBarcode(wantedSlot) == nullptr) {
+        if (wantedSlot >= GetSlotCount())
+            m_barcodes.SetSize(wantedSlot + 1);
+        auto* copy = new CBarcode;
+        copy->Copy(definition);
+        m_barcodes.SetAt(wantedSlot, copy);
+        slot = wantedSlot;
+    } else {
+        slot = Add(definition);
+    }
+    if (slot >= 0 && height >= 0)
+        GetBarcode(slot)->SetHeight(height);
+    return slot;
+}
+
+void CBarcodeManager::StoreCarried(CArchive& ar) const
+{
+    int held = 0;
+    for (int index = 0; index < GetSlotCount(); ++index)
+        held += GetBarcode(index) != nullptr ? 1 : 0;
+    ar.WriteCount(static_cast<DWORD>(held));
+    for (int index = 0; index < GetSlotCount(); ++index) {
+        CBarcode* barcode = GetBarcode(index);
+        if (barcode == nullptr)
+            continue;
+        ar << static_cast<LONG>(index) << static_cast<LONG>(barcode->GetHeight());
+        ar.WriteObject(barcode);
+    }
+}
+
+void CBarcodeManager::BeginCarried(CArchive& ar)
+{
+    m_carried.clear();
+    std::map<int, Carried> carried;
+    const DWORD count = ar.ReadCount();
+    ar.EnsureAvailable(static_cast<ULONGLONG>(count) * 10);
+    for (DWORD i = 0; i < count; ++i) {
+        LONG slot = -1;
+        LONG height = -1;
+        ar >> slot >> height;
+        std::unique_ptr<CBarcode> barcode(ar.ReadObject<CBarcode>());
+        if (slot < 0 || slot >= kMaxBarcodes || barcode == nullptr || carried.count(slot) != 0)
+            AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
+        carried[slot] = Carried{std::move(barcode), height};
+    }
+    m_carried = std::move(carried);
+}
+
+void CBarcodeManager::EndCarried()
+{
+    m_carried.clear();
 }
 
 int CBarcodeManager::FindEqual(const CBarcode& definition) const

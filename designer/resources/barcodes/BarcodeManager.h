@@ -17,6 +17,8 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 class CBarcode;
 class CDesignerDoc;
@@ -81,6 +83,18 @@ public:
     // 0 for an index without a definition.
     int GetBarcodeFontIndex(int index) const;
 
+    // ---- definitions carried with copied elements
+    // An element names its definition by slot only, which means nothing in
+    // another document, or here once the slot was emptied. A copy carries
+    // every definition held, with its slot and height; while a paste or drop
+    // reads its elements (between BeginCarried and EndCarried), an element
+    // naming such a slot takes an identical definition of this document, or
+    // a copy of the carried one, in that slot when it is free.
+    void StoreCarried(CArchive& ar) const;
+    // Throws what the archive throws; nothing is carried then.
+    void BeginCarried(CArchive& ar);
+    void EndCarried();
+
     // ---- master barcode list (process-wide)
     static CObList* GetMasterBarcodeList();
     static void LoadMasterBarcodeFile();
@@ -103,6 +117,18 @@ private:
     // when asked.
     int FindMatching(const CBarcode& definition, bool sameModuleWidth) const;
 
+    // The slot here of a carried definition: an identical one's, else a new
+    // copy's (its own slot when free); -1 with message 224 when all are taken.
+    int TakeIn(const CBarcode& definition, int height, int wantedSlot);
+
     CDesignerDoc* m_pDocument = nullptr;
     CObArray m_barcodes; // owned definitions; a slot may be null
+
+    struct Carried
+    {
+        std::unique_ptr<CBarcode> definition;
+        int height = -1;
+        int slot = -2; // here, once an element asked; -2 before
+    };
+    std::map<int, Carried> m_carried; // by the slot it had where copied
 };
