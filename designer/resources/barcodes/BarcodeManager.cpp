@@ -155,13 +155,12 @@ int CBarcodeManager::AddUser(CFormElement* element, int index)
 {
     if (index == -1)
         return -1;
-    if (auto carried = m_carried.find(index); carried != m_carried.end()) {
-        Carried& entry = carried->second;
-        if (entry.slot == -2)
-            entry.slot = TakeIn(*entry.definition, entry.height, index);
-        if (entry.slot < 0)
+    const int carried = m_carried.Translate(
+        index, [this](CarriedBarcode& entry, int wanted) { return TakeIn(*entry.definition, entry.height, wanted); });
+    if (carried != CarriedEntries<CarriedBarcode>::kNotCarried) {
+        if (carried < 0)
             return -1;
-        index = entry.slot;
+        index = carried;
     }
     if (CBarcode* barcode = GetBarcode(index)) {
         barcode->AddUser(element);
@@ -233,40 +232,29 @@ int CBarcodeManager::TakeIn(const CBarcode& definition, int height, int wantedSl
 
 void CBarcodeManager::StoreCarried(CArchive& ar) const
 {
-    int held = 0;
-    for (int index = 0; index < GetSlotCount(); ++index)
-        held += GetBarcode(index) != nullptr ? 1 : 0;
-    ar.WriteCount(static_cast<DWORD>(held));
-    for (int index = 0; index < GetSlotCount(); ++index) {
-        CBarcode* barcode = GetBarcode(index);
-        if (barcode == nullptr)
-            continue;
-        ar << static_cast<LONG>(index) << static_cast<LONG>(barcode->GetHeight());
-        ar.WriteObject(barcode);
-    }
+    CarriedEntries<CarriedBarcode>::Store(
+        ar, 0, GetSlotCount(), [this](int slot) { return GetBarcode(slot) != nullptr; },
+        [&](int slot) {
+            ar << static_cast<LONG>(GetBarcode(slot)->GetHeight());
+            ar.WriteObject(GetBarcode(slot));
+        });
 }
 
 void CBarcodeManager::BeginCarried(CArchive& ar)
 {
-    m_carried.clear();
-    std::map<int, Carried> carried;
-    const DWORD count = ar.ReadCount();
-    ar.EnsureAvailable(static_cast<ULONGLONG>(count) * 10);
-    for (DWORD i = 0; i < count; ++i) {
-        LONG slot = -1;
+    m_carried.Read(ar, 0, kMaxBarcodes, [&ar]() -> std::unique_ptr<CarriedBarcode> {
         LONG height = -1;
-        ar >> slot >> height;
+        ar >> height;
         std::unique_ptr<CBarcode> barcode(ar.ReadObject<CBarcode>());
-        if (slot < 0 || slot >= kMaxBarcodes || barcode == nullptr || carried.count(slot) != 0)
-            AfxThrowArchiveException(CArchiveException::badIndex, ar.GetFilePath());
-        carried[slot] = Carried{std::move(barcode), height};
-    }
-    m_carried = std::move(carried);
+        if (barcode == nullptr)
+            return nullptr;
+        return std::make_unique<CarriedBarcode>(CarriedBarcode{std::move(barcode), height});
+    });
 }
 
 void CBarcodeManager::EndCarried()
 {
-    m_carried.clear();
+    m_carried.Clear();
 }
 
 int CBarcodeManager::FindEqual(const CBarcode& definition) const

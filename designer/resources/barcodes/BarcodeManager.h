@@ -10,6 +10,7 @@
 // library of named definitions: the first manager loads it from the master
 // barcode file, the last one saves it and frees it.
 
+#include "designer/resources/CarriedEntries.h"
 #include "platform/framework/Collections.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/Types.h"
@@ -17,7 +18,6 @@
 #include <QString>
 
 #include <functional>
-#include <map>
 #include <memory>
 
 class CBarcode;
@@ -83,13 +83,12 @@ public:
     // 0 for an index without a definition.
     int GetBarcodeFontIndex(int index) const;
 
-    // ---- definitions carried with copied elements
-    // An element names its definition by slot only, which means nothing in
-    // another document, or here once the slot was emptied. A copy carries
-    // every definition held, with its slot and height; while a paste or drop
-    // reads its elements (between BeginCarried and EndCarried), an element
-    // naming such a slot takes an identical definition of this document, or
-    // a copy of the carried one, in that slot when it is free.
+    // ---- definitions carried with copied elements (CarriedEntries.h)
+    // A copy carries every definition held, with its slot and height; while
+    // a paste or drop reads its elements (between BeginCarried and
+    // EndCarried), an element naming such a slot takes an identical
+    // definition of this document, or a copy of the carried one, in that
+    // slot when it is free.
     void StoreCarried(CArchive& ar) const;
     // Throws what the archive throws; nothing is carried then.
     void BeginCarried(CArchive& ar);
@@ -124,11 +123,10 @@ private:
     CDesignerDoc* m_pDocument = nullptr;
     CObArray m_barcodes; // owned definitions; a slot may be null
 
-    struct Carried
+    struct CarriedBarcode
     {
         std::unique_ptr<CBarcode> definition;
         int height = -1;
-        int slot = -2; // here, once an element asked; -2 before
     };
-    std::map<int, Carried> m_carried; // by the slot it had where copied
+    CarriedEntries<CarriedBarcode> m_carried;
 };

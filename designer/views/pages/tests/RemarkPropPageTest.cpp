@@ -34,7 +34,7 @@ TEST_F(RemarkPageTest, AutomaticDescriptionFollowsTrimmedToFifty)
     EXPECT_EQ(remark->GetDescription(), QStringLiteral("Note to the printer"));
 }
 
-TEST_F(RemarkPageTest, EveryChangeIsOneStepAndTheSameTextNone)
+TEST_F(RemarkPageTest, TheChangesOfOneEditAreOneStepAndTheSameTextNone)
 {
     CFormRemarkElement* remark = Remark();
     auto* page = OwnPage<Page>(remark);
@@ -42,7 +42,7 @@ TEST_F(RemarkPageTest, EveryChangeIsOneStepAndTheSameTextNone)
     Type(*page, Page::IDC_REMARK, QStringLiteral("A"));
     Type(*page, Page::IDC_REMARK, QStringLiteral("A\nB"));
     Type(*page, Page::IDC_REMARK, QStringLiteral("A\nB"));
-    EXPECT_EQ(UndoSteps(), steps + 2);
+    EXPECT_EQ(UndoSteps(), steps + 1);
     EXPECT_EQ(remark->GetRemark(), QStringLiteral("A\nB"));
     EXPECT_EQ(Doc().GetChangeDepth(), 0);
 }
