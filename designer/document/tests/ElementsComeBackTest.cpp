@@ -9,6 +9,7 @@
 #include "designer/document/ServerItem.h"
 #include "designer/elements/FormBarcodeElement.h"
 #include "designer/elements/FormImageElement.h"
+#include "designer/elements/FormOutputElement.h"
 #include "designer/elements/FormRemarkElement.h"
 #include "designer/elements/FormResourceElement.h"
 #include "designer/elements/FormTextElement.h"
@@ -157,6 +158,19 @@ public:
         return text;
     }
 
+    // On a device of its own: the document holds devices by slot too.
+    CFormElement* MakeOutput(CDesignerDoc& doc)
+    {
+        CDocChangeGuard change(&doc);
+        const int device =
+            doc.GetOutputDeviceManager()->AddDeviceByName(QStringLiteral("FAX9"), QStringLiteral("*FAX"));
+        EXPECT_GT(device, 0);
+        auto* output = static_cast<CFormOutputElement*>(doc.CreateNewElement(T::Output, 0, {}, nullptr));
+        if (output != nullptr)
+            EXPECT_TRUE(output->SetOutputDevice(device));
+        return output;
+    }
+
     CFormElement* MakeOverlay(CDesignerDoc& doc)
     {
         CDocChangeGuard change(&doc);
@@ -199,6 +213,14 @@ protected:
         if (const auto* text = dynamic_cast<const CFormTextElement*>(element)) {
             const CAS400Font* font = doc->GetOutputPage()->GetFontManager()->GetFont(text->GetFontIndex());
             return QStringLiteral("%1 in %2").arg(text->GetText(), font != nullptr ? font->GetTypeface() : "-");
+        }
+        if (const auto* output = dynamic_cast<const CFormOutputElement*>(element)) {
+            QString name;
+            auto* devices = const_cast<CDesignerDoc*>(doc)->GetOutputDeviceManager();
+            devices->GetDeviceName(output->GetOutputDevice(), name, FALSE);
+            return QStringLiteral("output to %1 of type %2")
+                .arg(name)
+                .arg(devices->GetDeviceType(output->GetOutputDevice()));
         }
         if (const auto* overlay = dynamic_cast<const CFormResourceElement*>(element)) {
             const CResource* resource = doc->GetResourceManager()->GetResource(overlay->GetResourceIndex());
@@ -319,6 +341,8 @@ TEST_F(ElementsComeBackTest, WhatAnElementRefersToComesBackWithIt)
         {"barcode and its definition", T::Barcode,
          [](ElementsComeBackTest& t, CDesignerDoc& d) { return t.MakeBarcode(d); }},
         {"text and its font", T::Text, [](ElementsComeBackTest& t, CDesignerDoc& d) { return t.MakeText(d); }},
+        {"output element and its device", T::Output,
+         [](ElementsComeBackTest& t, CDesignerDoc& d) { return t.MakeOutput(d); }},
         {"overlay and its resource", T::Resource,
          [](ElementsComeBackTest& t, CDesignerDoc& d) { return t.MakeOverlay(d); }},
     };
@@ -355,6 +379,54 @@ TEST_F(ElementsComeBackTest, WhatAnElementRefersToComesBackWithIt)
             for (CObject* object : reopened->GetElementList())
                 found |= Settings(static_cast<CFormElement*>(object)) == before;
             EXPECT_TRUE(found) << "saved and opened again, nothing reads " << before.toStdString();
+        }
+    }
+}
+
+TEST_F(ElementsComeBackTest, WhatTheCopyCarriesIsReadWholeOrNotAtAll)
+{
+    auto source = std::make_unique<CDesignerDoc>();
+    ASSERT_TRUE(source->OnNewDocument());
+    CFormElement* barcode = MakeBarcode(*source);
+    ASSERT_NE(barcode, nullptr);
+    const std::unique_ptr<QMimeData> copy = Copy(*source, barcode);
+    const QString shared = QString::fromLatin1(kSharedEntriesFormat);
+    ASSERT_TRUE(copy->hasFormat(shared));
+    const QByteArray carried = copy->data(shared);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(QMimeData&)> change;
+        bool pasted;
+    };
+    const Case cases[] = {
+        // A copy made by a program that carries nothing.
+        {"without the format", [&](QMimeData& data) { data.removeFormat(shared); }, true},
+        {"cut short", [&](QMimeData& data) { data.setData(shared, carried.left(carried.size() - 3)); }, false},
+        {"a slot out of range",
+         [&](QMimeData& data) {
+             QByteArray bytes = carried;
+             bytes[2] = char(40); // the first entry's slot, low byte
+             data.setData(shared, bytes);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CDesignerDoc> target = OtherDocument();
+        const qsizetype elementsBefore = target->GetElementList().GetCount();
+        const int slotsBefore = target->GetBarcodeManager()->GetSlotCount();
+        QMimeData data;
+        for (const QString& format : copy->formats())
+            data.setData(format, copy->data(format));
+        c.change(data);
+        CDocChangeGuard change(target.get());
+        CServerItem item(target.get());
+        EXPECT_EQ(item.LoadFromDataObject(&data) != FALSE, c.pasted);
+        if (!c.pasted) {
+            EXPECT_EQ(target->GetElementList().GetCount(), elementsBefore);
+            EXPECT_EQ(target->GetBarcodeManager()->GetSlotCount(), slotsBefore);
         }
     }
 }
