@@ -383,6 +383,32 @@ TEST_F(ElementsComeBackTest, WhatAnElementRefersToComesBackWithIt)
     }
 }
 
+TEST_F(ElementsComeBackTest, ACopyInItsOwnDocumentKeepsItsBarcodeLetter)
+{
+    CDesignerDoc& doc = *env.doc;
+    auto* barcode = static_cast<CFormBarcodeElement*>(MakeBarcode(doc));
+    ASSERT_NE(barcode, nullptr);
+    const int slot = barcode->GetBarcodeIndex();
+    // The same definition again in a higher slot, with a user of its own.
+    CBarcode* definition = DefinitionOf(barcode);
+    ASSERT_NE(definition, nullptr);
+    ASSERT_EQ(doc.GetBarcodeManager()->Add(CBarcode(QStringLiteral("Filler"))), 0);
+    const int twin = doc.GetBarcodeManager()->Add(*definition);
+    ASSERT_GT(twin, slot);
+    {
+        CDocChangeGuard change(&doc);
+        auto* other = static_cast<CFormBarcodeElement*>(doc.CreateNewElement(T::Barcode, 1, Cells(10), nullptr));
+        ASSERT_NE(other, nullptr);
+        ASSERT_TRUE(other->SetBarcodeIndex(twin));
+        DefinitionOf(other)->SetHeight(DefinitionOf(barcode)->GetHeight());
+    }
+    Paste(doc, *Copy(doc, barcode));
+    int inSlot = 0;
+    for (CFormBarcodeElement* element : ElementsOf<CFormBarcodeElement>(doc))
+        inSlot += element->GetBarcodeIndex() == slot ? 1 : 0;
+    EXPECT_EQ(inSlot, 2) << "the copy took the twin's letter";
+}
+
 TEST_F(ElementsComeBackTest, WhatTheCopyCarriesIsReadWholeOrNotAtAll)
 {
     auto source = std::make_unique<CDesignerDoc>();

@@ -208,11 +208,16 @@ int CBarcodeManager::Add(const CBarcode& definition)
 
 int CBarcodeManager::TakeIn(const CBarcode& definition, int height, int wantedSlot)
 {
-    for (int index = GetSlotCount() - 1; index >= 0; --index) {
+    auto same = [&](int index) {
         CBarcode* barcode = GetBarcode(index);
-        if (barcode != nullptr && !SettingsDiffer(*barcode, definition) && barcode->GetHeight() == height)
+        return barcode != nullptr && !SettingsDiffer(*barcode, definition) && barcode->GetHeight() == height;
+    };
+    // Its own slot first: a copy in its own document keeps its letter.
+    if (same(wantedSlot))
+        return wantedSlot;
+    for (int index = GetSlotCount() - 1; index >= 0; --index)
+        if (same(index))
             return index;
-    }
     int slot = -1;
     // The slot it had keeps its letter in the exported file.
     if (wantedSlot >= 0 && wantedSlot < kMaxBarcodes && GetBarcode(wantedSlot) == nullptr) {

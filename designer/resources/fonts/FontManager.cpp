@@ -554,6 +554,10 @@ int CFontManager::TakeIn(const CarriedFonts& fonts, int wantedIndex)
     m_bQuietResolve = quietBefore;
     if (primary == nullptr)
         return 0;
+    // Its own index first: a copy in its own document keeps its font index.
+    if (const CSelectedFontHolder* own = m_fonts.GetHolder(wantedIndex);
+        own != nullptr && own->GetPrimary() == primary && own->GetSecondary() == secondary)
+        return wantedIndex;
     const int same = m_fonts.FindPair(secondary, primary);
     if (same >= 0)
         return same;

@@ -365,12 +365,17 @@ void CResourceManager::BeginCarried(CArchive& ar)
 
 int CResourceManager::TakeIn(std::unique_ptr<CResource>& resource, int wantedSlot)
 {
-    for (int index = 0; index < GetSlotCount(); ++index) {
+    auto same = [&](int index) {
         const CResource* held = GetResource(index);
-        if (held != nullptr && held->GetPath() == resource->GetPath() && held->GetFormat() == resource->GetFormat()
-            && held->GetQuality() == resource->GetQuality())
+        return held != nullptr && held->GetPath() == resource->GetPath() && held->GetFormat() == resource->GetFormat()
+               && held->GetQuality() == resource->GetQuality();
+    };
+    // Its own slot first: a copy in its own document keeps its place.
+    if (same(wantedSlot))
+        return wantedSlot;
+    for (int index = 0; index < GetSlotCount(); ++index)
+        if (same(index))
             return index;
-    }
     resource->SetDocument(m_pDocument);
     // The slot it had keeps its place in the exported file.
     if (wantedSlot >= 0 && wantedSlot < kMaxResources && GetResource(wantedSlot) == nullptr) {
