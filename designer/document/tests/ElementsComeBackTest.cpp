@@ -101,6 +101,8 @@ protected:
             definition->SetPreamble(QStringLiteral("OTHER"));
             definition->SetHeight(300);
         }
+        env.env.prompts->AnswerFile(env.WriteImage(folder, QStringLiteral("picture.bmp"), 30, 30));
+        EXPECT_NE(other->CreateNewElement(T::Image, 2, Cells(34), nullptr), nullptr);
         auto resource = std::make_unique<CResource>(other.get());
         EXPECT_TRUE(resource->LoadImage(env.WriteImage(folder, QStringLiteral("other.bmp"), 30, 30)));
         EXPECT_EQ(other->GetResourceManager()->Add(resource.get()), 0);
@@ -158,6 +160,19 @@ public:
         return text;
     }
 
+    // Exported as JPEG at 60: the document holds images by slot too.
+    CFormElement* MakeImage(CDesignerDoc& doc)
+    {
+        CDocChangeGuard change(&doc);
+        env.env.prompts->AnswerFile(env.WriteImage(folder, QStringLiteral("logo.bmp"), 40, 20));
+        auto* image = static_cast<CFormImageElement*>(doc.CreateNewElement(T::Image, 2, Cells(14), nullptr));
+        if (image != nullptr) {
+            image->SetImageFormat(2);
+            image->SetImageQuality(60);
+        }
+        return image;
+    }
+
     // On a device of its own: the document holds devices by slot too.
     CFormElement* MakeOutput(CDesignerDoc& doc)
     {
@@ -213,6 +228,12 @@ protected:
         if (const auto* text = dynamic_cast<const CFormTextElement*>(element)) {
             const CAS400Font* font = doc->GetOutputPage()->GetFontManager()->GetFont(text->GetFontIndex());
             return QStringLiteral("%1 in %2").arg(text->GetText(), font != nullptr ? font->GetTypeface() : "-");
+        }
+        if (const auto* image = dynamic_cast<const CFormImageElement*>(element)) {
+            return QStringLiteral("image %1 format %2 quality %3")
+                .arg(QFileInfo(image->GetImageName()).fileName())
+                .arg(image->GetImageFormat())
+                .arg(image->GetImageQuality());
         }
         if (const auto* output = dynamic_cast<const CFormOutputElement*>(element)) {
             QString name;
@@ -341,6 +362,7 @@ TEST_F(ElementsComeBackTest, WhatAnElementRefersToComesBackWithIt)
         {"barcode and its definition", T::Barcode,
          [](ElementsComeBackTest& t, CDesignerDoc& d) { return t.MakeBarcode(d); }},
         {"text and its font", T::Text, [](ElementsComeBackTest& t, CDesignerDoc& d) { return t.MakeText(d); }},
+        {"image and its file", T::Image, [](ElementsComeBackTest& t, CDesignerDoc& d) { return t.MakeImage(d); }},
         {"output element and its device", T::Output,
          [](ElementsComeBackTest& t, CDesignerDoc& d) { return t.MakeOutput(d); }},
         {"overlay and its resource", T::Resource,
