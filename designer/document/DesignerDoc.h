@@ -224,6 +224,13 @@ public:
     void OnEditRedo();
     BOOL CanUndo() const { return m_undoList.GetCount() >= 2; }
     BOOL CanRedo() const { return !m_redoList.IsEmpty(); }
+    // One edit the user made in several changes (typing in a field) as one
+    // undo step: steps are the snapshots its changes took, oldest first
+    // (the head of the undo list after each). When they still lie at the
+    // head, all but the newest go; the newest goes too, with the Build ID
+    // put back to buildIdBefore, when the edit left the document as it was.
+    // Anything else done meanwhile leaves the list as it is.
+    void FoldEditSteps(const std::vector<const CObject*>& steps, DWORD buildIdBefore);
     const CObList& GetUndoList() const { return m_undoList; }
     const CObList& GetRedoList() const { return m_redoList; }
     ULONGLONG GetSnapshotBytes() const { return m_snapshotBytes; }

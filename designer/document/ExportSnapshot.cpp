@@ -232,3 +232,30 @@ bool CDesignerDoc::TakeSnapshotOfChange()
     PushSnapshot(snapshot.release());
     return true;
 }
+
+void CDesignerDoc::FoldEditSteps(const std::vector<const CObject*>& steps, DWORD buildIdBefore)
+{
+    if (steps.empty() || m_changeDepth != 0 || m_changedWithoutSnapshot
+        || static_cast<size_t>(m_undoList.GetCount()) < steps.size() + 1)
+        return;
+    auto position = m_undoList.begin();
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step, ++position)
+        if (*position != *step)
+            return;
+    // The head stays: it is the document as it stands.
+    position = std::next(m_undoList.begin());
+    for (size_t i = 1; i < steps.size(); ++i) {
+        auto* snapshot = static_cast<CCompressedMemFile*>(*position);
+        position = m_undoList.RemoveAt(position);
+        DropSnapshot(snapshot);
+    }
+    const auto* before = static_cast<const CCompressedMemFile*>(*position);
+    const DWORD buildIdNow = m_buildId;
+    m_buildId = buildIdBefore;
+    if (before != nullptr && SnapshotMatches(*before, m_uploadTime, m_uploadPath)) {
+        DropSnapshot(static_cast<CCompressedMemFile*>(m_undoList.RemoveHead()));
+    } else {
+        m_buildId = buildIdNow;
+    }
+    FollowSavedState();
+}

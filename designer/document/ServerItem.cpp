@@ -1,7 +1,11 @@
 #include "designer/document/ServerItem.h"
 
 #include "designer/document/DesignerDoc.h"
+#include "designer/document/Page.h"
 #include "designer/elements/FormElement.h"
+#include "designer/resources/barcodes/BarcodeManager.h"
+#include "designer/resources/fonts/FontManager.h"
+#include "designer/resources/images/ResourceManager.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
 #include "platform/framework/MemFile.h"
@@ -27,6 +31,45 @@ static_assert(sizeof(CFormElement) >= CServerItem::kElementBytes,
               "the table of listed elements is laid out for this size");
 
 namespace {
+
+// The document's lists whose entries copied elements name by place, in the
+// order the shared-entries format holds them.
+class SharedLists
+{
+public:
+    explicit SharedLists(CDesignerDoc* doc)
+        : m_barcodes(doc != nullptr ? doc->GetBarcodeManager() : nullptr),
+          m_resources(doc != nullptr ? doc->GetResourceManager() : nullptr),
+          m_fonts(doc != nullptr && doc->GetOutputPage() != nullptr ? doc->GetOutputPage()->GetFontManager() : nullptr)
+    {}
+    bool Complete() const { return m_barcodes != nullptr && m_resources != nullptr && m_fonts != nullptr; }
+    void Store(CArchive& ar) const
+    {
+        m_barcodes->StoreCarried(ar);
+        m_resources->StoreCarried(ar);
+        m_fonts->StoreCarried(ar);
+    }
+    void Begin(CArchive& ar)
+    {
+        m_barcodes->BeginCarried(ar);
+        m_resources->BeginCarried(ar);
+        m_fonts->BeginCarried(ar);
+    }
+    void End()
+    {
+        if (m_barcodes != nullptr)
+            m_barcodes->EndCarried();
+        if (m_resources != nullptr)
+            m_resources->EndCarried();
+        if (m_fonts != nullptr)
+            m_fonts->EndCarried();
+    }
+
+private:
+    CBarcodeManager* m_barcodes;
+    CResourceManager* m_resources;
+    CFontManager* m_fonts;
+};
 
 constexpr UINT kStreamBufferBytes = 4096;
 constexpr int kDescriptorBytes = 16;
@@ -456,6 +499,15 @@ void CServerItem::RenderFormats(QMimeData& data) const
         ar.Close();
     }
     data.setData(FormatName(m_format), bytes);
+    if (SharedLists lists(m_pDoc); lists.Complete()) {
+        QByteArray shared;
+        ByteArrayFile sharedFile(shared);
+        CArchive ar(&sharedFile, CArchive::store, kStreamBufferBytes);
+        ar.m_pDocument = m_pDoc;
+        lists.Store(ar);
+        ar.Close();
+        data.setData(QString::fromLatin1(kSharedEntriesFormat), shared);
+    }
     // The kinds of the elements, so that Paste can be offered only where
     // they are taken without reading the stream.
     QByteArray kinds;
@@ -508,10 +560,27 @@ BOOL CServerItem::LoadFromDataObject(const QMimeData* data)
     QByteArray bytes = data->data(FormatName(format));
     bytes.detach();
 
+    QByteArray shared = data->data(QString::fromLatin1(kSharedEntriesFormat));
+    shared.detach();
+
     m_marksBeforeRead = m_pDoc->GetChangeMarks();
     m_pDoc->BeginQuietRead();
     BOOL read = FALSE;
+    SharedLists lists(m_pDoc);
+    struct CarriedScope
+    {
+        SharedLists& lists;
+        ~CarriedScope() { lists.End(); }
+    } carried{lists};
     try {
+        // A copy from a program that carries none finds the places it names.
+        if (lists.Complete() && !shared.isEmpty()) {
+            CMemFile sharedFile(reinterpret_cast<BYTE*>(shared.data()), static_cast<UINT>(shared.size()), 0);
+            CArchive sharedAr(&sharedFile, CArchive::load, kStreamBufferBytes);
+            sharedAr.m_pDocument = m_pDoc;
+            lists.Begin(sharedAr);
+            sharedAr.Close();
+        }
         CMemFile file(reinterpret_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()), 0);
         CArchive ar(&file, CArchive::load, kStreamBufferBytes);
         ar.m_pDocument = m_pDoc;

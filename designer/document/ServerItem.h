@@ -43,6 +43,10 @@ inline constexpr char kObjectDescriptorFormat[] = "Object Descriptor";
 // The element kinds (FormElementType numbers) of the carried elements,
 // blank-separated.
 inline constexpr char kElementKindsFormat[] = "KWVD Designer Kinds";
+// What the carried elements name in their document's shared lists, so
+// that they find it again in another document, or after it went from
+// their own: the barcode definitions (CBarcodeManager::StoreCarried).
+inline constexpr char kSharedEntriesFormat[] = "KWVD Designer Shared";
 
 class CServerItem : public CObject
 {

@@ -266,7 +266,7 @@ void CFormBarcodeElement::UpdateRects(BOOL source, BOOL dest)
 
 void CFormBarcodeElement::UpdateAutoDescription()
 {
-    if (!IsAutoDescription() && !m_description.isEmpty())
+    if (!IsAutoDescription())
         return;
     QString text;
     if (m_useData != 0) {

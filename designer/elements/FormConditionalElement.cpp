@@ -171,7 +171,7 @@ BOOL CFormConditionalElement::SetOperatorCode(CAPRTPDMRec& record, int op)
 
 void CFormConditionalElement::UpdateAutoDescription()
 {
-    if (!IsAutoDescription() && !m_description.isEmpty())
+    if (!IsAutoDescription())
         return;
     SetDescription(GetSubject() + QLatin1Char(' ') + GetOperatorSymbol() + QLatin1Char(' ') + m_value, this);
 }

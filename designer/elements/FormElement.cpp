@@ -151,7 +151,9 @@ CFontManager* CFormElement::OutputFontManager() const
 
 void CFormElement::Revalidate(int mode)
 {
-    if (mode == 1)
+    // A description the spooled file gave becomes the user's; an empty one
+    // is none, and the element's own values still make it.
+    if (mode == 1 && !m_description.isEmpty())
         m_autoDescription = 0;
 
     if (!m_sourceRect.IsNull()) {
@@ -861,7 +863,9 @@ void CFormElement::Serialize(CArchive& ar)
 
     m_widthAdjust = 0;
     m_heightAdjust = 0;
-    m_autoDescription = 0;
+    // Objects this old keep no flag: an empty description was the program's
+    // to fill.
+    m_autoDescription = m_description.isEmpty() ? 1 : 0;
     m_offset = QPoint(0, 0);
     if (schema > 3) {
         LONG width = 0;

@@ -246,6 +246,8 @@ public:
     virtual BOOL Replace(const QString& find, const QString& replace);
 
     const QString& GetDescription() const { return m_description; }
+    // The one test of whether the element's own values write its
+    // description: one the user wrote, or cleared, stays as it is.
     BOOL IsAutoDescription() const { return m_autoDescription != 0; }
     void SetAutoDescription(BOOL automatic) { m_autoDescription = automatic ? 1 : 0; }
 

@@ -194,7 +194,7 @@ QString CFormExitParamElement::ParamName(int number)
 
 void CFormExitParamElement::UpdateAutoDescription()
 {
-    if (!IsAutoDescription() && !m_description.isEmpty())
+    if (!IsAutoDescription())
         return;
     QString text = ParamName(m_paramNumber);
     if (m_useData != 0) {

@@ -209,7 +209,7 @@ void CFormImageElement::AttachNamedImage(const QString& name, int index)
                 PushSizeToImage(index);
         }
         SetImageIndex(index);
-        if (IsAutoDescription() || m_description.isEmpty()) {
+        if (IsAutoDescription()) {
             QString folder;
             QString fileName;
             SplitPathFolderFile(name, folder, fileName);

@@ -99,7 +99,7 @@ BOOL CFormOutputElement::SetOutputDevice(int index)
 
 BOOL CFormOutputElement::UpdateDescriptionFromDevice()
 {
-    if (!IsAutoDescription() && !m_description.isEmpty())
+    if (!IsAutoDescription())
         return FALSE;
     COutputDeviceManager* manager = m_pDoc != nullptr ? m_pDoc->GetOutputDeviceManager() : nullptr;
     if (manager == nullptr)

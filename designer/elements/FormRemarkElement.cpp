@@ -20,7 +20,7 @@ BOOL CFormRemarkElement::SetRemark(const QString& text)
     if (text == m_remark)
         return FALSE;
     m_remark = text;
-    if (IsAutoDescription() || m_description.isEmpty())
+    if (IsAutoDescription())
         SetDescription(text.trimmed().left(element_kinds::kDescriptionLength), this);
     SetDocumentModified();
     return TRUE;

@@ -90,7 +90,7 @@ BOOL CFormResourceElement::SetResourceIndex(int index)
 
 BOOL CFormResourceElement::UpdateAutoDescription()
 {
-    if (!IsAutoDescription() && !m_description.isEmpty())
+    if (!IsAutoDescription())
         return FALSE;
     QString text;
     if (const CResource* resource = GetResource()) {

@@ -80,7 +80,7 @@ BOOL CFormTextElement::SetText(const QString& text)
     if (text == m_text)
         return FALSE;
     m_text = text;
-    if (IsAutoDescription() || m_description.isEmpty())
+    if (IsAutoDescription())
         SetDescription(m_text.trimmed().left(element_kinds::kDescriptionLength), this);
     m_needsFit = 1;
     Announce(DocumentHint::DestRectChanged);

@@ -192,7 +192,7 @@ BOOL CFormVariableElement::SetName(const QString& name)
 
 void CFormVariableElement::UpdateAutoDescription()
 {
-    if (!IsAutoDescription() && !m_description.isEmpty())
+    if (!IsAutoDescription())
         return;
     QString text = m_name;
     if (m_useData == 1)

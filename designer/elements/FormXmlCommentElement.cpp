@@ -62,7 +62,7 @@ BOOL CFormXmlCommentElement::SetConstantData(BOOL constant)
 
 void CFormXmlCommentElement::UpdateAutoDescription()
 {
-    if (!IsAutoDescription() && !m_description.isEmpty())
+    if (!IsAutoDescription())
         return;
     if (m_constantDataFlag) {
         SetDescription(m_text, this);

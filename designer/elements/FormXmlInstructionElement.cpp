@@ -39,7 +39,7 @@ BOOL CFormXmlInstructionElement::SetName(const QString& name)
     if (name == m_name)
         return FALSE;
     m_name = name;
-    if (IsAutoDescription() || m_description.isEmpty())
+    if (IsAutoDescription())
         SetDescription(m_name, this);
     SetDocumentModified();
     return TRUE;

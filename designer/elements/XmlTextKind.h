@@ -310,7 +310,7 @@ protected:
 private:
     void FollowName()
     {
-        if (this->IsAutoDescription() || this->m_description.isEmpty())
+        if (this->IsAutoDescription())
             this->SetDescription(m_name, this);
         this->SetDocumentModified();
     }

@@ -640,12 +640,13 @@ TEST_F(ElementTreeTest, RevalidateReachesEveryElementAndThePropertySheet)
     TestContainer* loop = AddContainer(T::Loop);
     TestLeaf* child = AddLeafInto(loop, T::Text);
     child->SetRects({3, 5, 28, 30}, {});
+    child->SetRawDescription(QStringLiteral("Total"));
 
     doc->RevalidateElements(1);
 
     EXPECT_EQ(child->SourceRect(), kwvd::Rect(0, 0, 30, 32));
     EXPECT_FALSE(child->IsAutoDescription());
-    EXPECT_FALSE(loop->IsAutoDescription());
+    EXPECT_TRUE(loop->IsAutoDescription()) << "an empty description is not the spooled file's";
     EXPECT_EQ(sheet.refreshes, 1);
     doc->RemoveChangeListener(&sheet);
 }

@@ -436,6 +436,9 @@ TEST_F(FormElementTest, RevalidatePutsBoxesBackOnTheGridAndPage)
     EXPECT_TRUE(e->IsAutoDescription());
 
     e->Revalidate(1);
+    EXPECT_TRUE(e->IsAutoDescription()) << "an empty description is not the spooled file's";
+    e->SetRawDescription(QStringLiteral("Total"));
+    e->Revalidate(1);
     EXPECT_FALSE(e->IsAutoDescription());
 }
 

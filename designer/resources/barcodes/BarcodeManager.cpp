@@ -155,6 +155,13 @@ int CBarcodeManager::AddUser(CFormElement* element, int index)
 {
     if (index == -1)
         return -1;
+    const int carried = m_carried.Translate(
+        index, [this](CarriedBarcode& entry, int wanted) { return TakeIn(*entry.definition, entry.height, wanted); });
+    if (carried != CarriedEntries<CarriedBarcode>::kNotCarried) {
+        if (carried < 0)
+            return -1;
+        index = carried;
+    }
     if (CBarcode* barcode = GetBarcode(index)) {
         barcode->AddUser(element);
         return index;
@@ -197,6 +204,62 @@ int CBarcodeManager::Add(const CBarcode& definition)
     else
         m_barcodes.Add(copy);
     return index;
+}
+
+int CBarcodeManager::TakeIn(const CBarcode& definition, int height, int wantedSlot)
+{
+    auto same = [&](int index) {
+        CBarcode* barcode = GetBarcode(index);
+        return barcode != nullptr && !SettingsDiffer(*barcode, definition) && barcode->GetHeight() == height;
+    };
+    // Its own slot first: a copy in its own document keeps its letter.
+    if (same(wantedSlot))
+        return wantedSlot;
+    for (int index = GetSlotCount() - 1; index >= 0; --index)
+        if (same(index))
+            return index;
+    int slot = -1;
+    // The slot it had keeps its letter in the exported file.
+    if (wantedSlot >= 0 && wantedSlot < kMaxBarcodes && GetBarcode(wantedSlot) == nullptr) {
+        if (wantedSlot >= GetSlotCount())
+            m_barcodes.SetSize(wantedSlot + 1);
+        auto* copy = new CBarcode;
+        copy->Copy(definition);
+        m_barcodes.SetAt(wantedSlot, copy);
+        slot = wantedSlot;
+    } else {
+        slot = Add(definition);
+    }
+    if (slot >= 0 && height >= 0)
+        GetBarcode(slot)->SetHeight(height);
+    return slot;
+}
+
+void CBarcodeManager::StoreCarried(CArchive& ar) const
+{
+    CarriedEntries<CarriedBarcode>::Store(
+        ar, 0, GetSlotCount(), [this](int slot) { return GetBarcode(slot) != nullptr; },
+        [&](int slot) {
+            ar << static_cast<LONG>(GetBarcode(slot)->GetHeight());
+            ar.WriteObject(GetBarcode(slot));
+        });
+}
+
+void CBarcodeManager::BeginCarried(CArchive& ar)
+{
+    m_carried.Read(ar, 0, kMaxBarcodes, [&ar]() -> std::unique_ptr<CarriedBarcode> {
+        LONG height = -1;
+        ar >> height;
+        std::unique_ptr<CBarcode> barcode(ar.ReadObject<CBarcode>());
+        if (barcode == nullptr)
+            return nullptr;
+        return std::make_unique<CarriedBarcode>(CarriedBarcode{std::move(barcode), height});
+    });
+}
+
+void CBarcodeManager::EndCarried()
+{
+    m_carried.Clear();
 }
 
 int CBarcodeManager::FindEqual(const CBarcode& definition) const

@@ -10,6 +10,7 @@
 // library of named definitions: the first manager loads it from the master
 // barcode file, the last one saves it and frees it.
 
+#include "designer/resources/CarriedEntries.h"
 #include "platform/framework/Collections.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/Types.h"
@@ -17,6 +18,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class CBarcode;
 class CDesignerDoc;
@@ -81,6 +83,17 @@ public:
     // 0 for an index without a definition.
     int GetBarcodeFontIndex(int index) const;
 
+    // ---- definitions carried with copied elements (CarriedEntries.h)
+    // A copy carries every definition held, with its slot and height; while
+    // a paste or drop reads its elements (between BeginCarried and
+    // EndCarried), an element naming such a slot takes an identical
+    // definition of this document, or a copy of the carried one, in that
+    // slot when it is free.
+    void StoreCarried(CArchive& ar) const;
+    // Throws what the archive throws; nothing is carried then.
+    void BeginCarried(CArchive& ar);
+    void EndCarried();
+
     // ---- master barcode list (process-wide)
     static CObList* GetMasterBarcodeList();
     static void LoadMasterBarcodeFile();
@@ -103,6 +116,17 @@ private:
     // when asked.
     int FindMatching(const CBarcode& definition, bool sameModuleWidth) const;
 
+    // The slot here of a carried definition: an identical one's, else a new
+    // copy's (its own slot when free); -1 with message 224 when all are taken.
+    int TakeIn(const CBarcode& definition, int height, int wantedSlot);
+
     CDesignerDoc* m_pDocument = nullptr;
     CObArray m_barcodes; // owned definitions; a slot may be null
+
+    struct CarriedBarcode
+    {
+        std::unique_ptr<CBarcode> definition;
+        int height = -1;
+    };
+    CarriedEntries<CarriedBarcode> m_carried;
 };

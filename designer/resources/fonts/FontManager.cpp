@@ -216,6 +216,10 @@ int CFontManager::MoveFontUser(int oldIndex, CFormElement* element, int newIndex
         return 0;
     if (oldIndex != 0)
         m_fonts.RemoveUser(element, oldIndex);
+    if (const int carried =
+            m_carried.Translate(newIndex, [this](CarriedFonts& fonts, int wanted) { return TakeIn(fonts, wanted); });
+        carried != CarriedEntries<CarriedFonts>::kNotCarried)
+        newIndex = carried;
     if (newIndex >= 1 && newIndex < m_nMaxFonts)
         return m_fonts.AddUser(newIndex, element);
     return 0;
@@ -515,4 +519,56 @@ void CFontManager::ExchangeJVX(CJVXArchive& ar)
         position = ar.Seek(0, CFile::current);
     }
     ar.Seek(position, CFile::begin);
+}
+
+void CFontManager::StoreCarried(CArchive& ar) const
+{
+    CarriedEntries<CarriedFonts>::Store(
+        ar, 1, m_fonts.GetSize(),
+        [this](int index) { return m_fonts.GetHolder(index) != nullptr && m_fonts.GetHolder(index)->GetPrimary(); },
+        [&](int index) {
+            ar.WriteObject(m_fonts.GetHolder(index)->GetPrimary());
+            ar.WriteObject(m_fonts.GetHolder(index)->GetSecondary());
+        });
+}
+
+void CFontManager::BeginCarried(CArchive& ar)
+{
+    m_carried.Read(ar, 1, kMaxFonts, [&ar]() -> std::unique_ptr<CarriedFonts> {
+        auto fonts = std::make_unique<CarriedFonts>();
+        fonts->primary.reset(ar.ReadObject<CAS400Font>());
+        fonts->secondary.reset(ar.ReadObject<CAS400Font>());
+        if (fonts->primary == nullptr)
+            return nullptr;
+        return fonts;
+    });
+}
+
+int CFontManager::TakeIn(const CarriedFonts& fonts, int wantedIndex)
+{
+    // The user had these fonts already: they come back without a question.
+    const BOOL quietBefore = m_bQuietResolve;
+    m_bQuietResolve = TRUE;
+    CAS400Font* primary = ResolveMasterFont(fonts.primary.get());
+    CAS400Font* secondary = fonts.secondary != nullptr ? ResolveMasterFont(fonts.secondary.get()) : nullptr;
+    m_bQuietResolve = quietBefore;
+    if (primary == nullptr)
+        return 0;
+    // Its own index first: a copy in its own document keeps its font index.
+    if (const CSelectedFontHolder* own = m_fonts.GetHolder(wantedIndex);
+        own != nullptr && own->GetPrimary() == primary && own->GetSecondary() == secondary)
+        return wantedIndex;
+    const int same = m_fonts.FindPair(secondary, primary);
+    if (same >= 0)
+        return same;
+    int index = 0;
+    if (wantedIndex >= 1 && wantedIndex < m_nMaxFonts && m_fonts.GetHolder(wantedIndex) == nullptr) {
+        m_fonts.SetPrimaryFont(wantedIndex, primary);
+        index = wantedIndex;
+    } else {
+        index = m_fonts.Add(primary, m_nMaxFonts);
+    }
+    if (CSelectedFontHolder* holder = index >= 1 ? m_fonts.GetHolder(index) : nullptr)
+        holder->SetSecondary(secondary);
+    return index;
 }

@@ -9,6 +9,8 @@
 // list: loaded on first use, saved and freed when the last font manager goes.
 // Pages only point at master records.
 
+#include "designer/resources/CarriedEntries.h"
+#include "designer/resources/fonts/AS400Font.h"
 #include "designer/resources/fonts/SelectedFontList.h"
 #include "platform/framework/Collections.h"
 #include "platform/framework/Object.h"
@@ -19,6 +21,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -183,6 +186,16 @@ public:
     // caller's. Asks nothing while the document is read quietly.
     CAS400Font* ResolveMasterFont(const CAS400Font* font);
 
+    // ---- fonts carried with copied elements (CarriedEntries.h)
+    // A copy carries the font of every index from 1, with its index; while
+    // a paste or drop reads its elements, an element naming such an index
+    // takes the index of the same fonts here, or the carried fonts, at that
+    // index when it is free.
+    void StoreCarried(CArchive& ar) const;
+    // Throws what the archive throws; nothing is carried then.
+    void BeginCarried(CArchive& ar);
+    void EndCarried() { m_carried.Clear(); }
+
     // ---- master font list (process-wide)
     // Loaded on first use.
     static CObList* GetMasterFontList();
@@ -247,4 +260,12 @@ private:
     BYTE m_nDisplayCharSet = 0;
     CSelectedFontList m_fonts;
     BOOL m_bQuietResolve = FALSE;
+
+    struct CarriedFonts
+    {
+        std::unique_ptr<CAS400Font> primary;
+        std::unique_ptr<CAS400Font> secondary; // may be null
+    };
+    int TakeIn(const CarriedFonts& fonts, int wantedIndex);
+    CarriedEntries<CarriedFonts> m_carried;
 };

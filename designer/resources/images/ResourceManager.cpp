@@ -149,6 +149,10 @@ int CResourceManager::Add(CResource* resource)
 
 int CResourceManager::AddUser(CFormElement* element, int index)
 {
+    const int carried = m_carried.Translate(
+        index, [this](std::unique_ptr<CResource>& resource, int wanted) { return TakeIn(resource, wanted); });
+    if (carried != CarriedEntries<std::unique_ptr<CResource>>::kNotCarried)
+        index = carried;
     CResource* resource = GetResource(index);
     if (resource == nullptr)
         return -1;
@@ -340,4 +344,48 @@ void CResourceManager::ExchangeJVXResources(CJVXArchive& ar)
         }
         m_resources.SetAt(slot, resource.release());
     }
+}
+
+void CResourceManager::StoreCarried(CArchive& ar) const
+{
+    CarriedEntries<std::unique_ptr<CResource>>::Store(
+        ar, 0, GetSlotCount(), [this](int slot) { return GetResource(slot) != nullptr; },
+        [&](int slot) { ar.WriteObject(GetResource(slot)); });
+}
+
+void CResourceManager::BeginCarried(CArchive& ar)
+{
+    m_carried.Read(ar, 0, kMaxResources, [&ar]() -> std::unique_ptr<std::unique_ptr<CResource>> {
+        std::unique_ptr<CResource> resource(ar.ReadObject<CResource>());
+        if (resource == nullptr)
+            return nullptr;
+        return std::make_unique<std::unique_ptr<CResource>>(std::move(resource));
+    });
+}
+
+int CResourceManager::TakeIn(std::unique_ptr<CResource>& resource, int wantedSlot)
+{
+    auto same = [&](int index) {
+        const CResource* held = GetResource(index);
+        return held != nullptr && held->GetPath() == resource->GetPath() && held->GetFormat() == resource->GetFormat()
+               && held->GetQuality() == resource->GetQuality();
+    };
+    // Its own slot first: a copy in its own document keeps its place.
+    if (same(wantedSlot))
+        return wantedSlot;
+    for (int index = 0; index < GetSlotCount(); ++index)
+        if (same(index))
+            return index;
+    resource->SetDocument(m_pDocument);
+    // The slot it had keeps its place in the exported file.
+    if (wantedSlot >= 0 && wantedSlot < kMaxResources && GetResource(wantedSlot) == nullptr) {
+        if (wantedSlot >= GetSlotCount())
+            m_resources.SetSize(wantedSlot + 1);
+        m_resources.SetAt(wantedSlot, resource.release());
+        return wantedSlot;
+    }
+    const int slot = Add(resource.get());
+    if (slot >= 0)
+        resource.release();
+    return slot;
 }

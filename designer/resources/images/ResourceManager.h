@@ -6,16 +6,19 @@
 // The manager owns its resources. Slots keep their indexes while they hold
 // a resource, so the indexes elements hold stay valid.
 
+#include "designer/resources/CarriedEntries.h"
+#include "designer/resources/images/Resource.h"
 #include "platform/framework/Collections.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/Types.h"
 
 #include <QString>
 
+#include <memory>
+
 class CDesignerDoc;
 class CFormElement;
 class CJVXArchive;
-class CResource;
 class QWidget;
 
 class CResourceManager : public CObject
@@ -76,12 +79,24 @@ public:
     // The rectangle becomes the page and the file is loaded again.
     void Reload(int index);
 
+    // ---- resources carried with copied elements (CarriedEntries.h)
+    // A copy carries every resource held, with its slot; while a paste or
+    // drop reads its elements, an element naming such a slot takes the
+    // resource of the same file here, or the carried one, in that slot when
+    // it is free.
+    void StoreCarried(CArchive& ar) const;
+    // Throws what the archive throws; nothing is carried then.
+    void BeginCarried(CArchive& ar);
+    void EndCarried() { m_carried.Clear(); }
+
 private:
     void DeleteAll();
     int FindResource(const CResource* resource) const;
+    int TakeIn(std::unique_ptr<CResource>& resource, int wantedSlot);
 
     CDesignerDoc* m_pDocument = nullptr;
     QString m_strLibrary;
     QString m_strDescription;
     CObArray m_resources; // owned resources; a slot may be null
+    CarriedEntries<std::unique_ptr<CResource>> m_carried;
 };

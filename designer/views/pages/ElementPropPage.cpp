@@ -145,6 +145,9 @@ void CElementPropPage::OnControlNotify(int id, PageNotification notification)
 {
     if (GetElement() == nullptr)
         return;
+    // Leaving the field, or any other control, ends its edit.
+    if (notification != PageNotification::Change && notification != PageNotification::EditUpdate)
+        EndFieldEdit();
     const PageControl* control = FindPageControl(id, notification);
     if (control == nullptr) {
         // Leaving a number edit shows what the element holds: a field the
@@ -195,18 +198,55 @@ BOOL CElementPropPage::ApplyGroup(const PageControl& control)
     CFormElement* element = GetElement();
     if (element == nullptr)
         return FALSE;
+    const bool typing =
+        control.notification == PageNotification::Change || control.notification == PageNotification::EditUpdate;
+    if (!typing || control.id != m_fieldEdit.control)
+        EndFieldEdit();
+    CDesignerDoc* doc = element->GetDocument();
+    const CObject* headBefore =
+        doc != nullptr && !doc->GetUndoList().IsEmpty() ? doc->GetUndoList().GetHead() : nullptr;
+    const DWORD buildIdBefore = doc != nullptr ? doc->GetBuildId() : 0;
+    BOOL changed = FALSE;
     try {
-        CDocChangeGuard transaction(element->GetDocument());
-        const BOOL changed = element->ApplyPage(*m_record, control.group);
+        CDocChangeGuard transaction(doc);
+        changed = element->ApplyPage(*m_record, control.group);
         if (changed)
             RefreshPage();
         AfterApply(control, changed);
-        return changed;
     } catch (const CException& error) {
         // The transaction was closed on the way out; the user hears why.
         ReportError(error, MB_ICONEXCLAMATION);
         return FALSE;
     }
+    if (typing && doc != nullptr)
+        NoteFieldStep(control.id, *doc, headBefore, buildIdBefore);
+    return changed;
+}
+
+void CElementPropPage::NoteFieldStep(int control, CDesignerDoc& doc, const CObject* headBefore, DWORD buildIdBefore)
+{
+    const CObList& undo = doc.GetUndoList();
+    const CObject* head = undo.IsEmpty() ? nullptr : undo.GetHead();
+    if (head == headBefore || headBefore == nullptr)
+        return;
+    const bool continues = m_fieldEdit.control == control
+                           && headBefore == (m_fieldEdit.newest != nullptr ? m_fieldEdit.newest : m_fieldEdit.before);
+    if (!continues) {
+        m_fieldEdit = {control, headBefore, head, buildIdBefore};
+        return;
+    }
+    std::vector<const CObject*> steps;
+    if (m_fieldEdit.newest != nullptr)
+        steps.push_back(m_fieldEdit.newest);
+    steps.push_back(head);
+    doc.FoldEditSteps(steps, m_fieldEdit.buildIdBefore);
+    const CObject* now = undo.IsEmpty() ? nullptr : undo.GetHead();
+    if (now == m_fieldEdit.before)
+        m_fieldEdit.newest = nullptr;
+    else if (now == head)
+        m_fieldEdit.newest = head;
+    else
+        EndFieldEdit();
 }
 
 void CElementPropPage::RunFontButton(const PageControl& control, const QString& sample, int& fontIndex,

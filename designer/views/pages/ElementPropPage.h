@@ -10,6 +10,7 @@
 // view forwards them and shows the state afterwards.
 
 #include "designer/elements/ElementPages.h"
+#include "platform/framework/Object.h"
 #include "platform/ui/DialogModel.h"
 
 #include <QString>
@@ -19,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+class CDesignerDoc;
 class CFontManager;
 
 class CElementPropertySheet;
@@ -130,6 +132,20 @@ private:
     void RestoreEmptyNumbers();
     bool IsEmptyNumber(const PageControl& control) const;
     int* NumberMember(int id) const;
+
+    // Typing in a field applies each key; the steps its changes take fold
+    // into one as they come, so that one undo gives back the value the field
+    // had before the user went into it. Only compared, never followed.
+    struct FieldEdit
+    {
+        int control = 0;
+        const CObject* before = nullptr; // the undo head before the first key
+        const CObject* newest = nullptr; // the edit's step on top, if any
+        DWORD buildIdBefore = 0;
+    };
+    void EndFieldEdit() { m_fieldEdit = {}; }
+    void NoteFieldStep(int control, CDesignerDoc& doc, const CObject* headBefore, DWORD buildIdBefore);
+    FieldEdit m_fieldEdit;
 
     std::unique_ptr<CElementPageRecord> m_record;
     std::vector<PageControl> m_table;

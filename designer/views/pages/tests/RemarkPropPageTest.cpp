@@ -1,5 +1,6 @@
 #include "designer/views/pages/tests/TextKindPageFixture.h"
 
+#include "designer/elements/FormEraserElement.h"
 #include "designer/elements/FormRemarkElement.h"
 #include "designer/views/pages/RemarkPropPage.h"
 
@@ -34,7 +35,7 @@ TEST_F(RemarkPageTest, AutomaticDescriptionFollowsTrimmedToFifty)
     EXPECT_EQ(remark->GetDescription(), QStringLiteral("Note to the printer"));
 }
 
-TEST_F(RemarkPageTest, EveryChangeIsOneStepAndTheSameTextNone)
+TEST_F(RemarkPageTest, TheChangesOfOneEditAreOneStepAndTheSameTextNone)
 {
     CFormRemarkElement* remark = Remark();
     auto* page = OwnPage<Page>(remark);
@@ -42,9 +43,33 @@ TEST_F(RemarkPageTest, EveryChangeIsOneStepAndTheSameTextNone)
     Type(*page, Page::IDC_REMARK, QStringLiteral("A"));
     Type(*page, Page::IDC_REMARK, QStringLiteral("A\nB"));
     Type(*page, Page::IDC_REMARK, QStringLiteral("A\nB"));
-    EXPECT_EQ(UndoSteps(), steps + 2);
+    EXPECT_EQ(UndoSteps(), steps + 1);
     EXPECT_EQ(remark->GetRemark(), QStringLiteral("A\nB"));
     EXPECT_EQ(Doc().GetChangeDepth(), 0);
+}
+
+TEST_F(RemarkPageTest, AChangeMadeElsewhereMeanwhileKeepsItsOwnStep)
+{
+    CFormRemarkElement* remark = Remark();
+    auto* page = OwnPage<Page>(remark);
+    const qsizetype steps = UndoSteps();
+    Type(*page, Page::IDC_REMARK, QStringLiteral("A"));
+    Type(*page, Page::IDC_REMARK, QStringLiteral("AB"));
+    {
+        // A change of another window while the field still has the keys.
+        CDocChangeGuard change(&Doc());
+        ASSERT_NE(Doc().CreateNewElement(FormElementType::Eraser, 2, kwvd::Rect(0, 0, 40, 40), nullptr), nullptr);
+    }
+    Type(*page, Page::IDC_REMARK, QStringLiteral("ABC"));
+    Type(*page, Page::IDC_REMARK, QStringLiteral("ABCD"));
+    EXPECT_EQ(UndoSteps(), steps + 3) << "the typing before, the new element, the typing after";
+    Type(*page, Page::IDC_REMARK, QStringLiteral("ABCD"), PageNotification::KillFocus);
+    Doc().OnEditUndo();
+    Doc().OnEditUndo();
+    const auto remarks = imagetest::ElementsOf<CFormRemarkElement>(Doc());
+    ASSERT_EQ(remarks.size(), 1u);
+    EXPECT_EQ(remarks.front()->GetRemark(), QStringLiteral("AB"));
+    EXPECT_TRUE(imagetest::ElementsOf<CFormEraserElement>(Doc()).empty());
 }
 
 TEST_F(RemarkPageTest, RefreshShowsAReplacedText)

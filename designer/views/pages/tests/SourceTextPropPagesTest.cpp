@@ -332,16 +332,16 @@ TEST_F(SourcePageTest, TextDialogOpensWithTheCurrentText)
 
 // ---------------------------------------------------------------- text
 
-TEST_F(SourcePageTest, TypingFollowsIntoTheAutomaticDescriptionOneStepPerKeystroke)
+TEST_F(SourcePageTest, TypingFollowsIntoTheAutomaticDescriptionAsOneStep)
 {
     CFormTextElement* text = StaticText(QString());
     ASSERT_TRUE(text->IsAutoDescription());
     auto* page = OwnPage<Text>(text);
 
     QString typed;
+    const qsizetype steps = UndoSteps();
     for (const QChar letter : QStringLiteral(" Net")) {
         typed += letter;
-        const qsizetype steps = UndoSteps();
         Type(*page, Text::IDC_TEXT, typed);
         EXPECT_EQ(text->GetText(), typed);
         EXPECT_EQ(text->GetDescription(), typed.trimmed()) << typed.toStdString();

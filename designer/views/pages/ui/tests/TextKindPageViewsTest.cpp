@@ -131,7 +131,7 @@ TEST_F(TextKindSheetTest, TypingTheTextAppliesAtEveryKeystroke)
     QTest::keyClicks(edit, QStringLiteral("Net"));
     EXPECT_EQ(text->GetText(), QStringLiteral("Net"));
     EXPECT_EQ(text->GetDescription(), QStringLiteral("Net"));
-    EXPECT_EQ(UndoSteps(), steps + 3);
+    EXPECT_EQ(UndoSteps(), steps + 1) << "the keys of one edit are one step";
     EXPECT_EQ(edit->cursorPosition(), 3);
 }
 
