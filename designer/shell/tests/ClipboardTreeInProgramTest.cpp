@@ -48,6 +48,8 @@ enum class Where {
     OutputPane,
     InputPane,
     Explorer,
+    // A new design, made with File > New after the copy.
+    NewDesign,
 };
 enum class Command {
     Cut,
@@ -66,7 +68,7 @@ std::string DescribeRow(const ClipboardRow& row)
 {
     static const char* const kSelection[] = {"SelectAll", "ParentWithSomeChildren", "ChildrenWithoutParent",
                                              "SiblingsOutOfOrder", "NestedConditionalInLoop"};
-    static const char* const kWhere[] = {"OutputPane", "InputPane", "Explorer"};
+    static const char* const kWhere[] = {"OutputPane", "InputPane", "Explorer", "NewDesign"};
     return std::string(kSelection[int(row.selection)]) + "_" + kWhere[int(row.from)]
            + (row.command == Command::Cut ? "_Cut_To" : "_Copy_To") + kWhere[int(row.to)];
 }
@@ -88,6 +90,10 @@ std::vector<ClipboardRow> AllRows()
             rows.push_back({selection, Where::OutputPane, command, Where::Explorer});
             rows.push_back({selection, Where::Explorer, command, Where::Explorer});
         }
+    // Copied in one design, pasted in the next.
+    for (auto selection : {Selection::SelectAll, Selection::ParentWithSomeChildren, Selection::NestedConditionalInLoop})
+        for (auto from : {Where::OutputPane, Where::Explorer})
+            rows.push_back({selection, from, Command::Copy, Where::NewDesign});
     // The input pane copies through the same road as the output pane.
     rows.push_back({Selection::SelectAll, Where::InputPane, Command::Copy, Where::InputPane});
     rows.push_back({Selection::ParentWithSomeChildren, Where::InputPane, Command::Cut, Where::Explorer});
@@ -115,7 +121,8 @@ protected:
     {
         QGuiApplication::clipboard()->clear();
         QCursor::setPos(QPoint(0, 0));
-        ASSERT_NO_FATAL_FAILURE(StartProgram({kSampleDocument}, QSize(1100, 700)));
+        ASSERT_NO_FATAL_FAILURE(
+            StartProgram({kSampleDocument}, QSize(1100, 700), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
         explorer = dynamic_cast<CExplorerPane*>(frame->GetExplorerPane());
         ASSERT_NE(explorer, nullptr);
         if (GetParam().selection == Selection::NestedConditionalInLoop) {
@@ -152,9 +159,24 @@ protected:
 
     QWidget* Widget(Where where) const
     {
+        // In a new design, the kind of pane that copied pastes.
+        if (where == Where::NewDesign)
+            where = GetParam().from == Where::Explorer ? Where::Explorer : Where::OutputPane;
         if (where == Where::Explorer)
             return explorer->GetTree();
         return Pane(where);
+    }
+
+    // File > New of a print design; the copy's design was not changed by
+    // the user (the rows' own fixture aside).
+    void NewDesign()
+    {
+        doc->SetModifiedFlag(FALSE);
+        app->OnFileNew(0);
+        QCoreApplication::processEvents();
+        doc = app->GetDocument();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_FALSE(doc->IsXmlDocument());
     }
 
     // The keys of a command, typed into the widget once the command is
@@ -250,6 +272,8 @@ TEST_P(ClipboardTreeInProgram, PasteKeepsTheTreeAndUndoTakesItBack)
         ASSERT_NO_FATAL_FAILURE(Press(Widget(row.from), ID_EDIT_CUT, Qt::Key_X, Qt::ControlModifier));
     else
         ASSERT_NO_FATAL_FAILURE(Press(Widget(row.from), ID_EDIT_COPY, Qt::Key_C, Qt::ControlModifier));
+    if (row.to == Where::NewDesign)
+        ASSERT_NO_FATAL_FAILURE(NewDesign());
     const std::set<CFormElement*> kept = Elements(*doc);
     const Bytes beforePaste = StoreDocument(*doc);
 
