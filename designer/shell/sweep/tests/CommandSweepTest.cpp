@@ -1169,11 +1169,12 @@ const SweepDocument kDocuments[] = {
     // 164 (step 3). 102: the root, closed by the user and opened for a new
     // element, closed again by an undo (step 11). 107, 141, 182: a closed
     // branch dropped with its children selected, opened by them (steps 22,
-    // 21, 7).
+    // 21, 7). 16: a Select All copied in the output pane, pasted in the
+    // explorer with the loop emptied, in reverse order (step 24).
     {"generated_xml",
      GeneratedXmlDocument,
      2,
-     {{104, 13}, {119, 7}, {53, 3}, {102, 11}, {107, 22}, {141, 21}, {182, 7}}},
+     {{104, 13}, {119, 7}, {53, 3}, {102, 11}, {107, 22}, {141, 21}, {182, 7}, {16, 24}}},
 };
 
 class CommandSweep : public ::testing::TestWithParam<SweepDocument>
