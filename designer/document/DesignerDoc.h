@@ -359,6 +359,9 @@ public:
     LONG m_currentSourceLine = 0;
     LONG m_currentDestLine = 0;
     BOOL m_serialising = FALSE;
+    // While a clipboard item of part of the tree is written: the children a
+    // container writes. Unset, every container writes all of its children.
+    std::function<std::vector<CFormElement*>(const CFormElement*)> m_storedChildren;
     // Writes an element of the tree being stored (a container's child):
     // while the document writes its tree to ar, the element keeps its own
     // number in it.

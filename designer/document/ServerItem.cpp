@@ -22,6 +22,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -217,6 +218,85 @@ std::vector<CFormElement*> CServerItem::SelectedElements(const CDesignerDoc& doc
     return selected;
 }
 
+std::unique_ptr<CServerItem> CServerItem::OfTree(CDesignerDoc* doc, Format format,
+                                                 const std::vector<CFormElement*>& carried, bool wholeBranches,
+                                                 const CFormElement* tracked)
+{
+    if (doc == nullptr)
+        return nullptr;
+    ElementSet given;
+    for (CFormElement* element : carried)
+        if (element != nullptr)
+            given.Insert(element);
+    // The nearest element of the set above one, or null.
+    auto nearestAbove = [](const ElementSet& set, const CFormElement* element) -> CFormElement* {
+        for (CFormElement* up = element->GetParent(); up != nullptr; up = up->GetParent())
+            if (set.Contains(up))
+                return up;
+        return nullptr;
+    };
+    // Everything carried first: a child may stand before its container in
+    // the element list.
+    std::vector<CFormElement*> inOrder;
+    ElementSet going;
+    for (CObject* object : doc->GetElementList()) {
+        auto* element = dynamic_cast<CFormElement*>(object);
+        if (element != nullptr
+            && (given.Contains(element) || (wholeBranches && nearestAbove(given, element) != nullptr))) {
+            inOrder.push_back(element);
+            going.Insert(element);
+        }
+    }
+    std::vector<CFormElement*> roots;
+    auto children = std::make_shared<std::unordered_map<const CFormElement*, std::vector<CFormElement*>>>();
+    for (CFormElement* element : inOrder) {
+        CFormElement* above = nearestAbove(going, element);
+        if (above != nullptr && above->CanContain(element))
+            (*children)[above].push_back(element);
+        else
+            roots.push_back(element);
+    }
+    auto item = std::make_unique<CServerItem>(doc, format, roots, tracked);
+    item->SetWithChildren(TRUE);
+    item->m_storedChildren = std::move(children);
+    return item;
+}
+
+std::vector<CFormElement*> CServerItem::AddToDocument(CDesignerDoc& doc, const std::vector<CFormElement*>& elements,
+                                                      CFormElement* anchor)
+{
+    if (anchor != nullptr && !doc.ContainsElement(anchor))
+        anchor = nullptr;
+    std::vector<CFormElement*> added;
+    // Where the next element that does not go into the anchor goes behind:
+    // one after another, so that they keep their order.
+    CFormElement* behind = anchor;
+    for (CFormElement* element : elements) {
+        if (element == nullptr)
+            continue;
+        // Read without a container: one a stream named the parent of is
+        // detached before it is placed.
+        if (!doc.ContainsElement(element))
+            element->SetParent(nullptr);
+        const bool into = anchor != nullptr && anchor->CanContain(element);
+        CFormElement* placed = nullptr;
+        if (into || behind == anchor) {
+            placed = doc.AddElement(element, TRUE, anchor);
+        } else if ((placed = doc.AddElement(element, TRUE, nullptr)) != nullptr) {
+            doc.MoveElement(behind, element, 3);
+        }
+        if (placed == nullptr) {
+            if (!doc.ContainsElement(element))
+                delete element;
+            continue;
+        }
+        if (!into && anchor != nullptr)
+            behind = element;
+        added.push_back(element);
+    }
+    return added;
+}
+
 CServerItem::CServerItem(CDesignerDoc* doc) : m_pDoc(doc) {}
 
 CServerItem::CServerItem(CDesignerDoc* doc, Format format, const std::vector<CFormElement*>& elements,
@@ -392,6 +472,24 @@ void CServerItem::DiscardRead()
 
 void CServerItem::StoreItem(CArchive& ar) const
 {
+    // A container of part of the tree writes only its carried children.
+    std::function<std::vector<CFormElement*>(const CFormElement*)> previous;
+    if (m_storedChildren && m_pDoc != nullptr) {
+        previous = std::exchange(m_pDoc->m_storedChildren, [children = m_storedChildren](const CFormElement* c) {
+            const auto it = children->find(c);
+            return it != children->end() ? it->second : std::vector<CFormElement*>();
+        });
+    }
+    struct PutBack
+    {
+        CDesignerDoc* doc;
+        std::function<std::vector<CFormElement*>(const CFormElement*)>& previous;
+        ~PutBack()
+        {
+            if (doc != nullptr)
+                doc->m_storedChildren = std::move(previous);
+        }
+    } putBack{m_storedChildren ? m_pDoc : nullptr, previous};
     ar.WriteCount(static_cast<DWORD>(m_elements.GetCount()));
     for (const CObject* element : m_elements)
         ar.WriteObject(element);

@@ -27,6 +27,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class CFormElement;
@@ -78,6 +79,26 @@ public:
     // The document's selected elements in document order: the panes' copy
     // and drag content.
     static std::vector<CFormElement*> SelectedElements(const CDesignerDoc& doc);
+
+    // The item of what a Cut takes, for Copy, Cut and a drag: the carried
+    // elements in the tree the document holds them in. Each goes under the
+    // nearest carried element above it, where that one takes it, else it is
+    // one of the item's own elements; all in document order. With
+    // wholeBranches an element is carried with everything below it (the
+    // explorer's Cut deletes branches); else alone (a pane's Cut deletes
+    // the selected elements, their other children stay). Children go with
+    // their containers: the pasting item sets with-children.
+    static std::unique_ptr<CServerItem> OfTree(CDesignerDoc* doc, Format format,
+                                               const std::vector<CFormElement*>& carried, bool wholeBranches,
+                                               const CFormElement* tracked);
+
+    // Adds the elements a paste or drop took to the document, in their
+    // order: into the anchor where it takes them, else each just behind the
+    // one placed before it (the first just behind the anchor); without an
+    // anchor at the end, before the Output element. One not added is
+    // deleted. The elements added, in order.
+    static std::vector<CFormElement*> AddToDocument(CDesignerDoc& doc, const std::vector<CFormElement*>& elements,
+                                                    CFormElement* anchor);
 
     // An empty item for a paste or a drop.
     explicit CServerItem(CDesignerDoc* doc);
@@ -179,6 +200,9 @@ private:
     BOOL m_ownsElements = FALSE; // TRUE for elements read by the item
     // The document's change marks before the item read into it.
     std::optional<CDesignerDoc::ChangeMarks> m_marksBeforeRead;
+    // For an item of part of the tree: the children each listed container
+    // writes, carried ones only.
+    std::shared_ptr<const std::unordered_map<const CFormElement*, std::vector<CFormElement*>>> m_storedChildren;
 
     BOOL m_anchorRead = FALSE; // a read anchor may have brought children
 };

@@ -243,6 +243,13 @@ void CFormContainerElement::SerializeChildren(CArchive& ar)
             ar.WriteCount(0);
             return;
         }
+        if (m_pDoc->m_storedChildren) {
+            const std::vector<CFormElement*> stored = m_pDoc->m_storedChildren(this);
+            ar.WriteCount(static_cast<DWORD>(stored.size()));
+            for (CFormElement* child : stored)
+                m_pDoc->WriteTreeElement(ar, child);
+            return;
+        }
         ar.WriteCount(static_cast<DWORD>(m_children.GetCount()));
         for (CObject* child : m_children)
             m_pDoc->WriteTreeElement(ar, child);

@@ -186,6 +186,7 @@ BOOL CDesignView::OnDrop(const QMimeData* data, Qt::DropAction effect, QPoint de
         return FALSE;
     DeselectAll(DeselectCurrentBeforeDrop());
     CServerItem dropped(doc);
+    dropped.SetWithChildren(TRUE);
     if (dropped.LoadFromDataObject(data))
         PasteItem(dropped, point);
     return TRUE;

@@ -289,7 +289,9 @@ std::unique_ptr<CServerItem> CDesignView::MakeServerItem() const
     if (doc == nullptr || m_pCurrent == nullptr)
         return nullptr;
     const CServerItem::Format format = GetSide() == PaneSide::Output ? CServerItem::DestFormat : CServerItem::SrcFormat;
-    return std::make_unique<CServerItem>(doc, format, CServerItem::SelectedElements(*doc), m_pCurrent);
+    // The selection as the tree it stands in: a Cut here deletes the
+    // selected elements alone, so unselected children stay behind.
+    return CServerItem::OfTree(doc, format, CServerItem::SelectedElements(*doc), false, m_pCurrent);
 }
 
 void CDesignView::OnEditCopy()
@@ -326,10 +328,9 @@ void CDesignView::OnEditPaste()
     if (const CPage* page = GetPanePage())
         page->SnapToGrid(cell);
     CServerItem item(doc);
-    // A container cut or copied in the explorer brings its children along.
-    const QMimeData* data =
-        QGuiApplication::clipboard() != nullptr ? QGuiApplication::clipboard()->mimeData() : nullptr;
-    item.SetWithChildren(CServerItem::FirstOfferedFormat(data) == CServerItem::ExplFormat);
+    // Containers bring the children they were copied with, whichever pane
+    // copied them.
+    item.SetWithChildren(TRUE);
     if (item.PasteFromClipboard()) {
         DeselectAll(FALSE);
         PasteItem(item, cell.TopLeft());
@@ -348,22 +349,22 @@ void CDesignView::PasteItem(CServerItem& item, QPoint logical)
     Rect r = GetElementRect(reference);
     const int dx = logical.x() - r.left;
     const int dy = logical.y() - r.top;
-    CFormElement* anchor = m_pCurrent;
-    CFormElement* lastAdded = nullptr;
     const std::vector<CFormElement*> pasted = item.TakeElements(TRUE);
     CHintBatch batch(doc, qsizetype(pasted.size()));
-    for (CFormElement* e : pasted) {
-        lastAdded = nullptr;
-        if (doc->AddElement(e, TRUE, anchor) != nullptr) {
-            MoveElementBy(e, dx, dy, ElementMoveFlags::Left | ElementMoveFlags::Top);
-            e->Select(TRUE);
-            lastAdded = e;
-        } else if (!doc->ContainsElement(e)) {
-            delete e;
-        }
-    }
-    if (lastAdded != nullptr)
-        SetCurrentElement(lastAdded, TRUE);
+    const std::vector<CFormElement*> added = CServerItem::AddToDocument(*doc, pasted, m_pCurrent);
+    // Each pasted element moves and is selected, the children the
+    // containers brought as well.
+    const auto place = [&](CFormElement* e, const auto& self) -> void {
+        MoveElementBy(e, dx, dy, ElementMoveFlags::Left | ElementMoveFlags::Top);
+        e->Select(TRUE);
+        ChildPosition position = e->GetFirstChildPosition();
+        while (CFormElement* child = e->GetNextChild(position))
+            self(child, self);
+    };
+    for (CFormElement* e : added)
+        place(e, place);
+    if (!added.empty() && !pasted.empty() && added.back() == pasted.back())
+        SetCurrentElement(added.back(), TRUE);
 }
 
 void CDesignView::OnSelectAll()

@@ -89,22 +89,14 @@ std::vector<SelectAllDeleteRow> AllRows()
 // elements; without, they say what a reload or undo must bring back.
 QStringList DocumentLines(const CDesignerDoc& doc, bool withAddresses)
 {
-    QStringList lines;
-    std::function<void(const CFormElement*, int)> add = [&](const CFormElement* parent, int depth) {
-        for (CObject* object : doc.GetElementList()) {
-            auto* element = static_cast<CFormElement*>(object);
-            if (element->GetParent() != parent)
-                continue;
-            QString line =
-                QString(depth * 2, u' ') + element->GetDescription() + QStringLiteral(" (%1)").arg(element->GetType());
+    return PickedTreeLines(
+        doc, [](const CFormElement*) { return true; },
+        [withAddresses](const CFormElement* element) {
+            QString line = element->GetDescription() + QStringLiteral(" (%1)").arg(element->GetType());
             if (withAddresses)
                 line += QStringLiteral(" @%1").arg(quintptr(element), 0, 16);
-            lines << line;
-            add(element, depth + 1);
-        }
-    };
-    add(nullptr, 0);
-    return lines;
+            return line;
+        });
 }
 
 // The explorer's tree below its root item as the same lines.

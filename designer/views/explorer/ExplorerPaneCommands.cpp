@@ -160,11 +160,11 @@ void CExplorerPane::OnEditCopy()
     if (taken.empty())
         return;
     CDocChangeGuard guard(m_pDocument);
-    CServerItem item(m_pDocument, CServerItem::ExplFormat, taken, nullptr);
-    // The explorer carries a container with its children.
-    item.SetWithChildren(TRUE);
+    // The explorer carries a container with its children, as its Cut
+    // deletes them.
+    std::unique_ptr<CServerItem> item = CServerItem::OfTree(m_pDocument, CServerItem::ExplFormat, taken, true, nullptr);
     try {
-        item.CopyToClipboard();
+        item->CopyToClipboard();
     } catch (const CException& e) {
         AfxMessageBox(QString::fromUtf8(e.what()), MB_OK | MB_ICONEXCLAMATION);
     }
@@ -202,21 +202,13 @@ void CExplorerPane::OnEditPaste()
     item.SetWithChildren(TRUE);
     if (!item.PasteFromClipboard())
         return;
-    CFormElement* anchor = GetSelectedElement();
-    CFormElement* first = nullptr;
     const std::vector<CFormElement*> pasted = item.TakeElements(TRUE);
     CHintBatch batch(m_pDocument, qsizetype(pasted.size()));
-    for (CFormElement* element : pasted) {
-        element->SetParent(nullptr);
-        if (m_pDocument->AddElement(element, TRUE, anchor) != nullptr) {
-            // Pasted elements keep their rectangles, snapped to this page.
-            element->Revalidate(0);
-            if (first == nullptr)
-                first = element;
-        } else if (!m_pDocument->ContainsElement(element)) {
-            delete element;
-        }
-    }
+    const std::vector<CFormElement*> added = CServerItem::AddToDocument(*m_pDocument, pasted, GetSelectedElement());
+    // Pasted elements keep their rectangles, snapped to this page.
+    for (CFormElement* element : added)
+        element->Revalidate(0);
+    CFormElement* first = added.empty() ? nullptr : added.front();
     // No sender: the pane selects the first pasted item as the frame passes
     // the selection on.
     if (first != nullptr)

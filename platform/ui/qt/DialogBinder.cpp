@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -33,8 +34,14 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->text();
-            if (text.size() == 1 && text[0].isPrint() && !(text[0] >= u'0' && text[0] <= u'9')
-                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // A key that reaches the field with Alt or AltGr held took no
+            // shortcut of the window: it types nothing, not even a digit.
+            // With Ctrl alone it edits (Ctrl+A, Ctrl+V) and types nothing.
+            const Qt::KeyboardModifiers mods = key->modifiers();
+            const bool typing = !(mods & (Qt::AltModifier | Qt::MetaModifier | Qt::GroupSwitchModifier));
+            const bool editing = typing && (mods & Qt::ControlModifier);
+            const bool digits = std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+            if (!editing && !text.isEmpty() && text[0].isPrint() && (!typing || !digits)) {
                 Prompts().MessageBeep(MB_SIMPLEBEEP);
                 return true;
             }

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -123,6 +124,74 @@ TEST_F(DialogBinderTest, DigitsOnlyRefusesOtherCharactersWithABeep)
     QTest::keyClicks(m_copies, QStringLiteral("1a2-"));
     EXPECT_EQ(m_copies->text(), QStringLiteral("12"));
     EXPECT_EQ(m_prompts->Beeps().size(), 2u);
+}
+
+// A key with Alt, Ctrl or AltGr that no shortcut of the dialog took still
+// reaches the field: it types nothing there, digit or not.
+struct ModifiedKeyCase
+{
+    const char* name;
+    Qt::Key key;
+    const char* text;
+    Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const ModifiedKeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ModifiedKeyCase kModifiedKeys[] = {
+    {"AltLetter", Qt::Key_O, "o", Qt::AltModifier},
+    {"AltShiftLetter", Qt::Key_K, "K", Qt::AltModifier | Qt::ShiftModifier},
+    {"AltDigit", Qt::Key_5, "5", Qt::AltModifier},
+    {"CtrlLetter", Qt::Key_Q, "q", Qt::ControlModifier},
+    {"CtrlAltLetter", Qt::Key_E, "\u20ac", Qt::ControlModifier | Qt::AltModifier},
+    {"AltGrLetter", Qt::Key_Q, "@", Qt::GroupSwitchModifier},
+    {"AltGrDigit", Qt::Key_2, "2", Qt::GroupSwitchModifier},
+    {"MetaLetter", Qt::Key_C, "c", Qt::MetaModifier},
+};
+
+class DigitsOnlyModifiedKeys : public DialogBinderTest, public ::testing::WithParamInterface<ModifiedKeyCase>
+{};
+
+TEST_P(DigitsOnlyModifiedKeys, TypeNothing)
+{
+    const ModifiedKeyCase& c = GetParam();
+    SetDigitsOnly(m_copies);
+    m_dialog.show();
+    m_copies->setFocus();
+    QTest::keyClicks(m_copies, QStringLiteral("5"));
+    QTest::sendKeyEvent(QTest::Click, m_copies, c.key, QString::fromUtf8(c.text), c.modifiers);
+    EXPECT_EQ(m_copies->text(), QStringLiteral("5"));
+    // Digits still go in after it.
+    QTest::keyClicks(m_copies, QStringLiteral("7"));
+    EXPECT_EQ(m_copies->text(), QStringLiteral("57"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DigitsOnlyModifiedKeys, ::testing::ValuesIn(kModifiedKeys), NamedByRow);
+
+TEST_F(DialogBinderTest, DigitsOnlyLeavesTheDialogsMnemonicsWorking)
+{
+    SetDigitsOnly(m_copies);
+    auto* ok = new QPushButton(QStringLiteral("&OK"), &m_dialog);
+    m_dialog.layout()->addWidget(ok);
+    int clicked = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&clicked] { ++clicked; });
+    m_dialog.show();
+    QApplication::setActiveWindow(&m_dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dialog));
+    m_copies->setFocus();
+    QTest::keyClicks(m_copies, QStringLiteral("5"));
+    QTest::keyClick(m_copies, Qt::Key_O, Qt::AltModifier);
+    // A mnemonic shows the button pressed a moment before it clicks.
+    EXPECT_TRUE(QTest::qWaitFor([&clicked] { return clicked == 1; }, 2000));
+    EXPECT_EQ(m_copies->text(), QStringLiteral("5"));
+    // Editing keys with Ctrl still edit: Ctrl+A selects all of it.
+    QTest::keyClicks(m_copies, QStringLiteral("7"));
+    QTest::keyClick(m_copies, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_copies, Qt::Key_Backspace);
+    EXPECT_EQ(m_copies->text(), QString());
 }
 
 struct UpDownCase

@@ -192,6 +192,41 @@ TEST_F(PageSetupSheetTest, EntriesOutOfRangeKeepTheSheetOpen)
     }
 }
 
+TEST_F(PageSetupSheetTest, AltKeysTypeNothingInTheBorderAndMnemonicsStillWork)
+{
+    struct Key
+    {
+        const char* name;
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers modifiers;
+    };
+    // Keys that match none of the sheet's mnemonics.
+    const Key keys[] = {
+        {"Alt+O", Qt::Key_O, "o", Qt::AltModifier},
+        {"Alt+K", Qt::Key_K, "k", Qt::AltModifier},
+        {"Ctrl+Alt+K", Qt::Key_K, "k", Qt::ControlModifier | Qt::AltModifier},
+        {"AltGr+Q", Qt::Key_Q, "@", Qt::GroupSwitchModifier},
+    };
+    auto* landscape = Control<QRadioButton>(Size, CPageSizePropPage::IDC_LANDSCAPE);
+    const Outcome outcome =
+        Run(User([&](QWidget*) {
+                auto* border = On<QLineEdit>(Size, CPageSizePropPage::IDC_BORDER);
+                TypeOver(border, QStringLiteral("7"));
+                for (const Key& k : keys) {
+                    QTest::sendKeyEvent(QTest::Click, border, k.key, QString::fromUtf8(k.text), k.modifiers);
+                    EXPECT_EQ(border->text(), QStringLiteral("7")) << k.name;
+                }
+                // Alt+L is the Landscape button's.
+                QTest::keyClick(border, Qt::Key_L, Qt::AltModifier);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return landscape->isChecked(); }, 2000));
+                EXPECT_EQ(border->text(), QStringLiteral("7"));
+            }).ThenButton(QStringLiteral("OK")));
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_EQ(values.size.border, 7);
+    EXPECT_EQ(values.size.orientation, 1);
+}
+
 TEST_F(PageSetupSheetTest, OrientationSwapsTheSizeShown)
 {
     auto* landscape = Control<QRadioButton>(Size, CPageSizePropPage::IDC_LANDSCAPE);

@@ -417,6 +417,12 @@ public:
     // its undo list then.
     QByteArray bytesBefore;
     qsizetype undoBefore = 0;
+    // The tree the last Cut or Copy of this program put on the clipboard,
+    // as the user saw it then, and the clipboard's contents it left.
+    std::optional<std::string> copiedTree;
+    QByteArray copiedContents;
+    // What the last paste brought, when it was not that tree.
+    std::string pasteFault;
 
     // Every item that has children, open or not, also inside a closed one.
     std::map<std::uint32_t, bool> Branches() const
@@ -719,7 +725,37 @@ std::string NoUndoStepForNothing(Sweep& s)
            + std::to_string(s.doc->GetUndoList().GetCount() - s.undoBefore) + " Undo step(s)";
 }
 
+// The part of the document's tree the predicate picks, one line an element,
+// indented by how many picked elements stand above it, in document order.
+std::string PickedTree(Sweep& s, const std::function<bool(const CFormElement*)>& picked)
+{
+    std::map<const CFormElement*, std::vector<CFormElement*>> children;
+    for (CFormElement* element : s.ElementsInOrder())
+        children[element->GetParent()].push_back(element);
+    std::string lines;
+    std::function<void(const CFormElement*, int)> walk = [&](const CFormElement* parent, int depth) {
+        for (CFormElement* element : children[parent]) {
+            const bool in = picked(element);
+            if (in)
+                lines += TreeLine(depth, nullptr,
+                                  element->GetDescription() + QStringLiteral(" (%1)").arg(element->GetType()));
+            walk(element, in ? depth + 1 : depth);
+        }
+    };
+    walk(nullptr, 0);
+    return lines;
+}
+
+// A paste of what this program cut or copied brings the tree it took: a
+// pane's selection, or the explorer's branches, each element under the one
+// it stood under, in document order.
+std::string PasteBringsTheTreeCopied(Sweep& s)
+{
+    return std::exchange(s.pasteFault, std::string());
+}
+
 const Invariant kInvariants[] = {
+    {"a paste brings the tree that was cut or copied", PasteBringsTheTreeCopied},
     {"no unexpected box", NoUnexpectedBox},
     {"the property sheet shows an element the document holds", PropertySheetShowsAHeldElement},
     {"the explorer shows the document's tree", ExplorerShowsTheDocumentsTree},
@@ -806,12 +842,46 @@ std::optional<std::string> PressKey(Sweep& s, int key, Qt::KeyboardModifiers mod
     return std::string(name) + " in the " + targetName;
 }
 
+// Ctrl+X or Ctrl+C where the user has put the keyboard. What it takes, as
+// the user expects it back, is kept for the next paste: the selected
+// elements of a pane, the explorer's branches of its row and the selection.
+std::optional<std::string> CutOrCopy(Sweep& s, int key, const char* name)
+{
+    auto [target, targetName] = s.DrawKeyTarget();
+    const bool explorer = target == s.explorer->GetTree();
+    const CFormElement* row = explorer ? s.explorer->GetSelectedElement() : nullptr;
+    const std::string taken = PickedTree(s, [&](const CFormElement* element) {
+        for (const CFormElement* e = element; e != nullptr; e = explorer ? e->GetParent() : nullptr)
+            if (e->IsSelected() || e == row)
+                return true;
+        return false;
+    });
+    const QByteArray before = ClipboardContents();
+    s.FocusOn(target);
+    s.Key(s.KeyboardWidget(), key, Qt::ControlModifier);
+    if (const QByteArray after = ClipboardContents(); after != before) {
+        s.copiedTree = taken;
+        s.copiedContents = after;
+    }
+    return std::string(name) + " in the " + targetName;
+}
+
 // Ctrl+V of whatever the clipboard holds now, perhaps still another
 // designer's copy.
 std::optional<std::string> Paste(Sweep& s)
 {
     std::optional<std::string> done;
+    const bool ours = s.copiedTree && ClipboardContents() == s.copiedContents;
+    std::set<const CFormElement*> before;
+    for (CFormElement* element : s.ElementsInOrder())
+        before.insert(element);
     PasteExpectingWhatIsLeftOutTold(s, [&] { done = PressKey(s, Qt::Key_V, Qt::ControlModifier, "Ctrl+V"); });
+    if (!ours)
+        return done;
+    const std::string pasted = PickedTree(s, [&](const CFormElement* e) { return before.count(e) == 0; });
+    // Paste greyed where the keys went pastes nothing.
+    if (!pasted.empty() && pasted != *s.copiedTree)
+        s.pasteFault = "cut or copied:\n" + *s.copiedTree + "pasted:\n" + pasted;
     return done;
 }
 
@@ -982,8 +1052,8 @@ const Move kMoves[] = {
     {"click explorer row", 8, ClickExplorerRow},
     {"select all", 4, [](Sweep& s) { return PressKey(s, Qt::Key_A, Qt::ControlModifier, "Ctrl+A"); }},
     {"delete", 6, [](Sweep& s) { return PressKey(s, Qt::Key_Delete, Qt::NoModifier, "Del"); }},
-    {"cut", 4, [](Sweep& s) { return PressKey(s, Qt::Key_X, Qt::ControlModifier, "Ctrl+X"); }},
-    {"copy", 4, [](Sweep& s) { return PressKey(s, Qt::Key_C, Qt::ControlModifier, "Ctrl+C"); }},
+    {"cut", 4, [](Sweep& s) { return CutOrCopy(s, Qt::Key_X, "Ctrl+X"); }},
+    {"copy", 4, [](Sweep& s) { return CutOrCopy(s, Qt::Key_C, "Ctrl+C"); }},
     {"paste", 6, Paste},
     {"undo", 6, [](Sweep& s) { return PressKey(s, Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"); }},
     {"redo", 3, [](Sweep& s) { return PressKey(s, Qt::Key_Y, Qt::ControlModifier, "Ctrl+Y"); }},
@@ -1081,11 +1151,12 @@ const SweepDocument kDocuments[] = {
     // save dropped it (steps 22, 19, 8). 60, 171: an export renamed the font
     // group without an Undo step, into the opened document's snapshot (steps
     // 8, 30). 116, 164: a branch Select All opened held against the tree
-    // before it (step 7, 6).
+    // before it (step 7, 6). 16: a Select All copied in the output pane,
+    // pasted in the explorer in reverse order (step 26).
     {"sample",
      SampleDocument,
      6,
-     {{11, 6}, {30, 14}, {58, 22}, {60, 8}, {64, 19}, {65, 8}, {171, 30}, {116, 7}, {164, 6}}},
+     {{11, 6}, {30, 14}, {58, 22}, {60, 8}, {64, 19}, {65, 8}, {171, 30}, {116, 7}, {164, 6}, {16, 26}}},
     // 29: a Conditional dropped into another, its children left covered
     // (step 4). 59, 123: the elements of a barcode slot an import replaced
     // kept the old definition's height (steps 25, 7). 47: a closed
@@ -1098,11 +1169,12 @@ const SweepDocument kDocuments[] = {
     // 164 (step 3). 102: the root, closed by the user and opened for a new
     // element, closed again by an undo (step 11). 107, 141, 182: a closed
     // branch dropped with its children selected, opened by them (steps 22,
-    // 21, 7).
+    // 21, 7). 16: a Select All copied in the output pane, pasted in the
+    // explorer with the loop emptied, in reverse order (step 24).
     {"generated_xml",
      GeneratedXmlDocument,
      2,
-     {{104, 13}, {119, 7}, {53, 3}, {102, 11}, {107, 22}, {141, 21}, {182, 7}}},
+     {{104, 13}, {119, 7}, {53, 3}, {102, 11}, {107, 22}, {141, 21}, {182, 7}, {16, 24}}},
 };
 
 class CommandSweep : public ::testing::TestWithParam<SweepDocument>
