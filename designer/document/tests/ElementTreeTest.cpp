@@ -457,10 +457,12 @@ TEST_F(ElementTreeTest, RemoveAllDestroysEachElementOnceAndTellsOnce)
              return 1501;
          }},
     };
+    // Outside the rows: each row's last element goes at the next row's start.
+    int deaths = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc->RemoveAllElements();
-        int deaths = 0;
+        deaths = 0;
         const auto add = [&](CFormElement* anchor, int type) -> CFormElement* {
             CFormElement* element = nullptr;
             if (type == T::Text)
@@ -489,6 +491,10 @@ TEST_F(ElementTreeTest, RemoveAllDestroysEachElementOnceAndTellsOnce)
         EXPECT_EQ(Elements(), (std::vector<CFormElement*>{fresh}));
         EXPECT_EQ(ZOrder(), (std::vector<CFormElement*>{fresh}));
     }
+    // The last row's fresh element.
+    deaths = 0;
+    doc->RemoveAllElements();
+    EXPECT_EQ(deaths, 1);
 }
 
 // Membership is kept beside the lists: every change to them must reach it,
