@@ -1,25 +1,27 @@
 // The designer's document-wide steps with its views open, each beside the
 // same step on the model alone: open to quiet, undo and redo of a
-// one-element move, Select All, Delete, Cut and Paste, at 2,000, 10,000, 20,000 and
-// 100,000 generated
-// elements. The views are the real program's: its main frame shown
-// offscreen with both panes and the explorer, every step given as the frame's
-// command. The model alone is a document without views doing the same: its
-// open, its undo and redo, Select(TRUE) on every element,
-// DeleteSelectedElements in a change, and for Cut the same after the
-// selection is copied to the clipboard as the output pane copies it, and for
-// Paste the copied elements read from the same data, added and selected in a
-// change. Each pair times one step of each, the order turned each pair (what
-// only readies a step is not timed); "ratio" is the median of views over
-// model (goal <= 3), views_ms the median views step with views_min_ms and
-// views_max_ms, model_ms the model's median. The views' step ends when the
-// command returns, every view told; what follows, until the event queue is
-// empty and the frame painted, is timed apart as paint_ms (median), except
-// for the open, which is timed to quiet as a whole. The growth 10,000 -> 100,000 is the two sizes' views_ms
-// medians side by side (goal <= 12). "cpu_ratio", views_cpu_ms and
-// model_cpu_ms are the same medians of the thread's processor time, which a
-// loaded machine taking the processor away does not swell. Under callgrind,
-// KWVD_BENCH_COLLECT=views (or model) collects that side's steps only.
+// one-element move, Select All, Delete, Cut, Paste and the close, at 2,000,
+// 10,000, 20,000 and 100,000 generated elements. The views are the real
+// program's: its main frame shown offscreen with both panes and the
+// explorer, every step given as the frame's command (the close as the
+// program closes its document on exit). The model alone is a document
+// without views doing the same: its open, its undo and redo, Select(TRUE)
+// on every element, DeleteSelectedElements in a change, and for Cut the
+// same after the selection is copied to the clipboard as the output pane
+// copies it, for Paste the copied elements read from the same data, added
+// and selected in a change, and for the close the document closed and
+// destroyed. Each pair times one step of each, the order turned each pair
+// (what only readies a step is not timed); "ratio" is the median of views
+// over model (goal <= 3), views_ms the median views step with views_min_ms
+// and views_max_ms, model_ms the model's median. The views' step ends when
+// the command returns, every view told; what follows, until the event queue
+// is empty and the frame painted, is timed apart as paint_ms (median),
+// except for the open, which is timed to quiet as a whole. The growth
+// 10,000 -> 100,000 is the two sizes' views_ms medians side by side (goal
+// <= 12). "cpu_ratio", views_cpu_ms and model_cpu_ms are the same medians
+// of the thread's processor time, which a loaded machine taking the
+// processor away does not swell. Under callgrind, KWVD_BENCH_COLLECT=views
+// (or model) collects that side's steps only.
 //
 // Run pinned, e.g. taskset -c 4,5 build/bin/bench_ViewsAtScale
 // --benchmark_filter=Delete.
@@ -31,6 +33,7 @@
 #include "designer/elements/FormElement.h"
 #include "designer/shell/AppStrings.h"
 #include "designer/shell/MainFrame.h"
+#include "designer/shell/SingleDocTemplate.h"
 #include "designer/shell/WVDDesignerApp.h"
 
 #include <benchmark/benchmark.h>
@@ -465,6 +468,51 @@ void BM_Paste(benchmark::State& state)
                [&] { return modelPasted && pastedAll(c.model, modelOpened); }});
 }
 
+// The document closed with its views open, as the program closes it on
+// exit (the views let go, the document closed and destroyed, the frame
+// gone), beside the same document opened on the model alone and closed.
+// Each pair opens both again (untimed); a document kept open meanwhile
+// holds the master lists, so neither close writes them.
+void BM_Close(benchmark::State& state)
+{
+    const int elements = static_cast<int>(state.range(0));
+    if (!Bench().ok) {
+        state.SkipWithError("the generated files could not be made");
+        return;
+    }
+    const QString path = Bench().files[elements];
+    CDesignerDoc keeper;
+    keeper.OnNewDocument();
+    const auto opened = [elements](const CDesignerDoc* doc) {
+        return doc != nullptr && doc->GetElementList().GetCount() >= elements;
+    };
+    std::unique_ptr<Program> program;
+    std::unique_ptr<CDesignerDoc> model;
+    TimePairs(state,
+              {[&] {
+                   program.reset();
+                   program = std::make_unique<Program>();
+                   if (!program->ok)
+                       return false;
+                   program->app->OpenDocumentFile(path);
+                   program->Quiet();
+                   return opened(program->Document());
+               },
+               [&] { program->app->GetDocTemplate()->CloseAll(); },
+               [&] { return program->app->GetDocument() == nullptr; }},
+              {[&] {
+                   model = std::make_unique<CDesignerDoc>();
+                   return model->OnOpenDocument(path) == TRUE && opened(model.get());
+               },
+               [&] {
+                   model->OnCloseDocument();
+                   model.reset();
+               },
+               [&] { return model == nullptr; }});
+    program.reset();
+    keeper.OnCloseDocument();
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     b->ArgName("elements");
@@ -482,6 +530,7 @@ BENCHMARK(BM_SelectAll)->Apply(Sizes);
 BENCHMARK(BM_Delete)->Apply(Sizes);
 BENCHMARK(BM_Cut)->Apply(Sizes);
 BENCHMARK(BM_Paste)->Apply(Sizes);
+BENCHMARK(BM_Close)->Apply(Sizes);
 
 int main(int argc, char** argv)
 {

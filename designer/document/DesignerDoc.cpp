@@ -68,8 +68,11 @@ CDesignerDoc::CDesignerDoc()
 
 CDesignerDoc::~CDesignerDoc()
 {
-    // Nobody is told of a document that is going away.
+    // Nobody is told of a document that is going away, and nothing is
+    // looked up in it: its table of element places goes unwritten (at
+    // 100,000 elements clearing it wrote 8 MB).
     m_listeners.clear();
+    m_elementAt.Release();
     ResetContents();
 }
 

@@ -388,22 +388,45 @@ void CDesignerDoc::DeleteSelectedElements()
 void CDesignerDoc::RemoveAllElements()
 {
     BroadcastHint(DocumentHint::SelectionChanged, nullptr);
-    // Everything goes, so the z-order is dropped in one go instead of entry
-    // by entry, and a container goes with its children: deleted alone it
-    // would hand each of them on, only for them to go next.
+    // Everything goes, so nothing is kept up to date element by element: the
+    // table of places and the z-order are emptied in one go, no element is
+    // taken out of its container or handed on, and the lists' nodes go with
+    // their blocks. Element by element, each removal missed the cache in the
+    // table and in its container's list once the document outgrew it.
     ClearZOrder();
-    while (!m_elements.IsEmpty()) {
-        CFormElement* head = AsElement(m_elements.GetHead());
-        if (head == nullptr) {
-            UnlistElement(m_elements.begin());
+    m_elementAt.Clear();
+    const bool hadElements = !m_elements.IsEmpty();
+    // The elements lie mostly in the list's order. Those a few places ahead
+    // are asked for while the one in hand goes: at 100,000 elements each
+    // would otherwise be waited for in turn.
+    constexpr int kAhead = 8;
+    const auto prefetch = [](const CObject* object) {
+        const char* at = reinterpret_cast<const char*>(object);
+        for (size_t line = 0; line < 256; line += 64)
+            __builtin_prefetch(at + line);
+    };
+    auto ahead = m_elements.begin();
+    for (int i = 0; i < kAhead && ahead != m_elements.end(); ++i)
+        prefetch(*ahead++);
+    for (CObject* object : m_elements) {
+        if (ahead != m_elements.end())
+            prefetch(*ahead++);
+        // The lists hold elements only: they come in through ListElementBefore.
+        auto* element = static_cast<CFormElement*>(object);
+        if (element == nullptr)
             continue;
-        }
-        DeleteElement(head, TRUE);
+        element->m_places.listed = false;
+        element->ForgetTreeLinks();
+        delete element;
     }
     m_elements.RemoveAll();
-    m_elementAt.Clear();
     ++m_elementRemovals;
     ClearZOrder();
+    // A window still listening hears of the whole removal once.
+    if (hadElements) {
+        CElementsChange change(true);
+        SendHint(DocumentHint::ElementsChanged, &change, nullptr, nullptr);
+    }
 }
 
 CFormElement* CDesignerDoc::MakeTopLevel(CFormElement* element)

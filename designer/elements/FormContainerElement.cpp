@@ -81,6 +81,13 @@ CFormContainerElement::~CFormContainerElement()
     ReleaseChildren();
 }
 
+void CFormContainerElement::ForgetTreeLinks()
+{
+    // Nothing to hand on: the children go with the document.
+    m_pParent = nullptr;
+    m_children.RemoveAll();
+}
+
 void CFormContainerElement::ReleaseChildren()
 {
     if (m_children.IsEmpty())

@@ -78,6 +78,7 @@ private:
     // The data ended inside this container: the kept error names it.
     void KeepUnended(CJVXArchive& ar, std::exception_ptr error, LONG childrenStart) const;
     void KeepUnendedOrAsItIs(CJVXArchive& ar, std::exception_ptr error, LONG childrenStart) const;
+    void ForgetTreeLinks() override;
 
     CObList m_children;
 };

@@ -87,6 +87,11 @@ CFormElement::CFormElement(CDesignerDoc* doc) : m_pDoc(doc) {}
 
 CFormElement::~CFormElement() = default;
 
+void CFormElement::ForgetTreeLinks()
+{
+    m_pParent = nullptr;
+}
+
 void CFormElement::Copy(const CFormElement& other)
 {
     if (&other == this)

@@ -396,4 +396,8 @@ private:
         std::uint32_t identity = 0;
     };
     DocumentPlaces m_places;
+
+    // The whole document goes at once: the element forgets its container
+    // and its children without touching them, as either may be gone.
+    virtual void ForgetTreeLinks();
 };

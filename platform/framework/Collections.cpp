@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 KWVD_IMPLEMENT_SERIAL(CObList, CObject, 0)
@@ -56,8 +57,11 @@ void removeAt(Vector& items, qsizetype index)
 
 void CObList::RemoveAll()
 {
-    m_items.clear();
-    // The blocks go too, so a long list emptied keeps no memory.
+    // Every node lies in the pool's blocks: the list begins again over its
+    // old self instead of walking them one by one, which at 100,000 entries
+    // missed the cache at each, and the blocks go, so a long list emptied
+    // keeps no memory.
+    std::construct_at(&m_items, Items::allocator_type(&m_pool));
     m_pool.Release();
 }
 

@@ -33,6 +33,7 @@ public:
     using const_iterator = Items::const_iterator;
 
     CObList() : m_items(Items::allocator_type(&m_pool)) {}
+    ~CObList() override { RemoveAll(); }
     CObList(const CObList& other) : CObject(other), m_items(other.begin(), other.end(), Items::allocator_type(&m_pool))
     {}
     CObList& operator=(const CObList& other)
@@ -56,6 +57,8 @@ public:
     // Both return null for an empty list.
     CObject* RemoveHead();
     CObject* RemoveTail();
+    // Every node at once with the pool's blocks, none visited: the items
+    // are plain pointers, nothing is owed to what they point at.
     void RemoveAll();
 
     // The first position holding the object, or end().

@@ -92,6 +92,14 @@ public:
         return true;
     }
 
+    // Empties the table and frees its block, no slot written.
+    void Release()
+    {
+        m_slots.reset();
+        m_capacity = 0;
+        m_count = 0;
+    }
+
     // Empties the table and keeps its block for as many entries again.
     void Clear()
     {

@@ -393,6 +393,110 @@ TEST_F(ElementTreeTest, RemoveAllEmptiesBothLists)
     EXPECT_EQ(recorder.heard.front(), (HeardHint{DocumentHint::SelectionChanged, nullptr}));
 }
 
+namespace {
+
+// Counts its own destruction, so a test sees every element go exactly once.
+template <class Base>
+class Counted : public Base
+{
+public:
+    Counted(int* deaths, CDesignerDoc* doc, int type) : Base(doc, type), m_deaths(deaths) {}
+    ~Counted() override { ++*m_deaths; }
+
+private:
+    int* m_deaths;
+};
+
+} // namespace
+
+// Emptying the whole document destroys each element once, whatever the
+// order of containers and children in the list (a child dropped into an
+// empty container stays listed before it), and tells a listener of the
+// removal once, not element by element.
+TEST_F(ElementTreeTest, RemoveAllDestroysEachElementOnceAndTellsOnce)
+{
+    struct Case
+    {
+        const char* name;
+        // Builds the elements through add(anchor, container?) and returns
+        // how many it made.
+        std::function<int(const std::function<CFormElement*(CFormElement*, int)>&)> build;
+    };
+    const auto leaf = [](const auto& add, CFormElement* into) { return add(into, T::Text); };
+    const Case cases[] = {
+        {"nested containers",
+         [&](const auto& add) {
+             CFormElement* loop = add(nullptr, T::Loop);
+             CFormElement* conditional = add(loop, T::Conditional);
+             leaf(add, conditional);
+             leaf(add, loop);
+             return 4;
+         }},
+        {"a child listed before its container",
+         [&](const auto& add) {
+             CFormElement* child = leaf(add, nullptr);
+             CFormElement* loop = add(nullptr, T::Loop);
+             EXPECT_TRUE(doc->ReparentElement(child, loop));
+             const auto elements = Elements();
+             EXPECT_LT(std::find(elements.begin(), elements.end(), child),
+                       std::find(elements.begin(), elements.end(), loop));
+             EXPECT_EQ(child->GetParent(), loop);
+             return 2;
+         }},
+        {"many top-level elements across the list's blocks",
+         [&](const auto& add) {
+             for (int i = 0; i < 2500; ++i)
+                 leaf(add, nullptr);
+             return 2500;
+         }},
+        {"a container of many children",
+         [&](const auto& add) {
+             CFormElement* loop = add(nullptr, T::Loop);
+             for (int i = 0; i < 1500; ++i)
+                 leaf(add, loop);
+             return 1501;
+         }},
+    };
+    // Outside the rows: each row's last element goes at the next row's start.
+    int deaths = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->RemoveAllElements();
+        deaths = 0;
+        const auto add = [&](CFormElement* anchor, int type) -> CFormElement* {
+            CFormElement* element = nullptr;
+            if (type == T::Text)
+                element = new Counted<TestLeaf>(&deaths, doc.get(), type);
+            else
+                element = new Counted<TestContainer>(&deaths, doc.get(), type);
+            EXPECT_EQ(doc->AddElement(element, FALSE, anchor), element);
+            return element;
+        };
+        const int made = c.build(add);
+        ExpectConsistent();
+        const std::vector<CFormElement*> listed = Elements();
+        recorder.heard.clear();
+
+        doc->RemoveAllElements();
+
+        EXPECT_EQ(deaths, made);
+        EXPECT_TRUE(doc->GetElementList().IsEmpty());
+        EXPECT_TRUE(doc->GetZOrderList().IsEmpty());
+        for (const CFormElement* gone : listed)
+            EXPECT_FALSE(doc->ContainsElement(gone));
+        EXPECT_EQ(recorder.Hints(),
+                  (std::vector<NamedHint>{DocumentHint::SelectionChanged, DocumentHint::ElementsChanged}));
+        // Emptied, the document takes elements again.
+        CFormElement* fresh = leaf(add, nullptr);
+        EXPECT_EQ(Elements(), (std::vector<CFormElement*>{fresh}));
+        EXPECT_EQ(ZOrder(), (std::vector<CFormElement*>{fresh}));
+    }
+    // The last row's fresh element.
+    deaths = 0;
+    doc->RemoveAllElements();
+    EXPECT_EQ(deaths, 1);
+}
+
 // Membership is kept beside the lists: every change to them must reach it,
 // or an element would be refused, found or moved where it is not listed.
 TEST_F(ElementTreeTest, MembershipFollowsEveryChangeToTheLists)

@@ -116,6 +116,38 @@ TEST(CObListTest, KeptPositionsStayTrueThroughRemovalsAndReuse)
     }
 }
 
+// A list emptied at once, at every fill of its blocks (they hold 8, then
+// 16, ... up to 1,024 nodes), is empty, can be emptied again, and takes
+// items afresh in order; one destroyed full leaves nothing behind.
+TEST(CObListTest, EmptiedWholeAtAnyFillItTakesItemsAfresh)
+{
+    std::vector<CTestItem> items;
+    for (WORD i = 0; i < 2100; ++i)
+        items.emplace_back(i);
+    for (const size_t count : {size_t{0}, size_t{1}, size_t{8}, size_t{9}, size_t{24}, size_t{25}, size_t{2100}}) {
+        SCOPED_TRACE(count);
+        CObList list;
+        for (size_t i = 0; i < count; ++i)
+            list.AddTail(&items[i]);
+        list.RemoveAll();
+        EXPECT_TRUE(list.IsEmpty());
+        EXPECT_EQ(list.GetCount(), 0);
+        EXPECT_EQ(list.begin(), list.end());
+        EXPECT_EQ(list.GetHead(), nullptr);
+        list.RemoveAll();
+        EXPECT_TRUE(list.IsEmpty());
+        for (size_t i = 0; i < count; ++i)
+            list.AddHead(&items[i]);
+        std::vector<WORD> expected;
+        for (size_t i = count; i-- > 0;)
+            expected.push_back(static_cast<WORD>(i));
+        EXPECT_EQ(valuesOf(list), expected);
+        CObList full;
+        for (size_t i = 0; i < count; ++i)
+            full.AddTail(&items[i]);
+    }
+}
+
 TEST(CObListTest, ACopyKeepsItsItemsWhenTheOriginalGoes)
 {
     CTestItem a(1), b(2), c(3);

@@ -172,4 +172,30 @@ TEST(PointerTable, RemovingWhatIsNotThereChangesNothing)
     EXPECT_EQ(table.Size(), 0u);
 }
 
+// Emptied either way, the table finds none of its old entries and takes
+// new ones: Clear keeps its block, Release gives it back.
+TEST(PointerTable, EmptiedItFindsNothingOldAndTakesNewEntries)
+{
+    for (const bool release : {false, true}) {
+        SCOPED_TRACE(release ? "Release" : "Clear");
+        std::vector<int> objects(300);
+        kwvd::PointerTable<unsigned> table;
+        for (size_t i = 0; i < objects.size(); ++i)
+            table.Insert(&objects[i], static_cast<unsigned>(i));
+        if (release)
+            table.Release();
+        else
+            table.Clear();
+        EXPECT_EQ(table.Size(), 0u);
+        for (const int& object : objects)
+            EXPECT_EQ(table.Find(&object), nullptr);
+        EXPECT_FALSE(table.Erase(&objects[0]));
+        EXPECT_TRUE(table.Insert(&objects[7], 70));
+        ASSERT_NE(table.Find(&objects[7]), nullptr);
+        EXPECT_EQ(*table.Find(&objects[7]), 70u);
+        EXPECT_EQ(table.Find(&objects[8]), nullptr);
+        EXPECT_EQ(table.Size(), 1u);
+    }
+}
+
 } // namespace
