@@ -143,6 +143,10 @@ protected:
         if (!Window().isVisible()) {
             QWidget* view = ShowPage(element, c.page);
             ASSERT_NE(view, nullptr);
+            // A sheet shown anew takes the keys and puts them on its page
+            // when the window manager activates it: the user's click on a
+            // field comes after that, never before.
+            ASSERT_TRUE(WaitUntilActive(&Window())) << "the window manager never activated the sheet";
         } else {
             shown->SetActivePageIndex(c.page);
         }
