@@ -231,21 +231,23 @@ int CFindReplaceSearch::ReplaceInEach(const std::vector<CFormElement*>& elements
                                       const QString& replace)
 {
     int changed = 0;
-    const std::uint64_t removals = m_pDocument->GetElementRemovals();
-    for (CFormElement* element : elements) {
-        // An earlier replacement may have removed it (an element's setter
-        // may tidy the document); until one does, every element is listed.
-        if ((m_pDocument->GetElementRemovals() != removals && !IsListed(element)) || !element->Find(find))
-            continue;
-        SelectHit(element);
-        m_pCurrent = element;
-        CDocChangeGuard guard(m_pDocument);
-        if (element->Replace(find, replace)) {
-            ++changed;
-            if (m_pFrame != nullptr)
-                m_pFrame->RefreshPropertySheet();
+    {
+        // The views hear the pass as one change, not one per element.
+        CHintBatch batch(m_pDocument, qsizetype(elements.size()));
+        const std::uint64_t removals = m_pDocument->GetElementRemovals();
+        for (CFormElement* element : elements) {
+            // An earlier replacement may have removed it (an element's setter
+            // may tidy the document); until one does, every element is listed.
+            if ((m_pDocument->GetElementRemovals() != removals && !IsListed(element)) || !element->Find(find))
+                continue;
+            SelectHit(element);
+            m_pCurrent = element;
+            if (element->Replace(find, replace))
+                ++changed;
         }
     }
+    if (changed > 0 && m_pFrame != nullptr)
+        m_pFrame->RefreshPropertySheet();
     return changed;
 }
 
@@ -264,6 +266,8 @@ int CFindReplaceSearch::ReplaceAll(const QString& find, const QString& replace)
     if (from == m_walk.end())
         from = m_walk.begin() + std::ptrdiff_t(std::min(m_next, m_walk.size()));
     std::vector<CFormElement*> pass(from, m_walk.end());
+    // The whole command, over every pass the user asks for, is one undo step.
+    CDocChangeGuard guard(m_pDocument);
     int changed = 0;
     for (;;) {
         changed += ReplaceInEach(pass, find, replace);

@@ -49,8 +49,8 @@ public:
     // texts replaced (one change transaction), then FindNext. ReplaceAll:
     // every element of the walk from the current one (or the first hit) to
     // its end that holds the text, once each, then the question: Yes does
-    // the same over the document's element list, No ends it. Returns the
-    // number of elements changed.
+    // the same over the document's element list, No ends it; all of it one
+    // change transaction. Returns the number of elements changed.
     BOOL FindNext(const QString& find);
     BOOL Replace(const QString& find, const QString& replace);
     int ReplaceAll(const QString& find, const QString& replace);

@@ -10,6 +10,7 @@
 #include "designer/views/DesignFrame.h"
 #include "designer/views/find/FindReplaceDlg.h"
 #include "platform/ui/PromptService.h"
+#include "tests/support/ArchiveBytes.h"
 #include "tests/support/ExplorerDocFixture.h"
 #include "tests/support/HintRecorder.h"
 #include "tests/support/NullDesignFrame.h"
@@ -104,6 +105,15 @@ protected:
     // What the frame passes on to the explorer and the sheet.
     std::vector<const CObject*> Selections() const { return frameHears->ElementsOf(DocumentHint::SelectionChanged); }
     int UndoSteps() const { return int(doc->GetUndoList().GetCount()); }
+    // The document as its WVD file holds it.
+    QByteArray DocumentBytes() const
+    {
+        const Bytes bytes = Store([this](CArchive& ar) {
+            ar.m_pDocument = doc.get();
+            doc->Serialize(ar);
+        });
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    }
     int Questions() const
     {
         int count = 0;
@@ -284,17 +294,55 @@ TEST_F(FindReplaceTest, ReplaceAllGoesFromTheCurrentElementThenOverTheRestAfterY
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(five[size_t(i)]->GetDescription(), QStringLiteral("B%1").arg(i + 1));
     EXPECT_EQ(Questions(), 2);
-    EXPECT_EQ(UndoSteps(), steps + 5);
     EXPECT_EQ(Current(), nullptr);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+}
 
-    // One step each: one undo gives back only the last change.
-    doc->OnEditUndo();
+// The whole command, both passes and the question between them, is one
+// step: one undo gives the document back as it was, one redo as it was after.
+TEST_F(FindReplaceTest, ReplaceAllIsOneUndoStepAndOneChangeToTheViews)
+{
+    // Each pass over more elements than the document tells one by one.
+    const int count = 2 * CDesignerDoc::kBatchHintsOneByOne + 8;
     QStringList texts;
-    for (CObject* object : doc->GetElementList())
-        if (const QString text = static_cast<CFormElement*>(object)->GetDescription(); text.size() == 2)
-            texts << text;
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("B1"), QStringLiteral("A2"), QStringLiteral("B3"),
-                                  QStringLiteral("B4"), QStringLiteral("B5")}));
+    for (int i = 0; i < count; ++i)
+        texts << QStringLiteral("n5 %1").arg(i);
+    const std::vector<CFormElement*> made = MakeFive(texts);
+    ASSERT_EQ(int(made.size()), count);
+    Show();
+    Type(QStringLiteral("n5"), QStringLiteral("m5"));
+    // Start half-way, so that the rest is done after Yes.
+    for (int i = 0; i < count / 2; ++i)
+        Click(CFindReplaceDlg::ID_FIND_NEXT);
+    ASSERT_EQ(Current(), made[size_t(count / 2 - 1)]);
+
+    const QByteArray before = DocumentBytes();
+    const int steps = UndoSteps();
+    const int refreshes = frame.sheetRefreshes;
+    relay->changed.clear();
+    frameHears->Clear();
+    environment.prompts->AnswerMessageBox(IDYES);
+    environment.prompts->AnswerMessageBox(IDNO);
+    Click(CFindReplaceDlg::ID_REPLACE_ALL);
+    for (const CFormElement* element : made)
+        EXPECT_TRUE(element->GetDescription().startsWith(QStringLiteral("m5 ")))
+            << element->GetDescription().toStdString();
+    EXPECT_EQ(Questions(), 2);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_TRUE(doc->IsModified());
+    // Each pass reaches the views as one change and one selection, however
+    // many elements it changed.
+    EXPECT_TRUE(relay->changed.empty()) << relay->changed.size();
+    EXPECT_EQ(frameHears->ElementsOf(DocumentHint::ElementsChanged).size(), 2u);
+    EXPECT_EQ(Selections().size(), 2u);
+    EXPECT_EQ(frame.sheetRefreshes - refreshes, 2);
+    const QByteArray after = DocumentBytes();
+    ASSERT_FALSE(after == before);
+
+    doc->OnEditUndo();
+    EXPECT_TRUE(DocumentBytes() == before) << "one undo gives the document as it was";
+    doc->OnEditRedo();
+    EXPECT_TRUE(DocumentBytes() == after) << "one redo gives it as it was after";
 }
 
 TEST_F(FindReplaceTest, ReplaceAllWithTheTextInItsReplacementChangesEachElementOncePerPass)
