@@ -20,6 +20,7 @@
 #include "designer/elements/FormXmlCommentElement.h"
 #include "designer/elements/FormXmlElement.h"
 #include "designer/elements/FormXmlInstructionElement.h"
+#include "designer/elements/HostObjectName.h"
 #include "designer/elements/ImageElementStrings.h"
 #include "designer/elements/VariableStrings.h"
 #include "designer/elements/XmlName.h"
@@ -67,6 +68,7 @@ void RegisterElementClasses()
     RegisterRecordElementFactory(FormElementType::Variable, &CFormVariableElement::FromRecord);
     RegisterVariableStrings();
     RegisterXmlNameStrings();
+    RegisterHostObjectNameStrings();
     RegisterRuntimeClass(KWVD_RUNTIME_CLASS(CFormSourceElement));
     RegisterRuntimeClass(KWVD_RUNTIME_CLASS(CFormTextElement));
     RegisterRecordElementFactory(FormElementType::Source, [](CAPRTPDMRec& record, CJVXArchive&) -> CFormElement* {

@@ -8,6 +8,7 @@
 #include "platform/framework/Exceptions.h"
 #include "platform/ui/DialogTextId.h"
 #include "platform/ui/PromptHelpers.h"
+#include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
 
 #include <algorithm>
@@ -191,6 +192,17 @@ bool CElementPropPage::PullControls(const PageControl& control)
         }
     }
     return true;
+}
+
+void CElementPropPage::RefuseWithMessage(int id, const QString& message)
+{
+    const UINT type = MB_OK | MB_ICONEXCLAMATION;
+    CFormElement* element = GetElement();
+    if (element != nullptr && element->GetDocument() != nullptr)
+        element->GetDocument()->NotifyUser(message, type, IDOK);
+    else
+        Prompts().MessageBox(message, {}, type);
+    RefuseControl(id);
 }
 
 BOOL CElementPropPage::ApplyGroup(const PageControl& control)

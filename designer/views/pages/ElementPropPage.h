@@ -93,6 +93,10 @@ public:
     // Controls to members with the checks (true) or members to controls
     // (false); false after a failure, which has been reported.
     bool UpdateData(bool saveAndValidate);
+    // What the user typed in the control breaks the element's rule: the
+    // message in a box, then the user goes on in that field, whatever
+    // closed the sheet.
+    void RefuseWithMessage(int id, const QString& message);
 
 protected:
     CElementPropPage(UINT dialogId, std::unique_ptr<CElementPageRecord> record, std::vector<PageControl> table);

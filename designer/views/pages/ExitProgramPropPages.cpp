@@ -1,6 +1,7 @@
 #include "designer/views/pages/ExitProgramPropPages.h"
 
 #include "designer/document/DesignerDoc.h"
+#include "designer/elements/HostObjectName.h"
 #include "designer/resources/fonts/FontManager.h"
 #include "designer/views/pages/AddressPropPage.h"
 #include "designer/views/pages/ElementPropertySheet.h"
@@ -161,6 +162,14 @@ void CExitProgramPropPage::OnProgramName(const PageControl& control)
     const QString before = m_data.programName;
     if (!PullControls(control))
         return;
+    // The name the element already holds (a new element's empty one, one
+    // read from a file) is no entry of the user's.
+    const auto* program = dynamic_cast<const CFormExitProgramElement*>(GetElement());
+    const bool typed = program == nullptr || m_data.programName != program->GetProgramName();
+    if (const QString fault = HostObjectNameFault(m_data.programName); typed && !fault.isEmpty()) {
+        RefuseWithMessage(control.id, fault);
+        return;
+    }
     if (!ApplyGroup(control)) {
         m_data.programName = before;
         Push();
@@ -173,6 +182,12 @@ void CExitProgramPropPage::OnAdd(const PageControl& control)
     if (!PullControls(control))
         return;
     const QString typed = m_libraryText;
+    // An empty box adds nothing, as before; a name the host cannot hold is
+    // refused before it reaches the list.
+    if (const QString fault = HostObjectNameFault(typed); !typed.isEmpty() && !fault.isEmpty()) {
+        RefuseWithMessage(IDC_LIBRARY, fault);
+        return;
+    }
     if (IndexOf(m_data.libraries, typed) < 0)
         m_data.libraries.Add(typed);
     const BOOL changed = ApplyGroup(control);

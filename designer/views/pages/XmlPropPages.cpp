@@ -7,7 +7,6 @@
 #include "designer/views/pages/ElementPropertySheet.h"
 #include "designer/views/pages/VariablePropPage.h"
 #include "platform/ui/DialogTextId.h"
-#include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
 
 namespace {
@@ -49,13 +48,7 @@ bool NameMayApply(CElementPropPage& page, const PageControl& control, const QStr
         return true;
     if (control.notification != PageNotification::KillFocus || name == NameOf(page.GetElement()))
         return false;
-    const UINT type = MB_OK | MB_ICONEXCLAMATION;
-    CFormElement* element = page.GetElement();
-    if (element != nullptr && element->GetDocument() != nullptr)
-        element->GetDocument()->NotifyUser(fault, type, IDOK);
-    else
-        Prompts().MessageBox(fault, {}, type);
-    page.RefuseControl(control.id);
+    page.RefuseWithMessage(control.id, fault);
     return false;
 }
 

@@ -171,6 +171,92 @@ TEST_F(ExitPagesTest, ProgramNameAppliedOnLeavingItAndLongNamesRefused)
     EXPECT_EQ(page->FindControl(Program::IDC_PROGRAM)->text, QStringLiteral("PAYROLL"));
 }
 
+// ---------------------------------------------------------------- host names
+
+// What the user types as the program name (left with Tab) or as a library
+// (then Add): a name the host cannot hold is refused with a box, the
+// element keeps what it had and the user goes on in that field; a good one
+// is taken.
+struct HostNameCase
+{
+    const char* name;
+    int field; // the program name or the library box
+    const char* typed;
+    bool refused;
+};
+
+void PrintTo(const HostNameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HostNameTest : public ExitPagesTest, public ::testing::WithParamInterface<HostNameCase>
+{};
+
+TEST_P(HostNameTest, RefusedWithABoxAndTheFieldKept)
+{
+    const HostNameCase& c = GetParam();
+    CFormExitProgramElement* program = ProgramWith({"QGPL"});
+    ASSERT_NE(program, nullptr);
+    {
+        CDocChangeGuard change(&Doc());
+        program->SetProgramName(QStringLiteral("PAYROLL"));
+    }
+    Program* page = OwnPage<Program>(program);
+    ASSERT_NE(page, nullptr);
+    env.env.prompts->ClearRecorded();
+    const DWORD buildId = Doc().GetBuildId();
+    const QString typed = QString::fromLatin1(c.typed);
+
+    if (c.field == Program::IDC_PROGRAM)
+        Type(*page, Program::IDC_PROGRAM, typed, PageNotification::KillFocus);
+    else
+        Press(*page, Program::IDC_ADD, c.typed);
+
+    const QString stored = c.field == Program::IDC_PROGRAM ? program->GetProgramName() : Libraries(*program).last();
+    if (c.refused) {
+        ASSERT_EQ(env.env.prompts->Recorded().size(), 1u);
+        EXPECT_EQ(env.env.prompts->Recorded().front().Buttons(), MB_OK);
+        EXPECT_EQ(program->GetProgramName(), QStringLiteral("PAYROLL"));
+        EXPECT_EQ(Libraries(*program), QStringList{QStringLiteral("QGPL")});
+        EXPECT_EQ(Doc().GetBuildId(), buildId);
+        EXPECT_EQ(page->FailedControl(), c.field == Program::IDC_PROGRAM ? c.field : int(Program::IDC_LIBRARY));
+        EXPECT_EQ(page->FindControl(c.field == Program::IDC_PROGRAM ? c.field : int(Program::IDC_LIBRARY))->text, typed)
+            << "the user corrects what was typed";
+    } else {
+        EXPECT_TRUE(env.env.prompts->Recorded().empty()) << env.env.prompts->Recorded().front().text.toStdString();
+        EXPECT_EQ(stored, typed);
+        EXPECT_NE(Doc().GetBuildId(), buildId);
+    }
+    EXPECT_FALSE(sheet.IsBusy());
+    EXPECT_EQ(Doc().GetChangeDepth(), 0);
+}
+
+constexpr int kProgram = Program::IDC_PROGRAM;
+constexpr int kLibrary = Program::IDC_ADD;
+
+const HostNameCase kHostNameCases[] = {
+    {"ProgramWithSpaceBangAndSlash", kProgram, "BAD NAME!/", true},
+    {"ProgramWithSlash", kProgram, "PGM/LIB", true},
+    {"ProgramWithSpace", kProgram, "PAY ROLL", true},
+    {"ProgramWithDigitFirst", kProgram, "1PAYROLL", true},
+    {"ProgramWithUnderscoreFirst", kProgram, "_PAYROLL", true},
+    {"ProgramWithQuote", kProgram, "PAY'ROLL", true},
+    {"ProgramWithNonAscii", kProgram, "PAYR\xc4LL", true},
+    {"ProgramClearedOverAName", kProgram, "", true},
+    {"ProgramTenCharacters", kProgram, "PAYROLLPGM", false},
+    {"ProgramNationalFirst", kProgram, "#PAY$@", false},
+    {"ProgramDigitsUnderscoreAndPeriodAfter", kProgram, "P_1.2", false},
+    {"LibraryWithSpaceBangAndSlash", kLibrary, "MY LIB!/X", true},
+    {"LibraryWithSlash", kLibrary, "A/B", true},
+    {"LibraryWithAsteriskFirst", kLibrary, "*MYLIB", true},
+    {"LibraryWithDigitFirst", kLibrary, "1LIB", true},
+    {"LibraryNationalFirst", kLibrary, "@MYLIB", false},
+    {"LibraryTenCharacters", kLibrary, "MYLIBRARY1", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, HostNameTest, ::testing::ValuesIn(kHostNameCases), NamedByRow);
+
 // ---------------------------------------------------------------- parameters
 
 TEST_F(ExitPagesTest, ParameterListShowsTheNumbersUpToTheHighestDefinedBefore)
