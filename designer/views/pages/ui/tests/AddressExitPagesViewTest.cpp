@@ -66,6 +66,49 @@ TEST_F(AddressExitViewTest, LibraryTypedInLowerCaseIsStoredUpperCaseAndALeadingD
     EXPECT_EQ(program->GetProgramName(), QStringLiteral("PAYROLL"));
 }
 
+// A program name the host cannot hold, typed key by key into the real
+// page: the field takes ten characters in upper case, and leaving it by Tab
+// or Enter gives one box, keeps the sheet and the keys in the field, and
+// leaves the element's name as it was.
+TEST_F(AddressExitViewTest, ProgramNameTheHostCannotHoldIsRefusedAndTheFieldKept)
+{
+    for (const Qt::Key way : {Qt::Key_Tab, Qt::Key_Return}) {
+        SCOPED_TRACE(way == Qt::Key_Tab ? "Tab" : "Return");
+        auto* program = dynamic_cast<CFormExitProgramElement*>(Make(FormElementType::ExitProgram, {}));
+        ASSERT_NE(program, nullptr);
+        auto* view = dynamic_cast<CExitProgramPropPageView*>(ShowKindPage(program));
+        ASSERT_NE(view, nullptr);
+        CSelectiveEdit* name = view->ProgramEdit();
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("payroll"));
+        view->LibraryBox()->setFocus();
+        ASSERT_EQ(program->GetProgramName(), QStringLiteral("PAYROLL"));
+        env.env.prompts->ClearRecorded();
+
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("bad name!/x"));
+        EXPECT_EQ(name->text(), QStringLiteral("BAD NAME!/"));
+        QTest::keyClick(name, way);
+        QCoreApplication::processEvents();
+
+        ASSERT_EQ(env.env.prompts->Recorded().size(), 1u);
+        EXPECT_TRUE(env.env.prompts->Recorded().front().text.contains(QStringLiteral("BAD NAME!/")));
+        EXPECT_EQ(program->GetProgramName(), QStringLiteral("PAYROLL")) << "a refused name is not stored";
+        EXPECT_TRUE(Window().isVisible()) << "the sheet went with a refused name";
+        EXPECT_TRUE(name->hasFocus()) << "the keys went on past a refused name";
+        EXPECT_EQ(name->text(), QStringLiteral("BAD NAME!/")) << "what the user typed stays to correct";
+
+        // Corrected, it is taken without another box.
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("pay_2"));
+        view->LibraryBox()->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(program->GetProgramName(), QStringLiteral("PAY_2"));
+        EXPECT_EQ(env.env.prompts->Recorded().size(), 1u);
+    }
+}
+
 TEST_F(AddressExitViewTest, AddressDestinationKindShowsItsPlaceDisabled)
 {
     auto* address = dynamic_cast<CFormAddressElement*>(
