@@ -1,7 +1,7 @@
 // The designer's document-wide steps with its views open, each beside the
 // same step on the model alone: open to quiet, undo and redo of a
-// one-element move, Select All, Delete, Cut, Paste and the close, at 2,000,
-// 10,000, 20,000 and 100,000 generated elements. The views are the real
+// one-element move, Select All, Delete, Cut, Paste, Replace All and the
+// close, at 2,000, 10,000, 20,000 and 100,000 generated elements. The views are the real
 // program's: its main frame shown offscreen with both panes and the
 // explorer, every step given as the frame's command (the close as the
 // program closes its document on exit). The model alone is a document
@@ -35,6 +35,8 @@
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/SingleDocTemplate.h"
 #include "designer/shell/WVDDesignerApp.h"
+#include "designer/views/find/FindReplaceDlg.h"
+#include "platform/ui/ScriptedPromptService.h"
 
 #include <benchmark/benchmark.h>
 
@@ -513,6 +515,81 @@ void BM_Close(benchmark::State& state)
     keeper.OnCloseDocument();
 }
 
+// Replace All of "n5" by "m5" over every element, each described as holding
+// it (untimed, before the pairs), through the real frame's find dialog
+// (shown, as Edit > Find shows it; No to the question at the end), beside
+// the same replacements on the model alone in one change. Undo puts the
+// descriptions back between pairs.
+constexpr const char* kFound = "n5";
+
+qsizetype Holding(const CDesignerDoc& doc, const QString& text)
+{
+    qsizetype count = 0;
+    for (CObject* object : doc.GetElementList())
+        count += static_cast<CFormElement*>(object)->Find(text) ? 1 : 0;
+    return count;
+}
+
+void DescribeEveryElement(CDesignerDoc& doc)
+{
+    CDocChangeGuard change(&doc);
+    int i = 0;
+    for (CObject* object : doc.GetElementList()) {
+        auto* element = static_cast<CFormElement*>(object);
+        element->SetAutoDescription(FALSE);
+        CFormElement::SetDescription(QStringLiteral("Item %1 n5").arg(i++), element);
+    }
+}
+
+void BM_ReplaceAll(benchmark::State& state)
+{
+    Case c(state);
+    if (!c.ok || !c.OpenInProgram() || !c.OpenModel())
+        return;
+    auto* prompts = dynamic_cast<ScriptedPromptService*>(&Prompts());
+    const QString found = QString::fromLatin1(kFound);
+    const QString replaced = QStringLiteral("m5");
+    DescribeEveryElement(*c.program.Document());
+    c.program.Quiet();
+    DescribeEveryElement(c.model);
+    const qsizetype programHits = Holding(*c.program.Document(), found);
+    const qsizetype modelHits = Holding(c.model, found);
+    if (prompts == nullptr) {
+        state.SkipWithError("the question at the end would wait for a user");
+        return;
+    }
+    if (programHits < c.elements || modelHits < c.elements) {
+        state.SkipWithError("nothing to replace");
+        return;
+    }
+    CFindReplaceDlg* dialog = nullptr;
+    TimePairs(state,
+              {[&] {
+                   CDesignerDoc* doc = c.program.Document();
+                   if (Holding(*doc, found) != programHits)
+                       c.program.frame->ExecuteCommand(ID_EDIT_UNDO);
+                   c.program.frame->ShowFindReplace(doc);
+                   dialog = dynamic_cast<CFindReplaceDlg*>(c.program.frame->FindDialog());
+                   prompts->AnswerMessageBox(IDNO);
+                   c.program.Quiet();
+                   return dialog != nullptr && Holding(*doc, found) == programHits;
+               },
+               [&] { dialog->Search().ReplaceAll(found, replaced); },
+               [&] { return Holding(*c.program.Document(), found) == 0 && prompts->PendingAnswers() == 0; },
+               [&] { c.program.Quiet(); }},
+              {[&] {
+                   if (Holding(c.model, found) != modelHits)
+                       c.model.OnEditUndo();
+                   return Holding(c.model, found) == modelHits;
+               },
+               [&] {
+                   CDocChangeGuard change(&c.model);
+                   for (CObject* object : c.model.GetElementList())
+                       static_cast<CFormElement*>(object)->Replace(found, replaced);
+               },
+               [&] { return Holding(c.model, found) == 0; }});
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     b->ArgName("elements");
@@ -531,6 +608,7 @@ BENCHMARK(BM_Delete)->Apply(Sizes);
 BENCHMARK(BM_Cut)->Apply(Sizes);
 BENCHMARK(BM_Paste)->Apply(Sizes);
 BENCHMARK(BM_Close)->Apply(Sizes);
+BENCHMARK(BM_ReplaceAll)->Apply(Sizes);
 
 int main(int argc, char** argv)
 {
