@@ -1,7 +1,9 @@
 #include "designer/views/pages/VariablePropPage.h"
 
 #include "designer/document/DesignerDoc.h"
+#include "designer/elements/VariableStrings.h"
 #include "platform/ui/DialogTextId.h"
+#include "platform/ui/MessageFormat.h"
 #include "platform/ui/StringTable.h"
 
 namespace {
@@ -78,5 +80,10 @@ void CVariablePropPage::AfterApply(const PageControl& control, BOOL)
     if (variable != nullptr && !m_nameAsked.isEmpty() && m_nameAsked.size() <= CFormVariableElement::kMaxNameLength
         && variable->GetVariableName() != m_nameAsked)
         RefuseControl(IDC_NAME);
+    // Emptied while typing is ignored; left empty, the old name would come
+    // back unsaid, so the user is told and stays in the field.
+    if (variable != nullptr && control.notification == PageNotification::KillFocus && m_nameAsked.isEmpty()
+        && !variable->GetVariableName().isEmpty())
+        RefuseWithMessage(IDC_NAME, FormatResMessage(IDS_VARIABLE_NAME_EMPTY, CFormVariableElement::kMaxNameLength));
     ShowNameAsText();
 }

@@ -89,16 +89,28 @@ TEST_F(VariablePageTest, NameIsCheckedWhenTheFieldIsLeft)
     }
 }
 
-TEST_F(VariablePageTest, EmptyNameIsIgnoredWithoutAMessage)
+// Emptied while typing is passed over without a word; left empty, the old
+// name must not come back unsaid: one box, and the user stays in the field.
+TEST_F(VariablePageTest, EmptyNameWaitsWhileTypingAndIsRefusedWhenLeft)
 {
     CFormVariableElement* variable = MakeVariable(QStringLiteral("TOTAL"));
     std::unique_ptr<Page> page = KindPage<Page>(variable);
     ASSERT_NE(page, nullptr);
     const DWORD start = Doc().GetBuildId();
+    Type(*page, Page::IDC_NAME, QString(), PageNotification::EditUpdate);
+    EXPECT_TRUE(Messages().isEmpty()) << "no box while typing";
+
     Type(*page, Page::IDC_NAME, QString(), PageNotification::KillFocus);
     EXPECT_EQ(variable->GetVariableName(), QStringLiteral("TOTAL"));
-    EXPECT_TRUE(Messages().isEmpty());
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages().front().startsWith(QStringLiteral("Enter an index"))) << Messages().front().toStdString();
+    EXPECT_EQ(page->FailedControl(), int(Page::IDC_NAME));
     EXPECT_EQ(Doc().GetBuildId(), start);
+
+    // A name typed then is taken without another box.
+    Type(*page, Page::IDC_NAME, QStringLiteral("SUM"), PageNotification::KillFocus);
+    EXPECT_EQ(variable->GetVariableName(), QStringLiteral("SUM"));
+    EXPECT_EQ(Messages().size(), 1);
 }
 
 TEST_F(VariablePageTest, NamePickedFromTheListIsSharedAndListedOnce)
