@@ -47,6 +47,14 @@ QString HostObjectNameFault(const QString& name)
     return {};
 }
 
+QString HostLibraryNameFault(const QString& name)
+{
+    for (const QLatin1StringView special : {QLatin1StringView("*LIBL"), QLatin1StringView("*CURLIB")})
+        if (name.compare(special, Qt::CaseInsensitive) == 0)
+            return {};
+    return HostObjectNameFault(name);
+}
+
 void RegisterHostObjectNameStrings()
 {
     static constexpr StringTable::Entry kEntries[] = {

@@ -21,5 +21,9 @@ inline constexpr int kHostObjectNameLimit = 10;
 // upper case, and the fields make them so.
 QString HostObjectNameFault(const QString& name);
 
+// The same for a library, which may also be named by the host's special
+// values for the job's library list and its current library.
+QString HostLibraryNameFault(const QString& name);
+
 // Called once at start-up (through RegisterElementClasses), and by tests.
 void RegisterHostObjectNameStrings();

@@ -184,7 +184,7 @@ void CExitProgramPropPage::OnAdd(const PageControl& control)
     const QString typed = m_libraryText;
     // An empty box adds nothing, as before; a name the host cannot hold is
     // refused before it reaches the list.
-    if (const QString fault = HostObjectNameFault(typed); !typed.isEmpty() && !fault.isEmpty()) {
+    if (const QString fault = HostLibraryNameFault(typed); !typed.isEmpty() && !fault.isEmpty()) {
         RefuseWithMessage(IDC_LIBRARY, fault);
         return;
     }

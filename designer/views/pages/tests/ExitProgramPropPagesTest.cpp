@@ -252,6 +252,8 @@ const HostNameCase kHostNameCases[] = {
     {"LibraryWithAsteriskFirst", kLibrary, "*MYLIB", true},
     {"LibraryWithDigitFirst", kLibrary, "1LIB", true},
     {"LibraryNationalFirst", kLibrary, "@MYLIB", false},
+    {"LibraryTheJobsList", kLibrary, "*LIBL", false},
+    {"LibraryTheCurrentOne", kLibrary, "*CURLIB", false},
     {"LibraryTenCharacters", kLibrary, "MYLIBRARY1", false},
 };
 
