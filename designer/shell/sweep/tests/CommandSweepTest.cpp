@@ -740,9 +740,12 @@ std::string PickedTree(Sweep& s, const std::function<bool(const CFormElement*)>&
     std::function<void(const CFormElement*, int)> walk = [&](const CFormElement* parent, int depth) {
         for (CFormElement* element : children[parent]) {
             const bool in = picked(element);
+            // Quoted, so that blanks a description starts with are not
+            // taken for depth.
             if (in) {
-                const QString description = automatic || !element->IsAutoDescription() ? element->GetDescription()
-                                                                                       : QStringLiteral("(automatic)");
+                const QString description = automatic || !element->IsAutoDescription()
+                                                ? u'"' + element->GetDescription() + u'"'
+                                                : QStringLiteral("(automatic)");
                 lines += TreeLine(depth, nullptr, description + QStringLiteral(" (%1)").arg(element->GetType()));
             }
             walk(element, in ? depth + 1 : depth);
