@@ -268,9 +268,11 @@ std::vector<CFormElement*> CServerItem::AddToDocument(CDesignerDoc& doc, const s
     if (anchor != nullptr && !doc.ContainsElement(anchor))
         anchor = nullptr;
     std::vector<CFormElement*> added;
-    // Where the next element that does not go into the anchor goes behind:
-    // one after another, so that they keep their order.
-    CFormElement* behind = anchor;
+    // The first element that does not go into the anchor finds its place as
+    // any new element does; each later one goes just behind the one placed
+    // before it, so that they keep their order. An Output element among
+    // them is no end mark for the rest: only the document's own is kept last.
+    CFormElement* behind = nullptr;
     for (CFormElement* element : elements) {
         if (element == nullptr)
             continue;
@@ -280,7 +282,7 @@ std::vector<CFormElement*> CServerItem::AddToDocument(CDesignerDoc& doc, const s
             element->SetParent(nullptr);
         const bool into = anchor != nullptr && anchor->CanContain(element);
         CFormElement* placed = nullptr;
-        if (into || behind == anchor) {
+        if (into || behind == nullptr) {
             placed = doc.AddElement(element, TRUE, anchor);
         } else if ((placed = doc.AddElement(element, TRUE, nullptr)) != nullptr) {
             doc.MoveElement(behind, element, 3);
@@ -290,7 +292,7 @@ std::vector<CFormElement*> CServerItem::AddToDocument(CDesignerDoc& doc, const s
                 delete element;
             continue;
         }
-        if (!into && anchor != nullptr)
+        if (!into)
             behind = element;
         added.push_back(element);
     }

@@ -94,9 +94,9 @@ public:
 
     // Adds the elements a paste or drop took to the document, in their
     // order: into the anchor where it takes them, else each just behind the
-    // one placed before it (the first just behind the anchor); without an
-    // anchor at the end, before the Output element. One not added is
-    // deleted. The elements added, in order.
+    // one placed before it; the first just behind the anchor, or without an
+    // anchor at the end, before the document's last Output element. One not
+    // added is deleted. The elements added, in order.
     static std::vector<CFormElement*> AddToDocument(CDesignerDoc& doc, const std::vector<CFormElement*>& elements,
                                                     CFormElement* anchor);
 

@@ -43,6 +43,8 @@ enum class Selection {
     ChildrenWithoutParent,
     SiblingsOutOfOrder,
     NestedConditionalInLoop,
+    // Everything, with the Output element dragged up among the others.
+    SelectAllOutputNotLast,
 };
 enum class Where {
     OutputPane,
@@ -66,8 +68,8 @@ struct ClipboardRow
 
 std::string DescribeRow(const ClipboardRow& row)
 {
-    static const char* const kSelection[] = {"SelectAll", "ParentWithSomeChildren", "ChildrenWithoutParent",
-                                             "SiblingsOutOfOrder", "NestedConditionalInLoop"};
+    static const char* const kSelection[] = {"SelectAll",          "ParentWithSomeChildren",  "ChildrenWithoutParent",
+                                             "SiblingsOutOfOrder", "NestedConditionalInLoop", "SelectAllOutputNotLast"};
     static const char* const kWhere[] = {"OutputPane", "InputPane", "Explorer", "NewDesign"};
     return std::string(kSelection[int(row.selection)]) + "_" + kWhere[int(row.from)]
            + (row.command == Command::Cut ? "_Cut_To" : "_Copy_To") + kWhere[int(row.to)];
@@ -97,6 +99,10 @@ std::vector<ClipboardRow> AllRows()
     // The input pane copies through the same road as the output pane.
     rows.push_back({Selection::SelectAll, Where::InputPane, Command::Copy, Where::InputPane});
     rows.push_back({Selection::ParentWithSomeChildren, Where::InputPane, Command::Cut, Where::Explorer});
+    // Pasted into the design the Cut emptied: no anchor, and no Output
+    // element of the design's own to keep last.
+    for (auto from : {Where::OutputPane, Where::Explorer})
+        rows.push_back({Selection::SelectAllOutputNotLast, from, Command::Cut, from});
     return rows;
 }
 
@@ -133,6 +139,13 @@ protected:
             ASSERT_NE(conditional, nullptr);
             ASSERT_NE(doc->InsertNewElement(T::Text, conditional), nullptr);
             ASSERT_NE(doc->InsertNewElement(T::Source, conditional), nullptr);
+        }
+        if (GetParam().selection == Selection::SelectAllOutputNotLast) {
+            CDocChangeGuard change(doc);
+            CFormElement* output = Named("Default Output Device");
+            ASSERT_NE(output, nullptr);
+            ASSERT_TRUE(doc->MoveElement(Named("Has a total"), output, 2));
+            ASSERT_NE(doc->GetLastTopLevelElement(), output);
         }
         Pane(Where::OutputPane)->DeselectAll(TRUE);
     }
@@ -210,6 +223,7 @@ protected:
         std::vector<const char*> names;
         switch (selection) {
         case Selection::SelectAll:
+        case Selection::SelectAllOutputNotLast:
             ASSERT_NO_FATAL_FAILURE(Press(Widget(pane), ID_EDIT_SELECT_ALL, Qt::Key_A, Qt::ControlModifier));
             return;
         case Selection::ParentWithSomeChildren:

@@ -418,8 +418,10 @@ public:
     QByteArray bytesBefore;
     qsizetype undoBefore = 0;
     // The tree the last Cut or Copy of this program put on the clipboard,
-    // as the user saw it then, and the clipboard's contents it left.
+    // as the user saw it then, the same without automatic descriptions, and
+    // the clipboard's contents it left.
     std::optional<std::string> copiedTree;
+    std::string copiedTreeOwnDescriptions;
     QByteArray copiedContents;
     // What the last paste brought, when it was not that tree.
     std::string pasteFault;
@@ -727,7 +729,9 @@ std::string NoUndoStepForNothing(Sweep& s)
 
 // The part of the document's tree the predicate picks, one line an element,
 // indented by how many picked elements stand above it, in document order.
-std::string PickedTree(Sweep& s, const std::function<bool(const CFormElement*)>& picked)
+// An automatic description, which the element's own values make, is left
+// out unless asked for.
+std::string PickedTree(Sweep& s, const std::function<bool(const CFormElement*)>& picked, bool automatic = true)
 {
     std::map<const CFormElement*, std::vector<CFormElement*>> children;
     for (CFormElement* element : s.ElementsInOrder())
@@ -736,9 +740,14 @@ std::string PickedTree(Sweep& s, const std::function<bool(const CFormElement*)>&
     std::function<void(const CFormElement*, int)> walk = [&](const CFormElement* parent, int depth) {
         for (CFormElement* element : children[parent]) {
             const bool in = picked(element);
-            if (in)
-                lines += TreeLine(depth, nullptr,
-                                  element->GetDescription() + QStringLiteral(" (%1)").arg(element->GetType()));
+            // Quoted, so that blanks a description starts with are not
+            // taken for depth.
+            if (in) {
+                const QString description = automatic || !element->IsAutoDescription()
+                                                ? u'"' + element->GetDescription() + u'"'
+                                                : QStringLiteral("(automatic)");
+                lines += TreeLine(depth, nullptr, description + QStringLiteral(" (%1)").arg(element->GetType()));
+            }
             walk(element, in ? depth + 1 : depth);
         }
     };
@@ -850,17 +859,20 @@ std::optional<std::string> CutOrCopy(Sweep& s, int key, const char* name)
     auto [target, targetName] = s.DrawKeyTarget();
     const bool explorer = target == s.explorer->GetTree();
     const CFormElement* row = explorer ? s.explorer->GetSelectedElement() : nullptr;
-    const std::string taken = PickedTree(s, [&](const CFormElement* element) {
+    const auto goes = [&](const CFormElement* element) {
         for (const CFormElement* e = element; e != nullptr; e = explorer ? e->GetParent() : nullptr)
             if (e->IsSelected() || e == row)
                 return true;
         return false;
-    });
+    };
+    const std::string taken = PickedTree(s, goes);
+    const std::string takenOwnDescriptions = PickedTree(s, goes, false);
     const QByteArray before = ClipboardContents();
     s.FocusOn(target);
     s.Key(s.KeyboardWidget(), key, Qt::ControlModifier);
     if (const QByteArray after = ClipboardContents(); after != before) {
         s.copiedTree = taken;
+        s.copiedTreeOwnDescriptions = takenOwnDescriptions;
         s.copiedContents = after;
     }
     return std::string(name) + " in the " + targetName;
@@ -875,13 +887,25 @@ std::optional<std::string> Paste(Sweep& s)
     std::set<const CFormElement*> before;
     for (CFormElement* element : s.ElementsInOrder())
         before.insert(element);
-    PasteExpectingWhatIsLeftOutTold(s, [&] { done = PressKey(s, Qt::Key_V, Qt::ControlModifier, "Ctrl+V"); });
+    bool inExplorer = false;
+    PasteExpectingWhatIsLeftOutTold(s, [&] {
+        auto [target, targetName] = s.DrawKeyTarget();
+        inExplorer = target == s.explorer->GetTree();
+        s.FocusOn(target);
+        s.Key(s.KeyboardWidget(), Qt::Key_V, Qt::ControlModifier);
+        done = std::string("Ctrl+V in the ") + targetName;
+    });
     if (!ours)
         return done;
-    const std::string pasted = PickedTree(s, [&](const CFormElement* e) { return before.count(e) == 0; });
+    // The explorer's paste revalidates what it brings, which brings an
+    // automatic description up to date with the element's values: only
+    // the user's descriptions must come back as they were.
+    const std::string& copied = inExplorer ? s.copiedTreeOwnDescriptions : *s.copiedTree;
+    const std::string pasted = PickedTree(
+        s, [&](const CFormElement* e) { return before.count(e) == 0; }, !inExplorer);
     // Paste greyed where the keys went pastes nothing.
-    if (!pasted.empty() && pasted != *s.copiedTree)
-        s.pasteFault = "cut or copied:\n" + *s.copiedTree + "pasted:\n" + pasted;
+    if (!pasted.empty() && pasted != copied)
+        s.pasteFault = "cut or copied:\n" + copied + "pasted:\n" + pasted;
     return done;
 }
 
@@ -1161,8 +1185,10 @@ const SweepDocument kDocuments[] = {
     // (step 4). 59, 123: the elements of a barcode slot an import replaced
     // kept the old definition's height (steps 25, 7). 47: a closed
     // Conditional dropped with its children selected, opened by them (step
-    // 22). 164: as sample's 164 (step 6).
-    {"generated_300", GeneratedDocument, 1, {{29, 4}, {59, 25}, {123, 7}, {47, 22}, {164, 6}}},
+    // 22). 164: as sample's 164 (step 6). 125: a Variable's automatic
+    // description brought up to date by a paste in the explorer, taken for
+    // another element (step 22).
+    {"generated_300", GeneratedDocument, 1, {{29, 4}, {59, 25}, {123, 7}, {47, 22}, {164, 6}, {125, 22}}},
     // 104: Insert > Image, greyed in an XML design, left a chooser answer
     // waiting (step 13). 119: the same copy of a print design pasted a
     // second time, its box taken for unexpected (step 7). 53: as sample's
@@ -1170,11 +1196,13 @@ const SweepDocument kDocuments[] = {
     // element, closed again by an undo (step 11). 107, 141, 182: a closed
     // branch dropped with its children selected, opened by them (steps 22,
     // 21, 7). 16: a Select All copied in the output pane, pasted in the
-    // explorer with the loop emptied, in reverse order (step 24).
+    // explorer with the loop emptied, in reverse order (step 24). 48: a cut
+    // of the whole design with its Output element dragged up, pasted back
+    // with that element last (step 28).
     {"generated_xml",
      GeneratedXmlDocument,
      2,
-     {{104, 13}, {119, 7}, {53, 3}, {102, 11}, {107, 22}, {141, 21}, {182, 7}, {16, 24}}},
+     {{104, 13}, {119, 7}, {53, 3}, {102, 11}, {107, 22}, {141, 21}, {182, 7}, {16, 24}, {48, 28}}},
 };
 
 class CommandSweep : public ::testing::TestWithParam<SweepDocument>
