@@ -77,7 +77,7 @@ std::vector<SelectionRow> AllRows()
     return rows;
 }
 
-class SelectionAfterAdd : public ProgramTest, public ::testing::WithParamInterface<SelectionRow>
+class SelectionFixture : public ProgramTest
 {
 protected:
     void SetUp() override
@@ -248,6 +248,15 @@ protected:
     CDDestView* output = nullptr;
 };
 
+class SelectionAfterAdd : public SelectionFixture, public ::testing::WithParamInterface<SelectionRow>
+{};
+
+class SelectionAfterAddXml : public SelectionFixture
+{
+protected:
+    std::vector<CFormElement*> made;
+};
+
 TEST_P(SelectionAfterAdd, DeleteTakesExactlyWhatTheViewsShowSelected)
 {
     const SelectionRow& row = GetParam();
@@ -279,6 +288,42 @@ TEST_P(SelectionAfterAdd, DeleteTakesExactlyWhatTheViewsShowSelected)
     const std::string left = Names(expectedLeft);
     ASSERT_NO_FATAL_FAILURE(Press(ID_EDIT_CLEAR, Qt::Key_Delete));
     EXPECT_EQ(Names(Elements(*doc)), left);
+}
+
+// The same in an XML design, where no element has a place on the page and
+// the explorer alone shows the selection.
+TEST_F(SelectionAfterAddXml, AnExplorerClickAfterAnInsertLeavesNothingElseSelected)
+{
+    doc->SetModifiedFlag(FALSE);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_NEW_XML));
+    QCoreApplication::sendPostedEvents();
+    doc = app->GetDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->IsXmlDocument());
+    const auto insert = [this] {
+        const std::set<CFormElement*> before = Elements(*doc);
+        ASSERT_NO_FATAL_FAILURE(Insert(ID_INSERT_XML_ELEMENT));
+        CFormElement* element = nullptr;
+        for (CFormElement* e : Elements(*doc))
+            if (!before.contains(e))
+                element = e;
+        ASSERT_NE(element, nullptr);
+        made.push_back(element);
+    };
+    ASSERT_NO_FATAL_FAILURE(insert());
+    ASSERT_NO_FATAL_FAILURE(insert());
+    // The second went into the first, the anchor: a wrong Delete of the
+    // first takes everything.
+    ASSERT_EQ(made[1]->GetParent(), made[0]);
+    CFormElement* first = made[0];
+    CFormElement* second = made[1];
+    ASSERT_NO_FATAL_FAILURE(ClickInExplorer(first));
+    ASSERT_NO_FATAL_FAILURE(Insert(ID_INSERT_XML_COMMENT));
+    ASSERT_NO_FATAL_FAILURE(ClickInExplorer(second));
+    EXPECT_EQ(SelectedInModel(), std::set<CFormElement*>{second});
+    ASSERT_NO_FATAL_FAILURE(Press(ID_EDIT_CLEAR, Qt::Key_Delete));
+    EXPECT_FALSE(doc->ContainsElement(second));
+    EXPECT_TRUE(doc->ContainsElement(first));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SelectionAfterAdd, ::testing::ValuesIn(AllRows()), NamedBy(DescribeRow));
