@@ -378,6 +378,9 @@ public:
     CFormElement* AddElement(CFormElement* element, BOOL keepOutputLast, CFormElement* anchor);
     void DeleteElement(CFormElement* element, BOOL withChildren);
     void DeleteSelectedElements();
+    // The element becomes the only one selected (none: nothing is): a step
+    // that picks one element leaves nothing selected out of the user's sight.
+    void SelectOnlyElement(CFormElement* element);
     void RemoveAllElements();
     CFormElement* MakeTopLevel(CFormElement* element);
     BOOL RemoveTopLevel(CFormElement* element);

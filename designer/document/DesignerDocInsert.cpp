@@ -76,7 +76,7 @@ CFormElement* CDesignerDoc::InsertNewElement(int type, CFormElement* anchor)
     CDocChangeGuard guard(this);
     CFormElement* element = CreateNewElement(type, 0, kwvd::Rect(), anchor);
     if (element != nullptr) {
-        element->Select(TRUE);
+        SelectOnlyElement(element);
         BroadcastHint(DocumentHint::SelectionChanged, element);
     }
     return element;

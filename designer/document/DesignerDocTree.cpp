@@ -385,6 +385,19 @@ void CDesignerDoc::DeleteSelectedElements()
     }
 }
 
+void CDesignerDoc::SelectOnlyElement(CFormElement* element)
+{
+    std::vector<CFormElement*> others;
+    for (CObject* object : m_elements)
+        if (CFormElement* e = AsElement(object); e != nullptr && e != element && e->IsSelected())
+            others.push_back(e);
+    CHintBatch batch(this, qsizetype(others.size()));
+    for (CFormElement* e : others)
+        e->Select(FALSE);
+    if (element != nullptr)
+        element->Select(TRUE);
+}
+
 void CDesignerDoc::RemoveAllElements()
 {
     BroadcastHint(DocumentHint::SelectionChanged, nullptr);

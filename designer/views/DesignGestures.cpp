@@ -176,5 +176,5 @@ void CElementDragGesture::Release(QPoint device, Qt::KeyboardModifiers keys)
     if (hit != nullptr && hit == m_view.GetCurrentElement())
         m_view.DeselectElement(hit);
     else if (hit != nullptr)
-        m_view.SetCurrentElement(hit, TRUE);
+        m_view.AddToSelection(hit);
 }

@@ -135,6 +135,8 @@ public:
     void SetCurrentElement(CFormElement* element, BOOL notify);
     void SelectOnly(CFormElement* element);
     void DeselectAll(BOOL alsoCurrent);
+    // Ctrl+click on an element not current: it joins the selection.
+    void AddToSelection(CFormElement* element);
     void DeselectElement(CFormElement* element);
     void InvalidateElement(CFormElement* element);
     // Repaints where an element the document lets go of was drawn. Removals

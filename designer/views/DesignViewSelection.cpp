@@ -95,6 +95,23 @@ void CDesignView::DeselectAll(BOOL alsoCurrent)
         SetCurrentElement(nullptr, TRUE);
 }
 
+void CDesignView::AddToSelection(CFormElement* element)
+{
+    // An element without a place on the page shows as selected only in the
+    // explorer's row, which now moves to the element clicked: it leaves the
+    // selection, or Delete would take it unseen.
+    if (CFormElement* row = m_pFrame != nullptr ? m_pFrame->GetAnchorElement() : nullptr;
+        row != nullptr && row != element && row->IsSelected()) {
+        kwvd::Rect source = row->GetSourceRect();
+        kwvd::Rect dest = row->GetDestRect();
+        source.Normalize();
+        dest.Normalize();
+        if (source.IsEmpty() && dest.IsEmpty())
+            row->Select(FALSE);
+    }
+    SetCurrentElement(element, TRUE);
+}
+
 void CDesignView::DeselectElement(CFormElement* element)
 {
     if (element == nullptr)

@@ -8,6 +8,8 @@
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QSize>
 #include <QStringList>
 #include <QTest>
@@ -63,6 +65,19 @@ protected:
         const QString text = reader.GetDocument()->Description().GetValue();
         reader.ExitInstance();
         return text;
+    }
+
+    // The keys of a command, typed where the focus is once the command is
+    // enabled there, as the user sees it in the menu before typing.
+    void Press(UINT command, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QAction* action = frame->GetAction(command);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([action] { return action->isEnabled(); }, 5000))
+            << "command " << command << " stays disabled";
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key, modifiers);
     }
 
     void TearDown() override

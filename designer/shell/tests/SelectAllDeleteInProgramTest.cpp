@@ -189,19 +189,6 @@ protected:
         }
     }
 
-    // The keys of a command, typed where the focus is once the command is
-    // enabled there, as the user sees it in the menu before typing.
-    void Press(UINT command, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QAction* action = frame->GetAction(command);
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([action] { return action->isEnabled(); }, 5000))
-            << "command " << command << " stays disabled";
-        QWidget* focused = QApplication::focusWidget();
-        ASSERT_NE(focused, nullptr);
-        QTest::keyClick(focused, key, modifiers);
-    }
-
     // The views agree with the document and each other.
     void ExpectViewsFollowTheDocument(const char* step)
     {

@@ -409,11 +409,11 @@ void CExplorerPane::OnSelChanged(TreeItem item)
         m_pSelected = element;
         return;
     }
-    if (m_pSelected != nullptr)
-        m_pSelected->Select(FALSE);
-    if (element != nullptr)
-        element->Select(TRUE);
+    // The tree shows one row: the document selects that element alone, or
+    // Delete would take elements the user left selected elsewhere.
     m_pSelected = element;
+    if (m_pDocument != nullptr)
+        m_pDocument->SelectOnlyElement(element);
     NotifySelection(element);
     UpdateToolBar();
 }

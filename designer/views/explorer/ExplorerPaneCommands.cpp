@@ -209,6 +209,10 @@ void CExplorerPane::OnEditPaste()
     for (CFormElement* element : added)
         element->Revalidate(0);
     CFormElement* first = added.empty() ? nullptr : added.front();
+    // The tree shows the first pasted row alone; the copied elements must
+    // not stay selected behind it.
+    if (first != nullptr)
+        m_pDocument->SelectOnlyElement(first);
     // No sender: the pane selects the first pasted item as the frame passes
     // the selection on.
     if (first != nullptr)

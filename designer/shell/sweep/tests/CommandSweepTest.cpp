@@ -425,6 +425,8 @@ public:
     QByteArray copiedContents;
     // What the last paste brought, when it was not that tree.
     std::string pasteFault;
+    // What a plain click on an element left selected besides it.
+    std::string selectionFault;
 
     // Every item that has children, open or not, also inside a closed one.
     std::map<std::uint32_t, bool> Branches() const
@@ -763,7 +765,35 @@ std::string PasteBringsTheTreeCopied(Sweep& s)
     return std::exchange(s.pasteFault, std::string());
 }
 
+// A plain click on an element that was not already the current one leaves
+// it selected alone: Delete must not take what the user no longer sees.
+void NoteClickSelection(Sweep& s, const CFormElement* clicked)
+{
+    std::string others;
+    int count = 0;
+    bool clickedSelected = clicked == nullptr;
+    for (const CFormElement* element : s.ElementsInOrder()) {
+        if (!element->IsSelected())
+            continue;
+        if (element == clicked)
+            clickedSelected = true;
+        else if (++count <= 5)
+            others += " \"" + Text(element->GetDescription()) + "\"";
+    }
+    if (count > 5)
+        others += " and " + std::to_string(count - 5) + " more";
+    if (count > 0 || !clickedSelected)
+        s.selectionFault = "selected besides the element clicked:" + others
+                           + (clickedSelected ? std::string() : std::string(" (the element clicked is not)"));
+}
+
+std::string AClickSelectsTheElementClickedAlone(Sweep& s)
+{
+    return std::exchange(s.selectionFault, std::string());
+}
+
 const Invariant kInvariants[] = {
+    {"a click selects the element clicked alone", AClickSelectsTheElementClickedAlone},
     {"a paste brings the tree that was cut or copied", PasteBringsTheTreeCopied},
     {"no unexpected box", NoUnexpectedBox},
     {"the property sheet shows an element the document holds", PropertySheetShowsAHeldElement},
@@ -807,8 +837,12 @@ std::optional<std::string> ClickElement(Sweep& s, bool ctrl)
     const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     s.BackToFrame();
     const QPoint device = s.ScrollTo(pane, centre);
+    const CFormElement* currentBefore = pane->GetCurrentElement();
     QTest::mouseClick(pane->viewport(), Qt::LeftButton, ctrl ? Qt::ControlModifier : Qt::NoModifier, device);
     s.Settle();
+    // Clicking the current element keeps a multiple selection to drag.
+    if (!ctrl && pane->GetCurrentElement() != currentBefore)
+        NoteClickSelection(s, pane->GetCurrentElement());
     return std::string(ctrl ? "Ctrl+click" : "click") + " on \"" + Text(element->GetDescription()) + "\" in the "
            + Sweep::PaneName(column);
 }
@@ -837,8 +871,12 @@ std::optional<std::string> ClickExplorerRow(Sweep& s)
     TreeItem row = rows[static_cast<size_t>(s.Draw(static_cast<int>(rows.size())))];
     CExplorerTreeCtrl& tree = *s.explorer->GetTree();
     const std::string what = Text(tree.GetItemText(row));
+    const CFormElement* element = tree.GetItemElement(row);
+    const bool newRow = element != nullptr && element != s.explorer->GetSelectedElement();
     s.BackToFrame();
     s.ClickRow(row);
+    if (newRow)
+        NoteClickSelection(s, element);
     return "click on the explorer's row \"" + what + "\"";
 }
 
