@@ -37,6 +37,7 @@ class CBarcodeManager;
 class CFile;
 class CCompressedMemFile;
 class SnapshotCompressor;
+struct SnapshotLayout;
 class CDesignerDoc;
 class CDocStoreManager;
 class CFormElement;
@@ -224,6 +225,17 @@ public:
     void OnEditRedo();
     BOOL CanUndo() const { return m_undoList.GetCount() >= 2; }
     BOOL CanRedo() const { return !m_redoList.IsEmpty(); }
+    // An element of the document was selected (it may be deselected since):
+    // a restore that keeps elements deselects them first.
+    void NoteElementSelected() { m_maybeSelected = true; }
+    // How many undo and redo steps read the whole document again, and how
+    // many read only the elements that differ (the rest kept as they are).
+    struct RestoreCounts
+    {
+        std::uint64_t whole = 0;
+        std::uint64_t inPlace = 0;
+    };
+    RestoreCounts GetRestoreCounts() const { return m_restoreCounts; }
     const CObList& GetUndoList() const { return m_undoList; }
     const CObList& GetRedoList() const { return m_redoList; }
     ULONGLONG GetSnapshotBytes() const { return m_snapshotBytes; }
@@ -568,6 +580,23 @@ private:
     // Writes the document's snapshot image into file; order gets the
     // elements in the order their identities are kept beside it.
     void StoreSnapshotImage(CFile& file, std::vector<CFormElement*>& order);
+    // While a snapshot is written: where each element's bytes lie.
+    SnapshotLayout* m_treeLayout = nullptr;
+
+    // The step from current (the document as it stands) to target that
+    // reads only the elements whose bytes differ, keeping every other
+    // element object, its registrations and its items in the views; the
+    // views hear of each element replaced. False, with nothing changed,
+    // where the two differ in more than that (another tree, other pages or
+    // resources, another z-order) or the layouts were not kept: the caller
+    // reads the whole document.
+    bool RestoreInPlace(const CCompressedMemFile& current, CCompressedMemFile& target);
+    // After the whole document was read from the snapshot: its layout's
+    // records name the elements read, or none when they do not match.
+    void NameLayoutElements(CCompressedMemFile& snapshot);
+    RestoreCounts m_restoreCounts;
+    // Set when an element may be selected; cleared when none is.
+    bool m_maybeSelected = false;
 
     // After an export that succeeded outside a change: the newest snapshot
     // takes what the export changed, unless it differs from the document in

@@ -189,6 +189,8 @@ void CDesignerDoc::ListElementBefore(CObList::const_iterator position, CFormElem
     m_elementAt.Reserve(2 * (m_elementAt.Size() + 1));
     m_elementAt.Set(element, m_elements.InsertBefore(position, element));
     element->m_places.listed = true;
+    if (element->IsSelected())
+        m_maybeSelected = true;
 }
 
 void CDesignerDoc::UnlistElement(CObList::iterator position)
@@ -404,6 +406,7 @@ void CDesignerDoc::RemoveAllElements()
     m_elementAt.Clear();
     ++m_elementRemovals;
     ClearZOrder();
+    m_maybeSelected = false;
 }
 
 CFormElement* CDesignerDoc::MakeTopLevel(CFormElement* element)

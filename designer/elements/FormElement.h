@@ -348,6 +348,8 @@ protected:
     // The two other selection behaviours some kinds use.
     BOOL SelectAnnouncingDest(BOOL select);
     BOOL SelectQuietly(BOOL select);
+    // Tells the document that one of its elements may now be selected.
+    void NoteSelected();
 
 private:
     // Sets the flag; a hint other than 0 goes out before and after the change.
