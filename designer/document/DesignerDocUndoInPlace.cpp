@@ -106,8 +106,7 @@ class TreeComparer
 public:
     TreeComparer(const SnapshotLayout& from, const SnapshotLayout& to, ImageCursor& current, ImageCursor& target)
         : m_from(from), m_to(to), m_current(current), m_target(target)
-    {
-    }
+    {}
 
     bool Compare(std::vector<Differing>& differing)
     {
@@ -191,8 +190,8 @@ bool Recorded(const SnapshotLayout& layout)
 
 bool SameTree(const SnapshotLayout& from, const SnapshotLayout& to)
 {
-    if (!Recorded(from) || !Recorded(to) || from.records.size() != to.records.size() || from.elements.size() != from.records.size()
-        || from.classes != to.classes)
+    if (!Recorded(from) || !Recorded(to) || from.records.size() != to.records.size()
+        || from.elements.size() != from.records.size() || from.classes != to.classes)
         return false;
     for (size_t i = 0; i < from.records.size(); ++i) {
         const SnapshotLayout::Record& a = from.records[i];
