@@ -393,17 +393,17 @@ TEST_P(UndoInPlaceTest, OnlyTheChangedElementsAreReadAgain)
     const InPlaceCase& c = GetParam();
     const Bytes before = Image();
     const std::vector<QString> zOrderBefore = ZOrder();
+    std::vector<std::pair<QString, const CObject*>> objects;
+    for (CObject* object : doc->GetElementList())
+        objects.emplace_back(AsElement(object)->GetDescription(), object);
     {
         CDocChangeGuard guard(doc.get());
         c.change(*doc, text);
     }
     const Bytes after = Image();
     ASSERT_NE(before, after) << c.name;
-    std::vector<std::pair<QString, const CObject*>> objects;
-    for (CObject* object : doc->GetElementList())
-        objects.emplace_back(AsElement(object)->GetDescription(), object);
     // Selected before the undo: a whole read would leave nothing selected.
-    Described(*doc, QStringLiteral("element 5"))->Select(TRUE);
+    Described(*doc, QStringLiteral("element 1"))->Select(TRUE);
     const CDesignerDoc::RestoreCounts counts = doc->GetRestoreCounts();
 
     doc->OnEditUndo();
