@@ -342,6 +342,7 @@ bool CDesignerDoc::RestoreInPlace(const CCompressedMemFile& current, CCompressed
     // The views hear of it as of a whole read: the explorer keeps its look
     // through the state, and no window keeps a selected element.
     CTreeState treeState(this);
+    treeState.SetInPlace();
     BroadcastHint(DocumentHint::RestoreBegins, &treeState);
     BroadcastHint(DocumentHint::SelectionChanged, nullptr);
     SuppressUpdates();
@@ -351,11 +352,14 @@ bool CDesignerDoc::RestoreInPlace(const CCompressedMemFile& current, CCompressed
             static_cast<CFormElement*>(object)->SelectQuietly(FALSE);
         m_maybeSelected = false;
     }
+    CTreeState::Replacements named;
     for (const Replacement& replacement : replacements) {
         std::vector<CFormElement*> olds;
         std::vector<CFormElement*> mades;
         Preorder(replacement.old, olds);
         Preorder(replacement.made, mades);
+        for (size_t k = 0; k < olds.size(); ++k)
+            named.emplace_back(olds[k], mades[k]);
         // The new children were listed at the end as they were read.
         for (size_t k = 1; k < mades.size(); ++k)
             if (auto position = ElementPosition(mades[k]); position != m_elements.end())
@@ -398,6 +402,7 @@ bool CDesignerDoc::RestoreInPlace(const CCompressedMemFile& current, CCompressed
     m_changeDepth = 0;
     m_dirty = FALSE;
     ++m_restoreCounts.inPlace;
+    treeState.SetReplacements(std::move(named));
     BroadcastHint(DocumentHint::RestoreEnds, &treeState);
     ShowHeldNotices(held);
     return true;

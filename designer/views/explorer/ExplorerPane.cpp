@@ -185,7 +185,9 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
     case DocumentHint::OutputViewRefit:
         break;
     case DocumentHint::RestoreBegins:
-        if (auto* state = dynamic_cast<CTreeState*>(object)) {
+        if (auto* state = dynamic_cast<CTreeState*>(object); state != nullptr && state->IsInPlace()) {
+            // The tree stays: nothing of its look to record.
+        } else if (auto* state = dynamic_cast<CTreeState*>(object)) {
             RememberBranches(nullptr);
             state->SaveLook(*m_tree);
             // Also those of elements gone: an undo may bring back an element
@@ -196,6 +198,20 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
         m_pSelected = nullptr;
         break;
     case DocumentHint::RestoreEnds:
+        if (auto* state = dynamic_cast<CTreeState*>(object); state != nullptr && state->IsInPlace()) {
+            if (m_tree->Rebind(state->GetReplacements())) {
+                // What a whole read's look would give back: the caret's element.
+                m_pSelected = m_tree->GetItemElement(m_tree->GetCaretItem());
+                break;
+            }
+            // Items of elements gone may be left: their look cannot be read.
+            SuspendRedraw();
+            Rebuild();
+            if (!m_rootClosed)
+                m_tree->Expand(m_tree->GetRootItem(), TRUE);
+            ResumeRedraw();
+            break;
+        }
         SuspendRedraw();
         Rebuild();
         if (!m_rootClosed)

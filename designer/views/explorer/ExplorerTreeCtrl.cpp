@@ -340,6 +340,25 @@ void CExplorerTreeCtrl::RefillChildren(QTreeWidgetItem* holder, const std::vecto
     m_walkPlaces.clear();
 }
 
+BOOL CExplorerTreeCtrl::Rebind(const std::vector<std::pair<const CFormElement*, CFormElement*>>& replacements)
+{
+    BOOL all = TRUE;
+    for (const auto& [gone, made] : replacements) {
+        const auto found = m_itemOf.find(gone);
+        if (found == m_itemOf.end()) {
+            all = FALSE;
+            continue;
+        }
+        QTreeWidgetItem* item = found.value();
+        m_itemOf.erase(found);
+        AsExplorerItem(item)->SetElement(made);
+        m_itemOf.insert(made, item);
+        if (AsExplorerItem(item)->Text() != made->GetDescription())
+            item->setText(0, made->GetDescription());
+    }
+    return all;
+}
+
 QTreeWidgetItem* CExplorerTreeCtrl::TopLevelHolder() const
 {
     return m_fillHolder != nullptr ? m_fillHolder.get() : invisibleRootItem();

@@ -93,6 +93,10 @@ public:
     // the last selected element. FALSE, with
     // nothing done, when the tree has no root to keep.
     BOOL Refill(const QString& rootText, const std::vector<CFormElement*>& topLevel);
+    // Each item of an element gone takes the element read in its place,
+    // and its label; the tree is otherwise left as it is. FALSE, after the
+    // items found, when an element gone has no item.
+    BOOL Rebind(const std::vector<std::pair<const CFormElement*, CFormElement*>>& replacements);
 
     // ---- IExplorerTree
     void DeleteAllItems() override;
