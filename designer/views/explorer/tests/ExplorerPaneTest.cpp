@@ -370,6 +370,17 @@ const Operation kRestoredChanges[] = {
      [](ExplorerDocElements& e, CDesignerDoc&, CExplorerPane& pane) {
          ASSERT_TRUE(pane.GetTree()->EndLabelEdit(pane.FindItem(e.address), QStringLiteral("Renamed")));
      }},
+    // Read again with its child, the rest kept: their items take the new
+    // elements.
+    {"RenameAContainerWithAChild",
+     [](ExplorerDocElements& e, CDesignerDoc&, CExplorerPane& pane) {
+         ASSERT_TRUE(pane.GetTree()->EndLabelEdit(pane.FindItem(e.conditional), QStringLiteral("Renamed")));
+     }},
+    {"SelectedElementRenamed",
+     [](ExplorerDocElements& e, CDesignerDoc&, CExplorerPane& pane) {
+         PickIn(pane, e.variable);
+         ASSERT_TRUE(pane.GetTree()->EndLabelEdit(pane.FindItem(e.variable), QStringLiteral("Renamed")));
+     }},
     {"SelectedElementDeleted",
      [](ExplorerDocElements& e, CDesignerDoc& doc, CExplorerPane& pane) {
          PickIn(pane, e.variable);
@@ -426,6 +437,34 @@ TEST_P(TreeAcrossRestores, UndoAndRedoLeaveTheTreeOfTheDocument)
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, TreeAcrossRestores, ::testing::ValuesIn(kRestoredChanges), NamedByRow);
+
+// An undo that reads again only the element it changed keeps the tree: the
+// other items stay the same items, each branch open or closed as the user
+// left it, the caret where it was.
+TEST_F(ExplorerPaneTest, AnUndoOfOneElementKeepsTheTreeAsItWas)
+{
+    tree().Expand(ItemOf(e.loop), FALSE);
+    tree().Expand(ItemOf(e.output), TRUE);
+    const TreeItem loopItem = ItemOf(e.loop);
+    const TreeItem addressItem = ItemOf(e.address);
+    tree().SelectCaret(addressItem);
+    {
+        CDocChangeGuard guard(doc.get());
+        CFormElement::SetDescription(QStringLiteral("Renamed"), e.variable);
+    }
+    const std::uint64_t inPlace = doc->GetRestoreCounts().inPlace;
+
+    doc->OnEditUndo();
+
+    EXPECT_EQ(doc->GetRestoreCounts().inPlace, inPlace + 1);
+    EXPECT_EQ(RowsOf(tree()), FreshFill(*doc));
+    EXPECT_EQ(ItemOf(e.loop), loopItem);
+    EXPECT_EQ(ItemOf(e.address), addressItem);
+    EXPECT_FALSE(tree().IsExpanded(loopItem));
+    EXPECT_TRUE(tree().IsExpanded(ItemOf(e.output)));
+    EXPECT_EQ(tree().GetCaretItem(), addressItem);
+    EXPECT_EQ(pane->GetSelectedElement(), e.address);
+}
 
 // A refill leaves the caret on the last selected element in the tree's
 // order, as a fill from the top does, whichever items it keeps.
