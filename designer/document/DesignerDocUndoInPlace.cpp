@@ -143,30 +143,26 @@ private:
     {
         const SnapshotLayout::Record& mine = m_from.records[i];
         const SnapshotLayout::Record& theirs = m_to.records[i];
-        if (mine.elements == 1) {
-            std::vector<BYTE> current;
-            Differing differ{i, {}};
-            if (!m_current.Take(mine.length, current) || !m_target.Take(theirs.length, differ.bytes))
-                return false;
-            if (current != differ.bytes)
-                m_differing->push_back(std::move(differ));
-            return true;
-        }
-        // A container: its own fields first, then each child.
+        // A leaf whole, a container's own fields before its children. The
+        // two buffers are kept from one element to the next.
         const size_t firstChild = i + 1;
-        std::vector<BYTE> current;
-        Differing differ{i, {}};
-        if (!m_current.Take(m_from.records[firstChild].start - mine.start, current)
-            || !m_target.Take(m_to.records[firstChild].start - theirs.start, differ.bytes))
+        const ULONGLONG ownMine = mine.elements == 1 ? mine.length : m_from.records[firstChild].start - mine.start;
+        const ULONGLONG ownTheirs = mine.elements == 1 ? theirs.length : m_to.records[firstChild].start - theirs.start;
+        m_mine.clear();
+        m_theirs.clear();
+        if (!m_current.Take(ownMine, m_mine) || !m_target.Take(ownTheirs, m_theirs))
             return false;
-        if (current != differ.bytes) {
-            // Read again whole, children and all.
+        if (m_mine != m_theirs) {
+            // Read again whole, a container with its children.
+            Differing differ{i, m_theirs};
             if (!m_current.SkipTo(ULONGLONG(mine.start) + mine.length)
                 || !m_target.Take(ULONGLONG(theirs.start) + theirs.length - m_target.Position(), differ.bytes))
                 return false;
             m_differing->push_back(std::move(differ));
             return true;
         }
+        if (mine.elements == 1)
+            return true;
         const size_t end = i + mine.elements;
         for (size_t child = firstChild; child < end; child += m_from.records[child].elements) {
             if (!Gap(child) || !Element(child))
@@ -180,6 +176,8 @@ private:
     ImageCursor& m_current;
     ImageCursor& m_target;
     std::vector<Differing>* m_differing = nullptr;
+    std::vector<BYTE> m_mine;
+    std::vector<BYTE> m_theirs;
 };
 
 // Whether the writing went through the tree and the z-order.

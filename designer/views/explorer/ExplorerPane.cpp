@@ -200,7 +200,10 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
     case DocumentHint::RestoreEnds:
         if (auto* state = dynamic_cast<CTreeState*>(object); state != nullptr && state->IsInPlace()) {
             if (m_tree->Rebind(state->GetReplacements())) {
-                // What a whole read's look would give back: the caret's element.
+                // As after a whole read: the caret stays on an element, never
+                // on the root, and its element is the one the pane holds.
+                if (m_tree->GetCaretItem() != nullptr && m_tree->GetCaretItem() == m_tree->GetRootItem())
+                    m_tree->SelectCaret(nullptr);
                 m_pSelected = m_tree->GetItemElement(m_tree->GetCaretItem());
                 break;
             }
