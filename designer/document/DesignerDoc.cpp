@@ -507,6 +507,12 @@ bool CDesignerDoc::HoldHint(LPARAM hint, CObject* element, CView* senderView, co
     if (hint == DocumentHint::ElementReparented || hint == DocumentHint::ElementAdded
         || hint == DocumentHint::ElementRemoved)
         m_batch.treeChanged = true;
+    if (hint == DocumentHint::ElementAdded && !m_batch.reshaped) {
+        m_batch.added.push_back(dynamic_cast<CFormElement*>(element));
+    } else if (hint == DocumentHint::ElementReparented || hint == DocumentHint::ElementRemoved) {
+        m_batch.reshaped = true;
+        m_batch.added.clear();
+    }
     m_batch.held = true;
     return true;
 }
@@ -519,7 +525,8 @@ void CDesignerDoc::EndHintBatch()
         return;
     const HintBatch batch = std::exchange(m_batch, HintBatch{});
     if (batch.held) {
-        CElementsChange change(batch.treeChanged);
+        const bool onlyAdded = batch.treeChanged && !batch.reshaped && !batch.added.empty();
+        CElementsChange change(batch.treeChanged, onlyAdded ? &batch.added : nullptr);
         SendHint(DocumentHint::ElementsChanged, &change, nullptr, nullptr);
     }
     if (batch.selection) {

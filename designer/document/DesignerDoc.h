@@ -84,13 +84,20 @@ struct DocumentHint
 class CElementsChange : public CObject
 {
 public:
-    explicit CElementsChange(bool treeChanged) : m_treeChanged(treeChanged) {}
+    explicit CElementsChange(bool treeChanged, const std::vector<CFormElement*>* added = nullptr)
+        : m_treeChanged(treeChanged), m_added(added)
+    {}
     // Elements were added, removed or re-parented: a window that lists them
     // lists them again; pointers it kept may name elements that are gone.
     bool TreeChanged() const { return m_treeChanged; }
+    // When elements were only added (none removed or re-parented): those
+    // told, in the order they came; null otherwise. A window that finds
+    // them where it can show them adds only them.
+    const std::vector<CFormElement*>* AddedOnly() const { return m_added; }
 
 private:
     bool m_treeChanged;
+    const std::vector<CFormElement*>* m_added;
 };
 
 // The hint's name as written above ("SelectionChanged"), for messages and
@@ -757,6 +764,9 @@ private:
         bool holding = false;
         bool held = false;
         bool treeChanged = false;
+        // The elements added while held, while nothing else changed the tree.
+        std::vector<CFormElement*> added;
+        bool reshaped = false;
         std::optional<HeldSelection> selection;
     };
     int m_batchDepth = 0;

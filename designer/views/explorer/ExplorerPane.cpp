@@ -226,8 +226,10 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
     case DocumentHint::ElementsChanged:
         // Without a tree change only looks and places changed, which the
         // tree does not show.
-        if (auto* change = dynamic_cast<CElementsChange*>(object); change == nullptr || change->TreeChanged())
-            RebuildKeepingLook();
+        if (auto* change = dynamic_cast<CElementsChange*>(object); change == nullptr || change->TreeChanged()) {
+            if (change == nullptr || change->AddedOnly() == nullptr || !AppendAddedItems(*change->AddedOnly()))
+                RebuildKeepingLook();
+        }
         break;
     case DocumentHint::NewOrOpenDone:
         // Another document: nothing of the last one's look applies.
@@ -310,6 +312,27 @@ void CExplorerPane::RebuildKeepingLook()
         m_tree->Expand(m_tree->GetRootItem(), TRUE);
     look.Restore(*m_tree);
     m_tree->SetRedraw(TRUE);
+}
+
+bool CExplorerPane::AppendAddedItems(const std::vector<CFormElement*>& added)
+{
+    for (CFormElement* element : added)
+        if (element == nullptr || !m_pDocument->ContainsElement(element) || element->HasParent()
+            || FindItem(element) != nullptr)
+            return false;
+    // They must be the document's last top-level elements, in this order:
+    // the walk from the end meets only them and their children.
+    const CObList& elements = m_pDocument->GetElementList();
+    size_t left = added.size();
+    for (auto it = elements.end(); left > 0 && it != elements.begin();) {
+        auto* element = static_cast<CFormElement*>(*--it);
+        if (element->HasParent())
+            continue;
+        if (element != added[left - 1])
+            return false;
+        --left;
+    }
+    return left == 0 && m_tree->AppendTopLevel(added);
 }
 
 void CExplorerPane::SortChildren(TreeItem item)

@@ -359,6 +359,22 @@ BOOL CExplorerTreeCtrl::Rebind(const std::vector<std::pair<const CFormElement*, 
     return all;
 }
 
+BOOL CExplorerTreeCtrl::AppendTopLevel(const std::vector<CFormElement*>& elements)
+{
+    QTreeWidgetItem* root = m_fillHolder == nullptr && topLevelItemCount() == 1 ? topLevelItem(0) : nullptr;
+    if (root == nullptr || AsExplorerItem(root)->Element() != nullptr)
+        return FALSE;
+    QTreeWidgetItem added;
+    BeginFill();
+    for (CFormElement* element : elements)
+        element->InsertIntoTree(*this, ToItem(&added));
+    root->addChildren(added.takeChildren());
+    m_walkPlaces.clear();
+    // Nothing is left in the fill's holder: only its caret is taken.
+    EndFill();
+    return TRUE;
+}
+
 QTreeWidgetItem* CExplorerTreeCtrl::TopLevelHolder() const
 {
     return m_fillHolder != nullptr ? m_fillHolder.get() : invisibleRootItem();

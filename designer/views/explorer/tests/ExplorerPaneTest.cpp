@@ -438,6 +438,60 @@ TEST_P(TreeAcrossRestores, UndoAndRedoLeaveTheTreeOfTheDocument)
 
 INSTANTIATE_TEST_SUITE_P(Changes, TreeAcrossRestores, ::testing::ValuesIn(kRestoredChanges), NamedByRow);
 
+// A step that adds more elements than go one by one reaches the tree as one
+// change: after the others they join the end of the tree, anywhere else the
+// tree is made again; either way it is the document's, each branch as the
+// user left it, the caret on the last element selected.
+struct ManyAddedCase
+{
+    const char* name;
+    CFormElement* ExplorerDocElements::*container; // null: the top level
+    // The caret inside the closed Loop opens it to show itself.
+    bool loopOpens;
+};
+
+class ManyElementsAdded : public ExplorerPaneTest, public ::testing::WithParamInterface<ManyAddedCase>
+{};
+
+void PrintTo(const ManyAddedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+TEST_P(ManyElementsAdded, TheTreeIsTheDocumentsWithItsLook)
+{
+    const ManyAddedCase& c = GetParam();
+    tree().Expand(ItemOf(e.loop), FALSE);
+    tree().Expand(ItemOf(e.output), TRUE);
+    CFormElement* into = c.container != nullptr ? e.*c.container : nullptr;
+    std::vector<CFormElement*> made;
+    {
+        CDocChangeGuard guard(doc.get());
+        CHintBatch batch(doc.get(), CDesignerDoc::kBatchHintsOneByOne + 6);
+        for (int i = 0; i < CDesignerDoc::kBatchHintsOneByOne + 6; ++i) {
+            made.push_back(
+                doc->CreateNewElement(FormElementType::Variable, 1, kwvd::Rect(0, 16 * i, 50, 16 * i + 16), into));
+            ASSERT_NE(made.back(), nullptr);
+        }
+        made[made.size() - 2]->Select(TRUE);
+        doc->AnnounceSelection(made[made.size() - 2], static_cast<const void*>(nullptr));
+    }
+    EXPECT_EQ(RowsOf(tree()), FreshFill(*doc)) << c.name;
+    EXPECT_EQ(tree().IsExpanded(ItemOf(e.loop)), c.loopOpens) << c.name;
+    EXPECT_TRUE(tree().IsExpanded(ItemOf(e.output))) << c.name;
+    EXPECT_EQ(tree().GetCaretItem(), ItemOf(made[made.size() - 2])) << c.name;
+    for (CFormElement* element : made)
+        EXPECT_EQ(tree().GetItemElement(ItemOf(element)), element) << c.name;
+}
+
+const ManyAddedCase kManyAddedCases[] = {
+    {"AfterTheOthers", nullptr, false},
+    {"IntoAContainer", &ExplorerDocElements::conditional, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, ManyElementsAdded, ::testing::ValuesIn(kManyAddedCases),
+                         [](const ::testing::TestParamInfo<ManyAddedCase>& info) { return info.param.name; });
+
 // An undo that reads again only the element it changed keeps the tree: the
 // other items stay the same items, each branch open or closed as the user
 // left it, the caret where it was.
