@@ -320,19 +320,31 @@ bool CExplorerPane::AppendAddedItems(const std::vector<CFormElement*>& added)
         if (element == nullptr || !m_pDocument->ContainsElement(element) || element->HasParent()
             || FindItem(element) != nullptr)
             return false;
-    // They must be the document's last top-level elements, in this order:
-    // the walk from the end meets only them and their children.
+    // They must be the document's last top-level elements, in this order,
+    // but for an Output element kept last: the walk from the end meets only
+    // them, their children and that one.
     const CObList& elements = m_pDocument->GetElementList();
     size_t left = added.size();
+    CFormElement* keptLast = nullptr;
+    bool first = true;
     for (auto it = elements.end(); left > 0 && it != elements.begin();) {
         auto* element = static_cast<CFormElement*>(*--it);
         if (element->HasParent())
             continue;
+        if (first && element != added.back() && element->GetType() == FormElementType::Output) {
+            keptLast = element;
+            first = false;
+            continue;
+        }
+        first = false;
         if (element != added[left - 1])
             return false;
         --left;
     }
-    return left == 0 && m_tree->AppendTopLevel(added);
+    TreeItem before = keptLast != nullptr ? FindItem(keptLast) : nullptr;
+    if (left != 0 || (keptLast != nullptr && before == nullptr))
+        return false;
+    return m_tree->AppendTopLevel(added, before);
 }
 
 void CExplorerPane::SortChildren(TreeItem item)

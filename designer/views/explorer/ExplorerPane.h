@@ -137,9 +137,9 @@ private:
     // elements remain.
     void RebuildKeepingLook();
     // After a step that only added top-level elements after all the others
-    // (a paste): their items join the end of the tree and every other item
-    // stays as it is. False, with nothing done, for elements added anywhere
-    // else.
+    // (a paste), or before an Output element kept last: their items join
+    // the tree there and every other item stays as it is. False, with
+    // nothing done, for elements added anywhere else.
     bool AppendAddedItems(const std::vector<CFormElement*>& added);
     // What Delete, Cut and Copy take: the selected element and every other
     // selected one, each with its children, outermost first in document

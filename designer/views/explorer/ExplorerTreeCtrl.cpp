@@ -359,16 +359,22 @@ BOOL CExplorerTreeCtrl::Rebind(const std::vector<std::pair<const CFormElement*, 
     return all;
 }
 
-BOOL CExplorerTreeCtrl::AppendTopLevel(const std::vector<CFormElement*>& elements)
+BOOL CExplorerTreeCtrl::AppendTopLevel(const std::vector<CFormElement*>& elements, TreeItem before)
 {
     QTreeWidgetItem* root = m_fillHolder == nullptr && topLevelItemCount() == 1 ? topLevelItem(0) : nullptr;
     if (root == nullptr || AsExplorerItem(root)->Element() != nullptr)
+        return FALSE;
+    const int last = root->childCount() - 1;
+    if (before != nullptr && (last < 0 || root->child(last) != FromItem(before)))
         return FALSE;
     QTreeWidgetItem added;
     BeginFill();
     for (CFormElement* element : elements)
         element->InsertIntoTree(*this, ToItem(&added));
-    root->addChildren(added.takeChildren());
+    if (before != nullptr)
+        root->insertChildren(last, added.takeChildren());
+    else
+        root->addChildren(added.takeChildren());
     m_walkPlaces.clear();
     // Nothing is left in the fill's holder: only its caret is taken.
     EndFill();

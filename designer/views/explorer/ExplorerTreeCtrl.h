@@ -97,11 +97,12 @@ public:
     // and its label; the tree is otherwise left as it is. FALSE, after the
     // items found, when an element gone has no item.
     BOOL Rebind(const std::vector<std::pair<const CFormElement*, CFormElement*>>& replacements);
-    // Items for the elements after the root's last child, in order, made
-    // apart from the view and joined in one change; the caret goes to the
-    // last selected of them, as a fill leaves it. FALSE, with nothing done,
-    // when the tree has no root.
-    BOOL AppendTopLevel(const std::vector<CFormElement*>& elements);
+    // Items for the elements after the root's last child (or before it, when
+    // before names that child), in order, made apart from the view and
+    // joined in one change; the caret goes to the last selected of them, as
+    // a fill leaves it. FALSE, with nothing done, when the tree has no root
+    // or before is not the root's last child.
+    BOOL AppendTopLevel(const std::vector<CFormElement*>& elements, TreeItem before = nullptr);
 
     // ---- IExplorerTree
     void DeleteAllItems() override;

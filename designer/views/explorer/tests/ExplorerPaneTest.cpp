@@ -448,6 +448,8 @@ struct ManyAddedCase
     CFormElement* ExplorerDocElements::*container; // null: the top level
     // The caret inside the closed Loop opens it to show itself.
     bool loopOpens;
+    // Without the Text the Output element is the last, and stays last.
+    bool outputLast;
 };
 
 class ManyElementsAdded : public ExplorerPaneTest, public ::testing::WithParamInterface<ManyAddedCase>
@@ -464,6 +466,11 @@ TEST_P(ManyElementsAdded, TheTreeIsTheDocumentsWithItsLook)
     tree().Expand(ItemOf(e.loop), FALSE);
     tree().Expand(ItemOf(e.output), TRUE);
     CFormElement* into = c.container != nullptr ? e.*c.container : nullptr;
+    if (c.outputLast) {
+        CDocChangeGuard guard(doc.get());
+        doc->DeleteElement(e.text, TRUE);
+        e.text = nullptr;
+    }
     std::vector<CFormElement*> made;
     {
         CDocChangeGuard guard(doc.get());
@@ -482,11 +489,15 @@ TEST_P(ManyElementsAdded, TheTreeIsTheDocumentsWithItsLook)
     EXPECT_EQ(tree().GetCaretItem(), ItemOf(made[made.size() - 2])) << c.name;
     for (CFormElement* element : made)
         EXPECT_EQ(tree().GetItemElement(ItemOf(element)), element) << c.name;
+    if (c.outputLast) {
+        EXPECT_EQ(tree().GetNextSiblingItem(ItemOf(e.output)), nullptr) << c.name;
+    }
 }
 
 const ManyAddedCase kManyAddedCases[] = {
-    {"AfterTheOthers", nullptr, false},
-    {"IntoAContainer", &ExplorerDocElements::conditional, true},
+    {"AfterTheOthers", nullptr, false, false},
+    {"BeforeAnOutputKeptLast", nullptr, false, true},
+    {"IntoAContainer", &ExplorerDocElements::conditional, true, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Places, ManyElementsAdded, ::testing::ValuesIn(kManyAddedCases),
