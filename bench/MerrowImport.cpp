@@ -10,6 +10,7 @@
 // file was made from; the label carries a digest of every page imported, to
 // compare one build's output with another's.
 
+#include "bench/CallgrindCollect.h"
 #include "bench/HostRoad.h"
 #include "bench/PairedRuns.h"
 
@@ -136,7 +137,8 @@ void BM_ImportAgainstReadAndIconv(benchmark::State& state)
     state.SetLabel(QStringLiteral("pages %1").arg(digest).toStdString());
 
     RunPaired(
-        state, [&] { return Import(pages); }, [&] { return ReadAndConvert(path, toPc); }, [&] { FreePages(pages); });
+        state, [&] { return CollectedIf("import", [&] { return Import(pages); }); },
+        [&] { return CollectedIf("floor", [&] { return ReadAndConvert(path, toPc); }); }, [&] { FreePages(pages); });
     state.SetBytesProcessed(state.iterations() * data.size());
     SetPrompts(nullptr);
 }

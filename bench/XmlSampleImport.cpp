@@ -1,6 +1,8 @@
 // Importing an XML sample whose root holds n empty sibling elements, each
 // with one attribute, and an XDR schema whose document element refers to n
 // other element types: both imports should grow with n, not with n squared.
+// The undo buffer is the designer's default, so each import's time holds the
+// snapshot its change ends with, as a user's does.
 
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/Page.h"
@@ -33,7 +35,8 @@ void MeasureImport(benchmark::State& state, QString (*write)(const QTemporaryDir
 {
     QTemporaryDir folder;
     CPreferences preferences;
-    SetUpBenchModel(folder, preferences, 0);
+    // The designer's own undo buffer: the import's change ends in a snapshot.
+    SetUpBenchModel(folder, preferences, CPreferences{}.MaximumUndoBufferSize);
     auto prompts = std::make_shared<ScriptedPromptService>();
     SetPrompts(prompts);
     const int size = static_cast<int>(state.range(0));

@@ -353,6 +353,22 @@ if(CMAKE_UNITY_BUILD)
   cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL kwvd_apply_unity_exclusions)
 endif()
 
+# kwvd_headers_of(<target> <library>...): the headers of libraries the
+# target reaches only through what is opened by name at first use
+# (LibrariesByName.h), without linking them: linked, every start would map
+# and relocate them.
+# The sanitizers' type checks need the library's type information at link
+# time: those builds, which are never measured for their start, link it.
+function(kwvd_headers_of target)
+  foreach(library IN LISTS ARGN)
+    if(KWVD_SANITIZE OR KWVD_FUZZ)
+      target_link_libraries(${target} PRIVATE ${library})
+    else()
+      target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+    endif()
+  endforeach()
+endfunction()
+
 # kwvd_check_start_libraries(<test> <program> <name>...): a CTest test that
 # fails when the program, as the dynamic linker starts it, loads a library
 # whose file name begins with one of the names: what a program loads at its

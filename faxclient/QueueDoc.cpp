@@ -261,7 +261,12 @@ void CQueueDoc::RequestDetails(CQrecord* record)
     if (record == nullptr)
         return;
     const QByteArray payload = QByteArray::fromStdString(record->ToHostText());
-    if (SendRequest(kHostRecordDetails, {}, RefKey(*record), 'N', payload) && m_frame != nullptr)
+    if (!SendRequest(kHostRecordDetails, {}, RefKey(*record), 'N', payload))
+        return;
+    const QByteArray key = HostKey(RefKey(*record));
+    m_detailsAsked.push_back(
+        {key, static_cast<std::size_t>(std::count(m_awaiting.begin(), m_awaiting.end(), key) - 1)});
+    if (m_frame != nullptr)
         m_frame->ShowMessage(QString::fromLatin1(kRequestingDetails), kMessageIcon);
 }
 
@@ -482,6 +487,7 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
             ShowKeyedBox(reply.key, IDS_RECORD_NOT_UPDATED);
         break;
     case kHostRecordDetails:
+        DetailsAnswered(reply.key);
         ClearStatus();
         if (reply.firstFlag == 'Y') {
             ShowKeyedBox(reply.key, IDS_RECORD_BUSY);
@@ -574,6 +580,7 @@ int CQueueDoc::OnHostMessage(int code, const QByteArray& header, const QByteArra
         if (awaited == m_awaiting.end())
             break;
         m_awaiting.erase(awaited);
+        AwaitEnded(ended);
         if (ended != HostKey(kListKey)) {
             // Whatever a reply of another code left in the status line goes
             // with the request's end, unless a later request of the entry
@@ -687,8 +694,10 @@ int CQueueDoc::OnRequestFault(int /*requestCode*/, const QByteArray& key, bool d
     if (!dropped)
         return 1;
     const auto awaited = std::find(m_awaiting.begin(), m_awaiting.end(), faulted);
-    if (awaited != m_awaiting.end())
+    if (awaited != m_awaiting.end()) {
         m_awaiting.erase(awaited);
+        AwaitEnded(faulted);
+    }
     if (faulted != HostKey(kMonitorKey))
         ClearStatus();
     if (list && m_listsOutstanding > 0) {
@@ -845,8 +854,39 @@ void CQueueDoc::ActivateViews()
 
 void CQueueDoc::ClearStatus()
 {
-    if (m_frame != nullptr)
+    if (m_frame == nullptr)
+        return;
+    // The details of another entry are still to come: the user still waits.
+    const bool detailsAwaited =
+        std::any_of(m_detailsAsked.begin(), m_detailsAsked.end(), [](const DetailsAsk& ask) { return !ask.answered; });
+    if (detailsAwaited)
+        m_frame->ShowMessage(QString::fromLatin1(kRequestingDetails), kMessageIcon);
+    else
         m_frame->ShowMessage(QString(), 0);
+}
+
+void CQueueDoc::DetailsAnswered(const QByteArray& key)
+{
+    const QByteArray answered = HostKey(key);
+    const auto ask = std::find_if(m_detailsAsked.begin(), m_detailsAsked.end(), [&](const DetailsAsk& asked) {
+        return asked.key == answered && asked.ahead == 0 && !asked.answered;
+    });
+    if (ask != m_detailsAsked.end())
+        ask->answered = true;
+}
+
+void CQueueDoc::AwaitEnded(const QByteArray& key)
+{
+    for (auto ask = m_detailsAsked.begin(); ask != m_detailsAsked.end();) {
+        if (ask->key != key) {
+            ++ask;
+        } else if (ask->ahead == 0) {
+            ask = m_detailsAsked.erase(ask);
+        } else {
+            --ask->ahead;
+            ++ask;
+        }
+    }
 }
 
 void CQueueDoc::ShowBox(const QString& text)

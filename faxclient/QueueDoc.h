@@ -231,6 +231,9 @@ private:
     bool SendRequest(int code, const std::string& field, const QByteArray& key, char flag,
                      const std::optional<QByteArray>& payload);
     void ClearStatus();
+    void DetailsAnswered(const QByteArray& key);
+    // The oldest request of the key still awaited has ended.
+    void AwaitEnded(const QByteArray& key);
     void ShowBox(const QString& text);
     void ShowKeyedBox(const QByteArray& key, UINT stringId);
     // Connected again: the light and the status line say so.
@@ -327,4 +330,14 @@ private:
     // The entry dialog is open; the details that came meanwhile wait.
     bool m_editing = false;
     std::deque<QByteArray> m_detailsWaiting;
+    // Details asked, oldest first, until their request ends: while one is
+    // still unanswered the status line keeps saying so. Requests of one key
+    // end in the order they went; `ahead` counts those of its key before it.
+    struct DetailsAsk
+    {
+        QByteArray key;
+        std::size_t ahead = 0;
+        bool answered = false;
+    };
+    std::deque<DetailsAsk> m_detailsAsked;
 };

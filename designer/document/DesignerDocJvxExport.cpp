@@ -279,15 +279,26 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     const bool renamed = !m_wvdName.IsEqual(newName.GetValue());
     const QString nameBefore = m_wvdName.GetValue();
     const BOOL modifiedBeforeName = IsModified();
-    if (renamed) {
+    // What the export writes into the document (the member name, and the
+    // font group and export device named after it) is one Undo step when it
+    // changes anything, so that Undo gives back the document as it was.
+    const bool nested = m_changeDepth > 0;
+    const DWORD buildBefore = m_buildId;
+    {
         CDocChangeGuard change(this);
-        m_wvdName.SetValue(memberName);
+        if (renamed)
+            m_wvdName.SetValue(memberName);
+        PrepareJvxExport(memberName);
         SetModifiedFlag(TRUE);
     }
+    // A change that changed nothing keeps its Build ID.
+    const bool stepped = nested ? renamed : m_buildId != buildBefore;
+    if (!stepped && !renamed)
+        PutModifiedFlag(modifiedBeforeName);
     // An export that failed changed nothing on the host: the new member name
     // goes again, with its Undo step when it is the newest.
     auto takeBackName = [&] {
-        if (!renamed)
+        if (!stepped)
             return;
         if (m_changeDepth == 0 && m_undoList.GetCount() >= 2) {
             OnEditUndo();
@@ -297,7 +308,6 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
         }
         PutModifiedFlag(modifiedBeforeName);
     };
-    PrepareJvxExport(memberName);
 
     // The file is written under a temporary name and put in place only when
     // it is whole, so a failed export never leaves a part of a file where the

@@ -1,4 +1,5 @@
 #include "designer/document/XmlHttp.h"
+#include "designer/document/XmlLibrary.h"
 #include "platform/framework/LibraryHandle.h"
 
 #include <curl/curl.h>
@@ -78,12 +79,6 @@ const CurlApi* Curl()
     return api;
 }
 
-void InitialiseLibraries()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { xmlInitParser(); });
-}
-
 HttpLimits CurrentLimits()
 {
     std::lock_guard<std::mutex> lock(g_limitsMutex);
@@ -95,10 +90,12 @@ QString FromXmlChars(const xmlChar* text)
     return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
 }
 
+// text came from the library, which is loaded.
 QString OwnedXmlText(xmlChar* text)
 {
     QString result = FromXmlChars(text);
-    xmlFree(text);
+    if (text != nullptr)
+        Xml()->free(text);
     return result;
 }
 
@@ -120,12 +117,12 @@ bool NamesOwnEncoding(const char* data, std::size_t size)
     return next == ' ' || next == '\t' || next == '\r' || next == '\n' || next == '?';
 }
 
-bool IsKnownEncoding(const char* name)
+bool IsKnownEncoding(const XmlLibrary& xml, const char* name)
 {
-    xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(name);
+    xmlCharEncodingHandlerPtr handler = xml.findCharEncodingHandler(name);
     if (handler == nullptr)
         return false;
-    xmlCharEncCloseFunc(handler);
+    xml.charEncCloseFunc(handler);
     return true;
 }
 
@@ -136,17 +133,18 @@ xmlXPathObjectPtr EvaluatePath(xmlNode* node, const QString& path)
 {
     if (node == nullptr || node->doc == nullptr || path.isEmpty())
         return nullptr;
-    InitialiseLibraries();
-    xmlXPathContextPtr context = xmlXPathNewContext(node->doc);
+    // A node is read from a document, so the library is loaded.
+    const XmlLibrary& xml = *Xml();
+    xmlXPathContextPtr context = xml.xpathNewContext(node->doc);
     if (context == nullptr)
         return nullptr;
     context->node = node;
     context->error = &SilentXPathError;
     const QByteArray expression = path.toUtf8();
-    xmlXPathObjectPtr result = xmlXPathEval(reinterpret_cast<const xmlChar*>(expression.constData()), context);
-    xmlXPathFreeContext(context);
+    xmlXPathObjectPtr result = xml.xpathEval(reinterpret_cast<const xmlChar*>(expression.constData()), context);
+    xml.xpathFreeContext(context);
     if (result != nullptr && (result->type != XPATH_NODESET || result->nodesetval == nullptr)) {
-        xmlXPathFreeObject(result);
+        xml.xpathFreeObject(result);
         return nullptr;
     }
     return result;
@@ -328,11 +326,13 @@ XmlDocument XmlDocument::Parse(const char* data, std::size_t size, const char* e
 {
     if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT_MAX))
         return XmlDocument();
-    InitialiseLibraries();
+    const XmlLibrary* xml = Xml();
+    if (xml == nullptr)
+        return XmlDocument();
     const char* useEncoding = nullptr;
-    if (encoding != nullptr && *encoding != '\0' && !NamesOwnEncoding(data, size) && IsKnownEncoding(encoding))
+    if (encoding != nullptr && *encoding != '\0' && !NamesOwnEncoding(data, size) && IsKnownEncoding(*xml, encoding))
         useEncoding = encoding;
-    return XmlDocument(xmlReadMemory(data, static_cast<int>(size), nullptr, useEncoding, kAnswerParseOptions));
+    return XmlDocument(xml->readMemory(data, static_cast<int>(size), nullptr, useEncoding, kAnswerParseOptions));
 }
 
 XmlDocument XmlDocument::Parse(const QByteArray& bytes, const char* encoding)
@@ -347,13 +347,13 @@ xmlNode* XmlDocument::AsNode() const
 
 xmlNode* XmlDocument::Root() const
 {
-    return m_doc ? xmlDocGetRootElement(m_doc) : nullptr;
+    return XmlRootElement(m_doc);
 }
 
 void XmlDocument::Reset(xmlDoc* document)
 {
     if (m_doc != nullptr && m_doc != document)
-        xmlFreeDoc(m_doc);
+        Xml()->freeDoc(m_doc);
     m_doc = document;
 }
 
@@ -383,7 +383,6 @@ BOOL HttpGetXml(const QString& url, XmlDocument& document, QString& error)
 BOOL HttpGetXml(const QString& url, XmlDocument& document, QString& error, const std::atomic<bool>& cancelled)
 {
     try {
-        InitialiseLibraries();
         const HttpLimits limits = CurrentLimits();
 
         const CurlApi* api = Curl();
@@ -501,10 +500,10 @@ BOOL XmlSelectNodeText(xmlNode* node, const QString& path, QString& text)
         return FALSE;
     BOOL found = FALSE;
     if (result->nodesetval->nodeNr > 0 && result->nodesetval->nodeTab[0] != nullptr) {
-        text = OwnedXmlText(xmlNodeGetContent(result->nodesetval->nodeTab[0]));
+        text = OwnedXmlText(Xml()->nodeGetContent(result->nodesetval->nodeTab[0]));
         found = TRUE;
     }
-    xmlXPathFreeObject(result);
+    Xml()->xpathFreeObject(result);
     return found;
 }
 
@@ -518,7 +517,7 @@ std::vector<xmlNode*> XmlSelectNodes(xmlNode* node, const QString& path)
     for (int i = 0; i < set->nodeNr; ++i)
         if (set->nodeTab[i] != nullptr)
             nodes.push_back(set->nodeTab[i]);
-    xmlXPathFreeObject(result);
+    Xml()->xpathFreeObject(result);
     return nodes;
 }
 
@@ -536,23 +535,23 @@ BOOL XmlGetAttributeValue(xmlNode* node, const QString& name, QString& value)
     const auto* localChars = reinterpret_cast<const xmlChar*>(local.constData());
     const auto* qualifiedChars = reinterpret_cast<const xmlChar*>(qualified.constData());
 
-    const xmlNs* space = prefix.isEmpty() ? nullptr : xmlSearchNs(node->doc, node, prefixChars);
+    const xmlNs* space = prefix.isEmpty() ? nullptr : Xml()->searchNs(node->doc, node, prefixChars);
 
     for (xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
         bool match;
         if (prefix.isEmpty()) {
-            match = attribute->ns == nullptr && xmlStrEqual(attribute->name, localChars);
+            match = attribute->ns == nullptr && XmlNamesEqual(attribute->name, localChars);
         } else if (space != nullptr) {
-            match = attribute->ns != nullptr && xmlStrEqual(attribute->ns->href, space->href)
-                    && xmlStrEqual(attribute->name, localChars);
+            match = attribute->ns != nullptr && XmlNamesEqual(attribute->ns->href, space->href)
+                    && XmlNamesEqual(attribute->name, localChars);
         } else {
             // An undeclared prefix: the parser keeps the name whole.
-            match = (attribute->ns == nullptr && xmlStrEqual(attribute->name, qualifiedChars))
-                    || (attribute->ns != nullptr && xmlStrEqual(attribute->ns->prefix, prefixChars)
-                        && xmlStrEqual(attribute->name, localChars));
+            match = (attribute->ns == nullptr && XmlNamesEqual(attribute->name, qualifiedChars))
+                    || (attribute->ns != nullptr && XmlNamesEqual(attribute->ns->prefix, prefixChars)
+                        && XmlNamesEqual(attribute->name, localChars));
         }
         if (match) {
-            value = OwnedXmlText(xmlNodeGetContent(reinterpret_cast<xmlNode*>(attribute)));
+            value = OwnedXmlText(Xml()->nodeGetContent(reinterpret_cast<xmlNode*>(attribute)));
             return TRUE;
         }
     }

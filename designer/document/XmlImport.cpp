@@ -3,6 +3,7 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/Page.h"
 #include "designer/document/XmlImportStrings.h"
+#include "designer/document/XmlLibrary.h"
 #include "designer/elements/FormXmlAttributeElement.h"
 #include "designer/elements/FormXmlCommentElement.h"
 #include "designer/elements/FormXmlElement.h"
@@ -168,7 +169,16 @@ BOOL CDesignerDoc::ImportXmlFile(CDesignerDoc* doc, const QString& path)
     const QByteArray bytes = file.readAll();
     file.close();
 
-    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    QString unavailable;
+    const XmlLibrary* xml = Xml(&unavailable);
+    if (xml == nullptr) {
+        Tell(doc,
+             FormatMessageText(QStringLiteral("Error loading Xml file %1.\n%2!08x! - %3."), path,
+                               static_cast<unsigned>(XML_IO_LOAD_ERROR), unavailable),
+             MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    xmlParserCtxtPtr context = xml->newParserCtxt();
     if (context == nullptr) {
         std::printf("Failed to create DOM document : %08x\n", 0x8007000Eu);
         return TRUE;
@@ -176,10 +186,10 @@ BOOL CDesignerDoc::ImportXmlFile(CDesignerDoc* doc, const QString& path)
     const QByteArray url = path.toUtf8();
     XmlDocument dom(bytes.size() > INT_MAX
                         ? nullptr
-                        : xmlCtxtReadMemory(context, bytes.constData(), static_cast<int>(bytes.size()), url.constData(),
-                                            nullptr, kImportParseOptions));
+                        : xml->ctxtReadMemory(context, bytes.constData(), static_cast<int>(bytes.size()),
+                                              url.constData(), nullptr, kImportParseOptions));
     if (dom.IsNull()) {
-        const xmlError* error = xmlCtxtGetLastError(context);
+        const xmlError* error = xml->ctxtGetLastError(context);
         QString text;
         if (error != nullptr && error->line > 0) {
             text = FormatMessageText(QStringLiteral("Error reading Xml file %1.\n%2\nLine %3!d!, Col %4!d!."), path,
@@ -189,11 +199,11 @@ BOOL CDesignerDoc::ImportXmlFile(CDesignerDoc* doc, const QString& path)
             text = FormatMessageText(QStringLiteral("Error loading Xml file %1.\n%2!08x! - %3."), path, code,
                                      ErrorText(error));
         }
-        xmlFreeParserCtxt(context);
+        xml->freeParserCtxt(context);
         Tell(doc, text, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    xmlFreeParserCtxt(context);
+    xml->freeParserCtxt(context);
 
     if (ImportXdrSchema(doc, dom.Get()))
         return TRUE;
@@ -208,8 +218,8 @@ BOOL CDesignerDoc::ImportXdrSchema(CDesignerDoc* doc, _xmlDoc* dom)
 {
     if (doc == nullptr || dom == nullptr)
         return FALSE;
-    xmlNode* root = xmlDocGetRootElement(dom);
-    if (root == nullptr || !xmlStrEqual(root->name, reinterpret_cast<const xmlChar*>("Schema")))
+    xmlNode* root = XmlRootElement(dom);
+    if (root == nullptr || !XmlNamesEqual(root->name, reinterpret_cast<const xmlChar*>("Schema")))
         return FALSE;
     try {
         xmlNode* type = nullptr;

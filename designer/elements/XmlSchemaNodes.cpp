@@ -1,6 +1,7 @@
 #include "designer/elements/XmlSchemaNodes.h"
 
 #include "designer/document/DesignerDoc.h"
+#include "designer/document/XmlLibrary.h"
 #include "designer/elements/FormElement.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptService.h"
@@ -19,7 +20,7 @@ namespace {
 bool HasLocalName(const xmlNode* node, const char* localName)
 {
     return node != nullptr && node->type == XML_ELEMENT_NODE
-           && xmlStrEqual(node->name, reinterpret_cast<const xmlChar*>(localName));
+           && XmlNamesEqual(node->name, reinterpret_cast<const xmlChar*>(localName));
 }
 
 // Depth first over the document's elements without recursion, so a deeply
@@ -29,7 +30,7 @@ xmlNode* FindElement(xmlNode* start, Visit visit)
 {
     if (start == nullptr || start->doc == nullptr)
         return nullptr;
-    xmlNode* root = xmlDocGetRootElement(start->doc);
+    xmlNode* root = XmlRootElement(start->doc);
     xmlNode* node = root;
     while (node != nullptr) {
         if (node->type == XML_ELEMENT_NODE && visit(node))

@@ -14,7 +14,7 @@ void CDocumentCommands::AddFileCommands()
 
     OnCommand(ID_FILE_PRINT_SETUP, [this] {
         CWVDDesignerApp* app = CWVDDesignerApp::Instance();
-        if (!app)
+        if (!app || app->GetPrinter() == nullptr)
             return;
         // The printer starts from the output page's orientation, so a
         // landscape design is set up for landscape paper.

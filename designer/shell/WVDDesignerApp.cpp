@@ -51,6 +51,7 @@
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "hostaccess/api/Translator.h"
 #include "platform/app/DialogHelpKey.h"
+#include "platform/app/Printing.h"
 #include "platform/app/StartupTuning.h"
 #include "platform/app/TerminationRequests.h"
 #include "platform/app/imaging/ImagingToolkit.h"
@@ -77,9 +78,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPageLayout>
-#include <QPageSetupDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
@@ -122,17 +121,21 @@ BOOL PrintFromCommandLine(CDesignerDoc* doc, const CWVDCmdLineInfo& info)
     if (!app || !doc)
         return FALSE;
     QPrinter* printer = app->GetPrinter();
+    if (printer == nullptr)
+        return FALSE;
+    const kwvd::PrintingSupport* printing = kwvd::Printing();
     if (info.m_nShellCommand == CWVDCmdLineInfo::FilePrintTo && !info.m_strPrinterName.isEmpty()) {
-        if (QPrinterInfo::printerInfo(info.m_strPrinterName).isNull()) {
+        if (!printing->PrinterExists(info.m_strPrinterName)) {
             AfxMessageBox(QStringLiteral("The printer \"%1\" was not found.").arg(info.m_strPrinterName),
                           MB_OK | MB_ICONEXCLAMATION);
             return FALSE;
         }
-        printer->setPrinterName(info.m_strPrinterName);
+        printing->SetPrinterName(*printer, info.m_strPrinterName);
     }
     if (CDDestView::PrintDocument(doc, *printer))
         return TRUE;
-    const QString where = !printer->outputFileName().isEmpty() ? printer->outputFileName() : printer->printerName();
+    const QString file = printing->OutputFileName(*printer);
+    const QString where = !file.isEmpty() ? file : printing->PrinterName(*printer);
     AfxMessageBox(
         where.isEmpty()
             ? QStringLiteral("The document \"%1\" could not be printed: no printer is set up.").arg(doc->GetPathName())
@@ -810,19 +813,20 @@ void CWVDDesignerApp::OnAppAbout()
 QPrinter* CWVDDesignerApp::GetPrinter()
 {
     if (!m_printer)
-        m_printer = std::make_unique<QPrinter>();
+        m_printer = kwvd::MakePrinterOrSayWhyNot();
     return m_printer.get();
 }
 
 void CWVDDesignerApp::SetPrinterOrientation(BOOL landscape)
 {
-    GetPrinter()->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (QPrinter* printer = GetPrinter())
+        printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void CWVDDesignerApp::OnFilePrintSetup()
 {
-    QPageSetupDialog dialog(GetPrinter(), GetMainFrame());
-    dialog.exec();
+    if (QPrinter* printer = GetPrinter())
+        kwvd::Printing()->RunPageSetupDialog(*printer, GetMainFrame(), {});
 }
 
 QString CWVDDesignerApp::GetHelpFilePath() const

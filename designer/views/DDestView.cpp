@@ -9,6 +9,7 @@
 #include "designer/views/DesignFrame.h"
 #include "designer/views/PrintCanvas.h"
 #include "designer/views/ToolCursors.h"
+#include "platform/app/Printing.h"
 #include "platform/framework/ColourRef.h"
 #include "platform/framework/InchUnits.h"
 #include "platform/framework/MathHelpers.h"
@@ -19,8 +20,6 @@
 #include <QDialog>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include <algorithm>
@@ -287,15 +286,15 @@ void CDDestView::OnEmptyDoubleClick()
 
 // ---- printing
 
-QPrinter& CDDestView::GetPrinter()
+QPrinter* CDDestView::GetPrinter()
 {
     if (!m_pPrinter && m_printerSource)
         m_pPrinter = m_printerSource();
     if (m_pPrinter)
-        return *m_pPrinter;
+        return m_pPrinter;
     if (!m_ownPrinter)
-        m_ownPrinter = std::make_unique<QPrinter>();
-    return *m_ownPrinter;
+        m_ownPrinter = kwvd::MakePrinterOrSayWhyNot();
+    return m_ownPrinter.get();
 }
 
 void CDDestView::OnPreparePrinting(QPrinter& printer)
@@ -379,9 +378,12 @@ BOOL CDDestView::PrintTo(QPrinter& printer)
     if (!doc || !doc->IsReady() || !page)
         return FALSE;
 
+    const kwvd::PrintingSupport* printing = kwvd::Printing();
+    if (printing == nullptr)
+        return FALSE;
     const QSize pagePixels(page->GetPixelWidth(), page->GetPixelHeight());
-    const QRect sheet = printer.paperRect(QPrinter::DevicePixel).toRect();
-    const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
+    const QRect sheet = printing->PaperRect(printer).toRect();
+    const QRect printable = printing->PageRect(printer).toRect();
     const QSize dpi(printer.logicalDpiX(), printer.logicalDpiY());
     const QSize extent = PrintViewportExtent(pagePixels, QSize(page->GetWidth(), page->GetHeight()), sheet.size(), dpi);
     if (extent.width() <= 0 || extent.height() <= 0)
@@ -403,7 +405,7 @@ BOOL CDDestView::PrintTo(QPrinter& printer)
     }
     // The painter starts at the printable area; the page starts at the
     // sheet's corner, so the unprintable margin is taken off.
-    const QPoint origin = printer.fullPage() ? QPoint() : sheet.topLeft() - printable.topLeft();
+    const QPoint origin = printing->FullPage(printer) ? QPoint() : sheet.topLeft() - printable.topLeft();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRect(origin, target), image);
     return painter.end() ? TRUE : FALSE;
@@ -437,18 +439,18 @@ void CDDestView::OnFilePrint()
     const CDesignerDoc* doc = GetDesignerDoc();
     if (!doc || !doc->IsReady())
         return;
-    QPrinter& printer = GetPrinter();
-    OnPreparePrinting(printer);
+    QPrinter* printer = GetPrinter();
+    if (printer == nullptr)
+        return;
+    OnPreparePrinting(*printer);
     BOOL accepted = FALSE;
-    if (DialogRunner()) {
-        accepted = DialogRunner()(printer, this);
-    } else {
-        QPrintDialog dialog(&printer, this);
-        accepted = dialog.exec() == QDialog::Accepted ? TRUE : FALSE;
-    }
+    if (DialogRunner())
+        accepted = DialogRunner()(*printer, this);
+    else
+        accepted = kwvd::Printing()->RunPrintDialog(*printer, this, 0) ? TRUE : FALSE;
     if (!accepted)
         return;
-    if (!PrintTo(printer))
+    if (!PrintTo(*printer))
         AfxMessageBox(QStringLiteral("The page could not be printed."), MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -457,15 +459,10 @@ void CDDestView::OnFilePrintPreview()
     const CDesignerDoc* doc = GetDesignerDoc();
     if (!doc || !doc->IsReady())
         return;
-    QPrinter& printer = GetPrinter();
-    OnPreparePrinting(printer);
-    QPrintPreviewDialog dialog(&printer, this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* preview) {
-        if (preview)
-            PrintTo(*preview);
-    });
-    if (PreviewRunnerSlot())
-        PreviewRunnerSlot()(dialog);
-    else
-        dialog.exec();
+    QPrinter* printer = GetPrinter();
+    if (printer == nullptr)
+        return;
+    OnPreparePrinting(*printer);
+    kwvd::Printing()->RunPreview(
+        *printer, this, [this](QPrinter& preview) { PrintTo(preview); }, PreviewRunnerSlot());
 }

@@ -68,7 +68,8 @@ public:
     // The same, asked for at the first print: making a printer asks the
     // print system for its printers, which start-up need not wait for.
     void SetPrinterSource(std::function<QPrinter*()> source) { m_printerSource = std::move(source); }
-    QPrinter& GetPrinter();
+    // Null only when printing is not available (said in a box).
+    QPrinter* GetPrinter();
 
     // The printer's page follows the output page's orientation.
     void OnPreparePrinting(QPrinter& printer);

@@ -457,10 +457,10 @@ public:
     }
 
     // Whether the user waits on an answer: a list, a fax, the details of an
-    // entry asked about, an update the user made. Entries whose request
-    // ended are forgotten.
+    // entry asked about, an update the user made.
     bool UserWaits()
     {
+        ForgetEndedAsks();
         if (conversation->PendingRequests() == 0)
             return false;
         if (document && !m_queueClosed && document->ListsOutstanding() > 0)
@@ -469,17 +469,23 @@ public:
             if (!m_closed.count(shown.fax.get()) && shown.fax->RequestOutstanding())
                 return true;
         }
-        if (!document || m_queueClosed)
-            return false;
+        return !m_detailsWaited.empty() || !m_updating.empty();
+    }
+    // Entries whose request ended are forgotten at once, also while nothing
+    // is out: one left from an ended ask would take the silent release sent
+    // after a later dialog of its entry for a wait.
+    void ForgetEndedAsks()
+    {
+        if (!document || m_queueClosed) {
+            m_detailsWaited.clear();
+            m_updating.clear();
+            return;
+        }
         const std::deque<QByteArray>& awaiting = document->AwaitingKeys();
-        bool waits = false;
-        for (std::vector<QByteArray>* refs : {&m_detailsWaited, &m_updating}) {
+        for (std::vector<QByteArray>* refs : {&m_detailsWaited, &m_updating})
             std::erase_if(*refs, [&](const QByteArray& ref) {
                 return std::find(awaiting.begin(), awaiting.end(), ref) == awaiting.end();
             });
-            waits = waits || !refs->empty();
-        }
-        return waits;
     }
 
     // The status line's last words, for a failure.
@@ -709,7 +715,6 @@ public:
         if (record == nullptr)
             return;
         m_asked.push_back(ref);
-        m_detailsWaited.push_back(ref);
         windows.edit = [this, change](CQrecord& shown) {
             const QByteArray shownRef = QByteArray::fromStdString(shown.GetField(QueueRecord::kRefField)).trimmed();
             const auto asked = std::find(m_asked.begin(), m_asked.end(), shownRef);
@@ -743,6 +748,11 @@ public:
             return true;
         };
         document->RequestDetails(record);
+        // Waited on once it is out (the ask may start a program first, and
+        // the wait for it is watched meanwhile).
+        const std::deque<QByteArray>& awaiting = document->AwaitingKeys();
+        if (std::find(awaiting.begin(), awaiting.end(), ref) != awaiting.end())
+            m_detailsWaited.push_back(ref);
     }
 
     void Play(const Action& action)

@@ -320,6 +320,32 @@ TEST_F(QueueDocTest, InfoThenOkWithoutChangeSendsTheRecordBackUnchanged)
     EXPECT_TRUE(prompts.Texts().isEmpty());
 }
 
+// Info on two entries, or twice on one: while the first answer's dialog is
+// open the second answer is still to come, and the status line says so.
+TEST_F(QueueDocTest, InfoAskedTwiceSaysSoUntilTheLastAnswerCame)
+{
+    RegisterEntries(QJsonArray{Entry("FIRST1"), Entry("ABC123")});
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Settle());
+    std::vector<QString> statusInDialogs;
+    windows.edit = [&](CQrecord&) {
+        statusInDialogs.push_back(frame.messages.empty() ? QString() : frame.messages.back().text);
+        return false;
+    };
+    for (const std::size_t second : {1u, 0u}) {
+        SCOPED_TRACE(second == 1 ? "two entries" : "one entry twice");
+        statusInDialogs.clear();
+
+        document->RequestDetails(document->Records()[0].get());
+        document->RequestDetails(document->Records()[second].get());
+        ASSERT_TRUE(Settle());
+
+        EXPECT_EQ(statusInDialogs, (std::vector<QString>{QStringLiteral("Requesting Record Details"), QString()}));
+        ASSERT_FALSE(frame.messages.empty());
+        EXPECT_EQ(frame.messages.back().text, QString());
+    }
+}
+
 TEST_F(QueueDocTest, InfoThenChangedDestinationSendsYAndReplacesTheRow)
 {
     RegisterEntries(QJsonArray{Entry("FIRST1"), Entry("ABC123"), Entry("LAST01")});

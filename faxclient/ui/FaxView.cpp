@@ -6,6 +6,7 @@
 #include "faxclient/ui/ThumbnailWnd.h"
 #include "faxclient/ui/ZoomDlg.h"
 #include "platform/app/CmdUI.h"
+#include "platform/app/Printing.h"
 #include "platform/app/imaging/ToolkitImage.h"
 #include "platform/app/imaging/ToolkitPageSave.h"
 #include "platform/ui/PromptHelpers.h"
@@ -22,8 +23,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -707,9 +706,7 @@ void CFaxView::OnFilePrint()
     if (m_frame == nullptr || m_frame->Printer() == nullptr)
         return;
     QPrinter& printer = *m_frame->Printer();
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, std::max(m_pageCount, 1));
-    if (dialog.exec() == QDialog::Accepted)
+    if (kwvd::Printing()->RunPrintDialog(printer, this, std::max(m_pageCount, 1)))
         PrintPages(printer, false);
 }
 
@@ -717,10 +714,8 @@ void CFaxView::OnFilePrintPreview()
 {
     if (m_frame == nullptr || m_frame->Printer() == nullptr)
         return;
-    QPrintPreviewDialog preview(m_frame->Printer(), this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* printer) { PrintPages(*printer, true); });
-    preview.exec();
+    kwvd::Printing()->RunPreview(*m_frame->Printer(), this, [this](QPrinter& printer) { PrintPages(printer, true); },
+                                 {});
 }
 
 void CFaxView::PrintPages(QPrinter& printer, bool preview)
@@ -731,9 +726,12 @@ void CFaxView::PrintPages(QPrinter& printer, bool preview)
     m_printingPage = m_currentPage;
     int first = 1;
     int last = std::max(m_pageCount, 1);
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = std::max(printer.fromPage(), 1);
-        last = std::min(std::max(printer.toPage(), first), last);
+    const kwvd::PrintingSupport* printing = kwvd::Printing();
+    if (printing == nullptr)
+        return;
+    if (const kwvd::PrintedPages chosen = printing->Pages(printer); chosen.range && chosen.first > 0) {
+        first = std::max(chosen.first, 1);
+        last = std::min(std::max(chosen.last, first), last);
     }
     QPainter painter;
     if (painter.begin(&printer)) {

@@ -15,6 +15,7 @@
 #include "platform/app/CommandRouter.h"
 #include "platform/app/DialogHelpKey.h"
 #include "platform/app/MenuCommandHelp.h"
+#include "platform/app/Printing.h"
 #include "platform/framework/Clock.h"
 #include "platform/framework/Cp1252.h"
 #include "platform/help/HtmlHelp.h"
@@ -33,7 +34,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QStatusBar>
@@ -167,7 +167,7 @@ CMainFrame* CMainFrame::Instance()
 QPrinter* CMainFrame::Printer() const
 {
     if (!m_printer && m_created)
-        m_printer = std::make_unique<QPrinter>();
+        m_printer = kwvd::MakePrinterOrSayWhyNot();
     return m_printer.get();
 }
 
@@ -589,9 +589,8 @@ void CMainFrame::RegisterHandlers()
 
 void CMainFrame::OnFilePrintSetup()
 {
-    QPageSetupDialog dialog(Printer(), this);
-    dialog.setObjectName(QStringLiteral("PrintSetup"));
-    dialog.exec();
+    if (QPrinter* printer = Printer())
+        kwvd::Printing()->RunPageSetupDialog(*printer, this, QStringLiteral("PrintSetup"));
 }
 
 void CMainFrame::OnOptions()

@@ -6,10 +6,14 @@
 #include "faxclient/ui/QueueListModel.h"
 #include "platform/framework/Cp1252.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
+#include <QScrollBar>
+
 #include <algorithm>
+#include <limits>
 
 CQueueListCtrl::CQueueListCtrl(QWidget* parent)
     : QTreeView(parent), m_model(new CQueueListModel(this)), m_refreshTimer(new QTimer(this))
@@ -198,8 +202,28 @@ QString CQueueListCtrl::OnGetDispInfo(CQrecord* record, int column)
 {
     const QString text = GetRecordText(record, column);
     if (m_autoSize)
-        WidenColumn(column, fontMetrics().horizontalAdvance(text) + kTextMargin);
+        WidenColumn(column, TextWidth(text) + kTextMargin);
     return text;
+}
+
+int CQueueListCtrl::TextWidth(const QString& text)
+{
+    // Every paint asks again for each cell it shows, and measuring a text
+    // costs as much as drawing it.
+    if (const auto known = m_textWidths.constFind(text); known != m_textWidths.constEnd())
+        return *known;
+    if (m_textWidths.size() >= kKnownTextWidths)
+        m_textWidths.clear();
+    const int width = fontMetrics().horizontalAdvance(text);
+    m_textWidths.insert(text, width);
+    return width;
+}
+
+void CQueueListCtrl::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_textWidths.clear();
+    QTreeView::changeEvent(event);
 }
 
 void CQueueListCtrl::WidenColumn(int column, int width)
@@ -250,6 +274,8 @@ void CQueueListCtrl::rowsInserted(const QModelIndex& parent, int start, int end)
     }
     QAbstractItemView::rowsInserted(parent, start, end);
     m_layoutOwed = true;
+    m_firstOwedRow = std::min(m_firstOwedRow, start);
+    m_rowsNotInScrollRange += end - start + 1;
     ScheduleRefresh();
 }
 
@@ -262,6 +288,7 @@ void CQueueListCtrl::dataChanged(const QModelIndex& topLeft, const QModelIndex& 
         return;
     }
     m_paintOwed = true;
+    m_firstOwedRow = std::min(m_firstOwedRow, topLeft.row());
     ScheduleRefresh();
 }
 
@@ -276,11 +303,33 @@ void CQueueListCtrl::ScheduleRefresh()
 void CQueueListCtrl::Refresh()
 {
     m_sinceRefresh.start();
+    if (!ShownRowsChanged()) {
+        // Only the scroll bar shows that the list grew; the rows are laid
+        // out when they are looked at.
+        if (m_rowsNotInScrollRange > 0) {
+            verticalScrollBar()->setMaximum(verticalScrollBar()->maximum() + m_rowsNotInScrollRange);
+            m_rowsNotInScrollRange = 0;
+        }
+        m_paintOwed = false;
+        return;
+    }
     if (m_layoutOwed)
         LayOutOwedRows(); // paints the whole list again
     else if (m_paintOwed)
         viewport()->update();
     m_paintOwed = false;
+    m_firstOwedRow = std::numeric_limits<int>::max();
+}
+
+bool CQueueListCtrl::ShownRowsChanged() const
+{
+    // A list that scrolls by pixels would need its rows' height here.
+    if (verticalScrollMode() != QAbstractItemView::ScrollPerItem)
+        return true;
+    // The last row shown as the rows were last laid out: a row that arrived
+    // or changed below it, each at its time, moved none of the rows shown.
+    const QModelIndex last = QTreeView::indexAt(QPoint(0, viewport()->height() - 1));
+    return !last.isValid() || m_firstOwedRow <= last.row();
 }
 
 void CQueueListCtrl::LayOutOwedRows() const
@@ -292,6 +341,8 @@ void CQueueListCtrl::LayOutOwedRows() const
 void CQueueListCtrl::doItemsLayout()
 {
     m_layoutOwed = false;
+    m_firstOwedRow = std::numeric_limits<int>::max();
+    m_rowsNotInScrollRange = 0;
     QTreeView::doItemsLayout();
 }
 
@@ -327,8 +378,19 @@ int CQueueListCtrl::sizeHintForColumn(int column) const
 
 bool CQueueListCtrl::viewportEvent(QEvent* event)
 {
-    // A paint, a click or a wheel turn meets the rows the model holds.
-    LayOutOwedRows();
+    // A click or a wheel turn meets the rows the model holds; a paint only
+    // the rows shown, which rows that arrived out of sight leave as they
+    // were laid out. A move looks at none.
+    switch (event->type()) {
+    case QEvent::Move:
+        break;
+    case QEvent::Paint:
+        if (m_layoutOwed && ShownRowsChanged())
+            LayOutOwedRows();
+        break;
+    default:
+        LayOutOwedRows();
+    }
     return QTreeView::viewportEvent(event);
 }
 

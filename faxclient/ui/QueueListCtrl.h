@@ -15,16 +15,20 @@
 // rows stand in the model at once, but laying the whole list out again and
 // painting it after each reply cost milliseconds a reply: rows that arrive
 // or change within kRefreshIntervalMs of the last refresh are laid out and
-// painted together once that time is up. Whatever looks at the rows first
-// (a paint, a click, a key, a question about where a row is) lays them out
-// before it looks.
+// painted together once that time is up, and only when one of them is
+// shown or moved the rows shown: a layout costs the whole list, and in a
+// long list most rows arrive out of sight, where only the scroll bar shows
+// them. Whatever looks at the rows first (a paint, a click, a key, a
+// question about where a row is) lays them out before it looks.
 
 #include "platform/framework/Types.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTimer>
 #include <QTreeView>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -85,6 +89,8 @@ public:
     int ColumnCount() const { return m_columnCount; }
     const Columns* ColumnList() const { return m_columns; }
     CQueueListModel& Model() const { return *m_model; }
+    // Rows that arrived or changed wait for their refresh.
+    bool RefreshPending() const { return m_refreshTimer->isActive(); }
     // The row's record; null outside the list.
     CQrecord* RecordAt(int row) const;
     int ColumnWidth(int position) const;
@@ -101,6 +107,7 @@ protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
     bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     QRegion visualRegionForSelection(const QItemSelection& selection) const override;
@@ -112,8 +119,13 @@ private:
     void Refresh();
     // The rows laid out as the model holds them, when a layout is owed.
     void LayOutOwedRows() const;
+    // Whether a row that arrived or changed since the last refresh is shown,
+    // or moved the rows shown.
+    bool ShownRowsChanged() const;
 
     void WidenColumn(int column, int width);
+    // The text's width in the list's font, remembered.
+    int TextWidth(const QString& text);
     void ShowSortIndicator();
 
     CQueueListModel* m_model;
@@ -126,4 +138,10 @@ private:
     QElapsedTimer m_sinceRefresh;
     mutable bool m_layoutOwed = false;
     bool m_paintOwed = false;
+    // The least row that arrived or changed since the rows were refreshed.
+    int m_firstOwedRow = std::numeric_limits<int>::max();
+    // Rows that arrived since the scroll bar's range was set.
+    int m_rowsNotInScrollRange = 0;
+    static constexpr int kKnownTextWidths = 4096;
+    QHash<QString, int> m_textWidths;
 };

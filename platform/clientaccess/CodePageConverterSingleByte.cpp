@@ -4,6 +4,8 @@
 #include "platform/clientaccess/CodePageConverterState.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace kwvd::clientaccess::conversion {
 
@@ -18,8 +20,11 @@ std::optional<ConversionResult> Converter::SingleByteToUtf16Le(const unsigned ch
     std::size_t substitutions = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t unit = units[s[i]];
-        target[2 * i] = static_cast<unsigned char>(unit);
-        target[2 * i + 1] = static_cast<unsigned char>(unit >> 8);
+        // Both bytes of the unit in one store.
+        std::uint16_t little = static_cast<std::uint16_t>(unit);
+        if constexpr (std::endian::native == std::endian::big)
+            little = static_cast<std::uint16_t>(little << 8 | little >> 8);
+        std::memcpy(target + 2 * i, &little, sizeof little);
         substitutions += unit >> 16;
     }
     ConversionResult result;

@@ -37,32 +37,37 @@ ConverterTable& Converters()
 // The converter this thread found last. A caller converts line after line
 // with one converter, and a lock, a search and a change of the owners'
 // count for every line cost about as much as a short line's conversion.
-// It shares the converter, so a delete on another thread meanwhile still
-// leaves it whole for the call under way.
+// The share below keeps it whole for the thread, so a delete on another
+// thread meanwhile still leaves it whole for the call under way. The part
+// each call reads is plain data, which a thread reaches without the guard
+// and registration a variable with a destructor takes.
 struct LastFound
 {
     cwbNL_Converter handle = 0;
     std::uint64_t deletions = 0;
-    std::shared_ptr<CodePageConverter> converter;
+    CodePageConverter* converter = nullptr;
 };
 
-thread_local LastFound t_lastFound;
+thread_local constinit LastFound t_lastFound;
+thread_local std::shared_ptr<CodePageConverter> t_lastFoundShare;
 
 CodePageConverter* FindConverter(cwbNL_Converter handle)
 {
     ConverterTable& table = Converters();
     LastFound& last = t_lastFound;
     if (last.converter && last.handle == handle && last.deletions == table.deletions.load(std::memory_order_acquire))
-        return last.converter.get();
+        return last.converter;
     std::lock_guard lock(table.mutex);
     auto it = table.converters.find(handle);
     if (it == table.converters.end()) {
         // Nothing kept of a converter that may be gone.
         last = {};
+        t_lastFoundShare.reset();
         return nullptr;
     }
-    last = {handle, table.deletions.load(std::memory_order_relaxed), it->second};
-    return last.converter.get();
+    t_lastFoundShare = it->second;
+    last = {handle, table.deletions.load(std::memory_order_relaxed), it->second.get()};
+    return last.converter;
 }
 
 // The one place where a fault set on the emulated host reaches the code-page
@@ -158,8 +163,10 @@ unsigned cwbNL_DeleteConverter(cwbNL_Converter converter, cwbSV_ErrHandle)
 {
     ConverterTable& table = Converters();
     // This thread lets go of it here; another thread at its next call.
-    if (t_lastFound.handle == converter)
+    if (t_lastFound.handle == converter) {
         t_lastFound = {};
+        t_lastFoundShare.reset();
+    }
     std::lock_guard lock(table.mutex);
     if (!table.converters.erase(converter))
         return kCwbInvalidHandle;

@@ -98,6 +98,15 @@ if grep -Eqi 'libMerrow2|was not found|could not be loaded|Failed to find' "$scr
   fail "the installed designer missed a part of itself"
 fi
 
+# Printing is a module opened at the first print: an installation that lost
+# it starts, and a print says why it cannot be done.
+mv "$prefix/lib/kwvd/libkwvd_printing.so" "$scratch/libkwvd_printing.so"
+"$bin/KWVDDesigner" -platform offscreen /p "$prefix/share/kwvd/samples/sample.wvd" >"$scratch/unprinted.out" 2>&1
+status=$?
+mv "$scratch/libkwvd_printing.so" "$prefix/lib/kwvd/libkwvd_printing.so"
+[ "$status" -eq 1 ] && grep -q 'Printing is not available: .*libkwvd_printing.so' "$scratch/unprinted.out" \
+  || { cat "$scratch/unprinted.out" >&2; fail "the designer without its printing module printed or did not say why (status $status)"; }
+
 # The client on the emulated host, with the fake fax program answering from
 # the sample queue: it loads the queue when it starts.
 "$bin/kwvd-emuhost" init >/dev/null || fail "emuhost init failed"

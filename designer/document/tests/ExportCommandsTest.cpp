@@ -3,8 +3,10 @@
 
 #include "designer/document/ExportChoice.h"
 #include "designer/document/ExportFolder.h"
+#include "designer/document/Page.h"
 #include "designer/elements/FormElement.h"
 #include "designer/preferences/Preferences.h"
+#include "designer/resources/fonts/FontManager.h"
 #include "platform/ui/FileFilter.h"
 #include "tests/support/HintRecorder.h"
 #include "tests/support/RowNames.h"
@@ -621,7 +623,9 @@ TEST_F(ExportCommandTest, AutoImportChoiceStaysForTheDocumentsNextExport)
 // whose Undo gives back the old name and keeps the rest, the upload among
 // it; under the same name it leaves none, and the next Undo takes back the
 // user's last edit. Either way the document is marked.
-TEST_F(ExportCommandTest, ExportMakesAnUndoStepOnlyWhenItChangesTheMemberName)
+// The export names the font group after the member: a group of another name
+// changes with it, in the same one Undo step as a new member name.
+TEST_F(ExportCommandTest, ExportMakesAnUndoStepOnlyWhenItChangesTheDocument)
 {
     struct Case
     {
@@ -630,21 +634,33 @@ TEST_F(ExportCommandTest, ExportMakesAnUndoStepOnlyWhenItChangesTheMemberName)
         int filterIndex;
         const char* nameBefore;
         const char* nameAfter;
+        const char* fontGroupBefore; // null: the one the last export left
     };
     const Case cases[] = {
-        {"a first export, version 28", "out/REPORT7.jvx", 1, "", "REPORT7"},
-        {"the same member name, version 28", "out/REPORT7.jvx", 1, "REPORT7", "REPORT7"},
-        {"the same member name, version 18", "out/REPORT7.jvx", 11, "REPORT7", "REPORT7"},
-        {"another member name, version 18", "out/OTHER.jvx", 11, "REPORT7", "OTHER"},
-        {"another member name, version 28", "out/THIRD.jvx", 1, "OTHER", "THIRD"},
+        {"a first export, version 28", "out/REPORT7.jvx", 1, "", "REPORT7", nullptr},
+        {"the same member name, version 28", "out/REPORT7.jvx", 1, "REPORT7", "REPORT7", nullptr},
+        {"the same member name, version 18", "out/REPORT7.jvx", 11, "REPORT7", "REPORT7", nullptr},
+        {"the same member name, a font group of another, version 18", "out/REPORT7.jvx", 11, "REPORT7", "REPORT7",
+         "ACMEFONT"},
+        {"the same member name, a font group of another, version 28", "out/REPORT7.jvx", 1, "REPORT7", "REPORT7",
+         "ACMEFONT"},
+        {"another member name, version 18", "out/OTHER.jvx", 11, "REPORT7", "OTHER", nullptr},
+        {"another member name, version 28", "out/THIRD.jvx", 1, "OTHER", "THIRD", nullptr},
     };
     std::vector<DialogAnswer> answers;
     for (const Case& c : cases)
         answers.push_back({Path(QString::fromLatin1(c.file)), c.filterIndex, true});
     ScriptedExportDialog dialog(answers);
+    // An undo reads the page, and its font list, anew.
+    auto group = [this] { return doc.GetOutputPage()->GetFontManager()->GetFontGroupName(); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(doc.WvdName().GetValue().trimmed(), QString::fromLatin1(c.nameBefore));
+        // Set before the insert, so that its Undo step holds it.
+        if (c.fontGroupBefore != nullptr)
+            ASSERT_TRUE(
+                doc.GetOutputPage()->GetFontManager()->SetFontGroupName(QString::fromLatin1(c.fontGroupBefore)));
+        const QString groupBefore = group();
         ASSERT_NE(doc.InsertNewElement(FormElementType::Text, nullptr), nullptr);
         const qsizetype elements = doc.GetElementList().GetCount();
         const qsizetype undo = doc.GetUndoList().GetCount();
@@ -653,18 +669,22 @@ TEST_F(ExportCommandTest, ExportMakesAnUndoStepOnlyWhenItChangesTheMemberName)
         doc.OnExportWvd();
         ASSERT_TRUE(Exists(Path(QString::fromLatin1(c.file))));
         EXPECT_EQ(doc.WvdName().GetValue().trimmed(), QString::fromLatin1(c.nameAfter));
+        EXPECT_EQ(group(), QString::fromLatin1(c.nameAfter));
         const bool renamed = std::string(c.nameBefore) != c.nameAfter;
-        EXPECT_EQ(doc.GetUndoList().GetCount(), undo + (renamed ? 1 : 0));
-        EXPECT_EQ(doc.IsModified(), renamed || c.filterIndex == 1) << "version 28 keeps the upload";
+        const bool changed = renamed || groupBefore != QString::fromLatin1(c.nameAfter);
+        EXPECT_EQ(doc.GetUndoList().GetCount(), undo + (changed ? 1 : 0));
+        EXPECT_EQ(doc.IsModified(), changed || c.filterIndex == 1) << "version 28 keeps the upload";
 
         const QString upload = doc.GetUploadTime().Format();
         doc.OnEditUndo();
-        if (renamed) {
+        if (changed) {
             EXPECT_EQ(doc.WvdName().GetValue().trimmed(), QString::fromLatin1(c.nameBefore));
+            EXPECT_EQ(group(), groupBefore);
             EXPECT_EQ(doc.GetElementList().GetCount(), elements) << "the user's insert stays";
             EXPECT_EQ(doc.GetUploadTime().Format(), upload) << "the upload stays";
             doc.OnEditRedo();
             EXPECT_EQ(doc.WvdName().GetValue().trimmed(), QString::fromLatin1(c.nameAfter));
+            EXPECT_EQ(group(), QString::fromLatin1(c.nameAfter));
         } else {
             EXPECT_EQ(doc.GetElementList().GetCount(), elements - 1) << "Undo took back the insert";
             EXPECT_EQ(doc.GetUploadTime().Format(), upload) << "the upload stays";

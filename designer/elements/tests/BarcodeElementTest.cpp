@@ -189,6 +189,28 @@ TEST_F(BarcodeElementTest, ElementsOfOneDefinitionShareItsSize)
     EXPECT_EQ(first->SourceRect().Width(), 4 * CellWidth());
 }
 
+// An imported "#C" line for a slot the document uses replaces the definition
+// in place: its elements stay its users and take its sizes.
+TEST_F(BarcodeElementTest, ImportedDefinitionInAUsedSlotKeepsAndResizesItsElements)
+{
+    CFormBarcodeElement* barcode = Draw(SourceCells(2, 2, 12, 4));
+    ASSERT_NE(barcode, nullptr);
+    const int cellHeight = doc->GetOutputPage()->GetCellHeight();
+    const int before = barcode->DestRect().Height();
+    barcode->ResizeDest(0, before + 3 * cellHeight, ElementMoveFlags::Bottom, TRUE);
+    const int imported = barcode->DestRect().Height();
+    ASSERT_NE(imported, before);
+    const Bytes section = StoreJvx(17, [&](CJVXArchive& ar) { Barcodes().ExchangeJVX(ar); });
+    barcode->ResizeDest(0, before, ElementMoveFlags::Bottom, TRUE);
+    ASSERT_EQ(barcode->DestRect().Height(), before);
+
+    JvxReader in(section, 17, nullptr, doc.get());
+    Barcodes().ExchangeJVX(in.Archive());
+    ASSERT_NE(Barcodes().GetBarcode(0), nullptr);
+    EXPECT_EQ(Barcodes().GetBarcode(0)->GetUsers(), std::vector<CFormElement*>{barcode});
+    EXPECT_EQ(barcode->DestRect().Height(), imported);
+}
+
 TEST_F(BarcodeElementTest, SourceMovesCarryTheDestinationUntilItWasMovedAlone)
 {
     CFormBarcodeElement* barcode = Draw(SourceCells(2, 2, 8, 3));

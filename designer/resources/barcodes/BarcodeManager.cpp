@@ -332,8 +332,19 @@ void CBarcodeManager::ExchangeJVX(CJVXArchive& ar)
         barcode->ExchangeJVX(ar);
         if (slot >= GetSlotCount())
             m_barcodes.SetSize(slot + 1);
-        delete m_barcodes.GetAt(slot);
-        m_barcodes.SetAt(slot, barcode.release());
+        // Elements that use the slot keep using it: a definition without its
+        // users would be dropped at the next save while they still name it.
+        // They take the new definition's sizes, as on any change of it.
+        CBarcode* old = GetBarcode(slot);
+        if (old != nullptr) {
+            for (CFormElement* user : old->GetUsers())
+                barcode->AddUser(user);
+            delete old;
+        }
+        CBarcode* definition = barcode.release();
+        m_barcodes.SetAt(slot, definition);
+        if (old != nullptr)
+            definition->RevalidateUsers();
         position = ar.Seek(0, CFile::current);
     }
     ar.Seek(position, CFile::begin);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
 #include <arpa/inet.h>
@@ -17,6 +18,7 @@
 #include <linux/sockios.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
@@ -28,7 +30,6 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <optional>
 #include <string>
 
 KWVD_IMPLEMENT_SERIAL(CAS400SoxClient, CObject, VERSIONABLE_SCHEMA | 0)
@@ -77,35 +78,20 @@ Clock::time_point DeadlineIn(int timeoutMs)
     return Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
 }
 
+// Rounded up: a wait of what is left never ends before its time, and so
+// never turns into a spin of waits of 0 over the last millisecond.
 int RemainingMs(Clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(std::min<long long>(left, 0x7FFFFFFF)) : 0;
 }
 
-// Until the socket is ready for the events, the thread's event loop has
-// taken something (with flags) or the deadline has passed. A thread without
-// an event loop sleeps one slice on the socket alone.
-void SleepUntilReady(int socket, short events, Clock::time_point deadline, QEventLoop::ProcessEventsFlags flags)
+// The socket alone until it is ready for the events (or has an error), or
+// until the time given: what it was found ready for, 0 when nothing.
+short PollAlone(int socket, short events, Clock::time_point until)
 {
-    const int remaining = RemainingMs(deadline);
-    if (remaining <= 0)
-        return;
-    if (!QCoreApplication::instance() || !QAbstractEventDispatcher::instance()) {
-        pollfd entry{socket, events, 0};
-        poll(&entry, 1, std::min(remaining, kPumpSliceMs));
-        return;
-    }
-    // Waking on a clock instead (every 20 ms) cost the upload more CPU than
-    // its data. No events: the deadline alone.
-    std::optional<QSocketNotifier> ready;
-    if (events != 0)
-        ready.emplace(socket, (events & POLLOUT) ? QSocketNotifier::Write : QSocketNotifier::Read);
-    QTimer deadlineTimer;
-    deadlineTimer.setTimerType(Qt::PreciseTimer);
-    deadlineTimer.setSingleShot(true);
-    deadlineTimer.start(remaining);
-    QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
+    pollfd entry{socket, events, 0};
+    return poll(&entry, 1, RemainingMs(until)) > 0 ? entry.revents : 0;
 }
 
 // Until the socket is ready for the events: 0, ETIMEDOUT, ECANCELED (the
@@ -186,19 +172,22 @@ void AbortSocket(kwvd::UniqueFd& socket)
     socket.Reset();
 }
 
-// Bytes handed to the connection that the peer has not acknowledged yet:
-// the kernel takes megabytes at once, so what was handed over says nothing
-// of what the peer has.
-qint64 Unacknowledged(int socket)
+// Only a TCP peer acknowledges; a local stream counts what its reader has
+// not read, which says nothing of the host.
+bool Acknowledges(int socket)
 {
-    // Only a TCP peer acknowledges; a local stream counts what its reader
-    // has not read, which says nothing of the host.
     int protocol = 0;
     socklen_t length = sizeof protocol;
-    if (getsockopt(socket, SOL_SOCKET, SO_PROTOCOL, &protocol, &length) != 0 || protocol != IPPROTO_TCP)
-        return 0;
+    return getsockopt(socket, SOL_SOCKET, SO_PROTOCOL, &protocol, &length) == 0 && protocol == IPPROTO_TCP;
+}
+
+// Bytes handed to the connection that the peer has not acknowledged yet (0
+// where it does not acknowledge): the kernel takes megabytes at once, so
+// what was handed over says nothing of what the peer has.
+qint64 Unacknowledged(int socket, bool acknowledges)
+{
     int queued = 0;
-    return ioctl(socket, SIOCOUTQ, &queued) == 0 && queued > 0 ? queued : 0;
+    return acknowledges && ioctl(socket, SIOCOUTQ, &queued) == 0 && queued > 0 ? queued : 0;
 }
 
 // The error the connection has met (a reset by the peer, most often), or 0
@@ -341,7 +330,7 @@ UINT CSoxSocketFile::Read(void* buffer, UINT count)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             AfxThrowFileException(CFileException::genericException, errno);
-        if (const int waited = WaitReady(m_socket, POLLIN, m_deadline, m_pump))
+        if (const int waited = Await(POLLIN))
             AfxThrowFileException(CFileException::genericException, waited);
     }
 }
@@ -360,9 +349,18 @@ void CSoxSocketFile::Write(const void* buffer, UINT count)
             continue;
         if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
             AfxThrowFileException(CFileException::genericException, errno);
-        if (const int waited = WaitReady(m_socket, POLLOUT, m_deadline, m_pump))
+        if (const int waited = Await(POLLOUT))
             AfxThrowFileException(CFileException::genericException, waited);
     }
+}
+
+int CSoxSocketFile::Await(short events)
+{
+    // The call that found the socket not ready looks again after the wait:
+    // a look of our own before it would only repeat the call's answer.
+    if (Clock::now() >= m_deadline)
+        return ETIMEDOUT;
+    return m_pump(m_socket, events, m_deadline) ? 0 : ECANCELED;
 }
 
 ULONGLONG CSoxSocketFile::Seek(LONGLONG, UINT)
@@ -406,6 +404,7 @@ CAS400SoxClient::~CAS400SoxClient()
     m_sendArchive.reset();
     m_receiveArchive.reset();
     m_socketFile.reset();
+    StopWatchingReplies();
     m_socket.Reset();
 }
 
@@ -438,6 +437,7 @@ void CAS400SoxClient::EndConversation(const QString& text)
     m_connected = FALSE;
     // The server sees the end at once, not when the user has read the
     // message about it.
+    StopWatchingReplies();
     if (m_socket.IsOpen())
         ::shutdown(m_socket.Get(), SHUT_RDWR);
 }
@@ -451,19 +451,73 @@ bool CAS400SoxClient::GoesOn()
 
 bool CAS400SoxClient::Pump()
 {
+    m_lastTurn = Clock::now();
     if (!m_cancelled && !m_monitor)
         PumpEvents();
     return GoesOn();
 }
 
+bool CAS400SoxClient::TurnIfDue()
+{
+    if (Clock::now() - m_lastTurn < std::chrono::milliseconds(kPumpSliceMs))
+        return !m_cancelled;
+    return Pump();
+}
+
 bool CAS400SoxClient::PumpWhileWaiting(int socket, short events, Clock::time_point deadline)
+{
+    if (events == POLLIN && socket == m_socket.Get() && WatchesReplies())
+        return SleepUntilReply(deadline);
+    // Connects and full connections: the data flows meanwhile, so the socket
+    // alone is waited on until the window is due its next turn.
+    PollAlone(socket, events, std::min(deadline, m_lastTurn + std::chrono::milliseconds(kPumpSliceMs)));
+    return TurnIfDue();
+}
+
+bool CAS400SoxClient::WatchesReplies()
+{
+    if (m_replyNotifier)
+        return m_replyNotifier->thread() == QThread::currentThread();
+    if (m_ended || !m_socket.IsOpen() || !QCoreApplication::instance() || !QAbstractEventDispatcher::instance())
+        return false;
+    // One notifier for the connection's life: one made for each wait woke
+    // the loop twice more as it was added to the loop's set and taken out.
+    m_replyNotifier = std::make_unique<QSocketNotifier>(m_socket.Get(), QSocketNotifier::Read);
+    QObject::connect(m_replyNotifier.get(), &QSocketNotifier::activated, m_replyNotifier.get(), [this] {
+        // Readable outside a wait (a hang-up between steps, a stray line),
+        // it would wake every pass of the window's loop until the next.
+        if (!m_waitingForReply)
+            m_replyNotifier->setEnabled(false);
+    });
+    m_replyDeadline = std::make_unique<QTimer>();
+    m_replyDeadline->setSingleShot(true);
+    m_replyDeadline->setTimerType(Qt::PreciseTimer);
+    return true;
+}
+
+bool CAS400SoxClient::SleepUntilReply(Clock::time_point deadline)
 {
     if (!GoesOn())
         return false;
-    // The sleep takes what is pending first: without a monitor the window's
-    // own events, with one every event, as KeepGoing does.
-    SleepUntilReady(socket, events, deadline, m_monitor ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    // A reply may be long in coming (the import runs meanwhile): the loop
+    // sleeps until it arrives, the window has something or the deadline.
+    // The pending events go first: without a monitor the window's own,
+    // with one every event, as KeepGoing does.
+    m_replyNotifier->setEnabled(true);
+    m_replyDeadline->start(RemainingMs(deadline));
+    m_waitingForReply = true;
+    QCoreApplication::processEvents((m_monitor ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents)
+                                    | QEventLoop::WaitForMoreEvents);
+    m_waitingForReply = false;
+    m_replyDeadline->stop();
+    m_lastTurn = Clock::now();
     return true;
+}
+
+void CAS400SoxClient::StopWatchingReplies()
+{
+    m_replyDeadline.reset();
+    m_replyNotifier.reset();
 }
 
 CSoxSocketFile::Pump CAS400SoxClient::WaitingPump()
@@ -701,7 +755,6 @@ BOOL CAS400SoxClient::SendFile(const QString& localPath, const QString& remoteFo
 
 BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& name)
 {
-    const CSoxSocketFile::Pump pump = WaitingPump();
     const BrokenPipeAsError brokenPipe;
     qint64 size = 0;
     try {
@@ -712,26 +765,27 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
     }
     if (m_monitor)
         m_monitor->FileProgress(name, 0, size);
+    const bool acknowledges = Acknowledges(dataSocket);
     // The kernel copies the file into the connection: the bytes never pass
     // through a buffer of ours.
     off_t offset = 0;
-    Clock::time_point lastPump = Clock::now();
+    Clock::time_point stalledAt = DeadlineIn(m_timeouts.replyMs);
     for (;;) {
         const ssize_t taken = m_dataSend(dataSocket, file.GetHandle(), &offset, kSendChunk);
         if (taken < 0 && errno == EINTR)
             continue;
         if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            // Until the window is due its next turn, the connection alone is
-            // waited on: a trip through the event loop each time the
-            // connection has room again cost more than the data.
-            pollfd entry{dataSocket, POLLOUT, 0};
-            const int dueMs = RemainingMs(lastPump + std::chrono::milliseconds(kPumpSliceMs));
-            if (dueMs > 0 && poll(&entry, 1, dueMs) > 0)
+            if (Clock::now() < stalledAt) {
+                // Until the window is due its next turn, the connection alone
+                // is waited on: a trip through the event loop each time the
+                // connection has room again cost more than the data.
+                PollAlone(dataSocket, POLLOUT,
+                          std::min(stalledAt, m_lastTurn + std::chrono::milliseconds(kPumpSliceMs)));
+                if (!FileTurnIfDue(dataSocket, acknowledges, name, offset, size))
+                    return FALSE;
                 continue;
-            const int waited = WaitReady(dataSocket, POLLOUT, DeadlineIn(m_timeouts.replyMs), pump);
-            if (waited == 0)
-                continue;
-            errno = waited;
+            }
+            errno = ETIMEDOUT;
         }
         if (taken < 0) {
             if (IsReadError(errno)) {
@@ -749,29 +803,46 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
                 Fail(ReadErrorText());
                 return FALSE;
             }
-            return WaitAcknowledged(dataSocket, name, offset, size);
+            return WaitAcknowledged(dataSocket, acknowledges, name, offset, size);
         }
+        stalledAt = DeadlineIn(m_timeouts.replyMs);
         // The window lives between the pieces; the user may stop here.
-        if (Clock::now() - lastPump >= std::chrono::milliseconds(kPumpSliceMs)) {
-            lastPump = Clock::now();
-            if (m_monitor)
-                m_monitor->FileProgress(name, offset - Unacknowledged(dataSocket), size);
-            if (!Pump()) {
-                Fail(CancelledText());
-                return FALSE;
-            }
-        }
+        if (!FileTurnIfDue(dataSocket, acknowledges, name, offset, size))
+            return FALSE;
     }
 }
 
-BOOL CAS400SoxClient::WaitAcknowledged(int dataSocket, const QString& name, qint64 sent, qint64 size)
+bool CAS400SoxClient::FileTurnIfDue(int dataSocket, bool acknowledges, const QString& name, qint64 sent, qint64 size)
+{
+    if (Clock::now() - m_lastTurn < std::chrono::milliseconds(kPumpSliceMs))
+        return true;
+    if (m_monitor)
+        m_monitor->FileProgress(name, sent - Unacknowledged(dataSocket, acknowledges), size);
+    if (Pump())
+        return true;
+    Fail(CancelledText());
+    return false;
+}
+
+BOOL CAS400SoxClient::WaitAcknowledged(int dataSocket, bool acknowledges, const QString& name, qint64 sent, qint64 size)
 {
     // Until the peer has acknowledged the last byte a stop still resets the
     // connection, and the server keeps nothing. The bound is for a peer that
     // takes nothing more, however long a slow one takes in all; a peer that
-    // resets the connection is seen at the next look.
-    qint64 pending = Unacknowledged(dataSocket);
+    // resets the connection is seen at once.
+    //
+    // No event tells of an acknowledgement. With its low mark at one byte
+    // the connection turns writable once nothing is left unsent, which a
+    // slow reader makes the long part; what is then on its way is looked
+    // for after short sleeps, each twice the last.
+    if (acknowledges) {
+        const int oneByte = 1;
+        setsockopt(dataSocket, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &oneByte, sizeof oneByte);
+    }
+    qint64 pending = Unacknowledged(dataSocket, acknowledges);
     Clock::time_point deadline = DeadlineIn(m_timeouts.replyMs);
+    bool allSent = false;
+    int sleepMs = 1;
     for (;;) {
         if (const int error = PendingError(dataSocket)) {
             m_lastError = error;
@@ -787,13 +858,18 @@ BOOL CAS400SoxClient::WaitAcknowledged(int dataSocket, const QString& name, qint
             Fail(DataErrorText());
             return FALSE;
         }
-        // No event tells of an acknowledgement: a short sleep with the
-        // window alive, then a look.
-        if (!PumpWhileWaiting(dataSocket, 0, std::min(deadline, DeadlineIn(kPumpSliceMs)))) {
+        const Clock::time_point due = std::min(deadline, m_lastTurn + std::chrono::milliseconds(kPumpSliceMs));
+        if (!allSent) {
+            allSent = (PollAlone(dataSocket, POLLOUT, due) & POLLOUT) != 0;
+        } else {
+            PollAlone(dataSocket, 0, std::min(due, DeadlineIn(sleepMs)));
+            sleepMs = std::min(2 * sleepMs, kPumpSliceMs);
+        }
+        if (!TurnIfDue()) {
             Fail(CancelledText());
             return FALSE;
         }
-        const qint64 now = Unacknowledged(dataSocket);
+        const qint64 now = Unacknowledged(dataSocket, acknowledges);
         if (now < pending)
             deadline = DeadlineIn(m_timeouts.replyMs);
         pending = now;

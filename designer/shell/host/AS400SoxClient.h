@@ -8,9 +8,11 @@
 // The control connection lets the event loop run while it waits, and so
 // does the data connection between its pieces: without a monitor only
 // paints, timers and posted events; with one, whatever the monitor lets
-// through, so that its window can offer a Cancel. A wait that outlasts a
-// short slice sleeps until the socket or the window has something, rather
-// than waking on a clock. Every wait is bounded, each reply as a whole
+// through, so that its window can offer a Cancel. A wait for a reply
+// sleeps in the event loop until the reply or the window has something,
+// rather than waking on a clock; a wait on the data connection, where the
+// data flows meanwhile, watches its socket alone and gives the window a
+// turn every short slice. Every wait is bounded, each reply as a whole
 // however slowly it arrives.
 //
 // A reply that does not come, or any failure that leaves the server in the
@@ -42,6 +44,8 @@
 #include <memory>
 
 class CArchive;
+class QSocketNotifier;
+class QTimer;
 
 // How long one wait may last, in milliseconds.
 struct SoxTimeouts
@@ -96,6 +100,9 @@ public:
     void Abort() override {}
 
 private:
+    // The pump's wait for the events: 0, ETIMEDOUT or ECANCELED.
+    int Await(short events);
+
     int m_socket;
     std::chrono::steady_clock::time_point m_deadline;
     Pump m_pump;
@@ -200,19 +207,34 @@ private:
     bool MayGoOn();
     // Asks the monitor, if any; false once the user wants to stop.
     bool GoesOn();
-    // Pumps through the monitor; false once the user wants to stop.
+    // The window's turn: pumps through the monitor; false once the user
+    // wants to stop.
     bool Pump();
-    // Pump, then the sleep of a wait (CSoxSocketFile::Pump).
+    // Pump, once a slice has passed since the window's last turn.
+    bool TurnIfDue();
+    // The same with the file's progress first; false with the error text
+    // set once the user wants to stop.
+    bool FileTurnIfDue(int dataSocket, bool acknowledges, const QString& name, qint64 sent, qint64 size);
+    // One wait for the socket (CSoxSocketFile::Pump): a reply is slept on in
+    // the event loop, anything else on the socket alone until the window's
+    // next turn.
     bool PumpWhileWaiting(int socket, short events, std::chrono::steady_clock::time_point deadline);
     CSoxSocketFile::Pump WaitingPump();
+    // The control connection's notifier, made at the first wait for a reply
+    // on a thread with an event loop; false where the loop cannot be used.
+    bool WatchesReplies();
+    bool SleepUntilReply(std::chrono::steady_clock::time_point deadline);
+    // Before the control connection is shut or closed.
+    void StopWatchingReplies();
     // Channels and handshake over the connected control socket.
     BOOL StartConversation();
     // One file's bytes over the data connection, straight from its
     // descriptor; FALSE with the error text set.
     BOOL SendFileData(CFile& file, int dataSocket, const QString& name);
-    // Until the peer has acknowledged every byte sent, with progress; FALSE
-    // with the error text set.
-    BOOL WaitAcknowledged(int dataSocket, const QString& name, qint64 sent, qint64 size);
+    // Until the peer has acknowledged every byte sent (at once where the
+    // connection does not acknowledge), with progress; FALSE with the error
+    // text set.
+    BOOL WaitAcknowledged(int dataSocket, bool acknowledges, const QString& name, qint64 sent, qint64 size);
 
     kwvd::UniqueFd m_socket;
     std::unique_ptr<CSoxSocketFile> m_socketFile;
@@ -233,6 +255,12 @@ private:
     QStringList m_sentFiles;
     QStringList m_unconfirmedFiles;
     SoxUploadMonitor* m_monitor = nullptr;
+    // When the window last had a turn: until a slice after it, waits look at
+    // their socket alone.
+    std::chrono::steady_clock::time_point m_lastTurn;
+    std::unique_ptr<QSocketNotifier> m_replyNotifier;
+    std::unique_ptr<QTimer> m_replyDeadline;
+    bool m_waitingForReply = false;
     SoxTimeouts m_timeouts;
     DataSend m_dataSend;
     DataConnector m_dataConnector;

@@ -18,6 +18,7 @@
 #include "platform/app/CommandRouter.h"
 #include "tests/support/JvxDocumentFixture.h"
 #include "tests/support/RealDialogs.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -507,6 +509,53 @@ std::vector<std::tuple<BranchRow, bool>> BranchCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ExplorerBranchesKept, ::testing::ValuesIn(BranchCases()), BranchRowName);
+
+// The XML kinds as the user makes them: File > New XML, then the kind's
+// insert command. Each new row reads its kind, not a blank.
+struct XmlInsertRow
+{
+    const char* name;
+    UINT command;
+    int type;
+    const char* label;
+};
+
+void PrintTo(const XmlInsertRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+const XmlInsertRow kXmlInserts[] = {
+    {"xml_element", ID_INSERT_XML_ELEMENT, FormElementType::XmlElement, "XML Element"},
+    {"xml_attribute", ID_INSERT_XML_ATTRIBUTE, FormElementType::XmlAttribute, "XML Attribute"},
+    {"xml_instruction", ID_INSERT_XML_INSTRUCTION, FormElementType::XmlInstruction, "XML Instruction"},
+    {"xml_comment", ID_INSERT_XML_COMMENT, FormElementType::XmlComment, "XML Comment"},
+};
+
+class XmlInsertInProgram : public ExplorerInProgram, public ::testing::WithParamInterface<XmlInsertRow>
+{};
+
+TEST_P(XmlInsertInProgram, TheNewRowReadsItsKind)
+{
+    const XmlInsertRow& row = GetParam();
+    doc->SetModifiedFlag(FALSE);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_NEW_XML));
+    QCoreApplication::sendPostedEvents();
+    CDesignerDoc* design = app->GetDocument();
+    ASSERT_NE(design, nullptr);
+    ASSERT_TRUE(design->IsXmlDocument());
+    const std::set<CFormElement*> before = Elements(*design);
+    ASSERT_TRUE(frame->ExecuteCommand(row.command));
+    QCoreApplication::sendPostedEvents();
+    CFormElement* made = NewElement(*design, before);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetType(), row.type);
+    const TreeItem item = explorer->FindItem(made);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(Tree().GetItemLabel(item).toStdString(), row.label);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewXmlDesign, XmlInsertInProgram, ::testing::ValuesIn(kXmlInserts), NamedByRow);
 
 TEST_F(ExplorerInProgram, PictureOfTheMainWindowWithTheExplorer)
 {

@@ -105,7 +105,7 @@ TEST_F(PanesInProgram, BothPanesShowTheOpenedDocumentAtItsStoredZoom)
     EXPECT_EQ(input->GetZoomX(), doc->m_sourceZoom[0]);
     EXPECT_EQ(output->GetZoomX(), doc->m_destZoom[0]);
     // Print Setup's printer is the one the output pane prints on.
-    EXPECT_EQ(&output->GetPrinter(), app->GetPrinter());
+    EXPECT_EQ(output->GetPrinter(), app->GetPrinter());
     // The output view is the active one from the start: Print is there
     // before any click, and stays after a new document.
     frame->activateWindow();

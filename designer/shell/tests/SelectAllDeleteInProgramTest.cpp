@@ -246,6 +246,9 @@ TEST_P(SelectAllDeleteInProgram, EverySelectedElementGoesAndOneUndoBringsThemBac
     ASSERT_NO_FATAL_FAILURE(Press(ID_EDIT_SELECT_ALL, Qt::Key_A, Qt::ControlModifier));
     EXPECT_EQ(SelectedDescriptions(*doc).size(), count) << "Ctrl+A selects every element";
     ExpectViewsFollowTheDocument("after Select All");
+    // Select All may open the root to show the new caret, also one the
+    // user closed.
+    const BOOL rootShown = Tree().IsExpanded(Tree().GetRootItem());
 
     if (row.removal == SelectAllRemoval::DeleteKey)
         ASSERT_NO_FATAL_FAILURE(Press(ID_EDIT_CLEAR, Qt::Key_Delete));
@@ -258,8 +261,10 @@ TEST_P(SelectAllDeleteInProgram, EverySelectedElementGoesAndOneUndoBringsThemBac
     ASSERT_NO_FATAL_FAILURE(Press(ID_EDIT_UNDO, Qt::Key_Z, Qt::ControlModifier));
     EXPECT_EQ(Joined(DocumentLines(*doc, false)), Joined(before)) << "one undo";
     ExpectViewsFollowTheDocument("after the undo");
-    // The root item stays as the user left it.
-    EXPECT_EQ(Tree().IsExpanded(Tree().GetRootItem()), row.open != SelectAllOpen::RootClosed ? TRUE : FALSE);
+    // The root item is as it was before the removal.
+    EXPECT_EQ(Tree().IsExpanded(Tree().GetRootItem()), rootShown);
+    if (row.open != SelectAllOpen::RootClosed)
+        EXPECT_TRUE(rootShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SelectAllDeleteInProgram, ::testing::ValuesIn(AllRows()), NamedBy(DescribeRow));

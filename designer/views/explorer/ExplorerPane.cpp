@@ -90,10 +90,12 @@ CExplorerPane::CExplorerPane(IDesignFrame* frame, QWidget* frameWindow, QWidget*
             [this](QTreeWidgetItem* item) { OnItemDoubleClicked(CExplorerTreeCtrl::ToItem(item)); });
     connect(m_tree, &CExplorerTreeCtrl::treeFocused, this, [this] { OnTreeFocused(); });
     auto rootOpened = [this](QTreeWidgetItem* item, bool open) {
-        if (m_following == 0 && item == CExplorerTreeCtrl::FromItem(m_tree->GetRootItem()))
-            m_rootClosed = !open;
-        else
+        if (item != CExplorerTreeCtrl::FromItem(m_tree->GetRootItem()))
             RememberBranch(CExplorerTreeCtrl::ToItem(item), open);
+        else if (open || m_following == 0)
+            // Opened by anyone, also to show a new caret, the root is open;
+            // closed only by the user: a step that empties it closes it.
+            m_rootClosed = !open;
     };
     connect(m_tree, &QTreeWidget::itemExpanded, this, [rootOpened](QTreeWidgetItem* item) { rootOpened(item, true); });
     connect(m_tree, &QTreeWidget::itemCollapsed, this,
@@ -376,7 +378,14 @@ void CExplorerPane::InsertElementItem(CFormElement* element)
     TreeItem holder = container == nullptr ? m_tree->GetRootItem() : FindItem(container);
     if (holder == nullptr)
         return;
-    element->InsertIntoTree(*m_tree, holder);
+    {
+        // Items that come in selected take the caret one after another:
+        // none of them opens a branch. Who shows the new element (a paste,
+        // a drop) selects it afterwards.
+        const bool wasInPlace = m_tree->SetCaretInPlace(true);
+        element->InsertIntoTree(*m_tree, holder);
+        m_tree->SetCaretInPlace(wasInPlace);
+    }
     SortChildren(holder);
     // An element moved, or one deleted and brought back, comes with its
     // branches as they were.

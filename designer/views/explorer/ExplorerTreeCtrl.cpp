@@ -47,7 +47,11 @@ public:
     // without an allocation for each.
     QVariant data(int column, int role) const override
     {
-        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+        // An element without a description would be a blank row: it shows
+        // its kind's name instead, and an edit starts from the description.
+        if (column == 0 && role == Qt::DisplayRole)
+            return m_element != nullptr && IsBlank() ? KindLabel(m_type) : m_text;
+        if (column == 0 && role == Qt::EditRole)
             return m_text;
         if (column == 0 && role == Qt::DecorationRole)
             return m_icon;
@@ -56,6 +60,8 @@ public:
     void setData(int column, int role, const QVariant& value) override
     {
         if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+            if (m_text == value.toString())
+                return;
             m_text = value.toString();
             emitDataChanged();
         } else if (column == 0 && role == Qt::DecorationRole) {
@@ -67,6 +73,21 @@ public:
     }
 
 private:
+    bool IsBlank() const
+    {
+        return std::all_of(m_text.begin(), m_text.end(), [](QChar c) { return c.isSpace(); });
+    }
+
+    // The kind's name as the General page gives it, without the full stop
+    // some of those names end with.
+    static QString KindLabel(int type)
+    {
+        QString name = FormElementType::DisplayName(type);
+        if (name.endsWith(u'.'))
+            name.chop(1);
+        return name;
+    }
+
     CFormElement* m_element;
     int m_type;
     QString m_text;
@@ -205,6 +226,11 @@ int CExplorerTreeCtrl::GetItemImage(TreeItem item) const
 }
 
 QString CExplorerTreeCtrl::GetItemText(TreeItem item) const
+{
+    return item != nullptr ? FromItem(item)->data(0, Qt::EditRole).toString() : QString();
+}
+
+QString CExplorerTreeCtrl::GetItemLabel(TreeItem item) const
 {
     return item != nullptr ? FromItem(item)->text(0) : QString();
 }
@@ -628,6 +654,10 @@ void CExplorerTreeCtrl::SelectCaret(TreeItem item)
 {
     if (m_fillHolder != nullptr) {
         m_fillCaret = FromItem(item);
+        return;
+    }
+    if (m_caretInPlace) {
+        SelectCaretInPlace(item);
         return;
     }
     m_pendingInPlace = false;

@@ -50,7 +50,10 @@ public:
     static TreeItem ToItem(QTreeWidgetItem* item) { return reinterpret_cast<TreeItem>(item); }
     static QTreeWidgetItem* FromItem(TreeItem item) { return reinterpret_cast<QTreeWidgetItem*>(item); }
 
+    // The text the item was given (an element's description); the row
+    // shows it, or the element's kind while it is blank (GetItemLabel).
     QString GetItemText(TreeItem item) const;
+    QString GetItemLabel(TreeItem item) const;
     // The line editor of the label being edited, else null.
     class QLineEdit* GetEditControl() const;
     // Starts editing the item's label.
@@ -124,6 +127,9 @@ public:
     BOOL IsExpanded(TreeItem item) const override;
     void SelectCaret(TreeItem item) override;
     void SelectCaretInPlace(TreeItem item) override;
+    // While on, SelectCaret leaves the caret where it stands, opening no
+    // branch; the last setting.
+    bool SetCaretInPlace(bool inPlace) { return std::exchange(m_caretInPlace, inPlace); }
     void Expand(TreeItem item, BOOL expand) override;
     void EnsureVisible(TreeItem item) override;
     void SetFirstVisible(TreeItem item) override;
@@ -178,6 +184,7 @@ private:
     bool m_caretPending = false;
     // The pending caret opens no branch to show itself.
     bool m_pendingInPlace = false;
+    bool m_caretInPlace = false;
     // Each element's item, kept as items come and go.
     QHash<const CFormElement*, QTreeWidgetItem*> m_itemOf;
     // The place handed out last under each holder of a walk, innermost

@@ -147,9 +147,14 @@ void CElementPropPage::OnControlNotify(int id, PageNotification notification)
         return;
     const PageControl* control = FindPageControl(id, notification);
     if (control == nullptr) {
-        // Leaving an emptied number edit shows the element's value again.
+        // Leaving a number edit shows what the element holds: a field the
+        // user emptied, or a value the element took otherwise than typed
+        // (cut to its limit, moved back inside the page), which a later
+        // refresh would otherwise replace under the user's eyes. A value
+        // refused stays for the user to correct.
         const PageControl* edit = FindPageControl(id, PageNotification::Change);
-        if (notification == PageNotification::KillFocus && edit != nullptr && IsEmptyNumber(*edit)) {
+        if (notification == PageNotification::KillFocus && edit != nullptr && edit->number
+            && (IsEmptyNumber(*edit) || FailedControl() != id)) {
             RestoreEmptyNumbers();
             RefreshPage();
         }

@@ -77,7 +77,8 @@ public:
     // otherwise nothing and the focus stays where it is.
     virtual std::optional<int> OnSetPageFocus(bool pageOrSheetActive);
 
-    // A notification of a control as the user made it.
+    // A notification of a control as the user made it. Leaving a number
+    // edit shows the element's value in it, whatever the user typed.
     void OnControlNotify(int id, PageNotification notification);
 
     // Pull, let the element update the record, push when it copied

@@ -84,6 +84,8 @@ struct StreamCase
     const char* name;
     // The n-th reply of the stream (0 to kStream - 1).
     void (*reply)(QueueWindowArrival& test, int n);
+    // Whether its rows land among the rows shown, or move them.
+    bool reachesShownRows;
 };
 
 void PrintTo(const StreamCase& c, std::ostream* os)
@@ -96,22 +98,25 @@ class QueueWindowStream : public QueueWindowArrival, public ::testing::WithParam
 
 // The base rows' dates are 1000 + 2i, latest first.
 const StreamCase kStreams[] = {
-    {"NewRowsEachLandingOnTop", [](QueueWindowArrival& t, int n) { t.ArriveEntry(kBase + n, 5000 + n); }},
-    {"NewRowsEachLandingBelowTheShownOnes", [](QueueWindowArrival& t, int n) { t.ArriveEntry(kBase + n, 900 - n); }},
-    {"NewRowsInNoOrder",
-     [](QueueWindowArrival& t, int n) { t.ArriveEntry(kBase + n, 1000 + (n * 137) % (2 * kBase)); }},
+    {"NewRowsEachLandingOnTop", [](QueueWindowArrival& t, int n) { t.ArriveEntry(kBase + n, 5000 + n); }, true},
+    {"NewRowsEachLandingBelowTheShownOnes", [](QueueWindowArrival& t, int n) { t.ArriveEntry(kBase + n, 900 - n); },
+     false},
+    {"NewRowsInNoOrder", [](QueueWindowArrival& t, int n) { t.ArriveEntry(kBase + n, 1000 + (n * 137) % (2 * kBase)); },
+     true},
     // The latest entries, at the top.
     {"ShownRowsReplaced",
      [](QueueWindowArrival& t, int n) {
          const int ref = kBase - 1 - n % 10;
          t.ArriveEntry(ref, 1000 + 2 * ref, "Reply " + std::to_string(n));
-     }},
+     },
+     true},
     // The earliest, at the bottom.
     {"RowsBelowTheShownOnesReplaced",
      [](QueueWindowArrival& t, int n) {
          const int ref = n % 100;
          t.ArriveEntry(ref, 1000 + 2 * ref, "Reply " + std::to_string(n));
-     }},
+     },
+     false},
 };
 
 TEST_P(QueueWindowStream, IsNotPaintedForEachReplyAndCatchesUpOnItsOwn)
@@ -135,14 +140,20 @@ TEST_P(QueueWindowStream, IsNotPaintedForEachReplyAndCatchesUpOnItsOwn)
     EXPECT_LE(count.paints, bound) << kStream << " replies in " << elapsed.elapsed() << " ms";
     ExpectListHoldsTheDocument("after the stream");
 
-    // Left alone, the list is painted once more and then shows what a
-    // fresh layout shows.
+    // Left alone, the list refreshes once more, painted again only where
+    // the stream reached the rows shown, and then shows what a fresh layout
+    // shows (the scroll range too).
+    const bool reached = GetParam().reachesShownRows;
     const int paintsAtEnd = count.paints;
     QElapsedTimer settle;
     settle.start();
-    while (count.paints == paintsAtEnd && settle.elapsed() < 5000)
+    while ((List().RefreshPending() || (reached && count.paints == paintsAtEnd)) && settle.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    EXPECT_GT(count.paints, paintsAtEnd) << "the last replies are never painted";
+    QApplication::processEvents();
+    if (reached)
+        EXPECT_GT(count.paints, paintsAtEnd) << "the last replies are never painted";
+    else
+        EXPECT_EQ(count.paints, paintsAtEnd) << "rows out of sight were painted";
     const auto caughtUp = Shown();
     List().doItemsLayout();
     EXPECT_EQ(caughtUp, Shown());

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -186,6 +187,27 @@ TEST_F(QueueWindowTest, LongTextWidensItsColumnWhichNeverNarrows)
     List().grab();
     QApplication::processEvents();
     EXPECT_EQ(List().ColumnWidth(1), 40);
+}
+
+// The width a text needs is measured in the list's font of the moment: a
+// larger font widens the column again to the same text.
+TEST_F(QueueWindowTest, LargerFontWidensTheColumnToItsText)
+{
+    UseColumns({7, 25});
+    OpenWindow();
+    Arrive({{7, "LONG"}, {25, "For the whole accounts department"}});
+    List().grab();
+    QApplication::processEvents();
+    const int inTheFirstFont = List().ColumnWidth(1);
+
+    QFont larger = List().font();
+    larger.setPixelSize(2 * QFontInfo(larger).pixelSize());
+    View().SetViewFont(larger);
+    List().grab();
+    QApplication::processEvents();
+    const QString shown = QString::fromStdString(ColumnTexts(1).front());
+    EXPECT_GT(List().ColumnWidth(1), inTheFirstFont);
+    EXPECT_EQ(List().ColumnWidth(1), List().fontMetrics().horizontalAdvance(shown) + 12);
 }
 
 struct FitCase

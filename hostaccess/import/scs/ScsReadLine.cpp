@@ -1,6 +1,11 @@
 #include "hostaccess/import/scs/ScsReadLine.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -29,6 +34,28 @@ enum : unsigned char {
     kAsciiFormFeed = 0x0C,
     kAsciiCarriageReturn = 0x0D,
 };
+
+// How many of the count bytes at bytes are characters (0x40 or above)
+// before the first control, sixteen tested at a time: lines are long and
+// controls between their characters rare.
+std::size_t CharacterRun(const unsigned char* bytes, std::size_t count)
+{
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i lowest = _mm_set1_epi8(0x40);
+    for (; k + 16 <= count; k += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k));
+        // A byte is a character when the larger of it and 0x40 is itself.
+        const unsigned characters =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(chunk, lowest), chunk)));
+        if (characters != 0xFFFF)
+            return k + static_cast<std::size_t>(std::countr_one(characters));
+    }
+#endif
+    while (k < count && bytes[k] >= 0x40)
+        ++k;
+    return k;
+}
 
 // The line being assembled and the rules shared by both data kinds.
 class LineAssembly
@@ -67,12 +94,53 @@ private:
         m_length = std::max(m_length, m_column);
     }
 
+    // Place for each of count bytes, count at least 1.
+    void PlaceRun(const unsigned char* bytes, std::size_t count)
+    {
+        // Members read once: the line's bytes may alias them.
+        unsigned char* const line = m_line.data();
+        const unsigned char blank = m_blank;
+        const int capacity = m_capacity;
+        const int column = std::min(m_column, capacity);
+        const std::size_t fit = std::min(count, static_cast<std::size_t>(capacity - column));
+        unsigned char* const at = line + column;
+        std::size_t k = 0;
+#if defined(__SSE2__)
+        const __m128i blanks = _mm_set1_epi8(static_cast<char>(blank));
+        for (; k + 16 <= fit; k += 16) {
+            const __m128i put = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + k));
+            const __m128i there = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + k));
+            const __m128i keep = _mm_cmpeq_epi8(put, blanks);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at + k),
+                             _mm_or_si128(_mm_and_si128(keep, there), _mm_andnot_si128(keep, put)));
+        }
+#endif
+        for (; k < fit; ++k)
+            at[k] = bytes[k] != blank ? bytes[k] : at[k];
+        // What lies beyond the last position lands on it.
+        for (k = fit; k < count; ++k) {
+            if (bytes[k] != blank)
+                line[capacity] = bytes[k];
+        }
+        m_column = fit < count ? capacity + 1 : column + static_cast<int>(fit);
+        m_length = std::max(m_length, m_column);
+    }
+
     // Column 0 for a position byte of 0: the line has no position before it.
-    void SetColumnFromPosition(unsigned char position) { m_column = position == 0 ? 0 : position - 1; }
+    void SetColumnFromPosition(unsigned char position)
+    {
+        m_column = position == 0 ? 0 : position - 1;
+    }
 
-    void MoveColumn(int count) { m_column = std::min(m_column + count, m_capacity + 1); }
+    void MoveColumn(int count)
+    {
+        m_column = std::min(m_column + count, m_capacity + 1);
+    }
 
-    void MoveDown(int count) { m_lineNumber = std::min(m_lineNumber + count, kScsHighestLineNumber); }
+    void MoveDown(int count)
+    {
+        m_lineNumber = std::min(m_lineNumber + count, kScsHighestLineNumber);
+    }
 
     // An absolute line: further down goes on reading, above (or the same
     // line is never above) ends the page.
@@ -138,7 +206,14 @@ bool LineAssembly::ScsStep()
     if (byte < 0x40)
         return ScsControl(byte);
     if (m_reader.GetShiftState() == SpooledDataReader::kSingleByte) {
-        Place(byte);
+        // The characters after it in the block in hand are placed in the
+        // same step, as a step each would place them; the step ends on the
+        // last of them.
+        std::size_t held = 0;
+        const unsigned char* run = m_reader.RestOfBlock(held);
+        const std::size_t count = CharacterRun(run, held);
+        PlaceRun(run, count);
+        m_reader.MoveWithinBlock(count - 1);
         return true;
     }
     unsigned char second = 0;

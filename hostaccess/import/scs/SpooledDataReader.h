@@ -59,6 +59,16 @@ public:
     // byte still held it fails with status 7.
     bool StepBack();
 
+    // The current byte and those after it in the block in hand, for a caller
+    // that takes a run of them in one step (none once the reader stopped);
+    // MoveWithinBlock then moves on by fewer than that many.
+    const unsigned char* RestOfBlock(std::size_t& count) const
+    {
+        count = m_status == kReading && m_blockLength != 0 ? kLookBackSize + m_blockLength - m_position : 0;
+        return m_buffer.data() + m_position;
+    }
+    void MoveWithinBlock(std::size_t count) { m_position += count; }
+
     int GetShiftState() const { return m_shiftState; }
     void SetShiftState(int state) { m_shiftState = state; }
 

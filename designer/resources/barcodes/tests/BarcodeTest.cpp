@@ -156,6 +156,29 @@ TEST_F(BarcodeTest, SectionSkipsEmptySlotsAndReadsLettersBack)
     Load(stored, [&](CArchive& ar) { EXPECT_EQ(ar.ReadCount(), 3u); });
 }
 
+TEST_F(BarcodeTest, ReadingIntoAUsedSlotKeepsItsUsersAndTheSavedDefinition)
+{
+    CBarcodeManager exported;
+    ASSERT_EQ(exported.AddUser(NewUser(), 0), 0);
+    exported.GetBarcode(0)->SetName(QStringLiteral("Imported"));
+    const Bytes section = StoreJvx(17, [&](CJVXArchive& ar) { exported.ExchangeJVX(ar); });
+
+    CBarcodeManager barcodes;
+    CFormElement* user = NewUser();
+    ASSERT_EQ(barcodes.AddUser(user, 0), 0);
+    JvxReader reader(section, 17);
+    barcodes.ExchangeJVX(reader.Archive());
+    ASSERT_NE(barcodes.GetBarcode(0), nullptr);
+    EXPECT_EQ(barcodes.GetBarcode(0)->GetName(), QStringLiteral("Imported"));
+    EXPECT_EQ(barcodes.GetBarcode(0)->GetUsers(), std::vector<CFormElement*>{user});
+
+    // The element still names slot A, so the save keeps the definition.
+    const Bytes stored = Store([&](CArchive& ar) { barcodes.Serialize(ar); });
+    Load(stored, [&](CArchive& ar) { EXPECT_EQ(ar.ReadCount(), 1u); });
+    EXPECT_TRUE(barcodes.RemoveUser(user, 0));
+    EXPECT_EQ(barcodes.GetBarcode(0), nullptr);
+}
+
 TEST_F(BarcodeTest, EachBarcodeLineReachesTheFileWholeInEveryTextForm)
 {
     CBarcodeManager barcodes;

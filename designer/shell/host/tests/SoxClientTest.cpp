@@ -16,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -1009,6 +1011,34 @@ TEST_F(SoxClientTest, WindowLivesWhileTheClientWaits)
                                             "Transfer go ahead from Server.\n"));
         }
     }
+}
+
+// The server hangs up between two steps, while the window's loop idles
+// (the user reads a question before the next step): the connection's
+// readiness must not wake that loop over and over, and the next step still
+// fails with its own text.
+TEST_F(SoxClientTest, HangUpBetweenStepsLeavesTheWindowIdle)
+{
+    EnsureQtApplication<QApplication>();
+    CAS400SoxClient::SetDefaultTimeouts({1000, 2000, 2000});
+    std::unique_ptr<FakeUploadServer> server = StartServer();
+    const QString folder = FolderWith(QStringLiteral("A.JVX"), kJvx);
+    CAS400SoxClient client;
+    ASSERT_TRUE(client.Connect(QStringLiteral("127.0.0.1"), server->Port()));
+    server->Stop();
+
+    int wakes = 0;
+    QEventLoop idle;
+    const QMetaObject::Connection counting =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++wakes; });
+    QTimer::singleShot(300, &idle, &QEventLoop::quit);
+    idle.exec();
+    QObject::disconnect(counting);
+    EXPECT_LT(wakes, 50);
+
+    EXPECT_FALSE(client.SendFiles(folder, QStringLiteral("/QDLS/KWVD/PCIN/")));
+    EXPECT_EQ(client.GetErrorText(), QStringLiteral("Error sending File(s):\nFile: A.JVX Not Sent, Error: Failed to "
+                                                    "Receive Transfer go ahead from Server.\n"));
 }
 
 TEST_F(SoxClientTest, RefusedConnectionCarriesItsErrorCode)

@@ -55,6 +55,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
@@ -101,6 +102,30 @@ int EnvironmentNumber(const char* name, int fallback)
 std::string Text(const QString& text)
 {
     return text.toStdString();
+}
+
+// The failures the running case has met so far, and their messages from
+// the n-th on.
+int FailedParts()
+{
+    const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failed = 0;
+    for (int i = 0; i < result->total_part_count(); ++i)
+        failed += result->GetTestPartResult(i).failed() ? 1 : 0;
+    return failed;
+}
+
+std::string FailuresSince(int n)
+{
+    const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    std::string messages;
+    int failed = 0;
+    for (int i = 0; i < result->total_part_count(); ++i) {
+        const ::testing::TestPartResult& part = result->GetTestPartResult(i);
+        if (part.failed() && failed++ >= n)
+            messages += "     " + QString::fromUtf8(part.message()).simplified().toStdString() + "\n";
+    }
+    return messages;
 }
 
 // The document as the WVD file writes it.
@@ -325,8 +350,10 @@ public:
         Settle();
     }
 
-    // A click on an item of the Insert menu, as the user opens it.
-    bool ChooseFromMenu(const QString& menuText, UINT id)
+    // A click on an item of the Insert menu, as the user opens it;
+    // beforeClick runs only when the item is there and enabled, just before
+    // the click.
+    bool ChooseFromMenu(const QString& menuText, UINT id, const std::function<void()>& beforeClick = {})
     {
         BackToFrame();
         QAction* wanted = frame->GetAction(id);
@@ -343,6 +370,8 @@ public:
                 Settle();
                 return false;
             }
+            if (beforeClick)
+                beforeClick();
             QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(wanted).center());
             Settle();
             menu->hide();
@@ -777,6 +806,15 @@ std::optional<std::string> PressKey(Sweep& s, int key, Qt::KeyboardModifiers mod
     return std::string(name) + " in the " + targetName;
 }
 
+// Ctrl+V of whatever the clipboard holds now, perhaps still another
+// designer's copy.
+std::optional<std::string> Paste(Sweep& s)
+{
+    std::optional<std::string> done;
+    PasteExpectingWhatIsLeftOutTold(s, [&] { done = PressKey(s, Qt::Key_V, Qt::ControlModifier, "Ctrl+V"); });
+    return done;
+}
+
 std::optional<std::string> MoveByKeys(Sweep& s)
 {
     static const std::pair<int, const char*> kArrows[] = {
@@ -821,15 +859,14 @@ std::optional<std::string> InsertElement(Sweep& s)
     CFormElement* anchor = s.explorer->GetSelectedElement();
     const std::string where = anchor != nullptr ? " with \"" + Text(anchor->GetDescription()) + "\" picked" : "";
     if (kind.id == ID_INSERT_IMAGE) {
-        // The image comes from the file the user chooses.
-        RealDialogs dialogs;
-        dialogs.Answer(DialogAnswer::ChooseFile(s.Logo()));
-        if (!s.ChooseFromMenu(QStringLiteral("Insert"), kind.id)) {
-            dialogs.Forget();
-            dialogs.Answer(DialogAnswer::Key(Qt::Key_Escape));
+        // The image comes from the file the user chooses. An XML design
+        // greys the item, and a greyed item opens no chooser: the answer
+        // waits until the click is sure to come.
+        std::optional<RealDialogs> dialogs;
+        if (!s.ChooseFromMenu(QStringLiteral("Insert"), kind.id,
+                              [&] { dialogs.emplace().Answer(DialogAnswer::ChooseFile(s.Logo())); }))
             return std::nullopt;
-        }
-        dialogs.Settle();
+        dialogs->Settle();
     } else if (!s.ChooseFromMenu(QStringLiteral("Insert"), kind.id)) {
         return std::nullopt;
     }
@@ -882,6 +919,13 @@ std::string EmptyAndUndo(Sweep& s, int column, bool fromWorkspace, std::string& 
         told = "a click on the grey area, then " + told;
     s.FocusOn(pane);
     s.Key(s.KeyboardWidget(), Qt::Key_A, Qt::ControlModifier);
+    // Select All makes the last element the pane's current one, and the
+    // explorer opens the branch holding it to show it, as after the "select
+    // all" move alone. Delete and Undo then answer for the branches as
+    // Select All left them: the undo shows the tree as it was before the
+    // Delete.
+    if (s.branchesBefore)
+        s.branchesBefore = s.Branches();
     s.Key(s.KeyboardWidget(), Qt::Key_Delete);
     if (empty) {
         // Nothing to delete is no change, and an undo would take back an
@@ -940,7 +984,7 @@ const Move kMoves[] = {
     {"delete", 6, [](Sweep& s) { return PressKey(s, Qt::Key_Delete, Qt::NoModifier, "Del"); }},
     {"cut", 4, [](Sweep& s) { return PressKey(s, Qt::Key_X, Qt::ControlModifier, "Ctrl+X"); }},
     {"copy", 4, [](Sweep& s) { return PressKey(s, Qt::Key_C, Qt::ControlModifier, "Ctrl+C"); }},
-    {"paste", 6, [](Sweep& s) { return PressKey(s, Qt::Key_V, Qt::ControlModifier, "Ctrl+V"); }},
+    {"paste", 6, Paste},
     {"undo", 6, [](Sweep& s) { return PressKey(s, Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"); }},
     {"redo", 3, [](Sweep& s) { return PressKey(s, Qt::Key_Y, Qt::ControlModifier, "Ctrl+Y"); }},
     {"move by keys", 5, MoveByKeys},
@@ -1032,12 +1076,33 @@ QString GeneratedXmlDocument(const QString& folder)
 
 const SweepDocument kDocuments[] = {
     // 11: an element pasted in the explorer, undrawn (step 6). 30: a
-    // one-bit picture repainted in part with seams (step 14).
-    {"sample", SampleDocument, 6, {{11, 6}, {30, 14}}},
+    // one-bit picture repainted in part with seams (step 14). 58, 64, 65: an
+    // import's barcode definition put in a used slot lost its users, and the
+    // save dropped it (steps 22, 19, 8). 60, 171: an export renamed the font
+    // group without an Undo step, into the opened document's snapshot (steps
+    // 8, 30). 116, 164: a branch Select All opened held against the tree
+    // before it (step 7, 6).
+    {"sample",
+     SampleDocument,
+     6,
+     {{11, 6}, {30, 14}, {58, 22}, {60, 8}, {64, 19}, {65, 8}, {171, 30}, {116, 7}, {164, 6}}},
     // 29: a Conditional dropped into another, its children left covered
-    // (step 4).
-    {"generated_300", GeneratedDocument, 1, {{29, 4}}},
-    {"generated_xml", GeneratedXmlDocument, 2, {}},
+    // (step 4). 59, 123: the elements of a barcode slot an import replaced
+    // kept the old definition's height (steps 25, 7). 47: a closed
+    // Conditional dropped with its children selected, opened by them (step
+    // 22). 164: as sample's 164 (step 6).
+    {"generated_300", GeneratedDocument, 1, {{29, 4}, {59, 25}, {123, 7}, {47, 22}, {164, 6}}},
+    // 104: Insert > Image, greyed in an XML design, left a chooser answer
+    // waiting (step 13). 119: the same copy of a print design pasted a
+    // second time, its box taken for unexpected (step 7). 53: as sample's
+    // 164 (step 3). 102: the root, closed by the user and opened for a new
+    // element, closed again by an undo (step 11). 107, 141, 182: a closed
+    // branch dropped with its children selected, opened by them (steps 22,
+    // 21, 7).
+    {"generated_xml",
+     GeneratedXmlDocument,
+     2,
+     {{104, 13}, {119, 7}, {53, 3}, {102, 11}, {107, 22}, {141, 21}, {182, 7}}},
 };
 
 class CommandSweep : public ::testing::TestWithParam<SweepDocument>
@@ -1071,6 +1136,7 @@ protected:
         for (int step = 0; step < steps; ++step) {
             std::optional<std::string> done;
             for (int attempt = 0; attempt < 20 && !done; ++attempt) {
+                const int failuresBefore = FailedParts();
                 int pick = s.Draw(total);
                 const Move* move = kMoves;
                 while (pick >= move->weight)
@@ -1084,6 +1150,12 @@ protected:
                 s.bytesBefore = WvdBytesWithUpload(s, s.openedUploadTime, s.openedUploadPath);
                 s.undoBefore = s.doc->GetUndoList().GetCount();
                 done = move->run(s);
+                // A dialog the move met or missed fails the case where it
+                // happens (RealDialogs); the steps up to it make it replay.
+                if (const std::string failures = FailuresSince(failuresBefore); !failures.empty()) {
+                    s.Log(done ? *done : std::string("a move \"") + move->name + "\" that gave up");
+                    return report("its dialogs failed:\n" + failures);
+                }
             }
             if (!done)
                 continue;

@@ -312,6 +312,53 @@ TEST_P(RefusedValueInProgram, TheKeysAfterTheBoxGoToTheRefusedField)
     EXPECT_EQ(c.stored(*this, element), c.corrected.toInt());
 }
 
+// A column beyond the page is cut, not refused: after Tab the field reads
+// where the element went, and neither the main window taking the activation
+// (a click on the element's row, which selects it again) nor the sheet
+// taking it back changes the field.
+TEST_F(RefusedValueProgramTest, AColumnBeyondThePageShowsWhereTheElementWent)
+{
+    CFormElement* logo = Described(QStringLiteral("Logo"));
+    ASSERT_NE(logo, nullptr);
+    QWidget* page = ShowSheetOn(logo, 0);
+    ASSERT_NE(page, nullptr);
+    if (!sheet->IsPinned())
+        sheet->TogglePin();
+    const QPointer<QLineEdit> field = RequireDialogControl<QLineEdit>(page, CGeneralPropPage::IDC_COLUMN);
+    ASSERT_FALSE(field.isNull());
+    const auto stored = [logo] {
+        CGeneralPageRecord record(logo);
+        logo->UpdatePage(record);
+        return QString::number(record.data.column).toStdString();
+    };
+    RealDialogs dialogs;
+    ClickAsUser(field);
+    ASSERT_EQ(WidgetWithKeyboard(), field.data()) << Describe(WidgetWithKeyboard());
+    ASSERT_TRUE(PressKey(QStringLiteral("ctrl+a")).delivered);
+    ASSERT_TRUE(TypeText(QStringLiteral("99999")).delivered);
+    ASSERT_TRUE(PressKey(QStringLiteral("Tab")).delivered);
+    ASSERT_FALSE(field.isNull());
+    const std::string afterTab = field->text().toStdString();
+    EXPECT_EQ(afterTab, stored()) << "after Tab";
+
+    QTreeWidget& tree = *explorer->GetTree();
+    const QPoint row = tree.visualItemRect(CExplorerTreeCtrl::FromItem(explorer->FindItem(logo))).center();
+    ASSERT_FALSE(sheet->GetWidget()->frameGeometry().contains(tree.viewport()->mapToGlobal(row)))
+        << "the sheet covers the element's row";
+    ClickAsUser(tree.viewport(), row);
+    ASSERT_TRUE(WaitUntilActive(frame)) << "the main window never got the activation";
+    ASSERT_FALSE(field.isNull());
+    EXPECT_EQ(sheet->GetElement(), logo);
+    EXPECT_EQ(field->text().toStdString(), afterTab) << "the main window's activation changed the field";
+    ClickAsUser(field);
+    ASSERT_TRUE(WaitUntilActive(sheet->GetWidget())) << "the sheet never got the activation back";
+    ASSERT_FALSE(field.isNull());
+    EXPECT_EQ(field->text().toStdString(), afterTab) << "the sheet's activation changed the field";
+    EXPECT_EQ(afterTab, stored()) << "the element moved meanwhile";
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Count(), 0) << dialogs.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
 const QString kQualityRange =
     DialogCheckText(DialogCheckMessage::IntegerRange, QStringLiteral("0"), QStringLiteral("100"));
 const QString kNotAnInteger = DialogCheckText(DialogCheckMessage::Integer);

@@ -32,6 +32,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <functional>
+#include <map>
 #include <ostream>
 #include <set>
 
@@ -1265,6 +1266,123 @@ TEST_P(TreeStateAcrossUndo, TheTreeLooksAsBefore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Explorer, TreeStateAcrossUndo, ::testing::ValuesIn(kUndoCases), NamedByRow);
+
+// Each branch, the root's too, stays open or closed as the user left it
+// across a step; a closed one may open only to show the caret the step
+// leaves.
+struct BranchStep
+{
+    const char* name;
+    // Sets the tree up, as the user leaves it.
+    std::function<void(ExplorerDocElements&, CDesignerDoc&, CExplorerPane&)> setUp;
+    // The step, as the document and the pane's callers make it.
+    std::function<void(ExplorerDocElements&, CDesignerDoc&, CExplorerPane&)> step;
+};
+
+void PrintTo(const BranchStep& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BranchesAcrossAStep : public ExplorerPaneTest, public ::testing::WithParamInterface<BranchStep>
+{
+protected:
+    // Every item that has children, open or not, by its text (an undo reads
+    // the elements anew); one that holds the caret, when asked, as wanted.
+    std::map<std::string, bool> Branches(const std::map<std::string, bool>* wanted = nullptr) const
+    {
+        std::set<TreeItem> aboveCaret;
+        for (TreeItem up = tree().GetParentItem(tree().GetCaretItem()); up != nullptr; up = tree().GetParentItem(up))
+            aboveCaret.insert(up);
+        std::map<std::string, bool> branches;
+        std::function<void(TreeItem)> walk = [&](TreeItem item) {
+            for (; item != nullptr; item = tree().GetNextSiblingItem(item)) {
+                if (tree().GetChildItem(item) == nullptr)
+                    continue;
+                const std::string name = tree().GetItemText(item).toStdString();
+                const bool open = tree().IsExpanded(item) != FALSE;
+                const bool shown = wanted != nullptr && open && aboveCaret.count(item) != 0 && wanted->count(name) != 0;
+                branches[name] = shown ? wanted->at(name) : open;
+                walk(tree().GetChildItem(item));
+            }
+        };
+        walk(tree().GetRootItem());
+        return branches;
+    }
+};
+
+void SelectEvery(CDesignerDoc& doc)
+{
+    for (CObject* object : doc.GetElementList())
+        if (auto* element = dynamic_cast<CFormElement*>(object))
+            element->Select(TRUE);
+}
+
+const BranchStep kBranchSteps[] = {
+    // A drop takes the dragged item out and in again, then makes it the
+    // caret; its selected child, coming in after it, must not open it.
+    {"AClosedContainerMovedWithItsChildSelected",
+     [](ExplorerDocElements& e, CDesignerDoc&, CExplorerPane& pane) {
+         pane.GetTree()->Expand(pane.FindItem(e.conditional), FALSE);
+         e.conditional->Select(TRUE);
+         e.variable->Select(TRUE);
+     },
+     [](ExplorerDocElements& e, CDesignerDoc& doc, CExplorerPane& pane) {
+         {
+             CDocChangeGuard guard(&doc);
+             ASSERT_TRUE(doc.MoveElement(e.text, e.conditional, 3));
+         }
+         pane.GetTree()->SelectCaret(pane.FindItem(e.conditional));
+     }},
+    // A rebuild's own caret, on the selected element, is no reason to open
+    // the closed branch that holds it.
+    {"ARebuildWithTheSelectedElementInAClosedBranch",
+     [](ExplorerDocElements& e, CDesignerDoc&, CExplorerPane& pane) {
+         pane.GetTree()->Expand(pane.FindItem(e.loop), FALSE);
+         pane.GetTree()->SelectCaret(pane.GetTree()->GetRootItem());
+         e.source->Select(TRUE);
+     },
+     [](ExplorerDocElements&, CDesignerDoc&, CExplorerPane& pane) {
+         pane.OnDocumentHint(nullptr, DocumentHint::PageSetupChanged);
+     }},
+    // The user closed the root, a new element opened it to show itself:
+    // emptying the document and undoing that brings the root back open.
+    {"TheRootOpenedForANewElementThenEverythingDeletedAndUndone",
+     [](ExplorerDocElements&, CDesignerDoc& doc, CExplorerPane& pane) {
+         CExplorerTreeCtrl& tree = *pane.GetTree();
+         tree.SelectCaret(tree.GetRootItem());
+         tree.Expand(tree.GetRootItem(), FALSE);
+         ASSERT_FALSE(tree.IsExpanded(tree.GetRootItem()));
+         CFormElement* made = nullptr;
+         {
+             CDocChangeGuard guard(&doc);
+             made = doc.CreateNewElement(FormElementType::Variable, 1, kwvd::Rect(0, 0, 50, 16), nullptr);
+             ASSERT_NE(made, nullptr);
+         }
+         doc.AnnounceSelection(made);
+         ASSERT_TRUE(tree.IsExpanded(tree.GetRootItem()));
+     },
+     [](ExplorerDocElements&, CDesignerDoc& doc, CExplorerPane&) {
+         SelectEvery(doc);
+         {
+             CDocChangeGuard guard(&doc);
+             doc.DeleteSelectedElements();
+         }
+         ASSERT_TRUE(doc.GetElementList().IsEmpty());
+         doc.OnEditUndo();
+     }},
+};
+
+TEST_P(BranchesAcrossAStep, StayAsTheUserLeftThem)
+{
+    const BranchStep& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(c.setUp(e, *doc, *pane));
+    const std::map<std::string, bool> before = Branches();
+    ASSERT_NO_FATAL_FAILURE(c.step(e, *doc, *pane));
+    EXPECT_EQ(Branches(&before), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Explorer, BranchesAcrossAStep, ::testing::ValuesIn(kBranchSteps), NamedByRow);
 
 TEST_F(ExplorerPaneTest, AnEmptyStateLeavesTheTopWhereTheRebuildPutIt)
 {

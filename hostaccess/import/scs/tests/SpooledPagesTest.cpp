@@ -220,6 +220,30 @@ const ReadCase kCases[] = {
      {{"", k379Blanks + u'B'}},
      kScsReading,
      1},
+    // One run of characters from column 377 on: C lands on 379, the blank
+    // after it leaves it, D then overwrites it.
+    {"ARunReachingBeyond379OverwritesOnlyWithCharacters",
+     Hex("34 C0 FA 34 C8 80 C1 C2 C3 40 C4 15 C5"),
+     SpooledDataKind::Scs,
+     37,
+     1,
+     10,
+     {{"", k379Blanks.left(377) + QStringLiteral("ABD"), "E"}},
+     kScsReading,
+     1},
+    // Runs longer than a few characters: a second pass after CR writes its
+    // characters over the first and its blanks over nothing.
+    {"LongRunsOverstrikeWithoutErasing",
+     Hex((QByteArray("C1").repeated(20) + "404040" + QByteArray("C2").repeated(17) + "0D" + QByteArray("40").repeated(5)
+          + QByteArray("C3").repeated(30) + "15C4")
+             .constData()),
+     SpooledDataKind::Scs,
+     37,
+     1,
+     10,
+     {{"", QStringLiteral("AAAAA") + QString(30, u'C') + QStringLiteral("BBBBB"), "D"}},
+     kScsReading,
+     1},
     {"TwoLinesWithOneNumberMergeTheEarlierWinning",
      Hex("34 C4 03 C1 40 C3 34 C4 03 C2 C2 C2 C4 0C"),
      SpooledDataKind::Scs,

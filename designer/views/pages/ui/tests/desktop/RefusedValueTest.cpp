@@ -5,6 +5,7 @@
 // none to the main window; what they make of it is what the element gets.
 
 #include "designer/views/pages/ui/tests/RefusedValueCases.h"
+#include "designer/views/pages/ui/tests/desktop/SheetOverMainWindow.h"
 
 #include "designer/views/pages/ui/ElementPropertySheetWnd.h"
 #include "platform/ui/qt/DialogBinder.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -33,23 +33,9 @@ namespace {
 
 // The sheet over a main window, the element's page shown and a value
 // refused in it as the row says, the box answered.
-class RefusedValueLaneTest : public ImageKindSheetTest
+class RefusedValueLaneTest : public SheetOverMainWindowTest
 {
 protected:
-    RefusedValueLaneTest()
-    {
-        main->setWindowTitle(QStringLiteral("Main window"));
-        auto* layout = new QVBoxLayout(main.get());
-        bait = new QLineEdit(main.get());
-        bait->setObjectName(QStringLiteral("main window's field"));
-        layout->addWidget(bait);
-        main->resize(900, 600);
-        // The sheet over the main window, as the designer's frame owns it.
-        shown = CElementPropertySheetWnd::Create(nullptr, main.get());
-    }
-    // The sheet goes before the main window that holds its window.
-    ~RefusedValueLaneTest() override { shown.reset(); }
-
     // Up to the box answered; refused is the field, before what the
     // element held.
     void Refuse(const RefusedValueCase& c, const BoxAnswer& boxAnswer)
@@ -108,8 +94,6 @@ protected:
             << "the sheet still asks for the activation";
     }
 
-    std::unique_ptr<QWidget> main = std::make_unique<QWidget>();
-    QLineEdit* bait = nullptr; // takes what reaches the main window
     CFormElement* element = nullptr;
     QWidget* view = nullptr;
     QPointer<QLineEdit> refused;
@@ -222,10 +206,7 @@ TEST_P(RefusedValueWayOut, GivesBackTheElementsValueWithNoSecondBox)
         CloseBoxAsUser(&Window());
         break;
     case WayOut::MainWindowClick: {
-        // Where the sheet does not cover the field.
-        const QPoint at(bait->width() - 8, bait->height() / 2);
-        ASSERT_FALSE(Window().frameGeometry().contains(bait->mapToGlobal(at))) << "the sheet covers the main window";
-        ClickAsUser(bait, at);
+        ASSERT_NO_FATAL_FAILURE(ClickMainWindow());
         break;
     }
     }
