@@ -6,6 +6,7 @@
 // image (both 0). GetLength() is the stored size the document counts. A block
 // the file put in place itself is freed with the file.
 
+#include "designer/document/TimeStamp.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/MemFile.h"
 
@@ -46,6 +47,11 @@ struct SnapshotLayout
     DWORD treeEnd = 0;
     DWORD zOrderEnd = 0;
     DWORD buildId = 0;
+    // The upload the image ends with. A restore keeps the document's own,
+    // and an export may keep this snapshot as the newest: what the image
+    // holds is known from here, whichever step brings it back.
+    CTimeStamp uploadTime;
+    QString uploadPath;
 };
 
 class CCompressedMemFile : public CMemFile

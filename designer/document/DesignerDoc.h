@@ -612,11 +612,6 @@ private:
     // Whether newest, read back, is the document as it stands with the
     // upload given.
     bool SnapshotMatches(const CCompressedMemFile& newest, const CTimeStamp& uploadTime, const QString& uploadPath);
-    // The newest snapshot an export left in place and the upload it holds;
-    // only ever compared, never followed.
-    const CObject* m_uploadHeldBy = nullptr;
-    CTimeStamp m_uploadHeldTime;
-    QString m_uploadHeldPath;
 
     // After a failed undo or redo: reads back the state before it, which the
     // caller has put back at the head of the undo list, and reports.

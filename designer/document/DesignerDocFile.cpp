@@ -246,6 +246,8 @@ void CDesignerDoc::Serialize(CArchive& ar)
             if (m_treeLayout != nullptr) {
                 m_treeLayout->zOrderEnd = static_cast<DWORD>(ar.GetStorePosition());
                 m_treeLayout->buildId = m_buildId;
+                m_treeLayout->uploadTime = m_uploadTime;
+                m_treeLayout->uploadPath = m_uploadPath;
             }
             ar << m_buildId;
             m_uploadTime.Serialize(ar);
