@@ -507,7 +507,14 @@ bool CDesignerDoc::HoldHint(LPARAM hint, CObject* element, CView* senderView, co
     if (hint == DocumentHint::ElementReparented || hint == DocumentHint::ElementAdded
         || hint == DocumentHint::ElementRemoved)
         m_batch.treeChanged = true;
-    if (hint == DocumentHint::ElementAdded && !m_batch.reshaped) {
+    const CObject* about = hint == DocumentHint::ElementReparented ? m_placing : element;
+    const auto fresh =
+        about != nullptr ? m_batch.fresh.find(static_cast<const CFormElement*>(about)) : m_batch.fresh.end();
+    if (fresh != m_batch.fresh.end()) {
+        // A new element: told once, where the step leaves it.
+        if (hint == DocumentHint::ElementAdded && !std::exchange(fresh->second, true) && !m_batch.reshaped)
+            m_batch.added.push_back(dynamic_cast<CFormElement*>(element));
+    } else if (hint == DocumentHint::ElementAdded && !m_batch.reshaped) {
         m_batch.added.push_back(dynamic_cast<CFormElement*>(element));
     } else if (hint == DocumentHint::ElementReparented || hint == DocumentHint::ElementRemoved) {
         m_batch.reshaped = true;

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class CBarcodeManager;
@@ -761,11 +762,18 @@ private:
         bool treeChanged = false;
         // The elements added while held, while nothing else changed the tree.
         std::vector<CFormElement*> added;
+        // Those the step began to add while holding, and whether told as
+        // added yet: taking one of them out of the top level or placing it
+        // among the others (a paste after the current element) still only
+        // adds to the tree, which the views read where the step leaves it.
+        std::unordered_map<const CFormElement*, bool> fresh;
         bool reshaped = false;
         std::optional<HeldSelection> selection;
     };
     int m_batchDepth = 0;
     HintBatch m_batch;
+    // The element MoveElement places, while it tells of it.
+    const CFormElement* m_placing = nullptr;
 
     int m_quietRead = 0;
     std::vector<HeldNotice> m_heldNotices;

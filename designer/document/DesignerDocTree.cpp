@@ -321,6 +321,9 @@ CFormElement* CDesignerDoc::AddElement(CFormElement* element, BOOL keepOutputLas
     if (IsListedByADocument(*element))
         return nullptr;
     element->SetDocument(this);
+    // Every hint about it from here on is held with the step's others.
+    if (m_batchDepth > 0 && m_batch.holding)
+        m_batch.fresh.emplace(element, false);
 
     // Only a caller that keeps the Output element last needs to know which
     // element that is: reading a file adds every element without it.
@@ -572,6 +575,12 @@ BOOL CDesignerDoc::MoveElement(CFormElement* target, CFormElement* element, shor
     }
     if (result) {
         SetModifiedFlag(TRUE);
+        struct Placing
+        {
+            const CFormElement*& placing;
+            ~Placing() { placing = nullptr; }
+        } placing{m_placing};
+        m_placing = element;
         BroadcastHint(DocumentHint::ElementReparented, element->GetParent());
     }
     return result;

@@ -723,8 +723,9 @@ TEST(ServerItemKinds, PasteIsOfferedWhereAnyCopiedKindIsTaken)
         SCOPED_TRACE(c.name);
         CDesignerDoc from;
         ASSERT_TRUE(from.OnNewDocument());
-        if (c.fromXml)
+        if (c.fromXml) {
             ASSERT_TRUE(from.SetDocType(1));
+        }
         std::vector<CFormElement*> copied;
         {
             CDocChangeGuard change(&from);

@@ -23,6 +23,8 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 // The pane's window, the hints and the selection; the commands and the
 // clipboard are in ExplorerPaneCommands.cpp.
@@ -229,7 +231,7 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
         // Without a tree change only looks and places changed, which the
         // tree does not show.
         if (auto* change = dynamic_cast<CElementsChange*>(object); change == nullptr || change->TreeChanged()) {
-            if (change == nullptr || change->AddedOnly() == nullptr || !AppendAddedItems(*change->AddedOnly()))
+            if (change == nullptr || change->AddedOnly() == nullptr || !InsertAddedItems(*change->AddedOnly()))
                 RebuildKeepingLook();
         }
         break;
@@ -314,6 +316,41 @@ void CExplorerPane::RebuildKeepingLook()
         m_tree->Expand(m_tree->GetRootItem(), TRUE);
     look.Restore(*m_tree);
     m_tree->SetRedraw(TRUE);
+}
+
+bool CExplorerPane::InsertAddedItems(const std::vector<CFormElement*>& added)
+{
+    if (AppendAddedItems(added))
+        return true;
+    // Grouped by the item they join; one added inside another comes with
+    // that one's item.
+    const std::unordered_set<const CFormElement*> adding(added.begin(), added.end());
+    std::vector<std::pair<TreeItem, std::vector<CFormElement*>>> groups;
+    std::unordered_map<TreeItem, size_t> groupOf;
+    for (CFormElement* element : added) {
+        if (element == nullptr || !m_pDocument->ContainsElement(element) || FindItem(element) != nullptr)
+            return false;
+        bool within = false;
+        for (const CFormElement* at = element->GetParent(); at != nullptr && !within; at = at->GetParent())
+            within = adding.find(at) != adding.end();
+        if (within)
+            continue;
+        CFormElement* container = element->GetParent();
+        TreeItem holder = container == nullptr ? m_tree->GetRootItem() : FindItem(container);
+        if (holder == nullptr)
+            return false;
+        const auto [at, made] = groupOf.emplace(holder, groups.size());
+        if (made)
+            groups.emplace_back(holder, std::vector<CFormElement*>{});
+        groups[at->second].second.push_back(element);
+    }
+    // As after a fill, the caret goes to the last selected of them.
+    for (const auto& [holder, elements] : groups) {
+        if (!m_tree->AppendChildren(holder, elements))
+            return false;
+        SortChildren(holder);
+    }
+    return true;
 }
 
 bool CExplorerPane::AppendAddedItems(const std::vector<CFormElement*>& added)

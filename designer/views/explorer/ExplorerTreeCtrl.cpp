@@ -393,18 +393,32 @@ BOOL CExplorerTreeCtrl::AppendTopLevel(const std::vector<CFormElement*>& element
     const int last = root->childCount() - 1;
     if (before != nullptr && (last < 0 || root->child(last) != FromItem(before)))
         return FALSE;
+    JoinMadeApart(root, elements, before != nullptr ? last : -1);
+    return TRUE;
+}
+
+BOOL CExplorerTreeCtrl::AppendChildren(TreeItem holder, const std::vector<CFormElement*>& elements)
+{
+    QTreeWidgetItem* item = FromItem(holder);
+    if (item == nullptr || m_fillHolder != nullptr)
+        return FALSE;
+    JoinMadeApart(item, elements, -1);
+    return TRUE;
+}
+
+void CExplorerTreeCtrl::JoinMadeApart(QTreeWidgetItem* holder, const std::vector<CFormElement*>& elements, int index)
+{
     QTreeWidgetItem added;
     BeginFill();
     for (CFormElement* element : elements)
         element->InsertIntoTree(*this, ToItem(&added));
-    if (before != nullptr)
-        root->insertChildren(last, added.takeChildren());
+    if (index >= 0)
+        holder->insertChildren(index, added.takeChildren());
     else
-        root->addChildren(added.takeChildren());
+        holder->addChildren(added.takeChildren());
     m_walkPlaces.clear();
     // Nothing is left in the fill's holder: only its caret is taken.
     EndFill();
-    return TRUE;
 }
 
 QTreeWidgetItem* CExplorerTreeCtrl::TopLevelHolder() const

@@ -106,6 +106,9 @@ public:
     // a fill leaves it. FALSE, with nothing done, when the tree has no root
     // or before is not the root's last child.
     BOOL AppendTopLevel(const std::vector<CFormElement*>& elements, TreeItem before = nullptr);
+    // The same after holder's last child, for any item of the tree; FALSE,
+    // with nothing done, when holder is none or a fill is under way.
+    BOOL AppendChildren(TreeItem holder, const std::vector<CFormElement*>& elements);
 
     // ---- IExplorerTree
     void DeleteAllItems() override;
@@ -149,6 +152,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Items for elements made apart under a holder of their own, then joined
+    // to holder at index (its end when -1) in one change.
+    void JoinMadeApart(QTreeWidgetItem* holder, const std::vector<CFormElement*>& elements, int index);
     void ForwardKey(QKeyEvent* event, bool down);
 
     void RefreshImage(QTreeWidgetItem* item);

@@ -440,17 +440,23 @@ TEST_P(TreeAcrossRestores, UndoAndRedoLeaveTheTreeOfTheDocument)
 INSTANTIATE_TEST_SUITE_P(Changes, TreeAcrossRestores, ::testing::ValuesIn(kRestoredChanges), NamedByRow);
 
 // A step that adds more elements than go one by one reaches the tree as one
-// change: after the others they join the end of the tree, anywhere else the
-// tree is made again; either way it is the document's, each branch as the
-// user left it, the caret on the last element selected.
+// change: their items join it where the document puts them (into a
+// container, or after an element inside one, as a paste after the current
+// element does); a step that also moves an element already there makes the
+// tree again. Either way it is the document's, each branch as the user left
+// it, the caret on the last element selected.
 struct ManyAddedCase
 {
     const char* name;
-    CFormElement* ExplorerDocElements::*container; // null: the top level
+    // Where each new element goes: into a container, after an element that
+    // holds none; null: the top level.
+    CFormElement* ExplorerDocElements::*container;
     // The caret inside the closed Loop opens it to show itself.
     bool loopOpens;
     // Without the Text the Output element is the last, and stays last.
     bool outputLast;
+    // The same step also puts the Text after the Loop.
+    bool movesTheText = false;
 };
 
 class ManyElementsAdded : public ExplorerPaneTest, public ::testing::WithParamInterface<ManyAddedCase>
@@ -481,6 +487,9 @@ TEST_P(ManyElementsAdded, TheTreeIsTheDocumentsWithItsLook)
                 doc->CreateNewElement(FormElementType::Variable, 1, kwvd::Rect(0, 16 * i, 50, 16 * i + 16), into));
             ASSERT_NE(made.back(), nullptr);
         }
+        if (c.movesTheText) {
+            ASSERT_TRUE(doc->MoveElement(e.loop, e.text, 3));
+        }
         made[made.size() - 2]->Select(TRUE);
         doc->AnnounceSelection(made[made.size() - 2], static_cast<const void*>(nullptr));
     }
@@ -499,6 +508,10 @@ const ManyAddedCase kManyAddedCases[] = {
     {"AfterTheOthers", nullptr, false, false},
     {"BeforeAnOutputKeptLast", nullptr, false, true},
     {"IntoAContainer", &ExplorerDocElements::conditional, true, false},
+    {"AfterAnElementInAContainer", &ExplorerDocElements::source, true, false},
+    {"AfterAnElementTwoContainersDown", &ExplorerDocElements::variable, true, false},
+    {"IntoAContainerWhileAnotherElementMoves", &ExplorerDocElements::conditional, true, false, true},
+    {"AfterTheOthersWhileAnotherElementMoves", nullptr, false, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Places, ManyElementsAdded, ::testing::ValuesIn(kManyAddedCases),
