@@ -507,13 +507,12 @@ bool CDesignerDoc::HoldHint(LPARAM hint, CObject* element, CView* senderView, co
     if (hint == DocumentHint::ElementReparented || hint == DocumentHint::ElementAdded
         || hint == DocumentHint::ElementRemoved)
         m_batch.treeChanged = true;
-    const CObject* about = hint == DocumentHint::ElementReparented ? m_placing : element;
-    const auto fresh =
-        about != nullptr ? m_batch.fresh.find(static_cast<const CFormElement*>(about)) : m_batch.fresh.end();
-    if (fresh != m_batch.fresh.end()) {
+    CFormElement* about = hint == DocumentHint::ElementReparented ? m_placing : dynamic_cast<CFormElement*>(element);
+    if (about != nullptr && about->m_places.freshStamp == m_batch.stamp) {
         // A new element: told once, where the step leaves it.
-        if (hint == DocumentHint::ElementAdded && !std::exchange(fresh->second, true) && !m_batch.reshaped)
-            m_batch.added.push_back(dynamic_cast<CFormElement*>(element));
+        if (hint == DocumentHint::ElementAdded
+            && std::exchange(about->m_places.toldStamp, m_batch.stamp) != m_batch.stamp && !m_batch.reshaped)
+            m_batch.added.push_back(about);
     } else if (hint == DocumentHint::ElementAdded && !m_batch.reshaped) {
         m_batch.added.push_back(dynamic_cast<CFormElement*>(element));
     } else if (hint == DocumentHint::ElementReparented || hint == DocumentHint::ElementRemoved) {

@@ -31,7 +31,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 class CBarcodeManager;
@@ -292,7 +291,8 @@ public:
     // the start.
     void BeginHintBatch(qsizetype elements = 0)
     {
-        ++m_batchDepth;
+        if (++m_batchDepth == 1)
+            m_batch.stamp = NewPlaceStamp();
         if (elements > kBatchHintsOneByOne)
             m_batch.holding = true;
     }
@@ -762,18 +762,19 @@ private:
         bool treeChanged = false;
         // The elements added while held, while nothing else changed the tree.
         std::vector<CFormElement*> added;
-        // Those the step began to add while holding, and whether told as
-        // added yet: taking one of them out of the top level or placing it
-        // among the others (a paste after the current element) still only
-        // adds to the tree, which the views read where the step leaves it.
-        std::unordered_map<const CFormElement*, bool> fresh;
+        // Marks the elements the step began to add while holding
+        // (DocumentPlaces::freshStamp), and those told as added: taking one
+        // of them out of the top level or placing it among the others (a
+        // paste after the current element) still only adds to the tree,
+        // which the views read where the step leaves it.
+        std::uint64_t stamp = 0;
         bool reshaped = false;
         std::optional<HeldSelection> selection;
     };
     int m_batchDepth = 0;
     HintBatch m_batch;
     // The element MoveElement places, while it tells of it.
-    const CFormElement* m_placing = nullptr;
+    CFormElement* m_placing = nullptr;
 
     int m_quietRead = 0;
     std::vector<HeldNotice> m_heldNotices;

@@ -323,7 +323,7 @@ CFormElement* CDesignerDoc::AddElement(CFormElement* element, BOOL keepOutputLas
     element->SetDocument(this);
     // Every hint about it from here on is held with the step's others.
     if (m_batchDepth > 0 && m_batch.holding)
-        m_batch.fresh.emplace(element, false);
+        element->m_places.freshStamp = m_batch.stamp;
 
     // Only a caller that keeps the Output element last needs to know which
     // element that is: reading a file adds every element without it.
@@ -577,7 +577,7 @@ BOOL CDesignerDoc::MoveElement(CFormElement* target, CFormElement* element, shor
         SetModifiedFlag(TRUE);
         struct Placing
         {
-            const CFormElement*& placing;
+            CFormElement*& placing;
             ~Placing() { placing = nullptr; }
         } placing{m_placing};
         m_placing = element;

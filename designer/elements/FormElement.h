@@ -394,6 +394,9 @@ private:
         std::uint64_t storeStamp = 0;
         DWORD storeId = 0;
         std::uint32_t identity = 0;
+        // The hint batch that began to add it, and the one that told it.
+        std::uint64_t freshStamp = 0;
+        std::uint64_t toldStamp = 0;
     };
     DocumentPlaces m_places;
 };

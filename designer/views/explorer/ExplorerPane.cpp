@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 // The pane's window, the hints and the selection; the commands and the
 // clipboard are in ExplorerPaneCommands.cpp.
@@ -322,35 +321,49 @@ bool CExplorerPane::InsertAddedItems(const std::vector<CFormElement*>& added)
 {
     if (AppendAddedItems(added))
         return true;
-    // Grouped by the item they join; one added inside another comes with
-    // that one's item.
-    const std::unordered_set<const CFormElement*> adding(added.begin(), added.end());
+    // Grouped by the item they join. One whose container has no item yet
+    // comes with that container's item, when the container is added too:
+    // every one must have its item at the end.
     std::vector<std::pair<TreeItem, std::vector<CFormElement*>>> groups;
     std::unordered_map<TreeItem, size_t> groupOf;
     for (CFormElement* element : added) {
         if (element == nullptr || !m_pDocument->ContainsElement(element) || FindItem(element) != nullptr)
             return false;
-        bool within = false;
-        for (const CFormElement* at = element->GetParent(); at != nullptr && !within; at = at->GetParent())
-            within = adding.find(at) != adding.end();
-        if (within)
-            continue;
         CFormElement* container = element->GetParent();
         TreeItem holder = container == nullptr ? m_tree->GetRootItem() : FindItem(container);
-        if (holder == nullptr)
-            return false;
+        if (holder == nullptr) {
+            if (container == nullptr)
+                return false;
+            continue;
+        }
         const auto [at, made] = groupOf.emplace(holder, groups.size());
         if (made)
             groups.emplace_back(holder, std::vector<CFormElement*>{});
         groups[at->second].second.push_back(element);
     }
     // As after a fill, the caret goes to the last selected of them.
-    for (const auto& [holder, elements] : groups) {
+    for (auto& [holder, elements] : groups) {
+        // Joined in the document's order (a paste after one element places
+        // each copy next to it, the last nearest), mostly after their
+        // siblings: the sort then finds nothing to move.
+        if (elements.size() > 1) {
+            const std::vector<const CObject*> objects(elements.begin(), elements.end());
+            const std::vector<qsizetype> positions = FindElementIndices(m_pDocument->GetElementList(), objects);
+            std::vector<std::pair<qsizetype, CFormElement*>> keyed;
+            keyed.reserve(elements.size());
+            for (size_t i = 0; i < elements.size(); ++i)
+                keyed.emplace_back(positions[i], elements[i]);
+            std::stable_sort(keyed.begin(), keyed.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (size_t i = 0; i < keyed.size(); ++i)
+                elements[i] = keyed[i].second;
+        }
         if (!m_tree->AppendChildren(holder, elements))
             return false;
         SortChildren(holder);
     }
-    return true;
+    return std::all_of(added.begin(), added.end(),
+                       [this](CFormElement* element) { return FindItem(element) != nullptr; });
 }
 
 bool CExplorerPane::AppendAddedItems(const std::vector<CFormElement*>& added)
