@@ -507,7 +507,10 @@ bool CDesignerDoc::HoldHint(LPARAM hint, CObject* element, CView* senderView, co
     if (hint == DocumentHint::ElementReparented || hint == DocumentHint::ElementAdded
         || hint == DocumentHint::ElementRemoved)
         m_batch.treeChanged = true;
-    CFormElement* about = hint == DocumentHint::ElementReparented ? m_placing : dynamic_cast<CFormElement*>(element);
+    // Only a step that adds asks which element a hint is about.
+    CFormElement* about = !m_batch.adding                           ? nullptr
+                          : hint == DocumentHint::ElementReparented ? m_placing
+                                                                    : dynamic_cast<CFormElement*>(element);
     if (about != nullptr && about->m_places.freshStamp == m_batch.stamp) {
         // A new element: told once, where the step leaves it.
         if (hint == DocumentHint::ElementAdded

@@ -768,6 +768,7 @@ private:
         // paste after the current element) still only adds to the tree,
         // which the views read where the step leaves it.
         std::uint64_t stamp = 0;
+        bool adding = false;
         bool reshaped = false;
         std::optional<HeldSelection> selection;
     };

@@ -322,8 +322,10 @@ CFormElement* CDesignerDoc::AddElement(CFormElement* element, BOOL keepOutputLas
         return nullptr;
     element->SetDocument(this);
     // Every hint about it from here on is held with the step's others.
-    if (m_batchDepth > 0 && m_batch.holding)
+    if (m_batchDepth > 0 && m_batch.holding) {
         element->m_places.freshStamp = m_batch.stamp;
+        m_batch.adding = true;
+    }
 
     // Only a caller that keeps the Output element last needs to know which
     // element that is: reading a file adds every element without it.
