@@ -223,14 +223,20 @@ void BM_GrowthWvdOpen(benchmark::State& state)
     TimeBothSizes(state, Empty, Empty, Open);
 }
 
-// The opened document changed once, so that one step can be undone.
+// The opened document changed once, so that one step can be undone: its
+// first element one cell down, as a key press moves it (a change that
+// leaves the document as it was takes no step).
 void BM_GrowthUndoStep(benchmark::State& state)
 {
     TimeBothSizes(
         state, Open,
         [](CDesignerDoc& doc, const SizedFiles&) {
+            if (doc.GetElementList().IsEmpty())
+                return false;
+            auto* element = static_cast<CFormElement*>(doc.GetElementList().GetHead());
             CDocChangeGuard change(&doc);
-            doc.SetModifiedFlag(TRUE);
+            element->MoveDest(0, doc.GetOutputPage()->GetCellHeight(), ElementMoveFlags::Left | ElementMoveFlags::Top,
+                              FALSE);
             return true;
         },
         [](CDesignerDoc& doc, const SizedFiles& files) {

@@ -6,6 +6,8 @@
 // image (both 0). GetLength() is the stored size the document counts. A block
 // the file put in place itself is freed with the file.
 
+#include "designer/document/TimeStamp.h"
+#include "platform/framework/Archive.h"
 #include "platform/framework/MemFile.h"
 
 #include <cstdint>
@@ -13,8 +15,44 @@
 #include <utility>
 #include <vector>
 
+class CFormElement;
 class SnapshotCompressor;
 class SnapshotImageReader;
+
+// Where each element stands in a snapshot's image, kept beside it (never in
+// it): an undo or redo to a state that differs from the current one in a
+// few elements finds them by comparing the two images piece by piece, and
+// reads only those again.
+struct SnapshotLayout
+{
+    // One element as the tree was written (a container before its
+    // children): its bytes, the number the archive gave it and the count of
+    // elements it holds, itself included.
+    struct Record
+    {
+        DWORD start = 0;
+        DWORD length = 0;
+        DWORD firstId = 0;
+        std::uint32_t identity = 0;
+        std::uint32_t elements = 1;
+    };
+    std::vector<Record> records;
+    // The element objects the records stand for, while the document holds
+    // them as this image has them; empty when not known.
+    std::vector<CFormElement*> elements;
+    // The classes the archive numbered, in order.
+    std::vector<CArchive::NumberedClass> classes;
+    // The element tree's bytes (its count first), and the z-order after it.
+    DWORD treeStart = 0;
+    DWORD treeEnd = 0;
+    DWORD zOrderEnd = 0;
+    DWORD buildId = 0;
+    // The upload the image ends with. A restore keeps the document's own,
+    // and an export may keep this snapshot as the newest: what the image
+    // holds is known from here, whichever step brings it back.
+    CTimeStamp uploadTime;
+    QString uploadPath;
+};
 
 class CCompressedMemFile : public CMemFile
 {
@@ -54,6 +92,10 @@ public:
     // consecutive numbers.
     void SetElementIdentities(const std::vector<std::uint32_t>& identities);
     std::vector<std::uint32_t> GetElementIdentities() const;
+    // The layout of the image, when it was recorded.
+    void SetLayout(std::unique_ptr<SnapshotLayout> layout) { m_layout = std::move(layout); }
+    const SnapshotLayout* GetLayout() const { return m_layout.get(); }
+    SnapshotLayout* GetLayout() { return m_layout.get(); }
 
 private:
     friend class SnapshotCompressor;
@@ -77,6 +119,7 @@ private:
 
     // (first, count) for each run of identities.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_identityRuns;
+    std::unique_ptr<SnapshotLayout> m_layout;
     DWORD m_uncompressedLength = 0;
     DWORD m_compressedLength = 0;
     // A block put in place with Attach: CMemFile leaves freeing it to us.

@@ -510,6 +510,21 @@ bool CDesignerDoc::HoldHint(LPARAM hint, CObject* element, CView* senderView, co
     if (hint == DocumentHint::ElementReparented || hint == DocumentHint::ElementAdded
         || hint == DocumentHint::ElementRemoved)
         m_batch.treeChanged = true;
+    // Only a step that adds asks which element a hint is about.
+    CFormElement* about = !m_batch.adding                           ? nullptr
+                          : hint == DocumentHint::ElementReparented ? m_placing
+                                                                    : dynamic_cast<CFormElement*>(element);
+    if (about != nullptr && about->m_places.freshStamp == m_batch.stamp) {
+        // A new element: told once, where the step leaves it.
+        if (hint == DocumentHint::ElementAdded
+            && std::exchange(about->m_places.toldStamp, m_batch.stamp) != m_batch.stamp && !m_batch.reshaped)
+            m_batch.added.push_back(about);
+    } else if (hint == DocumentHint::ElementAdded && !m_batch.reshaped) {
+        m_batch.added.push_back(dynamic_cast<CFormElement*>(element));
+    } else if (hint == DocumentHint::ElementReparented || hint == DocumentHint::ElementRemoved) {
+        m_batch.reshaped = true;
+        m_batch.added.clear();
+    }
     m_batch.held = true;
     return true;
 }
@@ -522,7 +537,8 @@ void CDesignerDoc::EndHintBatch()
         return;
     const HintBatch batch = std::exchange(m_batch, HintBatch{});
     if (batch.held) {
-        CElementsChange change(batch.treeChanged);
+        const bool onlyAdded = batch.treeChanged && !batch.reshaped && !batch.added.empty();
+        CElementsChange change(batch.treeChanged, onlyAdded ? &batch.added : nullptr);
         SendHint(DocumentHint::ElementsChanged, &change, nullptr, nullptr);
     }
     if (batch.selection) {

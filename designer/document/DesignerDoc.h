@@ -37,6 +37,7 @@ class CBarcodeManager;
 class CFile;
 class CCompressedMemFile;
 class SnapshotCompressor;
+struct SnapshotLayout;
 class CDesignerDoc;
 class CDocStoreManager;
 class CFormElement;
@@ -83,13 +84,20 @@ struct DocumentHint
 class CElementsChange : public CObject
 {
 public:
-    explicit CElementsChange(bool treeChanged) : m_treeChanged(treeChanged) {}
+    explicit CElementsChange(bool treeChanged, const std::vector<CFormElement*>* added = nullptr)
+        : m_treeChanged(treeChanged), m_added(added)
+    {}
     // Elements were added, removed or re-parented: a window that lists them
     // lists them again; pointers it kept may name elements that are gone.
     bool TreeChanged() const { return m_treeChanged; }
+    // When elements were only added (none removed or re-parented): those
+    // told, in the order they came; null otherwise. A window that finds
+    // them where it can show them adds only them.
+    const std::vector<CFormElement*>* AddedOnly() const { return m_added; }
 
 private:
     bool m_treeChanged;
+    const std::vector<CFormElement*>* m_added;
 };
 
 // The hint's name as written above ("SelectionChanged"), for messages and
@@ -231,6 +239,17 @@ public:
     // put back to buildIdBefore, when the edit left the document as it was.
     // Anything else done meanwhile leaves the list as it is.
     void FoldEditSteps(const std::vector<const CObject*>& steps, DWORD buildIdBefore);
+    // An element of the document was selected (it may be deselected since):
+    // a restore that keeps elements deselects them first.
+    void NoteElementSelected() { m_maybeSelected = true; }
+    // How many undo and redo steps read the whole document again, and how
+    // many read only the elements that differ (the rest kept as they are).
+    struct RestoreCounts
+    {
+        std::uint64_t whole = 0;
+        std::uint64_t inPlace = 0;
+    };
+    RestoreCounts GetRestoreCounts() const { return m_restoreCounts; }
     const CObList& GetUndoList() const { return m_undoList; }
     const CObList& GetRedoList() const { return m_redoList; }
     ULONGLONG GetSnapshotBytes() const { return m_snapshotBytes; }
@@ -279,7 +298,8 @@ public:
     // the start.
     void BeginHintBatch(qsizetype elements = 0)
     {
-        ++m_batchDepth;
+        if (++m_batchDepth == 1)
+            m_batch.stamp = NewPlaceStamp();
         if (elements > kBatchHintsOneByOne)
             m_batch.holding = true;
     }
@@ -581,6 +601,23 @@ private:
     // Writes the document's snapshot image into file; order gets the
     // elements in the order their identities are kept beside it.
     void StoreSnapshotImage(CFile& file, std::vector<CFormElement*>& order);
+    // While a snapshot is written: where each element's bytes lie.
+    SnapshotLayout* m_treeLayout = nullptr;
+
+    // The step from current (the document as it stands) to target that
+    // reads only the elements whose bytes differ, keeping every other
+    // element object, its registrations and its items in the views; the
+    // views hear of each element replaced. False, with nothing changed,
+    // where the two differ in more than that (another tree, other pages or
+    // resources, another z-order) or the layouts were not kept: the caller
+    // reads the whole document.
+    bool RestoreInPlace(const CCompressedMemFile& current, CCompressedMemFile& target);
+    // After the whole document was read from the snapshot: its layout's
+    // records name the elements read, or none when they do not match.
+    void NameLayoutElements(CCompressedMemFile& snapshot);
+    RestoreCounts m_restoreCounts;
+    // Set when an element may be selected; cleared when none is.
+    bool m_maybeSelected = false;
 
     // After an export that succeeded outside a change: the newest snapshot
     // takes what the export changed, unless it differs from the document in
@@ -599,13 +636,8 @@ private:
     bool MayKeepNewestSnapshot() const;
     // After an export outside a change, with undo on: whether the newest
     // snapshot is the document as it stands with the upload it holds (the
-    // recorded one, else the one before the export), then noted as held.
+    // one its layout records, else the one before the export).
     bool NewestSnapshotIsCurrent(const CTimeStamp& uploadTimeBefore, const QString& uploadPathBefore);
-    // The newest snapshot an export left in place and the upload it holds;
-    // only ever compared, never followed.
-    const CObject* m_uploadHeldBy = nullptr;
-    CTimeStamp m_uploadHeldTime;
-    QString m_uploadHeldPath;
 
     // After a failed undo or redo: reads back the state before it, which the
     // caller has put back at the head of the undo list, and reports.
@@ -753,10 +785,22 @@ private:
         bool holding = false;
         bool held = false;
         bool treeChanged = false;
+        // The elements added while held, while nothing else changed the tree.
+        std::vector<CFormElement*> added;
+        // Marks the elements the step began to add while holding
+        // (DocumentPlaces::freshStamp), and those told as added: taking one
+        // of them out of the top level or placing it among the others (a
+        // paste after the current element) still only adds to the tree,
+        // which the views read where the step leaves it.
+        std::uint64_t stamp = 0;
+        bool adding = false;
+        bool reshaped = false;
         std::optional<HeldSelection> selection;
     };
     int m_batchDepth = 0;
     HintBatch m_batch;
+    // The element MoveElement places, while it tells of it.
+    CFormElement* m_placing = nullptr;
 
     int m_quietRead = 0;
     std::vector<HeldNotice> m_heldNotices;

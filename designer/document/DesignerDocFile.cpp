@@ -3,6 +3,7 @@
 
 #include "designer/document/DesignerDoc.h"
 
+#include "designer/document/CompressedMemFile.h"
 #include "designer/document/DesignerServices.h"
 #include "designer/document/DocumentFileMessages.h"
 #include "designer/document/Page.h"
@@ -200,6 +201,8 @@ void CDesignerDoc::Serialize(CArchive& ar)
         // document; every exit leaves the current one.
         ValueScope<BYTE> versionScope(m_docVersion, ar.IsLoading() ? version : kCurrentVersion, kCurrentVersion);
 
+        if (ar.IsStoring() && m_treeLayout != nullptr)
+            ar.LogNumberedClasses(&m_treeLayout->classes);
         m_wvdName.Serialize(ar);
         m_description.Serialize(ar);
         m_firstPageText.Serialize(ar);
@@ -236,7 +239,16 @@ void CDesignerDoc::Serialize(CArchive& ar)
             ar << static_cast<LONG>(m_destFit);
             ar << m_outputQueue << m_outputQueueLibrary;
             SerializeCrtWvdRequest(ar, m_runParameters);
-            StoreZOrder(ar, StoreElementTree(ar, TopLevelElements(m_elements)));
+            const std::uint64_t ordered = StoreElementTree(ar, TopLevelElements(m_elements));
+            if (m_treeLayout != nullptr)
+                m_treeLayout->treeEnd = static_cast<DWORD>(ar.GetStorePosition());
+            StoreZOrder(ar, ordered);
+            if (m_treeLayout != nullptr) {
+                m_treeLayout->zOrderEnd = static_cast<DWORD>(ar.GetStorePosition());
+                m_treeLayout->buildId = m_buildId;
+                m_treeLayout->uploadTime = m_uploadTime;
+                m_treeLayout->uploadPath = m_uploadPath;
+            }
             ar << m_buildId;
             m_uploadTime.Serialize(ar);
             ar << m_uploadPath;
@@ -358,6 +370,8 @@ std::uint64_t CDesignerDoc::StoreElementTree(CArchive& ar, const std::vector<CFo
     m_treeStamp = NewPlaceStamp();
     m_orderStamp = NewPlaceStamp();
     m_orderNext = 0;
+    if (m_treeLayout != nullptr)
+        m_treeLayout->treeStart = static_cast<DWORD>(ar.GetStorePosition());
     ar.WriteCount(static_cast<DWORD>(topLevel.size()));
     for (CFormElement* element : topLevel)
         WriteTreeElement(ar, element);
@@ -381,7 +395,19 @@ void CDesignerDoc::WriteTreeElement(CArchive& ar, CObject* object)
         places.storeId = 0;
     }
     const bool first = places.storeId == 0;
+    size_t record = 0;
+    if (first && m_treeLayout != nullptr) {
+        record = m_treeLayout->records.size();
+        m_treeLayout->records.push_back(
+            {static_cast<DWORD>(ar.GetStorePosition()), 0, ar.GetNextStoreId(), ElementIdentity(element), 1});
+        m_treeLayout->elements.push_back(element);
+    }
     ar.WriteObjectNumbered(element, places.storeId);
+    if (first && m_treeLayout != nullptr) {
+        SnapshotLayout::Record& written = m_treeLayout->records[record];
+        written.length = static_cast<DWORD>(ar.GetStorePosition()) - written.start;
+        written.elements = static_cast<std::uint32_t>(m_treeLayout->records.size() - record);
+    }
     // Its children were written within it, each numbered with its own
     // children: they take their places now, while they are in the cache,
     // where a walk after the writing would meet them again.

@@ -189,6 +189,8 @@ void CDesignerDoc::ListElementBefore(CObList::const_iterator position, CFormElem
     m_elementAt.Reserve(2 * (m_elementAt.Size() + 1));
     m_elementAt.Set(element, m_elements.InsertBefore(position, element));
     element->m_places.listed = true;
+    if (element->IsSelected())
+        m_maybeSelected = true;
 }
 
 void CDesignerDoc::UnlistElement(CObList::iterator position)
@@ -319,6 +321,11 @@ CFormElement* CDesignerDoc::AddElement(CFormElement* element, BOOL keepOutputLas
     if (IsListedByADocument(*element))
         return nullptr;
     element->SetDocument(this);
+    // Every hint about it from here on is held with the step's others.
+    if (m_batchDepth > 0 && m_batch.holding) {
+        element->m_places.freshStamp = m_batch.stamp;
+        m_batch.adding = true;
+    }
 
     // Only a caller that keeps the Output element last needs to know which
     // element that is: reading a file adds every element without it.
@@ -440,6 +447,7 @@ void CDesignerDoc::RemoveAllElements()
         CElementsChange change(true);
         SendHint(DocumentHint::ElementsChanged, &change, nullptr, nullptr);
     }
+    m_maybeSelected = false;
 }
 
 CFormElement* CDesignerDoc::MakeTopLevel(CFormElement* element)
@@ -605,6 +613,12 @@ BOOL CDesignerDoc::MoveElement(CFormElement* target, CFormElement* element, shor
     }
     if (result) {
         SetModifiedFlag(TRUE);
+        struct Placing
+        {
+            CFormElement*& placing;
+            ~Placing() { placing = nullptr; }
+        } placing{m_placing};
+        m_placing = element;
         BroadcastHint(DocumentHint::ElementReparented, element->GetParent());
     }
     return result;

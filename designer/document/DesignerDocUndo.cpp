@@ -101,8 +101,6 @@ void CDesignerDoc::DropSnapshot(CCompressedMemFile* snapshot)
     // A later snapshot may be made at the same address.
     if (m_savedState == snapshot)
         m_savedState = nullptr;
-    if (m_uploadHeldBy == snapshot)
-        m_uploadHeldBy = nullptr;
     ForgetSnapshotBytes(snapshot->GetLength());
     delete snapshot;
 }
@@ -131,7 +129,15 @@ CCompressedMemFile* CDesignerDoc::CreateSnapshot(CFile* alongside)
     // The writing lists the elements in the order a read lists them again:
     // their identities go beside the image in that order.
     std::vector<CFormElement*> order;
+    auto layout = std::make_unique<SnapshotLayout>();
+    struct Recording
+    {
+        SnapshotLayout*& sink;
+        ~Recording() { sink = nullptr; }
+    } recording{m_treeLayout};
     auto store = [&](CFile& file) {
+        *layout = {};
+        m_treeLayout = layout.get();
         if (alongside == nullptr) {
             StoreSnapshotImage(file, order);
             return;
@@ -157,6 +163,7 @@ CCompressedMemFile* CDesignerDoc::CreateSnapshot(CFile* alongside)
     for (const CFormElement* element : order)
         identities.push_back(ElementIdentity(element));
     snapshot->SetElementIdentities(identities);
+    snapshot->SetLayout(std::move(layout));
     return snapshot.release();
 }
 
@@ -287,6 +294,7 @@ std::vector<HeldNotice> CDesignerDoc::ReloadFromSnapshot(CCompressedMemFile& sna
         DeleteContents();
         ReadSnapshot(snapshot);
         TakeIdentitiesFrom(snapshot);
+        NameLayoutElements(snapshot);
     } catch (...) {
         // What a failed read had to say is about a state that is gone.
         EndQuietRead();
@@ -321,6 +329,7 @@ void CDesignerDoc::RestoreSnapshot(CCompressedMemFile* snapshot)
         m_dirty = FALSE;
         throw;
     }
+    ++m_restoreCounts.whole;
     m_changeDepth = 0;
     m_dirty = FALSE;
     m_uploadTime = uploadTime;
@@ -377,7 +386,9 @@ void CDesignerDoc::OnEditUndo()
     m_redoList.AddHead(current);
     QString reason;
     try {
-        RestoreSnapshot(static_cast<CCompressedMemFile*>(m_undoList.GetHead()));
+        auto* target = static_cast<CCompressedMemFile*>(m_undoList.GetHead());
+        if (current == nullptr || target == nullptr || !RestoreInPlace(*current, *target))
+            RestoreSnapshot(target);
         m_changedWithoutSnapshot = false;
         FollowSavedState();
         return;
@@ -399,7 +410,8 @@ void CDesignerDoc::OnEditRedo()
     m_undoList.AddHead(next);
     QString reason;
     try {
-        RestoreSnapshot(next);
+        if (before == nullptr || next == nullptr || !RestoreInPlace(*before, *next))
+            RestoreSnapshot(next);
         m_changedWithoutSnapshot = false;
         FollowSavedState();
         return;

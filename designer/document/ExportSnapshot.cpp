@@ -99,6 +99,20 @@ ULONGLONG BuildIdAndUploadBytes(const CTimeStamp& uploadTime, const QString& upl
     return file.GetLength();
 }
 
+struct Upload
+{
+    CTimeStamp time;
+    QString path;
+};
+
+// The upload a snapshot's image ends with, as its layout recorded it.
+Upload HeldUpload(const CCompressedMemFile& snapshot, Upload unknown)
+{
+    if (const SnapshotLayout* layout = snapshot.GetLayout())
+        return {layout->uploadTime, layout->uploadPath};
+    return unknown;
+}
+
 } // namespace
 
 bool CDesignerDoc::SnapshotMatches(const CCompressedMemFile& newest, const CTimeStamp& uploadTime,
@@ -165,18 +179,12 @@ bool CDesignerDoc::NewestSnapshotIsCurrent(const CTimeStamp& uploadTimeBefore, c
     const auto* newest = static_cast<const CCompressedMemFile*>(m_undoList.GetHead());
     if (newest == nullptr)
         return false;
-    // Which upload the newest holds: the one recorded when an export left it
-    // in place, else the one before this export. A wrong guess only fails
-    // the match, which then costs the snapshot taken again.
-    const bool recorded = newest == m_uploadHeldBy;
-    const CTimeStamp heldTime = recorded ? m_uploadHeldTime : uploadTimeBefore;
-    const QString heldPath = recorded ? m_uploadHeldPath : uploadPathBefore;
-    if (!SnapshotMatches(*newest, heldTime, heldPath))
-        return false;
-    m_uploadHeldBy = newest;
-    m_uploadHeldTime = heldTime;
-    m_uploadHeldPath = heldPath;
-    return true;
+    // The upload the newest holds is the one its layout names (an earlier
+    // export may have kept it in place), else the one before this export. A
+    // wrong guess only fails the match, which then costs the snapshot taken
+    // again.
+    const Upload held = HeldUpload(*newest, {uploadTimeBefore, uploadPathBefore});
+    return SnapshotMatches(*newest, held.time, held.path);
 }
 
 void CDesignerDoc::RefreshNewestSnapshotAfterUpload(const CTimeStamp& uploadTimeBefore, const QString& uploadPathBefore)
@@ -185,9 +193,6 @@ void CDesignerDoc::RefreshNewestSnapshotAfterUpload(const CTimeStamp& uploadTime
         || NewestSnapshotIsCurrent(uploadTimeBefore, uploadPathBefore))
         return;
     RefreshNewestSnapshot();
-    m_uploadHeldBy = m_undoList.IsEmpty() ? nullptr : m_undoList.GetHead();
-    m_uploadHeldTime = m_uploadTime;
-    m_uploadHeldPath = m_uploadPath;
 }
 
 bool CDesignerDoc::TakeSnapshotOfChange()
@@ -213,11 +218,11 @@ bool CDesignerDoc::TakeSnapshotOfChange()
         TakeUndoSnapshot();
         return true;
     }
-    // Which upload the newest holds, as after an export; a wrong guess only
-    // takes a step.
-    const bool held = newest == m_uploadHeldBy;
+    // The newest may hold another upload than the document's; a wrong guess
+    // only takes a step.
+    const Upload held = HeldUpload(*newest, {m_uploadTime, m_uploadPath});
     const ULONGLONG tailNow = BuildIdAndUploadBytes(m_uploadTime, m_uploadPath);
-    const ULONGLONG tailNewest = held ? BuildIdAndUploadBytes(m_uploadHeldTime, m_uploadHeldPath) : tailNow;
+    const ULONGLONG tailNewest = BuildIdAndUploadBytes(held.time, held.path);
     const ULONGLONG written = comparer->Written();
     const ULONGLONG length = comparer->SnapshotLength();
     bool same = written >= tailNow && length >= tailNewest && written - tailNow == length - tailNewest

@@ -20,11 +20,13 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <functional>
 #include <limits>
 #include <utility>
+#include <vector>
 
 KWVD_IMPLEMENT_DYNAMIC(CServerItem, CObject)
 
@@ -608,12 +610,18 @@ void CServerItem::RenderFormats(QMimeData& data) const
         ar.Close();
         data.setData(QString::fromLatin1(kSharedEntriesFormat), shared);
     }
-    // The kinds of the elements, so that Paste can be offered only where
-    // they are taken without reading the stream.
+    // The kinds of the elements, each once, so that Paste can be offered
+    // only where they are taken without reading the stream; the menus ask
+    // at every update, and a copy of every element names few kinds.
+    std::vector<int> named;
     QByteArray kinds;
-    for (CObject* object : m_elements)
-        if (const auto* element = dynamic_cast<const CFormElement*>(object))
-            kinds += QByteArray::number(element->GetType()) + ' ';
+    for (CObject* object : m_elements) {
+        const auto* element = dynamic_cast<const CFormElement*>(object);
+        if (element == nullptr || std::find(named.begin(), named.end(), element->GetType()) != named.end())
+            continue;
+        named.push_back(element->GetType());
+        kinds += QByteArray::number(element->GetType()) + ' ';
+    }
     data.setData(QString::fromLatin1(kElementKindsFormat), kinds.trimmed());
 }
 

@@ -19,6 +19,8 @@
 #include <QHash>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class CDesignerDoc;
 
@@ -49,6 +51,17 @@ public:
     // Also these branches open, remembered from before.
     void Add(const OpenBranches& open) { m_open.insert(open); }
 
+    // A restore that kept the tree and read again only some elements says
+    // so before RestoreBegins, and names before RestoreEnds each element
+    // gone with the one read in its place (a tree of the same shape): the
+    // tree's items take the new elements and its look stays as it is,
+    // nothing recorded.
+    using Replacements = std::vector<std::pair<const CFormElement*, CFormElement*>>;
+    void SetInPlace() { m_inPlace = true; }
+    bool IsInPlace() const { return m_inPlace; }
+    void SetReplacements(Replacements replacements) { m_replacements = std::move(replacements); }
+    const Replacements& GetReplacements() const { return m_replacements; }
+
     bool IsOpen(std::uint32_t identity) const { return m_open.contains(identity); }
     bool IsEmpty() const
     {
@@ -78,5 +91,7 @@ private:
     Named m_top;
     bool m_topIsRoot = false;
     bool m_rootOpen = false;
+    bool m_inPlace = false;
+    Replacements m_replacements;
     CDesignerDoc* m_pDoc;
 };

@@ -457,6 +457,8 @@ BOOL CFormConditionalElement::Select(BOOL select)
     if (!select)
         Announce(DocumentHint::SourceRectChanged);
     m_selected = select;
+    if (select)
+        NoteSelected();
     Announce(DocumentHint::SourceRectChanged);
     return TRUE;
 }

@@ -179,6 +179,15 @@ BOOL CFormContainerElement::RemoveChild(CFormElement* child)
     return TRUE;
 }
 
+BOOL CFormContainerElement::ReplaceChild(CFormElement* child, CFormElement* replacement)
+{
+    const auto it = m_children.Find(child);
+    if (child == nullptr || replacement == nullptr || it == m_children.end())
+        return FALSE;
+    *it = replacement;
+    return TRUE;
+}
+
 BOOL CFormContainerElement::MoveChild(CFormElement* child, CFormElement* target, int where)
 {
     if (m_pDoc == nullptr)

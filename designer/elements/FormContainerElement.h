@@ -29,6 +29,9 @@ public:
     BOOL AddChild(CFormElement* child, CFormElement* insertionHint) override;
     // Leaves the child's parent pointer to the caller.
     BOOL RemoveChild(CFormElement* child) override;
+    // Puts replacement in child's place, telling nobody: for an undo that
+    // reads one child again. The parent pointers are the caller's.
+    BOOL ReplaceChild(CFormElement* child, CFormElement* replacement);
     BOOL MoveChild(CFormElement* child, CFormElement* target, int where) override;
     // Back into the order of the document's element list.
     void SortChildren() override;

@@ -123,6 +123,12 @@ BOOL CFormElement::SetDocument(CDesignerDoc* doc)
     return TRUE;
 }
 
+void CFormElement::NoteSelected()
+{
+    if (m_pDoc != nullptr)
+        m_pDoc->NoteElementSelected();
+}
+
 void CFormElement::Announce(int hint)
 {
     // An element still being read, or not taken in (a pasted kind the
@@ -488,6 +494,8 @@ BOOL CFormElement::ChangeSelection(BOOL select, int hint)
     if (hint != 0 && !select)
         Announce(hint);
     m_selected = select;
+    if (select)
+        NoteSelected();
     if (hint != 0)
         Announce(hint);
     return TRUE;

@@ -350,6 +350,8 @@ protected:
     // The two other selection behaviours some kinds use.
     BOOL SelectAnnouncingDest(BOOL select);
     BOOL SelectQuietly(BOOL select);
+    // Tells the document that one of its elements may now be selected.
+    void NoteSelected();
 
 private:
     // Sets the flag; a hint other than 0 goes out before and after the change.
@@ -394,6 +396,9 @@ private:
         std::uint64_t storeStamp = 0;
         DWORD storeId = 0;
         std::uint32_t identity = 0;
+        // The hint batch that began to add it, and the one that told it.
+        std::uint64_t freshStamp = 0;
+        std::uint64_t toldStamp = 0;
     };
     DocumentPlaces m_places;
 

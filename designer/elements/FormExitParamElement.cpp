@@ -482,6 +482,8 @@ BOOL CFormExitParamElement::Select(BOOL select)
     if (!select)
         Announce(hint);
     m_selected = select;
+    if (select)
+        NoteSelected();
     Announce(hint);
     return TRUE;
 }

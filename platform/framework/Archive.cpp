@@ -107,8 +107,10 @@ void CArchive::Flush()
     const UINT pending = m_bufferPos;
     // Emptied first so that a failed write is not repeated by a later flush.
     m_bufferPos = 0;
-    if (pending > 0)
+    if (pending > 0) {
         m_pFile->Write(m_buffer.get(), pending);
+        m_storedBytes += pending;
+    }
 }
 
 void CArchive::Close()
@@ -185,6 +187,7 @@ void CArchive::Write(const void* buffer, UINT count)
     Flush();
     if (count >= m_bufferSize) {
         m_pFile->Write(buffer, count);
+        m_storedBytes += count;
         return;
     }
     std::memcpy(m_buffer.get(), buffer, count);
@@ -413,7 +416,23 @@ void CArchive::WriteClass(const CRuntimeClass* runtimeClass)
         ThrowArchive(CArchiveException::badClass);
     *this << kNewClassTag << static_cast<WORD>(runtimeClass->GetStoredSchema()) << static_cast<WORD>(nameLength);
     Write(runtimeClass->className, static_cast<UINT>(nameLength));
-    m_storeIds.Insert(runtimeClass, NextStoreId());
+    const DWORD id = NextStoreId();
+    m_storeIds.Insert(runtimeClass, id);
+    if (m_classLog != nullptr)
+        m_classLog->push_back({id, runtimeClass, runtimeClass->GetStoredSchema()});
+}
+
+void CArchive::ResumeLoadingAt(DWORD nextId, const std::vector<NumberedClass>& classes)
+{
+    RequireLoading();
+    if (m_loadTable.size() != 1 || nextId == 0 || nextId > kMaxId)
+        ThrowArchive(CArchiveException::badIndex);
+    m_loadTable.resize(nextId);
+    for (const NumberedClass& numbered : classes) {
+        if (numbered.id == 0 || numbered.id >= nextId || numbered.runtimeClass == nullptr)
+            ThrowArchive(CArchiveException::badIndex);
+        m_loadTable[numbered.id] = {nullptr, numbered.runtimeClass, numbered.schema};
+    }
 }
 
 void CArchive::WriteObject(const CObject* object)

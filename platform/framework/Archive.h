@@ -180,6 +180,26 @@ public:
     // read before outer, which belongs to its first reader.
     bool IsMadeWithin(const CObject* inner, const CObject* outer) const;
 
+    // A class as an archive numbered it, for a reader that starts part way
+    // through the data.
+    struct NumberedClass
+    {
+        DWORD id = 0;
+        const CRuntimeClass* runtimeClass = nullptr;
+        UINT schema = 0;
+        friend bool operator==(const NumberedClass&, const NumberedClass&) = default;
+    };
+    // Storing: the bytes written so far, those still in the buffer counted.
+    ULONGLONG GetStorePosition() const { return m_storedBytes + (m_loading ? 0 : m_bufferPos); }
+    // Storing: the number the next class or object written takes.
+    DWORD GetNextStoreId() const { return m_nextStoreId; }
+    // Storing: while set, each class numbered is added to log.
+    void LogNumberedClasses(std::vector<NumberedClass>* log) { m_classLog = log; }
+    // Loading, before anything is read: the data starts where the writer had
+    // taken the numbers below nextId, the classes given among them. An
+    // object numbered before that point cannot be referred to (badIndex).
+    void ResumeLoadingAt(DWORD nextId, const std::vector<NumberedClass>& classes);
+
     template <class T>
     requires std::derived_from<T, CObject> T* ReadObject()
     {
@@ -299,6 +319,8 @@ private:
     DWORD m_currentSlot = kNoSlot;
     bool m_loadTableSized = false;
     int m_depth = 0;
+    ULONGLONG m_storedBytes = 0;
+    std::vector<NumberedClass>* m_classLog = nullptr;
 };
 
 // ar >> pPage reads an object of pPage's class (or a class derived from it).

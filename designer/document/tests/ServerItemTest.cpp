@@ -693,3 +693,52 @@ TEST_F(ServerItemTest, PasteBringsOnlyTheKindsTheDocumentsTypeTakes)
 }
 
 } // namespace
+
+// Paste is offered where the document takes any kind the copy holds, the
+// kinds named once however many elements share them.
+TEST(ServerItemKinds, PasteIsOfferedWhereAnyCopiedKindIsTaken)
+{
+    struct Case
+    {
+        const char* name;
+        bool fromXml;
+        std::vector<int> copied;
+        bool intoPrint;
+        bool intoXml;
+    };
+    const Case cases[] = {
+        {"texts only", false, {T::Text, T::Text, T::Text}, true, false},
+        {"texts and a variable last", false, {T::Text, T::Text, T::Variable}, true, true},
+        {"a variable between texts", false, {T::Text, T::Variable, T::Text}, true, true},
+        {"XML elements only", true, {T::XmlElement, T::XmlElement}, false, true},
+        {"XML elements and a comment", true, {T::XmlElement, T::XmlComment, T::XmlElement}, false, true},
+    };
+    WvdTestEnvironment env;
+    CDesignerDoc print;
+    CDesignerDoc xml;
+    ASSERT_TRUE(print.OnNewDocument());
+    ASSERT_TRUE(xml.OnNewDocument());
+    ASSERT_TRUE(xml.SetDocType(1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDesignerDoc from;
+        ASSERT_TRUE(from.OnNewDocument());
+        if (c.fromXml) {
+            ASSERT_TRUE(from.SetDocType(1));
+        }
+        std::vector<CFormElement*> copied;
+        {
+            CDocChangeGuard change(&from);
+            for (int kind : c.copied) {
+                copied.push_back(from.CreateNewElement(kind, 2, kwvd::Rect(8, 16, 80, 48), nullptr));
+                ASSERT_NE(copied.back(), nullptr);
+            }
+        }
+        CServerItem copy(&from, CServerItem::DestFormat, copied, nullptr);
+        QMimeData data;
+        copy.RenderFormats(data);
+        EXPECT_EQ(CServerItem::OffersKindsTheDocumentTakes(&data, print), c.intoPrint);
+        EXPECT_EQ(CServerItem::OffersKindsTheDocumentTakes(&data, xml), c.intoXml);
+        from.OnCloseDocument();
+    }
+}

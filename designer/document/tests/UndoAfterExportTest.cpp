@@ -208,4 +208,37 @@ TEST_P(UndoAfterExport, EveryStepLeavesTheDocumentAsBefore)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, UndoAfterExport, ::testing::ValuesIn(SweepSeeds(kCiSeeds)));
 
+// The snapshot an export left in place goes (undone, then dropped with the
+// redo list), and later snapshots are made, likely at its address. A change
+// that changes nothing must still take no step: the newest holds the upload
+// as it stands, whatever the export once recorded of the snapshot it kept.
+TEST(UndoAfterExportDropped, AChangeOfNothingTakesNoStepOnceTheKeptSnapshotIsGone)
+{
+    WvdTestEnvironment env;
+    CDesignerDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    BuildRichDocument(doc);
+    QString member = QStringLiteral("FORM");
+    const QString uploadBefore = doc.GetUploadTime().Format();
+    const kwvd::FixedClock clock(QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7), Qt::UTC));
+    ASSERT_TRUE(doc.ExportJVXFile(env.folder.filePath(QStringLiteral("form.jvx")), member, 28));
+    ASSERT_NE(doc.GetUploadTime().Format(), uploadBefore);
+    doc.OnEditUndo();
+    for (int i = 0; i < 4; ++i) {
+        {
+            CDocChangeGuard change(&doc);
+            doc.CreateNewElement(FormElementType::Text, 2, kwvd::Rect(i * 60, 600, i * 60 + 50, 616), nullptr);
+        }
+        SCOPED_TRACE(i);
+        const qsizetype steps = doc.GetUndoList().GetCount();
+        const DWORD build = doc.GetBuildId();
+        {
+            CDocChangeGuard nothing(&doc);
+            doc.SetModifiedFlag(TRUE);
+        }
+        EXPECT_EQ(doc.GetUndoList().GetCount(), steps);
+        EXPECT_EQ(doc.GetBuildId(), build);
+    }
+}
+
 } // namespace

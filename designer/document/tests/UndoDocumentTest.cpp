@@ -364,3 +364,103 @@ TEST_F(UndoDocumentTest, UndoAndRedoKeepThePanesZoom)
         doc->OnEditRedo();
     }
 }
+
+// A step that changes a few elements is taken back by reading only those;
+// every other element object stays. A step that changes the tree or the
+// z-order reads the whole document. Either way the bytes come back.
+struct InPlaceCase
+{
+    const char* name;
+    void (*change)(CDesignerDoc& doc, CFormTextElement* text);
+    bool inPlace;
+    // The elements the step's undo makes anew, by description.
+    std::vector<QString> remade;
+};
+
+class UndoInPlaceTest : public UndoDocumentTest, public ::testing::WithParamInterface<InPlaceCase>
+{};
+
+CFormElement* Described(CDesignerDoc& doc, const QString& description)
+{
+    for (CObject* object : doc.GetElementList())
+        if (AsElement(object)->GetDescription() == description)
+            return AsElement(object);
+    return nullptr;
+}
+
+TEST_P(UndoInPlaceTest, OnlyTheChangedElementsAreReadAgain)
+{
+    const InPlaceCase& c = GetParam();
+    const Bytes before = Image();
+    const std::vector<QString> zOrderBefore = ZOrder();
+    std::vector<std::pair<QString, const CObject*>> objects;
+    for (CObject* object : doc->GetElementList())
+        objects.emplace_back(AsElement(object)->GetDescription(), object);
+    {
+        CDocChangeGuard guard(doc.get());
+        c.change(*doc, text);
+    }
+    const Bytes after = Image();
+    ASSERT_NE(before, after) << c.name;
+    // Selected before the undo: a whole read would leave nothing selected.
+    Described(*doc, QStringLiteral("element 1"))->Select(TRUE);
+    const CDesignerDoc::RestoreCounts counts = doc->GetRestoreCounts();
+
+    doc->OnEditUndo();
+    EXPECT_TRUE(SameImage(Image(), before)) << c.name;
+    EXPECT_EQ(ZOrder(), zOrderBefore) << c.name;
+    ExpectWholeTree();
+    EXPECT_EQ(doc->GetRestoreCounts().inPlace - counts.inPlace, c.inPlace ? 1u : 0u) << c.name;
+    for (CObject* object : doc->GetElementList())
+        EXPECT_FALSE(AsElement(object)->IsSelected()) << c.name;
+    if (c.inPlace) {
+        for (const auto& [description, object] : objects) {
+            const bool remade = std::find(c.remade.begin(), c.remade.end(), description) != c.remade.end();
+            EXPECT_EQ(Described(*doc, description) == object, !remade) << c.name << ": " << description.toStdString();
+        }
+    }
+
+    doc->OnEditRedo();
+    EXPECT_TRUE(SameImage(Image(), after)) << c.name;
+    ExpectWholeTree();
+    doc->OnEditUndo();
+    EXPECT_TRUE(SameImage(Image(), before)) << c.name;
+}
+
+const InPlaceCase kInPlaceCases[] = {
+    {"NestedLeafChanged",
+     [](CDesignerDoc&, CFormTextElement* text) { text->SetText(QStringLiteral("CHANGED")); },
+     true,
+     {"element 3"}},
+    {"ContainerFieldChanged",
+     [](CDesignerDoc& doc, CFormTextElement*) {
+         static_cast<CFormConditionalElement*>(Described(doc, QStringLiteral("element 2")))
+             ->SetCompareValue(QStringLiteral("XYZ"));
+     },
+     true,
+     {"element 2", "element 3", "element 4"}},
+    {"TopLevelLeafRenamed",
+     [](CDesignerDoc& doc, CFormTextElement*) {
+         CFormElement::SetDescription(QStringLiteral("renamed"), Described(doc, QStringLiteral("element 5")));
+     },
+     true,
+     {"element 5"}},
+    {"TwoElementsRenamed",
+     [](CDesignerDoc& doc, CFormTextElement*) {
+         CFormElement::SetDescription(QStringLiteral("first"), Described(doc, QStringLiteral("element 5")));
+         CFormElement::SetDescription(QStringLiteral("second"), Described(doc, QStringLiteral("element 4")));
+     },
+     true,
+     {"element 4", "element 5"}},
+    {"ElementAdded",
+     [](CDesignerDoc& doc, CFormTextElement*) {
+         doc.CreateNewElement(FormElementType::Text, 2, Cells(40, 20, 45, 21), nullptr);
+     },
+     false,
+     {}},
+    {"ElementDeleted", [](CDesignerDoc& doc, CFormTextElement* text) { doc.DeleteElement(text, TRUE); }, false, {}},
+    {"ZOrderChanged", [](CDesignerDoc& doc, CFormTextElement* text) { doc.SendToBack(text, FALSE); }, false, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, UndoInPlaceTest, ::testing::ValuesIn(kInPlaceCases),
+                         [](const ::testing::TestParamInfo<InPlaceCase>& info) { return info.param.name; });

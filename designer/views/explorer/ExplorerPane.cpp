@@ -23,6 +23,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <unordered_map>
 
 // The pane's window, the hints and the selection; the commands and the
 // clipboard are in ExplorerPaneCommands.cpp.
@@ -187,7 +188,9 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
     case DocumentHint::OutputViewRefit:
         break;
     case DocumentHint::RestoreBegins:
-        if (auto* state = dynamic_cast<CTreeState*>(object)) {
+        if (auto* state = dynamic_cast<CTreeState*>(object); state != nullptr && state->IsInPlace()) {
+            // The tree stays: nothing of its look to record.
+        } else if (auto* state = dynamic_cast<CTreeState*>(object)) {
             RememberBranches(nullptr);
             state->SaveLook(*m_tree);
             // Also those of elements gone: an undo may bring back an element
@@ -198,6 +201,23 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
         m_pSelected = nullptr;
         break;
     case DocumentHint::RestoreEnds:
+        if (auto* state = dynamic_cast<CTreeState*>(object); state != nullptr && state->IsInPlace()) {
+            if (m_tree->Rebind(state->GetReplacements())) {
+                // As after a whole read: the caret stays on an element, never
+                // on the root, and its element is the one the pane holds.
+                if (m_tree->GetCaretItem() != nullptr && m_tree->GetCaretItem() == m_tree->GetRootItem())
+                    m_tree->SelectCaret(nullptr);
+                m_pSelected = m_tree->GetItemElement(m_tree->GetCaretItem());
+                break;
+            }
+            // Items of elements gone may be left: their look cannot be read.
+            SuspendRedraw();
+            Rebuild();
+            if (!m_rootClosed)
+                m_tree->Expand(m_tree->GetRootItem(), TRUE);
+            ResumeRedraw();
+            break;
+        }
         SuspendRedraw();
         Rebuild();
         if (!m_rootClosed)
@@ -209,8 +229,10 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
     case DocumentHint::ElementsChanged:
         // Without a tree change only looks and places changed, which the
         // tree does not show.
-        if (auto* change = dynamic_cast<CElementsChange*>(object); change == nullptr || change->TreeChanged())
-            RebuildKeepingLook();
+        if (auto* change = dynamic_cast<CElementsChange*>(object); change == nullptr || change->TreeChanged()) {
+            if (change == nullptr || change->AddedOnly() == nullptr || !InsertAddedItems(*change->AddedOnly()))
+                RebuildKeepingLook();
+        }
         break;
     case DocumentHint::NewOrOpenDone:
         // Another document: nothing of the last one's look applies.
@@ -293,6 +315,88 @@ void CExplorerPane::RebuildKeepingLook()
         m_tree->Expand(m_tree->GetRootItem(), TRUE);
     look.Restore(*m_tree);
     m_tree->SetRedraw(TRUE);
+}
+
+bool CExplorerPane::InsertAddedItems(const std::vector<CFormElement*>& added)
+{
+    if (AppendAddedItems(added))
+        return true;
+    // Grouped by the item they join. One whose container has no item yet
+    // comes with that container's item, when the container is added too:
+    // every one must have its item at the end.
+    std::vector<std::pair<TreeItem, std::vector<CFormElement*>>> groups;
+    std::unordered_map<TreeItem, size_t> groupOf;
+    for (CFormElement* element : added) {
+        if (element == nullptr || !m_pDocument->ContainsElement(element) || FindItem(element) != nullptr)
+            return false;
+        CFormElement* container = element->GetParent();
+        TreeItem holder = container == nullptr ? m_tree->GetRootItem() : FindItem(container);
+        if (holder == nullptr) {
+            if (container == nullptr)
+                return false;
+            continue;
+        }
+        const auto [at, made] = groupOf.emplace(holder, groups.size());
+        if (made)
+            groups.emplace_back(holder, std::vector<CFormElement*>{});
+        groups[at->second].second.push_back(element);
+    }
+    // As after a fill, the caret goes to the last selected of them.
+    for (auto& [holder, elements] : groups) {
+        // Joined in the document's order (a paste after one element places
+        // each copy next to it, the last nearest), mostly after their
+        // siblings: the sort then finds nothing to move.
+        if (elements.size() > 1) {
+            const std::vector<const CObject*> objects(elements.begin(), elements.end());
+            const std::vector<qsizetype> positions = FindElementIndices(m_pDocument->GetElementList(), objects);
+            std::vector<std::pair<qsizetype, CFormElement*>> keyed;
+            keyed.reserve(elements.size());
+            for (size_t i = 0; i < elements.size(); ++i)
+                keyed.emplace_back(positions[i], elements[i]);
+            std::stable_sort(keyed.begin(), keyed.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (size_t i = 0; i < keyed.size(); ++i)
+                elements[i] = keyed[i].second;
+        }
+        if (!m_tree->AppendChildren(holder, elements))
+            return false;
+        SortChildren(holder);
+    }
+    return std::all_of(added.begin(), added.end(),
+                       [this](CFormElement* element) { return FindItem(element) != nullptr; });
+}
+
+bool CExplorerPane::AppendAddedItems(const std::vector<CFormElement*>& added)
+{
+    for (CFormElement* element : added)
+        if (element == nullptr || !m_pDocument->ContainsElement(element) || element->HasParent()
+            || FindItem(element) != nullptr)
+            return false;
+    // They must be the document's last top-level elements, in this order,
+    // but for an Output element kept last: the walk from the end meets only
+    // them, their children and that one.
+    const CObList& elements = m_pDocument->GetElementList();
+    size_t left = added.size();
+    CFormElement* keptLast = nullptr;
+    bool first = true;
+    for (auto it = elements.end(); left > 0 && it != elements.begin();) {
+        auto* element = static_cast<CFormElement*>(*--it);
+        if (element->HasParent())
+            continue;
+        if (first && element != added.back() && element->GetType() == FormElementType::Output) {
+            keptLast = element;
+            first = false;
+            continue;
+        }
+        first = false;
+        if (element != added[left - 1])
+            return false;
+        --left;
+    }
+    TreeItem before = keptLast != nullptr ? FindItem(keptLast) : nullptr;
+    if (left != 0 || (keptLast != nullptr && before == nullptr))
+        return false;
+    return m_tree->AppendTopLevel(added, before);
 }
 
 void CExplorerPane::SortChildren(TreeItem item)

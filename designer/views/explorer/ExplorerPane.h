@@ -136,6 +136,15 @@ private:
     // branch as the user left it, the caret and the top row kept where their
     // elements remain.
     void RebuildKeepingLook();
+    // After a step that only added elements (a paste, wherever it put
+    // them): their items join the tree under their containers' items, in
+    // the document's order, and every other item stays as it is. False,
+    // with nothing done, when an element has an item already or its
+    // container none.
+    bool InsertAddedItems(const std::vector<CFormElement*>& added);
+    // The fast case of that: top-level elements after all the others, or
+    // before an Output element kept last, with nothing else to order.
+    bool AppendAddedItems(const std::vector<CFormElement*>& added);
     // What Delete, Cut and Copy take: the selected element and every other
     // selected one, each with its children, outermost first in document
     // order.

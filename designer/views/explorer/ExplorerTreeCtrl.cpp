@@ -366,6 +366,61 @@ void CExplorerTreeCtrl::RefillChildren(QTreeWidgetItem* holder, const std::vecto
     m_walkPlaces.clear();
 }
 
+BOOL CExplorerTreeCtrl::Rebind(const std::vector<std::pair<const CFormElement*, CFormElement*>>& replacements)
+{
+    BOOL all = TRUE;
+    for (const auto& [gone, made] : replacements) {
+        const auto found = m_itemOf.find(gone);
+        if (found == m_itemOf.end()) {
+            all = FALSE;
+            continue;
+        }
+        QTreeWidgetItem* item = found.value();
+        m_itemOf.erase(found);
+        AsExplorerItem(item)->SetElement(made);
+        m_itemOf.insert(made, item);
+        if (AsExplorerItem(item)->Text() != made->GetDescription())
+            item->setText(0, made->GetDescription());
+    }
+    return all;
+}
+
+BOOL CExplorerTreeCtrl::AppendTopLevel(const std::vector<CFormElement*>& elements, TreeItem before)
+{
+    QTreeWidgetItem* root = m_fillHolder == nullptr && topLevelItemCount() == 1 ? topLevelItem(0) : nullptr;
+    if (root == nullptr || AsExplorerItem(root)->Element() != nullptr)
+        return FALSE;
+    const int last = root->childCount() - 1;
+    if (before != nullptr && (last < 0 || root->child(last) != FromItem(before)))
+        return FALSE;
+    JoinMadeApart(root, elements, before != nullptr ? last : -1);
+    return TRUE;
+}
+
+BOOL CExplorerTreeCtrl::AppendChildren(TreeItem holder, const std::vector<CFormElement*>& elements)
+{
+    QTreeWidgetItem* item = FromItem(holder);
+    if (item == nullptr || m_fillHolder != nullptr)
+        return FALSE;
+    JoinMadeApart(item, elements, -1);
+    return TRUE;
+}
+
+void CExplorerTreeCtrl::JoinMadeApart(QTreeWidgetItem* holder, const std::vector<CFormElement*>& elements, int index)
+{
+    QTreeWidgetItem added;
+    BeginFill();
+    for (CFormElement* element : elements)
+        element->InsertIntoTree(*this, ToItem(&added));
+    if (index >= 0)
+        holder->insertChildren(index, added.takeChildren());
+    else
+        holder->addChildren(added.takeChildren());
+    m_walkPlaces.clear();
+    // Nothing is left in the fill's holder: only its caret is taken.
+    EndFill();
+}
+
 QTreeWidgetItem* CExplorerTreeCtrl::TopLevelHolder() const
 {
     return m_fillHolder != nullptr ? m_fillHolder.get() : invisibleRootItem();

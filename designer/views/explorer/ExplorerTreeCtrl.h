@@ -96,6 +96,19 @@ public:
     // the last selected element. FALSE, with
     // nothing done, when the tree has no root to keep.
     BOOL Refill(const QString& rootText, const std::vector<CFormElement*>& topLevel);
+    // Each item of an element gone takes the element read in its place,
+    // and its label; the tree is otherwise left as it is. FALSE, after the
+    // items found, when an element gone has no item.
+    BOOL Rebind(const std::vector<std::pair<const CFormElement*, CFormElement*>>& replacements);
+    // Items for the elements after the root's last child (or before it, when
+    // before names that child), in order, made apart from the view and
+    // joined in one change; the caret goes to the last selected of them, as
+    // a fill leaves it. FALSE, with nothing done, when the tree has no root
+    // or before is not the root's last child.
+    BOOL AppendTopLevel(const std::vector<CFormElement*>& elements, TreeItem before = nullptr);
+    // The same after holder's last child, for any item of the tree; FALSE,
+    // with nothing done, when holder is none or a fill is under way.
+    BOOL AppendChildren(TreeItem holder, const std::vector<CFormElement*>& elements);
 
     // ---- IExplorerTree
     void DeleteAllItems() override;
@@ -139,6 +152,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Items for elements made apart under a holder of their own, then joined
+    // to holder at index (its end when -1) in one change.
+    void JoinMadeApart(QTreeWidgetItem* holder, const std::vector<CFormElement*>& elements, int index);
     void ForwardKey(QKeyEvent* event, bool down);
 
     void RefreshImage(QTreeWidgetItem* item);

@@ -502,6 +502,54 @@ TEST_F(ArchiveObjectTest, GraphWithSharedReferencesRoundTripsThroughADiskFile)
     }
 }
 
+// A read that starts part way through the data, where the writer stood:
+// the classes numbered before resolve, an object numbered before does not.
+TEST_F(ArchiveObjectTest, AReadResumedPartWayKnowsTheEarlierClassesButNoEarlierObject)
+{
+    CTestItem first(1);
+    CTestItem second(2);
+    CTestHolder holder;
+    holder.m_child = new CTestItem(3);
+    holder.m_other = &first;
+    struct Mark
+    {
+        ULONGLONG at = 0;
+        DWORD next = 0;
+    } secondAt, holderAt;
+    std::vector<CArchive::NumberedClass> classes;
+    const Bytes bytes = Store([&](CArchive& ar) {
+        ar.LogNumberedClasses(&classes);
+        ar.WriteObject(&first);
+        secondAt = {ar.GetStorePosition(), ar.GetNextStoreId()};
+        ar.WriteObject(&second);
+        holderAt = {ar.GetStorePosition(), ar.GetNextStoreId()};
+        ar.WriteObject(&holder);
+    });
+    ASSERT_EQ(classes.size(), 2u);
+    EXPECT_EQ(classes[0].runtimeClass, KWVD_RUNTIME_CLASS(CTestItem));
+    EXPECT_EQ(classes[1].runtimeClass, KWVD_RUNTIME_CLASS(CTestHolder));
+    const auto known = [&](DWORD next) {
+        std::vector<CArchive::NumberedClass> before;
+        for (const CArchive::NumberedClass& numbered : classes)
+            if (numbered.id < next)
+                before.push_back(numbered);
+        return before;
+    };
+
+    // The second item refers to its class by number alone.
+    LoadArchive fromSecond(Bytes(bytes.begin() + long(secondAt.at), bytes.begin() + long(holderAt.at)));
+    fromSecond.ar().ResumeLoadingAt(secondAt.next, known(secondAt.next));
+    std::unique_ptr<CTestItem> read(fromSecond.ar().ReadObject<CTestItem>());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->m_value, 2);
+    EXPECT_TRUE(fromSecond.AtEnd());
+
+    // The holder refers to the first item, which this read never made.
+    LoadArchive fromHolder(Bytes(bytes.begin() + long(holderAt.at), bytes.end()));
+    fromHolder.ar().ResumeLoadingAt(holderAt.next, known(holderAt.next));
+    EXPECT_EQ(causeOf([&] { delete fromHolder.ar().ReadObject<CTestHolder>(); }), CArchiveException::badIndex);
+}
+
 TEST_F(ArchiveObjectTest, TypedReadAcceptsADerivedObjectAndRefusesAnUnrelatedOne)
 {
     CTestDerived derived;

@@ -371,6 +371,17 @@ const Operation kRestoredChanges[] = {
      [](ExplorerDocElements& e, CDesignerDoc&, CExplorerPane& pane) {
          ASSERT_TRUE(pane.GetTree()->EndLabelEdit(pane.FindItem(e.address), QStringLiteral("Renamed")));
      }},
+    // Read again with its child, the rest kept: their items take the new
+    // elements.
+    {"RenameAContainerWithAChild",
+     [](ExplorerDocElements& e, CDesignerDoc&, CExplorerPane& pane) {
+         ASSERT_TRUE(pane.GetTree()->EndLabelEdit(pane.FindItem(e.conditional), QStringLiteral("Renamed")));
+     }},
+    {"SelectedElementRenamed",
+     [](ExplorerDocElements& e, CDesignerDoc&, CExplorerPane& pane) {
+         PickIn(pane, e.variable);
+         ASSERT_TRUE(pane.GetTree()->EndLabelEdit(pane.FindItem(e.variable), QStringLiteral("Renamed")));
+     }},
     {"SelectedElementDeleted",
      [](ExplorerDocElements& e, CDesignerDoc& doc, CExplorerPane& pane) {
          PickIn(pane, e.variable);
@@ -427,6 +438,112 @@ TEST_P(TreeAcrossRestores, UndoAndRedoLeaveTheTreeOfTheDocument)
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, TreeAcrossRestores, ::testing::ValuesIn(kRestoredChanges), NamedByRow);
+
+// A step that adds more elements than go one by one reaches the tree as one
+// change: their items join it where the document puts them (into a
+// container, or after an element inside one, as a paste after the current
+// element does); a step that also moves an element already there makes the
+// tree again. Either way it is the document's, each branch as the user left
+// it, the caret on the last element selected.
+struct ManyAddedCase
+{
+    const char* name;
+    // Where each new element goes: into a container, after an element that
+    // holds none; null: the top level.
+    CFormElement* ExplorerDocElements::*container;
+    // The caret inside the closed Loop opens it to show itself.
+    bool loopOpens;
+    // Without the Text the Output element is the last, and stays last.
+    bool outputLast;
+    // The same step also puts the Text after the Loop.
+    bool movesTheText = false;
+};
+
+class ManyElementsAdded : public ExplorerPaneTest, public ::testing::WithParamInterface<ManyAddedCase>
+{};
+
+void PrintTo(const ManyAddedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+TEST_P(ManyElementsAdded, TheTreeIsTheDocumentsWithItsLook)
+{
+    const ManyAddedCase& c = GetParam();
+    tree().Expand(ItemOf(e.loop), FALSE);
+    tree().Expand(ItemOf(e.output), TRUE);
+    CFormElement* into = c.container != nullptr ? e.*c.container : nullptr;
+    if (c.outputLast) {
+        CDocChangeGuard guard(doc.get());
+        doc->DeleteElement(e.text, TRUE);
+        e.text = nullptr;
+    }
+    std::vector<CFormElement*> made;
+    {
+        CDocChangeGuard guard(doc.get());
+        CHintBatch batch(doc.get(), CDesignerDoc::kBatchHintsOneByOne + 6);
+        for (int i = 0; i < CDesignerDoc::kBatchHintsOneByOne + 6; ++i) {
+            made.push_back(
+                doc->CreateNewElement(FormElementType::Variable, 1, kwvd::Rect(0, 16 * i, 50, 16 * i + 16), into));
+            ASSERT_NE(made.back(), nullptr);
+        }
+        if (c.movesTheText) {
+            ASSERT_TRUE(doc->MoveElement(e.loop, e.text, 3));
+        }
+        made[made.size() - 2]->Select(TRUE);
+        doc->AnnounceSelection(made[made.size() - 2], static_cast<const void*>(nullptr));
+    }
+    EXPECT_EQ(RowsOf(tree()), FreshFill(*doc)) << c.name;
+    EXPECT_EQ(tree().IsExpanded(ItemOf(e.loop)), c.loopOpens) << c.name;
+    EXPECT_TRUE(tree().IsExpanded(ItemOf(e.output))) << c.name;
+    EXPECT_EQ(tree().GetCaretItem(), ItemOf(made[made.size() - 2])) << c.name;
+    for (CFormElement* element : made)
+        EXPECT_EQ(tree().GetItemElement(ItemOf(element)), element) << c.name;
+    if (c.outputLast) {
+        EXPECT_EQ(tree().GetNextSiblingItem(ItemOf(e.output)), nullptr) << c.name;
+    }
+}
+
+const ManyAddedCase kManyAddedCases[] = {
+    {"AfterTheOthers", nullptr, false, false},
+    {"BeforeAnOutputKeptLast", nullptr, false, true},
+    {"IntoAContainer", &ExplorerDocElements::conditional, true, false},
+    {"AfterAnElementInAContainer", &ExplorerDocElements::source, true, false},
+    {"AfterAnElementTwoContainersDown", &ExplorerDocElements::variable, true, false},
+    {"IntoAContainerWhileAnotherElementMoves", &ExplorerDocElements::conditional, true, false, true},
+    {"AfterTheOthersWhileAnotherElementMoves", nullptr, false, false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, ManyElementsAdded, ::testing::ValuesIn(kManyAddedCases),
+                         [](const ::testing::TestParamInfo<ManyAddedCase>& info) { return info.param.name; });
+
+// An undo that reads again only the element it changed keeps the tree: the
+// other items stay the same items, each branch open or closed as the user
+// left it, the caret where it was.
+TEST_F(ExplorerPaneTest, AnUndoOfOneElementKeepsTheTreeAsItWas)
+{
+    tree().Expand(ItemOf(e.loop), FALSE);
+    tree().Expand(ItemOf(e.output), TRUE);
+    const TreeItem loopItem = ItemOf(e.loop);
+    const TreeItem addressItem = ItemOf(e.address);
+    tree().SelectCaret(addressItem);
+    {
+        CDocChangeGuard guard(doc.get());
+        CFormElement::SetDescription(QStringLiteral("Renamed"), e.variable);
+    }
+    const std::uint64_t inPlace = doc->GetRestoreCounts().inPlace;
+
+    doc->OnEditUndo();
+
+    EXPECT_EQ(doc->GetRestoreCounts().inPlace, inPlace + 1);
+    EXPECT_EQ(RowsOf(tree()), FreshFill(*doc));
+    EXPECT_EQ(ItemOf(e.loop), loopItem);
+    EXPECT_EQ(ItemOf(e.address), addressItem);
+    EXPECT_FALSE(tree().IsExpanded(loopItem));
+    EXPECT_TRUE(tree().IsExpanded(ItemOf(e.output)));
+    EXPECT_EQ(tree().GetCaretItem(), addressItem);
+    EXPECT_EQ(pane->GetSelectedElement(), e.address);
+}
 
 // A refill leaves the caret on the last selected element in the tree's
 // order, as a fill from the top does, whichever items it keeps.
