@@ -224,6 +224,15 @@ bool SameShape(CFormElement* a, CFormElement* b)
     }
 }
 
+// Whether the subtree can be read again without the rest of the document:
+// the old one before its bytes are read, the new one after.
+bool ReadsAlone(CFormElement* element)
+{
+    std::vector<CFormElement*> below;
+    Preorder(element, below);
+    return std::all_of(below.begin(), below.end(), [](const CFormElement* e) { return e->ReadsAlone(); });
+}
+
 } // namespace
 
 void CDesignerDoc::NameLayoutElements(CCompressedMemFile& snapshot)
@@ -301,7 +310,7 @@ bool CDesignerDoc::RestoreInPlace(const CCompressedMemFile& current, CCompressed
         for (Differing& differ : differing) {
             CFormElement* old = from->elements[differ.record];
             const SnapshotLayout::Record& record = to->records[differ.record];
-            if (!ContainsElement(old) || old->m_places.identity != record.identity) {
+            if (!ContainsElement(old) || old->m_places.identity != record.identity || !ReadsAlone(old)) {
                 read = false;
                 break;
             }
@@ -317,7 +326,7 @@ bool CDesignerDoc::RestoreInPlace(const CCompressedMemFile& current, CCompressed
             replacements.push_back({old, made, differ.record});
             BYTE beyond = 0;
             if (made == nullptr || made->HasParent() || IsListedByADocument(*made) || ar.Read(&beyond, 1) != 0
-                || !SameShape(old, made)) {
+                || !SameShape(old, made) || !ReadsAlone(made)) {
                 read = false;
                 break;
             }

@@ -159,6 +159,10 @@ public:
     // positions (relative to the document's current lines when they run),
     // line count and offset. A kind sets its opcode and own fields after it.
     virtual BOOL ToRecord(CAPRTPDMRec& record);
+    // Whether its bytes read alone, beside the document's other objects,
+    // make what a read of the whole document makes. FALSE where part of its
+    // state lives in a shared object that is not written with it.
+    virtual bool ReadsAlone() const { return true; }
     // Writes the element's records; the base writes nothing. The kinds of
     // one plain record override it with ExportRecordJVX.
     virtual void ExportJVX(CJVXArchive& ar);

@@ -106,6 +106,10 @@ public:
     COLORREF GetColour() const { return m_colour; }
     // The attached image, or null.
     Image* GetImage() const;
+    // The size also lives in the attached image, which every element naming
+    // the file shares and no file holds: only a read of the whole document
+    // sets both as they were written.
+    bool ReadsAlone() const override { return m_imageIndex == -1; }
 
     // ---- property page
     void PreparePage(ImagePageData& page) const;
