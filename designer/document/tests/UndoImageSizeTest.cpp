@@ -30,11 +30,8 @@ struct ResizeCase
 };
 
 const ResizeCase kResizeCases[] = {
-    {"wider", 1, 30, 0},
-    {"taller", 1, 0, 48},
-    {"smaller", 1, -10, -4},
-    {"shared_wider", 2, 30, 0},
-    {"shared_taller", 3, 0, 48},
+    {"wider", 1, 30, 0},        {"taller", 1, 0, 48},        {"smaller", 1, -10, -4},
+    {"shared_wider", 2, 30, 0}, {"shared_taller", 3, 0, 48},
 };
 
 class UndoImageSizeTest : public ::testing::TestWithParam<ResizeCase>
