@@ -73,6 +73,10 @@ public:
     void Copy(const CFormElement& other) override;
 
     void Serialize(CArchive& ar) override;
+    // The definition's height and width in columns are written with the
+    // element, not with the definition, which other elements share: only a
+    // read of the whole document sets them as they were written.
+    bool ReadsAlone() const override { return Definition() == nullptr; }
     BOOL ToRecord(CAPRTPDMRec& record) override;
     void ExportJVX(CJVXArchive& ar) override;
 

@@ -97,3 +97,75 @@ INSTANTIATE_TEST_SUITE_P(Resizes, UndoImageSizeTest, ::testing::ValuesIn(kResize
                          [](const ::testing::TestParamInfo<ResizeCase>& info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+// Every kind a user places on the report, beside an element it does not
+// touch, moved and resized on both panes: the in-place read of the one
+// element gives the bytes of the whole snapshot back. A text's size follows
+// its text; the in-place table of the undo tests changes that.
+struct KindCase
+{
+    const char* name;
+    int type;
+    int side;
+};
+
+const KindCase kKindCases[] = {
+    {"address", FormElementType::Address, 1},
+    {"barcode", FormElementType::Barcode, 1},
+    {"conditional", FormElementType::Conditional, 1},
+    {"eraser", FormElementType::Eraser, 2},
+    {"image_on_input", FormElementType::Image, 1},
+    {"image_fixed", FormElementType::Image, 2},
+    {"loop", FormElementType::Loop, 1},
+    {"source", FormElementType::Source, 1},
+    {"variable", FormElementType::Variable, 1},
+    {"xml_element", FormElementType::XmlElement, 1},
+};
+
+class UndoEveryKindTest : public ::testing::TestWithParam<KindCase>
+{
+protected:
+    static void SetUpTestSuite() { EnsureQtApplication<QGuiApplication>(); }
+
+    CDesignerDoc& Doc() { return *env.doc; }
+
+    ImageDocEnvironment env;
+};
+
+TEST_P(UndoEveryKindTest, UndoAndRedoOfAResizeGiveTheSnapshotsBytes)
+{
+    const KindCase& c = GetParam();
+    CFormElement* element = nullptr;
+    {
+        CDocChangeGuard change(&Doc());
+        ASSERT_NE(Doc().CreateNewElement(FormElementType::Text, 2, kwvd::Rect(20, 400, 140, 432), nullptr), nullptr);
+        env.env.prompts->AnswerFile(
+            env.WriteImage(env.Folder(QStringLiteral("files")), QStringLiteral("logo.bmp"), 40, 20));
+        element = Doc().CreateNewElement(c.type, c.side, kwvd::Rect(20, 48, 140, 96), nullptr);
+        ASSERT_NE(element, nullptr);
+    }
+    const Bytes before = StoreDocument(Doc());
+    {
+        CDocChangeGuard change(&Doc());
+        const int corner = ElementMoveFlags::Right | ElementMoveFlags::Bottom;
+        element->ResizeSource(20, 16, corner, FALSE);
+        element->ResizeDest(30, 32, corner, FALSE);
+        element->MoveDest(10, 16, 0, FALSE);
+    }
+    const Bytes after = StoreDocument(Doc());
+    ASSERT_FALSE(after == before) << "the resize changed nothing";
+
+    Doc().OnEditUndo();
+    EXPECT_TRUE(StoreDocument(Doc()) == before) << "the undo's bytes differ from the snapshot's";
+    Doc().OnEditRedo();
+    EXPECT_TRUE(StoreDocument(Doc()) == after) << "the redo's bytes differ from the snapshot's";
+    Doc().OnEditUndo();
+    EXPECT_TRUE(StoreDocument(Doc()) == before) << "the second undo's bytes differ from the snapshot's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UndoEveryKindTest, ::testing::ValuesIn(kKindCases),
+                         [](const ::testing::TestParamInfo<KindCase>& info) { return info.param.name; });
+
+} // namespace
