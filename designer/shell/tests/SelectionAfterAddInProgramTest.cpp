@@ -52,7 +52,7 @@ struct SelectionRow
     Next next;
 };
 
-std::string DescribeRow(const SelectionRow& row)
+std::string DescribeSelectionRow(const SelectionRow& row)
 {
     static const char* const kAdd[] = {"InsertAddress", "InsertRemark", "InsertVariable",
                                        "CopyPaste",     "UndoOfDelete", "RedoOfInsert"};
@@ -63,10 +63,10 @@ std::string DescribeRow(const SelectionRow& row)
 
 void PrintTo(const SelectionRow& row, std::ostream* os)
 {
-    *os << DescribeRow(row);
+    *os << DescribeSelectionRow(row);
 }
 
-std::vector<SelectionRow> AllRows()
+std::vector<SelectionRow> SelectionAfterAddRows()
 {
     std::vector<SelectionRow> rows;
     for (auto add : {AddStep::InsertAddress, AddStep::InsertRemark, AddStep::InsertVariable, AddStep::CopyPaste,
@@ -326,6 +326,7 @@ TEST_F(SelectionAfterAddXml, AnExplorerClickAfterAnInsertLeavesNothingElseSelect
     EXPECT_TRUE(doc->ContainsElement(first));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SelectionAfterAdd, ::testing::ValuesIn(AllRows()), NamedBy(DescribeRow));
+INSTANTIATE_TEST_SUITE_P(Rows, SelectionAfterAdd, ::testing::ValuesIn(SelectionAfterAddRows()),
+                         NamedBy(DescribeSelectionRow));
 
 } // namespace
