@@ -1,7 +1,9 @@
 // Fuzz target for the clipboard and drop streams of the designer's formats.
-// The first byte of an input picks the format (Src, Dest or Expl) and
-// whether the containers bring their children; the rest is the stream. It is
-// read into a new document as a paste does, and what was read is added.
+// The first byte of an input picks the format (Src, Dest or Expl), whether
+// the containers bring their children and whether the shared entries' format
+// comes along (then two bytes, big-endian, give its length and it follows);
+// the rest is the stream. It is read into a new document as a paste does, and
+// what was read is added.
 //
 // Seeds: KWVD_FUZZ_WRITE_SEEDS=<folder> clipboard_stream_fuzz writes copies
 // of a document's elements in each format, with and without children.
@@ -15,6 +17,7 @@
 
 #include <QMimeData>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace kwvd::fuzz;
@@ -27,16 +30,18 @@ struct Choice
 {
     CServerItem::Format format;
     BOOL withChildren;
+    bool withShared;
 };
 
 Choice ChoiceOf(std::uint8_t first)
 {
-    return {kFormats[(first & 0x7F) % 3], (first & 0x80) != 0 ? TRUE : FALSE};
+    return {kFormats[(first & 0x3F) % 3], (first & 0x80) != 0 ? TRUE : FALSE, (first & 0x40) != 0};
 }
 
-std::uint8_t FirstByteOf(CServerItem::Format format, BOOL withChildren)
+std::uint8_t FirstByteOf(CServerItem::Format format, BOOL withChildren, bool withShared)
 {
-    return static_cast<std::uint8_t>((static_cast<int>(format) - 1) | (withChildren ? 0x80 : 0));
+    return static_cast<std::uint8_t>((static_cast<int>(format) - 1) | (withChildren ? 0x80 : 0)
+                                     | (withShared ? 0x40 : 0));
 }
 
 void WriteSeeds(const QString& folder)
@@ -62,9 +67,17 @@ void WriteSeeds(const QString& folder)
             item.SetWithChildren(withChildren);
             QMimeData data;
             item.RenderFormats(data);
-            QByteArray bytes(1, static_cast<char>(FirstByteOf(format, withChildren)));
+            QByteArray bytes(1, static_cast<char>(FirstByteOf(format, withChildren, false)));
             bytes += data.data(CServerItem::FormatName(format));
             WriteSeed(folder, QStringLiteral("copy-%1").arg(++n), bytes);
+            const QByteArray shared = data.data(QString::fromLatin1(kSharedEntriesFormat));
+            if (shared.isEmpty() || shared.size() > 0xFFFF)
+                continue;
+            QByteArray both(1, static_cast<char>(FirstByteOf(format, withChildren, true)));
+            both += static_cast<char>(shared.size() >> 8);
+            both += static_cast<char>(shared.size() & 0xFF);
+            both += shared + data.data(CServerItem::FormatName(format));
+            WriteSeed(folder, QStringLiteral("copy-%1-shared").arg(n), both);
         }
     }
 }
@@ -83,9 +96,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     DesignerFuzzEnvironment::Get().Quiet();
     const Choice choice = ChoiceOf(data[0]);
+    std::size_t at = 1;
     QMimeData mime;
+    if (choice.withShared) {
+        if (size < 3)
+            return 0;
+        const std::size_t length = std::min<std::size_t>((std::size_t(data[1]) << 8) | data[2], size - 3);
+        mime.setData(QString::fromLatin1(kSharedEntriesFormat),
+                     QByteArray(reinterpret_cast<const char*>(data + 3), static_cast<qsizetype>(length)));
+        at = 3 + length;
+    }
     mime.setData(CServerItem::FormatName(choice.format),
-                 QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
+                 QByteArray(reinterpret_cast<const char*>(data + at), static_cast<qsizetype>(size - at)));
 
     CDesignerDoc doc;
     if (!doc.OnNewDocument())
