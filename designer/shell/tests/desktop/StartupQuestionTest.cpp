@@ -62,8 +62,9 @@ TEST_F(StartupQuestion, MissingImageIsAskedOverTheShownMainWindow)
     EXPECT_EQ(questionParent.data(), static_cast<QWidget*>(frame)) << Describe(questionParent);
     EXPECT_TRUE(shown[0].active) << "the question was not the active window; active: " << Describe(activeAtQuestion);
 
-    // The user's next key goes to the main window.
-    ASSERT_TRUE(WaitUntilActive(frame)) << Describe(WindowWithKeyboard());
+    // The user's next key goes to the main window, once the window manager
+    // has handed it back; on a loaded machine that came after five seconds.
+    ASSERT_TRUE(WaitUntilActive(frame, 20000)) << Describe(WindowWithKeyboard());
     const LandedKeys landed = PressKey(QStringLiteral("Escape"));
     ASSERT_TRUE(landed.delivered);
     ASSERT_NE(landed.Last(), nullptr);
