@@ -35,9 +35,9 @@ constexpr StringTable::Entry kEntries[] = {
     {HelpDebugFailure, "DEBUG: Failed to call help.\n File: %s, dwData: %d ($%lx) \n"},
     {LinkOpenFailed, "Can't open link:\n\n"},
     {RecoveryOffer, "KWVD Designer was ended while \"%1\" had unsaved changes. They were kept in:\n\n%2\n\n"
-                    "Do you want to open them now?"},
+                    "Do you want to open them now? Cancel asks again at the next start."},
     {RecoveryOfferUntitled, "KWVD Designer was ended while an unsaved document was open. It was kept in:\n\n%1\n\n"
-                            "Do you want to open it now?"},
+                            "Do you want to open it now? Cancel asks again at the next start."},
     {RecoveryNotKept, "KWVD Designer was asked to end while \"%1\" had unsaved changes. They could not be kept: "
                       "no recovery copy could be written in %2."},
     {LinkErrorUnknown, "Unknown Error (%d) occurred."},

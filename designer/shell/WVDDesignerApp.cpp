@@ -694,15 +694,27 @@ bool CWVDDesignerApp::KeepRecoveryCopies()
 void CWVDDesignerApp::OfferRecoveryCopies()
 {
     for (const RecoveryCopies::Kept& kept : RecoveryCopies::Listed()) {
-        const bool open = Prompts().MessageBox(RecoveryCopies::OfferText(kept), LoadResString(AppString::AppTitle),
-                                               MB_YESNO | MB_ICONQUESTION)
-                          == IDYES;
+        const int answer = Prompts().MessageBox(RecoveryCopies::OfferText(kept), LoadResString(AppString::AppTitle),
+                                                MB_YESNOCANCEL | MB_ICONQUESTION);
         // A box closed by a request to end was not answered.
         if (TerminationRequested())
             return;
+        // Cancel or the close box answers nothing: the copy is named again
+        // at the next start.
+        if (answer == IDCANCEL)
+            continue;
+        if (answer != IDYES) {
+            RecoveryCopies::Unlist(kept.copy);
+            continue;
+        }
+        // A copy that did not open is offered again at the next start.
+        if (OpenDocumentFile(kept.copy) == nullptr)
+            continue;
         RecoveryCopies::Unlist(kept.copy);
-        if (open)
-            OpenDocumentFile(kept.copy);
+        // The window holds one document: opening another copy now would
+        // put the one just opened away unseen. The rest wait for the next
+        // start.
+        return;
     }
 }
 

@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <ostream>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -193,5 +197,190 @@ const OfferAnswer kAnswers[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, RecoveryOffer, ::testing::ValuesIn(kAnswers), NamedByRow);
+
+// Several copies kept by several ended runs, offered at one start. The
+// window holds one document: a Yes opens that copy and asks no more, so
+// nothing the user said Yes to is put away unseen; No takes a copy off the
+// list; Cancel or the close box answers nothing. Whatever was not answered,
+// or not opened, is named again at the next start.
+struct OfferSequence
+{
+    int copies;
+    std::string answers; // one letter a box, in the order the boxes come: Y, N, or C (the close box)
+};
+
+void PrintTo(const OfferSequence& s, std::ostream* os)
+{
+    *os << s.copies << " copies, " << s.answers;
+}
+
+// Every order of answers: a Yes ends the offers, so it only ends a row.
+std::vector<OfferSequence> AllOfferSequences()
+{
+    std::vector<OfferSequence> rows;
+    for (const int copies : {2, 3}) {
+        std::vector<std::string> open{""};
+        while (!open.empty()) {
+            const std::string prefix = open.back();
+            open.pop_back();
+            for (const char answer : {'Y', 'N', 'C'}) {
+                const std::string row = prefix + answer;
+                if (answer == 'Y' || int(row.size()) == copies)
+                    rows.push_back({copies, row});
+                else
+                    open.push_back(row);
+            }
+        }
+    }
+    return rows;
+}
+
+std::string OfferSequenceName(const ::testing::TestParamInfo<OfferSequence>& info)
+{
+    return (info.param.copies == 2 ? "two_" : "three_") + info.param.answers;
+}
+
+DialogAnswer OfferAnswerFor(char answer)
+{
+    if (answer == 'Y')
+        return DialogAnswer::Button(QStringLiteral("Yes"));
+    if (answer == 'N')
+        return DialogAnswer::Button(QStringLiteral("No"));
+    // The window manager's close box, as a user closes a box without a word.
+    return DialogAnswer::Do([](QWidget* box) { box->close(); }, QStringLiteral("close box"));
+}
+
+class RecoveryOffers : public RecoveryCopiesTest, public ::testing::WithParamInterface<OfferSequence>
+{
+protected:
+    struct Copy
+    {
+        QString document; // its file name, as the offer names it
+        QString path;
+        QString edited;
+    };
+
+    // One edited document kept for each name, as by that many ended runs.
+    std::vector<Copy> KeepCopies(int count)
+    {
+        std::vector<Copy> copies;
+        for (int i = 0; i < count; ++i) {
+            const QString name = QStringLiteral("doc%1.wvd").arg(i + 1);
+            const QString path = InFolder(name);
+            Edit(QStringLiteral("Saved %1").arg(i + 1));
+            EXPECT_TRUE(doc->OnSaveDocument(path));
+            doc->SetPathName(path);
+            const QString edited = QStringLiteral("Edited %1").arg(i + 1);
+            Edit(edited);
+            EXPECT_TRUE(RecoveryCopies::Keep(*doc));
+            copies.push_back({name, InFolder(QStringLiteral("doc%1.recovered.wvd").arg(i + 1)), edited});
+        }
+        return copies;
+    }
+
+    // The copy an offer's text names, or -1.
+    static int Named(const std::vector<Copy>& copies, const QString& text)
+    {
+        for (size_t i = 0; i < copies.size(); ++i) {
+            if (text.contains(u'"' + copies[i].document + u'"'))
+                return int(i);
+        }
+        return -1;
+    }
+
+    static std::set<QString> ListedCopies()
+    {
+        std::set<QString> listed;
+        for (const RecoveryCopies::Kept& kept : RecoveryCopies::Listed())
+            listed.insert(kept.copy);
+        return listed;
+    }
+};
+
+TEST_P(RecoveryOffers, NothingSaidYesToIsReplacedAndNothingUnansweredIsDropped)
+{
+    const OfferSequence& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartProgram({}, QSize(), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
+    const std::vector<Copy> copies = KeepCopies(row.copies);
+    ASSERT_EQ(RecoveryCopies::Listed().size(), size_t(row.copies));
+
+    std::map<int, char> answered; // copy -> answer
+    {
+        RealDialogs dialogs;
+        for (const char answer : row.answers)
+            dialogs.Answer(OfferAnswerFor(answer).ForText(QStringLiteral("kept in")));
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        dialogs.Settle();
+        ASSERT_EQ(dialogs.Count(), int(row.answers.size())) << dialogs.Texts().join(u'|').toStdString();
+        for (int i = 0; i < dialogs.Count(); ++i) {
+            const int copy = Named(copies, dialogs.Shown()[size_t(i)].text);
+            ASSERT_GE(copy, 0) << dialogs.Shown()[size_t(i)].text.toStdString();
+            ASSERT_TRUE(answered.emplace(copy, row.answers[size_t(i)]).second) << "a copy offered twice";
+        }
+    }
+
+    std::set<QString> stillOffered;
+    QString opened;
+    for (int i = 0; i < row.copies; ++i) {
+        const Copy& copy = copies[size_t(i)];
+        EXPECT_TRUE(QFileInfo::exists(copy.path)) << copy.path.toStdString();
+        const auto it = answered.find(i);
+        const char answer = it == answered.end() ? 'C' : it->second; // not asked: not answered
+        if (answer == 'C')
+            stillOffered.insert(copy.path);
+        if (answer == 'Y')
+            opened = copy.path;
+    }
+    EXPECT_EQ(app->GetDocument()->GetPathName(), opened) << "the window holds another document";
+    if (!opened.isEmpty()) {
+        const auto copy = std::find_if(copies.begin(), copies.end(), [&](const Copy& c) { return c.path == opened; });
+        EXPECT_EQ(app->GetDocument()->Description().GetValue(), copy->edited);
+    }
+    EXPECT_EQ(ListedCopies(), stillOffered);
+
+    // The next start names each copy still kept for it, once.
+    RealDialogs next;
+    for (size_t i = 0; i < stillOffered.size(); ++i)
+        next.Answer(DialogAnswer::Button(QStringLiteral("No")).ForText(QStringLiteral("kept in")));
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    next.Settle();
+    std::set<QString> namedNext;
+    for (const ShownDialog& shown : next.Shown()) {
+        const int copy = Named(copies, shown.text);
+        ASSERT_GE(copy, 0) << shown.text.toStdString();
+        namedNext.insert(copies[size_t(copy)].path);
+    }
+    EXPECT_EQ(next.Count(), int(stillOffered.size())) << next.Texts().join(u'|').toStdString();
+    EXPECT_EQ(namedNext, stillOffered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RecoveryOffers, ::testing::ValuesIn(AllOfferSequences()), OfferSequenceName);
+
+// A copy the user said Yes to that cannot be read is not dropped: the
+// window stays free for the next copy, and the damaged one is named again
+// at the next start.
+TEST_F(RecoveryOffers, ACopyThatDoesNotOpenIsOfferedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram({}, QSize(), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
+    const std::vector<Copy> copies = KeepCopies(2);
+    // The copy offered first is the damaged one.
+    const QString damagedPath = RecoveryCopies::Listed().front().copy;
+    const QString goodPath = damagedPath == copies[0].path ? copies[1].path : copies[0].path;
+    {
+        QFile damaged(damagedPath);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("not a document");
+    }
+
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("Yes")).ForText(QStringLiteral("kept in")));
+    dialogs.Answer(DialogAnswer::Key(Qt::Key_Return)); // the reading error
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("Yes")).ForText(QStringLiteral("kept in")));
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    dialogs.Settle();
+    EXPECT_EQ(dialogs.Count(), 3) << dialogs.Texts().join(u'|').toStdString();
+    EXPECT_EQ(app->GetDocument()->GetPathName(), goodPath) << dialogs.Texts().join(u'|').toStdString();
+    EXPECT_EQ(ListedCopies(), std::set<QString>{damagedPath});
+}
 
 } // namespace
