@@ -198,6 +198,20 @@ void CDialogModel::BindWholeText(int id, QString* member, int maxChars, int mini
         });
 }
 
+void CDialogModel::BindCheckedText(int id, QString* member, int maxChars, TextCheck check)
+{
+    Bind(
+        id, [member](DialogControlState& s) { s.text = *member; },
+        [member, maxChars, check = std::move(check)](const DialogControlState& s) -> PullResult {
+            if (maxChars > 0 && s.text.size() > maxChars)
+                return CheckFailure{DialogCheckMessage::MaxChars, Bound(maxChars), {}};
+            if (QString fault = check(s.text); !fault.isEmpty())
+                return CheckFailure{{}, {}, {}, std::move(fault)};
+            *member = s.text;
+            return std::nullopt;
+        });
+}
+
 void CDialogModel::BindInt(int id, int* member)
 {
     BindInt(id, member, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
@@ -302,8 +316,10 @@ bool CDialogModel::Pull()
         if (const PullResult failure = binding.pull(m_controls[binding.id])) {
             m_failedControl = binding.id;
             m_failedToFocus = binding.id;
-            Prompts().MessageBox(CheckText(failure->message, failure->arg1, failure->arg2), {},
-                                 MB_OK | MB_ICONEXCLAMATION);
+            const QString text = !failure->ownText.isEmpty()
+                                     ? failure->ownText
+                                     : CheckText(failure->message, failure->arg1, failure->arg2);
+            Prompts().MessageBox(text, {}, MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
     }

@@ -85,6 +85,11 @@ public:
     // words (as written) or an integer in the range. Anything else fails
     // as out of range, so that a letter never passes as a blank field.
     void BindWholeText(int id, QString* member, int maxChars, int minimum, int maximum, QStringList words = {});
+    // A text with a check of the caller's own, run after the length check:
+    // the check gives the message that refuses the text, or an empty text
+    // when the text may stand.
+    using TextCheck = std::function<QString(const QString& text)>;
+    void BindCheckedText(int id, QString* member, int maxChars, TextCheck check);
     void BindInt(int id, int* member);
     void BindInt(int id, int* member, int minimum, int maximum);
     void BindUInt(int id, UINT* member);
@@ -127,6 +132,7 @@ private:
         DialogCheckMessage message;
         QString arg1;
         QString arg2;
+        QString ownText; // a check of the caller's own worded it: shown as it is
     };
     using PullResult = std::optional<CheckFailure>;
 

@@ -1,5 +1,6 @@
 #include "designer/output/ui/OutputDevicePropPage.h"
 
+#include "designer/elements/HostObjectName.h"
 #include "designer/output/OutputClasses.h"
 #include "designer/output/OutputDevice.h"
 #include "platform/ui/DialogTextId.h"
@@ -105,6 +106,17 @@ void COutputDevicePropPage::BindIntWithUpDown(int editId, int upDownId, int* mem
 {
     BindInt(editId, member, minimum, maximum);
     m_upDowns.push_back(UpDown{upDownId, editId, minimum, maximum});
+}
+
+void COutputDevicePropPage::BindHostName(int id, QString* member, int maxChars, HostName kind, QStringList words)
+{
+    // The rule's messages, also where no element page was ever made.
+    RegisterHostObjectNameStrings();
+    BindCheckedText(id, member, maxChars, [member, kind, words = std::move(words)](const QString& text) {
+        if (text.isEmpty() || text == *member || words.contains(text, Qt::CaseInsensitive))
+            return QString();
+        return kind == HostName::Library ? HostLibraryNameFault(text) : HostObjectNameFault(text);
+    });
 }
 
 BOOL COutputDevicePropPage::AnyChanged(std::initializer_list<BOOL> results)

@@ -90,6 +90,17 @@ protected:
     void BindIntWithUpDown(int editId, int upDownId, int* member, int minimum, int maximum);
     void EnableControl(int id, bool enabled) { Control(id).enabled = enabled; }
 
+    // A field that names a host program or a library: what the user types
+    // keeps the host's object-name rule, as on the exit program element's
+    // page. Blank (no program) and what the member already holds (read from
+    // the device, where a file may have put any name) are taken as they
+    // are, and so is each of the words.
+    enum class HostName {
+        Program,
+        Library
+    };
+    void BindHostName(int id, QString* member, int maxChars, HostName kind, QStringList words = {});
+
     // Every result is evaluated, in order, before any is looked at.
     static BOOL AnyChanged(std::initializer_list<BOOL> results);
 

@@ -88,8 +88,8 @@ COutputDeviceSettingsDestinationPropPage::COutputDeviceSettingsDestinationPropPa
     BindIntWithUpDown(IDC_WIDTH, IDC_WIDTH_SPIN, &width, 0, m_widthMax);
     BindIntWithUpDown(IDC_LINE, IDC_LINE_SPIN, &line, 0, kPositionMax);
     BindSelection(IDC_TYPE, &m_typeIndex);
-    BindText(IDC_PROGRAM, &program, kProgramLimit);
-    BindText(IDC_LIBRARY, &library, kProgramLimit);
+    BindHostName(IDC_PROGRAM, &program, kProgramLimit, HostName::Program);
+    BindHostName(IDC_LIBRARY, &library, kProgramLimit, HostName::Library);
     if (m_hasConfirmation)
         BindSelection(IDC_CONFIRMATION, &confirmationIndex);
 }

@@ -52,8 +52,10 @@ CExitProgramParametersPage::CExitProgramParametersPage(UINT dialogId, int device
     // Bound in the order the page shows them, so that a check stops at the
     // first control the user meets.
     const auto bindProgram = [this] {
-        BindText(IDC_EXIT_PROGRAM, &exitProgram, kProgramLimit);
-        BindText(IDC_EXIT_PROGRAM_LIBRARY, &exitProgramLibrary, kProgramLimit);
+        BindHostName(IDC_EXIT_PROGRAM, &exitProgram, kProgramLimit, HostName::Program);
+        // The document store's own program lies in the library "*DOC".
+        BindHostName(IDC_EXIT_PROGRAM_LIBRARY, &exitProgramLibrary, kProgramLimit, HostName::Library,
+                     {QStringLiteral("*DOC")});
     };
     if (m_programPlace == ProgramPlace::Top)
         bindProgram();

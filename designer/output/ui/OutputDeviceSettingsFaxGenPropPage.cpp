@@ -36,7 +36,7 @@ COutputDeviceSettingsFaxGenPropPage::COutputDeviceSettingsFaxGenPropPage()
     BindListText(IDC_ROTATION, &rotation);
     BindText(IDC_FONT_GROUP, &fontGroup, kFontGroupLimit);
     BindText(IDC_FAX_FORM, &faxForm, kFormLimit);
-    BindText(IDC_FAX_FORM_LIBRARY, &faxFormLibrary, kFormLimit);
+    BindHostName(IDC_FAX_FORM_LIBRARY, &faxFormLibrary, kFormLimit, HostName::Library);
     BindText(IDC_FAX_FORM_MEMBER, &faxFormMember, kFormLimit);
     BindSelection(IDC_PRIORITY, &priorityIndex);
     BindSelection(IDC_PUBLIC_AUTHORITY, &publicAuthorityIndex);

@@ -150,7 +150,8 @@ void COutputDeviceSettingsPrintGenPropPage::BindControl(int id)
 {
     enum Way {
         Text,
-        Whole, // a number kept as text, checked against its setter's range
+        Library, // names a host library: the host's name rule
+        Whole,   // a number kept as text, checked against its setter's range
         List,
         Check
     };
@@ -168,7 +169,7 @@ void COutputDeviceSettingsPrintGenPropPage::BindControl(int id)
     static const Binding bindings[] = {
         {IDC_PRINTER_DEVICE, Text, &PrintGenPage::printerDevice, nullptr, kNameLimit},
         {IDC_OUTPUT_QUEUE, Text, &PrintGenPage::outputQueue, nullptr, kNameLimit},
-        {IDC_LIBRARY, Text, &PrintGenPage::library, nullptr, kNameLimit},
+        {IDC_LIBRARY, Library, &PrintGenPage::library, nullptr, kNameLimit},
         {IDC_USER_DATA, Text, &PrintGenPage::userData, nullptr, kNameLimit},
         {IDC_FORM, Text, &PrintGenPage::formType, nullptr, kNameLimit},
         {IDC_HOLD, Check, nullptr, &PrintGenPage::hold, 0},
@@ -202,6 +203,8 @@ void COutputDeviceSettingsPrintGenPropPage::BindControl(int id)
             continue;
         if (binding.way == Text)
             BindText(id, &(this->*binding.text), binding.limit);
+        else if (binding.way == Library)
+            BindHostName(id, &(this->*binding.text), binding.limit, HostName::Library);
         else if (binding.way == Whole)
             BindWholeText(id, &(this->*binding.text), binding.limit, binding.minimum, binding.maximum,
                           binding.word != nullptr ? QStringList{QString::fromLatin1(binding.word)} : QStringList{});

@@ -132,6 +132,70 @@ TEST_F(FileExitPgmPagesTest, ValuesAreStoredWithTheirLimits)
     EXPECT_FALSE(program.SaveToDevice());
 }
 
+// What the user types as the program or its library keeps the host's
+// object-name rule; blank (no program), the host's special libraries and a
+// name the device already held (a file may hold any) are taken.
+TEST_F(FileExitPgmPagesTest, TypedNamesKeepTheHostNameRule)
+{
+    struct Case
+    {
+        const char* name;
+        int id;
+        QString held; // what the device held before
+        QString typed;
+        const char* refusal; // part of the message, or null when stored
+    };
+    const Case cases[] = {
+        {"a program name", Page::IDC_EXIT_PROGRAM, {}, QStringLiteral("$PGM_1.A"), nullptr},
+        {"a blank program", Page::IDC_EXIT_PROGRAM, QStringLiteral("OLDPGM"), {}, nullptr},
+        {"a space in the program", Page::IDC_EXIT_PROGRAM, {}, QStringLiteral("MY PGM"), "cannot hold \"a space\""},
+        {"a digit first", Page::IDC_EXIT_PROGRAM, {}, QStringLiteral("1PGM"), "cannot begin with \"1\""},
+        {"a slash in the program", Page::IDC_EXIT_PROGRAM, {}, QStringLiteral("LIB/PGM"), "cannot hold \"/\""},
+        {"*LIBL as the program", Page::IDC_EXIT_PROGRAM, {}, QStringLiteral("*LIBL"), "cannot begin with \"*\""},
+        {"a program the device held", Page::IDC_EXIT_PROGRAM, QStringLiteral("OLD PGM"), QStringLiteral("OLD PGM"),
+         nullptr},
+        {"the job's library list", Page::IDC_EXIT_PROGRAM_LIBRARY, {}, QStringLiteral("*LIBL"), nullptr},
+        {"the current library", Page::IDC_EXIT_PROGRAM_LIBRARY, {}, QStringLiteral("*CURLIB"), nullptr},
+        {"the document store's library", Page::IDC_EXIT_PROGRAM_LIBRARY, {}, QStringLiteral("*DOC"), nullptr},
+        {"another special value",
+         Page::IDC_EXIT_PROGRAM_LIBRARY,
+         {},
+         QStringLiteral("*ALL"),
+         "cannot begin with \"*\""},
+        {"a space in the library",
+         Page::IDC_EXIT_PROGRAM_LIBRARY,
+         {},
+         QStringLiteral("MY LIB"),
+         "cannot hold \"a space\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool library = c.id == Page::IDC_EXIT_PROGRAM_LIBRARY;
+        library ? device.SetFileExitProgramLibrary(c.held) : device.SetFileExitProgram(c.held);
+        const auto stored = [&] { return library ? device.GetFileExitProgramLibrary() : device.GetFileExitProgram(); };
+        const QString before = stored();
+        prompts.Renew();
+        program.LoadFromDevice();
+        program.Control(c.id).text = c.typed;
+        program.Control(Page::ParameterEditId(1)).text = QStringLiteral("typed too");
+        const BOOL saved = program.SaveToDevice();
+        if (c.refusal != nullptr) {
+            EXPECT_FALSE(saved);
+            ASSERT_EQ(prompts.Texts().size(), 1);
+            EXPECT_TRUE(prompts.Texts().front().contains(QString::fromUtf8(c.refusal)))
+                << prompts.Texts().front().toStdString();
+            EXPECT_EQ(program.RefusedControl(), c.id);
+            EXPECT_EQ(stored(), before);
+            EXPECT_TRUE(Parameter(device, 1).isEmpty()) << "a field after the refused one was stored";
+        } else {
+            EXPECT_TRUE(prompts.Texts().isEmpty()) << prompts.Texts().join(u'|').toStdString();
+            EXPECT_EQ(stored(), c.typed);
+            EXPECT_EQ(Parameter(device, 1), QStringLiteral("typed too"));
+        }
+        device.SetParameter(1, QString());
+    }
+}
+
 TEST_F(FileExitPgmPagesTest, LoadOnceWhenTheWindowIsMadeAndOnlyTheirType)
 {
     ASSERT_TRUE(device.SetParameter(3, QStringLiteral("three")));

@@ -9,6 +9,8 @@
 #include "designer/output/OutputClasses.h"
 #include "designer/output/ui/OutputDeviceSettingsDestinationPropPage.h"
 #include "designer/output/ui/OutputDeviceSettingsDspDialog.h"
+#include "designer/output/ui/OutputDeviceSettingsExitPgmParmPropPages.h"
+#include "designer/output/ui/OutputDeviceSettingsFaxGenPropPage.h"
 #include "designer/output/ui/OutputDeviceSettingsPagePropPage.h"
 #include "designer/output/ui/OutputDeviceSettingsPrintGenPropPage.h"
 #include "designer/output/ui/OutputDeviceSettingsSheets.h"
@@ -38,6 +40,8 @@ using PrintGen = COutputDeviceSettingsPrintGenPropPage;
 using PageGen = COutputDeviceSettingsPagePropPage;
 using Destination = COutputDeviceSettingsDestinationPropPage;
 using Dsp = COutputDeviceSettingsDspDialog;
+using FaxGen = COutputDeviceSettingsFaxGenPropPage;
+using ExitPgm = CExitProgramParametersPage;
 
 constexpr int kInTheDialog = -1; // the window has no pages
 
@@ -52,6 +56,9 @@ struct RefusableField
     // Another field of the same page, typed over before the refused one.
     int other;
     QString otherValue;
+    // What the device holds before the window opens, for a field that is
+    // enabled only then.
+    void (*prepare)(COutputDevice&) = nullptr;
 };
 
 void PrintTo(const RefusableField& f, std::ostream* os)
@@ -61,6 +68,25 @@ void PrintTo(const RefusableField& f, std::ostream* os)
 
 const QString kCopiesRange = QStringLiteral("Please enter an integer between 1 and 255.");
 const QString kPositionRange = QStringLiteral("Enter an integer between 0 and 999.");
+
+const QString kHostNameCharacter = QStringLiteral("cannot hold \"a space\"");
+const QString kHostNameFirst = QStringLiteral("cannot begin with \"1\"");
+
+void NamedQueue(COutputDevice& device)
+{
+    device.SetOutputQueue(QStringLiteral("PRT01"));
+}
+
+void ExitProgramDestination(COutputDevice& device)
+{
+    device.SetDestinationTypeText(QStringLiteral("Exit Program"));
+    device.SetDestinationExitProgram(QStringLiteral("DESTPGM"));
+}
+
+void FaxForm(COutputDevice& device)
+{
+    device.SetFaxForm(QStringLiteral("FAXFORM"));
+}
 
 const RefusableField kFields[] = {
     {"scs_copies", OutputDeviceType::Scs, 0, PrintGen::IDC_COPIES, QStringLiteral("2000"), kCopiesRange,
@@ -83,6 +109,33 @@ const RefusableField kFields[] = {
      QStringLiteral("Enter an integer between -1 and 2880."), PrintGen::IDC_FORM, QStringLiteral("OTHER")},
     {"dsp_port", OutputDeviceType::Display, kInTheDialog, Dsp::IDC_PORT, QStringLiteral("10000"),
      QStringLiteral("between 0 and 9999"), Dsp::IDC_FOLDER, QStringLiteral("OTHER")},
+    // Every field that names a host program or library.
+    {"scs_queue_library", OutputDeviceType::Scs, 0, PrintGen::IDC_LIBRARY, QStringLiteral("MY LIB"), kHostNameCharacter,
+     PrintGen::IDC_USER_DATA, QStringLiteral("OTHER"), NamedQueue},
+    {"hpt_queue_library", OutputDeviceType::Hpt, 0, PrintGen::IDC_LIBRARY, QStringLiteral("1LIB"), kHostNameFirst,
+     PrintGen::IDC_FORM, QStringLiteral("OTHER"), NamedQueue},
+    {"afp_destination_program", OutputDeviceType::Afp, 1, Destination::IDC_PROGRAM, QStringLiteral("MY PGM"),
+     kHostNameCharacter, Destination::IDC_COLUMN, QStringLiteral("7"), ExitProgramDestination},
+    {"scs_destination_library", OutputDeviceType::Scs, 1, Destination::IDC_LIBRARY, QStringLiteral("1LIB"),
+     kHostNameFirst, Destination::IDC_COLUMN, QStringLiteral("7"), ExitProgramDestination},
+    {"fax_destination_program", OutputDeviceType::Fax, 1, Destination::IDC_PROGRAM, QStringLiteral("1PGM"),
+     kHostNameFirst, Destination::IDC_COLUMN, QStringLiteral("7"), ExitProgramDestination},
+    {"fax_destination_library", OutputDeviceType::Fax, 1, Destination::IDC_LIBRARY, QStringLiteral("MY LIB"),
+     kHostNameCharacter, Destination::IDC_COLUMN, QStringLiteral("7"), ExitProgramDestination},
+    {"email_destination_program", OutputDeviceType::Email, 1, Destination::IDC_PROGRAM, QStringLiteral("MY PGM"),
+     kHostNameCharacter, Destination::IDC_COLUMN, QStringLiteral("7"), ExitProgramDestination},
+    {"email_destination_library", OutputDeviceType::Email, 1, Destination::IDC_LIBRARY, QStringLiteral("1LIB"),
+     kHostNameFirst, Destination::IDC_COLUMN, QStringLiteral("7"), ExitProgramDestination},
+    {"fax_form_library", OutputDeviceType::Fax, 0, FaxGen::IDC_FAX_FORM_LIBRARY, QStringLiteral("MY LIB"),
+     kHostNameCharacter, FaxGen::IDC_FAX_FORM_MEMBER, QStringLiteral("OTHER"), FaxForm},
+    {"file_exit_program", OutputDeviceType::File, 1, ExitPgm::IDC_EXIT_PROGRAM, QStringLiteral("MY PGM"),
+     kHostNameCharacter, ExitPgm::ParameterEditId(1), QStringLiteral("OTHER")},
+    {"file_exit_library", OutputDeviceType::File, 1, ExitPgm::IDC_EXIT_PROGRAM_LIBRARY, QStringLiteral("1LIB"),
+     kHostNameFirst, ExitPgm::ParameterEditId(2), QStringLiteral("OTHER")},
+    {"docstore_exit_program", OutputDeviceType::DocStore, 2, ExitPgm::IDC_EXIT_PROGRAM, QStringLiteral("1PGM"),
+     kHostNameFirst, ExitPgm::ParameterEditId(11), QStringLiteral("OTHER")},
+    {"docstore_exit_library", OutputDeviceType::DocStore, 2, ExitPgm::IDC_EXIT_PROGRAM_LIBRARY,
+     QStringLiteral("MY LIB"), kHostNameCharacter, ExitPgm::ParameterEditId(12), QStringLiteral("OTHER")},
 };
 
 class RefusalClosing : public OutputAddressFixture,
@@ -108,6 +161,8 @@ TEST_P(RefusalClosing, StoresNothingAndKeepsTheRefusedFieldOpen)
     const int index = AddDevice(QStringLiteral("DEV01"), field.type);
     COutputDevice* device = Devices()->GetDevice(index);
     ASSERT_NE(device, nullptr);
+    if (field.prepare != nullptr)
+        field.prepare(*device);
     COutputDevice before;
     before.Copy(device);
 
