@@ -145,8 +145,11 @@ private:
         int needed = metrics.horizontalAdvance(windowTitle()) + 5 * bar;
         if (const QScreen* where = screen())
             needed = std::min(needed, where->availableGeometry().width());
-        if (width() < needed)
-            setFixedSize(needed, height());
+        // The box's own sizing fixes its size; the width the window system
+        // last reported may still be an earlier one, so the fixed size is
+        // what is compared and kept.
+        if (minimumWidth() < needed)
+            setFixedSize(needed, minimumHeight() > 0 ? minimumHeight() : height());
     }
 };
 
