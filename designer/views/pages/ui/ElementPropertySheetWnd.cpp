@@ -265,7 +265,7 @@ QPoint CElementPropertySheetWnd::DefaultPlace() const
     if (frame == nullptr)
         return pos();
     const QRect outer = frame->frameGeometry();
-    const QSize size = frameGeometry().size();
+    const QSize size = FrameSize();
     const int top = outer.top() + outer.height() / 6;
     if (outer.right() + kDefaultMargin + size.width() <= Available().right() + 1)
         return Fitted({outer.right() + 1 + kDefaultMargin, top});
@@ -292,9 +292,14 @@ QRect CElementPropertySheetWnd::Available() const
     return frame != nullptr ? frame->frameGeometry() : frameGeometry();
 }
 
+QSize CElementPropertySheetWnd::FrameSize() const
+{
+    return frameGeometry().size().expandedTo(size());
+}
+
 QPoint CElementPropertySheetWnd::Fitted(QPoint place) const
 {
-    return FitWithin(Available(), frameGeometry().size(), place);
+    return FitWithin(Available(), FrameSize(), place);
 }
 
 void CElementPropertySheetWnd::PlaceDefault()

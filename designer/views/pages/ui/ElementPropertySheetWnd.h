@@ -93,6 +93,9 @@ private:
     // The screen's room for windows, and a place moved into it whole.
     QRect Available() const;
     QPoint Fitted(QPoint place) const;
+    // The size of the sheet with its frame. A window shown again may report
+    // a stale frame, smaller than the sheet itself, until it is framed anew.
+    QSize FrameSize() const;
     void PlaceDefault();
     // Still where the program last put it, the user never having moved it.
     bool AtDefaultPlace() const;
