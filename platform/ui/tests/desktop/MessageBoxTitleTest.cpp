@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,9 @@ TEST_P(MessageBoxTitle, TheBoxIsWideEnoughForItsWholeTitle)
     RealDialogs dialogs;
     dialogs.Answer(DialogAnswer::Do(
                        [&](QWidget* box) {
+                           // The box fixes its size; the window system reports it
+                           // back later, under load after the box is active.
+                           QTest::qWaitFor([box] { return box->width() == box->minimumWidth(); }, 5000);
                            width = box->width();
                            extents = FrameExtents(box->winId());
                        },
