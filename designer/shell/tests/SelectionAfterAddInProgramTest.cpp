@@ -410,7 +410,7 @@ protected:
         case Cleared::SelectNoneWithTheExplorerFocused:
         case Cleared::SelectNoneWithThePageFocused: {
             QWidget* focus = cleared == Cleared::SelectNoneWithTheExplorerFocused ? static_cast<QWidget*>(&Tree())
-                                                                                   : output->viewport();
+                                                                                  : output->viewport();
             focus->setFocus();
             ASSERT_TRUE(QTest::qWaitFor([focus] { return focus->hasFocus(); }, 5000));
             // As the Edit menu's item does.
@@ -446,7 +446,8 @@ protected:
             const kwvd::Rect r = logo->GetDestRect();
             const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
             output->setFocus();
-            QTest::mouseClick(output->viewport(), Qt::LeftButton, Qt::ControlModifier, output->DocToClientPoint(centre));
+            QTest::mouseClick(output->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              output->DocToClientPoint(centre));
             break;
         }
         }
