@@ -151,10 +151,14 @@ bool CElementDragGesture::Move(QPoint device)
     m_view.SetupTracker(scratch, element);
     const int handle = scratch.HitTest(m_start);
     if (handle == CElementTracker::hitMiddle) {
+        // A move taken by another pane or program: the elements leave here
+        // in one step of their own.
         if (m_view.StartElementDrag(m_start, scratch.m_rect)) {
-            m_view.DeleteSelection();
-            if (CDesignerDoc* doc = m_view.GetDesignerDoc())
+            if (CDesignerDoc* doc = m_view.GetDesignerDoc()) {
+                CDocChangeGuard guard(doc);
+                m_view.DeleteSelection();
                 doc->SetModifiedFlag(TRUE);
+            }
         }
     } else if (handle >= CElementTracker::hitTopLeft && handle <= CElementTracker::hitLeft) {
         m_view.viewport()->update();

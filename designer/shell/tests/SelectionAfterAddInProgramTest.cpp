@@ -326,6 +326,161 @@ TEST_F(SelectionAfterAddXml, AnExplorerClickAfterAnInsertLeavesNothingElseSelect
     EXPECT_TRUE(doc->ContainsElement(first));
 }
 
+// The user selects, then clears the selection: nothing is shown selected
+// anywhere, Delete and Cut are greyed wherever the keys are, and a Delete
+// pressed all the same takes nothing.
+enum class Chosen {
+    ExplorerClick,
+    PageClick,
+    SelectAll
+};
+enum class Cleared {
+    SelectNoneWithTheExplorerFocused,
+    SelectNoneWithThePageFocused,
+    ClickOnNothingInThePage,
+    CtrlClickTheSelectedElement
+};
+enum class KeysIn {
+    Explorer,
+    Page
+};
+
+struct ClearedRow
+{
+    Chosen chosen;
+    Cleared cleared;
+    KeysIn keys;
+};
+
+std::string DescribeClearedRow(const ClearedRow& row)
+{
+    static const char* const kChosen[] = {"ExplorerClick", "PageClick", "SelectAll"};
+    static const char* const kCleared[] = {"SelectNoneWithTheExplorerFocused", "SelectNoneWithThePageFocused",
+                                           "ClickOnNothingInThePage", "CtrlClickTheSelectedElement"};
+    static const char* const kKeys[] = {"DeleteInTheExplorer", "DeleteInThePage"};
+    return std::string(kChosen[int(row.chosen)]) + "_then_" + kCleared[int(row.cleared)] + "_then_"
+           + kKeys[int(row.keys)];
+}
+
+void PrintTo(const ClearedRow& row, std::ostream* os)
+{
+    *os << DescribeClearedRow(row);
+}
+
+std::vector<ClearedRow> ClearedRows()
+{
+    std::vector<ClearedRow> rows;
+    for (auto chosen : {Chosen::ExplorerClick, Chosen::PageClick, Chosen::SelectAll})
+        for (auto cleared : {Cleared::SelectNoneWithTheExplorerFocused, Cleared::SelectNoneWithThePageFocused,
+                             Cleared::ClickOnNothingInThePage, Cleared::CtrlClickTheSelectedElement})
+            for (auto keys : {KeysIn::Explorer, KeysIn::Page}) {
+                // A Ctrl+click takes out only the page's current element: one
+                // of many after Select All, and none the explorer chose (the
+                // click makes it current instead).
+                if (chosen != Chosen::PageClick && cleared == Cleared::CtrlClickTheSelectedElement)
+                    continue;
+                rows.push_back({chosen, cleared, keys});
+            }
+    return rows;
+}
+
+class SelectionCleared : public SelectionFixture, public ::testing::WithParamInterface<ClearedRow>
+{
+protected:
+    void Choose(Chosen chosen)
+    {
+        switch (chosen) {
+        case Chosen::ExplorerClick:
+            ASSERT_NO_FATAL_FAILURE(ClickInExplorer(Named(QStringLiteral("Logo"))));
+            break;
+        case Chosen::PageClick:
+            ASSERT_NO_FATAL_FAILURE(ClickInOutput(Named(QStringLiteral("Logo"))));
+            break;
+        case Chosen::SelectAll:
+            ASSERT_NO_FATAL_FAILURE(ClickInOutput(Named(QStringLiteral("Logo"))));
+            ASSERT_NO_FATAL_FAILURE(Press(ID_EDIT_SELECT_ALL, Qt::Key_A, Qt::ControlModifier));
+            ASSERT_EQ(SelectedInModel(), Elements(*doc));
+            break;
+        }
+    }
+
+    void Clear(Cleared cleared)
+    {
+        switch (cleared) {
+        case Cleared::SelectNoneWithTheExplorerFocused:
+        case Cleared::SelectNoneWithThePageFocused: {
+            QWidget* focus = cleared == Cleared::SelectNoneWithTheExplorerFocused ? static_cast<QWidget*>(&Tree())
+                                                                                  : output->viewport();
+            focus->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([focus] { return focus->hasFocus(); }, 5000));
+            // As the Edit menu's item does.
+            QAction* action = frame->GetAction(ID_EDIT_SELECT_NONE);
+            ASSERT_NE(action, nullptr);
+            action->trigger();
+            break;
+        }
+        case Cleared::ClickOnNothingInThePage: {
+            // A point of the page where the sample places nothing.
+            const auto onNothing = [this](QPoint p) {
+                for (CFormElement* element : Elements(*doc)) {
+                    kwvd::Rect r = element->GetDestRect();
+                    r.Normalize();
+                    if (p.x() >= r.left - 8 && p.x() <= r.right + 8 && p.y() >= r.top - 8 && p.y() <= r.bottom + 8)
+                        return false;
+                }
+                return true;
+            };
+            QPoint corner(-1, -1);
+            for (int y = 20; y < 400 && corner.x() < 0; y += 10)
+                for (int x = 20; x < 400 && corner.x() < 0; x += 10)
+                    if (onNothing(QPoint(x, y)))
+                        corner = QPoint(x, y);
+            ASSERT_GE(corner.x(), 0) << "no free place on the page";
+            output->ScrollToPosition(QPoint(0, 0));
+            output->setFocus();
+            QTest::mouseClick(output->viewport(), Qt::LeftButton, Qt::NoModifier, output->DocToClientPoint(corner));
+            break;
+        }
+        case Cleared::CtrlClickTheSelectedElement: {
+            CFormElement* logo = Named(QStringLiteral("Logo"));
+            const kwvd::Rect r = logo->GetDestRect();
+            const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            output->setFocus();
+            QTest::mouseClick(output->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              output->DocToClientPoint(centre));
+            break;
+        }
+        }
+    }
+};
+
+TEST_P(SelectionCleared, NothingIsShownSelectedAndDeleteTakesNothing)
+{
+    const ClearedRow& row = GetParam();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    const std::string before = Names(Elements(*doc));
+    ASSERT_NO_FATAL_FAILURE(Choose(row.chosen));
+    ASSERT_NO_FATAL_FAILURE(Clear(row.cleared));
+    EXPECT_EQ(Names(SelectedInModel()), "");
+    EXPECT_EQ(Names(ShownSelected()), "");
+
+    QWidget* keys = row.keys == KeysIn::Explorer ? static_cast<QWidget*>(&Tree()) : output->viewport();
+    keys->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([keys] { return keys->hasFocus(); }, 5000));
+    QAction* del = frame->GetAction(ID_EDIT_CLEAR);
+    QAction* cut = frame->GetAction(ID_EDIT_CUT);
+    ASSERT_NE(del, nullptr);
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([del, cut] { return !del->isEnabled() && !cut->isEnabled(); }, 5000))
+        << "Delete or Cut offered with nothing selected";
+    QTest::keyClick(keys, Qt::Key_Delete);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(Names(Elements(*doc)), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SelectionCleared, ::testing::ValuesIn(ClearedRows()), NamedBy(DescribeClearedRow));
+
 INSTANTIATE_TEST_SUITE_P(Rows, SelectionAfterAdd, ::testing::ValuesIn(SelectionAfterAddRows()),
                          NamedBy(DescribeSelectionRow));
 

@@ -498,8 +498,19 @@ void CExplorerPane::DeleteElementItem(CFormElement* element)
 
 void CExplorerPane::SelectElementItem(CFormElement* element)
 {
-    if (element == nullptr)
+    // A pane that selects nothing (Select None, a click on nothing) leaves
+    // no row chosen either: Delete here would take an element the user no
+    // longer has selected anywhere else.
+    // During a restore the pane holds no element and its caret waits to be
+    // read back: nothing to clear.
+    if (element == nullptr) {
+        if (m_pSelected == nullptr || m_pDocument == nullptr
+            || (m_pDocument->ContainsElement(m_pSelected) && m_pSelected->IsSelected()))
+            return;
+        m_tree->SelectCaret(nullptr);
+        m_pSelected = nullptr;
         return;
+    }
     if (TreeItem item = FindItem(element))
         m_tree->SelectCaret(item);
 }

@@ -4,6 +4,7 @@
 #include "designer/views/DesignGestures.h"
 #include "designer/views/tests/ViewTestFixture.h"
 #include "tests/support/RowNames.h"
+#include "tests/support/ScopedPrompts.h"
 
 #include <QMimeData>
 
@@ -168,6 +169,65 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElementDragDeadZone,
                                            DeadZoneCase{"OnePixelBack", {-1, -1}, false},
                                            DeadZoneCase{"TwoPixelsRight", {2, 0}, true},
                                            DeadZoneCase{"TwoPixelsUp", {0, -2}, true}),
+                         NamedByRow);
+
+// ---- a drag another program (or nobody) takes
+
+struct DragAwayCase
+{
+    const char* name;
+    Qt::DropAction taken;
+    bool leaves;
+};
+
+void PrintTo(const DragAwayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ElementDraggedAway : public GestureFixture, public ::testing::WithParamInterface<DragAwayCase>
+{};
+
+// A move taken elsewhere removes the element here as one step of its own,
+// with no box, and one Undo brings it back where it was.
+TEST_P(ElementDraggedAway, LeavesAsOneUndoStepWithoutABox)
+{
+    const DragAwayCase& c = GetParam();
+    ScopedPromptAnswers prompts;
+    doc.TakeUndoSnapshot();
+    doc.SetModifiedFlag(FALSE);
+    const int stepsBefore = UndoSteps();
+    const auto countBefore = doc.GetElementList().GetCount();
+    CDesignView::SetDragRunner([&c](CDesignView*, std::unique_ptr<QMimeData>, Qt::DropActions) { return c.taken; });
+    const QPoint press = view->DocToClientPoint(QPoint(150, 112));
+    CElementDragGesture drag(*view, element);
+    drag.Press(press, Qt::NoModifier);
+    drag.Move(press + QPoint(20, 0));
+
+    EXPECT_EQ(prompts.Texts().join(u'|').toStdString(), "") << "a box after the drag";
+    EXPECT_EQ(doc.ContainsElement(element), !c.leaves);
+    EXPECT_EQ(bool(doc.IsModified()), c.leaves);
+    if (!c.leaves) {
+        EXPECT_EQ(UndoSteps(), stepsBefore);
+        return;
+    }
+    EXPECT_EQ(UndoSteps(), stepsBefore + 1);
+    doc.OnEditUndo();
+    EXPECT_EQ(prompts.Texts().join(u'|').toStdString(), "");
+    ASSERT_EQ(doc.GetElementList().GetCount(), countBefore);
+    int erasers = 0;
+    for (CObject* object : doc.GetElementList())
+        if (auto* back = static_cast<CFormElement*>(object); back->GetType() == FormElementType::Eraser) {
+            ++erasers;
+            EXPECT_EQ(back->GetDestRect(), kElementRect);
+        }
+    EXPECT_EQ(erasers, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ElementDraggedAway,
+                         ::testing::Values(DragAwayCase{"MovedIntoAnotherProgram", Qt::MoveAction, true},
+                                           DragAwayCase{"CopiedIntoAnotherProgram", Qt::CopyAction, false},
+                                           DragAwayCase{"TakenByNobody", Qt::IgnoreAction, false}),
                          NamedByRow);
 
 } // namespace
