@@ -650,9 +650,18 @@ TEST_F(ExplorerPaneTest, ASelectionFromAPaneOnlyRecordsTheElement)
     EXPECT_EQ(pane->GetSelectedElement(), e.variable);
     EXPECT_EQ(forwarder.SheetElements().size(), told);
     EXPECT_FALSE(e.variable->IsSelected());
-    // Without an element nothing changes.
+    // A pane that selects nothing while the row's element stays selected
+    // (as before a Delete from the pane) leaves the row.
+    e.variable->Select(TRUE);
     pane->OnDocumentHint(nullptr, DocumentHint::SelectionChanged);
     EXPECT_EQ(pane->GetSelectedElement(), e.variable);
+    EXPECT_EQ(tree().GetCaretItem(), ItemOf(e.variable));
+    // Once the user has selected it off (Select None), no row stays for
+    // Delete to take.
+    e.variable->Select(FALSE);
+    pane->OnDocumentHint(nullptr, DocumentHint::SelectionChanged);
+    EXPECT_EQ(pane->GetSelectedElement(), nullptr);
+    EXPECT_EQ(tree().GetCaretItem(), nullptr);
 }
 
 TEST_F(ExplorerPaneTest, NoNotificationWhileUpdatesAreSuppressed)
