@@ -13,9 +13,12 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -252,9 +255,83 @@ struct ContainerLines
     int openLine{0}; // the container's line number in the export
 };
 
+struct HostileCase
+{
+    const char* name;
+    int container;
+    int child;
+    bool xml;
+    int levels; // containers, the child one more when ended
+    bool closed;
+    // What the one message says; empty when the file is taken.
+    QString says;
+};
+
 class HostileJvxTest : public NestingDepthTest
 {
 protected:
+    // One file, imported into a document with one element of its own.
+    void ImportRow(const HostileCase& c, const QString& tooDeep)
+    {
+        const ContainerLines lines = Lines(c.container, c.child, c.xml);
+        Bytes file = lines.head;
+        for (int i = 0; i < c.levels; ++i)
+            file.insert(file.end(), lines.open.begin(), lines.open.end());
+        if (c.closed) {
+            file.insert(file.end(), lines.child.begin(), lines.child.end());
+            for (int i = 0; i < c.levels; ++i)
+                file.insert(file.end(), lines.close.begin(), lines.close.end());
+            file.insert(file.end(), lines.rest.begin(), lines.rest.end());
+        }
+        const QString path = PathOf("hostile.jvx");
+        ASSERT_TRUE(WriteFileBytes(path, file));
+
+        CDesignerDoc mine;
+        ASSERT_TRUE(mine.OnNewDocument());
+        mine.SetDocType(c.xml ? 1 : 0);
+        {
+            CDocChangeGuard change(&mine);
+            ASSERT_NE(mine.CreateNewElement(c.xml ? T::XmlComment : T::Remark, 0, kBox, nullptr), nullptr);
+        }
+        const std::vector<int> types = TypesOf(mine.GetElementList());
+        const BOOL modified = mine.IsModified();
+        env.prompts->ClearRecorded();
+        const BOOL imported = ImportInTransaction(mine, path);
+        const std::vector<QString> messages = Messages();
+        if (c.says.isEmpty()) {
+            EXPECT_TRUE(imported);
+            EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+            EXPECT_EQ(DeepestLevel(mine), c.levels + 1);
+            return;
+        }
+        EXPECT_FALSE(imported);
+        EXPECT_EQ(TypesOf(mine.GetElementList()), types);
+        EXPECT_EQ(mine.IsModified(), modified);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages.front().contains(c.says)) << messages.front().toStdString();
+        // A box a screen can show.
+        EXPECT_LT(messages.front().size(), 600) << messages.front().toStdString();
+        if (c.says == tooDeep) {
+            EXPECT_TRUE(messages.front().contains(QStringLiteral("line %1").arg(lines.openLine + kLimit)))
+                << messages.front().toStdString();
+        }
+    }
+
+    // In the row's own process: its failures, and only its, on stderr for
+    // the test to show, and the exit status says whether there were any.
+    [[noreturn]] void ImportRowAndExit(const HostileCase& c, const QString& tooDeep)
+    {
+        ::testing::TestPartResultArray results;
+        {
+            const ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+            ImportRow(c, tooDeep);
+        }
+        for (int i = 0; i < results.size(); ++i)
+            std::fprintf(stderr, "%s\n", results.GetTestPartResult(i).message());
+        std::_Exit(results.size() == 0 ? 0 : 1);
+    }
+
     ContainerLines Lines(int containerType, int childType, bool xml)
     {
         CDesignerDoc from;
@@ -294,73 +371,23 @@ protected:
 
 TEST_F(HostileJvxTest, NestingPastTheLimitIsRefusedInWordsAndTheDocumentStays)
 {
-    struct Case
-    {
-        const char* name;
-        int container;
-        int child;
-        bool xml;
-        int levels; // containers, the child one more when ended
-        bool closed;
-        // What the one message says; empty when the file is taken.
-        QString says;
-    };
     const QString tooDeep = QStringLiteral("nests elements deeper than the %1 levels a design can hold").arg(kLimit);
-    const Case cases[] = {
+    const HostileCase cases[] = {
         {"Conditionals ended, at the limit", T::Conditional, T::Variable, false, kLimit - 1, true, {}},
         {"Conditionals ended, one past", T::Conditional, T::Variable, false, kLimit, true, tooDeep},
         {"Conditionals ended, 10,000", T::Conditional, T::Variable, false, 10000, true, tooDeep},
         {"Conditionals never ended, 7,000", T::Conditional, T::Variable, false, 7000, false, tooDeep},
         {"Conditionals never ended, at the limit", T::Conditional, T::Variable, false, kLimit, false,
          QStringLiteral(", inside %1 more containers, is not ended").arg(kLimit - 3)},
-        {"Loops never ended, 10,000", T::Loop, T::Variable, false, 10000, false, QStringLiteral("line")},
+        {"Loops never ended, 10,000", T::Loop, T::Variable, false, 10000, false, tooDeep},
         {"XML elements never ended, 7,000", T::XmlElement, T::XmlComment, true, 7000, false, tooDeep},
         {"XML elements ended, one past", T::XmlElement, T::XmlComment, true, kLimit, true, tooDeep},
     };
-    for (const Case& c : cases) {
+    // Each file in a process of its own: a reading that overflows the stack
+    // fails its row, not the whole program.
+    for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const ContainerLines lines = Lines(c.container, c.child, c.xml);
-        Bytes file = lines.head;
-        for (int i = 0; i < c.levels; ++i)
-            file.insert(file.end(), lines.open.begin(), lines.open.end());
-        if (c.closed) {
-            file.insert(file.end(), lines.child.begin(), lines.child.end());
-            for (int i = 0; i < c.levels; ++i)
-                file.insert(file.end(), lines.close.begin(), lines.close.end());
-            file.insert(file.end(), lines.rest.begin(), lines.rest.end());
-        }
-        const QString path = PathOf("hostile.jvx");
-        ASSERT_TRUE(WriteFileBytes(path, file));
-
-        CDesignerDoc mine;
-        ASSERT_TRUE(mine.OnNewDocument());
-        mine.SetDocType(c.xml ? 1 : 0);
-        {
-            CDocChangeGuard change(&mine);
-            ASSERT_NE(mine.CreateNewElement(c.xml ? T::XmlComment : T::Remark, 0, kBox, nullptr), nullptr);
-        }
-        const std::vector<int> types = TypesOf(mine.GetElementList());
-        const BOOL modified = mine.IsModified();
-        env.prompts->ClearRecorded();
-        const BOOL imported = ImportInTransaction(mine, path);
-        const std::vector<QString> messages = Messages();
-        if (c.says.isEmpty()) {
-            EXPECT_TRUE(imported);
-            EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
-            EXPECT_EQ(DeepestLevel(mine), c.levels + 1);
-            continue;
-        }
-        EXPECT_FALSE(imported);
-        EXPECT_EQ(TypesOf(mine.GetElementList()), types);
-        EXPECT_EQ(mine.IsModified(), modified);
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_TRUE(messages.front().contains(c.says)) << messages.front().toStdString();
-        // A box a screen can show.
-        EXPECT_LT(messages.front().size(), 600) << messages.front().toStdString();
-        if (c.says == tooDeep) {
-            EXPECT_TRUE(messages.front().contains(QStringLiteral("line %1").arg(lines.openLine + kLimit)))
-                << messages.front().toStdString();
-        }
+        EXPECT_EXIT(ImportRowAndExit(c, tooDeep), ::testing::ExitedWithCode(0), "");
     }
 }
 
