@@ -45,9 +45,7 @@ bool Fits(const CFormElement* container, const CFormElement* child)
 
 QString TooDeepText()
 {
-    return QStringLiteral("Elements can be nested at most %1 levels deep; this would nest them deeper, so it was "
-                          "not done.")
-        .arg(kMaxLevels);
+    return QStringLiteral("Elements can be nested at most %1 levels deep.").arg(kMaxLevels);
 }
 
 } // namespace elementnesting

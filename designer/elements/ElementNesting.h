@@ -29,7 +29,7 @@ int HeightOf(const CFormElement* element);
 // Whether child, with everything inside it, may go inside container.
 bool Fits(const CFormElement* container, const CFormElement* child);
 
-// The refusal a user reads when a step would nest deeper.
+// Why a step that would nest deeper was refused, for the user.
 QString TooDeepText();
 
 } // namespace elementnesting

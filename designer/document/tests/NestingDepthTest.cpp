@@ -148,10 +148,19 @@ protected:
     {
         return {
             {"drawn into a container", false, [](NestingDepthTest&, CDesignerDoc& d) { DrawChain(d, kLimit); },
-             [](NestingDepthTest&, CDesignerDoc& d) {
+             [](NestingDepthTest& t, CDesignerDoc& d) {
                  CDocChangeGuard change(&d);
-                 // Refused inside, it stands beside the deepest instead.
-                 EXPECT_NE(d.CreateNewElement(T::Variable, 0, kBox, Deepest(d)), nullptr);
+                 // Refused inside, it stands after the deepest instead, and
+                 // the user is told why.
+                 t.env.prompts->ClearRecorded();
+                 CFormElement* deepest = Deepest(d);
+                 CFormElement* made = d.CreateNewElement(T::Variable, 0, kBox, deepest);
+                 ASSERT_NE(made, nullptr);
+                 EXPECT_EQ(made->GetParent(), deepest->GetParent());
+                 const std::vector<QString> messages = t.Messages();
+                 ASSERT_EQ(messages.size(), 1u);
+                 EXPECT_TRUE(messages.front().startsWith(elementnesting::TooDeepText()))
+                     << messages.front().toStdString();
              }},
             {"dropped into a container", false, [](NestingDepthTest&, CDesignerDoc& d) { DropChain(d, kLimit); },
              [](NestingDepthTest&, CDesignerDoc& d) {
