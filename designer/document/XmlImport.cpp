@@ -94,11 +94,16 @@ int SampleLevels(xmlNode* root)
     return deepest;
 }
 
-QString SampleTooDeepMessage(const QString& path)
+QString TooDeepMessage(const QString& path)
 {
     return FormatMessageText(QStringLiteral("Error loading Xml file %1.\nIts elements are nested deeper than the %2 "
                                             "levels a design can hold; nothing of it was imported."),
                              path, QString::number(elementnesting::kMaxLevels));
+}
+
+QString SchemaPath(const _xmlDoc* dom)
+{
+    return dom->URL != nullptr ? QString::fromUtf8(reinterpret_cast<const char*>(dom->URL)) : QString();
 }
 
 // The parser stops at a depth of its own, a little past the design's.
@@ -240,7 +245,7 @@ BOOL CDesignerDoc::ImportXmlFile(CDesignerDoc* doc, const QString& path)
         const xmlError* error = xml->ctxtGetLastError(context);
         QString text;
         if (IsParserDepthLimit(error)) {
-            text = SampleTooDeepMessage(path);
+            text = TooDeepMessage(path);
         } else if (error != nullptr && error->line > 0) {
             text = FormatMessageText(QStringLiteral("Error reading Xml file %1.\n%2\nLine %3!d!, Col %4!d!."), path,
                                      ErrorText(error), error->line, error->int2);
@@ -259,7 +264,7 @@ BOOL CDesignerDoc::ImportXmlFile(CDesignerDoc* doc, const QString& path)
         return TRUE;
 
     if (SampleLevels(dom.Root()) > elementnesting::kMaxLevels) {
-        Tell(doc, SampleTooDeepMessage(path), MB_OK | MB_ICONEXCLAMATION);
+        Tell(doc, TooDeepMessage(path), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     kwvd::Rect rect = StartRect(CellOf(doc));
@@ -285,10 +290,16 @@ BOOL CDesignerDoc::ImportXdrSchema(CDesignerDoc* doc, _xmlDoc* dom)
         if (!AddImportedXmlElement(doc, element, nullptr))
             return FALSE;
         element->LoadFromSchema(type, &rect, 1);
+        if (XmlImportBatch::IsTooDeep()) {
+            Tell(doc,
+                 FormatMessageText(QStringLiteral("Error loading Xml Schema %1.\nThe schema nests its elements deeper "
+                                                  "than the %2 levels a design can hold. Nothing was imported."),
+                                   SchemaPath(dom), QString::number(elementnesting::kMaxLevels)),
+                 MB_OK | MB_ICONEXCLAMATION);
+            return TRUE;
+        }
         if (XmlImportBatch::IsExhausted()) {
-            const QString path =
-                dom->URL != nullptr ? QString::fromUtf8(reinterpret_cast<const char*>(dom->URL)) : QString();
-            Tell(doc, FormatResMessage(IDS_XML_SCHEMA_TOO_LARGE, path, kMaxSchemaImportElements),
+            Tell(doc, FormatResMessage(IDS_XML_SCHEMA_TOO_LARGE, SchemaPath(dom), kMaxSchemaImportElements),
                  MB_OK | MB_ICONEXCLAMATION);
             // The schema was read; another file or a sample import of this
             // one is not what the user asked for.

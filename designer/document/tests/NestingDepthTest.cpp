@@ -435,4 +435,63 @@ TEST_F(XmlSampleDepthTest, ASampleNestedPastTheLimitIsRefusedInTheDesignersWords
     }
 }
 
+// A schema of a chain of element types, each holding the next once: the
+// design built from it nests levels deep.
+QByteArray ChainSchema(int levels)
+{
+    QByteArray xml = "<?xml version=\"1.0\"?>\n<Schema xmlns=\"urn:schemas-microsoft-com:xml-data\">\n";
+    for (int n = 0; n + 1 < levels; ++n)
+        xml += QStringLiteral("<ElementType name=\"T%1\" content=\"eltOnly\"><element type=\"T%2\"/></ElementType>\n")
+                   .arg(n)
+                   .arg(n + 1)
+                   .toUtf8();
+    xml += QStringLiteral("<ElementType name=\"T%1\" content=\"textOnly\"/>\n</Schema>\n").arg(levels - 1).toUtf8();
+    return xml;
+}
+
+TEST_F(XmlSampleDepthTest, ASchemaBuildsToTheLimitAndIsRefusedPastIt)
+{
+    struct Case
+    {
+        const char* name;
+        int levels;
+        bool built;
+    };
+    const Case cases[] = {
+        {"at the limit", kLimit, true},
+        {"one past", kLimit + 1, false},
+        {"far past", 3000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = PathOf("chain.xdr");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ChainSchema(c.levels));
+        file.close();
+        CDesignerDoc mine;
+        ASSERT_TRUE(mine.OnNewDocument());
+        mine.SetDocType(1);
+        const std::vector<int> types = TypesOf(mine.GetElementList());
+        env.prompts->ClearRecorded();
+        env.prompts->AnswerMessageBox(IDYES); // "T0" is the document element
+        {
+            CDocChangeGuard change(&mine);
+            EXPECT_TRUE(CDesignerDoc::ImportXmlFile(&mine, path));
+        }
+        const std::vector<QString> messages = Messages();
+        if (c.built) {
+            EXPECT_EQ(DeepestLevel(mine), kLimit);
+            EXPECT_EQ(messages.size(), 1u) << "only the question";
+            continue;
+        }
+        EXPECT_EQ(TypesOf(mine.GetElementList()), types);
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[1], QStringLiteral("Error loading Xml Schema %1.\nThe schema nests its elements deeper than "
+                                              "the %2 levels a design can hold. Nothing was imported.")
+                                   .arg(path)
+                                   .arg(kLimit));
+    }
+}
+
 } // namespace nesting_depth_test
