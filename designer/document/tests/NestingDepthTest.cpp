@@ -1,7 +1,8 @@
 // How deep the element tree nests: every road that nests elements stops at
 // the one limit, everything nested up to it comes back through every reader
-// (the file, the undo history, the clipboard, the JVX round trip), and a
-// file nested past it is refused in words, the document left as it was.
+// (the file, the recovery copy, the undo history, the clipboard, the JVX
+// round trip), and a file nested past it is refused in words, the document
+// left as it was.
 
 #include "designer/document/ServerItem.h"
 #include "designer/document/jvx/JVXArchive.h"
@@ -210,6 +211,16 @@ TEST_F(NestingRoadsTest, EachRoadStopsAtTheLimitAndEveryReaderBringsTheTreeBack)
             CDesignerDoc reopened;
             EXPECT_TRUE(reopened.OnOpenDocument(path));
             EXPECT_EQ(DeepestLevel(reopened), kLimit);
+        }
+
+        // Kept as a recovery copy, as when the program is asked to end,
+        // and opened again.
+        const QString copy = PathOf("deep.recovered.wvd");
+        ASSERT_TRUE(d.StoreCopy(copy));
+        {
+            CDesignerDoc recovered;
+            EXPECT_TRUE(recovered.OnOpenDocument(copy));
+            EXPECT_EQ(DeepestLevel(recovered), kLimit);
         }
 
         // Everything deleted, then undone.
