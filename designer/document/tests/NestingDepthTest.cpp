@@ -8,6 +8,7 @@
 #include "designer/document/jvx/JVXArchive.h"
 #include "designer/elements/ElementNesting.h"
 #include "designer/elements/FormElement.h"
+#include "tests/support/FakeExplorerTree.h"
 #include "tests/support/JvxDocumentFixture.h"
 #include "tests/support/QtApplication.h"
 
@@ -211,6 +212,13 @@ TEST_F(NestingRoadsTest, EachRoadStopsAtTheLimitAndEveryReaderBringsTheTreeBack)
             CDesignerDoc reopened;
             EXPECT_TRUE(reopened.OnOpenDocument(path));
             EXPECT_EQ(DeepestLevel(reopened), kLimit);
+        }
+
+        // Listed in the explorer, the deepest too.
+        {
+            FakeExplorerTree tree;
+            ASSERT_TRUE(d.FillExplorerTree(tree));
+            EXPECT_NE(tree.FindElementItem(Deepest(d)), nullptr);
         }
 
         // Kept as a recovery copy, as when the program is asked to end,
