@@ -1,7 +1,5 @@
 #include "designer/elements/XmlSchemaNodes.h"
 
-#include "designer/elements/ElementNesting.h"
-
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/XmlLibrary.h"
 #include "designer/elements/ElementNesting.h"
