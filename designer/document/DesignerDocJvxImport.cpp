@@ -143,8 +143,13 @@ QString UnendedText(CJVXArchive& ar, LONG textStart, const std::exception_ptr& e
     try {
         std::rethrow_exception(error);
     } catch (const CJvxUnendedException& unended) {
+        // The innermost few are named, so the box stays readable however
+        // many were left open.
+        constexpr qsizetype kNamed = 3;
         QStringList named;
         for (const CJvxUnendedException::Open& open : unended.open) {
+            if (named.size() == kNamed)
+                break;
             int line = 0;
             try {
                 // The children begin on the line after the container's own.
@@ -160,6 +165,10 @@ QString UnendedText(CJVXArchive& ar, LONG textStart, const std::exception_ptr& e
         }
         if (named.isEmpty())
             return {};
+        const qsizetype more = static_cast<qsizetype>(unended.open.size()) - named.size();
+        if (more > 0)
+            named.append(more == 1 ? QStringLiteral("1 more container")
+                                   : QStringLiteral("%1 more containers").arg(more));
         if (named.size() == 1)
             return QStringLiteral(": ") + named.front() + QStringLiteral(" is not ended");
         return QStringLiteral(": ") + named.join(QStringLiteral(", inside ")) + QStringLiteral(", is not ended");

@@ -6,9 +6,11 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/ExplorerTreeOrder.h"
 
+#include "designer/elements/ElementNesting.h"
 #include "designer/elements/FormAddressElement.h"
 #include "designer/elements/FormBarcodeElement.h"
 #include "designer/elements/FormConditionalElement.h"
+#include "designer/elements/FormContainerElement.h"
 #include "designer/elements/FormElement.h"
 #include "designer/elements/FormEraserElement.h"
 #include "designer/elements/FormExitParamElement.h"
@@ -337,8 +339,18 @@ CFormElement* CDesignerDoc::AddElement(CFormElement* element, BOOL keepOutputLas
     if (!m_readingTree)
         AddToZOrder(element, true);
 
-    if (anchor != nullptr && anchor != element && ContainsElement(anchor))
-        MoveElement(anchor, element, anchor->CanContain(element) ? 1 : 3);
+    if (anchor != nullptr && anchor != element && ContainsElement(anchor)) {
+        const BOOL into = anchor->CanContain(element);
+        // Kept out by the depth alone, it stands after the container: the
+        // user is told why it is not inside.
+        if (!into && ContainerTypeAccepts(anchor->GetType(), element->GetType())
+            && !elementnesting::Fits(anchor, element)) {
+            NotifyUser(elementnesting::TooDeepText()
+                           + QStringLiteral(" The element was placed after the container instead of inside it."),
+                       MB_OK | MB_ICONINFORMATION, IDOK);
+        }
+        MoveElement(anchor, element, into ? 1 : 3);
+    }
     if (!element->HasParent())
         MakeTopLevel(element);
 

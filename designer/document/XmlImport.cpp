@@ -4,6 +4,7 @@
 #include "designer/document/Page.h"
 #include "designer/document/XmlImportStrings.h"
 #include "designer/document/XmlLibrary.h"
+#include "designer/elements/ElementNesting.h"
 #include "designer/elements/FormXmlAttributeElement.h"
 #include "designer/elements/FormXmlCommentElement.h"
 #include "designer/elements/FormXmlElement.h"
@@ -27,6 +28,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,6 +61,56 @@ QString ErrorText(const xmlError* error)
     if (error == nullptr || error->message == nullptr)
         return QStringLiteral("Unknown error");
     return QString::fromUtf8(error->message).trimmed();
+}
+
+// The levels of elements a sample import makes from the node: an element
+// is one, its attributes, comments, instructions and elements one more.
+// Walked without recursion.
+int SampleLevels(xmlNode* root)
+{
+    int deepest = 0;
+    std::vector<std::pair<xmlNode*, int>> pending{{root, 1}};
+    while (!pending.empty()) {
+        const auto [node, level] = pending.back();
+        pending.pop_back();
+        if (node == nullptr)
+            continue;
+        switch (node->type) {
+        case XML_ELEMENT_NODE:
+        case XML_COMMENT_NODE:
+        case XML_PI_NODE:
+            deepest = std::max(deepest, level);
+            break;
+        default:
+            continue;
+        }
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        if (node->nsDef != nullptr || node->properties != nullptr)
+            deepest = std::max(deepest, level + 1);
+        for (xmlNode* child = node->children; child != nullptr; child = child->next)
+            pending.emplace_back(child, level + 1);
+    }
+    return deepest;
+}
+
+QString TooDeepMessage(const QString& path)
+{
+    return FormatMessageText(QStringLiteral("Error loading Xml file %1.\nIts elements are nested deeper than the %2 "
+                                            "levels a design can hold; nothing of it was imported."),
+                             path, QString::number(elementnesting::kMaxLevels));
+}
+
+QString SchemaPath(const _xmlDoc* dom)
+{
+    return dom->URL != nullptr ? QString::fromUtf8(reinterpret_cast<const char*>(dom->URL)) : QString();
+}
+
+// The parser stops at a depth of its own, a little past the design's.
+bool IsParserDepthLimit(const xmlError* error)
+{
+    return error != nullptr && error->message != nullptr
+           && QString::fromUtf8(error->message).startsWith(QLatin1String("Excessive depth"));
 }
 
 // A namespace declaration of the element, as an attribute of the import.
@@ -191,7 +244,9 @@ BOOL CDesignerDoc::ImportXmlFile(CDesignerDoc* doc, const QString& path)
     if (dom.IsNull()) {
         const xmlError* error = xml->ctxtGetLastError(context);
         QString text;
-        if (error != nullptr && error->line > 0) {
+        if (IsParserDepthLimit(error)) {
+            text = TooDeepMessage(path);
+        } else if (error != nullptr && error->line > 0) {
             text = FormatMessageText(QStringLiteral("Error reading Xml file %1.\n%2\nLine %3!d!, Col %4!d!."), path,
                                      ErrorText(error), error->line, error->int2);
         } else {
@@ -208,6 +263,10 @@ BOOL CDesignerDoc::ImportXmlFile(CDesignerDoc* doc, const QString& path)
     if (ImportXdrSchema(doc, dom.Get()))
         return TRUE;
 
+    if (SampleLevels(dom.Root()) > elementnesting::kMaxLevels) {
+        Tell(doc, TooDeepMessage(path), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     kwvd::Rect rect = StartRect(CellOf(doc));
     if (!ImportXmlNode(doc, dom.Root(), nullptr, rect, CellOf(doc)))
         Tell(doc, FormatMessageText(QStringLiteral("Error loading Xml file %1."), path), MB_OK | MB_ICONEXCLAMATION);
@@ -231,10 +290,16 @@ BOOL CDesignerDoc::ImportXdrSchema(CDesignerDoc* doc, _xmlDoc* dom)
         if (!AddImportedXmlElement(doc, element, nullptr))
             return FALSE;
         element->LoadFromSchema(type, &rect, 1);
+        if (XmlImportBatch::IsTooDeep()) {
+            Tell(doc,
+                 FormatMessageText(QStringLiteral("Error loading Xml Schema %1.\nThe schema nests its elements deeper "
+                                                  "than the %2 levels a design can hold. Nothing was imported."),
+                                   SchemaPath(dom), QString::number(elementnesting::kMaxLevels)),
+                 MB_OK | MB_ICONEXCLAMATION);
+            return TRUE;
+        }
         if (XmlImportBatch::IsExhausted()) {
-            const QString path =
-                dom->URL != nullptr ? QString::fromUtf8(reinterpret_cast<const char*>(dom->URL)) : QString();
-            Tell(doc, FormatResMessage(IDS_XML_SCHEMA_TOO_LARGE, path, kMaxSchemaImportElements),
+            Tell(doc, FormatResMessage(IDS_XML_SCHEMA_TOO_LARGE, SchemaPath(dom), kMaxSchemaImportElements),
                  MB_OK | MB_ICONEXCLAMATION);
             // The schema was read; another file or a sample import of this
             // one is not what the user asked for.

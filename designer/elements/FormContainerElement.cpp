@@ -3,6 +3,7 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/jvx/APRTPDMRec.h"
 #include "designer/document/jvx/JVXArchive.h"
+#include "designer/elements/ElementNesting.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/Exceptions.h"
 
@@ -141,6 +142,8 @@ BOOL CFormContainerElement::CanContain(const CFormElement* child) const
     if (child == nullptr || child == this)
         return FALSE;
     if (!ContainerTypeAccepts(GetType(), child->GetType()))
+        return FALSE;
+    if (!elementnesting::Fits(this, child))
         return FALSE;
     // A Conditional takes only what the container above it takes as well.
     if (GetType() == FormElementType::Conditional && m_pParent != nullptr)
@@ -374,6 +377,7 @@ BOOL CFormContainerElement::ReadChildrenJVX(CJVXArchive& ar, int endType)
     record.SetParent(this);
     BOOL complete = TRUE;
     const LONG childrenStart = ar.Seek(0, CFile::current);
+    const CJVXArchive::ContainerLevel level(ar);
     try {
         for (;;) {
             const LONG start = ar.Seek(0, CFile::current);
@@ -382,6 +386,14 @@ BOOL CFormContainerElement::ReadChildrenJVX(CJVXArchive& ar, int endType)
             if (record.IsEndOfData())
                 break;
             if (record.IsValid()) {
+                // Refused before it is read: a file can nest no deeper than
+                // a design, and the reading never goes deeper than that.
+                if (level.Depth() >= elementnesting::kMaxLevels) {
+                    ar.Seek(start, CFile::begin);
+                    throw JvxRecordNotHere{QStringLiteral("it nests elements deeper than the %1 levels a design can "
+                                                          "hold")
+                                               .arg(elementnesting::kMaxLevels)};
+                }
                 if (CFormElement* child = record.CreateElement(ar))
                     m_children.AddTail(child);
                 // A container inside stopped at a line it could not read:

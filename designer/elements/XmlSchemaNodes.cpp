@@ -2,6 +2,7 @@
 
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/XmlLibrary.h"
+#include "designer/elements/ElementNesting.h"
 #include "designer/elements/FormElement.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptService.h"
@@ -53,6 +54,7 @@ struct ImportBatch
     CDesignerDoc* doc = nullptr;
     int limit = 0;
     bool exhausted = false;
+    bool tooDeep = false;
     std::vector<CFormElement*> made;
     // The declarations of the schema being walked, by local name and then
     // by "name", the first in document order: one walk each, where a walk
@@ -239,6 +241,11 @@ bool XmlImportBatch::IsExhausted()
     return t_batch != nullptr && t_batch->exhausted;
 }
 
+bool XmlImportBatch::IsTooDeep()
+{
+    return t_batch != nullptr && t_batch->tooDeep;
+}
+
 bool XmlImportBatch::IsOpen()
 {
     return t_batch != nullptr;
@@ -257,6 +264,11 @@ bool XmlImportBatch::Take(CDesignerDoc* doc, CFormElement* element, CFormElement
         return false;
     }
     if (container != nullptr && !container->AddChild(element, nullptr)) {
+        // Too deep, the import ends: a tree cut short there would go unseen.
+        if (!elementnesting::Fits(container, element)) {
+            batch->tooDeep = true;
+            batch->exhausted = true;
+        }
         delete element;
         return false;
     }

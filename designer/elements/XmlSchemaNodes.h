@@ -81,6 +81,8 @@ public:
     static int Count();
     // TRUE when the open import refused an element at its limit.
     static bool IsExhausted();
+    // The open import met a level deeper than a design holds, and ended.
+    static bool IsTooDeep();
     static bool IsOpen();
     // Takes a new element of doc into the open import, as a child of
     // container (null: a top-level element). FALSE, with the element

@@ -55,7 +55,9 @@ public:
 
     // GetObjectSchema() outside any object being read.
     static constexpr UINT kNoObjectSchema = 0xFFFFFFFFu;
-    static constexpr int kMaxObjectDepth = 200;
+    // Deep enough for every tree of objects the programs write (they check
+    // this against their own limits), shallow enough for the stack.
+    static constexpr int kMaxObjectDepth = 256;
 
     // The file is not owned and must outlive the archive (or its Close).
     CArchive(CFile* file, UINT mode, UINT bufferSize = 4096);

@@ -87,6 +87,17 @@ inline bool WriteFileBytes(const QString& path, const Bytes& bytes)
            == static_cast<qint64>(bytes.size());
 }
 
+// The messages a test's prompts recorded, less the one a test environment
+// without a master font file gives at its first reading: not the import's.
+inline std::vector<QString> ImportMessages(const WvdTestEnvironment& env)
+{
+    std::vector<QString> texts;
+    for (const RecordedPrompt& p : env.prompts->Recorded())
+        if (!p.text.contains(QStringLiteral("WvdFontsV2.dat")))
+            texts.push_back(p.text);
+    return texts;
+}
+
 // Imports the way the import command does: inside one change transaction.
 inline BOOL ImportInTransaction(CDesignerDoc& doc, const QString& path)
 {

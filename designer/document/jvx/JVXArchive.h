@@ -160,6 +160,21 @@ public:
     std::exception_ptr TakeReadError();
     bool HasReadError() const { return static_cast<bool>(m_readError); }
 
+    // The containers whose children are being read, one level each, for as
+    // long as the scope lives: Depth() is the innermost one's level.
+    class ContainerLevel
+    {
+    public:
+        explicit ContainerLevel(CJVXArchive& ar) : m_ar(ar) { ++m_ar.m_containersOpen; }
+        ~ContainerLevel() { --m_ar.m_containersOpen; }
+        ContainerLevel(const ContainerLevel&) = delete;
+        ContainerLevel& operator=(const ContainerLevel&) = delete;
+        int Depth() const { return m_ar.m_containersOpen; }
+
+    private:
+        CJVXArchive& m_ar;
+    };
+
     // A file written beside the JVX file while storing (an image file), with
     // the copy of the file it replaced, if any: a failed export takes the
     // new file away and puts the old one back.
@@ -227,6 +242,7 @@ private:
     bool m_lineBound = false;
     bool m_lineEndMet = false;
     std::exception_ptr m_readError;
+    int m_containersOpen = 0;
     QList<WrittenFile> m_writtenFiles;
     // The line being gathered, and the file a translator writes it through.
     bool m_gathering = false;

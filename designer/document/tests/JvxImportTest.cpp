@@ -94,14 +94,7 @@ protected:
 
     // The test environment has no master font file, which its first reader
     // reports; that message is not the import's.
-    std::vector<QString> Messages() const
-    {
-        std::vector<QString> texts;
-        for (const RecordedPrompt& p : env.prompts->Recorded())
-            if (!p.text.contains(QStringLiteral("WvdFontsV2.dat")))
-                texts.push_back(p.text);
-        return texts;
-    }
+    std::vector<QString> Messages() const { return ImportMessages(env); }
 
     // The document exported at the version; its bytes.
     Bytes Export(CDesignerDoc& from, int version, const char* name)

@@ -3,6 +3,7 @@
 // white, no tracker), one page to a PDF file, the dialog and preview seams.
 
 #include "designer/commands/CommandIds.h"
+#include "designer/elements/ElementNesting.h"
 #include "designer/views/tests/ViewTestFixture.h"
 #include "platform/framework/ColourRef.h"
 #include "tests/support/RowNames.h"
@@ -141,6 +142,26 @@ TEST_F(DestViewPrint, PrintedPageShowsThePrintedLookWithoutTracker)
     // The band prints as it looks over white.
     EXPECT_EQ(printed.pixelColor(10, 600).rgb(), kwvd::ToQColor(kBandColour ^ 0xFFFFFF).rgb());
     EXPECT_EQ(printed.pixelColor(30, 600).rgb(), QColor(Qt::white).rgb());
+}
+
+// The printed page walks the tree: one as deep as a design may nest prints,
+// its deepest element drawn.
+TEST_F(DestViewPrint, ATreeAtTheDeepestLevelPrints)
+{
+    CFormElement* address = nullptr;
+    {
+        CDocChangeGuard change(&doc);
+        CFormElement* last = nullptr;
+        for (int i = 1; i < elementnesting::kMaxLevels; ++i)
+            last = doc.CreateNewElement(FormElementType::Conditional, PaneSide::Output, kwvd::Rect(300, 300, 400, 316),
+                                        last);
+        address = doc.CreateNewElement(FormElementType::Address, PaneSide::Output, kwvd::Rect(100, 96, 200, 112), last);
+    }
+    ASSERT_NE(address, nullptr);
+    ASSERT_EQ(elementnesting::LevelOf(address), elementnesting::kMaxLevels);
+    const QImage printed = output.RenderPrintImage(1.0, 1.0);
+    ASSERT_EQ(printed.size(), QSize(827, 1122));
+    EXPECT_EQ(printed.pixelColor(101, 97).rgb(), kwvd::ToQColor(kAddressColour).rgb());
 }
 
 TEST_F(DestViewPrint, PrintedImageScalesWithThePrinter)

@@ -6,6 +6,7 @@
 // the explorer and the sheet as the selections the document announces.
 
 #include "designer/document/DesignerDoc.h"
+#include "designer/elements/ElementNesting.h"
 #include "designer/elements/FormElement.h"
 #include "designer/views/DesignFrame.h"
 #include "designer/views/find/FindReplaceDlg.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -153,6 +155,28 @@ TEST_F(FindReplaceTest, ListHoldsEachTopLevelElementFollowedByItsDescendants)
     const std::vector<CFormElement*> expected = {e.loop,   e.source,  e.conditional, e.variable,
                                                  e.output, e.address, e.text};
     EXPECT_EQ(dialog->Search().GetElementList(), expected);
+}
+
+// A tree as deep as a design may nest is listed whole, its deepest last.
+TEST_F(FindReplaceTest, ListHoldsATreeAtTheDeepestLevel)
+{
+    std::vector<CFormElement*> chain;
+    {
+        CDocChangeGuard guard(doc.get());
+        doc->RemoveAllElements();
+        CFormElement* last = nullptr;
+        for (int i = 0; i < elementnesting::kMaxLevels; ++i)
+            chain.push_back(last = Create(FormElementType::Conditional, Cells(1, 1, 10, 2), last,
+                                          QStringLiteral("Level %1").arg(i + 1)));
+    }
+    ASSERT_EQ(elementnesting::LevelOf(chain.back()), elementnesting::kMaxLevels);
+    dialog->RebuildElementList();
+    std::vector<CFormElement*> listed = dialog->Search().GetElementList();
+    listed.erase(
+        std::remove_if(listed.begin(), listed.end(),
+                       [](const CFormElement* element) { return element->GetType() == FormElementType::Output; }),
+        listed.end());
+    EXPECT_EQ(listed, chain);
 }
 
 TEST_F(FindReplaceTest, FindNextWalksTheTreeThenTheDocumentAfterYes)
