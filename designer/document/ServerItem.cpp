@@ -274,6 +274,10 @@ std::vector<CFormElement*> CServerItem::AddToDocument(CDesignerDoc& doc, const s
     // any new element does; each later one goes just behind the one placed
     // before it, so that they keep their order. An Output element among
     // them is no end mark for the rest: only the document's own is kept last.
+    // Where an element is first listed matters only where no move follows
+    // that lists it again: the children the read already listed lie behind
+    // the document's last top-level element, and looking for that element
+    // once an element made a paste grow with the square of its size.
     CFormElement* behind = nullptr;
     for (CFormElement* element : elements) {
         if (element == nullptr)
@@ -284,10 +288,17 @@ std::vector<CFormElement*> CServerItem::AddToDocument(CDesignerDoc& doc, const s
             element->SetParent(nullptr);
         const bool into = anchor != nullptr && anchor->CanContain(element);
         CFormElement* placed = nullptr;
-        if (into || behind == nullptr) {
+        if (into) {
+            // Behind the anchor's last child, once it has one.
+            const BOOL listedAlone = anchor->GetFirstChildPosition().IsNull() ? TRUE : FALSE;
+            placed = doc.AddElement(element, listedAlone, anchor);
+        } else if (behind == nullptr) {
             placed = doc.AddElement(element, TRUE, anchor);
-        } else if ((placed = doc.AddElement(element, TRUE, nullptr)) != nullptr) {
-            doc.MoveElement(behind, element, 3);
+        } else {
+            CFormElement* container = behind->GetParent();
+            const bool follows = container == nullptr || container->CanContain(element);
+            if ((placed = doc.AddElement(element, follows ? FALSE : TRUE, nullptr)) != nullptr)
+                doc.MoveElement(behind, element, 3);
         }
         if (placed == nullptr) {
             if (!doc.ContainsElement(element))
