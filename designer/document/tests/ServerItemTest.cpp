@@ -759,8 +759,7 @@ struct PlacementRow
 };
 
 class AddToDocumentPlacement : public ServerItemTest, public ::testing::WithParamInterface<PlacementRow>
-{
-};
+{};
 
 TEST_P(AddToDocumentPlacement, EachPastedElementGoesWhereTheCurrentOneSays)
 {
@@ -786,7 +785,7 @@ TEST_P(AddToDocumentPlacement, EachPastedElementGoesWhereTheCurrentOneSays)
     copy.RenderFormats(data);
 
     const std::string anchorName = row.anchor;
-    CFormElement* anchor = anchorName == "child" ? child
+    CFormElement* anchor = anchorName == "child"  ? child
                            : anchorName == "loop" ? loop
                            : anchorName == "text" ? text
                                                   : nullptr;
