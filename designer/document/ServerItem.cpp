@@ -485,7 +485,7 @@ void CServerItem::DiscardRead()
         m_pDoc->DeleteElement(root, TRUE);
 }
 
-void CServerItem::StoreItem(CArchive& ar) const
+void CServerItem::StoreItem(CArchive& ar, ListedSummary* summary) const
 {
     // A container of part of the tree writes only its carried children.
     std::function<std::vector<CFormElement*>(const CFormElement*)> previous;
@@ -506,8 +506,15 @@ void CServerItem::StoreItem(CArchive& ar) const
         }
     } putBack{m_storedChildren ? m_pDoc : nullptr, previous};
     ar.WriteCount(static_cast<DWORD>(m_elements.GetCount()));
-    for (const CObject* element : m_elements)
-        ar.WriteObject(element);
+    for (const CObject* object : m_elements) {
+        ar.WriteObject(object);
+        const CFormElement* element = summary != nullptr ? dynamic_cast<const CFormElement*>(object) : nullptr;
+        if (element == nullptr)
+            continue;
+        summary->extent = summary->extent.United(element->GetDestRect());
+        if (std::find(summary->kinds.begin(), summary->kinds.end(), element->GetType()) == summary->kinds.end())
+            summary->kinds.push_back(element->GetType());
+    }
     ar << static_cast<WORD>(m_hasAnchor && m_pAnchor != nullptr ? 1 : 0);
     if (m_hasAnchor && m_pAnchor != nullptr)
         ar << m_pAnchor;
@@ -600,6 +607,12 @@ void CServerItem::DropChildren()
 
 void CServerItem::RenderFormats(QMimeData& data) const
 {
+    ListedSummary summary;
+    RenderFormats(data, summary);
+}
+
+void CServerItem::RenderFormats(QMimeData& data, ListedSummary& summary) const
+{
     if (m_format == NoFormat)
         return;
     QByteArray bytes;
@@ -608,7 +621,7 @@ void CServerItem::RenderFormats(QMimeData& data) const
         CArchive ar(&file, CArchive::store, kStreamBufferBytes);
         ar.m_pDocument = m_pDoc;
         SerialisingScope serialising(m_pDoc, m_withChildren);
-        StoreItem(ar);
+        StoreItem(ar, &summary);
         ar.Close();
     }
     data.setData(FormatName(m_format), bytes);
@@ -624,24 +637,22 @@ void CServerItem::RenderFormats(QMimeData& data) const
     // The kinds of the elements, each once, so that Paste can be offered
     // only where they are taken without reading the stream; the menus ask
     // at every update, and a copy of every element names few kinds.
-    std::vector<int> named;
     QByteArray kinds;
-    for (CObject* object : m_elements) {
-        const auto* element = dynamic_cast<const CFormElement*>(object);
-        if (element == nullptr || std::find(named.begin(), named.end(), element->GetType()) != named.end())
-            continue;
-        named.push_back(element->GetType());
-        kinds += QByteArray::number(element->GetType()) + ' ';
-    }
+    for (int kind : summary.kinds)
+        kinds += QByteArray::number(kind) + ' ';
     data.setData(QString::fromLatin1(kElementKindsFormat), kinds.trimmed());
 }
 
 std::unique_ptr<QMimeData> CServerItem::OnGetClipboardData(const QPoint* offset, const QSize* size) const
 {
     auto data = std::make_unique<QMimeData>();
-    RenderFormats(*data);
+    ListedSummary summary;
+    RenderFormats(*data, summary);
 
-    const QSize extent = size != nullptr ? *size : OnGetExtent();
+    // Without a designer format nothing was written, so nothing measured.
+    const QSize extent = size != nullptr        ? *size
+                         : m_format == NoFormat ? OnGetExtent()
+                                                : QSize(summary.extent.Width(), summary.extent.Height());
     const QPoint grab = offset != nullptr ? *offset : QPoint(0, 0);
     QByteArray descriptor(kDescriptorBytes, '\0');
     auto* out = reinterpret_cast<uchar*>(descriptor.data());
