@@ -215,7 +215,7 @@ std::vector<CFormElement*> CServerItem::SelectedElements(const CDesignerDoc& doc
 {
     std::vector<CFormElement*> selected;
     for (CObject* object : doc.GetElementList())
-        if (auto* element = dynamic_cast<CFormElement*>(object); element != nullptr && element->IsSelected())
+        if (CFormElement* element = CDesignerDoc::ListedElement(object); element != nullptr && element->IsSelected())
             selected.push_back(element);
     return selected;
 }
@@ -242,7 +242,7 @@ std::unique_ptr<CServerItem> CServerItem::OfTree(CDesignerDoc* doc, Format forma
     std::vector<CFormElement*> inOrder;
     ElementSet going;
     for (CObject* object : doc->GetElementList()) {
-        auto* element = dynamic_cast<CFormElement*>(object);
+        CFormElement* element = CDesignerDoc::ListedElement(object);
         if (element != nullptr
             && (given.Contains(element) || (wholeBranches && nearestAbove(given, element) != nullptr))) {
             inOrder.push_back(element);
