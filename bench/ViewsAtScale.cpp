@@ -20,7 +20,8 @@
 // 10,000 -> 100,000 is the two sizes' views_ms medians side by side (goal
 // <= 12). "cpu_ratio", views_cpu_ms and model_cpu_ms are the same medians
 // of the thread's processor time, which a loaded machine taking the
-// processor away does not swell. Under callgrind, KWVD_BENCH_COLLECT=views
+// processor away does not swell; views_faults and model_faults the median
+// page faults a step. Under callgrind, KWVD_BENCH_COLLECT=views
 // (or model) collects that side's steps only.
 //
 // Run pinned, e.g. taskset -c 4,5 build/bin/bench_ViewsAtScale
@@ -43,6 +44,8 @@
 #include <QApplication>
 #include <QMimeData>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -136,6 +139,16 @@ struct Program
     bool ok = false;
 };
 
+// Page faults the calling thread took so far: memory the step touched for
+// the first time since the system gave it (or gave it back), which the
+// processor time counts and a callgrind count does not.
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
 double Seconds(const std::function<void()>& step)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -163,21 +176,26 @@ void TimePairs(benchmark::State& state, Side views, Side model)
     std::vector<double> cpuRatios;
     std::vector<double> viewCpuTimes;
     std::vector<double> modelCpuTimes;
+    std::vector<double> viewFaults;
+    std::vector<double> modelFaults;
     bool failed = false;
-    // The step's wall seconds; *cpu its processor seconds.
-    auto once = [&failed, &paintTimes](Side& side, const char* name, double* cpu) {
+    // The step's wall seconds; *cpu its processor seconds, *faults its page
+    // faults.
+    auto once = [&failed, &paintTimes](Side& side, const char* name, double* cpu, double* faults) {
         if (!side.ready()) {
             failed = true;
             return 0.0;
         }
         double seconds = 0;
         bool ran = true;
+        const long faultsBefore = MinorFaults();
         *cpu = bench::ThreadCpuSeconds(
             [&] {
                 seconds = bench::CollectedIf(name, [&] { return Seconds(side.step); });
                 return true;
             },
             &ran);
+        *faults = static_cast<double>(MinorFaults() - faultsBefore);
         if (side.after)
             paintTimes.push_back(Seconds(side.after));
         failed = failed || !side.done();
@@ -188,12 +206,14 @@ void TimePairs(benchmark::State& state, Side views, Side model)
         double least = 0;
         double mineCpu = 0;
         double leastCpu = 0;
+        double mineFaults = 0;
+        double leastFaults = 0;
         if (ratios.size() % 2 == 0) {
-            mine = once(views, "views", &mineCpu);
-            least = once(model, "model", &leastCpu);
+            mine = once(views, "views", &mineCpu, &mineFaults);
+            least = once(model, "model", &leastCpu, &leastFaults);
         } else {
-            least = once(model, "model", &leastCpu);
-            mine = once(views, "views", &mineCpu);
+            least = once(model, "model", &leastCpu, &leastFaults);
+            mine = once(views, "views", &mineCpu, &mineFaults);
         }
         if (failed) {
             state.SkipWithError("a step did not do what it should");
@@ -206,6 +226,8 @@ void TimePairs(benchmark::State& state, Side views, Side model)
         cpuRatios.push_back(leastCpu > 0 ? mineCpu / leastCpu : 0);
         viewCpuTimes.push_back(mineCpu);
         modelCpuTimes.push_back(leastCpu);
+        viewFaults.push_back(mineFaults);
+        modelFaults.push_back(leastFaults);
     }
     state.counters["ratio"] = bench::Median(ratios);
     state.counters["ratio_low"] = *std::min_element(ratios.begin(), ratios.end());
@@ -217,6 +239,8 @@ void TimePairs(benchmark::State& state, Side views, Side model)
     state.counters["cpu_ratio"] = bench::Median(cpuRatios);
     state.counters["views_cpu_ms"] = 1e3 * bench::Median(viewCpuTimes);
     state.counters["model_cpu_ms"] = 1e3 * bench::Median(modelCpuTimes);
+    state.counters["views_faults"] = bench::Median(viewFaults);
+    state.counters["model_faults"] = bench::Median(modelFaults);
     if (!paintTimes.empty())
         state.counters["paint_ms"] = 1e3 * bench::Median(paintTimes);
 }

@@ -389,6 +389,11 @@ public:
 
     // ---- element tree
     const CObList& GetElementList() const { return m_elements; }
+    // An entry of the element list or the z-order: both hold elements only
+    // (they come in through ListElementBefore), so a walk needs no type
+    // check, which read each element's type from a cache line the walk
+    // otherwise leaves alone.
+    static CFormElement* ListedElement(CObject* object);
     const CObList& GetZOrderList() const { return m_zOrder; }
 
     // A new element of the type, added with the anchor; null for a kind that

@@ -182,6 +182,11 @@ bool CDesignerDoc::IsListedByADocument(const CFormElement& element)
     return element.m_places.listed;
 }
 
+CFormElement* CDesignerDoc::ListedElement(CObject* object)
+{
+    return static_cast<CFormElement*>(object);
+}
+
 void CDesignerDoc::ListElementBefore(CObList::const_iterator position, CFormElement* element)
 {
     // Kept at most a quarter full, not the table's half: elements packed
@@ -380,7 +385,7 @@ void CDesignerDoc::DeleteSelectedElements()
     std::vector<CFormElement*> selected;
     for (auto it = m_elements.end(); it != m_elements.begin();) {
         --it;
-        CFormElement* element = AsElement(*it);
+        CFormElement* element = ListedElement(*it);
         if (element != nullptr && element->IsSelected())
             selected.push_back(element);
     }
@@ -408,7 +413,7 @@ void CDesignerDoc::SelectOnlyElement(CFormElement* element)
 {
     std::vector<CFormElement*> others;
     for (CObject* object : m_elements)
-        if (CFormElement* e = AsElement(object); e != nullptr && e != element && e->IsSelected())
+        if (CFormElement* e = ListedElement(object); e != nullptr && e != element && e->IsSelected())
             others.push_back(e);
     CHintBatch batch(this, qsizetype(others.size()));
     for (CFormElement* e : others)
@@ -640,7 +645,7 @@ CFormElement* CDesignerDoc::GetLastTopLevelElement() const
 {
     for (auto it = m_elements.end(); it != m_elements.begin();) {
         --it;
-        CFormElement* element = AsElement(*it);
+        CFormElement* element = ListedElement(*it);
         if (element != nullptr && !element->HasParent())
             return element;
     }

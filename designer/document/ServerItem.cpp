@@ -215,7 +215,7 @@ std::vector<CFormElement*> CServerItem::SelectedElements(const CDesignerDoc& doc
 {
     std::vector<CFormElement*> selected;
     for (CObject* object : doc.GetElementList())
-        if (auto* element = dynamic_cast<CFormElement*>(object); element != nullptr && element->IsSelected())
+        if (CFormElement* element = CDesignerDoc::ListedElement(object); element != nullptr && element->IsSelected())
             selected.push_back(element);
     return selected;
 }
@@ -242,7 +242,7 @@ std::unique_ptr<CServerItem> CServerItem::OfTree(CDesignerDoc* doc, Format forma
     std::vector<CFormElement*> inOrder;
     ElementSet going;
     for (CObject* object : doc->GetElementList()) {
-        auto* element = dynamic_cast<CFormElement*>(object);
+        CFormElement* element = CDesignerDoc::ListedElement(object);
         if (element != nullptr
             && (given.Contains(element) || (wholeBranches && nearestAbove(given, element) != nullptr))) {
             inOrder.push_back(element);
@@ -274,6 +274,10 @@ std::vector<CFormElement*> CServerItem::AddToDocument(CDesignerDoc& doc, const s
     // any new element does; each later one goes just behind the one placed
     // before it, so that they keep their order. An Output element among
     // them is no end mark for the rest: only the document's own is kept last.
+    // Where an element is first listed matters only where no move follows
+    // that lists it again: the children the read already listed lie behind
+    // the document's last top-level element, and looking for that element
+    // once an element made a paste grow with the square of its size.
     CFormElement* behind = nullptr;
     for (CFormElement* element : elements) {
         if (element == nullptr)
@@ -284,10 +288,17 @@ std::vector<CFormElement*> CServerItem::AddToDocument(CDesignerDoc& doc, const s
             element->SetParent(nullptr);
         const bool into = anchor != nullptr && anchor->CanContain(element);
         CFormElement* placed = nullptr;
-        if (into || behind == nullptr) {
+        if (into) {
+            // Behind the anchor's last child, once it has one.
+            const BOOL listedAlone = anchor->GetFirstChildPosition().IsNull() ? TRUE : FALSE;
+            placed = doc.AddElement(element, listedAlone, anchor);
+        } else if (behind == nullptr) {
             placed = doc.AddElement(element, TRUE, anchor);
-        } else if ((placed = doc.AddElement(element, TRUE, nullptr)) != nullptr) {
-            doc.MoveElement(behind, element, 3);
+        } else {
+            CFormElement* container = behind->GetParent();
+            const bool follows = container == nullptr || container->CanContain(element);
+            if ((placed = doc.AddElement(element, follows ? FALSE : TRUE, nullptr)) != nullptr)
+                doc.MoveElement(behind, element, 3);
         }
         if (placed == nullptr) {
             if (!doc.ContainsElement(element))
@@ -474,7 +485,7 @@ void CServerItem::DiscardRead()
         m_pDoc->DeleteElement(root, TRUE);
 }
 
-void CServerItem::StoreItem(CArchive& ar) const
+void CServerItem::StoreItem(CArchive& ar, ListedSummary* summary) const
 {
     // A container of part of the tree writes only its carried children.
     std::function<std::vector<CFormElement*>(const CFormElement*)> previous;
@@ -495,8 +506,15 @@ void CServerItem::StoreItem(CArchive& ar) const
         }
     } putBack{m_storedChildren ? m_pDoc : nullptr, previous};
     ar.WriteCount(static_cast<DWORD>(m_elements.GetCount()));
-    for (const CObject* element : m_elements)
-        ar.WriteObject(element);
+    for (const CObject* object : m_elements) {
+        ar.WriteObject(object);
+        const CFormElement* element = summary != nullptr ? dynamic_cast<const CFormElement*>(object) : nullptr;
+        if (element == nullptr)
+            continue;
+        summary->extent = summary->extent.United(element->GetDestRect());
+        if (std::find(summary->kinds.begin(), summary->kinds.end(), element->GetType()) == summary->kinds.end())
+            summary->kinds.push_back(element->GetType());
+    }
     ar << static_cast<WORD>(m_hasAnchor && m_pAnchor != nullptr ? 1 : 0);
     if (m_hasAnchor && m_pAnchor != nullptr)
         ar << m_pAnchor;
@@ -589,6 +607,12 @@ void CServerItem::DropChildren()
 
 void CServerItem::RenderFormats(QMimeData& data) const
 {
+    ListedSummary summary;
+    RenderFormats(data, summary);
+}
+
+void CServerItem::RenderFormats(QMimeData& data, ListedSummary& summary) const
+{
     if (m_format == NoFormat)
         return;
     QByteArray bytes;
@@ -597,7 +621,7 @@ void CServerItem::RenderFormats(QMimeData& data) const
         CArchive ar(&file, CArchive::store, kStreamBufferBytes);
         ar.m_pDocument = m_pDoc;
         SerialisingScope serialising(m_pDoc, m_withChildren);
-        StoreItem(ar);
+        StoreItem(ar, &summary);
         ar.Close();
     }
     data.setData(FormatName(m_format), bytes);
@@ -613,24 +637,22 @@ void CServerItem::RenderFormats(QMimeData& data) const
     // The kinds of the elements, each once, so that Paste can be offered
     // only where they are taken without reading the stream; the menus ask
     // at every update, and a copy of every element names few kinds.
-    std::vector<int> named;
     QByteArray kinds;
-    for (CObject* object : m_elements) {
-        const auto* element = dynamic_cast<const CFormElement*>(object);
-        if (element == nullptr || std::find(named.begin(), named.end(), element->GetType()) != named.end())
-            continue;
-        named.push_back(element->GetType());
-        kinds += QByteArray::number(element->GetType()) + ' ';
-    }
+    for (int kind : summary.kinds)
+        kinds += QByteArray::number(kind) + ' ';
     data.setData(QString::fromLatin1(kElementKindsFormat), kinds.trimmed());
 }
 
 std::unique_ptr<QMimeData> CServerItem::OnGetClipboardData(const QPoint* offset, const QSize* size) const
 {
     auto data = std::make_unique<QMimeData>();
-    RenderFormats(*data);
+    ListedSummary summary;
+    RenderFormats(*data, summary);
 
-    const QSize extent = size != nullptr ? *size : OnGetExtent();
+    // Without a designer format nothing was written, so nothing measured.
+    const QSize extent = size != nullptr        ? *size
+                         : m_format == NoFormat ? OnGetExtent()
+                                                : QSize(summary.extent.Width(), summary.extent.Height());
     const QPoint grab = offset != nullptr ? *offset : QPoint(0, 0);
     QByteArray descriptor(kDescriptorBytes, '\0');
     auto* out = reinterpret_cast<uchar*>(descriptor.data());

@@ -175,7 +175,16 @@ public:
     QSize OnGetExtent() const;
 
 private:
-    void StoreItem(CArchive& ar) const;
+    // What the data names beside the stream, gathered while each listed
+    // element is written: another walk over them missed the cache per
+    // element once a copy outgrew it.
+    struct ListedSummary
+    {
+        std::vector<int> kinds; // each once, in the order met
+        kwvd::Rect extent;
+    };
+    void StoreItem(CArchive& ar, ListedSummary* summary = nullptr) const;
+    void RenderFormats(QMimeData& data, ListedSummary& summary) const;
     void LoadItem(CArchive& ar);
     void DeleteOwnedElements();
     // After a failed read: deletes all it made, in the document or not.

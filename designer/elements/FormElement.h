@@ -363,20 +363,20 @@ private:
 
 protected:
     // First, beside the object's start: every walk over a document's
-    // elements asks each its kind and its parent, and touches one cache line
-    // per element for both.
+    // elements asks each its kind, its parent or whether it is selected, and
+    // touches one cache line per element for all three.
     CDesignerDoc* m_pDoc = nullptr;
     CFormElement* m_pParent = nullptr;
+    BOOL m_selected = FALSE;
+    int m_autoDescription = 1;
     QString m_description;
     kwvd::Rect m_sourceRect;
     kwvd::Rect m_destRect;
     int m_widthAdjust = 0;
     int m_heightAdjust = 0;
     QPoint m_offset; // twips
-    BOOL m_selected = FALSE;
     int m_sourceAbsolute = 0;
     int m_destAbsolute = 0;
-    int m_autoDescription = 1;
 
 private:
     // Whether a document lists the element; where it stands in its

@@ -41,7 +41,7 @@ std::vector<CFormElement*> CDesignView::GetSelectedElements() const
     std::vector<CFormElement*> selected;
     if (const CDesignerDoc* doc = GetDesignerDoc())
         for (CObject* object : doc->GetElementList())
-            if (CFormElement* e = AsElement(object); e != nullptr && e->IsSelected())
+            if (CFormElement* e = CDesignerDoc::ListedElement(object); e != nullptr && e->IsSelected())
                 selected.push_back(e);
     return selected;
 }
@@ -393,7 +393,7 @@ void CDesignView::OnSelectAll()
     CHintBatch batch(doc, doc->GetElementList().GetCount());
     CFormElement* last = nullptr;
     for (CObject* object : doc->GetElementList())
-        if (CFormElement* e = AsElement(object)) {
+        if (CFormElement* e = CDesignerDoc::ListedElement(object)) {
             e->Select(TRUE);
             last = e;
         }

@@ -742,3 +742,94 @@ TEST(ServerItemKinds, PasteIsOfferedWhereAnyCopiedKindIsTaken)
         from.OnCloseDocument();
     }
 }
+
+// Where AddToDocument puts each pasted element, by the element the user had
+// current: a Text, a Loop and a Text copied, pasted beside a Text inside a
+// loop, onto that loop, onto a top-level Text, and with nothing current.
+// The document's Output element stays its last top-level element; a loop the
+// current element's loop cannot take goes to the top level before it.
+struct PlacementRow
+{
+    const char* name;
+    // "child" (inside the loop), "loop", "text" (top level) or "none".
+    const char* anchor;
+    // For each pasted element: the loop when it went inside it, else null,
+    // as 'L' or '-'.
+    const char* inLoop;
+};
+
+class AddToDocumentPlacement : public ServerItemTest, public ::testing::WithParamInterface<PlacementRow>
+{};
+
+TEST_P(AddToDocumentPlacement, EachPastedElementGoesWhereTheCurrentOneSays)
+{
+    const PlacementRow& row = GetParam();
+    CFormElement* loop = Make(T::Loop, kwvd::Rect(8, 16, 400, 200));
+    CFormElement* child = Make(T::Text, kwvd::Rect(16, 24, 80, 48), loop);
+    CFormElement* text = Make(T::Text, kwvd::Rect(8, 300, 80, 340));
+    CFormElement* output = nullptr;
+    for (CObject* object : doc.GetElementList())
+        if (auto* e = static_cast<CFormElement*>(object); !e->HasParent() && e->GetType() == T::Output)
+            output = e;
+    if (output == nullptr) {
+        output = Make(T::Output, kwvd::Rect(8, 400, 80, 440));
+        ASSERT_NE(output, nullptr);
+    }
+    ASSERT_EQ(doc.GetLastTopLevelElement(), output);
+
+    CFormElement* x = Make(T::Text, kwvd::Rect(8, 500, 80, 540));
+    CFormElement* y = Make(T::Loop, kwvd::Rect(8, 560, 200, 600));
+    CFormElement* z = Make(T::Text, kwvd::Rect(8, 620, 80, 660));
+    CServerItem copy(&doc, CServerItem::DestFormat, {x, y, z}, nullptr);
+    QMimeData data;
+    copy.RenderFormats(data);
+
+    const std::string anchorName = row.anchor;
+    CFormElement* anchor = anchorName == "child"  ? child
+                           : anchorName == "loop" ? loop
+                           : anchorName == "text" ? text
+                                                  : nullptr;
+    CDocChangeGuard change(&doc);
+    CServerItem item(&doc);
+    ASSERT_TRUE(item.LoadFromDataObject(&data));
+    const std::vector<CFormElement*> added = CServerItem::AddToDocument(doc, item.TakeElements(TRUE), anchor);
+    ASSERT_EQ(added.size(), 3u);
+
+    for (size_t i = 0; i < added.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(added[i]->GetParent(), row.inLoop[i] == 'L' ? loop : nullptr);
+    }
+    EXPECT_EQ(doc.GetLastTopLevelElement(), output) << "the Output element is no longer last";
+    // At each level the pasted elements keep their order, those inside the
+    // loop after its child.
+    const auto pastedIn = [&added](const std::vector<CFormElement*>& level) {
+        std::vector<CFormElement*> pasted;
+        for (CFormElement* e : level)
+            if (std::find(added.begin(), added.end(), e) != added.end())
+                pasted.push_back(e);
+        return pasted;
+    };
+    std::vector<CFormElement*> topLevel;
+    for (CObject* object : doc.GetElementList())
+        if (auto* e = static_cast<CFormElement*>(object); !e->HasParent())
+            topLevel.push_back(e);
+    std::vector<CFormElement*> children;
+    ChildPosition position = loop->GetFirstChildPosition();
+    while (CFormElement* c = loop->GetNextChild(position))
+        children.push_back(c);
+    std::vector<CFormElement*> expectedTop;
+    std::vector<CFormElement*> expectedInLoop;
+    for (size_t i = 0; i < added.size(); ++i)
+        (row.inLoop[i] == 'L' ? expectedInLoop : expectedTop).push_back(added[i]);
+    EXPECT_EQ(pastedIn(topLevel), expectedTop);
+    EXPECT_EQ(pastedIn(children), expectedInLoop);
+    ASSERT_FALSE(children.empty());
+    EXPECT_EQ(children.front(), child);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AddToDocumentPlacement,
+                         ::testing::Values(PlacementRow{"BesideAChildOfTheLoop", "child", "L--"},
+                                           PlacementRow{"OnTheLoop", "loop", "L-L"},
+                                           PlacementRow{"OnATopLevelText", "text", "---"},
+                                           PlacementRow{"NothingCurrent", "none", "---"}),
+                         [](const ::testing::TestParamInfo<PlacementRow>& info) { return info.param.name; });
