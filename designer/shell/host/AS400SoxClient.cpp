@@ -36,6 +36,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 KWVD_IMPLEMENT_SERIAL(CAS400SoxClient, CObject, VERSIONABLE_SCHEMA | 0)
 
@@ -343,15 +344,22 @@ CSoxSocketFile::CSoxSocketFile(int socket, int timeoutMs, Pump pump)
     : m_socket(socket), m_deadline(DeadlineIn(timeoutMs)), m_pump(std::move(pump))
 {}
 
-void CSoxSocketFile::BeginStep(int timeoutMs)
+void CSoxSocketFile::BeginStep(int timeoutMs, bool replyDue)
 {
     m_deadline = DeadlineIn(timeoutMs);
+    m_replyDue = replyDue;
 }
 
 UINT CSoxSocketFile::Read(void* buffer, UINT count)
 {
     if (count == 0)
         return 0;
+    // A reply just asked for has hardly ever arrived yet: the wait comes
+    // before the first look rather than after a look that finds nothing.
+    if (std::exchange(m_replyDue, false)) {
+        if (const int waited = Await(POLLIN))
+            AfxThrowFileException(CFileException::genericException, waited);
+    }
     for (;;) {
         const ssize_t got = ::recv(m_socket, buffer, count, MSG_DONTWAIT);
         if (got >= 0)
@@ -529,6 +537,9 @@ BOOL CAS400SoxClient::OnConversationThread(const std::function<BOOL()>& body)
     BOOL result = FALSE;
     std::exception_ptr thrown;
     std::thread conversation([&] {
+        // For the thread's life: a mask set and restored for each file cost
+        // four calls a file.
+        const BrokenPipeAsError brokenPipe;
         try {
             result = body();
         } catch (...) {
@@ -899,7 +910,6 @@ BOOL CAS400SoxClient::DoSendFile(const QString& localPath, const QString& remote
 
 BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& name)
 {
-    const BrokenPipeAsError brokenPipe;
     qint64 size = 0;
     try {
         size = static_cast<qint64>(file.GetLength());
@@ -1102,7 +1112,7 @@ BOOL CAS400SoxClient::ReceiveReply(int* code, QString& text, int timeoutMs)
         return FALSE;
     }
     // The bound holds for the whole line, however it is dripped.
-    m_socketFile->BeginStep(timeoutMs);
+    m_socketFile->BeginStep(timeoutMs, true);
     const BOOL received = ReceiveReply(*m_receiveArchive, code, text);
     if (received)
         m_awaitingReply = false;

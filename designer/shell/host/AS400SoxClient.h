@@ -87,8 +87,8 @@ public:
     CSoxSocketFile(int socket, int timeoutMs, Pump pump);
 
     // Every wait until the next step may last timeoutMs from now, all of
-    // them together.
-    void BeginStep(int timeoutMs);
+    // them together. replyDue: the step waits for a reply to a request.
+    void BeginStep(int timeoutMs, bool replyDue = false);
 
     UINT Read(void* buffer, UINT count) override;
     void Write(const void* buffer, UINT count) override;
@@ -107,6 +107,7 @@ private:
     int m_socket;
     std::chrono::steady_clock::time_point m_deadline;
     Pump m_pump;
+    bool m_replyDue = false;
 };
 
 class CAS400SoxClient : public CObject

@@ -992,6 +992,84 @@ TEST_P(SoxStallTable, WaitEndsWithItsText)
 
 INSTANTIATE_TEST_SUITE_P(Stall, SoxStallTable, ::testing::ValuesIn(kStallCases), NamedByRow);
 
+// The user stops the upload while the conversation sleeps in the wait for
+// each reply, the stop coming from the window's own loop: the wait ends at
+// once, not at its bound; the connection only closes (the request is owed
+// its reply, so no end of conversation may follow it); the server hears
+// the hang-up.
+class SoxStopWhileWaitingTable : public SoxClientTest, public ::testing::WithParamInterface<StallCase>
+{};
+
+TEST_P(SoxStopWhileWaitingTable, EndsAtOnceAndOnlyCloses)
+{
+    const StallCase& c = GetParam();
+    EnsureQtApplication<QApplication>();
+    constexpr int kBoundMs = 10000;
+    CAS400SoxClient::SetDefaultTimeouts({1000, kBoundMs, kBoundMs});
+    std::unique_ptr<FakeUploadServer> server = StartServer();
+    server->Script(c.stalledCode, {Action::Stall, {}});
+    const QString stalledLine = QStringLiteral("REQUEST %1").arg(c.stalledCode, 4, 10, QLatin1Char('0'));
+    std::atomic<bool> heard{false};
+    server->SetTranscriptSink([&](const QString& line) {
+        if (line.startsWith(stalledLine))
+            heard = true;
+    });
+    const QString folder = FolderWith(QStringLiteral("INVOICE.jvx"), kJvx);
+    struct Monitor : SoxUploadMonitor
+    {
+        bool stop = false;
+        void FileProgress(const QString&, qint64, qint64) override {}
+        bool KeepGoing() override { return !stop; }
+    } monitor;
+
+    // The window's timer: once the server holds the request, the user stops.
+    QElapsedTimer sinceStop;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (heard && !monitor.stop) {
+            monitor.stop = true;
+            sinceStop.start();
+        }
+    });
+    watch.start(10);
+
+    qint64 took = -1;
+    QString error;
+    bool cancelled = false;
+    bool ended = false;
+    {
+        CAS400SoxClient client;
+        client.SetMonitor(&monitor);
+        BOOL exists = FALSE;
+        int reply = 0;
+        if (!client.Connect(QStringLiteral("127.0.0.1"), server->Port())
+            || !client.CheckMember(QStringLiteral("KWVD"), QStringLiteral("INVOICE"), &exists)
+            || !client.SendFiles(folder, QStringLiteral("/QDLS/KWVD/PCIN/"))
+            || !client.RunRemoteProgram(QStringLiteral("KWVD"), QStringLiteral("INVOICE KWVD"),
+                                        QStringLiteral("PCWVDCL"), &reply)) {
+            took = sinceStop.isValid() ? sinceStop.elapsed() : -1;
+            error = client.GetErrorText();
+            cancelled = client.WasCancelled();
+            ended = client.ConversationEnded();
+        }
+    }
+    watch.stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->Served() == 1; }, 10000)) << c.name;
+    server->Stop();
+
+    ASSERT_GE(took, 0) << c.name << ": the stop never came, or the upload went on";
+    EXPECT_LT(took, kBoundMs / 4) << c.name;
+    EXPECT_TRUE(cancelled) << c.name;
+    EXPECT_TRUE(ended) << c.name;
+    EXPECT_EQ(error, QStringLiteral("The upload was cancelled.")) << c.name;
+    const std::vector<QByteArray> requests = server->RawRequests();
+    ASSERT_FALSE(requests.empty()) << c.name;
+    EXPECT_TRUE(requests.back().startsWith(QByteArray::number(c.stalledCode).rightJustified(4, '0')))
+        << c.name << ": " << requests.back().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stop, SoxStopWhileWaitingTable, ::testing::ValuesIn(kStallCases), NamedByRow);
+
 // A silent server, waited on at length: the window's timers run during the
 // wait, and with a monitor a stop asked for from one of them ends the wait
 // at once rather than at its bound. The monitor takes no events itself, so
