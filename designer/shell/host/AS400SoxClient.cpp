@@ -673,7 +673,15 @@ QString CAS400SoxClient::GetSocketErrorText() const
 
 std::string CAS400SoxClient::FormatRequest(int code, const QString& text)
 {
-    return kwvd::ToCp1252(QString::asprintf("%.4d ", code) + text);
+    // The codes are 1 to 7: four digits written here cost a fraction of a
+    // formatted string, and every request pays it.
+    if (code < 0 || code > 9999)
+        return kwvd::ToCp1252(QString::asprintf("%.4d ", code) + text);
+    std::string request = kwvd::ToCp1252(text);
+    const char head[] = {char('0' + code / 1000), char('0' + code / 100 % 10), char('0' + code / 10 % 10),
+                         char('0' + code % 10), ' '};
+    request.insert(0, head, sizeof head);
+    return request;
 }
 
 QString CAS400SoxClient::PadLibrary(const QString& library)

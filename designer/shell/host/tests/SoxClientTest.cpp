@@ -1236,7 +1236,11 @@ INSTANTIATE_TEST_SUITE_P(Reply, SoxReplyTable, ::testing::ValuesIn(kReplyCases),
 
 TEST(SoxRequest, WireForm)
 {
-    EXPECT_EQ(CAS400SoxClient::FormatRequest(1, QString()), std::string("0001 "));
+    // The code as "%.4d" writes it, whatever its size.
+    const std::pair<int, const char*> codes[] = {{1, "0001 "},    {42, "0042 "},     {305, "0305 "}, {1234, "1234 "},
+                                                 {9999, "9999 "}, {10000, "10000 "}, {-5, "-0005 "}};
+    for (const auto& [code, wire] : codes)
+        EXPECT_EQ(CAS400SoxClient::FormatRequest(code, QString()), std::string(wire)) << code;
     EXPECT_EQ(CAS400SoxClient::FormatRequest(7, CAS400SoxClient::PadLibrary(QStringLiteral("KWVD")) + "INVOICE"),
               std::string("0007 KWVD      INVOICE"));
     // Cut to ten characters; a character without a byte goes as "?".
