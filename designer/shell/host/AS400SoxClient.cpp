@@ -554,9 +554,16 @@ BOOL CAS400SoxClient::OnConversationThread(const std::function<BOOL()>& body)
     const auto flags =
         (m_monitor ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) | QEventLoop::WaitForMoreEvents;
     while (!t.done) {
-        if (withLoop) {
+        // News whose wake a nested loop took (the monitor's own, as it asks
+        // whether to go on) is served without sleeping on it.
+        bool news = false;
+        {
+            const std::lock_guard<std::mutex> hold(t.lock);
+            news = t.wakePending;
+        }
+        if (!news && withLoop) {
             QCoreApplication::processEvents(flags);
-        } else {
+        } else if (!news) {
             eventfd_t count = 0;
             while (eventfd_read(t.wake.Get(), &count) < 0 && errno == EINTR) {
             }

@@ -1124,6 +1124,81 @@ TEST_F(SoxClientTest, WindowLivesWhileTheClientWaits)
     }
 }
 
+// A monitor that runs the window's events itself as it is asked whether to
+// go on (as the export dialog does) may take the wake the conversation
+// sent for its next news: the upload must still go on at once, not sit
+// until some other event comes. Nothing else wakes the loop here but the
+// rescue, which comes later than the whole upload needs.
+TEST_F(SoxClientTest, NewsTakenByTheMonitorsOwnLoopIsStillServed)
+{
+    EnsureQtApplication<QApplication>();
+    std::unique_ptr<FakeUploadServer> server = StartServer();
+    const QString folder = FolderWith(QStringLiteral("A.JVX"), kJvx);
+    for (const char* name : {"B.MMR", "C.MMR"}) {
+        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(5000, 'b'));
+    }
+    // Counts the wakes the conversation posts as the monitor's loop runs.
+    struct Wakes : QObject
+    {
+        int seen = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            seen += event->type() == QEvent::User ? 1 : 0;
+            return false;
+        }
+    } wakes;
+    struct Monitor : SoxUploadMonitor
+    {
+        Wakes* wakes = nullptr;
+        QString name;
+        qint64 sent = -1;
+        qint64 size = -1;
+        int took = 0;
+        void FileProgress(const QString& file, qint64 done, qint64 total) override
+        {
+            name = file;
+            sent = done;
+            size = total;
+        }
+        bool KeepGoing() override
+        {
+            // Once each file has gone whole, the loop runs here until it has
+            // taken the conversation's next wake.
+            if (sent == size && sent > 0) {
+                const int before = wakes->seen;
+                if (QTest::qWaitFor([&] { return wakes->seen > before; }, 3000))
+                    ++took;
+                sent = -1;
+            }
+            return true;
+        }
+    } monitor;
+    monitor.wakes = &wakes;
+
+    bool rescued = false;
+    BOOL sent = FALSE;
+    {
+        CAS400SoxClient client;
+        ASSERT_TRUE(client.Connect(QStringLiteral("127.0.0.1"), server->Port()));
+        client.SetMonitor(&monitor);
+        qApp->installEventFilter(&wakes);
+        // Each stuck wait is woken again in time, so a fault fails the row
+        // rather than hanging it.
+        QTimer rescue;
+        QObject::connect(&rescue, &QTimer::timeout, [&] { rescued = true; });
+        rescue.start(5000);
+        sent = client.SendFiles(folder, QStringLiteral("/QDLS/KWVD/PCIN/"));
+        qApp->removeEventFilter(&wakes);
+        EXPECT_EQ(client.SentFiles().size(), 3);
+    }
+    server->Stop();
+    EXPECT_TRUE(sent);
+    EXPECT_GE(monitor.took, 1) << "the monitor's loop never took a wake";
+    EXPECT_FALSE(rescued) << "the upload waited for another event";
+}
+
 // The server hangs up between two steps, while the window's loop idles
 // (the user reads a question before the next step): the connection's
 // readiness must not wake that loop over and over, and the next step still
