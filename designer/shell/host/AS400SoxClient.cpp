@@ -492,6 +492,8 @@ struct CAS400SoxClient::Turns
     quint64 had = 0;
     // A wake of the calling thread is on its way: later news rides on it.
     bool wakePending = false;
+    // The calling thread serves no more turns.
+    bool abandoned = false;
     std::atomic<bool> done{false};
     // The calling thread's loop is woken by an event for this object, or,
     // without a loop, by this descriptor.
@@ -553,22 +555,37 @@ BOOL CAS400SoxClient::OnConversationThread(const std::function<BOOL()>& body)
     // user's input could start a second upload or close the document.
     const auto flags =
         (m_monitor ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) | QEventLoop::WaitForMoreEvents;
-    while (!t.done) {
-        // News whose wake a nested loop took (the monitor's own, as it asks
-        // whether to go on) is served without sleeping on it.
-        bool news = false;
+    try {
+        while (!t.done) {
+            // News whose wake a nested loop took (the monitor's own, as it asks
+            // whether to go on) is served without sleeping on it.
+            bool news = false;
+            {
+                const std::lock_guard<std::mutex> hold(t.lock);
+                news = t.wakePending;
+            }
+            if (!news && withLoop) {
+                QCoreApplication::processEvents(flags);
+            } else if (!news) {
+                eventfd_t count = 0;
+                while (eventfd_read(t.wake.Get(), &count) < 0 && errno == EINTR) {
+                }
+            }
+            ServeTurn(true);
+        }
+    } catch (...) {
+        // A window that throws as it hears the news stops the upload; the
+        // conversation is not left waiting for a turn no one will serve.
+        Stop();
         {
             const std::lock_guard<std::mutex> hold(t.lock);
-            news = t.wakePending;
+            t.had = t.asked;
+            t.abandoned = true;
         }
-        if (!news && withLoop) {
-            QCoreApplication::processEvents(flags);
-        } else if (!news) {
-            eventfd_t count = 0;
-            while (eventfd_read(t.wake.Get(), &count) < 0 && errno == EINTR) {
-            }
-        }
-        ServeTurn(true);
+        t.served.notify_all();
+        conversation.join();
+        m_turns.reset();
+        throw;
     }
     conversation.join();
     // News told just before the end.
@@ -634,7 +651,7 @@ void CAS400SoxClient::TellWindow(const QString* name, qint64 sent, qint64 size, 
         t.Wake();
     }
     if (wait)
-        t.served.wait(hold, [&] { return t.had >= ticket; });
+        t.served.wait(hold, [&] { return t.had >= ticket || t.abandoned; });
     m_lastTurn = Clock::now();
 }
 

@@ -39,6 +39,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include <functional>
@@ -1197,6 +1198,43 @@ TEST_F(SoxClientTest, NewsTakenByTheMonitorsOwnLoopIsStillServed)
     EXPECT_TRUE(sent);
     EXPECT_GE(monitor.took, 1) << "the monitor's loop never took a wake";
     EXPECT_FALSE(rescued) << "the upload waited for another event";
+}
+
+// A window that throws as it is asked whether to go on: the exception
+// reaches the caller (the program's own handler reports it), the upload
+// stops as if cancelled, the conversation ends as a stop between steps
+// does, and the client closes cleanly; the process must not end.
+TEST_F(SoxClientTest, AMonitorThatThrowsStopsTheUpload)
+{
+    EnsureQtApplication<QApplication>();
+    std::unique_ptr<FakeUploadServer> server = StartServer();
+    const QString folder = FolderWith(QStringLiteral("A.JVX"), kJvx);
+    struct Monitor : SoxUploadMonitor
+    {
+        void FileProgress(const QString&, qint64, qint64) override {}
+        bool KeepGoing() override { throw std::runtime_error("the window failed"); }
+    } monitor;
+
+    bool threw = false;
+    bool cancelled = false;
+    {
+        CAS400SoxClient client;
+        ASSERT_TRUE(client.Connect(QStringLiteral("127.0.0.1"), server->Port()));
+        client.SetMonitor(&monitor);
+        try {
+            client.SendFiles(folder, QStringLiteral("/QDLS/KWVD/PCIN/"));
+        } catch (const std::runtime_error&) {
+            threw = true;
+        }
+        cancelled = client.WasCancelled();
+        EXPECT_TRUE(client.SentFiles().isEmpty());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->Served() == 1; }, 10000));
+    server->Stop();
+    EXPECT_TRUE(threw);
+    EXPECT_TRUE(cancelled);
+    const std::vector<QByteArray> expected = {kHandshake, kEnd};
+    EXPECT_EQ(server->RawRequests(), expected);
 }
 
 // The server hangs up between two steps, while the window's loop idles
