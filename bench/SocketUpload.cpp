@@ -1,16 +1,15 @@
 // The socket upload of ten files of 5 MB over loopback to the fake transfer
 // server, beside a plain TCP copy of the same files in the same conversation
 // to the same server, which sends each file from its descriptor with
-// sendfile as the client does: each side's thread CPU time, since the
-// server's waits are not the client's work. Like the client, the copy lists
-// the folder, reads each reply whole and closes a file's data connection
-// only once the server has acknowledged every byte of it (a lingering close,
-// the least work that waits for that), each in the fewest calls. "ratio" is
-// the median over the pairs of upload CPU / plain copy CPU, "ratio_low" and
-// "ratio_high" the least and greatest pair, "floor_ms" the plain copy's
-// median CPU time; "client_user_ms", "client_sys_ms", "floor_user_ms" and
-// "floor_sys_ms" each side's mean user and system time a run,
-// "client_sleeps" and "floor_sleeps" how often a run slept and woke.
+// sendfile as the client does: each side's processor time, every thread of
+// the process but the server's, whose work is not the client's. Like the
+// client, the copy lists the folder, reads each reply whole and closes a
+// file's data connection only once the server has acknowledged every byte
+// of it (a lingering close, the least work that waits for that), each in
+// the fewest calls, blocking on one thread. "ratio" is the median over the
+// pairs of upload CPU / plain copy CPU, "ratio_low" and "ratio_high" the
+// least and greatest pair, "floor_ms" the plain copy's median CPU time;
+// "client_wall_ms" and "floor_wall_ms" each side's mean wall time a run.
 #include "designer/shell/host/AS400SoxClient.h"
 #include "platform/clientaccess/HostSetup.h"
 #include "tests/fakes/uploadserver/FakeUploadServer.h"
@@ -27,7 +26,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/resource.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -47,10 +45,10 @@ const QString kRemote = QStringLiteral("/QDLS/KWVD/PCIN/");
 constexpr int kFiles = 10;
 constexpr int kFileBytes = 5 * 1024 * 1024;
 
-double ThreadCpuSeconds()
+double ClockSeconds(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
@@ -191,66 +189,57 @@ struct Bench
     bool ok = false;
 };
 
+Bench& TheBench()
+{
+    static Bench made;
+    return made;
+}
+
+// Every thread of the process but the server's.
+double ClientCpuSeconds()
+{
+    return ClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - (TheBench().server ? TheBench().server->CpuSeconds() : 0);
+}
+
 double CpuOf(const std::function<bool()>& run, bool* ok)
 {
-    const double start = ThreadCpuSeconds();
+    const double start = ClientCpuSeconds();
     *ok = run() && *ok;
-    return ThreadCpuSeconds() - start;
+    return ClientCpuSeconds() - start;
 }
 
-double Seconds(const timeval& time)
+// A side's wall time, summed over its runs.
+struct Wall
 {
-    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
-}
-
-// The calling thread's user and system time, summed over every run of a
-// side: whether a cost is ours or the kernel's.
-struct Split
-{
-    double user = 0;
-    double system = 0;
-    // Times the thread slept and woke again.
-    long sleeps = 0;
+    double seconds = 0;
     int runs = 0;
 
     bool Run(const std::function<bool()>& run)
     {
-        rusage before{};
-        getrusage(RUSAGE_THREAD, &before);
+        const double start = ClockSeconds(CLOCK_MONOTONIC);
         const bool done = run();
-        rusage after{};
-        getrusage(RUSAGE_THREAD, &after);
-        user += Seconds(after.ru_utime) - Seconds(before.ru_utime);
-        system += Seconds(after.ru_stime) - Seconds(before.ru_stime);
-        sleeps += after.ru_nvcsw - before.ru_nvcsw;
+        seconds += ClockSeconds(CLOCK_MONOTONIC) - start;
         ++runs;
         return done;
     }
-    double UserMs() const { return runs ? 1e3 * user / runs : 0; }
-    double SystemMs() const { return runs ? 1e3 * system / runs : 0; }
-    double Sleeps() const { return runs ? double(sleeps) / runs : 0; }
+    double Ms() const { return runs ? 1e3 * seconds / runs : 0; }
 };
 
 void BM_UploadAgainstPlainCopy(benchmark::State& state)
 {
-    static Bench bench;
-    if (!bench.ok) {
+    if (!TheBench().ok) {
         state.SkipWithError("the host or the server could not be set up");
         return;
     }
-    Split client;
-    Split floor;
+    Wall client;
+    Wall floor;
     const bool ran = bench::RunPaired(
-        state, [&] { return client.Run([] { return bench.Upload(); }); },
-        [&] { return floor.Run([] { return bench.PlainCopy(); }); }, {}, CpuOf);
+        state, [&] { return client.Run([] { return TheBench().Upload(); }); },
+        [&] { return floor.Run([] { return TheBench().PlainCopy(); }); }, {}, CpuOf);
     if (!ran)
         return;
-    state.counters["client_user_ms"] = client.UserMs();
-    state.counters["client_sys_ms"] = client.SystemMs();
-    state.counters["floor_user_ms"] = floor.UserMs();
-    state.counters["floor_sys_ms"] = floor.SystemMs();
-    state.counters["client_sleeps"] = client.Sleeps();
-    state.counters["floor_sleeps"] = floor.Sleeps();
+    state.counters["client_wall_ms"] = client.Ms();
+    state.counters["floor_wall_ms"] = floor.Ms();
 }
 
 BENCHMARK(BM_UploadAgainstPlainCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);

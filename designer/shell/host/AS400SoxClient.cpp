@@ -8,10 +8,9 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
-#include <QSocketNotifier>
 #include <QThread>
-#include <QTimer>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -22,6 +21,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
@@ -30,8 +30,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <exception>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 
 KWVD_IMPLEMENT_SERIAL(CAS400SoxClient, CObject, VERSIONABLE_SCHEMA | 0)
 
@@ -40,11 +45,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Pump = CSoxSocketFile::Pump;
 
-// How often the data connection lets the event loop run between pieces,
-// and how long a wait on a thread without an event loop sleeps at a time:
-// half the export window's progress interval, so its figure moves at each
-// interval and a stop acts well within what a user notices. Each turn is a
-// wake of its own while the kernel sends.
+// How often the window hears a file's progress while its data goes: half
+// the export window's progress interval, so its figure moves at each
+// interval. Each is a wake of both threads.
 constexpr int kPumpSliceMs = 50;
 // The last bytes of a file, sent apart so that their acknowledgement alone
 // is noted.
@@ -71,15 +74,6 @@ CAS400SoxClient::DataSend& DefaultDataSend()
     return send;
 }
 
-// Paints, timers and posted events; user input waits, so nothing the user
-// does can start a second upload or close the document under this one.
-bool PumpEvents()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    return true;
-}
-
 Clock::time_point DeadlineIn(int timeoutMs)
 {
     return Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
@@ -93,12 +87,13 @@ int RemainingMs(Clock::time_point deadline)
     return left > 0 ? static_cast<int>(std::min<long long>(left, 0x7FFFFFFF)) : 0;
 }
 
-// The socket alone until it is ready for the events (or has an error), or
-// until the time given: what it was found ready for, 0 when nothing.
-short PollAlone(int socket, short events, Clock::time_point until)
+// Until the socket is ready for the events (or has an error), the time
+// given or the stop descriptor is readable: what the socket was found
+// ready for, 0 when nothing.
+short PollOrStop(int socket, short events, Clock::time_point until, int stopped)
 {
-    pollfd entry{socket, events, 0};
-    return poll(&entry, 1, RemainingMs(until)) > 0 ? entry.revents : 0;
+    pollfd entries[2] = {{socket, events, 0}, {stopped, POLLIN, 0}};
+    return poll(entries, stopped >= 0 ? 2 : 1, RemainingMs(until)) > 0 ? entries[0].revents : 0;
 }
 
 // Until the socket is ready for the events: 0, ETIMEDOUT, ECANCELED (the
@@ -349,15 +344,22 @@ CSoxSocketFile::CSoxSocketFile(int socket, int timeoutMs, Pump pump)
     : m_socket(socket), m_deadline(DeadlineIn(timeoutMs)), m_pump(std::move(pump))
 {}
 
-void CSoxSocketFile::BeginStep(int timeoutMs)
+void CSoxSocketFile::BeginStep(int timeoutMs, bool replyDue)
 {
     m_deadline = DeadlineIn(timeoutMs);
+    m_replyDue = replyDue;
 }
 
 UINT CSoxSocketFile::Read(void* buffer, UINT count)
 {
     if (count == 0)
         return 0;
+    // A reply just asked for has hardly ever arrived yet: the wait comes
+    // before the first look rather than after a look that finds nothing.
+    if (std::exchange(m_replyDue, false)) {
+        if (const int waited = Await(POLLIN))
+            AfxThrowFileException(CFileException::genericException, waited);
+    }
     for (;;) {
         const ssize_t got = ::recv(m_socket, buffer, count, MSG_DONTWAIT);
         if (got >= 0)
@@ -440,7 +442,6 @@ CAS400SoxClient::~CAS400SoxClient()
     m_sendArchive.reset();
     m_receiveArchive.reset();
     m_socketFile.reset();
-    StopWatchingReplies();
     m_socket.Reset();
 }
 
@@ -473,24 +474,185 @@ void CAS400SoxClient::EndConversation(const QString& text)
     m_connected = FALSE;
     // The server sees the end at once, not when the user has read the
     // message about it.
-    StopWatchingReplies();
     if (m_socket.IsOpen())
         ::shutdown(m_socket.Get(), SHUT_RDWR);
 }
 
-bool CAS400SoxClient::GoesOn()
+struct CAS400SoxClient::Turns
 {
-    if (!m_cancelled && m_monitor && !m_monitor->KeepGoing())
-        m_cancelled = true;
-    return !m_cancelled;
+    std::mutex lock;
+    std::condition_variable served;
+    // The newest progress the window has not heard yet.
+    bool hasProgress = false;
+    QString name;
+    qint64 sent = 0;
+    qint64 size = 0;
+    // Turns the conversation asked to wait for, and those the window had.
+    quint64 asked = 0;
+    quint64 had = 0;
+    // A wake of the calling thread is on its way: later news rides on it.
+    bool wakePending = false;
+    // The calling thread serves no more turns.
+    bool abandoned = false;
+    std::atomic<bool> done{false};
+    // The calling thread's loop is woken by an event for this object, or,
+    // without a loop, by this descriptor.
+    QObject* receiver = nullptr;
+    kwvd::UniqueFd wake;
+
+    void Wake()
+    {
+        if (receiver) {
+            QCoreApplication::postEvent(receiver, new QEvent(QEvent::User));
+        } else {
+            const eventfd_t one = 1;
+            while (write(wake.Get(), &one, sizeof one) < 0 && errno == EINTR) {
+            }
+        }
+    }
+};
+
+BOOL CAS400SoxClient::OnConversationThread(const std::function<BOOL()>& body)
+{
+    // A call made from the conversation itself (a folder's files) is part
+    // of it.
+    if (m_turns)
+        return body();
+    auto turns = std::make_unique<Turns>();
+    QObject receiver;
+    const bool withLoop = QCoreApplication::instance() && QAbstractEventDispatcher::instance();
+    if (withLoop) {
+        turns->receiver = &receiver;
+    } else {
+        turns->wake.Reset(eventfd(0, EFD_CLOEXEC));
+        if (!turns->wake.IsOpen()) {
+            Fail(QStringLiteral("Failed to create Socket."));
+            return FALSE;
+        }
+    }
+    if (!m_stopped.IsOpen())
+        m_stopped.Reset(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    m_turns = std::move(turns);
+    Turns& t = *m_turns;
+    m_lastTurn = Clock::now();
+
+    BOOL result = FALSE;
+    std::exception_ptr thrown;
+    std::thread conversation([&] {
+        // For the thread's life: a mask set and restored for each file cost
+        // four calls a file.
+        const BrokenPipeAsError brokenPipe;
+        try {
+            result = body();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> hold(t.lock);
+        t.done = true;
+        t.Wake();
+    });
+    // Without a monitor only the window's own events run meanwhile, as a
+    // user's input could start a second upload or close the document.
+    const auto flags =
+        (m_monitor ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) | QEventLoop::WaitForMoreEvents;
+    try {
+        while (!t.done) {
+            // News whose wake a nested loop took (the monitor's own, as it asks
+            // whether to go on) is served without sleeping on it.
+            bool news = false;
+            {
+                const std::lock_guard<std::mutex> hold(t.lock);
+                news = t.wakePending;
+            }
+            if (!news && withLoop) {
+                QCoreApplication::processEvents(flags);
+            } else if (!news) {
+                eventfd_t count = 0;
+                while (eventfd_read(t.wake.Get(), &count) < 0 && errno == EINTR) {
+                }
+            }
+            ServeTurn(true);
+        }
+    } catch (...) {
+        // A window that throws as it hears the news stops the upload; the
+        // conversation is not left waiting for a turn no one will serve.
+        Stop();
+        {
+            const std::lock_guard<std::mutex> hold(t.lock);
+            t.had = t.asked;
+            t.abandoned = true;
+        }
+        t.served.notify_all();
+        conversation.join();
+        m_turns.reset();
+        throw;
+    }
+    conversation.join();
+    // News told just before the end.
+    ServeTurn(false);
+    m_turns.reset();
+    if (thrown)
+        std::rethrow_exception(thrown);
+    return result;
 }
 
-bool CAS400SoxClient::Pump()
+void CAS400SoxClient::ServeTurn(bool ask)
 {
+    Turns& t = *m_turns;
+    bool hasProgress = false;
+    QString name;
+    qint64 sent = 0;
+    qint64 size = 0;
+    quint64 asked = 0;
+    {
+        const std::lock_guard<std::mutex> hold(t.lock);
+        t.wakePending = false;
+        std::swap(hasProgress, t.hasProgress);
+        name.swap(t.name);
+        sent = t.sent;
+        size = t.size;
+        asked = t.asked;
+    }
+    if (m_monitor && hasProgress)
+        m_monitor->FileProgress(name, sent, size);
+    // A stop asked once the conversation is done acts at the next call.
+    if (ask && m_monitor && !m_cancelled && !t.done && !m_monitor->KeepGoing())
+        Stop();
+    {
+        const std::lock_guard<std::mutex> hold(t.lock);
+        t.had = std::max(t.had, asked);
+    }
+    t.served.notify_all();
+}
+
+void CAS400SoxClient::Stop()
+{
+    m_cancelled = true;
+    const eventfd_t one = 1;
+    while (m_stopped.IsOpen() && write(m_stopped.Get(), &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
+
+void CAS400SoxClient::TellWindow(const QString* name, qint64 sent, qint64 size, bool wait)
+{
+    if (!m_turns)
+        return;
+    Turns& t = *m_turns;
+    std::unique_lock<std::mutex> hold(t.lock);
+    if (name) {
+        t.hasProgress = true;
+        t.name = *name;
+        t.sent = sent;
+        t.size = size;
+    }
+    const quint64 ticket = wait ? ++t.asked : 0;
+    if (!t.wakePending) {
+        t.wakePending = true;
+        t.Wake();
+    }
+    if (wait)
+        t.served.wait(hold, [&] { return t.had >= ticket || t.abandoned; });
     m_lastTurn = Clock::now();
-    if (!m_cancelled && !m_monitor)
-        PumpEvents();
-    return GoesOn();
 }
 
 Clock::time_point CAS400SoxClient::NextTurn() const
@@ -498,81 +660,29 @@ Clock::time_point CAS400SoxClient::NextTurn() const
     return m_lastTurn + std::chrono::milliseconds(kPumpSliceMs);
 }
 
-bool CAS400SoxClient::TurnIfDue()
+short CAS400SoxClient::Sleep(int socket, short events, Clock::time_point until) const
 {
-    if (Clock::now() < NextTurn())
-        return !m_cancelled;
-    return Pump();
-}
-
-bool CAS400SoxClient::PumpWhileWaiting(int socket, short events, Clock::time_point deadline)
-{
-    if (events == POLLIN && socket == m_socket.Get() && WatchesReplies())
-        return SleepUntilReply(deadline);
-    // Connects and full connections: the data flows meanwhile, so the socket
-    // alone is waited on until the window is due its next turn.
-    PollAlone(socket, events, std::min(deadline, NextTurn()));
-    return TurnIfDue();
-}
-
-bool CAS400SoxClient::WatchesReplies()
-{
-    if (m_replyNotifier)
-        return m_replyNotifier->thread() == QThread::currentThread();
-    if (m_ended || !m_socket.IsOpen() || !QCoreApplication::instance() || !QAbstractEventDispatcher::instance())
-        return false;
-    // One notifier for the connection's life: one made for each wait woke
-    // the loop twice more as it was added to the loop's set and taken out.
-    m_replyNotifier = std::make_unique<QSocketNotifier>(m_socket.Get(), QSocketNotifier::Read);
-    QObject::connect(m_replyNotifier.get(), &QSocketNotifier::activated, m_replyNotifier.get(), [this] {
-        // Readable outside a wait (a hang-up between steps, a stray line),
-        // it would wake every pass of the window's loop until the next.
-        if (!m_waitingForReply)
-            m_replyNotifier->setEnabled(false);
-    });
-    m_replyDeadline = std::make_unique<QTimer>();
-    m_replyDeadline->setSingleShot(true);
-    m_replyDeadline->setTimerType(Qt::PreciseTimer);
-    return true;
-}
-
-bool CAS400SoxClient::SleepUntilReply(Clock::time_point deadline)
-{
-    if (!GoesOn())
-        return false;
-    // A reply may be long in coming (the import runs meanwhile): the loop
-    // sleeps until it arrives, the window has something or the deadline.
-    // The pending events go first: without a monitor the window's own,
-    // with one every event, as KeepGoing does.
-    m_replyNotifier->setEnabled(true);
-    m_replyDeadline->start(RemainingMs(deadline));
-    m_waitingForReply = true;
-    QCoreApplication::processEvents((m_monitor ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents)
-                                    | QEventLoop::WaitForMoreEvents);
-    m_waitingForReply = false;
-    m_replyDeadline->stop();
-    m_lastTurn = Clock::now();
-    return true;
-}
-
-void CAS400SoxClient::StopWatchingReplies()
-{
-    m_replyDeadline.reset();
-    m_replyNotifier.reset();
+    if (m_cancelled)
+        return 0;
+    return PollOrStop(socket, events, until, m_stopped.Get());
 }
 
 CSoxSocketFile::Pump CAS400SoxClient::WaitingPump()
 {
+    // Replies, requests and connects: the socket, the deadline or a stop;
+    // the window lives on its own thread meanwhile.
     return [this](int socket, short events, Clock::time_point deadline) {
-        return PumpWhileWaiting(socket, events, deadline);
+        Sleep(socket, events, deadline);
+        return GoesOn();
     };
 }
 
 bool CAS400SoxClient::MayGoOn()
 {
-    // Only a monitor can ask to stop; without one the window's turn comes
-    // as it is due, as while the kernel sends.
-    if (m_monitor ? Pump() : TurnIfDue())
+    // Only a monitor can ask to stop.
+    if (m_monitor)
+        TellWindow(nullptr, 0, 0, true);
+    if (GoesOn())
         return true;
     EndConversation(CancelledText());
     return false;
@@ -587,7 +697,15 @@ QString CAS400SoxClient::GetSocketErrorText() const
 
 std::string CAS400SoxClient::FormatRequest(int code, const QString& text)
 {
-    return kwvd::ToCp1252(QString::asprintf("%.4d ", code) + text);
+    // The codes are 1 to 7: four digits written here cost a fraction of a
+    // formatted string, and every request pays it.
+    if (code < 0 || code > 9999)
+        return kwvd::ToCp1252(QString::asprintf("%.4d ", code) + text);
+    std::string request = kwvd::ToCp1252(text);
+    const char head[] = {char('0' + code / 1000), char('0' + code / 100 % 10), char('0' + code / 10 % 10),
+                         char('0' + code % 10), ' '};
+    request.insert(0, head, sizeof head);
+    return request;
 }
 
 QString CAS400SoxClient::PadLibrary(const QString& library)
@@ -595,7 +713,7 @@ QString CAS400SoxClient::PadLibrary(const QString& library)
     return library.left(10).leftJustified(10, u' ');
 }
 
-BOOL CAS400SoxClient::Connect(const QString& host, int port)
+BOOL CAS400SoxClient::DoConnect(const QString& host, int port)
 {
     m_host = host;
     bool created = true;
@@ -620,7 +738,33 @@ BOOL CAS400SoxClient::ConnectOver(int socket, const QString& host)
     const int flags = fcntl(m_socket.Get(), F_GETFL);
     if (flags >= 0)
         fcntl(m_socket.Get(), F_SETFL, flags | O_NONBLOCK);
-    return StartConversation();
+    return OnConversationThread([this] { return StartConversation(); });
+}
+
+BOOL CAS400SoxClient::Connect(const QString& host, int port)
+{
+    return OnConversationThread([&] { return DoConnect(host, port); });
+}
+
+BOOL CAS400SoxClient::CheckMember(const QString& library, const QString& member, BOOL* exists)
+{
+    return OnConversationThread([&] { return DoCheckMember(library, member, exists); });
+}
+
+BOOL CAS400SoxClient::SendFiles(const QString& localFolder, const QString& remoteFolder)
+{
+    return OnConversationThread([&] { return DoSendFiles(localFolder, remoteFolder); });
+}
+
+BOOL CAS400SoxClient::SendFile(const QString& localPath, const QString& remoteFolder)
+{
+    return OnConversationThread([&] { return DoSendFile(localPath, remoteFolder); });
+}
+
+BOOL CAS400SoxClient::RunRemoteProgram(const QString& library, const QString& parameters, const QString& program,
+                                       int* reply)
+{
+    return OnConversationThread([&] { return DoRunRemoteProgram(library, parameters, program, reply); });
 }
 
 BOOL CAS400SoxClient::StartConversation()
@@ -667,7 +811,7 @@ BOOL CAS400SoxClient::StartConversation()
     return TRUE;
 }
 
-BOOL CAS400SoxClient::CheckMember(const QString& library, const QString& member, BOOL* exists)
+BOOL CAS400SoxClient::DoCheckMember(const QString& library, const QString& member, BOOL* exists)
 {
     if (!m_connected) {
         Fail(QStringLiteral("No Active Conversation"));
@@ -702,14 +846,14 @@ BOOL CAS400SoxClient::CheckMember(const QString& library, const QString& member,
     return TRUE;
 }
 
-BOOL CAS400SoxClient::SendFiles(const QString& localFolder, const QString& remoteFolder)
+BOOL CAS400SoxClient::DoSendFiles(const QString& localFolder, const QString& remoteFolder)
 {
     const QDir folder(localFolder);
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     QString failures;
     QStringList notTried;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        if (SendFile(folder.filePath(names[i]), remoteFolder))
+        if (DoSendFile(folder.filePath(names[i]), remoteFolder))
             continue;
         if (m_cancelled)
             return FALSE;
@@ -729,7 +873,7 @@ BOOL CAS400SoxClient::SendFiles(const QString& localFolder, const QString& remot
     return FALSE;
 }
 
-BOOL CAS400SoxClient::SendFile(const QString& localPath, const QString& remoteFolder)
+BOOL CAS400SoxClient::DoSendFile(const QString& localPath, const QString& remoteFolder)
 {
     if (!m_connected) {
         Fail(QStringLiteral("No Active Conversation"));
@@ -798,7 +942,6 @@ BOOL CAS400SoxClient::SendFile(const QString& localPath, const QString& remoteFo
 
 BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& name)
 {
-    const BrokenPipeAsError brokenPipe;
     qint64 size = 0;
     try {
         size = static_cast<qint64>(file.GetLength());
@@ -806,8 +949,9 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
         Fail(ReadErrorText());
         return FALSE;
     }
+    // The window hears of each file before its data goes.
     if (m_monitor)
-        m_monitor->FileProgress(name, 0, size);
+        TellWindow(&name, 0, size, true);
     const bool acknowledges = Acknowledges(dataSocket);
     bool askedForNotes = false;
     bool noted = false;
@@ -831,10 +975,9 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
             continue;
         if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             if (Clock::now() < stalledAt) {
-                // Until the window is due its next turn, the connection alone
-                // is waited on: a trip through the event loop each time the
-                // connection has room again cost more than the data.
-                const short ready = PollAlone(dataSocket, POLLOUT, std::min(stalledAt, NextTurn()));
+                // Until the connection has room, or the window is due its
+                // progress.
+                const short ready = Sleep(dataSocket, POLLOUT, m_monitor ? std::min(stalledAt, NextTurn()) : stalledAt);
                 if (ready & POLLERR)
                     TakeNote(dataSocket);
                 if (!FileTurnIfDue(dataSocket, acknowledges, name, offset, size))
@@ -870,11 +1013,9 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
 
 bool CAS400SoxClient::FileTurnIfDue(int dataSocket, bool acknowledges, const QString& name, qint64 sent, qint64 size)
 {
-    if (Clock::now() < NextTurn())
-        return true;
-    if (m_monitor)
-        m_monitor->FileProgress(name, sent - Unacknowledged(dataSocket, acknowledges), size);
-    if (Pump())
+    if (m_monitor && Clock::now() >= NextTurn())
+        TellWindow(&name, sent - Unacknowledged(dataSocket, acknowledges), size, false);
+    if (GoesOn())
         return true;
     Fail(CancelledText());
     return false;
@@ -889,19 +1030,22 @@ BOOL CAS400SoxClient::WaitAcknowledged(int dataSocket, bool acknowledges, bool n
     // resets the connection is seen at once.
     //
     // The wait sleeps in the kernel until the note of an acknowledgement, a
-    // hang-up or the window's next turn; without notes the turns alone look.
+    // hang-up, a stop or the window's progress; without notes it looks
+    // every slice.
     // A reset once every byte is acknowledged is the server's to answer.
     qint64 pending = Unacknowledged(dataSocket, acknowledges);
     Clock::time_point deadline = DeadlineIn(m_timeouts.replyMs);
     while (pending > 0) {
-        if (m_monitor)
-            m_monitor->FileProgress(name, sent - pending, size);
         if (Clock::now() >= deadline) {
             m_lastError = ETIMEDOUT;
             Fail(DataErrorText());
             return FALSE;
         }
-        const short ready = PollAlone(dataSocket, 0, std::min(deadline, NextTurn()));
+        Clock::time_point until = m_monitor ? std::min(deadline, NextTurn()) : deadline;
+        // Without notes nothing wakes the wait as bytes are acknowledged.
+        if (!noted)
+            until = std::min(until, DeadlineIn(kPumpSliceMs));
+        const short ready = Sleep(dataSocket, 0, until);
         // An error woke the wait when there was no note to take.
         const bool failed = (ready & POLLHUP) || ((ready & POLLERR) && !(noted && TakeNote(dataSocket)));
         if (const int error = failed ? PendingError(dataSocket) : 0) {
@@ -909,17 +1053,15 @@ BOOL CAS400SoxClient::WaitAcknowledged(int dataSocket, bool acknowledges, bool n
             Fail(DataErrorText());
             return FALSE;
         }
-        if (!TurnIfDue()) {
-            Fail(CancelledText());
+        if (!FileTurnIfDue(dataSocket, acknowledges, name, sent, size))
             return FALSE;
-        }
         const qint64 now = Unacknowledged(dataSocket, acknowledges);
         if (now < pending)
             deadline = DeadlineIn(m_timeouts.replyMs);
         pending = now;
     }
     if (m_monitor)
-        m_monitor->FileProgress(name, sent, size);
+        TellWindow(&name, sent, size, false);
     return TRUE;
 }
 
@@ -939,8 +1081,8 @@ QString CAS400SoxClient::DataErrorText() const
     }
 }
 
-BOOL CAS400SoxClient::RunRemoteProgram(const QString& library, const QString& parameters, const QString& program,
-                                       int* reply)
+BOOL CAS400SoxClient::DoRunRemoteProgram(const QString& library, const QString& parameters, const QString& program,
+                                         int* reply)
 {
     int code = 1000;
     if (reply)
@@ -1002,7 +1144,7 @@ BOOL CAS400SoxClient::ReceiveReply(int* code, QString& text, int timeoutMs)
         return FALSE;
     }
     // The bound holds for the whole line, however it is dripped.
-    m_socketFile->BeginStep(timeoutMs);
+    m_socketFile->BeginStep(timeoutMs, true);
     const BOOL received = ReceiveReply(*m_receiveArchive, code, text);
     if (received)
         m_awaitingReply = false;

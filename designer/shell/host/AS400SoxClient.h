@@ -5,14 +5,16 @@
 // operation returns a BOOL and leaves the reason of a failure in the error
 // text; nothing is shown from here.
 //
-// The control connection lets the event loop run while it waits, and so
-// does the data connection between its pieces: without a monitor only
-// paints, timers and posted events; with one, whatever the monitor lets
-// through, so that its window can offer a Cancel. A wait for a reply
-// sleeps in the event loop until the reply or the window has something,
-// rather than waking on a clock; a wait on the data connection, where the
-// data flows meanwhile, watches its socket alone and gives the window a
-// turn every short slice. Every wait is bounded, each reply as a whole
+// The conversation's waits and sends run on a thread of their own, which
+// sleeps on its sockets until they are ready, a deadline passes or the
+// user stops the upload; the calling thread meanwhile runs its event loop
+// (without a monitor only paints, timers and posted events; with one,
+// whatever the monitor lets through), so the window lives while the host
+// answers without waking for it. Each call returns only once that thread
+// is done. The monitor hears the progress on the calling thread, at each
+// step and file and then at most every short slice while data goes, and
+// is asked there whether to go on; a stop wakes the conversation at once,
+// whatever it waits for. Every wait is bounded, each reply as a whole
 // however slowly it arrives.
 //
 // A reply that does not come, or any failure that leaves the server in the
@@ -39,13 +41,12 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 
 class CArchive;
-class QSocketNotifier;
-class QTimer;
 
 // How long one wait may last, in milliseconds.
 struct SoxTimeouts
@@ -58,7 +59,7 @@ struct SoxTimeouts
 };
 
 // What an upload tells the window that runs it, and how that window stops
-// it. Called on the client's thread while it works and waits.
+// it. Called on the thread that called the client, while the call lasts.
 class SoxUploadMonitor
 {
 public:
@@ -67,7 +68,8 @@ public:
     // (0 as it begins, size at its end, often in between).
     virtual void FileProgress(const QString& name, qint64 sent, qint64 size) = 0;
     // Lets the window live for a moment; false once the user wants the
-    // upload to stop.
+    // upload to stop. Asked after each progress and each wake of the
+    // window's loop while a call lasts.
     virtual bool KeepGoing() = 0;
 };
 
@@ -78,16 +80,15 @@ public:
 class CSoxSocketFile : public CFile
 {
 public:
-    // Lets the window live while the socket is not ready for events: what
-    // is pending, then a sleep until the socket, the window or the deadline
-    // has something. False: stop waiting.
+    // A sleep until the socket is ready for events, the deadline passes or
+    // the upload is stopped. False: stop waiting.
     using Pump = std::function<bool(int socket, short events, std::chrono::steady_clock::time_point deadline)>;
 
     CSoxSocketFile(int socket, int timeoutMs, Pump pump);
 
     // Every wait until the next step may last timeoutMs from now, all of
-    // them together.
-    void BeginStep(int timeoutMs);
+    // them together. replyDue: the step waits for a reply to a request.
+    void BeginStep(int timeoutMs, bool replyDue = false);
 
     UINT Read(void* buffer, UINT count) override;
     void Write(const void* buffer, UINT count) override;
@@ -106,6 +107,7 @@ private:
     int m_socket;
     std::chrono::steady_clock::time_point m_deadline;
     Pump m_pump;
+    bool m_replyDue = false;
 };
 
 class CAS400SoxClient : public CObject
@@ -126,6 +128,8 @@ public:
     CAS400SoxClient(const CAS400SoxClient&) = delete;
     CAS400SoxClient& operator=(const CAS400SoxClient&) = delete;
 
+    // Each call that talks with the server runs its conversation on a thread
+    // of its own and returns when that is done (see above).
     BOOL Connect(const QString& host, int port);
     // Without asking when the server is older than level 2: TRUE, and
     // *exists as the caller set it.
@@ -142,8 +146,9 @@ public:
     BOOL IsConnected() const { return m_connected; }
     int GetServerLevel() const { return m_serverLevel; }
 
-    // Progress goes to the monitor, and it is asked between steps, pieces
-    // and wait slices whether to go on. Not owned; null for none.
+    // Progress goes to the monitor, and it is asked at each step and after
+    // each progress and wake of the window whether to go on. Not owned; null
+    // for none.
     void SetMonitor(SoxUploadMonitor* monitor) { m_monitor = monitor; }
     // The user stopped the upload; the error text says so.
     bool WasCancelled() const { return m_cancelled; }
@@ -204,31 +209,39 @@ private:
     // known, what the server did.
     QString DataErrorText() const;
     // A step boundary: false (conversation ended, in step) when the user
-    // has asked to stop.
+    // has asked to stop. With a monitor the window has its turn first.
     bool MayGoOn();
-    // Asks the monitor, if any; false once the user wants to stop.
-    bool GoesOn();
-    // The window's turn: pumps through the monitor; false once the user
-    // wants to stop.
-    bool Pump();
+    bool GoesOn() const { return !m_cancelled; }
     // When the window is due its next turn: a slice after its last.
     std::chrono::steady_clock::time_point NextTurn() const;
-    // Pump, once a slice has passed since the window's last turn.
-    bool TurnIfDue();
-    // The same with the file's progress first; false with the error text
-    // set once the user wants to stop.
+    // Until the socket is ready for the events, the time given or a stop:
+    // what the socket was found ready for.
+    short Sleep(int socket, short events, std::chrono::steady_clock::time_point until) const;
+    // With a monitor, when a slice has passed since the window's last turn:
+    // the file's progress to the window; false with the error text set once
+    // the user wants to stop.
     bool FileTurnIfDue(int dataSocket, bool acknowledges, const QString& name, qint64 sent, qint64 size);
-    // One wait for the socket (CSoxSocketFile::Pump): a reply is slept on in
-    // the event loop, anything else on the socket alone until the window's
-    // next turn.
-    bool PumpWhileWaiting(int socket, short events, std::chrono::steady_clock::time_point deadline);
     CSoxSocketFile::Pump WaitingPump();
-    // The control connection's notifier, made at the first wait for a reply
-    // on a thread with an event loop; false where the loop cannot be used.
-    bool WatchesReplies();
-    bool SleepUntilReply(std::chrono::steady_clock::time_point deadline);
-    // Before the control connection is shut or closed.
-    void StopWatchingReplies();
+
+    // The conversation's thread and the window's: what the conversation
+    // tells the window, and the turns it waits for.
+    struct Turns;
+    // Runs body on a thread of its own while this thread's event loop (or a
+    // plain sleep, without one) serves the window's turns; body's answer.
+    BOOL OnConversationThread(const std::function<BOOL()>& body);
+    // On the conversation's thread: the progress (if any) to the window;
+    // with wait, until the window has had that turn.
+    void TellWindow(const QString* name, qint64 sent, qint64 size, bool wait);
+    // On the calling thread: the progress and a stop.
+    // ask: whether the monitor is asked to go on.
+    void ServeTurn(bool ask);
+    void Stop();
+
+    BOOL DoConnect(const QString& host, int port);
+    BOOL DoCheckMember(const QString& library, const QString& member, BOOL* exists);
+    BOOL DoSendFiles(const QString& localFolder, const QString& remoteFolder);
+    BOOL DoSendFile(const QString& localPath, const QString& remoteFolder);
+    BOOL DoRunRemoteProgram(const QString& library, const QString& parameters, const QString& program, int* reply);
     // Channels and handshake over the connected control socket.
     BOOL StartConversation();
     // One file's bytes over the data connection, straight from its
@@ -250,7 +263,8 @@ private:
     int m_serverLevel = 1;
     int m_lastError = 0;
     bool m_hostNotFound = false;
-    bool m_cancelled = false;
+    // Set on the calling thread, read on the conversation's.
+    std::atomic<bool> m_cancelled{false};
     bool m_ended = false;
     // A request did not go out whole: nothing more can follow it.
     bool m_requestFailed = false;
@@ -259,12 +273,12 @@ private:
     QStringList m_sentFiles;
     QStringList m_unconfirmedFiles;
     SoxUploadMonitor* m_monitor = nullptr;
-    // When the window last had a turn: until a slice after it, waits look at
-    // their socket alone.
+    // When the window last had its file's progress.
     std::chrono::steady_clock::time_point m_lastTurn;
-    std::unique_ptr<QSocketNotifier> m_replyNotifier;
-    std::unique_ptr<QTimer> m_replyDeadline;
-    bool m_waitingForReply = false;
+    // Readable once the upload is stopped: every wait of the conversation
+    // watches it.
+    kwvd::UniqueFd m_stopped;
+    std::unique_ptr<Turns> m_turns;
     SoxTimeouts m_timeouts;
     DataSend m_dataSend;
     DataConnector m_dataConnector;

@@ -1,10 +1,11 @@
 #pragma once
 // "Export To Server": the member name and JVX version of a socket export,
 // whether the host imports it at once and whether an existing member is
-// replaced without asking. Export runs the upload on this thread with the
-// busy picture playing, the file being sent and its bytes shown, and every
-// control but Cancel disabled; the window lives while the upload waits and
-// sends, and user input reaches only this dialog and the boxes it opens.
+// replaced without asking. Export runs the upload from this thread (its
+// conversation on a thread of its own) with the busy picture playing, the
+// file being sent and its bytes shown, and every control but Cancel
+// disabled; the window lives while the upload waits and sends, and user
+// input reaches only this dialog and the boxes it opens.
 // Cancel stops the upload at its next step and closes the dialog; a failed
 // upload gives the controls back for another try, a finished one closes it.
 

@@ -12,7 +12,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,6 +102,16 @@ bool FakeUploadServer::Start(QString* error)
     m_stop = false;
     m_thread = std::thread([this] { Run(); });
     return true;
+}
+
+double FakeUploadServer::CpuSeconds() const
+{
+    clockid_t clock{};
+    timespec spent{};
+    if (!m_thread.joinable() || pthread_getcpuclockid(const_cast<std::thread&>(m_thread).native_handle(), &clock) != 0
+        || clock_gettime(clock, &spent) != 0)
+        return 0;
+    return double(spent.tv_sec) + double(spent.tv_nsec) / 1e9;
 }
 
 void FakeUploadServer::Stop()

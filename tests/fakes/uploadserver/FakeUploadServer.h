@@ -120,6 +120,9 @@ public:
     int Served() const { return m_served; }
     // Data connections the server has reset (Options::resetDataAfter).
     int DataResets() const { return m_dataResets; }
+    // Processor seconds the server's thread has spent, so that a benchmark
+    // in the same process can leave them out; 0 when it is not running.
+    double CpuSeconds() const;
 
     // Called on the server's thread after every request and stored file,
     // with one transcript line ("REQUEST 0003 /QDLS/...", "FILE <path>

@@ -503,6 +503,81 @@ TEST_F(SocketExportInProgramTest, CancelInTheMiddleOfALargeFolder)
     EXPECT_EQ(server.RawRequests(), expected);
 }
 
+// The user stops the upload, each way the dialog offers, while the
+// conversation sleeps in the wait for the server's go-ahead: the dialog
+// closes at once (not at the wait's bound) with what went and what did
+// not, nothing is left behind and the document is as it was.
+struct StopWhileWaitingCase
+{
+    const char* name;
+    std::function<void(CExportToAS400UsingSocketsDlg&)> stop;
+};
+
+void PrintTo(const StopWhileWaitingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StopWhileWaitingTable : public SocketExportInProgramTest,
+                              public ::testing::WithParamInterface<StopWhileWaitingCase>
+{};
+
+TEST_P(StopWhileWaitingTable, ClosesAtOnceAndTellsWhatWent)
+{
+    const StopWhileWaitingCase& c = GetParam();
+    constexpr int kBoundMs = 10000;
+    CAS400SoxClient::SetDefaultTimeouts({5000, kBoundMs, kBoundMs});
+    kwvd::fakes::FakeUploadServer& server = StartServerHere();
+    server.Script(3, {kwvd::fakes::FakeUploadServer::Action::Stall, {}});
+    std::atomic<bool> heard{false};
+    server.SetTranscriptSink([&heard](const QString& line) {
+        if (line.startsWith(QStringLiteral("REQUEST 0003")))
+            heard = true;
+    });
+
+    QElapsedTimer sinceStop;
+    qint64 took = -1;
+    bool closed = false;
+    Export([&](CExportToAS400UsingSocketsDlg& dialog) {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &dialog, [&] {
+            if (heard && !sinceStop.isValid()) {
+                sinceStop.start();
+                c.stop(dialog);
+            }
+        });
+        watch.start(10);
+        dialog.ExportButton()->click();
+        watch.stop();
+        took = sinceStop.isValid() ? sinceStop.elapsed() : -1;
+        closed = !dialog.isVisible();
+    });
+
+    ASSERT_GE(took, 0) << c.name << ": the server never held the request";
+    EXPECT_LT(took, kBoundMs / 4) << c.name;
+    EXPECT_TRUE(closed) << c.name;
+    ASSERT_EQ(env.MessageTexts().size(), 1) << c.name << ": " << env.MessageTexts().join(u'|').toStdString();
+    EXPECT_EQ(env.MessageTexts()[0], QStringLiteral("The upload was cancelled.\nSent: none\nNot sent: INVOICE.jvx"))
+        << c.name;
+    EXPECT_TRUE(LeftInTemp().isEmpty()) << c.name << ": " << LeftInTemp().join(u' ').toStdString();
+    EXPECT_FALSE(doc->IsModified()) << c.name;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.Served() == 1; }, 10000)) << c.name;
+    server.Stop();
+    const std::vector<QByteArray> expected = {"0001 ", "0007 KWVD      INVOICE", "0003 /QDLS/KWVD/PCIN/INVOICE.JVX"};
+    EXPECT_EQ(server.RawRequests(), expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SocketExport, StopWhileWaitingTable,
+    ::testing::Values(StopWhileWaitingCase{"CancelButton",
+                                           [](CExportToAS400UsingSocketsDlg& d) {
+                                               QTest::mouseClick(d.CancelButton(), Qt::LeftButton);
+                                           }},
+                      StopWhileWaitingCase{
+                          "Escape", [](CExportToAS400UsingSocketsDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+                      StopWhileWaitingCase{"CloseBox", [](CExportToAS400UsingSocketsDlg& d) { d.close(); }}),
+    NamedByRow);
+
 // The host's job fails in the middle of a file of a few megabytes and
 // resets the data connection: the designer says so within two seconds (the
 // user would cancel then), with the reason, the dialog stays for another

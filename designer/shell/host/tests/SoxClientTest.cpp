@@ -39,6 +39,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include <functional>
@@ -992,6 +993,84 @@ TEST_P(SoxStallTable, WaitEndsWithItsText)
 
 INSTANTIATE_TEST_SUITE_P(Stall, SoxStallTable, ::testing::ValuesIn(kStallCases), NamedByRow);
 
+// The user stops the upload while the conversation sleeps in the wait for
+// each reply, the stop coming from the window's own loop: the wait ends at
+// once, not at its bound; the connection only closes (the request is owed
+// its reply, so no end of conversation may follow it); the server hears
+// the hang-up.
+class SoxStopWhileWaitingTable : public SoxClientTest, public ::testing::WithParamInterface<StallCase>
+{};
+
+TEST_P(SoxStopWhileWaitingTable, EndsAtOnceAndOnlyCloses)
+{
+    const StallCase& c = GetParam();
+    EnsureQtApplication<QApplication>();
+    constexpr int kBoundMs = 10000;
+    CAS400SoxClient::SetDefaultTimeouts({1000, kBoundMs, kBoundMs});
+    std::unique_ptr<FakeUploadServer> server = StartServer();
+    server->Script(c.stalledCode, {Action::Stall, {}});
+    const QString stalledLine = QStringLiteral("REQUEST %1").arg(c.stalledCode, 4, 10, QLatin1Char('0'));
+    std::atomic<bool> heard{false};
+    server->SetTranscriptSink([&](const QString& line) {
+        if (line.startsWith(stalledLine))
+            heard = true;
+    });
+    const QString folder = FolderWith(QStringLiteral("INVOICE.jvx"), kJvx);
+    struct Monitor : SoxUploadMonitor
+    {
+        bool stop = false;
+        void FileProgress(const QString&, qint64, qint64) override {}
+        bool KeepGoing() override { return !stop; }
+    } monitor;
+
+    // The window's timer: once the server holds the request, the user stops.
+    QElapsedTimer sinceStop;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (heard && !monitor.stop) {
+            monitor.stop = true;
+            sinceStop.start();
+        }
+    });
+    watch.start(10);
+
+    qint64 took = -1;
+    QString error;
+    bool cancelled = false;
+    bool ended = false;
+    {
+        CAS400SoxClient client;
+        client.SetMonitor(&monitor);
+        BOOL exists = FALSE;
+        int reply = 0;
+        if (!client.Connect(QStringLiteral("127.0.0.1"), server->Port())
+            || !client.CheckMember(QStringLiteral("KWVD"), QStringLiteral("INVOICE"), &exists)
+            || !client.SendFiles(folder, QStringLiteral("/QDLS/KWVD/PCIN/"))
+            || !client.RunRemoteProgram(QStringLiteral("KWVD"), QStringLiteral("INVOICE KWVD"),
+                                        QStringLiteral("PCWVDCL"), &reply)) {
+            took = sinceStop.isValid() ? sinceStop.elapsed() : -1;
+            error = client.GetErrorText();
+            cancelled = client.WasCancelled();
+            ended = client.ConversationEnded();
+        }
+    }
+    watch.stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->Served() == 1; }, 10000)) << c.name;
+    server->Stop();
+
+    ASSERT_GE(took, 0) << c.name << ": the stop never came, or the upload went on";
+    EXPECT_LT(took, kBoundMs / 4) << c.name;
+    EXPECT_TRUE(cancelled) << c.name;
+    EXPECT_TRUE(ended) << c.name;
+    EXPECT_EQ(error, QStringLiteral("The upload was cancelled.")) << c.name;
+    const std::vector<QByteArray> requests = server->RawRequests();
+    ASSERT_FALSE(requests.empty()) << c.name;
+    EXPECT_TRUE(requests.back().startsWith(QByteArray::number(c.stalledCode).rightJustified(4, '0')))
+        << c.name << ": " << requests.back().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stop, SoxStopWhileWaitingTable, ::testing::ValuesIn(kStallCases), NamedByRow);
+
 // A silent server, waited on at length: the window's timers run during the
 // wait, and with a monitor a stop asked for from one of them ends the wait
 // at once rather than at its bound. The monitor takes no events itself, so
@@ -1044,6 +1123,118 @@ TEST_F(SoxClientTest, WindowLivesWhileTheClientWaits)
                                             "Transfer go ahead from Server.\n"));
         }
     }
+}
+
+// A monitor that runs the window's events itself as it is asked whether to
+// go on (as the export dialog does) may take the wake the conversation
+// sent for its next news: the upload must still go on at once, not sit
+// until some other event comes. Nothing else wakes the loop here but the
+// rescue, which comes later than the whole upload needs.
+TEST_F(SoxClientTest, NewsTakenByTheMonitorsOwnLoopIsStillServed)
+{
+    EnsureQtApplication<QApplication>();
+    std::unique_ptr<FakeUploadServer> server = StartServer();
+    const QString folder = FolderWith(QStringLiteral("A.JVX"), kJvx);
+    for (const char* name : {"B.MMR", "C.MMR"}) {
+        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(5000, 'b'));
+    }
+    // Counts the wakes the conversation posts as the monitor's loop runs.
+    struct Wakes : QObject
+    {
+        int seen = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            seen += event->type() == QEvent::User ? 1 : 0;
+            return false;
+        }
+    } wakes;
+    struct Monitor : SoxUploadMonitor
+    {
+        Wakes* wakes = nullptr;
+        QString name;
+        qint64 sent = -1;
+        qint64 size = -1;
+        int took = 0;
+        void FileProgress(const QString& file, qint64 done, qint64 total) override
+        {
+            name = file;
+            sent = done;
+            size = total;
+        }
+        bool KeepGoing() override
+        {
+            // Once each file has gone whole, the loop runs here until it has
+            // taken the conversation's next wake.
+            if (sent == size && sent > 0) {
+                const int before = wakes->seen;
+                if (QTest::qWaitFor([&] { return wakes->seen > before; }, 3000))
+                    ++took;
+                sent = -1;
+            }
+            return true;
+        }
+    } monitor;
+    monitor.wakes = &wakes;
+
+    bool rescued = false;
+    BOOL sent = FALSE;
+    {
+        CAS400SoxClient client;
+        ASSERT_TRUE(client.Connect(QStringLiteral("127.0.0.1"), server->Port()));
+        client.SetMonitor(&monitor);
+        qApp->installEventFilter(&wakes);
+        // Each stuck wait is woken again in time, so a fault fails the row
+        // rather than hanging it.
+        QTimer rescue;
+        QObject::connect(&rescue, &QTimer::timeout, [&] { rescued = true; });
+        rescue.start(5000);
+        sent = client.SendFiles(folder, QStringLiteral("/QDLS/KWVD/PCIN/"));
+        qApp->removeEventFilter(&wakes);
+        EXPECT_EQ(client.SentFiles().size(), 3);
+    }
+    server->Stop();
+    EXPECT_TRUE(sent);
+    EXPECT_GE(monitor.took, 1) << "the monitor's loop never took a wake";
+    EXPECT_FALSE(rescued) << "the upload waited for another event";
+}
+
+// A window that throws as it is asked whether to go on: the exception
+// reaches the caller (the program's own handler reports it), the upload
+// stops as if cancelled, the conversation ends as a stop between steps
+// does, and the client closes cleanly; the process must not end.
+TEST_F(SoxClientTest, AMonitorThatThrowsStopsTheUpload)
+{
+    EnsureQtApplication<QApplication>();
+    std::unique_ptr<FakeUploadServer> server = StartServer();
+    const QString folder = FolderWith(QStringLiteral("A.JVX"), kJvx);
+    struct Monitor : SoxUploadMonitor
+    {
+        void FileProgress(const QString&, qint64, qint64) override {}
+        bool KeepGoing() override { throw std::runtime_error("the window failed"); }
+    } monitor;
+
+    bool threw = false;
+    bool cancelled = false;
+    {
+        CAS400SoxClient client;
+        ASSERT_TRUE(client.Connect(QStringLiteral("127.0.0.1"), server->Port()));
+        client.SetMonitor(&monitor);
+        try {
+            client.SendFiles(folder, QStringLiteral("/QDLS/KWVD/PCIN/"));
+        } catch (const std::runtime_error&) {
+            threw = true;
+        }
+        cancelled = client.WasCancelled();
+        EXPECT_TRUE(client.SentFiles().isEmpty());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->Served() == 1; }, 10000));
+    server->Stop();
+    EXPECT_TRUE(threw);
+    EXPECT_TRUE(cancelled);
+    const std::vector<QByteArray> expected = {kHandshake, kEnd};
+    EXPECT_EQ(server->RawRequests(), expected);
 }
 
 // The server hangs up between two steps, while the window's loop idles
@@ -1158,7 +1349,11 @@ INSTANTIATE_TEST_SUITE_P(Reply, SoxReplyTable, ::testing::ValuesIn(kReplyCases),
 
 TEST(SoxRequest, WireForm)
 {
-    EXPECT_EQ(CAS400SoxClient::FormatRequest(1, QString()), std::string("0001 "));
+    // The code as "%.4d" writes it, whatever its size.
+    const std::pair<int, const char*> codes[] = {{1, "0001 "},    {42, "0042 "},     {305, "0305 "}, {1234, "1234 "},
+                                                 {9999, "9999 "}, {10000, "10000 "}, {-5, "-0005 "}};
+    for (const auto& [code, wire] : codes)
+        EXPECT_EQ(CAS400SoxClient::FormatRequest(code, QString()), std::string(wire)) << code;
     EXPECT_EQ(CAS400SoxClient::FormatRequest(7, CAS400SoxClient::PadLibrary(QStringLiteral("KWVD")) + "INVOICE"),
               std::string("0007 KWVD      INVOICE"));
     // Cut to ten characters; a character without a byte goes as "?".
