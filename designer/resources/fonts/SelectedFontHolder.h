@@ -4,6 +4,7 @@
 // use the index. Nothing here is owned.
 
 #include "platform/framework/Object.h"
+#include "platform/framework/PointerTable.h"
 #include "platform/framework/Types.h"
 
 #include <vector>
@@ -24,6 +25,7 @@ public:
     void SetPrimary(CAS400Font* font) { m_pPrimary = font; }
     void SetSecondary(CAS400Font* font) { m_pSecondary = font; }
 
+    // In no particular order: a user that leaves takes the last one's place.
     const std::vector<CFormElement*>& GetUsers() const { return m_users; }
     BOOL HasUsers() const { return m_users.empty() ? FALSE : TRUE; }
     BOOL HasUser(const CFormElement* element) const;
@@ -39,4 +41,9 @@ private:
     CAS400Font* m_pPrimary = nullptr;
     CAS400Font* m_pSecondary = nullptr;
     std::vector<CFormElement*> m_users;
+    // Where each user stands in m_users. A form's elements mostly print with
+    // a handful of fonts, so one index may have every element of a document
+    // as users: joining and leaving must not search them (a document of
+    // 100,000 such elements took over a second to close).
+    kwvd::PointerTable<size_t, 64> m_userAt;
 };

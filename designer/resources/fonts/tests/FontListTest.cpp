@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 namespace {
 
 CAS400Font* MasterFontWithFgid(const char* face, DWORD fgid)
@@ -160,6 +163,57 @@ TEST_F(FontListTest, UsersOfAnIndexAndTheLastOneOut)
     EXPECT_EQ(list.Add(m_b, 10), 0);
     EXPECT_EQ(Shown().back(), QStringLiteral("Maximum fonts already selected.The document can have a maximum of 10 "
                                              "different fonts."));
+}
+
+// Users leave an index in whatever order their elements go: each leave
+// takes that user alone, the others stay found, and the index goes with its
+// last user.
+TEST_F(FontListTest, UsersLeaveInAnyOrder)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<int> leaving; // positions in joining order; repeats leave twice
+    };
+    const Row rows[] = {
+        {"first to last", {0, 1, 2, 3, 4, 5, 6}},       {"last to first", {6, 5, 4, 3, 2, 1, 0}},
+        {"from the middle out", {3, 2, 4, 1, 5, 0, 6}}, {"every other, then the rest", {0, 2, 4, 6, 1, 3, 5}},
+        {"one leaves twice", {2, 2, 0, 1, 3, 4, 5, 6}},
+    };
+    constexpr int kUsers = 7;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CSelectedFontList& list = m_fonts->GetFontList();
+        list.SetPrimaryFont(1, m_a);
+        std::vector<CFormElement*> users;
+        for (int i = 0; i < kUsers; ++i) {
+            users.push_back(NewUser());
+            EXPECT_EQ(list.AddUser(1, users.back()), 1);
+        }
+        // Joining again adds nobody.
+        EXPECT_EQ(list.AddUser(1, users.front()), 1);
+        ASSERT_NE(list.GetHolder(1), nullptr);
+        EXPECT_EQ(list.GetHolder(1)->GetUsers().size(), size_t(kUsers));
+
+        std::set<CFormElement*> staying(users.begin(), users.end());
+        for (int position : row.leaving) {
+            CFormElement* leaving = users[size_t(position)];
+            staying.erase(leaving);
+            list.RemoveUser(leaving, 1);
+            const CSelectedFontHolder* holder = list.GetHolder(1);
+            if (staying.empty()) {
+                EXPECT_EQ(holder, nullptr);
+                break;
+            }
+            ASSERT_NE(holder, nullptr);
+            const std::vector<CFormElement*>& listed = holder->GetUsers();
+            EXPECT_EQ(std::set<CFormElement*>(listed.begin(), listed.end()), staying);
+            EXPECT_EQ(listed.size(), staying.size());
+            for (CFormElement* user : users)
+                EXPECT_EQ(holder->HasUser(user) == TRUE, staying.count(user) == 1);
+        }
+        EXPECT_EQ(list.GetHolder(1), nullptr);
+    }
 }
 
 TEST_F(FontListTest, JvxSectionWritesUsedIndexesAndReadsThemBack)
