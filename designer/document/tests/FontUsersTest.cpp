@@ -53,7 +53,8 @@ protected:
         const CSelectedFontHolder* holder = Fonts().GetHolder(1);
         if (holder == nullptr)
             return {};
-        return {holder->GetUsers().begin(), holder->GetUsers().end()};
+        const std::vector<CFormElement*> users = holder->GetUsers();
+        return {users.begin(), users.end()};
     }
 
     // Texts on font 1, listed at top level and in a loop, and one more the

@@ -3,8 +3,8 @@
 // an optional secondary (double-byte) master font, and the elements that
 // use the index. Nothing here is owned.
 
+#include "designer/resources/OrderedUsers.h"
 #include "platform/framework/Object.h"
-#include "platform/framework/PointerTable.h"
 #include "platform/framework/Types.h"
 
 #include <vector>
@@ -25,9 +25,9 @@ public:
     void SetPrimary(CAS400Font* font) { m_pPrimary = font; }
     void SetSecondary(CAS400Font* font) { m_pSecondary = font; }
 
-    // In no particular order: a user that leaves takes the last one's place.
-    const std::vector<CFormElement*>& GetUsers() const { return m_users; }
-    BOOL HasUsers() const { return m_users.empty() ? FALSE : TRUE; }
+    // In the order they joined.
+    std::vector<CFormElement*> GetUsers() const { return m_users.List(); }
+    BOOL HasUsers() const { return m_users.IsEmpty() ? FALSE : TRUE; }
     BOOL HasUser(const CFormElement* element) const;
     void AddUser(CFormElement* element);
     void RemoveUser(const CFormElement* element);
@@ -40,10 +40,5 @@ public:
 private:
     CAS400Font* m_pPrimary = nullptr;
     CAS400Font* m_pSecondary = nullptr;
-    std::vector<CFormElement*> m_users;
-    // Where each user stands in m_users. A form's elements mostly print with
-    // a handful of fonts, so one index may have every element of a document
-    // as users: joining and leaving must not search them (a document of
-    // 100,000 such elements took over a second to close).
-    kwvd::PointerTable<size_t, 64> m_userAt;
+    OrderedUsers m_users;
 };

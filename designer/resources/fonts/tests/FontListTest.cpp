@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <vector>
 
 namespace {
@@ -166,21 +165,39 @@ TEST_F(FontListTest, UsersOfAnIndexAndTheLastOneOut)
 }
 
 // Users leave an index in whatever order their elements go: each leave
-// takes that user alone, the others stay found, and the index goes with its
-// last user.
+// takes that user alone, the others stay found and in the order they
+// joined (many leaving make the list give their places back), and the
+// index goes with its last user.
 TEST_F(FontListTest, UsersLeaveInAnyOrder)
 {
+    constexpr int kUsers = 100;
+    const auto range = [](int from, int to, int step) {
+        std::vector<int> positions;
+        for (int i = from; step > 0 ? i < to : i > to; i += step)
+            positions.push_back(i);
+        return positions;
+    };
+    const auto joined = [](std::vector<int> a, const std::vector<int>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    std::vector<int> middleOut;
+    for (int i = 0; i < kUsers / 2; ++i) {
+        middleOut.push_back(kUsers / 2 - 1 - i);
+        middleOut.push_back(kUsers / 2 + i);
+    }
     struct Row
     {
         const char* name;
         std::vector<int> leaving; // positions in joining order; repeats leave twice
     };
     const Row rows[] = {
-        {"first to last", {0, 1, 2, 3, 4, 5, 6}},       {"last to first", {6, 5, 4, 3, 2, 1, 0}},
-        {"from the middle out", {3, 2, 4, 1, 5, 0, 6}}, {"every other, then the rest", {0, 2, 4, 6, 1, 3, 5}},
-        {"one leaves twice", {2, 2, 0, 1, 3, 4, 5, 6}},
+        {"first to last", range(0, kUsers, 1)},
+        {"last to first", range(kUsers - 1, -1, -1)},
+        {"from the middle out", middleOut},
+        {"every other, then the rest", joined(range(0, kUsers, 2), range(1, kUsers, 2))},
+        {"one leaves twice", joined({2, 2}, joined({0, 1}, range(3, kUsers, 1)))},
     };
-    constexpr int kUsers = 7;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CSelectedFontList& list = m_fonts->GetFontList();
@@ -193,12 +210,12 @@ TEST_F(FontListTest, UsersLeaveInAnyOrder)
         // Joining again adds nobody.
         EXPECT_EQ(list.AddUser(1, users.front()), 1);
         ASSERT_NE(list.GetHolder(1), nullptr);
-        EXPECT_EQ(list.GetHolder(1)->GetUsers().size(), size_t(kUsers));
+        EXPECT_EQ(list.GetHolder(1)->GetUsers(), users);
 
-        std::set<CFormElement*> staying(users.begin(), users.end());
+        std::vector<CFormElement*> staying = users;
         for (int position : row.leaving) {
             CFormElement* leaving = users[size_t(position)];
-            staying.erase(leaving);
+            std::erase(staying, leaving);
             list.RemoveUser(leaving, 1);
             const CSelectedFontHolder* holder = list.GetHolder(1);
             if (staying.empty()) {
@@ -206,11 +223,10 @@ TEST_F(FontListTest, UsersLeaveInAnyOrder)
                 break;
             }
             ASSERT_NE(holder, nullptr);
-            const std::vector<CFormElement*>& listed = holder->GetUsers();
-            EXPECT_EQ(std::set<CFormElement*>(listed.begin(), listed.end()), staying);
-            EXPECT_EQ(listed.size(), staying.size());
-            for (CFormElement* user : users)
-                EXPECT_EQ(holder->HasUser(user) == TRUE, staying.count(user) == 1);
+            ASSERT_EQ(holder->GetUsers(), staying);
+            EXPECT_FALSE(holder->HasUser(leaving));
+            EXPECT_TRUE(holder->HasUser(staying.front()));
+            EXPECT_TRUE(holder->HasUser(staying.back()));
         }
         EXPECT_EQ(list.GetHolder(1), nullptr);
     }
