@@ -1,6 +1,7 @@
 // How the document operations grow with the document: JVX import, WVD open,
 // one undo step, closing and a paste of every element, from 1,000 to 10,000 and from 10,000 to 100,000
-// generated elements, with the designer's default undo buffer. Each size has
+// generated elements, with the designer's default undo buffer. The close is
+// also timed after other work, and on documents whose elements use a font. Each size has
 // one document, opened before the pairs and kept open to the end of the
 // case, as the designer keeps its document: the timed step works on it, and
 // what only makes it ready (emptying it, a change to undo) is not timed.
@@ -18,7 +19,11 @@
 // document.
 
 #include "designer/document/DesignerDoc.h"
+#include "designer/elements/FormSourceElement.h"
+#include "designer/elements/FormTextElement.h"
 #include "designer/preferences/Preferences.h"
+#include "designer/resources/fonts/AS400Font.h"
+#include "designer/resources/fonts/FontManager.h"
 #include "platform/ui/ScriptedPromptService.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +31,8 @@
 #include <QMimeData>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -89,6 +96,54 @@ GrowthBench& Bench()
     return bench;
 }
 
+// The same documents with every text and source element printing with the
+// output page's font 1, as a form's elements do: each joins that font's
+// users. Written on first use, beside the others.
+struct FontFiles
+{
+    FontFiles()
+    {
+        GrowthBench& bench = Bench();
+        const int undo = bench.preferences.MaximumUndoBufferSize;
+        bench.preferences.MaximumUndoBufferSize = 0;
+        for (size_t i = 0; i < kSizes.size(); ++i) {
+            SizedFiles& out = files[i];
+            out.elements = kSizes[i];
+            out.wvd = bench.folder.filePath(QStringLiteral("fonts%1.wvd").arg(out.elements));
+            CDesignerDoc doc;
+            MakeSizedDocument(doc, out.elements);
+            // The master list lives while a document does: the font is
+            // looked up for each.
+            CAS400Font* font = MasterFont();
+            CDocChangeGuard change(&doc);
+            doc.GetOutputPage()->GetFontManager()->GetFontList().SetPrimaryFont(1, font);
+            int users = 0;
+            for (CObject* object : doc.GetElementList()) {
+                if (auto* text = dynamic_cast<CFormTextElement*>(object))
+                    users += text->SetFontIndex(1) ? 1 : 0;
+                else if (auto* source = dynamic_cast<CFormSourceElement*>(object))
+                    users += source->SetFontIndex(1) ? 1 : 0;
+            }
+            if (font == nullptr || users < out.elements / 2 || !doc.OnSaveDocument(out.wvd))
+                ok = false;
+        }
+        bench.preferences.MaximumUndoBufferSize = undo;
+    }
+
+    static CAS400Font* MasterFont()
+    {
+        auto font = std::make_unique<CAS400Font>(QStringLiteral("C1"), QString(), 1, 0, 0, CAS400Font::FF_MODERN,
+                                                 QStringLiteral("Courier"), 833, 100, FALSE, FALSE, FALSE, FALSE,
+                                                 QStringLiteral("WVDLIB"), QString(), FALSE);
+        if (CAS400Font* master = CFontManager::FindMasterFont(font.get()))
+            return master;
+        return CFontManager::AddToMasterList(font.get()) ? font.release() : nullptr;
+    }
+
+    std::array<SizedFiles, kSizes.size()> files;
+    bool ok = true;
+};
+
 std::unique_ptr<CDesignerDoc> NewDocument()
 {
     auto doc = std::make_unique<CDesignerDoc>();
@@ -141,17 +196,20 @@ struct KeptDocuments
 // pair by pair, each size on its kept document: first (once, untimed)
 // brings the document to the size, ready (untimed) readies it for one run,
 // and run is timed on it. The manual time is the larger size's run.
+// The files are the generated documents' unless others are given.
 template <class First, class Ready, class Run>
-void TimeBothSizes(benchmark::State& state, First first, Ready ready, Run run)
+void TimeBothSizes(benchmark::State& state, First first, Ready ready, Run run,
+                   const std::array<SizedFiles, kSizes.size()>* sized = nullptr)
 {
     GrowthBench& bench = Bench();
     if (!bench.ok) {
         state.SkipWithError("the generated files could not be written");
         return;
     }
+    const auto& files = sized != nullptr ? *sized : bench.files;
     const auto index = static_cast<std::size_t>(state.range(0));
-    const SizedFiles& smaller = bench.files[index];
-    const SizedFiles& larger = bench.files[index + 1];
+    const SizedFiles& smaller = files[index];
+    const SizedFiles& larger = files[index + 1];
     KeptDocuments kept;
     bool failed = !first(*kept.smaller, smaller) || !first(*kept.larger, larger);
     // Wall and processor seconds of one run.
@@ -181,6 +239,8 @@ void TimeBothSizes(benchmark::State& state, First first, Ready ready, Run run)
     };
     std::vector<double> ratios;
     std::vector<double> cpuRatios;
+    std::vector<double> smallCpu;
+    std::vector<double> largeCpu;
     for (auto _ : state) {
         if (failed)
             break;
@@ -196,6 +256,8 @@ void TimeBothSizes(benchmark::State& state, First first, Ready ready, Run run)
         state.SetIterationTime(large.wall);
         ratios.push_back(small.wall > 0 ? large.wall / small.wall : 0);
         cpuRatios.push_back(small.cpu > 0 ? large.cpu / small.cpu : 0);
+        smallCpu.push_back(small.cpu);
+        largeCpu.push_back(large.cpu);
     }
     if (failed || ratios.empty()) {
         state.SkipWithError("an operation failed");
@@ -206,6 +268,9 @@ void TimeBothSizes(benchmark::State& state, First first, Ready ready, Run run)
     state.counters["ratio_low"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_high"] = *std::max_element(ratios.begin(), ratios.end());
     state.counters["cpu_ratio"] = bench::Median(cpuRatios);
+    // Each size's median processor time, to see which side moved the ratio.
+    state.counters["cpu_ms_smaller"] = 1000 * bench::Median(smallCpu);
+    state.counters["cpu_ms_larger"] = 1000 * bench::Median(largeCpu);
 }
 
 // Importing into the emptied document.
@@ -247,23 +312,90 @@ void BM_GrowthUndoStep(benchmark::State& state)
         });
 }
 
+// Other work between the open and the close, as a user's session does: a
+// buffer twice the size of the last-level cache written line by line, so
+// that neither size's document is left in any cache.
+void DoOtherWork()
+{
+    static std::vector<char> buffer = [] {
+        long cache = sysconf(_SC_LEVEL3_CACHE_SIZE);
+        if (cache <= 0)
+            cache = sysconf(_SC_LEVEL2_CACHE_SIZE);
+        return std::vector<char>(std::max<size_t>(2 * static_cast<size_t>(std::max(cache, 0L)), size_t(64) << 20));
+    }();
+    static char round = 0;
+    ++round;
+    for (size_t at = 0; at < buffer.size(); at += 64)
+        buffer[at] = round;
+    benchmark::DoNotOptimize(buffer.data());
+}
+
 // Closing a document of the size opened beside the kept ones: it lets its
 // views go and is destroyed with its elements (the kept documents hold the
-// master lists, so it writes no master file).
-void BM_GrowthClose(benchmark::State& state)
+// master lists, so it writes no master file). Right after the open, the
+// smaller document is still in the cache and the larger not; with other
+// work between, neither is.
+enum class Between {
+    Nothing,
+    OtherWork
+};
+
+void TimeClose(benchmark::State& state, const std::array<SizedFiles, kSizes.size()>* sized,
+               Between between = Between::Nothing)
 {
     std::unique_ptr<CDesignerDoc> closing;
     TimeBothSizes(
         state, Open,
-        [&closing](CDesignerDoc&, const SizedFiles& files) {
+        [&closing, between](CDesignerDoc&, const SizedFiles& files) {
             closing = NewDocument();
-            return Open(*closing, files);
+            if (!Open(*closing, files))
+                return false;
+            if (between == Between::OtherWork)
+                DoOtherWork();
+            return true;
         },
         [&closing](CDesignerDoc&, const SizedFiles&) {
             closing->OnCloseDocument();
             closing.reset();
             return true;
-        });
+        },
+        sized);
+}
+
+void BM_GrowthClose(benchmark::State& state)
+{
+    TimeClose(state, nullptr);
+}
+
+void BM_GrowthCloseAfterOtherWork(benchmark::State& state)
+{
+    TimeClose(state, nullptr, Between::OtherWork);
+}
+
+// The documents whose elements use one font; null, with the case skipped,
+// when they could not be written.
+const std::array<SizedFiles, kSizes.size()>* OnOneFont(benchmark::State& state)
+{
+    static FontFiles fonts;
+    if (!fonts.ok) {
+        state.SkipWithError("the documents with a font could not be written");
+        return nullptr;
+    }
+    return &fonts.files;
+}
+
+// Each element joins and leaves its font's users: the close with every text
+// and source element on one font, and the open of the same document.
+void BM_GrowthCloseOnOneFont(benchmark::State& state)
+{
+    if (const auto* files = OnOneFont(state))
+        TimeClose(state, files);
+}
+
+void BM_GrowthWvdOpenOnOneFont(benchmark::State& state)
+{
+    if (const auto* files = OnOneFont(state))
+        TimeBothSizes(state, Empty, Empty, Open, files);
 }
 
 // Every element of the opened document copied (untimed) and pasted into it
@@ -332,6 +464,9 @@ BENCHMARK(BM_GrowthJvxImport)->Apply(GrowthSteps);
 BENCHMARK(BM_GrowthWvdOpen)->Apply(GrowthSteps);
 BENCHMARK(BM_GrowthUndoStep)->Apply(GrowthSteps);
 BENCHMARK(BM_GrowthClose)->Apply(GrowthSteps);
+BENCHMARK(BM_GrowthCloseAfterOtherWork)->Apply(GrowthSteps);
+BENCHMARK(BM_GrowthCloseOnOneFont)->Apply(GrowthSteps);
+BENCHMARK(BM_GrowthWvdOpenOnOneFont)->Apply(GrowthSteps);
 BENCHMARK(BM_GrowthPaste)->Apply(GrowthSteps);
 BENCHMARK(BM_WvdOpenAgainstJvxImport)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -452,7 +452,9 @@ void CDesignerDoc::RemoveAllElements()
         auto* element = static_cast<CFormElement*>(object);
         if (element == nullptr)
             continue;
-        element->m_places.listed = false;
+        // Its listed mark is left as it is: nothing asks a dying element, and
+        // the mark lies on a line of the element that nothing else of its
+        // destruction touches (one cache miss an element fewer).
         element->ForgetTreeLinks();
         delete element;
     }

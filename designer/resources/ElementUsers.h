@@ -3,8 +3,10 @@
 // element joins when it takes the image and leaves when it is deleted or
 // takes another.
 
-#include "platform/framework/Collections.h"
+#include "designer/resources/OrderedUsers.h"
 #include "platform/framework/Types.h"
+
+#include <vector>
 
 class CFormElement;
 
@@ -12,18 +14,19 @@ class ElementUsers
 {
 public:
     // An element already in the list, or null, is not added again.
-    void Add(CFormElement* element);
+    void Add(CFormElement* element) { m_users.Add(element); }
     // FALSE when the element was not a user.
-    BOOL Remove(CFormElement* element);
-    BOOL Has(const CFormElement* element) const;
-    BOOL IsEmpty() const { return m_users.IsEmpty(); }
-    void Clear() { m_users.RemoveAll(); }
-    const CObList& List() const { return m_users; }
+    BOOL Remove(CFormElement* element) { return m_users.Remove(element) ? TRUE : FALSE; }
+    BOOL Has(const CFormElement* element) const { return m_users.Has(element) ? TRUE : FALSE; }
+    BOOL IsEmpty() const { return m_users.IsEmpty() ? TRUE : FALSE; }
+    void Clear() { m_users.Clear(); }
+    // In the order they joined.
+    std::vector<CFormElement*> List() const { return m_users.List(); }
 
     // Revalidate(0) of each user still in the list; a user may leave it
     // while this runs.
     void RevalidateAll();
 
 private:
-    CObList m_users;
+    OrderedUsers m_users;
 };

@@ -110,7 +110,7 @@ CBarcode& CBarcode::Copy(const CBarcode& from)
 {
     if (&from == this)
         return *this;
-    m_users.clear();
+    m_users.Clear();
     m_strName = from.m_strName;
     SetTypeIndex(from.m_nTypeIndex);
     SetModifierIndex(from.m_nModifierIndex);
@@ -181,9 +181,7 @@ BOOL CBarcode::SetModifierByText(const QString& text)
 
 IBarcodeUser* CBarcode::FirstUser() const
 {
-    if (m_users.empty() || m_users.front() == nullptr)
-        return nullptr;
-    return dynamic_cast<IBarcodeUser*>(m_users.front());
+    return dynamic_cast<IBarcodeUser*>(m_users.First());
 }
 
 int CBarcode::GetHeight()
@@ -253,19 +251,18 @@ void CBarcode::SetRemoveLeadingBlanks(BOOL remove)
 
 void CBarcode::AddUser(CFormElement* element)
 {
-    if (element != nullptr && std::find(m_users.begin(), m_users.end(), element) == m_users.end())
-        m_users.push_back(element);
+    m_users.Add(element);
 }
 
 void CBarcode::RemoveUser(const CFormElement* element)
 {
-    std::erase(m_users, element);
+    m_users.Remove(element);
 }
 
 void CBarcode::RevalidateUsers()
 {
     // A user may leave the list while it revalidates.
-    const std::vector<CFormElement*> users = m_users;
+    const std::vector<CFormElement*> users = m_users.List();
     for (CFormElement* user : users) {
         if (user != nullptr)
             user->Revalidate(0);

@@ -5,6 +5,7 @@
 // the barcode elements using it. A document holds up to 26 of them, named
 // A to Z in the exported file.
 
+#include "designer/resources/OrderedUsers.h"
 #include "designer/resources/barcodes/BarcodeTypeTable.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/Types.h"
@@ -92,8 +93,9 @@ public:
     void SetTextFontIndex(int index);
     void SetRemoveLeadingBlanks(BOOL remove);
 
-    const std::vector<CFormElement*>& GetUsers() const { return m_users; }
-    BOOL HasUsers() const { return m_users.empty() ? FALSE : TRUE; }
+    // In the order they joined: the first gives the definition its sizes.
+    std::vector<CFormElement*> GetUsers() const { return m_users.List(); }
+    BOOL HasUsers() const { return m_users.IsEmpty() ? FALSE : TRUE; }
     void AddUser(CFormElement* element);
     void RemoveUser(const CFormElement* element);
     void RevalidateUsers();
@@ -108,7 +110,7 @@ private:
     void BuildModifierList();
     IBarcodeUser* FirstUser() const;
 
-    std::vector<CFormElement*> m_users;
+    OrderedUsers m_users;
     QString m_strName;
     int m_nTypeIndex = 0;
     int m_nModifierIndex = 0;

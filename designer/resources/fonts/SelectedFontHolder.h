@@ -3,6 +3,7 @@
 // an optional secondary (double-byte) master font, and the elements that
 // use the index. Nothing here is owned.
 
+#include "designer/resources/OrderedUsers.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/Types.h"
 
@@ -24,8 +25,9 @@ public:
     void SetPrimary(CAS400Font* font) { m_pPrimary = font; }
     void SetSecondary(CAS400Font* font) { m_pSecondary = font; }
 
-    const std::vector<CFormElement*>& GetUsers() const { return m_users; }
-    BOOL HasUsers() const { return m_users.empty() ? FALSE : TRUE; }
+    // In the order they joined.
+    std::vector<CFormElement*> GetUsers() const { return m_users.List(); }
+    BOOL HasUsers() const { return m_users.IsEmpty() ? FALSE : TRUE; }
     BOOL HasUser(const CFormElement* element) const;
     void AddUser(CFormElement* element);
     void RemoveUser(const CFormElement* element);
@@ -38,5 +40,5 @@ public:
 private:
     CAS400Font* m_pPrimary = nullptr;
     CAS400Font* m_pSecondary = nullptr;
-    std::vector<CFormElement*> m_users;
+    OrderedUsers m_users;
 };

@@ -208,8 +208,8 @@ void Image::GetExportOffset(int offset[2]) const
 
     int left = INT_MAX;
     int bottom = INT_MIN;
-    for (const CObject* user : m_users.List()) {
-        const kwvd::Rect rect = static_cast<const CFormElement*>(user)->GetDestRect();
+    for (const CFormElement* user : m_users.List()) {
+        const kwvd::Rect rect = user->GetDestRect();
         left = std::min(left, rect.left);
         bottom = std::max(bottom, rect.bottom);
     }

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class CDesignerDoc;
 class CFormElement;
 class CPage;
@@ -40,7 +42,7 @@ public:
     BOOL RemoveUser(CFormElement* element) { return m_users.Remove(element); }
     BOOL HasUsers() const { return !m_users.IsEmpty(); }
     BOOL HasUser(const CFormElement* element) const { return m_users.Has(element); }
-    const CObList& GetUsers() const { return m_users.List(); }
+    std::vector<CFormElement*> GetUsers() const { return m_users.List(); }
     // Revalidate(0) of each user still in the list; a user may leave it
     // while this runs.
     void RevalidateUsers() { m_users.RevalidateAll(); }

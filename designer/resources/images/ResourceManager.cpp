@@ -338,8 +338,8 @@ void CResourceManager::ExchangeJVXResources(CJVXArchive& ar)
             m_resources.SetSize(slot + 1);
         // Elements that use the slot keep using it.
         if (CResource* old = GetResource(slot)) {
-            for (CObject* user : old->GetUsers())
-                resource->AddUser(static_cast<CFormElement*>(user));
+            for (CFormElement* user : old->GetUsers())
+                resource->AddUser(user);
             delete old;
         }
         m_resources.SetAt(slot, resource.release());

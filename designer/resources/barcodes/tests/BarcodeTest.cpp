@@ -13,6 +13,9 @@
 
 #include <QFileInfo>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 class BarcodeTest : public FontTestEnvironment
@@ -25,6 +28,49 @@ protected:
     }
     std::vector<std::unique_ptr<CFormElement>> m_users;
 };
+
+// An element of a given height that uses a definition.
+class SizedUser : public CFormElement, public IBarcodeUser
+{
+public:
+    explicit SizedUser(int height) : m_height(height) {}
+    QSize GetDestSizeTwips() const override { return {1440, m_height}; }
+    int GetSourceWidthInColumns() const override { return 1; }
+    int GetTextFontIndex() const override { return 0; }
+
+private:
+    int m_height;
+};
+
+// A definition without a height of its own takes the first user's still
+// there, in the order they joined, however many left before it.
+TEST_F(BarcodeTest, TheFirstUserLeftGivesTheHeight)
+{
+    struct Row
+    {
+        const char* name;
+        int users;
+        int leaving; // the first this many leave, in the order they joined
+    };
+    const Row rows[] = {
+        {"nobody left", 3, 0},
+        {"the first left", 3, 1},
+        {"most left", 60, 50},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::unique_ptr<SizedUser>> users;
+        CBarcode barcode;
+        for (int i = 0; i < row.users; ++i) {
+            users.push_back(std::make_unique<SizedUser>(100 * (i + 1)));
+            barcode.AddUser(users.back().get());
+        }
+        for (int i = 0; i < row.leaving; ++i)
+            barcode.RemoveUser(users[size_t(i)].get());
+        EXPECT_EQ(barcode.GetUsers().size(), size_t(row.users - row.leaving));
+        EXPECT_EQ(barcode.GetHeight(), 100 * (row.leaving + 1));
+    }
+}
 
 TEST_F(BarcodeTest, TypeTableAndModifiersStandAsShown)
 {

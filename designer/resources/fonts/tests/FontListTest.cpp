@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 CAS400Font* MasterFontWithFgid(const char* face, DWORD fgid)
@@ -160,6 +162,74 @@ TEST_F(FontListTest, UsersOfAnIndexAndTheLastOneOut)
     EXPECT_EQ(list.Add(m_b, 10), 0);
     EXPECT_EQ(Shown().back(), QStringLiteral("Maximum fonts already selected.The document can have a maximum of 10 "
                                              "different fonts."));
+}
+
+// Users leave an index in whatever order their elements go: each leave
+// takes that user alone, the others stay found and in the order they
+// joined (many leaving make the list give their places back), and the
+// index goes with its last user.
+TEST_F(FontListTest, UsersLeaveInAnyOrder)
+{
+    constexpr int kUsers = 100;
+    const auto range = [](int from, int to, int step) {
+        std::vector<int> positions;
+        for (int i = from; step > 0 ? i < to : i > to; i += step)
+            positions.push_back(i);
+        return positions;
+    };
+    const auto joined = [](std::vector<int> a, const std::vector<int>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    std::vector<int> middleOut;
+    for (int i = 0; i < kUsers / 2; ++i) {
+        middleOut.push_back(kUsers / 2 - 1 - i);
+        middleOut.push_back(kUsers / 2 + i);
+    }
+    struct Row
+    {
+        const char* name;
+        std::vector<int> leaving; // positions in joining order; repeats leave twice
+    };
+    const Row rows[] = {
+        {"first to last", range(0, kUsers, 1)},
+        {"last to first", range(kUsers - 1, -1, -1)},
+        {"from the middle out", middleOut},
+        {"every other, then the rest", joined(range(0, kUsers, 2), range(1, kUsers, 2))},
+        {"one leaves twice", joined({2, 2}, joined({0, 1}, range(3, kUsers, 1)))},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CSelectedFontList& list = m_fonts->GetFontList();
+        list.SetPrimaryFont(1, m_a);
+        std::vector<CFormElement*> users;
+        for (int i = 0; i < kUsers; ++i) {
+            users.push_back(NewUser());
+            EXPECT_EQ(list.AddUser(1, users.back()), 1);
+        }
+        // Joining again adds nobody.
+        EXPECT_EQ(list.AddUser(1, users.front()), 1);
+        ASSERT_NE(list.GetHolder(1), nullptr);
+        EXPECT_EQ(list.GetHolder(1)->GetUsers(), users);
+
+        std::vector<CFormElement*> staying = users;
+        for (int position : row.leaving) {
+            CFormElement* leaving = users[size_t(position)];
+            std::erase(staying, leaving);
+            list.RemoveUser(leaving, 1);
+            const CSelectedFontHolder* holder = list.GetHolder(1);
+            if (staying.empty()) {
+                EXPECT_EQ(holder, nullptr);
+                break;
+            }
+            ASSERT_NE(holder, nullptr);
+            ASSERT_EQ(holder->GetUsers(), staying);
+            EXPECT_FALSE(holder->HasUser(leaving));
+            EXPECT_TRUE(holder->HasUser(staying.front()));
+            EXPECT_TRUE(holder->HasUser(staying.back()));
+        }
+        EXPECT_EQ(list.GetHolder(1), nullptr);
+    }
 }
 
 TEST_F(FontListTest, JvxSectionWritesUsedIndexesAndReadsThemBack)

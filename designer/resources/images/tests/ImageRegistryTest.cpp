@@ -78,7 +78,7 @@ TEST_F(ImageRegistryTest, UsersAreCountedPerSlot)
     }
     registry().AddUser(&first, 0);
     registry().AddUser(&second, 0);
-    EXPECT_EQ(registry().GetImage(0)->GetUsers().GetCount(), 2);
+    EXPECT_EQ(registry().GetImage(0)->GetUsers().size(), 2u);
 
     EXPECT_TRUE(registry().RemoveUser(&first, -1));
     EXPECT_FALSE(registry().RemoveUser(&first, 5));

@@ -283,7 +283,7 @@ TEST_F(ImageTest, RevalidatingSurvivesAUserLeavingTheList)
     EXPECT_EQ(leaving.revalidations, 1);
     EXPECT_EQ(staying.revalidations, 1);
     EXPECT_FALSE(image.HasUser(&leaving));
-    EXPECT_EQ(image.GetUsers().GetCount(), 1);
+    EXPECT_EQ(image.GetUsers().size(), 1u);
 }
 
 TEST_F(ImageTest, DrawsTheImageOrItsPathInTheRectangle)
