@@ -297,6 +297,9 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     // export's own writing. Should they differ, the file is written again
     // the marked way.
     const bool mayKeepNewest = !markAlways && !nested && !renamed && MayKeepNewestSnapshot();
+    // Nothing changed since an export found the newest snapshot to be the
+    // document: this one need not compare them again.
+    const bool knownCurrent = mayKeepNewest && NewestKnownCurrent();
     const QByteArray preparedBefore = mayKeepNewest ? ExportPreparedState() : QByteArray();
     bool checkAfterWriting = false;
     {
@@ -371,7 +374,7 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     }
 
     bool writeAgain = false;
-    if (!writeError && checkAfterWriting) {
+    if (!writeError && checkAfterWriting && !knownCurrent) {
         try {
             writeAgain = !NewestSnapshotIsCurrent(uploadTimeBefore, uploadPathBefore);
         } catch (...) {
@@ -390,6 +393,8 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
             // its end takes it.
             if (m_changeDepth == 0 && !checkAfterWriting)
                 RefreshNewestSnapshotAfterUpload(uploadTimeBefore, uploadPathBefore);
+            if (checkAfterWriting)
+                KnowNewestCurrent();
             return TRUE;
         } catch (...) {
             writeError = std::current_exception();
