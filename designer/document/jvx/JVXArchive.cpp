@@ -112,6 +112,7 @@ void CJVXArchive::WriteBytes(const void* buffer, UINT count)
         std::memcpy(LineRoom(count), buffer, count);
         return;
     }
+    HandOver();
     m_pFile->Write(buffer, count);
 }
 
@@ -120,6 +121,22 @@ void CJVXArchive::BeginLine()
     if (m_pFile == nullptr || !IsStoring())
         return;
     m_gathering = true;
+}
+
+void CJVXArchive::HoldLines()
+{
+    if (m_pFile == nullptr || !IsStoring())
+        return;
+    m_holdLines = true;
+    // The block and the longest line after it, taken once.
+    if (m_lineCapacity < kHeldBytes + 4096)
+        GrowLine(kHeldBytes + 4096 - m_lineSize);
+}
+
+void CJVXArchive::Flush()
+{
+    m_gathering = false;
+    HandOver();
 }
 
 void CJVXArchive::GrowLine(size_t count)
@@ -137,9 +154,16 @@ void CJVXArchive::GrowLine(size_t count)
 void CJVXArchive::EndLine()
 {
     m_gathering = false;
+    if (m_holdLines && m_lineSize < kHeldBytes)
+        return;
+    HandOver();
+}
+
+void CJVXArchive::HandOver()
+{
     if (m_lineSize == 0)
         return;
-    // The line is given up even when the write fails.
+    // What is held is given up even when the write fails.
     const size_t size = std::exchange(m_lineSize, 0);
     m_pFile->Write(m_line.get(), static_cast<UINT>(size));
 }
@@ -268,8 +292,10 @@ void CJVXArchive::WriteUnits(const Char* text, qsizetype have, int n)
 
 CFile* CJVXArchive::TranslatorTarget()
 {
-    if (!m_gathering)
+    if (!m_gathering) {
+        HandOver();
         return m_pFile;
+    }
     if (!m_lineSink)
         m_lineSink = std::make_unique<LineSink>(*this);
     return m_lineSink.get();
@@ -319,8 +345,7 @@ LONG CJVXArchive::Seek(LONG offset, UINT from)
     m_lineEndMet = false;
     if (m_pFile == nullptr)
         return 0;
-    if (m_gathering)
-        EndLine();
+    Flush();
     return static_cast<LONG>(m_pFile->Seek(offset, from));
 }
 
@@ -379,8 +404,7 @@ BOOL CJVXArchive::IsAtEnd()
 {
     if (m_pFile == nullptr)
         return TRUE;
-    if (m_gathering)
-        EndLine();
+    Flush();
     return m_pFile->GetPosition() >= m_pFile->GetLength() ? TRUE : FALSE;
 }
 
