@@ -26,8 +26,12 @@ public:
     void SetWidth(int width) { m_nWidth = width; }
 
     double GetValue() const { return m_dValue; }
-    // Clears the empty mark.
-    void SetValue(int value);
+    // Clears the empty mark. Inline: every record sets a dozen.
+    void SetValue(int value)
+    {
+        m_dValue = value;
+        m_bEmpty = FALSE;
+    }
 
     BOOL IsEmpty() const { return m_bEmpty; }
     void SetEmpty(BOOL empty) { m_bEmpty = empty ? TRUE : FALSE; }

@@ -78,12 +78,9 @@ BOOL CFixedLenString::SetCharAt(char character, int index)
     return TRUE;
 }
 
-BOOL CFixedLenString::Clear()
+void CFixedLenString::ClearText()
 {
-    if (m_strValue.isEmpty())
-        return FALSE;
     AssignKeepingBlock(m_strValue, QStringView());
-    return TRUE;
 }
 
 void CFixedLenString::Serialize(CArchive& ar)

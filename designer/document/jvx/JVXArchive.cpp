@@ -6,7 +6,6 @@
 #include "platform/framework/File.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 #include <iterator>
@@ -27,15 +26,6 @@ char16_t UnitOf(Char c)
 {
     return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c));
 }
-
-// Blanks in UTF-16LE: most of a record's wide fields are padding.
-constexpr size_t kBlankUnits = 256;
-constexpr auto kWideBlanks = [] {
-    std::array<unsigned char, 2 * kBlankUnits> blanks{};
-    for (size_t i = 0; i < blanks.size(); i += 2)
-        blanks[i] = ' ';
-    return blanks;
-}();
 
 // Host text: the field padded to its width, then through the translator.
 // Out of line, so that the untranslated fields keep a small frame.
@@ -226,12 +216,11 @@ void CJVXArchive::WriteDigitsSlowly(std::uint32_t value, int n)
 
 void jvxraw::PutManyBlanks(unsigned char* bytes, size_t units)
 {
-    while (units > 0) {
-        const size_t n = std::min(units, kBlankUnits);
-        std::memcpy(bytes, kWideBlanks.data(), 2 * n);
-        bytes += 2 * n;
-        units -= n;
-    }
+    // Stores of fixed size, the last reaching into the slack: a copy of a
+    // length known only here started slowly, field after field.
+    unsigned char* const end = bytes + 2 * units;
+    for (; bytes < end; bytes += kSlack)
+        std::memcpy(bytes, kBlanks, kSlack);
 }
 
 template <typename Char>

@@ -29,6 +29,7 @@ inline constexpr auto kDigitPairs = [] {
     return pairs;
 }();
 
+// Blanks in stores of kSlack bytes, the last reaching past the field.
 void PutManyBlanks(unsigned char* bytes, size_t units);
 
 inline void PutBlanks(unsigned char* bytes, size_t units)
