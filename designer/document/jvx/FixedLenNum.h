@@ -56,7 +56,7 @@ public:
     // Puts the field into a raw line's room (CJVXArchive::RawLineRoom),
     // written as ExchangeJVX writes it at width, the width the room was
     // made for. Returns the field's end.
-    unsigned char* PutRawJVX(unsigned char* at, int width) const
+    [[gnu::always_inline]] unsigned char* PutRawJVX(unsigned char* at, int width) const
     {
         std::uint32_t whole = 0;
         if (IsPlainDigits(m_dValue, width, whole) && static_cast<size_t>(width) <= jvxraw::kDigitsWidth)

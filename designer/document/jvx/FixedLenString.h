@@ -57,7 +57,7 @@ public:
     // Puts the field into a raw line's room (CJVXArchive::RawLineRoom):
     // the text blank-padded or cut to width, the width the room was made
     // for. Returns the field's end.
-    unsigned char* PutRawJVX(unsigned char* at, int width) const
+    [[gnu::always_inline]] unsigned char* PutRawJVX(unsigned char* at, int width) const
     {
         if (width <= 0)
             return at;
