@@ -52,7 +52,12 @@ CFixedLenString::CFixedLenString(int width) : m_nWidth(width) {}
 
 void CFixedLenString::SetValue(const QString& text)
 {
-    m_strValue = text.left(std::max(m_nWidth, 0));
+    // Most texts fit: shared as they are, without the call that cuts.
+    const qsizetype width = std::max(m_nWidth, 0);
+    if (text.size() <= width)
+        m_strValue = text;
+    else
+        m_strValue = text.left(width);
 }
 
 void CFixedLenString::SetNumber(int number)
