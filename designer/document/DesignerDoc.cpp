@@ -83,7 +83,7 @@ void CDesignerDoc::ResetContents()
     ClearSnapshotList(m_undoList);
     ClearSnapshotList(m_redoList);
     m_snapshotBytes = 0;
-    ++m_changeDepth;
+    BeginChange();
 
     RemoveAllElements();
 
@@ -186,7 +186,7 @@ BOOL CDesignerDoc::OnNewDocument()
     BroadcastHint(DocumentHint::SelectionChanged, nullptr);
     ResetContents();
     SuppressUpdates();
-    ++m_changeDepth;
+    BeginChange();
 
     CreateOwnedObjects();
     EnsureDefaultOutputElement();
@@ -204,7 +204,7 @@ BOOL CDesignerDoc::OnOpenDocument(const QString& path)
     BroadcastHint(DocumentHint::SelectionChanged, nullptr);
     ResetContents();
     SuppressUpdates();
-    ++m_changeDepth;
+    BeginChange();
 
     // The file being read names the document from the start: a question
     // asked while it is read says whose it is.
@@ -232,7 +232,7 @@ BOOL CDesignerDoc::OnOpenDocument(const QString& path)
     BroadcastHint(DocumentHint::SelectionChanged, nullptr);
     ResetContents();
     SuppressUpdates();
-    ++m_changeDepth;
+    BeginChange();
     CreateOwnedObjects();
     EnsureDefaultOutputElement();
     ClearPathName();
@@ -308,6 +308,7 @@ void CDesignerDoc::SetModifiedFlag(BOOL modified)
         m_savedState = current ? m_undoList.GetHead() : nullptr;
         return;
     }
+    NoteChange();
     if (m_changeDepth == 0) {
         const int answer =
             NotifyUser(QString::fromUtf8(kOutsideTransactionWarning), MB_YESNO | MB_ICONEXCLAMATION, IDNO);
@@ -479,6 +480,8 @@ void CDesignerDoc::AnnounceSelection(CFormElement* element, const void* sender)
 
 void CDesignerDoc::SendHint(LPARAM hint, CObject* element, CView* senderView, const void* sender)
 {
+    // What the views hear of may be what a snapshot holds, told or held back.
+    NoteChange();
     if (m_updateSuppression > 0)
         return;
     if (m_batchDepth > 0 && HoldHint(hint, element, senderView, sender))
@@ -606,6 +609,7 @@ BOOL CDesignerDoc::SetDocType(BYTE type)
     if (type == m_docType)
         return FALSE;
     m_docType = type;
+    NoteChange();
     const auto listeners = m_listeners;
     for (CView* view : GetViews())
         for (DocumentChangeListener* listener : listeners)
@@ -638,6 +642,7 @@ BOOL CDesignerDoc::SetCodePageId(int codePageId)
     if (fonts->GetCodePageId() == codePageId)
         return FALSE;
     fonts->SetCodePageId(codePageId);
+    NoteChange();
     return TRUE;
 }
 

@@ -170,11 +170,20 @@ public:
     void UpdateTitleMark(BOOL mark, BOOL apply);
 
     // ---- change transaction
-    void BeginChange() { ++m_changeDepth; }
+    void BeginChange()
+    {
+        ++m_changeDepth;
+        NoteChange();
+    }
     // Closes one level; the outermost close of a dirty transaction counts.
     // A snapshot that fails still closes it, then its exception passes on.
     void EndChange();
     int GetChangeDepth() const { return m_changeDepth; }
+    // Counts a road that may change what a snapshot holds: each change
+    // transaction's start, each restore, each hint to the views, and what
+    // is written into the document outside a transaction (a view's zoom,
+    // the queues a host command fills in, a Build ID).
+    void NoteChange() { ++m_changeCount; }
     BOOL IsDirty() const { return m_dirty; }
     // The step the not-counted page moves take before their transaction ends.
     void ClearDirty() { m_dirty = FALSE; }
@@ -193,7 +202,11 @@ public:
         PutModifiedFlag(marks.modified);
     }
     DWORD GetBuildId() const { return m_buildId; }
-    void SetBuildId(DWORD id) { m_buildId = id > kMaxBuildId ? 0 : id; }
+    void SetBuildId(DWORD id)
+    {
+        m_buildId = id > kMaxBuildId ? 0 : id;
+        NoteChange();
+    }
     // Messages of a transaction that ended while an exception was passing,
     // shown once it has gone by. Runs at the start of the next transaction
     // too, so nothing is lost.
@@ -250,6 +263,9 @@ public:
         std::uint64_t inPlace = 0;
     };
     RestoreCounts GetRestoreCounts() const { return m_restoreCounts; }
+    // How many times an export compared the newest snapshot with the
+    // document.
+    std::uint64_t GetExportSnapshotChecks() const { return m_exportSnapshotChecks; }
     const CObList& GetUndoList() const { return m_undoList; }
     const CObList& GetRedoList() const { return m_redoList; }
     ULONGLONG GetSnapshotBytes() const { return m_snapshotBytes; }
@@ -329,7 +345,11 @@ public:
     int GetCodePageId() const;
     BOOL SetCodePageId(int codePageId);
     BYTE GetDocumentVersion() const { return m_docVersion; }
-    void SetDocumentVersion(BYTE version) { m_docVersion = version; }
+    void SetDocumentVersion(BYTE version)
+    {
+        m_docVersion = version;
+        NoteChange();
+    }
 
     // ---- owned objects (null after a reset)
     CPage* GetSourcePage() const { return m_pSourcePage; }
@@ -639,6 +659,14 @@ private:
     QByteArray ExportPreparedState();
     // Undo is on and nothing was changed outside a step.
     bool MayKeepNewestSnapshot() const;
+    // Whether the newest snapshot, found to be the document (but for its
+    // upload) by an export, still is: nothing was noted since.
+    bool NewestKnownCurrent() const;
+    void KnowNewestCurrent();
+    std::uint64_t m_changeCount = 0;
+    std::uint64_t m_exportSnapshotChecks = 0;
+    std::uint64_t m_newestCurrentAt = 0;
+    const CObject* m_newestCurrent = nullptr;
     // After an export outside a change, with undo on: whether the newest
     // snapshot is the document as it stands with the upload it holds (the
     // one its layout records, else the one before the export).

@@ -17,6 +17,7 @@ int CDesignerDoc::OnExecuteWvd(const std::function<int(CrtWvdRequest* request)>&
             m_outputQueue = prefs.DefaultOutputQueue;
         if (m_outputQueueLibrary.isEmpty())
             m_outputQueueLibrary = prefs.DefaultOutputQueueLibrary;
+        NoteChange();
         SpooledFileIdentity& identity = request.GetIdentity();
         identity.SetOutputQueue(m_outputQueue.left(SpooledFileIdentity::kOutputQueueWidth));
         identity.SetOutputQueueLibrary(m_outputQueueLibrary.left(SpooledFileIdentity::kOutputQueueLibraryWidth));

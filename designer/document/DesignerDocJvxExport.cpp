@@ -29,10 +29,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -47,64 +44,6 @@ namespace {
 
 // The host's export device keeps no larger no-print border.
 constexpr int kMaxDeviceBorder = 2880;
-
-// Gathers the export's many short writes and hands them to the file in
-// blocks of a fixed size: a few writes for a file of a megabyte, and memory
-// that does not grow with the document (a block for the whole file took a
-// megabyte for each thousand elements, fresh at a session's first export).
-class GatheringWriteFile final : public CFile
-{
-public:
-    explicit GatheringWriteFile(CFile& target)
-        : m_target(target), m_block(std::make_unique_for_overwrite<BYTE[]>(kBlock))
-    {
-        SetFilePath(target.GetFilePath());
-    }
-
-    void Write(const void* buffer, UINT count) override
-    {
-        if (count > kBlock - m_used) {
-            HandOver();
-            if (count >= kBlock) {
-                m_target.Write(buffer, count);
-                return;
-            }
-        }
-        std::memcpy(m_block.get() + m_used, buffer, count);
-        m_used += count;
-    }
-    ULONGLONG Seek(LONGLONG offset, UINT from) override
-    {
-        HandOver();
-        return m_target.Seek(offset, from);
-    }
-    ULONGLONG GetPosition() const override { return m_target.GetPosition() + m_used; }
-    ULONGLONG GetLength() const override { return std::max(m_target.GetLength(), GetPosition()); }
-    void SetLength(ULONGLONG newLength) override
-    {
-        HandOver();
-        m_target.SetLength(newLength);
-    }
-    // Hands over what is gathered; forcing it to disk is the save's part.
-    void Flush() override { HandOver(); }
-    void Close() override { HandOver(); }
-    void Abort() override { m_used = 0; }
-
-private:
-    static constexpr UINT kBlock = 256 * 1024;
-
-    void HandOver()
-    {
-        if (m_used == 0)
-            return;
-        // What was gathered is given up even when the write fails.
-        m_target.Write(m_block.get(), std::exchange(m_used, 0u));
-    }
-
-    CFile& m_target;
-    std::unique_ptr<BYTE[]> m_block;
-    UINT m_used = 0;
-};
 
 // The user was already told (a cancelled question, a clash of image names)
 // and the exception only ends the export: no second box.
@@ -297,6 +236,9 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     // export's own writing. Should they differ, the file is written again
     // the marked way.
     const bool mayKeepNewest = !markAlways && !nested && !renamed && MayKeepNewestSnapshot();
+    // Nothing changed since an export found the newest snapshot to be the
+    // document: this one need not compare them again.
+    const bool knownCurrent = mayKeepNewest && NewestKnownCurrent();
     const QByteArray preparedBefore = mayKeepNewest ? ExportPreparedState() : QByteArray();
     bool checkAfterWriting = false;
     {
@@ -345,11 +287,11 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     const BOOL modifiedBefore = IsModified();
     QList<CJVXArchive::WrittenFile> writtenFiles;
     std::exception_ptr writeError;
-    // Thousands of short fields: they reach the temporary file in blocks.
+    // Thousands of short lines: they reach the temporary file in blocks.
     // Failures name the user's file.
     {
-        GatheringWriteFile buffer(out->File());
-        CJVXArchive ar(version, CJVXArchive::store, this, &buffer);
+        CJVXArchive ar(version, CJVXArchive::store, this, &out->File());
+        ar.HoldLines();
         ExchangeTranslators translators(ar);
         if (version >= kFirstHostVersion) {
             translators.MakeSystem(TranslatorMode::PcToHost);
@@ -362,7 +304,7 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
         }
         if (!writeError) {
             try {
-                buffer.Flush();
+                ar.Flush();
             } catch (...) {
                 writeError = std::current_exception();
             }
@@ -371,7 +313,7 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     }
 
     bool writeAgain = false;
-    if (!writeError && checkAfterWriting) {
+    if (!writeError && checkAfterWriting && !knownCurrent) {
         try {
             writeAgain = !NewestSnapshotIsCurrent(uploadTimeBefore, uploadPathBefore);
         } catch (...) {
@@ -390,6 +332,8 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
             // its end takes it.
             if (m_changeDepth == 0 && !checkAfterWriting)
                 RefreshNewestSnapshotAfterUpload(uploadTimeBefore, uploadPathBefore);
+            if (checkAfterWriting)
+                KnowNewestCurrent();
             return TRUE;
         } catch (...) {
             writeError = std::current_exception();

@@ -680,6 +680,8 @@ void CDesignerDoc::SendToBack(CFormElement* element, BOOL withChildren)
 
 void CDesignerDoc::RevalidateElements(int mode)
 {
+    // Outside a change too (a colour option): what it derives is held.
+    NoteChange();
     std::vector<CFormElement*> elements;
     for (CObject* object : m_elements)
         if (CFormElement* element = AsElement(object))

@@ -313,6 +313,7 @@ void CDesignerDoc::RestoreSnapshot(CCompressedMemFile* snapshot)
 
     // A restore is no change: nothing in it may count or snapshot.
     m_changeDepth = 1;
+    NoteChange();
     m_dirty = FALSE;
     // The last upload happened on the host; undo and redo cannot take it
     // back.
@@ -344,7 +345,7 @@ void CDesignerDoc::RollBackTo(CCompressedMemFile& before, BOOL dirty)
     // The change that failed runs inside a transaction, which stays open;
     // reading back counts as nothing within it.
     const int depth = m_changeDepth;
-    ++m_changeDepth;
+    BeginChange();
     CTreeState treeState(this);
     try {
         // Anything the reading says is about a state the user already had.

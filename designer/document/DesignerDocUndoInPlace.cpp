@@ -289,6 +289,7 @@ bool CDesignerDoc::RestoreInPlace(const CCompressedMemFile& current, CCompressed
                 DeleteElement(replacement.made, TRUE);
     };
     m_changeDepth = 1;
+    NoteChange();
     SuppressUpdates();
     BeginQuietRead();
     std::vector<HeldNotice> held;

@@ -172,6 +172,18 @@ bool CDesignerDoc::MayKeepNewestSnapshot() const
     return !m_changedWithoutSnapshot && !m_undoList.IsEmpty() && Preferences().MaximumUndoBufferSize > 0;
 }
 
+bool CDesignerDoc::NewestKnownCurrent() const
+{
+    return m_newestCurrent != nullptr && m_changeCount == m_newestCurrentAt && !m_undoList.IsEmpty()
+           && m_undoList.GetHead() == m_newestCurrent;
+}
+
+void CDesignerDoc::KnowNewestCurrent()
+{
+    m_newestCurrent = m_undoList.IsEmpty() ? nullptr : m_undoList.GetHead();
+    m_newestCurrentAt = m_changeCount;
+}
+
 bool CDesignerDoc::NewestSnapshotIsCurrent(const CTimeStamp& uploadTimeBefore, const QString& uploadPathBefore)
 {
     if (m_undoList.IsEmpty() || Preferences().MaximumUndoBufferSize <= 0)
@@ -179,6 +191,7 @@ bool CDesignerDoc::NewestSnapshotIsCurrent(const CTimeStamp& uploadTimeBefore, c
     const auto* newest = static_cast<const CCompressedMemFile*>(m_undoList.GetHead());
     if (newest == nullptr)
         return false;
+    ++m_exportSnapshotChecks;
     // The upload the newest holds is the one its layout names (an earlier
     // export may have kept it in place), else the one before this export. A
     // wrong guess only fails the match, which then costs the snapshot taken

@@ -79,6 +79,7 @@ void CSpooledFile::FillDocumentQueues() const
         m_pDocument->m_outputQueue = prefs.DefaultOutputQueue;
     if (m_pDocument->m_outputQueueLibrary.isEmpty())
         m_pDocument->m_outputQueueLibrary = prefs.DefaultOutputQueueLibrary;
+    m_pDocument->NoteChange();
 }
 
 BOOL CSpooledFile::TakeImportedPages(const SpooledPageList* pages)

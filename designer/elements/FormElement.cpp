@@ -926,7 +926,7 @@ void CFormElement::Serialize(CArchive& ar)
 BOOL CFormElement::ToRecord(CAPRTPDMRec& record)
 {
     record.AssignSequenceNumber();
-    record.m_description.SetValue(m_description.left(50));
+    record.m_description.SetValue(m_description);
     if (record.GetDocument() != nullptr)
         SetDocument(record.GetDocument());
 

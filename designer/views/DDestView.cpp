@@ -176,6 +176,7 @@ void CDDestView::StoreZoomInDocument(int zoomX, int zoomY, int fit)
         doc->m_destZoom[0] = zoomX;
         doc->m_destZoom[1] = zoomY;
         doc->m_destFit = fit;
+        doc->NoteChange();
     }
 }
 

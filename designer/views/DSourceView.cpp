@@ -84,6 +84,7 @@ void CDSourceView::StoreZoomInDocument(int zoomX, int zoomY, int fit)
         doc->m_sourceZoom[0] = zoomX;
         doc->m_sourceZoom[1] = zoomY;
         doc->m_sourceFit = fit;
+        doc->NoteChange();
     }
 }
 

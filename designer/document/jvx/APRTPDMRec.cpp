@@ -5,9 +5,11 @@
 #include "designer/elements/FormElement.h"
 #include "platform/framework/Exceptions.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <type_traits>
@@ -161,6 +163,21 @@ constexpr auto kLineLengths = [] {
     return lengths;
 }();
 
+// A whole line of blanks at the longest: the record's room starts as one,
+// so that the wide user fields, mostly blank, are put without their padding.
+constexpr int kLongestLine = [] {
+    int longest = 0;
+    for (const int length : kLineLengths)
+        longest = std::max(longest, length);
+    return longest;
+}();
+constexpr auto kBlankLine = [] {
+    std::array<unsigned char, 2 * kLongestLine> blanks{};
+    for (size_t i = 0; i < blanks.size(); i += 2)
+        blanks[i] = ' ';
+    return blanks;
+}();
+
 int VersionOfLine(int version)
 {
     return version < 1 || version > CJVXArchive::kLastVersion ? CJVXArchive::kLastVersion : version;
@@ -208,15 +225,22 @@ void CAPRTPDMRec::ExchangeFields(CJVXArchive& ar, int version)
     // once, each field put into it in turn. User text goes the general way
     // while a user translator is set, even when system text has none.
     if (ar.IsStoring() && UserDataTranslator() == nullptr) {
-        if (unsigned char* at = ar.RawLineRoom(static_cast<size_t>(LineLength(version)))) {
+        const int length = LineLength(version);
+        if (unsigned char* at = ar.RawLineRoom(static_cast<size_t>(length))) {
+            std::memcpy(at, kBlankLine.data(), 2 * static_cast<size_t>(length));
             VisitFields(*this, [&at, version](auto& field, auto row) {
                 constexpr RecordField kRow = kRecordFields[decltype(row)::value];
                 if (!kRow.In(version))
                     return;
-                if constexpr (kRow.kind == RecordField::Filler)
+                if constexpr (kRow.kind == RecordField::Filler) {
                     at = jvxraw::PutDigits(at, 0, kRow.width);
-                else
+                } else if constexpr (kRow.kind == RecordField::UserText) {
+                    const QString& text = field.GetValue();
+                    at = jvxraw::PutTextOnBlanks(at, reinterpret_cast<const char16_t*>(text.constData()), text.size(),
+                                                 kRow.width);
+                } else {
                     at = field.PutRawJVX(at, kRow.width);
+                }
             });
             return;
         }

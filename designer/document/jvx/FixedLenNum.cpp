@@ -90,12 +90,6 @@ double ParseFieldNumber(std::u16string_view text)
 
 CFixedLenNum::CFixedLenNum(int width) : m_nWidth(width) {}
 
-void CFixedLenNum::SetValue(int value)
-{
-    m_dValue = value;
-    m_bEmpty = FALSE;
-}
-
 short CFixedLenNum::GetShort() const
 {
     return static_cast<short>(heldWithin(m_dValue, -32767.0, 32767.0));

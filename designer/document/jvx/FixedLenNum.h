@@ -26,8 +26,12 @@ public:
     void SetWidth(int width) { m_nWidth = width; }
 
     double GetValue() const { return m_dValue; }
-    // Clears the empty mark.
-    void SetValue(int value);
+    // Clears the empty mark. Inline: every record sets a dozen.
+    void SetValue(int value)
+    {
+        m_dValue = value;
+        m_bEmpty = FALSE;
+    }
 
     BOOL IsEmpty() const { return m_bEmpty; }
     void SetEmpty(BOOL empty) { m_bEmpty = empty ? TRUE : FALSE; }
@@ -52,7 +56,7 @@ public:
     // Puts the field into a raw line's room (CJVXArchive::RawLineRoom),
     // written as ExchangeJVX writes it at width, the width the room was
     // made for. Returns the field's end.
-    unsigned char* PutRawJVX(unsigned char* at, int width) const
+    [[gnu::always_inline]] unsigned char* PutRawJVX(unsigned char* at, int width) const
     {
         std::uint32_t whole = 0;
         if (IsPlainDigits(m_dValue, width, whole) && static_cast<size_t>(width) <= jvxraw::kDigitsWidth)

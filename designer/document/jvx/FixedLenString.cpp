@@ -52,7 +52,12 @@ CFixedLenString::CFixedLenString(int width) : m_nWidth(width) {}
 
 void CFixedLenString::SetValue(const QString& text)
 {
-    m_strValue = text.left(std::max(m_nWidth, 0));
+    // Most texts fit: shared as they are, without the call that cuts.
+    const qsizetype width = std::max(m_nWidth, 0);
+    if (text.size() <= width)
+        m_strValue = text;
+    else
+        m_strValue = text.left(width);
 }
 
 void CFixedLenString::SetNumber(int number)
@@ -78,12 +83,9 @@ BOOL CFixedLenString::SetCharAt(char character, int index)
     return TRUE;
 }
 
-BOOL CFixedLenString::Clear()
+void CFixedLenString::ClearText()
 {
-    if (m_strValue.isEmpty())
-        return FALSE;
     AssignKeepingBlock(m_strValue, QStringView());
-    return TRUE;
 }
 
 void CFixedLenString::Serialize(CArchive& ar)

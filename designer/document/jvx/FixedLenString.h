@@ -37,8 +37,15 @@ public:
     BOOL SetCharAt(char character, int index);
     // Exact, case counts.
     BOOL IsEqual(const QString& text) const { return m_strValue == text ? TRUE : FALSE; }
-    // TRUE when there was text.
-    BOOL Clear();
+    // TRUE when there was text. A record's reset clears twenty fields, most
+    // of them empty already: those return at once.
+    BOOL Clear()
+    {
+        if (m_strValue.isEmpty())
+            return FALSE;
+        ClearText();
+        return TRUE;
+    }
 
     void Serialize(CArchive& ar) override;
 
@@ -50,7 +57,7 @@ public:
     // Puts the field into a raw line's room (CJVXArchive::RawLineRoom):
     // the text blank-padded or cut to width, the width the room was made
     // for. Returns the field's end.
-    unsigned char* PutRawJVX(unsigned char* at, int width) const
+    [[gnu::always_inline]] unsigned char* PutRawJVX(unsigned char* at, int width) const
     {
         if (width <= 0)
             return at;
@@ -64,6 +71,8 @@ public:
     virtual void WriteJVXText(CJVXArchive& ar, const QString& text, int n);
 
 private:
+    void ClearText();
+
     int m_nWidth = 0;
     QString m_strValue;
 };

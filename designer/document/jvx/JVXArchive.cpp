@@ -6,7 +6,6 @@
 #include "platform/framework/File.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 #include <iterator>
@@ -27,15 +26,6 @@ char16_t UnitOf(Char c)
 {
     return static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c));
 }
-
-// Blanks in UTF-16LE: most of a record's wide fields are padding.
-constexpr size_t kBlankUnits = 256;
-constexpr auto kWideBlanks = [] {
-    std::array<unsigned char, 2 * kBlankUnits> blanks{};
-    for (size_t i = 0; i < blanks.size(); i += 2)
-        blanks[i] = ' ';
-    return blanks;
-}();
 
 // Host text: the field padded to its width, then through the translator.
 // Out of line, so that the untranslated fields keep a small frame.
@@ -112,6 +102,7 @@ void CJVXArchive::WriteBytes(const void* buffer, UINT count)
         std::memcpy(LineRoom(count), buffer, count);
         return;
     }
+    HandOver();
     m_pFile->Write(buffer, count);
 }
 
@@ -120,6 +111,22 @@ void CJVXArchive::BeginLine()
     if (m_pFile == nullptr || !IsStoring())
         return;
     m_gathering = true;
+}
+
+void CJVXArchive::HoldLines()
+{
+    if (m_pFile == nullptr || !IsStoring())
+        return;
+    m_holdLines = true;
+    // The block and the longest line after it, taken once.
+    if (m_lineCapacity < kHeldBytes + 4096)
+        GrowLine(kHeldBytes + 4096 - m_lineSize);
+}
+
+void CJVXArchive::Flush()
+{
+    m_gathering = false;
+    HandOver();
 }
 
 void CJVXArchive::GrowLine(size_t count)
@@ -137,9 +144,16 @@ void CJVXArchive::GrowLine(size_t count)
 void CJVXArchive::EndLine()
 {
     m_gathering = false;
+    if (m_holdLines && m_lineSize < kHeldBytes)
+        return;
+    HandOver();
+}
+
+void CJVXArchive::HandOver()
+{
     if (m_lineSize == 0)
         return;
-    // The line is given up even when the write fails.
+    // What is held is given up even when the write fails.
     const size_t size = std::exchange(m_lineSize, 0);
     m_pFile->Write(m_line.get(), static_cast<UINT>(size));
 }
@@ -202,12 +216,11 @@ void CJVXArchive::WriteDigitsSlowly(std::uint32_t value, int n)
 
 void jvxraw::PutManyBlanks(unsigned char* bytes, size_t units)
 {
-    while (units > 0) {
-        const size_t n = std::min(units, kBlankUnits);
-        std::memcpy(bytes, kWideBlanks.data(), 2 * n);
-        bytes += 2 * n;
-        units -= n;
-    }
+    // Stores of fixed size, the last reaching into the slack: a copy of a
+    // length known only here started slowly, field after field.
+    unsigned char* const end = bytes + 2 * units;
+    for (; bytes < end; bytes += kSlack)
+        std::memcpy(bytes, kBlanks, kSlack);
 }
 
 template <typename Char>
@@ -268,8 +281,10 @@ void CJVXArchive::WriteUnits(const Char* text, qsizetype have, int n)
 
 CFile* CJVXArchive::TranslatorTarget()
 {
-    if (!m_gathering)
+    if (!m_gathering) {
+        HandOver();
         return m_pFile;
+    }
     if (!m_lineSink)
         m_lineSink = std::make_unique<LineSink>(*this);
     return m_lineSink.get();
@@ -319,8 +334,7 @@ LONG CJVXArchive::Seek(LONG offset, UINT from)
     m_lineEndMet = false;
     if (m_pFile == nullptr)
         return 0;
-    if (m_gathering)
-        EndLine();
+    Flush();
     return static_cast<LONG>(m_pFile->Seek(offset, from));
 }
 
@@ -379,8 +393,7 @@ BOOL CJVXArchive::IsAtEnd()
 {
     if (m_pFile == nullptr)
         return TRUE;
-    if (m_gathering)
-        EndLine();
+    Flush();
     return m_pFile->GetPosition() >= m_pFile->GetLength() ? TRUE : FALSE;
 }
 

@@ -126,6 +126,13 @@ public:
     // the file in one write there (a record line of many fields). A Seek
     // hands over what is gathered so far.
     void BeginLine();
+    // From now on what is written is held and handed to the file in blocks
+    // of many lines: when a block is full, before anything reaches the file
+    // another way, and at Flush, which the writer must call before it
+    // closes the file. Memory stays one block, whatever the file's size.
+    void HoldLines();
+    // Hands what is held to the file.
+    void Flush();
 
     // Accepts CR LF; after a lone CR or LF the character that followed is
     // given back to begin the next field. Anything else, the end of the
@@ -231,8 +238,13 @@ private:
         return room;
     }
     void GrowLine(size_t count);
-    // Gives what the line holds to the file, then ends the gathering.
+    // Ends the gathering; gives what the line holds to the file unless
+    // lines are held and their block has room.
     void EndLine();
+    // Gives what is gathered or held to the file.
+    void HandOver();
+    // Held lines go to the file once they fill this much.
+    static constexpr size_t kHeldBytes = 256 * 1024;
 
     int m_nVersion;
     int m_nMode;
@@ -246,6 +258,7 @@ private:
     QList<WrittenFile> m_writtenFiles;
     // The line being gathered, and the file a translator writes it through.
     bool m_gathering = false;
+    bool m_holdLines = false;
     std::unique_ptr<unsigned char[]> m_line;
     size_t m_lineSize = 0;
     size_t m_lineCapacity = 0;

@@ -29,6 +29,7 @@ inline constexpr auto kDigitPairs = [] {
     return pairs;
 }();
 
+// Blanks in stores of kSlack bytes, the last reaching past the field.
 void PutManyBlanks(unsigned char* bytes, size_t units);
 
 inline void PutBlanks(unsigned char* bytes, size_t units)
@@ -41,9 +42,11 @@ inline void PutBlanks(unsigned char* bytes, size_t units)
     PutManyBlanks(bytes, units);
 }
 
-// A field of n > 0 characters: the first of text, blanks after.
+// A field of n > 0 characters: the first of text, blanks after. Inline
+// where it is called, so that a record's fields of known width are put
+// without a call each.
 template <typename Char>
-unsigned char* PutField(unsigned char* bytes, const Char* text, qsizetype have, int n)
+[[gnu::always_inline]] inline unsigned char* PutField(unsigned char* bytes, const Char* text, qsizetype have, int n)
 {
     have = std::clamp<qsizetype>(have, 0, n);
     if constexpr (sizeof(Char) == 2) {
@@ -60,6 +63,18 @@ unsigned char* PutField(unsigned char* bytes, const Char* text, qsizetype have, 
     }
     if (have < n)
         PutBlanks(bytes + 2 * have, static_cast<size_t>(n - have));
+    return bytes + 2 * static_cast<size_t>(n);
+}
+
+// The first characters of text into a field of n > 0 whose blanks are
+// there already, but for the store of the field before, which may reach
+// into its first kSlack bytes; the field's end.
+inline unsigned char* PutTextOnBlanks(unsigned char* bytes, const char16_t* text, qsizetype have, int n)
+{
+    std::memcpy(bytes, kBlanks, kSlack);
+    have = std::clamp<qsizetype>(have, 0, n);
+    if (have > 0)
+        std::memcpy(bytes, text, static_cast<size_t>(have) * 2);
     return bytes + 2 * static_cast<size_t>(n);
 }
 

@@ -6,6 +6,9 @@
 
 #include <QStyle>
 
+#include <cstdint>
+#include <functional>
+
 using ZoomTest = ViewTest;
 
 namespace {
@@ -284,3 +287,40 @@ TEST_P(PaneZoomTest, LayoutValuesRoundTripUnderThePanesOwnSubsection)
 }
 
 INSTANTIATE_TEST_SUITE_P(Panes, PaneZoomTest, ::testing::Values(PaneKind::Output, PaneKind::Input), PaneTestName);
+
+// The zoom a pane keeps in the document is held by its undo snapshots: the
+// export after it compares the document with the newest snapshot again,
+// whatever the exports before it found. A zoom command, and a fit that
+// follows the pane's size.
+TEST_F(ZoomTest, AZoomKeptInTheDocumentIsSeenByTheNextExport)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<void(CDesignView&)> before;
+        std::function<void(CDesignView&)> take;
+    };
+    const Road roads[] = {
+        {"zoom in", [](CDesignView&) {}, [](CDesignView& pane) { ASSERT_TRUE(pane.OnCmdMsg(ID_VIEW_ZOOM_IN)); }},
+        {"a fit resized", [](CDesignView& pane) { pane.OnCmdMsg(ID_VIEW_ZOOM_PAGE); },
+         [](CDesignView& pane) { pane.resize(pane.width() + 200, pane.height() + 150); }},
+    };
+    const QString path = env.folder.filePath(QStringLiteral("form.jvx"));
+    QString member = QStringLiteral("FORM");
+    for (const Road& road : roads) {
+        for (CDesignView* pane : Panes()) {
+            SCOPED_TRACE(road.name);
+            road.before(*pane);
+            ASSERT_TRUE(doc.ExportJVXFile(path, member, 28));
+            ASSERT_TRUE(doc.ExportJVXFile(path, member, 28));
+            const std::uint64_t checks = doc.GetExportSnapshotChecks();
+            ASSERT_TRUE(doc.ExportJVXFile(path, member, 28));
+            ASSERT_EQ(doc.GetExportSnapshotChecks(), checks) << "an export with nothing changed compared again";
+            const int zoom = pane->GetZoomX();
+            road.take(*pane);
+            ASSERT_NE(pane->GetZoomX(), zoom);
+            ASSERT_TRUE(doc.ExportJVXFile(path, member, 28));
+            EXPECT_GT(doc.GetExportSnapshotChecks(), checks);
+        }
+    }
+}

@@ -203,6 +203,16 @@ TEST(APRTPDMRecTest, ALineReachesTheFileInOneWriteWithTheBytesOfItsFieldsWritten
     records.emplace_back("edges", std::make_unique<CAPRTPDMRec>());
     fillEdges(*records.back().second);
     records.emplace_back("empty", std::make_unique<CAPRTPDMRec>());
+    // A field written whole, a number or text, just before an empty user
+    // field, whose blanks must not take what the field before left past
+    // its end.
+    records.emplace_back("full fields before empty user fields", std::make_unique<CAPRTPDMRec>());
+    records.back().second->m_destLastColumn.SetValue(999);
+    records.back().second->m_comparison.SetValue(QStringLiteral("EQ"));
+    records.back().second->m_name.SetValue(QStringLiteral("NAMEOFTEN1"));
+    records.emplace_back("a full user field before an empty one", std::make_unique<CAPRTPDMRec>());
+    records.back().second->m_data.SetValue(QString(132, QLatin1Char('D')));
+    records.back().second->m_longData.SetValue(QStringLiteral("L"));
     for (unsigned seed = 1; seed <= 12; ++seed) {
         records.emplace_back("seed " + std::to_string(seed), std::make_unique<CAPRTPDMRec>());
         FillFromSeed(*records.back().second, seed);

@@ -188,6 +188,47 @@ TEST(JVXArchiveTest, AGatheredLineReachesTheFileAtItsEndOrAtASeek)
     }
 }
 
+// Held lines reach the file in blocks, in the order written: lines past a
+// block's worth, a field written outside any line, a raw write and a seek
+// among them, each form of text.
+TEST(JVXArchiveTest, HeldLinesReachTheFileInBlocksInTheOrderWritten)
+{
+    const auto write = [](CJVXArchive& ar, bool hold, size_t* lengthAfterFirstLines) {
+        if (hold)
+            ar.HoldLines();
+        for (int line = 0; line < 1500; ++line) {
+            ar.BeginLine();
+            ar.WriteDigits(static_cast<std::uint32_t>(line % 10000), 4);
+            ar.WriteText(QString(line % 150, QLatin1Char('x')), 196);
+            ar.WriteLineEnd();
+            if (line == 9 && lengthAfterFirstLines != nullptr)
+                *lengthAfterFirstLines = static_cast<size_t>(ar.GetFile()->GetLength());
+            if (line == 700)
+                ar.WriteAscii("outside", 9);
+            if (line == 800)
+                ar.WriteBytes("raw", 3);
+            if (line == 900)
+                ar.Seek(0, CFile::current);
+        }
+        if (hold)
+            ar.Flush();
+    };
+    for (const Form& form : kForms) {
+        SCOPED_TRACE(form.name);
+        IconvTranslator writer("IBM285", TranslatorMode::PcToHost);
+        ITranslator* translator = form.form == TextForm::Ibm285 ? &writer : nullptr;
+        size_t heldAfterFirstLines = 0;
+        const CountedJvx held = StoreJvxCounted(
+            form.version, [&](CJVXArchive& ar) { write(ar, true, &heldAfterFirstLines); }, translator);
+        const CountedJvx plain = StoreJvxCounted(
+            form.version, [&](CJVXArchive& ar) { write(ar, false, nullptr); }, translator);
+        EXPECT_EQ(held.bytes, plain.bytes);
+        EXPECT_EQ(heldAfterFirstLines, 0u) << "the first lines went to the file one by one";
+        EXPECT_GE(plain.writes, 1500);
+        EXPECT_LT(held.writes, 20);
+    }
+}
+
 TEST(JVXArchiveTest, LongFieldsInALongLineKeepTheirBytes)
 {
     // Padding far wider than a short field's, text cut to its width, and a
