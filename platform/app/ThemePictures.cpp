@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -415,6 +416,19 @@ int Distance(const ThemeFolder& folder, int size, int scale)
     return INT_MAX;
 }
 
+// Named as PNG, so that Qt does not load every image plug-in to ask which
+// of them reads the file; a file that is something else under the name is
+// still read by its content.
+QPixmap ReadPng(const QString& file)
+{
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        image = QImage(file);
+    return QPixmap::fromImage(std::move(image));
+}
+
 // Draws a theme picture from its files: the one that fits the size asked,
 // a larger one scaled down, never one scaled up; the other modes as the
 // style shows them.
@@ -491,7 +505,7 @@ private:
     {
         auto found = m_pngs.find(file);
         if (found == m_pngs.end())
-            found = m_pngs.insert(file, QPixmap(file));
+            found = m_pngs.insert(file, ReadPng(file));
         return *found;
     }
     const QIcon& Svg(const QString& file)
