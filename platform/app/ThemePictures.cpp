@@ -80,6 +80,7 @@ public:
         if (data == MAP_FAILED)
             return;
         m_data = static_cast<const unsigned char*>(data);
+        m_mapped = size_t(cache.st_size);
         m_size = quint32(std::min<off_t>(cache.st_size, UINT32_MAX));
         m_valid = Read16(0) == 1;
         const quint32 folders = Read32(8);
@@ -97,7 +98,7 @@ public:
     ~FolderCache()
     {
         if (m_data != nullptr)
-            ::munmap(const_cast<unsigned char*>(m_data), m_size);
+            ::munmap(const_cast<unsigned char*>(m_data), m_mapped);
     }
     FolderCache(const FolderCache&) = delete;
     FolderCache& operator=(const FolderCache&) = delete;
@@ -185,6 +186,7 @@ private:
     }
 
     const unsigned char* m_data = nullptr;
+    size_t m_mapped = 0;
     quint32 m_size = 0;
     bool m_valid = false;
 };
