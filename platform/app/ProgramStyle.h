@@ -4,7 +4,8 @@
 // (three sizes read, and the first image read of a process that does not
 // name its format loads every image plug-in to ask it), though such a button
 // shows only when a window is too narrow for its bar. The program's style
-// makes those pictures when a button is first drawn.
+// makes those pictures when a button is first drawn, reading Qt's own as
+// PNG files so that the first does not load the image plug-ins.
 
 #include <QString>
 

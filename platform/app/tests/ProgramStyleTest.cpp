@@ -51,19 +51,25 @@ TEST_F(ProgramStyleTest, AStyleIsSetByNameOnce)
 
 TEST_F(ProgramStyleTest, OverflowPicturesAreTheStylesOwn)
 {
-    for (const char* name : {"Fusion", "Windows"}) {
-        ASSERT_TRUE(UseProgramStyle(QString::fromLatin1(name)));
-        const std::unique_ptr<QStyle> own(QStyleFactory::create(QString::fromLatin1(name)));
-        for (const QStyle::StandardPixmap which :
-             {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
-              QStyle::SP_TitleBarCloseButton}) {
-            const QIcon ours = QApplication::style()->standardIcon(which);
-            const QIcon theirs = own->standardIcon(which);
-            ASSERT_FALSE(ours.isNull()) << name << " " << which;
-            for (const int size : {16, 32})
-                EXPECT_EQ(Drawn(ours, size), Drawn(theirs, size)) << name << " " << which << " at " << size;
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QGuiApplication::setLayoutDirection(direction);
+        for (const char* name : {"Fusion", "Windows"}) {
+            ASSERT_TRUE(UseProgramStyle(QString::fromLatin1(name)));
+            const std::unique_ptr<QStyle> own(QStyleFactory::create(QString::fromLatin1(name)));
+            for (const QStyle::StandardPixmap which :
+                 {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+                  QStyle::SP_TitleBarCloseButton}) {
+                const QIcon ours = QApplication::style()->standardIcon(which);
+                const QIcon theirs = own->standardIcon(which);
+                ASSERT_FALSE(ours.isNull()) << name << " " << which;
+                // Every size Qt keeps a picture of, and sizes between them.
+                for (const int size : {5, 8, 10, 12, 16, 20, 24, 32, 48})
+                    EXPECT_EQ(Drawn(ours, size), Drawn(theirs, size))
+                        << name << " " << which << " at " << size << (direction == Qt::RightToLeft ? " turned" : "");
+            }
         }
     }
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(ProgramStyleTest, AnOverflowPictureDrawnAfterItsStyleAndBarAreGone)
