@@ -1,4 +1,5 @@
-# cmake -DPROGRAM=<program> -DNOT_LOADED=<name>[;<name>...] [-DFIRST_PAINT=ON] -P CheckStartLibraries.cmake
+# cmake -DPROGRAM=<program> -DNOT_LOADED=<name>[;<name>...] [-DFIRST_PAINT=ON [-DARGUMENT=<file>]]
+#       -P CheckStartLibraries.cmake
 #
 # Fails when the program, as the dynamic linker starts it, loads a library
 # whose file name begins with one of NOT_LOADED: what the program loads at
@@ -62,7 +63,7 @@ execute_process(
           "XDG_DATA_HOME=${scratch}/data" "XDG_CACHE_HOME=${scratch}/cache" "XDG_RUNTIME_DIR=${scratch}/runtime"
           "KWVD_EMUHOST=${scratch}/emuhost" "KWVD_REGISTRY_DIR=${scratch}/registry" "KWVD_SPOOLER=${scratch}/spooler"
           QT_QPA_PLATFORM=offscreen "KWVD_FIRST_PAINT_MARK=${scratch}/painted" LD_DEBUG=files
-          "${PROGRAM}"
+          "${PROGRAM}" ${ARGUMENT}
   OUTPUT_QUIET ERROR_VARIABLE loader RESULT_VARIABLE status TIMEOUT 60)
 set(painted FALSE)
 if(EXISTS "${scratch}/painted")
