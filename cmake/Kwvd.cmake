@@ -369,17 +369,25 @@ function(kwvd_headers_of target)
   endforeach()
 endfunction()
 
-# kwvd_check_start_libraries(<test> <program> <name>...): a CTest test that
-# fails when the program, as the dynamic linker starts it, loads a library
-# whose file name begins with one of the names: what a program loads at its
-# first use of a feature must not creep back into every start.
+# kwvd_check_start_libraries(<test> <program> [FIRST_PAINT [ON <file>]] <name>...):
+# a CTest test that fails when the program, as the dynamic linker starts it,
+# loads a library whose file name begins with one of the names: what a
+# program loads at its first use of a feature must not creep back into every
+# start. FIRST_PAINT also runs it to its first paint, started on the file
+# when one is given, and counts what it opened by name until then.
 function(kwvd_check_start_libraries test program)
   if(NOT KWVD_BUILD_TESTS)
     return()
   endif()
-  list(JOIN ARGN "$<SEMICOLON>" names)
+  cmake_parse_arguments(ARG "FIRST_PAINT" "ON" "" ${ARGN})
+  list(JOIN ARG_UNPARSED_ARGUMENTS "$<SEMICOLON>" names)
+  set(first_paint OFF)
+  if(ARG_FIRST_PAINT)
+    set(first_paint ON)
+  endif()
   add_test(NAME ${test}
            COMMAND ${CMAKE_COMMAND} "-DPROGRAM=$<TARGET_FILE:${program}>" "-DNOT_LOADED=${names}"
+                   "-DFIRST_PAINT=${first_paint}" "-DARGUMENT=${ARG_ON}"
                    -P "${KWVD_CMAKE_DIR}/CheckStartLibraries.cmake")
   set_tests_properties(${test} PROPERTIES LABELS startup TIMEOUT 60)
 endfunction()

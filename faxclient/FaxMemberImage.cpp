@@ -1,5 +1,6 @@
 #include "faxclient/FaxMemberImage.h"
 
+#include "platform/app/imaging/ImagingCore.h"
 #include "platform/clientaccess/hostfolders/HostFolders.h"
 #include "platform/framework/Cp1252.h"
 #include "platform/framework/Oem850.h"
@@ -78,12 +79,12 @@ CFaxMbrImage::CFaxMbrImage(const std::string& token, const QString& imageFolder,
         image = nullptr;
     }
     if (!image) {
-        // A file that is there but could not be read because the TIFF
-        // library is missing says so, naming the library to install.
-        const char* tiff = !local.isEmpty() && QFileInfo(local).isFile() ? PtTiffUnavailable() : nullptr;
+        // A file that is there but could not be read because the imaging
+        // or TIFF library is missing says so, naming the library to install.
+        const QString missing = !local.isEmpty() && QFileInfo(local).isFile() ? ImageFilesUnavailable() : QString();
         QString text;
-        if (tiff != nullptr && *tiff != '\0') {
-            text = QString::fromLatin1(kMsgFileNotShown).arg(shownPath, QString::fromLocal8Bit(tiff));
+        if (!missing.isEmpty()) {
+            text = QString::fromLatin1(kMsgFileNotShown).arg(shownPath, missing);
         } else {
             text = QString::fromLatin1(kMsgFileNotFound);
             text.replace(QStringLiteral("%s"), shownPath);
@@ -166,7 +167,7 @@ void CFaxMbrImage::Draw(FaxDrawContext& context)
         const int top = context.position.y();
         const PtRect destination{0, top, width - 1, top + height - 1};
         const PtImage shown = m_image->DisplayHandle() ? m_image->DisplayHandle() : m_image->Handle();
-        PtDrawImage(shown, context.painter, &destination, nullptr);
+        Imaging()->drawImage(shown, context.painter, &destination, nullptr);
     }
     context.position.ry() += height;
 }

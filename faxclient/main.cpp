@@ -3,6 +3,7 @@
 #include "faxclient/ui/ClientApp.h"
 #include "faxclient/ui/MainFrame.h"
 #include "platform/app/FirstPaintMark.h"
+#include "platform/app/ProgramStyle.h"
 #include "platform/app/StartupTuning.h"
 #include "platform/app/TerminationRequests.h"
 #include "platform/framework/ProgramOptions.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/qt/QtPromptService.h"
 
 #include <QApplication>
+#include <QStyle>
 
 #include <memory>
 
@@ -33,6 +35,7 @@ int main(int argc, char* argv[])
     // The desktop entry the program is started from: Wayland's app id, by
     // which the desktop finds its icon and name.
     QApplication::setDesktopFileName(QStringLiteral("kwvd-client"));
+    UseProgramStyle(QApplication::style()->name());
     kwvd::InstallFirstPaintMark();
     HoldPaintHelpersUntilFirstPaint();
     // Without a screen nobody could answer a box.

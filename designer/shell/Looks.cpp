@@ -2,10 +2,10 @@
 
 #include "designer/commands/CommandIds.h"
 #include "designer/shell/ShellResources.h"
+#include "platform/app/ProgramStyle.h"
 
 #include <QApplication>
 #include <QStyle>
-#include <QStyleFactory>
 
 #include <algorithm>
 #include <cmath>
@@ -122,11 +122,7 @@ QPalette LookPalette(UINT look)
 
 void ApplyLookStyle(UINT look, const QString& styleName)
 {
-    const QStyle* current = QApplication::style();
-    if (current == nullptr || current->name().compare(styleName, Qt::CaseInsensitive) != 0) {
-        if (QStyle* style = QStyleFactory::create(styleName))
-            QApplication::setStyle(style);
-    }
+    UseProgramStyle(styleName);
     const QPalette palette = LookPalette(look);
     if (QApplication::palette() != palette)
         QApplication::setPalette(palette);

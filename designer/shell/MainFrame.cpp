@@ -203,9 +203,19 @@ QAction* CMainFrame::EnsureAction(UINT id)
     return action;
 }
 
-QAction* CMainFrame::GetAction(UINT id) const
+QAction* CMainFrame::GetAction(UINT id)
 {
-    return m_actions.value(id);
+    if (QAction* action = m_actions.value(id))
+        return action;
+    if (!m_menuCommands.contains(id))
+        return nullptr;
+    QAction* action = EnsureAction(id);
+    // Made between two passes: it shows the state a pass would give it.
+    if (m_commandUIHolds == 0)
+        m_router->Update(id);
+    else
+        m_commandUIStale = true;
+    return action;
 }
 
 void CMainFrame::BuildMenus()
@@ -222,14 +232,16 @@ void CMainFrame::BuildMenus()
         old->deleteLater();
     }
 
-    // Every command of the menus has its action (and so its keys) from the
-    // start; a drop-down's items and submenus are made when it first opens,
-    // as most are not opened soon after the start.
+    // A command with keys or a button has its action from the start; the
+    // other commands of the menus get theirs with the drop-down's items and
+    // submenus, made when it first opens, as most are not opened soon after
+    // the start, or when first asked for.
     m_unbuiltMenus.clear();
+    m_menuCommands.clear();
     for (MenuNode& top : LoadMenuResource(IDR_MAINFRAME)) {
         QMenu* menu = bar->addMenu(LoadResString(top.textId));
         menu->setObjectName(top.name);
-        EnsureMenuActions(top.children);
+        NoteMenuCommands(top.children);
         m_unbuiltMenus.emplace_back(menu, std::move(top.children));
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { BuildMenuContents(menu); });
         ConnectMenu(menu);
@@ -247,13 +259,13 @@ void CMainFrame::BuildMenus()
     LoadAccelerators();
 }
 
-void CMainFrame::EnsureMenuActions(const std::vector<MenuNode>& nodes)
+void CMainFrame::NoteMenuCommands(const std::vector<MenuNode>& nodes)
 {
     for (const MenuNode& node : nodes) {
         if (node.kind == MenuNode::Kind::Item)
-            EnsureAction(node.id);
+            m_menuCommands.insert(node.id);
         else if (node.kind == MenuNode::Kind::Popup)
-            EnsureMenuActions(node.children);
+            NoteMenuCommands(node.children);
     }
 }
 

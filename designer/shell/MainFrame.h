@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -155,7 +156,9 @@ public:
     // start-up steps each ask for a pass, and only the last is seen.
     void HoldCommandUI() { ++m_commandUIHolds; }
     void ReleaseCommandUI();
-    QAction* GetAction(UINT id) const;
+    // The command's action; a menu's command without a key or a button gets
+    // its action here when first asked for. Null for no command of the frame.
+    QAction* GetAction(UINT id);
     QToolBar* GetToolsBar() const { return m_toolsBar; }
     // The context menu of the bars: the bars to show or hide, then Customize.
     QMenu* createPopupMenu() override;
@@ -228,7 +231,7 @@ protected:
 private:
     void RegisterHandlers();
     void BuildMenus();
-    void EnsureMenuActions(const std::vector<MenuNode>& nodes);
+    void NoteMenuCommands(const std::vector<MenuNode>& nodes);
     void BuildMenuContents(QMenu* menu);
     void BuildAllMenuContents();
     void ConnectMenu(QMenu* menu);
@@ -266,6 +269,8 @@ private:
     std::unique_ptr<CCommandRouter> m_router;
     std::unique_ptr<CKeypadAccelerators> m_keypad;
     QHash<UINT, QAction*> m_actions;
+    // The commands of the menus, whose actions are made when first needed.
+    QSet<UINT> m_menuCommands;
     // The menu bar's drop-downs not opened yet, with the items they get.
     std::vector<std::pair<QMenu*, std::vector<MenuNode>>> m_unbuiltMenus;
 

@@ -5,6 +5,7 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
@@ -159,6 +160,10 @@ std::vector<UserToolBarButton> CUserToolBars::Buttons(UINT barId) const
 
 BOOL CUserToolBars::LoadUserImages(const QString& path)
 {
+    // Most users have no pictures of their own: Qt would try the name with
+    // every image type's suffix, loading every image plug-in to do so.
+    if (!QFileInfo::exists(path))
+        return FALSE;
     QImage image(path);
     if (image.isNull() || image.height() < kToolbarPictureSize || image.width() < kToolbarPictureSize)
         return FALSE;

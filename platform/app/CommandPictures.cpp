@@ -1,6 +1,7 @@
 #include "platform/app/CommandPictures.h"
 
 #include "platform/app/SvgPicture.h"
+#include "platform/app/ThemePictures.h"
 #include "platform/ui/qt/LazyIcon.h"
 
 #include <QApplication>
@@ -86,11 +87,9 @@ QIcon ResolveNow(const QString& themeName, const QString& svg, PictureColours co
     // our flat set.
     if (!themeName.isEmpty() && colours == PictureColours::Full) {
         EnsureIconTheme();
-        if (!QIcon::themeName().isEmpty() && QIcon::hasThemeIcon(themeName)) {
-            themed = QIcon::fromTheme(themeName);
-            if (!ThemeIconLooksDisabled(themeName, themed))
-                return themed;
-        }
+        themed = ThemePicture(themeName);
+        if (!themed.isNull() && !ThemeIconLooksDisabled(themeName, themed))
+            return themed;
     }
     const QString resource = svg.isEmpty() ? QString() : PictureResource(qPrintable(svg), colours);
     if (!resource.isEmpty()) {
@@ -100,8 +99,8 @@ QIcon ResolveNow(const QString& themeName, const QString& svg, PictureColours co
     }
     // Our SVG cannot be read: a pale picture from the theme is better than
     // none, and on a shallow screen still better than a blank button.
-    if (themed.isNull() && !themeName.isEmpty() && QIcon::hasThemeIcon(themeName))
-        themed = QIcon::fromTheme(themeName);
+    if (themed.isNull() && !themeName.isEmpty())
+        themed = ThemePicture(themeName);
     if (Renders(themed))
         return themed;
     return StandInPicture(resource.isEmpty() ? themeName : resource);

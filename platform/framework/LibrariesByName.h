@@ -27,6 +27,7 @@ enum class ByName {
     Minizip,     // zip archives, at the first mail that sends one
     Printing,    // Qt's printing and its dialogs, at the first print or page setup
     Xml2,        // the designer's XML files and answers, at the first read
+    Pictra,      // the imaging toolkit core, at the first image read, drawn or written
 };
 
 struct LibraryByName
@@ -52,6 +53,7 @@ inline constexpr std::array kLibrariesByName{
     LibraryByName{ByName::Minizip,     "libminizip.so.1",     "libminizip1"}, // KWVD_BY_NAME
     LibraryByName{ByName::Printing,    "libkwvd_printing.so", "kwvd"},     // KWVD_BY_NAME
     LibraryByName{ByName::Xml2,        "libxml2.so.2",        "libxml2"},  // KWVD_BY_NAME
+    LibraryByName{ByName::Pictra,      "libPICTRA31.so",      "kwvd"},     // KWVD_BY_NAME
 };
 // clang-format on
 
@@ -64,7 +66,7 @@ constexpr bool EntriesInOrder()
     return true;
 }
 static_assert(EntriesInOrder(), "kLibrariesByName must list the libraries in ByName's order");
-static_assert(kLibrariesByName.size() == static_cast<std::size_t>(ByName::Xml2) + 1, "every ByName needs its entry");
+static_assert(kLibrariesByName.size() == static_cast<std::size_t>(ByName::Pictra) + 1, "every ByName needs its entry");
 
 constexpr const LibraryByName& Library(ByName id)
 {

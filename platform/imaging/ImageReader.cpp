@@ -202,23 +202,31 @@ bool ReadWithQt(const std::string& path, ImageFileFormat format, PictraImage* im
 {
     const Bytes head = ReadFile(path, 64 * 1024);
     HeaderFacts facts;
+    const char* qtFormat = nullptr;
     switch (format) {
     case ImageFileFormat::Png:
         facts = PngFacts(path);
+        qtFormat = "png";
         break;
     case ImageFileFormat::Bmp:
         facts = BmpFacts(head);
+        qtFormat = "bmp";
         break;
     case ImageFileFormat::Jpeg:
         facts = JpegFacts(head);
+        qtFormat = "jpeg";
         break;
     case ImageFileFormat::Gif:
         facts = GifFacts(head);
+        qtFormat = "gif";
         break;
     default:
         return false;
     }
-    QImageReader reader(QString::fromStdString(path));
+    // The content told the format: named, Qt does not load every image
+    // plug-in to ask which reads the file.
+    QImageReader reader(QString::fromStdString(path), qtFormat);
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (size.isValid() && std::int64_t{size.width()} * size.height() > kwvd::imaging::kMaxImagePixels)

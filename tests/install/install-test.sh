@@ -93,7 +93,7 @@ if [ "$status" -ne 0 ]; then
   grep -q 'could not be printed: no printer is set up' "$scratch/designer.out" \
     || { cat "$scratch/designer.out" >&2; fail "the installed designer could not print the sample (status $status)"; }
 fi
-if grep -Eqi 'libMerrow2|was not found|could not be loaded|Failed to find' "$scratch/designer.out"; then
+if grep -Eqi 'libMerrow2|was not found|could not be loaded|Failed to find|cannot be shown|Invalid' "$scratch/designer.out"; then
   cat "$scratch/designer.out" >&2
   fail "the installed designer missed a part of itself"
 fi
@@ -106,6 +106,21 @@ status=$?
 mv "$scratch/libkwvd_printing.so" "$prefix/lib/kwvd/libkwvd_printing.so"
 [ "$status" -eq 1 ] && grep -q 'Printing is not available: .*libkwvd_printing.so' "$scratch/unprinted.out" \
   || { cat "$scratch/unprinted.out" >&2; fail "the designer without its printing module printed or did not say why (status $status)"; }
+
+# The imaging core is opened at the first image: an installation that lost
+# it, or holds another library in its place, starts, opens the sample and
+# says why its logo cannot be shown.
+core="$prefix/lib/kwvd/libPICTRA31.so"
+mv "$core" "$scratch/libPICTRA31.so"
+for case in 'missing:could not be loaded' 'another library:lacks an entry point'; do
+  [ "${case%%:*}" = missing ] || cp "$prefix/lib/kwvd/libkwvd_printing.so" "$core"
+  "$bin/KWVDDesigner" -platform offscreen /p "$prefix/share/kwvd/samples/sample.wvd" >"$scratch/noimaging.out" 2>&1
+  status=$?
+  rm -f "$core"
+  [ "$status" -le 1 ] && grep -q "acmelogo.png cannot be shown: The imaging library libPICTRA31.so ${case#*:}" "$scratch/noimaging.out" \
+    || { cat "$scratch/noimaging.out" >&2; fail "the designer with its imaging core ${case%%:*} did not say why the logo is not shown (status $status)"; }
+done
+mv "$scratch/libPICTRA31.so" "$core"
 
 # The client on the emulated host, with the fake fax program answering from
 # the sample queue: it loads the queue when it starts.

@@ -3,6 +3,7 @@
 // a chosen depth and resolution, written as a BMP file or handed to the
 // imaging toolkit in memory, and ways to look at what the toolkit wrote.
 
+#include "platform/app/imaging/ImagingCore.h"
 #include "platform/app/imaging/ToolkitImage.h"
 #include "platform/imaging/Pictra.h"
 
@@ -126,7 +127,7 @@ public:
     ToolkitImagePtr Image() const
     {
         const ByteVector dib = Dib();
-        return ToolkitImagePtr(ToolkitImage::Attach(PtImageFromBitmap(dib.data(), dib.size())));
+        return ToolkitImagePtr(ToolkitImage::Attach(Imaging()->imageFromBitmap(dib.data(), dib.size())));
     }
 
 private:
@@ -148,7 +149,7 @@ inline ByteVector ReadBytes(const QString& path)
 // The image's pixels as the toolkit draws them, one pixel per pixel.
 inline QImage Pixels(PtImage image)
 {
-    const BitmapInfoHeader* info = PtImageInfo(image, nullptr);
+    const BitmapInfoHeader* info = Imaging()->imageInfo(image, nullptr);
     if (!info)
         return {};
     const int height = info->biHeight < 0 ? -info->biHeight : info->biHeight;
@@ -156,7 +157,7 @@ inline QImage Pixels(PtImage image)
     pixels.fill(Qt::red);
     QPainter painter(&pixels);
     const PtRect whole{0, 0, info->biWidth - 1, height - 1};
-    PtDrawImage(image, &painter, &whole, nullptr);
+    Imaging()->drawImage(image, &painter, &whole, nullptr);
     painter.end();
     return pixels;
 }
@@ -164,16 +165,16 @@ inline QImage Pixels(PtImage image)
 // An image file read back through the toolkit core; freed with the object.
 struct OpenedImage
 {
-    explicit OpenedImage(const QString& path) : handle(PtOpenImage(path.toUtf8().constData())) {}
+    explicit OpenedImage(const QString& path) : handle(Imaging()->openImage(path.toUtf8().constData())) {}
     ~OpenedImage()
     {
         if (handle)
-            PtFreeImage(handle);
+            Imaging()->freeImage(handle);
     }
     OpenedImage(const OpenedImage&) = delete;
     OpenedImage& operator=(const OpenedImage&) = delete;
 
-    const BitmapInfoHeader* Info() const { return handle ? PtImageInfo(handle, nullptr) : nullptr; }
+    const BitmapInfoHeader* Info() const { return handle ? Imaging()->imageInfo(handle, nullptr) : nullptr; }
     int Width() const { return Info() ? Info()->biWidth : 0; }
     int Height() const { return Info() ? (Info()->biHeight < 0 ? -Info()->biHeight : Info()->biHeight) : 0; }
     int Bits() const { return Info() ? Info()->biBitCount : 0; }

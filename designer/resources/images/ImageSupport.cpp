@@ -5,6 +5,7 @@
 #include "designer/preferences/Preferences.h"
 #include "designer/resources/AS400Name.h"
 #include "designer/resources/images/ImageStrings.h"
+#include "platform/app/imaging/ImagingCore.h"
 #include "platform/app/imaging/ToolkitImage.h"
 #include "platform/framework/InchUnits.h"
 #include "platform/framework/Paths.h"
@@ -107,6 +108,13 @@ ToolkitImage* LoadChecked(const CDesignerDoc* document, const QString& path, con
     ToolkitImage* image = ToolkitImage::LoadFromFile(path);
     if (image == nullptr || image->Handle() == nullptr) {
         DestroyImage(image);
+        // A file that could be read but for a missing library says which.
+        const QString missing = QFileInfo(path).isFile() ? ImageFilesUnavailable() : QString();
+        if (!missing.isEmpty()) {
+            Tell(document, QStringLiteral("%1 cannot be shown: %2").arg(reportPath, missing),
+                 MB_OK | MB_ICONEXCLAMATION, IDOK);
+            return nullptr;
+        }
         Tell(document, FormatResMessage(IDS_IMAGE_FILE_INVALID, reportPath), MB_OK | MB_ICONEXCLAMATION, IDOK);
         return nullptr;
     }
@@ -281,7 +289,7 @@ void DrawImage(QPainter& painter, ToolkitImage* image, ToolkitImage*& cache, con
     const PtRect to{destination.left, destination.top, destination.right - 1, destination.bottom - 1};
     const PtRect from{source.left, source.top, source.right, source.bottom};
     PtImage handle = drawn->DisplayHandle() != nullptr ? drawn->DisplayHandle() : drawn->Handle();
-    PtDrawImage(handle, &painter, &to, &from);
+    Imaging()->drawImage(handle, &painter, &to, &from);
     painter.restore();
 }
 

@@ -2,7 +2,9 @@
 // pass over the commands' states together, and the screen they leave must be
 // the one a full pass gives.
 
+#include "designer/commands/MenuResources.h"
 #include "designer/shell/MainFrame.h"
+#include "designer/shell/ShellResources.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
 #include "designer/shell/tests/InProgramSupport.h"
@@ -14,6 +16,7 @@
 #include <QTest>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -113,6 +116,59 @@ TEST(FirstPaintStates, AreThoseOfAFullPass)
         EXPECT_EQ(paintedDuringStart, c.arguments.size() > 1) << c.name;
         app.ExitInstance();
     }
+}
+
+void CollectItems(const std::vector<MenuNode>& nodes, std::vector<UINT>& ids)
+{
+    for (const MenuNode& node : nodes) {
+        if (node.kind == MenuNode::Kind::Item)
+            ids.push_back(node.id);
+        else if (node.kind == MenuNode::Kind::Popup)
+            CollectItems(node.children, ids);
+    }
+}
+
+// A menu's command gets its action when first asked for, not at the start;
+// the keys' actions are there from the start, and an action made later
+// shows what a full pass gives it (most commands are disabled with no
+// document).
+TEST(FirstPaintStates, ActionsMadeWhenFirstAskedForShowAFullPass)
+{
+    AppTestEnvironment env;
+    CWVDDesignerApp app(QuietEnvironment(env));
+    ASSERT_TRUE(app.InitInstance({QStringLiteral("/NoSplash")}));
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    const auto made = [frame](UINT id) {
+        return frame->findChild<QAction*>(QStringLiteral("Command-%1").arg(id)) != nullptr;
+    };
+    for (const AccelEntry& key : LoadAcceleratorTable(IDR_MAINFRAME))
+        EXPECT_TRUE(made(key.id)) << "command " << key.id << " has a key and no action";
+
+    std::vector<UINT> items;
+    CollectItems(LoadMenuResource(IDR_MAINFRAME), items);
+    // By the frame's own actions: a pane's bar names its actions alike.
+    const auto states = [frame, &items] {
+        Screen screen;
+        for (const UINT id : items) {
+            const QAction* action = frame->GetAction(id);
+            if (action != nullptr)
+                screen[action->objectName()] = {action->isEnabled(), action->isChecked(), action->isVisible(),
+                                                action->text()};
+        }
+        return screen;
+    };
+    int laterOnes = 0;
+    for (const UINT id : items)
+        laterOnes += made(id) ? 0 : 1;
+    EXPECT_GT(laterOnes, 0) << "every menu command had its action at the start";
+    const Screen asked = states();
+    EXPECT_EQ(asked.size(), std::set<UINT>(items.begin(), items.end()).size());
+    EXPECT_EQ(frame->GetAction(0xFFFF), nullptr);
+
+    frame->UpdateCommandUI();
+    EXPECT_EQ(Differences(asked, states()), "");
+    app.ExitInstance();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "designer/shell/LayoutSlots.h"
 #include "designer/shell/ShellResources.h"
 #include "designer/shell/tests/FrameTestFixture.h"
+#include "platform/app/ProgramStyle.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <QAction>
@@ -115,7 +116,7 @@ TEST(Looks, StyleAndPaletteKeptWhenTheLookIsUnchanged)
 
     ApplyLookStyle(ID_VIEW_APPLOOK_WIN_2000, QStringLiteral("Windows"));
     EXPECT_TRUE(fusion.isNull());
-    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("windows"));
+    EXPECT_EQ(ProgramStyleName(QApplication::style()).toLower(), QStringLiteral("windows"));
     EXPECT_EQ(QApplication::palette(), LookPalette(ID_VIEW_APPLOOK_WIN_2000));
 
     ApplyLookStyle(DEFAULT_APPLICATION_LOOK, QStringLiteral("Fusion"));

@@ -1,6 +1,6 @@
 #include "platform/app/imaging/ImagingToolkit.h"
 
-#include "platform/imaging/Pictra.h"
+#include "platform/app/imaging/ImagingCore.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -72,14 +72,9 @@ ImagingToolkit::ImagingToolkit(int screenBitsPerPixel)
 
 void ImagingToolkit::Initialise(ULONGLONG screenColours)
 {
+    // The core itself is opened at the first image (ImagingCore.h).
     if (g_coreStarted)
         return;
-    PtStartup();
-    std::size_t size = 0;
-    if (char* block = PtImportFilterList(&size)) {
-        m_importFilter = ImportFilterWithAllFiles(block, size);
-        PtFreeBlock(block);
-    }
     g_coreStarted = true;
     m_startedCore = true;
     m_screenColours = screenColours;
@@ -90,9 +85,12 @@ ImagingToolkit::~ImagingToolkit()
 {
     if (!m_startedCore)
         return;
-    if (m_progress)
-        PtSetProgressCallback(nullptr, 0, nullptr);
-    PtShutdown();
+    if (ImagingCoreOpened()) {
+        const ImagingCore* core = Imaging();
+        if (m_progress)
+            core->setProgressCallback(nullptr, 0, nullptr);
+        core->shutdown();
+    }
     g_coreStarted = false;
     if (g_instance == this)
         g_instance = nullptr;
@@ -101,7 +99,9 @@ ImagingToolkit::~ImagingToolkit()
 void ImagingToolkit::SetProgressCallback(PtProgressCallback callback)
 {
     m_progress = callback;
-    PtSetProgressCallback(callback, kProgressStep, nullptr);
+    // Before the core is open the callback waits for it (ImagingCore.cpp).
+    if (ImagingCoreOpened())
+        Imaging()->setProgressCallback(callback, kProgressStep, nullptr);
 }
 
 ImagingToolkit* ImagingToolkit::Instance()
@@ -109,9 +109,26 @@ ImagingToolkit* ImagingToolkit::Instance()
     return g_instance;
 }
 
+const QString& ImagingToolkit::ImportFilterList() const
+{
+    // Listing the types loads the import plug-ins: only when a chooser asks.
+    // An instance beside the live one holds no list, as it started nothing.
+    if (!m_importFilterRead && m_startedCore) {
+        m_importFilterRead = true;
+        if (const ImagingCore* core = Imaging()) {
+            std::size_t size = 0;
+            if (char* block = core->importFilterList(&size)) {
+                m_importFilter = ImportFilterWithAllFiles(block, size);
+                core->freeBlock(block);
+            }
+        }
+    }
+    return m_importFilter;
+}
+
 QString ImagingToolkit::DialogFilter() const
 {
-    const QStringList parts = m_importFilter.split(QChar(u'\0'));
+    const QStringList parts = ImportFilterList().split(QChar(u'\0'));
     QString filter;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty())

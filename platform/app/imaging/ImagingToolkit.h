@@ -30,7 +30,7 @@ public:
 
     // Pairs of display text and file pattern, each ended by a NUL character,
     // the list ended by an empty string; empty when the core gave none.
-    const QString& ImportFilterList() const { return m_importFilter; }
+    const QString& ImportFilterList() const;
 
     // The same list in the file chooser's form: "text|pattern|...||"; empty
     // when there is none.
@@ -48,7 +48,8 @@ private:
     void Initialise(ULONGLONG screenColours);
 
     ULONGLONG m_screenColours = 0;
-    QString m_importFilter;
+    mutable QString m_importFilter;
+    mutable bool m_importFilterRead = false;
     int m_colourReduction = 0;
     bool m_startedCore = false;
     PtProgressCallback m_progress = nullptr;

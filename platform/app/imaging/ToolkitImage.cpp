@@ -1,5 +1,6 @@
 #include "platform/app/imaging/ToolkitImage.h"
 
+#include "platform/app/imaging/ImagingCore.h"
 #include "platform/app/imaging/ImagingToolkit.h"
 #include "platform/ui/FileFilter.h"
 #include "platform/ui/PromptService.h"
@@ -30,11 +31,12 @@ int ReductionOption()
 
 bool ReadPalette(PtImage image, QList<QRgb>& palette)
 {
-    const int count = PtPalette(image, nullptr, 0);
+    const ImagingCore* core = Imaging();
+    const int count = core->palette(image, nullptr, 0);
     if (count <= 0)
         return false;
     QList<RgbQuad> entries(count);
-    const int got = PtPalette(image, entries.data(), count);
+    const int got = core->palette(image, entries.data(), count);
     palette.clear();
     for (int i = 0; i < got && i < count; ++i)
         palette.append(qRgb(entries[i].rgbRed, entries[i].rgbGreen, entries[i].rgbBlue));
@@ -91,10 +93,11 @@ PtRect Inclusive(const QRect& rect)
 
 ToolkitImage::~ToolkitImage()
 {
+    // A handle held means the core is open.
     if (m_image)
-        PtFreeImage(m_image);
+        Imaging()->freeImage(m_image);
     if (m_display)
-        PtFreeImage(m_display);
+        Imaging()->freeImage(m_display);
 }
 
 void ToolkitImage::Destroy()
@@ -105,7 +108,8 @@ void ToolkitImage::Destroy()
 ToolkitImage* ToolkitImage::LoadFromFile(const QString& path)
 {
     auto* wrapper = new ToolkitImage;
-    wrapper->m_image = PtOpenImage(path.toUtf8().constData());
+    if (const ImagingCore* core = Imaging())
+        wrapper->m_image = core->openImage(path.toUtf8().constData());
     // A loaded image is reduced to the screen's own colour count.
     wrapper->Describe(ScreenColours(), 18);
     return wrapper;
@@ -196,8 +200,9 @@ ToolkitImage* ToolkitImage::FromBitmap(const QImage& bitmap)
 {
     const QByteArray block = DeviceIndependentBitmap(bitmap);
     // The core copies the block: it stays ours and goes with this scope.
-    return Attach(block.isEmpty() ? nullptr
-                                  : PtImageFromBitmap(block.constData(), static_cast<std::size_t>(block.size())));
+    const ImagingCore* core = block.isEmpty() ? nullptr : Imaging();
+    return Attach(core == nullptr ? nullptr
+                                  : core->imageFromBitmap(block.constData(), static_cast<std::size_t>(block.size())));
 }
 
 ToolkitImage* ToolkitImage::Attach(PtImage handle)
@@ -215,11 +220,12 @@ void ToolkitImage::Describe(ULONGLONG displayColours, int displayOption)
     m_displayOption = displayOption;
     if (!m_image)
         return;
-    m_info = PtImageInfo(m_image, &m_infoFlags);
+    const ImagingCore* core = Imaging();
+    m_info = core->imageInfo(m_image, &m_infoFlags);
     if (!m_info)
         return;
     std::int32_t pages = 1;
-    m_pageCount = PtPageCount(m_image, &pages) ? pages : 1;
+    m_pageCount = core->pageCount(m_image, &pages) ? pages : 1;
     if (m_infoFlags & kPtVectorImage) {
         m_hasPalette = ReadPalette(m_image, m_palette);
         return;
@@ -228,7 +234,7 @@ void ToolkitImage::Describe(ULONGLONG displayColours, int displayOption)
     if (depth <= 8)
         m_hasPalette = ReadPalette(m_image, m_palette);
     if (depth >= 8 && ScreenColours() <= 256) {
-        m_display = PtReduceColours(m_image, displayColours, displayOption);
+        m_display = core->reduceColours(m_image, displayColours, displayOption);
         if (m_display)
             m_hasDisplayPalette = ReadPalette(m_display, m_displayPalette);
     }
@@ -237,7 +243,7 @@ void ToolkitImage::Describe(ULONGLONG displayColours, int displayOption)
 void ToolkitImage::ForgetDescription()
 {
     if (m_display)
-        PtFreeImage(m_display);
+        Imaging()->freeImage(m_display);
     m_display = nullptr;
     m_palette.clear();
     m_displayPalette.clear();
@@ -251,7 +257,7 @@ void ToolkitImage::ForgetDescription()
 int ToolkitImage::GetPage() const
 {
     std::int32_t page = 0;
-    return m_image && PtGetPage(m_image, &page) ? page : 0;
+    return m_image && Imaging()->getPage(m_image, &page) ? page : 0;
 }
 
 BOOL ToolkitImage::SetPage(int page)
@@ -260,7 +266,7 @@ BOOL ToolkitImage::SetPage(int page)
         return FALSE;
     if (page == GetPage())
         return TRUE;
-    if (!PtSetPage(m_image, page))
+    if (!Imaging()->setPage(m_image, page))
         return FALSE;
     // The core replaced the image's pixels and header: what was taken from
     // the old page no longer holds.
@@ -271,17 +277,17 @@ BOOL ToolkitImage::SetPage(int page)
 
 ToolkitImage* ToolkitImage::Resize(const PtRect* source, int width, int height) const
 {
-    return Attach(m_image ? PtResize(m_image, width, height, source, 1) : nullptr);
+    return Attach(m_image ? Imaging()->resize(m_image, width, height, source, 1) : nullptr);
 }
 
 ToolkitImage* ToolkitImage::Rotate(int degrees) const
 {
-    return Attach(m_image ? PtRotate(m_image, degrees, 0) : nullptr);
+    return Attach(m_image ? Imaging()->rotate(m_image, degrees, 0) : nullptr);
 }
 
 ToolkitImage* ToolkitImage::ReduceColours(ULONGLONG colours) const
 {
-    return Attach(m_image ? PtReduceColours(m_image, colours, ReductionOption()) : nullptr);
+    return Attach(m_image ? Imaging()->reduceColours(m_image, colours, ReductionOption()) : nullptr);
 }
 
 BOOL ToolkitImage::Draw(QPainter* painter, const QRect& rect) const
@@ -290,7 +296,7 @@ BOOL ToolkitImage::Draw(QPainter* painter, const QRect& rect) const
     if (!shown || !painter)
         return FALSE;
     const PtRect destination = Inclusive(rect);
-    return PtDrawImage(shown, painter, &destination, nullptr) ? TRUE : FALSE;
+    return Imaging()->drawImage(shown, painter, &destination, nullptr) ? TRUE : FALSE;
 }
 
 BOOL ToolkitImage::Print(QPainter* painter, const QRect& rect) const
@@ -298,7 +304,7 @@ BOOL ToolkitImage::Print(QPainter* painter, const QRect& rect) const
     if (!m_image || !painter)
         return FALSE;
     const PtRect destination = Inclusive(rect);
-    return PtDrawImage(m_image, painter, &destination, nullptr) ? TRUE : FALSE;
+    return Imaging()->drawImage(m_image, painter, &destination, nullptr) ? TRUE : FALSE;
 }
 
 QString ToolkitImage::SaveFilterFromFormats(const char* entries, std::size_t size)
@@ -314,9 +320,12 @@ QString ToolkitImage::SaveFilterFromFormats(const char* entries, std::size_t siz
 
 QString ToolkitImage::BuildSaveFilter()
 {
-    const std::size_t size = PtExportFormatList(nullptr, 0);
+    const ImagingCore* core = Imaging();
+    if (core == nullptr)
+        return SaveFilterFromFormats(nullptr, 0);
+    const std::size_t size = core->exportFormatList(nullptr, 0);
     QByteArray entries(static_cast<qsizetype>(size) + 1, '\0');
-    const std::size_t got = PtExportFormatList(entries.data(), size + 1);
+    const std::size_t got = core->exportFormatList(entries.data(), size + 1);
     return SaveFilterFromFormats(entries.constData(), std::min(got, size));
 }
 
@@ -347,6 +356,12 @@ BOOL ToolkitImage::BuildOptionText(const QString& path, const QString& extension
 
 BOOL ToolkitImage::ChooseSaveFile(ToolkitSaveChoice& choice, const QString& initialFolder, const QString& fileName)
 {
+    if (Imaging() == nullptr) {
+        // No format could be written: say why rather than offer a chooser
+        // without formats.
+        Prompts().MessageBox(ImagingCoreUnavailable(), QStringLiteral("Save As"), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     FileDialogRequest request;
     request.title = QStringLiteral("Save As");
     request.filter = BuildSaveFilter();
@@ -370,11 +385,14 @@ BOOL ToolkitImage::ChooseSaveFile(ToolkitSaveChoice& choice, const QString& init
 BOOL ToolkitImage::SaveWithOptions(const QString& optionText) const
 {
     // The core takes FILENAME as a UTF-8 path.
-    OptionBlockHandle block = PtOptionBlockFromText(optionText.toUtf8().constData());
+    if (!m_image)
+        return FALSE;
+    const ImagingCore* core = Imaging();
+    OptionBlockHandle block = core->optionBlockFromText(optionText.toUtf8().constData());
     BOOL written = FALSE;
-    if (m_image && block)
-        written = PtSaveImage(m_image, block) != 0 ? TRUE : FALSE;
-    PtFreeOptionBlock(block);
+    if (block)
+        written = core->saveImage(m_image, block) != 0 ? TRUE : FALSE;
+    core->freeOptionBlock(block);
     return written;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/app/imaging/ImagingToolkit.h"
+#include "platform/app/imaging/ImagingCore.h"
 
 #include "platform/app/imaging/ToolkitImage.h"
 #include "platform/imaging/Pictra.h"
@@ -44,11 +45,11 @@ TEST(ImportFilterList, AllFilesGoesAfterTheFirstWholePair)
 TEST(ImagingToolkit, TakesTheCoreListWithAllFilesAndOffersItToTheFileChooser)
 {
     std::size_t size = 0;
-    char* core = PtImportFilterList(&size);
+    char* core = Imaging()->importFilterList(&size);
     ASSERT_NE(core, nullptr);
     const QString expected = ImportFilterWithAllFiles(core, size);
     const QStringList corePairs = QString::fromUtf8(core, static_cast<qsizetype>(size)).split(QChar(u'\0'));
-    PtFreeBlock(core);
+    Imaging()->freeBlock(core);
 
     ImagingToolkit toolkit(32);
     EXPECT_EQ(toolkit.ImportFilterList(), expected);

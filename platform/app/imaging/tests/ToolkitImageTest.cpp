@@ -1,5 +1,6 @@
 #include "platform/app/imaging/ToolkitImage.h"
 
+#include "platform/app/imaging/ImagingCore.h"
 #include "platform/app/imaging/ImagingToolkit.h"
 #include "tests/support/ImageFixtures.h"
 
@@ -53,7 +54,7 @@ TEST_F(ToolkitImageTest, LoadedImageGetsPalettesAndADisplayCopyByScreen)
         EXPECT_EQ(image->HasDisplayPalette(), c.displayCopy);
         if (c.displayCopy) {
             // A loaded image is reduced to the screen's own colours.
-            const BitmapInfoHeader* display = PtImageInfo(image->DisplayHandle(), nullptr);
+            const BitmapInfoHeader* display = Imaging()->imageInfo(image->DisplayHandle(), nullptr);
             ASSERT_NE(display, nullptr);
             EXPECT_LE(display->biBitCount, 8);
         }
