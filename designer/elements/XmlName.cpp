@@ -47,6 +47,15 @@ QString XmlNameFault(const QString& name, XmlNameKind kind)
     return {};
 }
 
+QString XmlCommentFault(const QString& text)
+{
+    if (text.contains(QLatin1StringView("--")))
+        return FormatResMessage(IDS_XML_COMMENT_HYPHENS);
+    if (text.endsWith(QLatin1Char('-')))
+        return FormatResMessage(IDS_XML_COMMENT_END);
+    return {};
+}
+
 void RegisterXmlNameStrings()
 {
     static constexpr StringTable::Entry kEntries[] = {
@@ -58,6 +67,8 @@ void RegisterXmlNameStrings()
         {IDS_XML_NAME_LENGTH, "An XML name can have at most %1 characters."},
         {IDS_XML_NAME_RESERVED, "The name \"%1\" is kept for the XML declaration. Choose another name for the "
                                 "instruction."},
+        {IDS_XML_COMMENT_HYPHENS, "An XML comment cannot hold two hyphens together (--)."},
+        {IDS_XML_COMMENT_END, "An XML comment cannot end with a hyphen (-)."},
     };
     StringTable::Add(kEntries);
 }
