@@ -443,6 +443,9 @@ void CMainFrame::SetDocument(CDesignerDoc* doc)
     if (doc) {
         doc->AddChangeListener(this);
         FrameDocType = doc->GetDocType();
+        // A new document posts no type message when it is an ordinary one.
+        if (FrameDocType != 1)
+            FollowDocTypeInPanes();
     }
     for (int column = 0; column < 2; ++column)
         if (auto* pane = dynamic_cast<CDesignView*>(GetPaneView(column)))
@@ -522,11 +525,23 @@ void CMainFrame::OnSetDocTypeMessage(std::intptr_t lParam)
     if (!doc || doc != m_pDocument)
         return;
     FrameDocType = doc->GetDocType();
-    if (FrameDocType == 1) {
-        const auto [w0, w1] = GetColumnWidths();
-        SetColumnWidths(w0 + w1, 0);
-    }
+    FollowDocTypeInPanes();
     UpdateCommandUI();
+}
+
+void CMainFrame::FollowDocTypeInPanes()
+{
+    const auto [w0, w1] = GetColumnWidths();
+    const int total = w0 + w1;
+    if (FrameDocType == 1) {
+        if (!m_outputShareBeforeXml && total > 0)
+            m_outputShareBeforeXml = double(w1) / total;
+        SetColumnWidths(total, 0);
+    } else if (m_outputShareBeforeXml) {
+        const int output = int(total * *m_outputShareBeforeXml);
+        m_outputShareBeforeXml.reset();
+        SetColumnWidths(total - output, output);
+    }
 }
 
 void CMainFrame::OnElementsRevalidated(CDesignerDoc*)

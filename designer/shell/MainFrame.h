@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CCommandRouter;
@@ -66,6 +67,9 @@ public:
     void SetActivePaneColumn(int column);
     BOOL IsSplitterReady() const { return m_splitterReady; }
     void SetColumnWidths(int width0, int width1);
+    // An XML design shows the input pane alone; the ordinary design after
+    // it gets the widths it had before.
+    void FollowDocTypeInPanes();
     std::pair<int, int> GetColumnWidths() const;
 
     // ---- drawing tool
@@ -294,6 +298,9 @@ private:
     bool m_hiddenByMinimise = false;
 
     QString m_stateSection;
+    // The output pane's share of the splitter before an XML design collapsed
+    // it: an ordinary design gets it back, and the saved widths keep it.
+    std::optional<double> m_outputShareBeforeXml;
     UINT m_applicationLook = 0;
     BOOL m_highColourIcons = TRUE;
     // The colours the actions' pictures were made with.
