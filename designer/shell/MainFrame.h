@@ -280,8 +280,14 @@ private:
     QToolBar* m_toolsBar = nullptr;
     QToolBar* m_standardBar = nullptr;
     QDockWidget* m_explorerDock = nullptr;
-    // Where the keyboard was before the menu bar took it for an Alt key.
+    // Where the keyboard was before the menu bar took it for an Alt key,
+    // and the view that holds it, should it be a label editor that closes.
     QPointer<QWidget> m_focusBeforeMenuBar;
+    QPointer<QWidget> m_focusBeforeMenuBarOwner;
+    QWidget* FocusBeforeMenuBar() const;
+    // The bar kept the keyboard after leaving its keyboard mode: back to
+    // where the user was.
+    void KeyboardBackFromMenuBar();
     std::vector<QLabel*> m_statusPanes;
     std::unique_ptr<CUserToolBars> m_userToolBars;
 
