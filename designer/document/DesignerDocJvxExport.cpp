@@ -131,10 +131,12 @@ QStringList NamelessXmlElements(const CObList& elements)
         if (name == nullptr || !name->isEmpty())
             continue;
         QString entry = LoadResString(static_cast<UINT>(element->GetType()));
-        if (const CFormElement* parent = element->GetParent(); parent != nullptr)
+        if (const CFormElement* parent = element->GetParent(); parent == nullptr)
+            entry += QStringLiteral(" at the top level");
+        else if (!parent->GetDescription().trimmed().isEmpty())
             entry += QStringLiteral(" in \"%1\"").arg(parent->GetDescription());
         else
-            entry += QStringLiteral(" at the top level");
+            entry += QStringLiteral(" in an unnamed ") + LoadResString(static_cast<UINT>(parent->GetType()));
         nameless.append(entry);
     }
     return nameless;

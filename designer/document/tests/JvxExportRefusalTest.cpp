@@ -170,7 +170,9 @@ TEST_F(JvxExportRefusalTest, XmlKindsWithoutANameAreNamedAndNothingChanges)
         named->SetName(QStringLiteral("id"));
         // As Insert leaves them: no name typed.
         ASSERT_NE(Make(FormElementType::XmlAttribute, order), nullptr);
-        ASSERT_NE(Make(FormElementType::XmlElement), nullptr);
+        CFormElement* bare = Make(FormElementType::XmlElement);
+        ASSERT_NE(bare, nullptr);
+        ASSERT_NE(Make(FormElementType::XmlAttribute, bare), nullptr);
         ASSERT_NE(Make(FormElementType::XmlInstruction), nullptr);
     }
     const QString path = env.folder.filePath(QStringLiteral("FORM.JVX"));
@@ -187,6 +189,7 @@ TEST_F(JvxExportRefusalTest, XmlKindsWithoutANameAreNamedAndNothingChanges)
                                          "name to:\n"
                                          "XML Attribute in \"Order\"\n"
                                          "XML Element at the top level\n"
+                                         "XML Attribute in an unnamed XML Element\n"
                                          "XML Instruction at the top level")});
     EXPECT_EQ(ReadFileBytes(path), old);
     EXPECT_EQ(doc.WvdName().GetValue(), QStringLiteral("BEFORE"));
