@@ -9,9 +9,7 @@
 #include "designer/document/PageBorder.h"
 #include "designer/document/jvx/JVXArchive.h"
 #include "designer/elements/FormElement.h"
-#include "designer/elements/FormXmlAttributeElement.h"
-#include "designer/elements/FormXmlElement.h"
-#include "designer/elements/FormXmlInstructionElement.h"
+#include "designer/elements/XmlName.h"
 #include "designer/output/OutputDevice.h"
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/resources/barcodes/BarcodeManager.h"
@@ -121,13 +119,7 @@ QStringList NamelessXmlElements(const CObList& elements)
         const auto* element = dynamic_cast<const CFormElement*>(object);
         if (element == nullptr)
             continue;
-        const QString* name = nullptr;
-        if (const auto* xml = dynamic_cast<const CFormXmlElement*>(element))
-            name = &xml->GetName();
-        else if (const auto* attribute = dynamic_cast<const CFormXmlAttributeElement*>(element))
-            name = &attribute->GetName();
-        else if (const auto* instruction = dynamic_cast<const CFormXmlInstructionElement*>(element))
-            name = &instruction->GetName();
+        const QString* name = XmlNameOf(element);
         if (name == nullptr || !name->isEmpty())
             continue;
         QString entry = LoadResString(static_cast<UINT>(element->GetType()));

@@ -1,5 +1,9 @@
 #include "designer/elements/XmlName.h"
 
+#include "designer/elements/FormXmlAttributeElement.h"
+#include "designer/elements/FormXmlElement.h"
+#include "designer/elements/FormXmlInstructionElement.h"
+
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/StringTable.h"
 
@@ -54,6 +58,17 @@ QString XmlCommentFault(const QString& text)
     if (text.endsWith(QLatin1Char('-')))
         return FormatResMessage(IDS_XML_COMMENT_END);
     return {};
+}
+
+const QString* XmlNameOf(const CFormElement* element)
+{
+    if (const auto* xml = dynamic_cast<const CFormXmlElement*>(element))
+        return &xml->GetName();
+    if (const auto* attribute = dynamic_cast<const CFormXmlAttributeElement*>(element))
+        return &attribute->GetName();
+    if (const auto* instruction = dynamic_cast<const CFormXmlInstructionElement*>(element))
+        return &instruction->GetName();
+    return nullptr;
 }
 
 void RegisterXmlNameStrings()

@@ -36,5 +36,11 @@ QString XmlNameFault(const QString& name, XmlNameKind kind = XmlNameKind::Elemen
 // one. Texts read from files are taken as they are.
 QString XmlCommentFault(const QString& text);
 
+class CFormElement;
+
+// The name of an XML element, attribute or instruction; null for any other
+// element.
+const QString* XmlNameOf(const CFormElement* element);
+
 // Called once at start-up (through RegisterElementClasses), and by tests.
 void RegisterXmlNameStrings();

@@ -27,13 +27,8 @@ DataPositionFields BlockFields(CElementPageRecord& record)
 // The name the element holds now.
 QString NameOf(const CFormElement* element)
 {
-    if (const auto* xml = dynamic_cast<const CFormXmlElement*>(element))
-        return xml->GetName();
-    if (const auto* attribute = dynamic_cast<const CFormXmlAttributeElement*>(element))
-        return attribute->GetName();
-    if (const auto* instruction = dynamic_cast<const CFormXmlInstructionElement*>(element))
-        return instruction->GetName();
-    return {};
+    const QString* name = XmlNameOf(element);
+    return name != nullptr ? *name : QString();
 }
 
 // Whether the name the page holds may go to the element. A name on its
