@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,6 +81,11 @@ int CTranslatorCA::SetStripShift(int strip)
     return previous;
 }
 
+int CTranslatorCA::TakeSubstituted()
+{
+    return std::exchange(m_substituted, false) ? TRUE : FALSE;
+}
+
 BOOL CTranslatorCA::MakeConverter()
 {
     if (m_host.GetConverter() != 0)
@@ -136,11 +142,14 @@ void CTranslatorCA::Write(const void* data, unsigned int length, CFile* file)
     std::vector<unsigned char> bytes(length, 0);
     unsigned long converted = 0;
     BOOL cut = FALSE;
+    QString warning;
     if (!m_host.TranslateBuffer(m_host.GetConverter(), static_cast<const char*>(data), length * 2u,
-                                reinterpret_cast<char*>(bytes.data()), length, &converted, nullptr, &cut, FALSE)) {
+                                reinterpret_cast<char*>(bytes.data()), length, &converted, &warning, &cut, FALSE)) {
         ConversionFailed();
         return;
     }
+    if (!warning.isEmpty())
+        m_substituted = true;
     bytes.resize(std::min<unsigned long>(converted, length));
     if (m_strip)
         StripShift(bytes);

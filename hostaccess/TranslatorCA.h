@@ -25,6 +25,7 @@ public:
     void Write(const void* data, unsigned int length, CFile* file) override;
     unsigned int Read(void* buffer, unsigned int length, CFile* file) override;
     int SetStripShift(int strip) override;
+    int TakeSubstituted() override;
 
     int GetMode() const { return m_mode; }
     int GetHostCCSID() const { return m_hostCcsid; }
@@ -46,4 +47,5 @@ private:
     int m_mode = TranslatorMode::None;
     int m_strip = 0;
     bool m_failureShown = false;
+    bool m_substituted = false;
 };

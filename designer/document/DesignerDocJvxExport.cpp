@@ -9,6 +9,7 @@
 #include "designer/document/PageBorder.h"
 #include "designer/document/jvx/JVXArchive.h"
 #include "designer/elements/FormElement.h"
+#include "designer/elements/XmlName.h"
 #include "designer/output/OutputDevice.h"
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/resources/barcodes/BarcodeManager.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/PromptService.h"
+#include "platform/ui/StringTable.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QFile>
@@ -47,6 +49,59 @@ constexpr int kMaxDeviceBorder = 2880;
 
 // The user was already told (a cancelled question, a clash of image names)
 // and the exception only ends the export: no second box.
+// Each XML element, attribute and instruction without a name, as the user
+// finds it: its kind, and the element it stands in.
+QStringList NamelessXmlElements(const CObList& elements)
+{
+    QStringList nameless;
+    for (CObject* object : elements) {
+        const auto* element = dynamic_cast<const CFormElement*>(object);
+        if (element == nullptr)
+            continue;
+        const QString* name = XmlNameOf(element);
+        if (name == nullptr || !name->isEmpty())
+            continue;
+        QString entry = LoadResString(static_cast<UINT>(element->GetType()));
+        if (const CFormElement* parent = element->GetParent(); parent == nullptr)
+            entry += QStringLiteral(" at the top level");
+        else if (!parent->GetDescription().trimmed().isEmpty())
+            entry += QStringLiteral(" in \"%1\"").arg(parent->GetDescription());
+        else
+            entry += QStringLiteral(" in an unnamed ") + LoadResString(static_cast<UINT>(parent->GetType()));
+        nameless.append(entry);
+    }
+    return nameless;
+}
+
+// Names each text the file's code page cannot hold, with its element.
+QString LostTextsMessage(const QString& memberName, const QList<CJVXArchive::LostText>& lost)
+{
+    // One line an element (or a text outside the records), each of its texts
+    // once.
+    QList<std::pair<QString, QStringList>> lines;
+    for (const CJVXArchive::LostText& entry : lost) {
+        if (lines.isEmpty() || entry.where.isEmpty() || lines.back().first != entry.where)
+            lines.append({entry.where, {}});
+        QStringList& texts = lines.back().second;
+        const QString quoted = QLatin1Char('"') + entry.text + QLatin1Char('"');
+        if (!texts.contains(quoted))
+            texts.append(quoted);
+    }
+    constexpr qsizetype kShown = 10;
+    QString message = FormatMessageText(
+        QStringLiteral("WVD %1 not Exported. These texts hold characters that the host's code page cannot hold:"),
+        memberName);
+    for (qsizetype i = 0; i < std::min(lines.size(), kShown); ++i) {
+        message += QLatin1Char('\n');
+        if (!lines[i].first.isEmpty())
+            message += lines[i].first + QStringLiteral(": ");
+        message += lines[i].second.join(QStringLiteral(", "));
+    }
+    if (lines.size() > kShown)
+        message += QStringLiteral("\nand %1 more.").arg(lines.size() - kShown);
+    return message;
+}
+
 bool AlreadyTold(const std::exception_ptr& error)
 {
     if (!error)
@@ -169,7 +224,11 @@ void CDesignerDoc::WriteJvxContents(CJVXArchive& ar, const QString& memberName)
         m_uploadTime.ExchangeJVX(ar);
         CFixedLenString uploadPath(320);
         uploadPath.SetValue(m_uploadPath);
+        // Where the WVD file lay is a note for the host, not part of the
+        // definition: a folder name the host cannot spell refuses nothing.
+        const qsizetype lostBefore = ar.LostTexts().size();
         uploadPath.ExchangeJVX(ar);
+        ar.ForgetLostTexts(lostBefore);
         // The upload is no edit: no transaction, no Build ID, no snapshot.
         CDocument::SetModifiedFlag(TRUE);
         UpdateTitleMark(TRUE, TRUE);
@@ -218,6 +277,16 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
         version = CJVXArchive::kLastVersion;
 
     memberName = memberName.toUpper();
+    // The host cannot write an XML element, attribute or instruction
+    // without a name: refused before anything changes or is written.
+    if (const QStringList nameless = NamelessXmlElements(GetElementList()); !nameless.isEmpty()) {
+        AfxMessageBox(FormatMessageText(QStringLiteral("WVD %1 not Exported. An XML name cannot be empty; give a "
+                                                       "name to:"),
+                                        memberName)
+                          + QLatin1Char('\n') + nameless.join(QLatin1Char('\n')),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     CFixedLenUserString newName(m_wvdName.GetWidth());
     newName.SetValue(memberName);
     const bool renamed = !m_wvdName.IsEqual(newName.GetValue());
@@ -286,6 +355,7 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     const QString uploadPathBefore = m_uploadPath;
     const BOOL modifiedBefore = IsModified();
     QList<CJVXArchive::WrittenFile> writtenFiles;
+    QList<CJVXArchive::LostText> lostTexts;
     std::exception_ptr writeError;
     // Thousands of short lines: they reach the temporary file in blocks.
     // Failures name the user's file.
@@ -310,10 +380,14 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
             }
         }
         writtenFiles = ar.WrittenFiles();
+        lostTexts = ar.LostTexts();
     }
+    // The host would build its definition with substitutes in place of
+    // what the user typed.
+    const bool refused = !writeError && !lostTexts.isEmpty();
 
     bool writeAgain = false;
-    if (!writeError && checkAfterWriting && !knownCurrent) {
+    if (!writeError && !refused && checkAfterWriting && !knownCurrent) {
         try {
             writeAgain = !NewestSnapshotIsCurrent(uploadTimeBefore, uploadPathBefore);
         } catch (...) {
@@ -321,7 +395,7 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
         }
     }
 
-    if (!writeError && !writeAgain) {
+    if (!writeError && !writeAgain && !refused) {
         try {
             out->Commit();
             for (const CJVXArchive::WrittenFile& written : writtenFiles)
@@ -357,6 +431,10 @@ BOOL CDesignerDoc::ExportJVXFile(const QString& path, QString& memberName, int v
     if (writeAgain)
         return ExportJVXFile(path, memberName, version, true);
     takeBackName();
+    if (refused) {
+        AfxMessageBox(LostTextsMessage(memberName, lostTexts), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
 
     ReportDebug(writeError);
     if (AlreadyTold(writeError))

@@ -1,5 +1,9 @@
 #include "designer/elements/XmlName.h"
 
+#include "designer/elements/FormXmlAttributeElement.h"
+#include "designer/elements/FormXmlElement.h"
+#include "designer/elements/FormXmlInstructionElement.h"
+
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/StringTable.h"
 
@@ -47,6 +51,26 @@ QString XmlNameFault(const QString& name, XmlNameKind kind)
     return {};
 }
 
+QString XmlCommentFault(const QString& text)
+{
+    if (text.contains(QLatin1StringView("--")))
+        return FormatResMessage(IDS_XML_COMMENT_HYPHENS);
+    if (text.endsWith(QLatin1Char('-')))
+        return FormatResMessage(IDS_XML_COMMENT_END);
+    return {};
+}
+
+const QString* XmlNameOf(const CFormElement* element)
+{
+    if (const auto* xml = dynamic_cast<const CFormXmlElement*>(element))
+        return &xml->GetName();
+    if (const auto* attribute = dynamic_cast<const CFormXmlAttributeElement*>(element))
+        return &attribute->GetName();
+    if (const auto* instruction = dynamic_cast<const CFormXmlInstructionElement*>(element))
+        return &instruction->GetName();
+    return nullptr;
+}
+
 void RegisterXmlNameStrings()
 {
     static constexpr StringTable::Entry kEntries[] = {
@@ -58,6 +82,8 @@ void RegisterXmlNameStrings()
         {IDS_XML_NAME_LENGTH, "An XML name can have at most %1 characters."},
         {IDS_XML_NAME_RESERVED, "The name \"%1\" is kept for the XML declaration. Choose another name for the "
                                 "instruction."},
+        {IDS_XML_COMMENT_HYPHENS, "An XML comment cannot hold two hyphens together (--)."},
+        {IDS_XML_COMMENT_END, "An XML comment cannot end with a hyphen (-)."},
     };
     StringTable::Add(kEntries);
 }

@@ -16,6 +16,8 @@ inline constexpr UINT IDS_XML_NAME_FIRST = 14402;     // %1 the name, %2 its fir
 inline constexpr UINT IDS_XML_NAME_CHARACTER = 14403; // %1 the name, %2 the character
 inline constexpr UINT IDS_XML_NAME_LENGTH = 14404;    // %1 the limit
 inline constexpr UINT IDS_XML_NAME_RESERVED = 14405;  // %1 the name
+inline constexpr UINT IDS_XML_COMMENT_HYPHENS = 14406;
+inline constexpr UINT IDS_XML_COMMENT_END = 14407;
 
 // The width of the record field that carries the name.
 inline constexpr int kXmlNameLimit = 256;
@@ -28,6 +30,17 @@ enum class XmlNameKind {
 // The message that says which rule the name breaks, or an empty text when
 // it may stand.
 QString XmlNameFault(const QString& name, XmlNameKind kind = XmlNameKind::Element);
+
+// The same for the text the user gives an XML comment: XML ends a comment
+// at "--", so the text may hold no two hyphens together and may not end in
+// one. Texts read from files are taken as they are.
+QString XmlCommentFault(const QString& text);
+
+class CFormElement;
+
+// The name of an XML element, attribute or instruction; null for any other
+// element.
+const QString* XmlNameOf(const CFormElement* element);
 
 // Called once at start-up (through RegisterElementClasses), and by tests.
 void RegisterXmlNameStrings();

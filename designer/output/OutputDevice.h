@@ -62,6 +62,9 @@ public:
     static constexpr int kParameterCount = 20;
     // The keyword of a field left to the document (or the export device).
     static inline const QString kDoc = QStringLiteral("*DOC");
+    // An empty name, like "*DOC", stands for the document's own device: the
+    // records that name a device write the export device's name for it.
+    static bool NameStandsForDocument(const QString& name) { return name.isEmpty() || name == kDoc; }
 
     // Defaults, a print (*SCS) device.
     COutputDevice();

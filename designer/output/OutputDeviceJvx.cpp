@@ -128,7 +128,7 @@ struct OutputDeviceJvxRecord
     static QString ExportName(const Exchange& x)
     {
         QString name = x.device.m_f.name;
-        if (name.isEmpty() || name == COutputDevice::kDoc)
+        if (COutputDevice::NameStandsForDocument(name))
             name = x.exportDevice != nullptr ? x.exportDevice->GetName() : QStringLiteral("Default");
         return name.toUpper();
     }

@@ -135,7 +135,7 @@ BOOL COutputDeviceManager::GetDeviceName(int index, QString& name, BOOL resolveD
     name = device->GetName();
     if (resolveDoc != TRUE)
         return TRUE;
-    if (name == DefaultDeviceName())
+    if (COutputDevice::NameStandsForDocument(name))
         name = GetExportDevice()->GetName();
     return name == DefaultDeviceName() ? FALSE : TRUE;
 }

@@ -119,9 +119,32 @@ CMainFrame::CMainFrame(CCmdTarget* application)
     // A menu opened from the keyboard takes the focus to the menu bar; its
     // commands still serve the pane the user was in.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (qobject_cast<QMenuBar*>(now) != nullptr && qobject_cast<QMenuBar*>(old) == nullptr)
-            m_focusBeforeMenuBar = old;
+        // A menu of the bar may take the keyboard straight from the pane
+        // (the bar then has it afterwards): a menu or the bar handing the
+        // keyboard on is never where the user was.
+        const auto isMenu = [](const QWidget* w) {
+            return qobject_cast<const QMenuBar*>(w) != nullptr || qobject_cast<const QMenu*>(w) != nullptr;
+        };
+        // A menu closing hands the keyboard to the bar, which may no longer
+        // be in its keyboard mode.
+        if (qobject_cast<QMenu*>(old) != nullptr && qobject_cast<QMenuBar*>(now) != nullptr)
+            QTimer::singleShot(0, this, [this] { KeyboardBackFromMenuBar(); });
+        if (old == nullptr || !isMenu(now) || isMenu(old))
+            return;
+        m_focusBeforeMenuBar = old;
+        // A label editor closes as it loses the keyboard: its view keeps it.
+        m_focusBeforeMenuBarOwner = nullptr;
+        for (QWidget* w = old->parentWidget(); w != nullptr && !w->isWindow(); w = w->parentWidget())
+            if (w->focusPolicy() != Qt::NoFocus) {
+                m_focusBeforeMenuBarOwner = w;
+                break;
+            }
     });
+    // The bar gives the keyboard back when it leaves its keyboard mode; when
+    // the widget it took it from has gone meanwhile, it keeps the keyboard
+    // and the commands would serve no pane.
+    connect(menuBar(), &QMenuBar::triggered, this,
+            [this] { QTimer::singleShot(0, this, [this] { KeyboardBackFromMenuBar(); }); });
     RegisterHandlers();
 }
 
@@ -455,6 +478,9 @@ void CMainFrame::SetDocument(CDesignerDoc* doc)
     if (doc) {
         doc->AddChangeListener(this);
         FrameDocType = doc->GetDocType();
+        // A new document posts no type message when it is an ordinary one.
+        if (FrameDocType != 1)
+            FollowDocTypeInPanes();
     }
     for (int column = 0; column < 2; ++column)
         if (auto* pane = dynamic_cast<CDesignView*>(GetPaneView(column)))
@@ -534,11 +560,23 @@ void CMainFrame::OnSetDocTypeMessage(std::intptr_t lParam)
     if (!doc || doc != m_pDocument)
         return;
     FrameDocType = doc->GetDocType();
-    if (FrameDocType == 1) {
-        const auto [w0, w1] = GetColumnWidths();
-        SetColumnWidths(w0 + w1, 0);
-    }
+    FollowDocTypeInPanes();
     UpdateCommandUI();
+}
+
+void CMainFrame::FollowDocTypeInPanes()
+{
+    const auto [w0, w1] = GetColumnWidths();
+    const int total = w0 + w1;
+    if (FrameDocType == 1) {
+        if (!m_outputShareBeforeXml && total > 0)
+            m_outputShareBeforeXml = double(w1) / total;
+        SetColumnWidths(total, 0);
+    } else if (m_outputShareBeforeXml) {
+        const int output = int(total * *m_outputShareBeforeXml);
+        m_outputShareBeforeXml.reset();
+        SetColumnWidths(total - output, output);
+    }
 }
 
 void CMainFrame::OnElementsRevalidated(CDesignerDoc*)
@@ -766,8 +804,8 @@ std::vector<CCmdTarget*> CMainFrame::RouteTargets() const
 {
     std::vector<CCmdTarget*> chain;
     const QWidget* focus = QApplication::focusWidget();
-    if (qobject_cast<const QMenuBar*>(focus) != nullptr)
-        focus = m_focusBeforeMenuBar.data();
+    if (qobject_cast<const QMenuBar*>(focus) != nullptr || qobject_cast<const QMenu*>(focus) != nullptr)
+        focus = FocusBeforeMenuBar();
     if (m_explorer && m_explorerDock && IsAncestorOrSelf(m_explorerDock, focus))
         chain.push_back(m_explorer->GetCmdTarget());
     if (m_activeColumn >= 0 && m_activeColumn < 2)
@@ -878,8 +916,26 @@ bool CMainFrame::event(QEvent* e)
     return QMainWindow::event(e);
 }
 
+QWidget* CMainFrame::FocusBeforeMenuBar() const
+{
+    return m_focusBeforeMenuBar ? m_focusBeforeMenuBar.data() : m_focusBeforeMenuBarOwner.data();
+}
+
+void CMainFrame::KeyboardBackFromMenuBar()
+{
+    QMenuBar* bar = menuBar();
+    // Still in its keyboard mode (a title marked) or a menu open: the bar's.
+    if (QApplication::focusWidget() != bar || bar->activeAction() != nullptr
+        || QApplication::activePopupWidget() != nullptr)
+        return;
+    if (QWidget* back = FocusBeforeMenuBar(); back != nullptr && back->isVisible())
+        back->setFocus(Qt::OtherFocusReason);
+}
+
 bool CMainFrame::eventFilter(QObject* watched, QEvent* e)
 {
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && watched == menuBar())
+        QTimer::singleShot(0, this, [this] { KeyboardBackFromMenuBar(); });
     // Every key reaches the focus widget as a shortcut override before the
     // program's keys are matched.
     if (e->type() == QEvent::ShortcutOverride && watched->isWidgetType()

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CCommandRouter;
@@ -67,6 +68,9 @@ public:
     void SetActivePaneColumn(int column);
     BOOL IsSplitterReady() const { return m_splitterReady; }
     void SetColumnWidths(int width0, int width1);
+    // An XML design shows the input pane alone; the ordinary design after
+    // it gets the widths it had before.
+    void FollowDocTypeInPanes();
     std::pair<int, int> GetColumnWidths() const;
 
     // ---- drawing tool
@@ -281,8 +285,14 @@ private:
     QToolBar* m_toolsBar = nullptr;
     QToolBar* m_standardBar = nullptr;
     QDockWidget* m_explorerDock = nullptr;
-    // Where the keyboard was before the menu bar took it for an Alt key.
+    // Where the keyboard was before the menu bar took it for an Alt key,
+    // and the view that holds it, should it be a label editor that closes.
     QPointer<QWidget> m_focusBeforeMenuBar;
+    QPointer<QWidget> m_focusBeforeMenuBarOwner;
+    QWidget* FocusBeforeMenuBar() const;
+    // The bar kept the keyboard after leaving its keyboard mode: back to
+    // where the user was.
+    void KeyboardBackFromMenuBar();
     std::vector<QLabel*> m_statusPanes;
     std::unique_ptr<CUserToolBars> m_userToolBars;
 
@@ -299,6 +309,9 @@ private:
     bool m_hiddenByMinimise = false;
 
     QString m_stateSection;
+    // The output pane's share of the splitter before an XML design collapsed
+    // it: an ordinary design gets it back, and the saved widths keep it.
+    std::optional<double> m_outputShareBeforeXml;
     UINT m_applicationLook = 0;
     BOOL m_highColourIcons = TRUE;
     // The colours the actions' pictures were made with.

@@ -69,7 +69,14 @@ void CMainFrame::SerializeSplitter(BOOL save)
     kwvd::RegistryStore& store = kwvd::RegistryStore::Instance();
     if (save) {
         if (const auto key = OpenStateSection(m_stateSection + QStringLiteral("\\Splitter"), true)) {
-            const auto [w0, w1] = GetColumnWidths();
+            auto [w0, w1] = GetColumnWidths();
+            // The output pane an XML design hid is kept for the ordinary
+            // design the next start may show.
+            if (m_outputShareBeforeXml) {
+                const int total = w0 + w1;
+                w1 = int(total * *m_outputShareBeforeXml);
+                w0 = total - w1;
+            }
             store.WriteValue(*key, u"pane0", kwvd::RegistryValue::Number(std::uint32_t(w0)));
             store.WriteValue(*key, u"pane1", kwvd::RegistryValue::Number(std::uint32_t(w1)));
         }
@@ -80,6 +87,11 @@ void CMainFrame::SerializeSplitter(BOOL save)
             return int(std::min<std::uint32_t>(value, 1u << 16));
         };
         SetColumnWidths(width(u"pane0"), width(u"pane1"));
+        // Under an XML design the widths loaded are the ones to give back.
+        if (m_outputShareBeforeXml) {
+            m_outputShareBeforeXml.reset();
+            FollowDocTypeInPanes();
+        }
     }
     SendSerializeLayout(save);
 }

@@ -46,6 +46,10 @@ public:
     // While set, a leading shift-out is dropped and a trailing shift-in
     // becomes a host blank. Returns the previous setting.
     virtual int SetStripShift(int strip) = 0;
+    // TRUE when a Write since the last call put the host's substitute in
+    // place of a character the host CCSID cannot hold; clears it. The caller
+    // must not take such a field for the text it gave.
+    virtual int TakeSubstituted() { return 0; }
 
 protected:
     ITranslator() = default;

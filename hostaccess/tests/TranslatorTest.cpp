@@ -79,6 +79,9 @@ struct WriteCase
     unsigned width;
     BOOL strip;
     const char* hostBytes;
+    // The host put its substitute for a character it lacks: the caller is
+    // told once, so it can refuse the field.
+    bool substituted = false;
 };
 
 void PrintTo(const WriteCase& c, std::ostream* os)
@@ -98,12 +101,14 @@ TEST_P(TranslatorWrite, GivesExactlyTheFieldsWidth)
     EXPECT_EQ(Written(*translator, QString::fromUtf8(c.text), c.width).toHex(' ').toStdString(),
               Hex(c.hostBytes).toHex(' ').toStdString());
     EXPECT_TRUE(m_prompts.Texts().isEmpty()) << m_prompts.Texts().join(u'|').toStdString();
+    EXPECT_EQ(translator->TakeSubstituted() != 0, c.substituted);
+    EXPECT_EQ(translator->TakeSubstituted(), 0) << "asking again still tells of the substitution";
 }
 
 const WriteCase kWriteCases[] = {
     {"PoundAndLetterAt285", 285, "£A", 2, FALSE, "5BC1"},
     {"ShorterTextIsBlankPaddedByTheDesignerAt285", 285, "AB", 4, FALSE, "C1C24040"},
-    {"SubstitutedCharacterStillFillsItsPlace", 285, "A\u4E00B", 3, FALSE, "C13FC2"},
+    {"SubstitutedCharacterStillFillsItsPlace", 285, "A\u4E00B", 3, FALSE, "C13FC2", true},
     {"DoubleByteRunKeptWithoutStripping", 930, "日本語帳", 10, FALSE, "0E45624566 48E74DC50F"},
     {"StrippingDropsSOAndBlanksSIThenZeroPads", 930, "日本語帳", 10, TRUE, "45624566 48E74DC5 40 00"},
     {"LongerDoubleByteTextIsCutAtACharacterAndClosed", 930, "A日本語", 6, FALSE, "C10E45620F00"},

@@ -9,6 +9,9 @@
 
 #include <iconv.h>
 
+#include <cerrno>
+#include <utility>
+
 #include <string>
 #include <vector>
 
@@ -36,8 +39,10 @@ public:
     {
         if (file == nullptr || m_mode != TranslatorMode::PcToHost)
             return;
-        std::string bytes =
-            Convert("UTF-16LE", m_hostCodeSet, std::string(static_cast<const char*>(data), length * 2u));
+        // As the host does: a character the code set lacks becomes its
+        // substitute byte, and the next TakeSubstituted says so.
+        std::string bytes = Convert("UTF-16LE", m_hostCodeSet, std::string(static_cast<const char*>(data), length * 2u),
+                                    &m_substituted);
         if (m_strip && !bytes.empty()) {
             if (bytes.front() == '\x0E')
                 bytes.erase(0, 1);
@@ -71,8 +76,13 @@ public:
         return got;
     }
 
-    // The whole text converted; what iconv cannot convert is left out.
-    static std::string Convert(const std::string& from, const std::string& to, const std::string& input)
+    int TakeSubstituted() override { return std::exchange(m_substituted, false) ? 1 : 0; }
+
+    // The whole text converted. With substituted given, a UTF-16LE character
+    // the target lacks becomes 0x3F (the EBCDIC substitute) and sets it;
+    // without, the text ends there.
+    static std::string Convert(const std::string& from, const std::string& to, const std::string& input,
+                               bool* substituted = nullptr)
     {
         iconv_t cd = iconv_open(to.c_str(), from.c_str());
         if (cd == reinterpret_cast<iconv_t>(-1))
@@ -82,7 +92,17 @@ public:
         size_t inLeft = input.size();
         char* outPtr = out.data();
         size_t outLeft = out.size();
-        iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        while (iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) && errno == EILSEQ
+               && substituted != nullptr && inLeft >= 2 && outLeft > 0) {
+            const auto unit = static_cast<unsigned>(static_cast<unsigned char>(in[0]))
+                              | static_cast<unsigned>(static_cast<unsigned char>(in[1])) << 8;
+            const size_t skip = (unit >= 0xD800 && unit < 0xDC00 && inLeft >= 4) ? 4 : 2;
+            in += skip;
+            inLeft -= skip;
+            *outPtr++ = '\x3F';
+            --outLeft;
+            *substituted = true;
+        }
         iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
         iconv_close(cd);
         return std::string(out.data(), out.size() - outLeft);
@@ -92,4 +112,5 @@ private:
     std::string m_hostCodeSet;
     int m_mode;
     int m_strip = 0;
+    bool m_substituted = false;
 };

@@ -4,6 +4,9 @@
 
 #include "designer/document/DesignerDoc.h"
 #include "designer/document/SpooledFile.h"
+#include "designer/elements/FormXmlAttributeElement.h"
+#include "designer/elements/FormXmlElement.h"
+#include "designer/elements/FormXmlInstructionElement.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/IconvTranslator.h"
 #include "tests/support/ScriptedDesignerServices.h"
@@ -28,11 +31,12 @@ struct TranslatorLog
     int alive = 0;
 };
 
-// The host code page 285 through iconv, with a log.
+// The host code page 285 with the euro sign (1146) through iconv, with a
+// log: the rich document's texts all reach the host.
 class LoggingTranslator : public IconvTranslator
 {
 public:
-    LoggingTranslator(TranslatorLog& log, int mode) : IconvTranslator("IBM285", mode), m_log(log)
+    LoggingTranslator(TranslatorLog& log, int mode) : IconvTranslator("IBM1146", mode), m_log(log)
     {
         m_log.modes.push_back(mode);
         m_log.currentFolders.push_back(QDir::currentPath());
@@ -68,6 +72,18 @@ public:
 private:
     ScriptedDesignerServices m_services;
 };
+
+// Names an XML element, attribute or instruction as a user does before
+// exporting it: the export refuses one without a name. Other kinds are left.
+inline void NameIfXml(CFormElement* element, const QString& name = QStringLiteral("item"))
+{
+    if (auto* xml = dynamic_cast<CFormXmlElement*>(element))
+        xml->SetName(name);
+    else if (auto* attribute = dynamic_cast<CFormXmlAttributeElement*>(element))
+        attribute->SetName(name);
+    else if (auto* instruction = dynamic_cast<CFormXmlInstructionElement*>(element))
+        instruction->SetName(name);
+}
 
 inline Bytes ReadFileBytes(const QString& path)
 {

@@ -268,6 +268,14 @@ QString CAPRTPDMRec::NotHereReason() const
     return QStringLiteral("its %1 record ends or breaks what was not begun there.").arg(opcode);
 }
 
+QString CAPRTPDMRec::WhatIsWritten() const
+{
+    const QString description = m_description.GetValue().trimmed();
+    if (!description.isEmpty())
+        return QStringLiteral("\"%1\"").arg(description);
+    return QStringLiteral("the %1 record").arg(m_opcode.GetValue().trimmed());
+}
+
 void CAPRTPDMRec::ExchangeJVX(CJVXArchive& ar)
 {
     m_bValid = FALSE;
@@ -288,13 +296,19 @@ void CAPRTPDMRec::ExchangeJVX(CJVXArchive& ar)
     const LONG start = ar.IsLoading() ? ar.Seek(0, CFile::current) : 0;
     try {
         // The fields of a line reach the file in one write.
-        if (ar.IsStoring())
-            ar.BeginLine();
-        ExchangeFields(ar, version);
         if (ar.IsStoring()) {
+            ar.BeginLine();
+            struct Writing
+            {
+                CJVXArchive& ar;
+                const CAPRTPDMRec* before;
+                ~Writing() { ar.SetWritingRecord(before); }
+            } writing{ar, ar.SetWritingRecord(this)};
+            ExchangeFields(ar, version);
             ar.WriteLineEnd();
             return;
         }
+        ExchangeFields(ar, version);
         // Every field is written whole, numbers as digits: a line that ends
         // before the record's last field was cut, and whatever it held
         // would be taken wrongly.

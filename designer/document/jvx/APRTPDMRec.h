@@ -45,6 +45,9 @@ public:
     // endOfFile. The end of the data right after the last field counts as
     // the line end.
     void ExchangeJVX(CJVXArchive& ar);
+    // The record's element as the user knows it: its description, else the
+    // record's opcode.
+    QString WhatIsWritten() const;
 
     // The element for the record's type, or null; the caller owns it.
     // Containers read their children from the same archive before it returns.

@@ -1,5 +1,7 @@
 #include "designer/document/jvx/JVXArchive.h"
 
+#include "designer/document/jvx/APRTPDMRec.h"
+
 #include "hostaccess/api/Translator.h"
 #include "platform/framework/Cp1252.h"
 #include "platform/framework/Exceptions.h"
@@ -234,10 +236,14 @@ void CJVXArchive::WriteField(const Char* text, qsizetype have, int n)
         return;
     }
     unsigned char* bytes = LineRoom(static_cast<size_t>(n));
+    bool lost = false;
     for (qsizetype i = 0; i < have; ++i) {
         const int byte = kwvd::UnicodeToCp1252(UnitOf(text[i]));
+        lost = lost || byte < 0;
         bytes[i] = byte < 0 ? '?' : static_cast<unsigned char>(byte);
     }
+    if (lost)
+        NoteLostText(text, have);
     std::fill(bytes + have, bytes + n, ' ');
     if (!m_gathering)
         EndLine();
@@ -259,6 +265,8 @@ void CJVXArchive::WriteUnits(const Char* text, qsizetype have, int n)
         const ULONGLONG after = m_gathering ? m_lineSize : target->GetPosition();
         if (after == before)
             AfxThrowArchiveException(CArchiveException::genericException, m_pFile->GetFilePath());
+        if (m_pTranslator->TakeSubstituted())
+            NoteLostText(text, have);
         return;
     }
     unsigned char* bytes = LineRoom(static_cast<size_t>(n) * 2);
@@ -277,6 +285,16 @@ void CJVXArchive::WriteUnits(const Char* text, qsizetype have, int n)
         jvxraw::PutBlanks(bytes + 2 * have, static_cast<size_t>(n - have));
     if (!m_gathering)
         EndLine();
+}
+
+template <typename Char>
+void CJVXArchive::NoteLostText(const Char* text, qsizetype have)
+{
+    QString lost;
+    lost.reserve(have);
+    for (qsizetype i = 0; i < have; ++i)
+        lost.append(QChar(UnitOf(text[i])));
+    m_lostTexts.append(LostText{m_writingRecord ? m_writingRecord->WhatIsWritten() : QString(), lost.trimmed()});
 }
 
 CFile* CJVXArchive::TranslatorTarget()

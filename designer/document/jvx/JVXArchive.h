@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+class CAPRTPDMRec;
 class CDesignerDoc;
 class CFile;
 class ITranslator;
@@ -196,6 +197,21 @@ public:
     }
     const QList<WrittenFile>& WrittenFiles() const { return m_writtenFiles; }
 
+    // A text written with a character its code page cannot hold (the host's
+    // or, for 8-bit versions, Windows-1252): the file would carry a
+    // substitute, so the writer refuses the file and names each of them.
+    struct LostText
+    {
+        QString where; // what was being written, as the user knows it; may be empty
+        QString text;
+    };
+    // The record whose fields are written from now on (null: none); its
+    // element names the texts lost. Returns the one it replaces.
+    const CAPRTPDMRec* SetWritingRecord(const CAPRTPDMRec* record) { return std::exchange(m_writingRecord, record); }
+    const QList<LostText>& LostTexts() const { return m_lostTexts; }
+    // Keeps the first count: those after were no loss that matters.
+    void ForgetLostTexts(qsizetype count) { m_lostTexts.resize(std::min(count, m_lostTexts.size())); }
+
 private:
     class LineSink;
 
@@ -228,6 +244,8 @@ private:
     template <typename Char>
     void WriteUnits(const Char* text, qsizetype have, int n);
     CFile* TranslatorTarget();
+    template <typename Char>
+    void NoteLostText(const Char* text, qsizetype have);
     // Room for count more bytes at the end of the line, not cleared.
     unsigned char* LineRoom(size_t count)
     {
@@ -256,6 +274,8 @@ private:
     std::exception_ptr m_readError;
     int m_containersOpen = 0;
     QList<WrittenFile> m_writtenFiles;
+    const CAPRTPDMRec* m_writingRecord = nullptr;
+    QList<LostText> m_lostTexts;
     // The line being gathered, and the file a translator writes it through.
     bool m_gathering = false;
     bool m_holdLines = false;

@@ -410,6 +410,38 @@ TEST_F(JvxExportTest, VersionTwentyEightRecordsTheUploadWithoutATransaction)
     EXPECT_EQ(text, QStringLiteral("0000422024-05-06-07.08.09.123000"));
 }
 
+// An empty name, like *DOC, stands for the document's default device: the
+// device record and the Output element's record name the same device, the
+// one of the member exported.
+TEST_F(JvxExportTest, DefaultDeviceWithoutANameIsTheMembersInBothRecords)
+{
+    BuildRichDocument(doc);
+    for (const char* name : {"*DOC", ""}) {
+        SCOPED_TRACE(name);
+        doc.GetOutputDeviceManager()->GetDefaultDevice()->SetName(QString::fromLatin1(name));
+        QString member = QStringLiteral("INVOICE");
+        const QString path = PathOf("invoice.jvx");
+        ASSERT_TRUE(doc.ExportJVXFile(path, member, 18));
+        const Bytes file = ReadFileBytes(path);
+        std::vector<std::string> devices;
+        std::vector<std::string> outputs;
+        size_t lineStart = 6;
+        for (size_t i = lineStart; i + 1 < file.size(); ++i) {
+            if (file[i] != 0x0D || file[i + 1] != 0x0A)
+                continue;
+            const std::string line(file.begin() + static_cast<std::ptrdiff_t>(lineStart),
+                                   file.begin() + static_cast<std::ptrdiff_t>(i));
+            if (line.rfind("*SCS", 0) == 0)
+                devices.push_back(line.substr(4, 10));
+            if (line.size() == 513 && line.substr(6, 4) == "OUTP")
+                outputs.push_back(line.substr(40, 14));
+            lineStart = i + 2;
+        }
+        EXPECT_NE(std::find(devices.begin(), devices.end(), "INVOICE   "), devices.end());
+        EXPECT_EQ(outputs, std::vector<std::string>{"INVOICE   *SCS"});
+    }
+}
+
 TEST_F(JvxExportTest, TranslatorsAreMadeForHostVersionsAndAlwaysDeleted)
 {
     ASSERT_TRUE(doc.SetCodePageId(500));

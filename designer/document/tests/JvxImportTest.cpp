@@ -899,8 +899,11 @@ TEST_F(JvxImportTest, ImportBringsOnlyTheKindsTheDocumentsTypeTakes)
                 for (const Branch& branch : c.exported) {
                     CFormElement* element = from.CreateNewElement(branch.kind, 0, box, nullptr);
                     ASSERT_NE(element, nullptr);
+                    NameIfXml(element);
                     if (branch.child != 0) {
-                        ASSERT_NE(from.CreateNewElement(branch.child, 0, box, element), nullptr);
+                        CFormElement* child = from.CreateNewElement(branch.child, 0, box, element);
+                        ASSERT_NE(child, nullptr);
+                        NameIfXml(child);
                     }
                 }
             }
@@ -1191,9 +1194,11 @@ TEST_F(JvxImportTest, AFileEndingInsideContainersNamesThem)
             const kwvd::Rect box(8, 16, 80, 48);
             CFormElement* outer = from.CreateNewElement(c.outer, 0, box, nullptr);
             ASSERT_NE(outer, nullptr);
+            NameIfXml(outer);
             CFormElement::SetDescription(QStringLiteral("Has a total"), outer);
             CFormElement* inner = from.CreateNewElement(c.inner, 0, box, outer);
             ASSERT_NE(inner, nullptr);
+            NameIfXml(inner);
             CFormElement::SetDescription(QStringLiteral("Item line"), inner);
             ASSERT_NE(from.CreateNewElement(c.xml ? T::XmlComment : T::Variable, 0, box, inner), nullptr);
         }

@@ -116,6 +116,7 @@ TEST_P(KindRoundTrip, RecordInImportSaveReopenExportRecordOut)
         if (row.inside != 0) {
             container = source.CreateNewElement(row.inside, 0, box, nullptr);
             ASSERT_NE(container, nullptr);
+            NameIfXml(container);
         }
         const QString picture =
             images.WriteImage(images.Folder(QStringLiteral("pictures")), QStringLiteral("logo.bmp"), 97, 49);
@@ -123,6 +124,7 @@ TEST_P(KindRoundTrip, RecordInImportSaveReopenExportRecordOut)
             images.env.prompts->AnswerFile(picture);
         CFormElement* element = source.CreateNewElement(row.type, 0, box, container);
         ASSERT_NE(element, nullptr);
+        NameIfXml(element);
         if (row.type == T::Resource) {
             auto resource = std::make_unique<CResource>(&source);
             ASSERT_TRUE(resource->LoadImage(picture));

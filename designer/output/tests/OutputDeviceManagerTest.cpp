@@ -209,6 +209,7 @@ TEST_F(OutputDeviceManagerTest, GetDeviceName)
         const char* exportName;
         BOOL result;
         const char* text;
+        const char* defaultName = "*DOC";
     };
     const Case cases[] = {
         {"slot device", 1, FALSE, "", TRUE, "PRT01"},
@@ -220,9 +221,14 @@ TEST_F(OutputDeviceManagerTest, GetDeviceName)
         {"only exactly TRUE resolves", 0, 2, "INVOICE", TRUE, "*DOC"},
         {"index beyond the slots", 3, TRUE, "INVOICE", FALSE, "untouched"},
         {"negative index", -1, FALSE, "", FALSE, "untouched"},
+        // The device record writes the export device's name for an empty
+        // name too: the Output element's record must name the same device.
+        {"default device with an empty name resolved", 0, TRUE, "INVOICE", TRUE, "INVOICE", ""},
+        {"default device with an empty name as it stands", 0, FALSE, "INVOICE", TRUE, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        manager.GetDefaultDevice()->SetName(QString::fromLatin1(c.defaultName));
         manager.GetExportDevice()->SetName(QString::fromLatin1(c.exportName));
         QString text = QStringLiteral("untouched");
         EXPECT_EQ(manager.GetDeviceName(c.index, text, c.resolveDoc), c.result);

@@ -147,14 +147,19 @@ protected:
             CDocChangeGuard change(doc);
             const kwvd::Rect box(8, 16, 80, 48);
             const int leaf = Xml() ? T::XmlElement : T::Text;
-            ASSERT_NE(doc->CreateNewElement(leaf, 0, box, nullptr), nullptr);
+            const auto makeLeaf = [&](CFormElement* into) {
+                CFormElement* element = doc->CreateNewElement(leaf, 0, box, into);
+                NameIfXml(element);
+                return element;
+            };
+            ASSERT_NE(makeLeaf(nullptr), nullptr);
             CFormElement* loop = doc->CreateNewElement(T::Loop, 0, box, nullptr);
             ASSERT_NE(loop, nullptr);
-            ASSERT_NE(doc->CreateNewElement(leaf, 0, box, loop), nullptr);
+            ASSERT_NE(makeLeaf(loop), nullptr);
             CFormElement* conditional = doc->CreateNewElement(T::Conditional, 0, box, nullptr);
             ASSERT_NE(conditional, nullptr);
             ASSERT_NE(doc->CreateNewElement(T::Variable, 0, box, conditional), nullptr);
-            ASSERT_NE(doc->CreateNewElement(leaf, 0, box, nullptr), nullptr);
+            ASSERT_NE(makeLeaf(nullptr), nullptr);
         }
         QString member = QStringLiteral("REFUSE");
         exported = env.folder.filePath(QStringLiteral("whole.jvx"));

@@ -307,12 +307,74 @@ TEST_F(FrameTest, XmlDocumentCollapsesOutputPaneAndDisablesPaneCommands)
     for (UINT id : {ID_VIEW_INPUT_PANE, ID_VIEW_OUTPUT_PANE, ID_VIEW_BOTH_PANES})
         EXPECT_FALSE(Query(id).IsEnabled()) << id;
 
-    // Back to a spooled-file design: the widths stay as they are.
+    // Back to a spooled-file design: the output pane it had comes back.
     doc->SetDocType(0);
     DeliverPosted();
     EXPECT_EQ(frame->FrameDocType, 0);
-    EXPECT_EQ(frame->GetColumnWidths().second, 0);
+    EXPECT_EQ(frame->GetColumnWidths(), before);
     EXPECT_TRUE(Query(ID_VIEW_BOTH_PANES).IsEnabled());
+}
+
+// After an XML design, an ordinary design shows both panes again however
+// it comes (the same document opened anew, another document, the next
+// start from the saved widths), and a type message again changes nothing.
+TEST_F(FrameTest, OrdinaryDesignAfterAnXmlDesignGetsItsOutputPaneBack)
+{
+    enum class Next {
+        SameDocumentOrdinary,
+        OtherOrdinaryDocument,
+        NextStartFromSavedWidths,
+    };
+    struct Case
+    {
+        const char* name;
+        Next next;
+    };
+    const Case cases[] = {
+        {"the same document turned ordinary", Next::SameDocumentOrdinary},
+        {"another, ordinary document", Next::OtherOrdinaryDocument},
+        {"the next start, from the saved widths", Next::NextStartFromSavedWidths},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeFrame();
+        MakeDocument(0);
+        frame->SetColumnWidths(300, 500);
+        const auto before = frame->GetColumnWidths();
+        doc->SetDocType(1);
+        DeliverPosted();
+        ASSERT_EQ(frame->GetColumnWidths().second, 0);
+
+        switch (c.next) {
+        case Next::SameDocumentOrdinary:
+            doc->SetDocType(0);
+            DeliverPosted();
+            break;
+        case Next::OtherOrdinaryDocument:
+            MakeDocument(0);
+            break;
+        case Next::NextStartFromSavedWidths:
+            frame->SerializeSplitter(TRUE);
+            frame->SetDocument(nullptr);
+            MakeFrame();
+            frame->SerializeSplitter(FALSE);
+            MakeDocument(0);
+            break;
+        }
+        EXPECT_EQ(frame->FrameDocType, 0);
+        EXPECT_NEAR(frame->GetColumnWidths().second, before.second, 1);
+        EXPECT_EQ(frame->GetColumnWidths().first + frame->GetColumnWidths().second, before.first + before.second);
+
+        // Widths the user set for the ordinary design stay.
+        frame->SetColumnWidths(600, 200);
+        const auto set = frame->GetColumnWidths();
+        doc->SetDocType(0);
+        DeliverPosted();
+        MakeDocument(0);
+        EXPECT_EQ(frame->GetColumnWidths(), set);
+        frame->SetDocument(nullptr);
+        doc.reset();
+    }
 }
 
 TEST_F(FrameTest, DocTypeMessageForAnotherDocumentIsIgnored)

@@ -3,6 +3,7 @@
 #include "designer/document/DesignerDoc.h"
 #include "designer/elements/FormElement.h"
 #include "designer/elements/FormXmlAttributeElement.h"
+#include "designer/elements/FormXmlCommentElement.h"
 #include "designer/elements/FormXmlElement.h"
 #include "designer/views/pages/ElementPropertySheet.h"
 #include "designer/views/pages/VariablePropPage.h"
@@ -26,13 +27,8 @@ DataPositionFields BlockFields(CElementPageRecord& record)
 // The name the element holds now.
 QString NameOf(const CFormElement* element)
 {
-    if (const auto* xml = dynamic_cast<const CFormXmlElement*>(element))
-        return xml->GetName();
-    if (const auto* attribute = dynamic_cast<const CFormXmlAttributeElement*>(element))
-        return attribute->GetName();
-    if (const auto* instruction = dynamic_cast<const CFormXmlInstructionElement*>(element))
-        return instruction->GetName();
-    return {};
+    const QString* name = XmlNameOf(element);
+    return name != nullptr ? *name : QString();
 }
 
 // Whether the name the page holds may go to the element. A name on its
@@ -91,7 +87,9 @@ CXmlElementPropPage::CXmlElementPropPage(std::unique_ptr<CElementPageRecord> rec
 }
 
 CXmlCommentPropPage::CXmlCommentPropPage(std::unique_ptr<CElementPageRecord> record)
-    : CDataPositionBlock(IDD, std::move(record), kIds, &BlockFields, {}), m_data(ValuesOf(GetRecord()))
+    : CDataPositionBlock(IDD, std::move(record), kIds, &BlockFields,
+                         {{IDC_DATA, PageNotification::KillFocus, CDataPositionBlock::DataGroup}}),
+      m_data(ValuesOf(GetRecord()))
 {
     StringTable::Add(DialogTextId(IDD, 0), QStringLiteral("XML Comment"));
 }
@@ -115,6 +113,28 @@ void CXmlElementPropPage::RunHandler(const PageControl& control)
     }
     if (PullControls(control) && NameMayApply(*this, control, m_data.name, XmlNameKind::Element))
         ApplyGroup(control);
+}
+
+void CXmlCommentPropPage::RunHandler(const PageControl& control)
+{
+    if (control.id != IDC_DATA) {
+        CDataPositionBlock::RunHandler(control);
+        return;
+    }
+    if (!PullControls(control))
+        return;
+    // As with the names: a text on its way to a good one waits while the
+    // user types; leaving the field with it is refused. The text the
+    // comment holds already is no entry of the user's.
+    if (const QString fault = XmlCommentFault(m_data.data); !fault.isEmpty()) {
+        const auto* comment = dynamic_cast<const CFormXmlCommentElement*>(GetElement());
+        const bool held = comment != nullptr && comment->GetText() == m_data.data;
+        if (control.notification == PageNotification::KillFocus && !held)
+            RefuseWithMessage(control.id, fault);
+        return;
+    }
+    BeforeApply(control);
+    ApplyGroup(control);
 }
 
 void CXmlInstructionPropPage::RunHandler(const PageControl& control)

@@ -109,6 +109,9 @@ public:
 
     const XmlPageData& Data() const { return m_data; }
 
+protected:
+    void RunHandler(const PageControl& control) override;
+
 private:
     XmlPageData& m_data;
 };

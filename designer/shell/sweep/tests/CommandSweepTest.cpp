@@ -41,6 +41,7 @@
 #include "platform/app/CommandRouter.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/MemFile.h"
+#include "tests/support/JvxDocumentFixture.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
 
@@ -1191,14 +1192,17 @@ QString GeneratedXmlDocument(const QString& folder)
     maker.OnFileNew(1);
     CDesignerDoc& doc = *maker.GetDocument();
     using T = FormElementType;
+    // Named, as a user names them before an export.
     CFormElement* root = doc.InsertNewElement(T::XmlElement, nullptr);
-    doc.InsertNewElement(T::XmlAttribute, root);
+    NameIfXml(root, QStringLiteral("invoice"));
+    NameIfXml(doc.InsertNewElement(T::XmlAttribute, root), QStringLiteral("id"));
     doc.InsertNewElement(T::XmlComment, root);
     CFormElement* loop = doc.InsertNewElement(T::Loop, nullptr);
     CFormElement* row = doc.InsertNewElement(T::XmlElement, loop);
+    NameIfXml(row, QStringLiteral("line"));
     doc.InsertNewElement(T::XmlComment, row);
     CFormElement* conditional = doc.InsertNewElement(T::Conditional, nullptr);
-    doc.InsertNewElement(T::XmlInstruction, conditional);
+    NameIfXml(doc.InsertNewElement(T::XmlInstruction, conditional), QStringLiteral("page"));
     const QString path = QDir(folder).filePath(QStringLiteral("generated-xml.wvd"));
     const bool made = doc.IsXmlDocument() && root != nullptr && loop != nullptr && conditional != nullptr;
     const bool saved = made && doc.DoSave(path, TRUE);

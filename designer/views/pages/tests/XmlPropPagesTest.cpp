@@ -120,6 +120,71 @@ TEST_F(XmlPagesTest, CommentDataIsTheCommentText)
         EXPECT_TRUE(Enabled(*page, id)) << id;
 }
 
+// XML ends a comment at "--": a text the host would write as a broken
+// comment waits while the user types and is refused when the field is
+// left, as a bad name is; a comment read from a file keeps its text.
+TEST_F(XmlPagesTest, ACommentTextXmlCannotHoldIsRefused)
+{
+    const QString hyphens = QStringLiteral("An XML comment cannot hold two hyphens together (--).");
+    const QString end = QStringLiteral("An XML comment cannot end with a hyphen (-).");
+    struct Case
+    {
+        const char* name;
+        QString typed;
+        QString refusal; // empty: taken
+    };
+    const Case cases[] = {
+        {"one hyphen inside", QStringLiteral("net-of-tax"), {}},
+        {"hyphen first", QStringLiteral("-net"), {}},
+        {"empty", QString(), {}},
+        {"two hyphens inside", QStringLiteral("net -- of tax"), hyphens},
+        {"only two hyphens", QStringLiteral("--"), hyphens},
+        {"three hyphens", QStringLiteral("a---b"), hyphens},
+        {"hyphen last", QStringLiteral("total -"), end},
+        {"hyphen alone", QStringLiteral("-"), end},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* comment = static_cast<CFormXmlCommentElement*>(MakeXml(FormElementType::XmlComment));
+        ASSERT_NE(comment, nullptr);
+        std::unique_ptr<CXmlCommentPropPage> page = KindPage<CXmlCommentPropPage>(comment);
+        ASSERT_NE(page, nullptr);
+        Click(*page, CXmlCommentPropPage::IDC_DATA_RADIO);
+        Type(*page, CXmlCommentPropPage::IDC_DATA, QStringLiteral("Before"));
+        ASSERT_EQ(comment->GetText(), QStringLiteral("Before"));
+        env.env.prompts->ClearRecorded();
+
+        Type(*page, CXmlCommentPropPage::IDC_DATA, c.typed);
+        EXPECT_TRUE(env.env.prompts->Recorded().empty()) << "a box while the user types";
+        Type(*page, CXmlCommentPropPage::IDC_DATA, c.typed, PageNotification::KillFocus);
+
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(comment->GetText(), c.typed);
+            EXPECT_TRUE(env.env.prompts->Recorded().empty());
+            EXPECT_EQ(page->TakeFailedControl(), 0);
+            continue;
+        }
+        EXPECT_EQ(comment->GetText(), QStringLiteral("Before")) << "the comment took a text XML refuses";
+        ASSERT_EQ(env.env.prompts->Recorded().size(), 1u);
+        EXPECT_EQ(env.env.prompts->Recorded()[0].text, c.refusal);
+        EXPECT_EQ(page->TakeFailedControl(), CXmlCommentPropPage::IDC_DATA);
+        EXPECT_EQ(page->Control(CXmlCommentPropPage::IDC_DATA).text, c.typed);
+    }
+
+    auto* fromFile = static_cast<CFormXmlCommentElement*>(MakeXml(FormElementType::XmlComment));
+    {
+        CDocChangeGuard change(&Doc());
+        fromFile->SetConstantData(TRUE);
+        fromFile->SetText(QStringLiteral("old -- text"));
+    }
+    std::unique_ptr<CXmlCommentPropPage> page = KindPage<CXmlCommentPropPage>(fromFile);
+    ASSERT_NE(page, nullptr);
+    env.env.prompts->ClearRecorded();
+    page->OnControlNotify(CXmlCommentPropPage::IDC_DATA, PageNotification::KillFocus);
+    EXPECT_TRUE(env.env.prompts->Recorded().empty());
+    EXPECT_EQ(page->TakeFailedControl(), 0);
+}
+
 TEST_F(XmlPagesTest, InstructionNameAppliesAndShowsWhatTheElementTook)
 {
     auto* instruction = static_cast<CFormXmlInstructionElement*>(MakeXml(FormElementType::XmlInstruction));
