@@ -369,6 +369,7 @@ protected:
             CDocChangeGuard change(&from);
             CFormElement* outer = from.CreateNewElement(containerType, 0, kBox, nullptr);
             EXPECT_NE(outer, nullptr);
+            NameIfXml(outer);
             EXPECT_NE(from.CreateNewElement(childType, 0, kBox, outer), nullptr);
         }
         QString member = QStringLiteral("DEEP");
