@@ -337,6 +337,21 @@ TEST_F(JvxExportTest, ExportDeviceIsPreparedFromThePage)
 // Only top-level elements are asked to write themselves; containers write
 // their children. Every record is numbered from 1 on, and the counter is 0
 // again afterwards.
+// The lines of a JVX file after its six-byte head, each without its CR LF.
+std::vector<std::string> RecordLines(const Bytes& file)
+{
+    std::vector<std::string> lines;
+    size_t lineStart = 6;
+    for (size_t i = lineStart; i + 1 < file.size(); ++i) {
+        if (file[i] != 0x0D || file[i + 1] != 0x0A)
+            continue;
+        lines.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(lineStart),
+                           file.begin() + static_cast<std::ptrdiff_t>(i));
+        lineStart = i + 2;
+    }
+    return lines;
+}
+
 TEST_F(JvxExportTest, ElementRecordsAreNumberedFromOne)
 {
     BuildRichDocument(doc);
@@ -347,21 +362,14 @@ TEST_F(JvxExportTest, ElementRecordsAreNumberedFromOne)
     EXPECT_EQ(doc.m_currentSourceLine, 0);
     EXPECT_EQ(doc.m_currentDestLine, 0);
 
-    const Bytes file = ReadFileBytes(path);
     std::vector<int> sequence;
     std::vector<std::string> opcodes;
-    size_t lineStart = 6;
-    for (size_t i = lineStart; i + 1 < file.size(); ++i) {
-        if (file[i] != 0x0D || file[i + 1] != 0x0A)
-            continue;
-        const std::string line(file.begin() + static_cast<std::ptrdiff_t>(lineStart),
-                               file.begin() + static_cast<std::ptrdiff_t>(i));
+    for (const std::string& line : RecordLines(ReadFileBytes(path))) {
         // Element records are the lines of 513 characters at this version.
         if (line.size() == 513 && line[0] == ' ') {
             sequence.push_back(std::stoi(line.substr(2, 4)));
             opcodes.push_back(line.substr(6, 4));
         }
-        lineStart = i + 2;
     }
     ASSERT_FALSE(sequence.empty());
     for (size_t i = 0; i < sequence.size(); ++i)
@@ -422,20 +430,13 @@ TEST_F(JvxExportTest, DefaultDeviceWithoutANameIsTheMembersInBothRecords)
         QString member = QStringLiteral("INVOICE");
         const QString path = PathOf("invoice.jvx");
         ASSERT_TRUE(doc.ExportJVXFile(path, member, 18));
-        const Bytes file = ReadFileBytes(path);
         std::vector<std::string> devices;
         std::vector<std::string> outputs;
-        size_t lineStart = 6;
-        for (size_t i = lineStart; i + 1 < file.size(); ++i) {
-            if (file[i] != 0x0D || file[i + 1] != 0x0A)
-                continue;
-            const std::string line(file.begin() + static_cast<std::ptrdiff_t>(lineStart),
-                                   file.begin() + static_cast<std::ptrdiff_t>(i));
+        for (const std::string& line : RecordLines(ReadFileBytes(path))) {
             if (line.rfind("*SCS", 0) == 0)
                 devices.push_back(line.substr(4, 10));
             if (line.size() == 513 && line.substr(6, 4) == "OUTP")
                 outputs.push_back(line.substr(40, 14));
-            lineStart = i + 2;
         }
         EXPECT_NE(std::find(devices.begin(), devices.end(), "INVOICE   "), devices.end());
         EXPECT_EQ(outputs, std::vector<std::string>{"INVOICE   *SCS"});
