@@ -66,13 +66,13 @@ struct ImportBatch
 // Null while no import is open.
 thread_local ImportBatch* t_batch = nullptr;
 
-struct SchemaPath
+struct SchemaTrail
 {
     std::vector<xmlNode*> nodes;
     QStringList stopped;
 };
 
-thread_local SchemaPath t_path;
+thread_local SchemaTrail t_path;
 
 } // namespace
 
