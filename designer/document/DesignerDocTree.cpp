@@ -28,6 +28,7 @@
 #include "designer/elements/FormXmlElement.h"
 #include "designer/elements/FormXmlInstructionElement.h"
 #include "designer/output/OutputDeviceManager.h"
+#include "platform/ui/PromptService.h"
 
 #include <QHash>
 
