@@ -710,6 +710,10 @@ void CWVDDesignerApp::OfferRecoveryCopies()
         // A copy that did not open is offered again at the next start.
         if (OpenDocumentFile(kept.copy) == nullptr)
             continue;
+        // Ended while it opened (a question of its own was shown): the
+        // user never saw it opened, so it is offered again.
+        if (TerminationRequested())
+            return;
         RecoveryCopies::Unlist(kept.copy);
         // The window holds one document: opening another copy now would
         // put the one just opened away unseen. The rest wait for the next

@@ -183,6 +183,78 @@ TEST_P(TerminationRequest, KeepsUnsavedWorkAsksNothingAndEndsWithItsExitSteps)
     EXPECT_EQ(ElementsInFile(document), elementsBefore);
 }
 
+// A copy offered at the start, answered Yes, that asks about its missing
+// logo as it opens: a request to end then leaves the copy offered, as the
+// user never saw it opened.
+class TerminationWhileAnOfferedCopyOpens : public TerminationTable<TerminationSignals>
+{};
+
+TEST_P(TerminationWhileAnOfferedCopyOpens, LeavesTheCopyOffered)
+{
+    const QString document = InFolder(QStringLiteral("sample.wvd"));
+    ASSERT_TRUE(QFile::copy(kSample, document));
+    ASSERT_TRUE(QFile::copy(kLogo, InFolder(QStringLiteral("acmelogo.png"))));
+    {
+        CWVDDesignerApp::Environment quiet;
+        quiet.serverLibraryFolders = QStringList{QStringLiteral(KWVD_MERROW2_STUB_DIR)};
+        CWVDDesignerApp editor(quiet);
+        ASSERT_TRUE(editor.InitInstance({QStringLiteral("/NoSplash"), document}));
+        ASSERT_NE(editor.GetDocument(), nullptr);
+        editor.GetDocument()->SetModifiedFlag(TRUE);
+        ASSERT_TRUE(RecoveryCopies::Keep(*editor.GetDocument()));
+        editor.ExitInstance();
+    }
+    const std::vector<RecoveryCopies::Kept> kept = RecoveryCopies::Listed();
+    ASSERT_EQ(kept.size(), 1u);
+    const QByteArray copyBytes = Digest(kept.front().copy);
+    // Without its logo the copy asks about the missing file as it opens.
+    ASSERT_TRUE(QFile::remove(InFolder(QStringLiteral("acmelogo.png"))));
+
+    QProcess designer;
+    designer.setProcessChannelMode(QProcess::MergedChannels);
+    designer.start(qEnvironmentVariable("KWVD_DESIGNER_UNDER_TEST", QStringLiteral(KWVD_DESIGNER_PROGRAM)),
+                   {QStringLiteral("/NoSplash")});
+    ASSERT_TRUE(designer.waitForStarted(10000));
+    const qint64 pid = designer.processId();
+    const auto output = [&designer] { return designer.readAll().toStdString(); };
+    const auto stop = qScopeGuard([&designer] {
+        if (designer.state() != QProcess::NotRunning) {
+            designer.kill();
+            designer.waitForFinished();
+        }
+    });
+    // The offer, then Yes by its key.
+    const QStringList offer = WaitForWindowsOf(pid, QStringLiteral("^KWVD Designer$"), 1, kStartBoundMs);
+    ASSERT_EQ(offer.size(), 1) << "no offer came up; " << output();
+    ASSERT_TRUE(ActivateWindowAsUser(offer.front()));
+    ASSERT_TRUE(SendKeys({QStringLiteral("alt+y")}));
+    // The copy's question about its logo: a box that was not the offer.
+    QStringList before;
+    bool asked = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!asked && designer.state() == QProcess::Running && waited.elapsed() < kStartBoundMs) {
+        before = VisibleWindowsOf(pid, QStringLiteral("."));
+        for (const QString& window : before)
+            asked = asked || (window != offer.front() && IsDialogWindow(window));
+        designer.waitForFinished(50);
+    }
+    ASSERT_TRUE(asked) << "the copy asked nothing as it opened; " << output();
+
+    SendRequests(pid, GetParam().sent);
+    WindowsUntilItEnds(designer, before, kEndBoundMs);
+    ASSERT_EQ(designer.state(), QProcess::NotRunning) << output();
+    EXPECT_EQ(designer.exitCode(), 0) << output();
+    bool stillOffered = false;
+    for (const RecoveryCopies::Kept& listed : RecoveryCopies::Listed())
+        stillOffered = stillOffered || listed.copy == kept.front().copy;
+    EXPECT_TRUE(stillOffered) << "the copy is no longer offered";
+    EXPECT_EQ(Digest(kept.front().copy), copyBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designer, TerminationWhileAnOfferedCopyOpens, ::testing::ValuesIn(kTerminationSignals),
+                         NamedByRow);
+
 INSTANTIATE_TEST_SUITE_P(Designer, TerminationRequest,
                          ::testing::Combine(::testing::ValuesIn(kPoints), ::testing::ValuesIn(kTerminationSignals)),
                          [](const auto& info) {
