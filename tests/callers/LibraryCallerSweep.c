@@ -10,7 +10,8 @@
      umask    changes the file mode mask
      locale   switches LC_MONETARY and LC_TIME between "C" and "C.utf8"
               (named so, as no environment names a locale: Qt's start
-              sets the environment's, and a test runs with LANG=C.UTF-8)
+              sets the environment's, and a test runs with LANG=C.UTF-8);
+              it holds still while the first call starts Qt
      files    opens files and closes some again, keeping a dozen open
 
    After each call the threads stop between two steps, and the process is
@@ -82,6 +83,12 @@ static struct Worker g_workers[kKinds];
 static atomic_int g_pause;
 static atomic_long g_pauseNumber;
 static atomic_int g_stop;
+/* Set while the first call runs: that call starts Qt, which sets every
+   locale category from the environment, and the library puts back what it
+   read just before. A category another thread sets in between cannot be
+   told from Qt's own setting, so the locale thread holds still then and
+   the first call is judged on putting the caller's locale back. */
+static atomic_int g_holdLocale;
 static const char* g_folder;
 
 /* env */
@@ -189,6 +196,8 @@ static void LocaleStep(struct Worker* self, long step)
     (void)step;
     const int which = (int)(Next(&self->random) % 2);
     const int name = (int)(Next(&self->random) % 2);
+    if (atomic_load(&g_holdLocale))
+        return;
     if (setlocale(which ? LC_TIME : LC_MONETARY, g_localeNames[name]) == NULL)
         return;
     if (which)
@@ -642,7 +651,15 @@ int main(int argc, char** argv)
     long call = 0;
     for (int entry = 0; entry < entryCount; ++entry) {
         for (long round = 0; round < calls; ++round) {
+            if (call == 0) {
+                atomic_store(&g_holdLocale, 1);
+                /* Every thread between two steps: no locale step is left
+                   under way. */
+                (void)PauseWorkers();
+                ResumeWorkers();
+            }
             entries[entry].call(entries[entry].address);
+            atomic_store(&g_holdLocale, 0);
             ++call;
             const char* late = PauseWorkers();
             if (late) {
