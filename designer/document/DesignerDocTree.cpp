@@ -7,6 +7,7 @@
 #include "designer/document/ExplorerTreeOrder.h"
 
 #include "designer/elements/ElementNesting.h"
+#include "designer/elements/ElementPool.h"
 #include "designer/elements/FormAddressElement.h"
 #include "designer/elements/FormBarcodeElement.h"
 #include "designer/elements/FormConditionalElement.h"
@@ -446,6 +447,7 @@ void CDesignerDoc::RemoveAllElements()
     auto ahead = m_elements.begin();
     for (int i = 0; i < kAhead && ahead != m_elements.end(); ++i)
         prefetch(*ahead++);
+    const kwvd::ElementPool::Hold hold;
     for (CObject* object : m_elements) {
         if (ahead != m_elements.end())
             prefetch(*ahead++);

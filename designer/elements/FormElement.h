@@ -5,6 +5,7 @@
 // windows current. The kinds override what their own behaviour needs.
 
 #include "designer/document/ExplorerTree.h"
+#include "designer/elements/ElementPool.h"
 #include "platform/framework/Collections.h"
 #include "platform/framework/Object.h"
 #include "platform/framework/Rect.h"
@@ -142,6 +143,11 @@ public:
 
     CFormElement(const CFormElement&) = delete;
     CFormElement& operator=(const CFormElement&) = delete;
+
+    // Every kind lives in the element pool (ElementPool.h); the size given
+    // back is the kind's own, as the virtual destructor passes it.
+    static void* operator new(std::size_t bytes) { return kwvd::ElementPool::Allocate(bytes); }
+    static void operator delete(void* element, std::size_t bytes) noexcept { kwvd::ElementPool::Free(element, bytes); }
 
     // Every base field, the selected flag, document and parent included;
     // each kind adds its own fields by overriding Copy.

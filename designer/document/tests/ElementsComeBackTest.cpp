@@ -7,6 +7,7 @@
 #include "tests/support/ImageDocFixture.h"
 
 #include "designer/document/ServerItem.h"
+#include "designer/elements/ElementPool.h"
 #include "designer/elements/FormBarcodeElement.h"
 #include "designer/elements/FormImageElement.h"
 #include "designer/elements/FormOutputElement.h"
@@ -371,6 +372,7 @@ TEST_F(ElementsComeBackTest, WhatAnElementRefersToComesBackWithIt)
     for (const Kind& kind : kinds) {
         for (const Way way : kWays) {
             SCOPED_TRACE(std::string(kind.name) + ", " + WayName(way));
+            const std::size_t slotsBefore = kwvd::ElementPool::CurrentUsage().slotsInUse;
             auto source = std::make_unique<CDesignerDoc>();
             ASSERT_TRUE(source->OnNewDocument());
             CFormElement* element = kind.make(*this, *source);
@@ -394,13 +396,18 @@ TEST_F(ElementsComeBackTest, WhatAnElementRefersToComesBackWithIt)
                         own += Settings(e) == targetsOwn ? 1 : 0;
                 EXPECT_EQ(own, 1) << "the other document's own element changed";
             }
-            if (back == nullptr)
-                continue;
-            std::unique_ptr<CDesignerDoc> reopened = Reopened(*now);
-            bool found = false;
-            for (CObject* object : reopened->GetElementList())
-                found |= Settings(static_cast<CFormElement*>(object)) == before;
-            EXPECT_TRUE(found) << "saved and opened again, nothing reads " << before.toStdString();
+            if (back != nullptr) {
+                std::unique_ptr<CDesignerDoc> reopened = Reopened(*now);
+                bool found = false;
+                for (CObject* object : reopened->GetElementList())
+                    found |= Settings(static_cast<CFormElement*>(object)) == before;
+                EXPECT_TRUE(found) << "saved and opened again, nothing reads " << before.toStdString();
+            }
+            // With every document of the row gone, no element of it is left
+            // behind on any road.
+            source.reset();
+            target.reset();
+            EXPECT_EQ(kwvd::ElementPool::CurrentUsage().slotsInUse, slotsBefore) << "an element was never freed";
         }
     }
 }

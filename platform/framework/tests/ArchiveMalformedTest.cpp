@@ -3,6 +3,7 @@
 // cause callers rely on, with nothing leaked and nothing big allocated.
 
 #include "ArchiveTestClasses.h"
+#include "tests/support/AddressSanitizer.h"
 #include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,6 @@
 #include <set>
 #include <sys/resource.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KWVD_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KWVD_TEST_ASAN 1
-#endif
-#endif
 
 namespace archive_test {
 namespace {
