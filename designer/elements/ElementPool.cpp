@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -20,10 +21,11 @@ namespace kwvd {
 namespace {
 
 constexpr std::size_t kGrain = 16;
-constexpr std::size_t kClasses = ElementPool::kLargestSlot / kGrain + 1;
+constexpr std::size_t kClasses = ElementPool::kLargestSlot / kGrain + 2;
 
 // A slab's header, at its start. The slots follow it, one line in, so that
-// the header shares no line with a slot.
+// the header shares no line with a slot; each slot is preceded by its
+// slab's address, which is all a free reads beside the slot.
 struct Slab
 {
     Slab* next = nullptr; // among the slabs of its size with a free slot
@@ -31,12 +33,14 @@ struct Slab
     void* freeSlots = nullptr; // freed slots, each holding the next
     char* unused = nullptr;    // slots never handed out start here
     char* end = nullptr;
-    std::size_t slotBytes = 0;
+    std::size_t stride = 0; // a slot with its slab's address before it
     std::size_t live = 0;
     bool withRoom = false;
 };
 constexpr std::size_t kHeaderBytes = 64;
+constexpr std::size_t kPrefixBytes = sizeof(Slab*);
 static_assert(sizeof(Slab) <= kHeaderBytes);
+static_assert(kHeaderBytes % kGrain == 0 && kPrefixBytes < kGrain);
 
 struct Pool
 {
@@ -53,12 +57,19 @@ constinit thread_local bool t_holding = false;
 
 Slab* SlabOf(void* slot)
 {
-    return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(slot) & ~(ElementPool::kSlabBytes - 1));
+    Slab* slab;
+    std::memcpy(&slab, static_cast<char*>(slot) - kPrefixBytes, sizeof slab);
+    return slab;
+}
+
+std::size_t SlotBytes(const Slab* slab)
+{
+    return slab->stride - kPrefixBytes;
 }
 
 bool HasRoom(const Slab* slab)
 {
-    return slab->freeSlots != nullptr || slab->unused + slab->slotBytes <= slab->end;
+    return slab->freeSlots != nullptr || slab->unused + slab->stride <= slab->end;
 }
 
 void List(Slab*& head, Slab* slab)
@@ -83,16 +94,17 @@ void Unlist(Slab*& head, Slab* slab)
     slab->withRoom = false;
 }
 
-Slab* NewSlab(std::size_t slotBytes)
+// Slots start on the grain, their prefixes just before.
+Slab* NewSlab(std::size_t stride)
 {
-    void* memory = std::aligned_alloc(ElementPool::kSlabBytes, ElementPool::kSlabBytes);
+    void* memory = std::malloc(ElementPool::kSlabBytes);
     if (memory == nullptr)
         throw std::bad_alloc();
     auto* slab = new (memory) Slab;
-    char* first = static_cast<char*>(memory) + kHeaderBytes;
+    char* first = static_cast<char*>(memory) + kHeaderBytes + kGrain - kPrefixBytes;
     slab->unused = first;
     slab->end = static_cast<char*>(memory) + ElementPool::kSlabBytes;
-    slab->slotBytes = slotBytes;
+    slab->stride = stride;
     ASAN_POISON_MEMORY_REGION(first, slab->end - first);
     ++g_pool.slabs;
     return slab;
@@ -100,7 +112,7 @@ Slab* NewSlab(std::size_t slotBytes)
 
 void* Take(std::size_t bytes)
 {
-    const std::size_t index = (bytes + kGrain - 1) / kGrain;
+    const std::size_t index = (bytes + kPrefixBytes + kGrain - 1) / kGrain;
     Slab*& head = g_pool.withRoom[index];
     if (head == nullptr)
         List(head, NewSlab(index * kGrain));
@@ -108,12 +120,14 @@ void* Take(std::size_t bytes)
     void* slot;
     if (slab->freeSlots != nullptr) {
         slot = slab->freeSlots;
-        ASAN_UNPOISON_MEMORY_REGION(slot, slab->slotBytes);
+        ASAN_UNPOISON_MEMORY_REGION(slot, SlotBytes(slab));
         slab->freeSlots = *static_cast<void**>(slot);
     } else {
-        slot = slab->unused;
-        slab->unused += slab->slotBytes;
-        ASAN_UNPOISON_MEMORY_REGION(slot, slab->slotBytes);
+        char* prefix = slab->unused;
+        slab->unused += slab->stride;
+        ASAN_UNPOISON_MEMORY_REGION(prefix, slab->stride);
+        std::memcpy(prefix, &slab, sizeof slab);
+        slot = prefix + kPrefixBytes;
     }
     ++slab->live;
     ++g_pool.slotsInUse;
@@ -125,7 +139,7 @@ void* Take(std::size_t bytes)
 void Give(void* slot)
 {
     Slab* slab = SlabOf(slot);
-    const std::size_t index = slab->slotBytes / kGrain;
+    const std::size_t index = slab->stride / kGrain;
     --g_pool.slotsInUse;
     if (--slab->live == 0) {
         // Its last slot: the slab goes back to the heap.
@@ -139,7 +153,7 @@ void Give(void* slot)
     }
     *static_cast<void**>(slot) = slab->freeSlots;
     slab->freeSlots = slot;
-    ASAN_POISON_MEMORY_REGION(slot, slab->slotBytes);
+    ASAN_POISON_MEMORY_REGION(slot, SlotBytes(slab));
     if (!slab->withRoom)
         List(g_pool.withRoom[index], slab);
 }

@@ -17,8 +17,8 @@ namespace kwvd {
 class ElementPool
 {
 public:
-    // Slabs are this large and aligned to it, so that a slot finds its
-    // slab's header from its own address.
+    // Slabs are this large: a heap block each, below the size the heap maps
+    // on its own.
     static constexpr std::size_t kSlabBytes = 16 * 1024;
     // Larger objects come from the heap as usual.
     static constexpr std::size_t kLargestSlot = 2048;
