@@ -23,9 +23,9 @@ namespace {
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = ElementPool::kLargestSlot / kGrain + 2;
 
-// A slab's header, at its start. The slots follow it, one line in, so that
-// the header shares no line with a slot; each slot is preceded by its
-// slab's address, which is all a free reads beside the slot.
+// A slab's header, at its start; the slots follow 64 bytes in. Each slot is
+// preceded by its slab's address, which is all a free reads beside the
+// slot.
 struct Slab
 {
     Slab* next = nullptr; // among the slabs of its size with a free slot
