@@ -447,19 +447,22 @@ void CDesignerDoc::RemoveAllElements()
     auto ahead = m_elements.begin();
     for (int i = 0; i < kAhead && ahead != m_elements.end(); ++i)
         prefetch(*ahead++);
-    const kwvd::ElementPool::Hold hold;
-    for (CObject* object : m_elements) {
-        if (ahead != m_elements.end())
-            prefetch(*ahead++);
-        // The lists hold elements only: they come in through ListElementBefore.
-        auto* element = static_cast<CFormElement*>(object);
-        if (element == nullptr)
-            continue;
-        // Its listed mark is left as it is: nothing asks a dying element, and
-        // the mark lies on a line of the element that nothing else of its
-        // destruction touches (one cache miss an element fewer).
-        element->ForgetTreeLinks();
-        delete element;
+    {
+        // The pool's lock once for the walk, not once an element.
+        const kwvd::ElementPool::Hold hold;
+        for (CObject* object : m_elements) {
+            if (ahead != m_elements.end())
+                prefetch(*ahead++);
+            // The lists hold elements only: they come in through ListElementBefore.
+            auto* element = static_cast<CFormElement*>(object);
+            if (element == nullptr)
+                continue;
+            // Its listed mark is left as it is: nothing asks a dying element, and
+            // the mark lies on a line of the element that nothing else of its
+            // destruction touches (one cache miss an element fewer).
+            element->ForgetTreeLinks();
+            delete element;
+        }
     }
     m_elements.RemoveAll();
     ++m_elementRemovals;
