@@ -56,7 +56,38 @@ function(kwvd_install_runpath folder)
     endif()
   endforeach()
   set_target_properties(${ARGN} PROPERTIES INSTALL_RPATH "${runpath}")
+  if(KWVD_BUILD_TREE_AS_INSTALLED)
+    set_target_properties(${ARGN} PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
+  endif()
 endfunction()
+
+# An installed file is linked with its installed run path, which the build
+# tree serves too: its library folders are links to lib/, where the build
+# keeps every library. A run path kept for rewriting at install would be
+# padded with empty entries, and the dynamic linker reads an empty entry as
+# the current folder: the build's programs looked there for every system
+# library (some 170 failed opens a start), and would load one found there.
+set(KWVD_BUILD_TREE_AS_INSTALLED OFF)
+if(CMAKE_INSTALL_BINDIR STREQUAL "bin"
+   AND "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}" STREQUAL "${CMAKE_BINARY_DIR}/bin"
+   AND "${CMAKE_LIBRARY_OUTPUT_DIRECTORY}" STREQUAL "${CMAKE_BINARY_DIR}/lib"
+   AND KWVD_INSTALL_LIBDIR MATCHES "^lib(/|$)" AND KWVD_PUBLIC_LIBDIR MATCHES "^lib(/|$)")
+  set(KWVD_BUILD_TREE_AS_INSTALLED ON)
+  file(MAKE_DIRECTORY "${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
+  foreach(folder IN ITEMS "${KWVD_INSTALL_LIBDIR}" "${KWVD_PUBLIC_LIBDIR}")
+    string(REGEX REPLACE "^lib/?" "" below "${folder}")
+    string(REPLACE "/" ";" below "${below}")
+    foreach(part IN LISTS below)
+      set(link "${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/${part}")
+      if(NOT IS_SYMLINK "${link}")
+        if(EXISTS "${link}")
+          message(FATAL_ERROR "${link} is in the way of the link the build tree's run paths take")
+        endif()
+        file(CREATE_LINK "." "${link}" SYMBOLIC)
+      endif()
+    endforeach()
+  endforeach()
+endif()
 
 # The shared libraries of this project that target links, directly or
 # through another of ours, appended to the list named by out.

@@ -130,6 +130,11 @@ QImage BuiltSplashPicture(const QString& versionText)
         return {};
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(pictureResource.data()),
                                                      qsizetype(pictureResource.size()));
+    // Drawn opaque, the picture's pixels are RGB32 as they lie in the
+    // program: shown over them, the splash copies none of its 400 KB before
+    // the window's own buffer (each copy a hundred fresh pages).
+    if (auto inPlace = kwvd::svgdrawing::SoleDrawingOver(bytes, QImage::Format_RGB32))
+        return inPlace->size() == BrandPictureSize() ? *inPlace : QImage();
     auto decoded = kwvd::svgdrawing::Decode(bytes);
     if (!decoded || decoded->drawings.size() != 1 || decoded->drawings.front().size() != BrandPictureSize())
         return {};

@@ -1,5 +1,6 @@
 #include "platform/app/CommandPictures.h"
 
+#include "platform/app/PictureVerdicts.h"
 #include "platform/app/SvgPicture.h"
 #include "platform/app/ThemePictures.h"
 #include "platform/ui/qt/LazyIcon.h"
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -54,18 +57,25 @@ bool Renders(const QIcon& icon)
     return !icon.isNull() && !icon.pixmap(kToolbarPictureSize).isNull();
 }
 
-// Whether the current theme's icon of that name looks disabled, judged once
-// per theme and name: the judgement draws the icon.
-bool ThemeIconLooksDisabled(const QString& name, const QIcon& icon)
+// Whether the current theme's icon of that name, drawn from `file` at
+// toolbar size, looks disabled, judged once per theme and name: the
+// judgement draws the icon, so a verdict on the same file from an earlier
+// start is taken instead.
+bool ThemeIconLooksDisabled(const QString& name, const QString& file, const QIcon& icon)
 {
     static QHash<QString, bool> judged;
     const QString key = QIcon::themeName() + u'/' + name;
     const auto found = judged.constFind(key);
     if (found != judged.constEnd())
         return *found;
-    const bool pale = LooksDisabled(icon);
-    judged.insert(key, pale);
-    return pale;
+    PictureVerdicts& kept = PictureVerdicts::Program();
+    std::optional<bool> pale = kept.Find(file, kToolbarPictureSize);
+    if (!pale) {
+        pale = LooksDisabled(icon);
+        kept.Keep(file, kToolbarPictureSize, *pale);
+    }
+    judged.insert(key, *pale);
+    return *pale;
 }
 
 // The last resort of an installation without one of our pictures and
@@ -87,8 +97,11 @@ QIcon ResolveNow(const QString& themeName, const QString& svg, PictureColours co
     // our flat set.
     if (!themeName.isEmpty() && colours == PictureColours::Full) {
         EnsureIconTheme();
-        themed = ThemePicture(themeName);
-        if (!themed.isNull() && !ThemeIconLooksDisabled(themeName, themed))
+        std::vector<ThemeFile> files = FindThemeFiles(QIcon::themeSearchPaths(), QIcon::themeName(), themeName);
+        const ThemeFile* judged = BestThemeFile(files, kToolbarPictureSize, 1);
+        const QString judgedFile = judged != nullptr ? judged->file : QString();
+        themed = ThemePictureOf(themeName, std::move(files));
+        if (!themed.isNull() && !ThemeIconLooksDisabled(themeName, judgedFile, themed))
             return themed;
     }
     const QString resource = svg.isEmpty() ? QString() : PictureResource(qPrintable(svg), colours);

@@ -74,8 +74,21 @@ struct Decoded
     std::vector<QImage> drawings;
 };
 
+// Where one drawing's pixels lie in the bytes of a drawn picture.
+struct DrawingAt
+{
+    QSize size;
+    qsizetype at = 0;
+};
+
+struct Layout
+{
+    QSize own;
+    std::vector<DrawingAt> drawings;
+};
+
 // Nothing for bytes that are not a whole drawn picture.
-inline std::optional<Decoded> Decode(const QByteArray& bytes)
+inline std::optional<Layout> Read(const QByteArray& bytes)
 {
     constexpr int kLargest = 4096;
     qsizetype at = sizeof kMagic;
@@ -94,8 +107,8 @@ inline std::optional<Decoded> Decode(const QByteArray& bytes)
     next(&width);
     next(&height);
     next(&count);
-    Decoded decoded{QSize(width, height), {}};
-    if (decoded.own.isEmpty() || count < 1 || count > 8)
+    Layout layout{QSize(width, height), {}};
+    if (layout.own.isEmpty() || count < 1 || count > 8)
         return std::nullopt;
     for (int i = 0; i < count; ++i) {
         if (!next(&width) || !next(&height) || width <= 0 || height <= 0 || width > kLargest || height > kLargest)
@@ -103,14 +116,47 @@ inline std::optional<Decoded> Decode(const QByteArray& bytes)
         const qsizetype row = qsizetype(width) * 4;
         if (bytes.size() - at < row * height)
             return std::nullopt;
-        QImage drawn(width, height, QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < height; ++y, at += row)
-            std::memcpy(drawn.scanLine(y), bytes.constData() + at, size_t(row));
-        decoded.drawings.push_back(std::move(drawn));
+        layout.drawings.push_back({QSize(width, height), at});
+        at += row * height;
     }
     if (at != bytes.size())
         return std::nullopt;
+    return layout;
+}
+
+// Nothing for bytes that are not a whole drawn picture.
+inline std::optional<Decoded> Decode(const QByteArray& bytes)
+{
+    const std::optional<Layout> layout = Read(bytes);
+    if (!layout)
+        return std::nullopt;
+    Decoded decoded{layout->own, {}};
+    for (const DrawingAt& drawing : layout->drawings) {
+        QImage drawn(drawing.size, QImage::Format_ARGB32_Premultiplied);
+        const qsizetype row = qsizetype(drawing.size.width()) * 4;
+        for (int y = 0; y < drawing.size.height(); ++y)
+            std::memcpy(drawn.scanLine(y), bytes.constData() + drawing.at + y * row, size_t(row));
+        decoded.drawings.push_back(std::move(drawn));
+    }
     return decoded;
+}
+
+// The only drawing of bytes that outlive every use of the image (a resource
+// compiled into the program), as an image over those bytes: a large picture
+// shown once is not copied. `format` is a 32-bit one whose pixels the
+// drawing holds as they are (RGB32 for a picture drawn opaque). Nothing when
+// the bytes are not a whole picture of one drawing, or its pixels do not lie
+// on the 4-byte boundary QImage reads them on.
+inline std::optional<QImage> SoleDrawingOver(const QByteArray& bytes, QImage::Format format)
+{
+    const std::optional<Layout> layout = Read(bytes);
+    if (!layout || layout->drawings.size() != 1)
+        return std::nullopt;
+    const DrawingAt& drawing = layout->drawings.front();
+    const auto* pixels = reinterpret_cast<const uchar*>(bytes.constData() + drawing.at);
+    if (reinterpret_cast<quintptr>(pixels) % 4 != 0)
+        return std::nullopt;
+    return QImage(pixels, drawing.size.width(), drawing.size.height(), qsizetype(drawing.size.width()) * 4, format);
 }
 
 } // namespace kwvd::svgdrawing

@@ -553,7 +553,11 @@ const ThemeFile* BestThemeFile(const std::vector<ThemeFile>& files, int size, in
 
 QIcon ThemePicture(const QString& name)
 {
-    std::vector<ThemeFile> files = FindThemeFiles(QIcon::themeSearchPaths(), QIcon::themeName(), name);
+    return ThemePictureOf(name, FindThemeFiles(QIcon::themeSearchPaths(), QIcon::themeName(), name));
+}
+
+QIcon ThemePictureOf(const QString& name, std::vector<ThemeFile> files)
+{
     if (files.empty())
         return {};
     return QIcon(new ThemePictureEngine(name, std::move(files)));

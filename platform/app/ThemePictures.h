@@ -50,3 +50,7 @@ const ThemeFile* BestThemeFile(const std::vector<ThemeFile>& files, int size, in
 // QIcon::themeSearchPaths()); null when the theme has no such name. Its files
 // are read when it is first drawn.
 QIcon ThemePicture(const QString& name);
+
+// The picture `name` drawn from `files` (FindThemeFiles' answer), for a
+// caller that looked the files up itself.
+QIcon ThemePictureOf(const QString& name, std::vector<ThemeFile> files);

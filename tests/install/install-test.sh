@@ -27,6 +27,17 @@ fail() { echo "install test: $*" >&2; exit 1; }
 # shellcheck source=readme-examples.sh
 . "$sources/readme-examples.sh"
 
+# No program or library of the build tree looks in the current folder for
+# the libraries it needs: an empty entry of a run path names that folder.
+for file in "$build"/bin/* "$build"/lib/*.so*; do
+  [ -f "$file" ] && readelf -h "$file" >/dev/null 2>&1 || continue
+  runpath=$(readelf -d "$file" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]/\2/p')
+  case ":$runpath:" in
+  ::) ;;
+  *::*) fail "${file#"$build"/} looks in the current folder for its libraries (run path '$runpath')" ;;
+  esac
+done
+
 prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 \
   || { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }

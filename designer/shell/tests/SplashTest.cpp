@@ -1,6 +1,7 @@
 #include "designer/shell/ProgramVersion.h"
 #include "designer/shell/SplashScreenEx.h"
 #include "designer/shell/tests/AppTestEnvironment.h"
+#include "platform/app/SvgDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
+#include <QResource>
 #include <QTest>
 
 namespace {
@@ -195,6 +197,10 @@ TEST(Splash, TheBuiltPictureIsTheOneDrawnAtTheStart)
     ASSERT_FALSE(built.isNull()) << qPrintable(SplashPictureKey(text));
     const QImage drawn = DrawSplashPicture(text);
     EXPECT_EQ(built.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
+    // Taken where it lies in the program, not copied (400 KB, each copy a
+    // hundred fresh pages of the start).
+    const QResource resource(QStringLiteral(":/kwvd/drawn/splash.drawn"));
+    EXPECT_EQ(built.constBits(), resource.data() + kwvd::svgdrawing::kHeaderSize + 8);
 
     // Shown, it is what the splash drawing its picture and text shows.
     QPointer<CSplashScreenEx> live = ShowSplash();

@@ -145,6 +145,36 @@ TEST(SvgPicture, ADamagedDrawingIsNotTaken)
         {"a drawing wider than any picture", withInt(20, qint32(1) << 30)},
         {"a drawing of no height", withInt(24, 0)},
     };
-    for (const auto& c : damaged)
+    for (const auto& c : damaged) {
         EXPECT_FALSE(drawing::Decode(c.bytes).has_value()) << c.name;
+        EXPECT_FALSE(drawing::SoleDrawingOver(c.bytes, QImage::Format_RGB32).has_value()) << c.name;
+    }
+}
+
+// A picture drawn opaque is shown over the bytes it lies in, never copied;
+// where that cannot be (more drawings, pixels off QImage's 4-byte boundary)
+// nothing is taken, and the caller decodes a copy.
+TEST(SvgPicture, ASoleOpaqueDrawingIsShownWhereItLies)
+{
+    namespace drawing = kwvd::svgdrawing;
+    QImage opaque(QSize(7, 5), QImage::Format_RGB32);
+    opaque.fill(qRgb(200, 10, 60));
+    opaque.setPixel(3, 2, qRgb(1, 2, 3));
+    const QByteArray one = drawing::Encode(opaque.size(), {opaque});
+    // Room to lay the bytes one byte past a 4-byte boundary.
+    QByteArray room(one.size() + 8, '\0');
+    const qsizetype aligned = (4 - qsizetype(reinterpret_cast<quintptr>(room.constData()) % 4)) % 4;
+    room.replace(aligned, one.size(), one);
+
+    const QByteArray over = QByteArray::fromRawData(room.constData() + aligned, one.size());
+    const auto shown = drawing::SoleDrawingOver(over, QImage::Format_RGB32);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(*shown, opaque);
+    EXPECT_EQ(shown->constBits(), reinterpret_cast<const uchar*>(over.constData()) + drawing::kHeaderSize + 8);
+
+    room.replace(aligned + 5, one.size(), one);
+    const QByteArray offBoundary = QByteArray::fromRawData(room.constData() + aligned + 5, one.size());
+    ASSERT_TRUE(drawing::Decode(offBoundary).has_value());
+    EXPECT_FALSE(drawing::SoleDrawingOver(offBoundary, QImage::Format_RGB32).has_value());
+    EXPECT_FALSE(drawing::SoleDrawingOver(drawing::Encode(opaque.size(), {opaque, opaque}), QImage::Format_RGB32));
 }
