@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,11 +110,8 @@ bool sameFile(int fd, const QString& path)
 
 // A save holds its temporary file locked from creation to rename, so a
 // temporary nobody holds was left by a save that was killed: it goes.
-void removeAbandonedTemporaries(const QString& target)
+void removeAbandonedTemporaries(const QString& folderPath, const QString& fileName)
 {
-    const QFileInfo info(target);
-    const QString folderPath = info.absolutePath();
-    const QString fileName = info.fileName();
     DIR* folder = ::opendir(nativePath(folderPath).constData());
     if (folder == nullptr)
         return;
@@ -134,9 +133,30 @@ void removeAbandonedTemporaries(const QString& target)
     ::closedir(folder);
 }
 
+// What a killed save left is looked for at the first save of each file in
+// each run, not at every save: a save of this process never leaves one (a
+// failure removes its own), so only a run that was killed does, and a
+// listing of the folder on every save of a busy file costs more than all
+// the rest of its own work.
+void removeAbandonedTemporariesOnce(const QString& target)
+{
+    static std::mutex lock;
+    static QSet<QString> looked;
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (looked.contains(target))
+            return;
+        looked.insert(target);
+    }
+    const QFileInfo info(target);
+    removeAbandonedTemporaries(info.absolutePath(), info.fileName());
+}
+
 // The temporary file of a save, hidden beside the target, created locked.
-// Returns the descriptor holding the lock.
-UniqueFd createTemporaryBeside(const QString& target, const QString& shownPath, bool folderKnown, QString* temporary)
+// Returns the descriptor holding the lock; *mode is the file's access
+// rights when known, else -1.
+UniqueFd createTemporaryBeside(const QString& target, const QString& shownPath, bool folderKnown, QString* temporary,
+                               int* mode)
 {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
@@ -156,8 +176,11 @@ UniqueFd createTemporaryBeside(const QString& target, const QString& shownPath, 
         // locks leaves the file unlocked.
         struct stat created
         {};
-        if (!lockTemporary(fd.Get()) || (::fstat(fd.Get(), &created) == 0 && created.st_nlink > 0)) {
+        const bool locked = lockTemporary(fd.Get());
+        const bool seen = locked && ::fstat(fd.Get(), &created) == 0;
+        if (!locked || (seen && created.st_nlink > 0)) {
             *temporary = path;
+            *mode = seen ? static_cast<int>(created.st_mode & 07777) : -1;
             return fd;
         }
     }
@@ -260,12 +283,21 @@ ReplacingFile::ReplacingFile(const QString& path)
     m_target = found.target;
 
     const bool inPlace = found.exists && S_ISCHR(found.info.st_mode);
-    if (!inPlace) {
-        removeAbandonedTemporaries(m_target);
-        m_temporaryLock = createTemporaryBeside(m_target, m_path, found.exists, &m_temporary);
+    if (inPlace) {
+        CFileException openError;
+        if (!m_file.Open(m_target, CFile::modeWrite, &openError)) {
+            openError.m_strFileName = m_path;
+            throw openError;
+        }
+        m_file.SetFilePath(m_path);
+        return;
     }
+    if (found.exists && S_ISREG(found.info.st_mode))
+        m_targetMode = static_cast<int>(found.info.st_mode & 07777);
+    removeAbandonedTemporariesOnce(m_target);
+    m_temporaryLock = createTemporaryBeside(m_target, m_path, found.exists, &m_temporary, &m_temporaryMode);
     CFileException openError;
-    if (!m_file.Open(inPlace ? m_target : m_temporary, CFile::modeWrite, &openError)) {
+    if (!m_file.Open(m_temporary, CFile::modeWrite, &openError)) {
         dropTemporary();
         openError.m_strFileName = m_path;
         throw openError;
@@ -297,14 +329,21 @@ void ReplacingFile::Commit(SaveDurability durability)
 {
     if (!m_temporary.isEmpty()) {
         // The replacement keeps the access rights the user gave the old
-        // file, set before the flush so that it carries them to disk.
+        // file, set before the flush so that it carries them to disk. The
+        // old file's were seen as the save began; one made meanwhile is
+        // looked at now.
+        int oldMode = m_targetMode;
         struct stat old
         {};
+        if (oldMode < 0 && ::stat(nativePath(m_target).constData(), &old) == 0 && S_ISREG(old.st_mode))
+            oldMode = static_cast<int>(old.st_mode & 07777);
+        int madeMode = m_temporaryMode;
         struct stat made
         {};
-        if (::stat(nativePath(m_target).constData(), &old) == 0 && S_ISREG(old.st_mode)
-            && (::fstat(m_file.GetHandle(), &made) != 0 || (made.st_mode & 07777) != (old.st_mode & 07777)))
-            ::fchmod(m_file.GetHandle(), old.st_mode & 07777);
+        if (oldMode >= 0 && madeMode < 0 && ::fstat(m_file.GetHandle(), &made) == 0)
+            madeMode = static_cast<int>(made.st_mode & 07777);
+        if (oldMode >= 0 && madeMode != oldMode)
+            ::fchmod(m_file.GetHandle(), static_cast<mode_t>(oldMode));
     }
     m_file.Flush();
     m_file.Close();
