@@ -36,6 +36,7 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -978,7 +979,9 @@ BOOL CAS400SoxClient::SendFileData(int file, qint64 size, int dataSocket, const 
     // The window hears of each file before its data goes.
     if (m_monitor)
         TellWindow(&name, 0, size, true);
-    const bool acknowledges = Acknowledges(dataSocket);
+    // A connection of our own making is TCP; only one a caller connected
+    // (a local stream, in the fuzz target) has to be asked.
+    const bool acknowledges = m_dataConnector ? Acknowledges(dataSocket) : true;
     bool askedForNotes = false;
     bool noted = false;
     // The kernel copies the file into the connection: the bytes never pass
@@ -1059,7 +1062,9 @@ BOOL CAS400SoxClient::WaitAcknowledged(int dataSocket, bool acknowledges, bool n
     // hang-up, a stop or the window's progress; without notes it looks
     // every slice.
     // A reset once every byte is acknowledged is the server's to answer.
-    qint64 pending = Unacknowledged(dataSocket, acknowledges);
+    // With notes the tail's last note answers, so the first look is the
+    // one after it: a note already queued wakes the wait at once.
+    qint64 pending = noted ? std::numeric_limits<qint64>::max() : Unacknowledged(dataSocket, acknowledges);
     Clock::time_point deadline = DeadlineIn(m_timeouts.replyMs);
     while (pending > 0) {
         if (Clock::now() >= deadline) {
