@@ -7,14 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSet>
 
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,8 +108,11 @@ bool sameFile(int fd, const QString& path)
 
 // A save holds its temporary file locked from creation to rename, so a
 // temporary nobody holds was left by a save that was killed: it goes.
-void removeAbandonedTemporaries(const QString& folderPath, const QString& fileName)
+void removeAbandonedTemporaries(const QString& target)
 {
+    const QFileInfo info(target);
+    const QString folderPath = info.absolutePath();
+    const QString fileName = info.fileName();
     DIR* folder = ::opendir(nativePath(folderPath).constData());
     if (folder == nullptr)
         return;
@@ -131,25 +132,6 @@ void removeAbandonedTemporaries(const QString& folderPath, const QString& fileNa
             ::unlink(nativePath(path).constData());
     }
     ::closedir(folder);
-}
-
-// What a killed save left is looked for at the first save of each file in
-// each run, not at every save: a save of this process never leaves one (a
-// failure removes its own), so only a run that was killed does, and a
-// listing of the folder on every save of a busy file costs more than all
-// the rest of its own work.
-void removeAbandonedTemporariesOnce(const QString& target)
-{
-    static std::mutex lock;
-    static QSet<QString> looked;
-    {
-        const std::lock_guard<std::mutex> hold(lock);
-        if (looked.contains(target))
-            return;
-        looked.insert(target);
-    }
-    const QFileInfo info(target);
-    removeAbandonedTemporaries(info.absolutePath(), info.fileName());
 }
 
 // The temporary file of a save, hidden beside the target, created locked.
@@ -294,7 +276,7 @@ ReplacingFile::ReplacingFile(const QString& path)
     }
     if (found.exists && S_ISREG(found.info.st_mode))
         m_targetMode = static_cast<int>(found.info.st_mode & 07777);
-    removeAbandonedTemporariesOnce(m_target);
+    removeAbandonedTemporaries(m_target);
     m_temporaryLock = createTemporaryBeside(m_target, m_path, found.exists, &m_temporary, &m_temporaryMode);
     CFileException openError;
     if (!m_file.Open(m_temporary, CFile::modeWrite, &openError)) {

@@ -3,10 +3,9 @@
 // bytes go to a new temporary file beside the target, which is renamed over
 // it only when everything was written, forced to disk before the rename and
 // the folder after it, so a power cut leaves the old file or the new one,
-// whole. The temporary file is locked while it is written: the first save of
-// the same file in a run removes one that a killed save left behind. A link
-// is followed, so it stays a link, and the new file keeps the access rights
-// of the old one.
+// whole. The temporary file is locked while it is written: the next save of
+// the same file removes one that a killed save left behind. A link is followed, so it stays a
+// link, and the new file keeps the access rights of the old one.
 //
 // A target that must not be replaced is refused before anything is written:
 // a folder, a special file other than a character device, and a file without
