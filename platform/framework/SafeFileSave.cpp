@@ -135,8 +135,10 @@ void removeAbandonedTemporaries(const QString& target)
 }
 
 // The temporary file of a save, hidden beside the target, created locked.
-// Returns the descriptor holding the lock.
-UniqueFd createTemporaryBeside(const QString& target, const QString& shownPath, bool folderKnown, QString* temporary)
+// Returns the descriptor holding the lock; *mode is the file's access
+// rights when known, else -1.
+UniqueFd createTemporaryBeside(const QString& target, const QString& shownPath, bool folderKnown, QString* temporary,
+                               int* mode)
 {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
@@ -156,8 +158,11 @@ UniqueFd createTemporaryBeside(const QString& target, const QString& shownPath, 
         // locks leaves the file unlocked.
         struct stat created
         {};
-        if (!lockTemporary(fd.Get()) || (::fstat(fd.Get(), &created) == 0 && created.st_nlink > 0)) {
+        const bool locked = lockTemporary(fd.Get());
+        const bool seen = locked && ::fstat(fd.Get(), &created) == 0;
+        if (!locked || (seen && created.st_nlink > 0)) {
             *temporary = path;
+            *mode = seen ? static_cast<int>(created.st_mode & 07777) : -1;
             return fd;
         }
     }
@@ -260,12 +265,21 @@ ReplacingFile::ReplacingFile(const QString& path)
     m_target = found.target;
 
     const bool inPlace = found.exists && S_ISCHR(found.info.st_mode);
-    if (!inPlace) {
-        removeAbandonedTemporaries(m_target);
-        m_temporaryLock = createTemporaryBeside(m_target, m_path, found.exists, &m_temporary);
+    if (inPlace) {
+        CFileException openError;
+        if (!m_file.Open(m_target, CFile::modeWrite, &openError)) {
+            openError.m_strFileName = m_path;
+            throw openError;
+        }
+        m_file.SetFilePath(m_path);
+        return;
     }
+    if (found.exists && S_ISREG(found.info.st_mode))
+        m_targetMode = static_cast<int>(found.info.st_mode & 07777);
+    removeAbandonedTemporaries(m_target);
+    m_temporaryLock = createTemporaryBeside(m_target, m_path, found.exists, &m_temporary, &m_temporaryMode);
     CFileException openError;
-    if (!m_file.Open(inPlace ? m_target : m_temporary, CFile::modeWrite, &openError)) {
+    if (!m_file.Open(m_temporary, CFile::modeWrite, &openError)) {
         dropTemporary();
         openError.m_strFileName = m_path;
         throw openError;
@@ -297,14 +311,21 @@ void ReplacingFile::Commit(SaveDurability durability)
 {
     if (!m_temporary.isEmpty()) {
         // The replacement keeps the access rights the user gave the old
-        // file, set before the flush so that it carries them to disk.
+        // file, set before the flush so that it carries them to disk. The
+        // old file's were seen as the save began; one made meanwhile is
+        // looked at now.
+        int oldMode = m_targetMode;
         struct stat old
         {};
+        if (oldMode < 0 && ::stat(nativePath(m_target).constData(), &old) == 0 && S_ISREG(old.st_mode))
+            oldMode = static_cast<int>(old.st_mode & 07777);
+        int madeMode = m_temporaryMode;
         struct stat made
         {};
-        if (::stat(nativePath(m_target).constData(), &old) == 0 && S_ISREG(old.st_mode)
-            && (::fstat(m_file.GetHandle(), &made) != 0 || (made.st_mode & 07777) != (old.st_mode & 07777)))
-            ::fchmod(m_file.GetHandle(), old.st_mode & 07777);
+        if (oldMode >= 0 && madeMode < 0 && ::fstat(m_file.GetHandle(), &made) == 0)
+            madeMode = static_cast<int>(made.st_mode & 07777);
+        if (oldMode >= 0 && madeMode != oldMode)
+            ::fchmod(m_file.GetHandle(), static_cast<mode_t>(oldMode));
     }
     m_file.Flush();
     m_file.Close();

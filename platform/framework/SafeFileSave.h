@@ -83,6 +83,8 @@ private:
     QString m_target;         // the file replaced: a link's destination
     QString m_temporary;      // empty when a device is written in place
     UniqueFd m_temporaryLock; // holds the temporary file's lock
+    int m_targetMode = -1;    // the old file's access rights, when seen
+    int m_temporaryMode = -1; // the temporary file's, when known
     CFile m_file;
     bool m_done = false;
 };

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -25,6 +26,7 @@
 #include <sys/ioctl.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,7 +34,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstring>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -96,31 +100,51 @@ short PollOrStop(int socket, short events, Clock::time_point until, int stopped)
     return poll(entries, stopped >= 0 ? 2 : 1, RemainingMs(until)) > 0 ? entries[0].revents : 0;
 }
 
-// Until the socket is ready for the events: 0, ETIMEDOUT, ECANCELED (the
-// pump said stop) or an errno value. With a pump the wait is the pump's
-// sleep, the socket looked at after each.
-int WaitReady(int socket, short events, Clock::time_point deadline, const Pump& pump)
+// A sleep until the socket is ready for the events, the time given or a
+// stop: what the socket was found ready for, 0 when nothing, -1 once the
+// upload is stopped.
+using Sleeper = std::function<short(int socket, short events, Clock::time_point until)>;
+
+// One connection to the address, non-blocking, within the deadline: 0,
+// ECANCELED (stopped), ETIMEDOUT or an errno value. *created is false when
+// not even a socket could be made.
+int ConnectAddress(const sockaddr* address, socklen_t length, int family, Clock::time_point deadline,
+                   const Sleeper& sleep, kwvd::UniqueFd* out, bool* created)
 {
-    for (;;) {
-        const int remaining = RemainingMs(deadline);
-        pollfd entry{socket, events, 0};
-        const int result = poll(&entry, 1, pump ? 0 : remaining);
-        if (result > 0)
-            return 0;
-        if (result < 0 && errno != EINTR)
-            return errno;
-        if (remaining <= 0)
-            return ETIMEDOUT;
-        if (result < 0)
-            continue;
-        if (pump && !pump(socket, events, deadline))
-            return ECANCELED;
+    kwvd::UniqueFd fd(socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    *created = fd.IsOpen();
+    if (!fd.IsOpen())
+        return errno;
+    int result = connect(fd.Get(), address, length) == 0 ? 0 : errno;
+    // An interrupted connect goes on by itself, as one in progress does.
+    while (result == EINPROGRESS || result == EINTR) {
+        const short ready = sleep(fd.Get(), POLLOUT, deadline);
+        if (ready < 0) {
+            result = ECANCELED;
+        } else if (ready & (POLLERR | POLLHUP)) {
+            int soError = 0;
+            socklen_t size = sizeof soError;
+            result = getsockopt(fd.Get(), SOL_SOCKET, SO_ERROR, &soError, &size) != 0 ? errno
+                     : soError != 0                                                   ? soError
+                                                                                      : ECONNREFUSED;
+        } else if (ready & POLLOUT) {
+            // Writable with no error: the connection stands, and there is
+            // nothing to ask the socket.
+            result = 0;
+        } else if (Clock::now() >= deadline) {
+            result = ETIMEDOUT;
+        }
     }
+    if (result == 0)
+        *out = std::move(fd);
+    return result;
 }
 
 // A stream connection to host:port, non-blocking; 0, kHostNotFound or an
-// errno value. *created is false when not even a socket could be made.
-int ConnectSocket(const QString& host, int port, int timeoutMs, const Pump& pump, kwvd::UniqueFd* out, bool* created)
+// errno value. *created is false when not even a socket could be made;
+// *peer is the address the connection reached.
+int ConnectSocket(const QString& host, int port, int timeoutMs, const Sleeper& sleep, kwvd::UniqueFd* out,
+                  bool* created, sockaddr_storage* peer, socklen_t* peerLength)
 {
     out->Reset();
     *created = true;
@@ -137,26 +161,20 @@ int ConnectSocket(const QString& host, int port, int timeoutMs, const Pump& pump
     int error = ECONNREFUSED;
     bool anyCreated = false;
     for (addrinfo* address = addresses; address && !out->IsOpen(); address = address->ai_next) {
-        kwvd::UniqueFd fd(
-            socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, address->ai_protocol));
-        if (!fd.IsOpen()) {
-            error = errno;
+        bool made = false;
+        const int result =
+            ConnectAddress(address->ai_addr, address->ai_addrlen, address->ai_family, deadline, sleep, out, &made);
+        anyCreated = anyCreated || made;
+        if (result != 0) {
+            error = result;
+            if (result == ECANCELED)
+                break;
             continue;
         }
-        anyCreated = true;
-        int result = connect(fd.Get(), address->ai_addr, address->ai_addrlen) == 0 ? 0 : errno;
-        if (result == EINPROGRESS) {
-            result = WaitReady(fd.Get(), POLLOUT, deadline, pump);
-            if (result == 0) {
-                int soError = 0;
-                socklen_t length = sizeof soError;
-                result = getsockopt(fd.Get(), SOL_SOCKET, SO_ERROR, &soError, &length) == 0 ? soError : errno;
-            }
+        if (address->ai_addrlen <= sizeof *peer) {
+            std::memcpy(peer, address->ai_addr, address->ai_addrlen);
+            *peerLength = address->ai_addrlen;
         }
-        if (result == 0)
-            *out = std::move(fd);
-        else
-            error = result;
     }
     freeaddrinfo(addresses);
     *created = anyCreated;
@@ -667,6 +685,12 @@ short CAS400SoxClient::Sleep(int socket, short events, Clock::time_point until) 
     return PollOrStop(socket, events, until, m_stopped.Get());
 }
 
+short CAS400SoxClient::SleepUnlessStopped(int socket, short events, Clock::time_point until) const
+{
+    const short ready = Sleep(socket, events, until);
+    return GoesOn() ? ready : short(-1);
+}
+
 CSoxSocketFile::Pump CAS400SoxClient::WaitingPump()
 {
     // Replies, requests and connects: the socket, the deadline or a stop;
@@ -717,7 +741,10 @@ BOOL CAS400SoxClient::DoConnect(const QString& host, int port)
 {
     m_host = host;
     bool created = true;
-    const int error = ConnectSocket(host, port, m_timeouts.connectMs, WaitingPump(), &m_socket, &created);
+    const int error = ConnectSocket(
+        host, port, m_timeouts.connectMs,
+        [this](int socket, short events, Clock::time_point until) { return SleepUnlessStopped(socket, events, until); },
+        &m_socket, &created, &m_peer, &m_peerLength);
     m_lastError = error;
     m_hostNotFound = error == kHostNotFound;
     if (!created) {
@@ -881,8 +908,15 @@ BOOL CAS400SoxClient::DoSendFile(const QString& localPath, const QString& remote
     }
     if (!MayGoOn())
         return FALSE;
-    CFile file;
-    if (!file.Open(localPath, CFile::modeRead | CFile::shareDenyNone)) {
+    // The file is only ever handed to the kernel's send: a descriptor and
+    // its size, looked at once.
+    kwvd::UniqueFd file;
+    do {
+        file.Reset(::open(QFile::encodeName(localPath).constData(), O_RDONLY | O_CLOEXEC));
+    } while (!file.IsOpen() && errno == EINTR);
+    struct stat info
+    {};
+    if (!file.IsOpen() || ::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode)) {
         Fail(QStringLiteral("Failed to open File."));
         return FALSE;
     }
@@ -911,8 +945,8 @@ BOOL CAS400SoxClient::DoSendFile(const QString& localPath, const QString& remote
         EndConversation(QStringLiteral("Failed to Create Data Channel, Error Code is: ") + GetSocketErrorText());
         return FALSE;
     }
-    const BOOL sent = SendFileData(file, dataSocket.Get(), name);
-    file.Abort();
+    const BOOL sent = SendFileData(file.Get(), static_cast<qint64>(info.st_size), dataSocket.Get(), name);
+    file.Reset();
     if (!sent) {
         // A reset and no 0004: the server keeps nothing of the file.
         AbortSocket(dataSocket);
@@ -940,19 +974,14 @@ BOOL CAS400SoxClient::DoSendFile(const QString& localPath, const QString& remote
     return TRUE;
 }
 
-BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& name)
+BOOL CAS400SoxClient::SendFileData(int file, qint64 size, int dataSocket, const QString& name)
 {
-    qint64 size = 0;
-    try {
-        size = static_cast<qint64>(file.GetLength());
-    } catch (const CException&) {
-        Fail(ReadErrorText());
-        return FALSE;
-    }
     // The window hears of each file before its data goes.
     if (m_monitor)
         TellWindow(&name, 0, size, true);
-    const bool acknowledges = Acknowledges(dataSocket);
+    // A connection of our own making is TCP; only one a caller connected
+    // (a local stream, in the fuzz target) has to be asked.
+    const bool acknowledges = m_dataConnector ? Acknowledges(dataSocket) : true;
     bool askedForNotes = false;
     bool noted = false;
     // The kernel copies the file into the connection: the bytes never pass
@@ -970,7 +999,7 @@ BOOL CAS400SoxClient::SendFileData(CFile& file, int dataSocket, const QString& n
             noted = NotesAcknowledgements(dataSocket);
         }
         const qint64 offer = rest <= 0 ? kSendChunk : (inTail || !acknowledges) ? rest : rest - kNotedTail;
-        const ssize_t taken = m_dataSend(dataSocket, file.GetHandle(), &offset, static_cast<size_t>(offer));
+        const ssize_t taken = m_dataSend(dataSocket, file, &offset, static_cast<size_t>(offer));
         if (taken < 0 && errno == EINTR)
             continue;
         if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -1033,7 +1062,9 @@ BOOL CAS400SoxClient::WaitAcknowledged(int dataSocket, bool acknowledges, bool n
     // hang-up, a stop or the window's progress; without notes it looks
     // every slice.
     // A reset once every byte is acknowledged is the server's to answer.
-    qint64 pending = Unacknowledged(dataSocket, acknowledges);
+    // With notes the tail's last note answers, so the first look is the
+    // one after it: a note already queued wakes the wait at once.
+    qint64 pending = noted ? std::numeric_limits<qint64>::max() : Unacknowledged(dataSocket, acknowledges);
     Clock::time_point deadline = DeadlineIn(m_timeouts.replyMs);
     while (pending > 0) {
         if (Clock::now() >= deadline) {
@@ -1160,9 +1191,26 @@ BOOL CAS400SoxClient::ConnectDataChannel(int port, kwvd::UniqueFd* socket)
             fcntl(socket->Get(), F_SETFL, fcntl(socket->Get(), F_GETFL) | O_NONBLOCK);
         return socket->IsOpen() ? TRUE : FALSE;
     }
+    const auto sleep = [this](int socket, short events, Clock::time_point until) {
+        return SleepUnlessStopped(socket, events, until);
+    };
     bool created = true;
-    // Left non-blocking: the sends wait in slices so the window lives.
-    m_lastError = ConnectSocket(m_host, port, m_timeouts.connectMs, WaitingPump(), socket, &created);
+    // Left non-blocking: the sends wait in slices so the window lives. The
+    // server is the one the control connection reached, on another port.
+    if (m_peerLength > 0 && (m_peer.ss_family == AF_INET || m_peer.ss_family == AF_INET6)) {
+        sockaddr_storage address = m_peer;
+        if (address.ss_family == AF_INET)
+            reinterpret_cast<sockaddr_in*>(&address)->sin_port = htons(static_cast<uint16_t>(port));
+        else
+            reinterpret_cast<sockaddr_in6*>(&address)->sin6_port = htons(static_cast<uint16_t>(port));
+        m_lastError = ConnectAddress(reinterpret_cast<const sockaddr*>(&address), m_peerLength, address.ss_family,
+                                     DeadlineIn(m_timeouts.connectMs), sleep, socket, &created);
+        m_hostNotFound = false;
+        return m_lastError == 0 ? TRUE : FALSE;
+    }
+    sockaddr_storage reached{};
+    socklen_t reachedLength = 0;
+    m_lastError = ConnectSocket(m_host, port, m_timeouts.connectMs, sleep, socket, &created, &reached, &reachedLength);
     m_hostNotFound = m_lastError == kHostNotFound;
     return m_lastError == 0 ? TRUE : FALSE;
 }

@@ -39,6 +39,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/socket.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -217,6 +218,8 @@ private:
     // Until the socket is ready for the events, the time given or a stop:
     // what the socket was found ready for.
     short Sleep(int socket, short events, std::chrono::steady_clock::time_point until) const;
+    // The same, -1 once the upload is stopped.
+    short SleepUnlessStopped(int socket, short events, std::chrono::steady_clock::time_point until) const;
     // With a monitor, when a slice has passed since the window's last turn:
     // the file's progress to the window; false with the error text set once
     // the user wants to stop.
@@ -246,7 +249,7 @@ private:
     BOOL StartConversation();
     // One file's bytes over the data connection, straight from its
     // descriptor; FALSE with the error text set.
-    BOOL SendFileData(CFile& file, int dataSocket, const QString& name);
+    BOOL SendFileData(int file, qint64 size, int dataSocket, const QString& name);
     // Until the peer has acknowledged every byte sent (at once where the
     // connection does not acknowledge), with progress; FALSE with the error
     // text set.
@@ -258,6 +261,10 @@ private:
     std::unique_ptr<CArchive> m_sendArchive;
     std::unique_ptr<CArchive> m_receiveArchive;
     QString m_host;
+    // The address the control connection reached (none before, or over a
+    // stream given by the caller): the data connections go there too.
+    sockaddr_storage m_peer{};
+    socklen_t m_peerLength = 0;
     QString m_errorText;
     BOOL m_connected = FALSE;
     int m_serverLevel = 1;

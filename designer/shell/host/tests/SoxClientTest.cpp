@@ -333,6 +333,34 @@ TEST_F(SoxClientTest, FailedFileLeavesTheConversationForTheNext)
     EXPECT_EQ(server->Files()[0].path, QStringLiteral("/QDLS/KWVD/PCIN/INVOICE.JVX"));
 }
 
+// A path that names no file to read is refused before anything is asked of
+// the server, and the next file still goes.
+TEST_F(SoxClientTest, PathWithoutAFileIsRefusedBeforeTheServerIsAsked)
+{
+    std::unique_ptr<FakeUploadServer> server = StartServer();
+    const QString folder = FolderWith(QStringLiteral("INVOICE.jvx"), kJvx);
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("SUB.JVX")));
+    const QString paths[] = {QDir(folder).filePath(QStringLiteral("MISSING.JVX")),
+                             QDir(folder).filePath(QStringLiteral("SUB.JVX"))};
+    {
+        CAS400SoxClient client;
+        ASSERT_TRUE(client.Connect(QStringLiteral("127.0.0.1"), server->Port()));
+        for (const QString& path : paths) {
+            EXPECT_FALSE(client.SendFile(path, QStringLiteral("/QDLS/KWVD/PCIN/"))) << path.toStdString();
+            EXPECT_EQ(client.GetErrorText(), QStringLiteral("Failed to open File.")) << path.toStdString();
+            EXPECT_FALSE(client.ConversationEnded()) << path.toStdString();
+        }
+        EXPECT_TRUE(
+            client.SendFile(QDir(folder).filePath(QStringLiteral("INVOICE.jvx")), QStringLiteral("/QDLS/KWVD/PCIN/")))
+            << client.GetErrorText().toStdString();
+    }
+    server->Stop();
+    ASSERT_EQ(server->Files().size(), 1u);
+    EXPECT_EQ(server->Files()[0].path, QStringLiteral("/QDLS/KWVD/PCIN/INVOICE.JVX"));
+    for (const QByteArray& request : server->RawRequests())
+        EXPECT_FALSE(request.contains("MISSING") || request.contains("SUB.JVX")) << request.toStdString();
+}
+
 TEST_F(SoxClientTest, EmptyFolderSucceedsWithoutSending)
 {
     std::unique_ptr<FakeUploadServer> server = StartServer();
