@@ -5,6 +5,7 @@
 #include "platform/ui/qt/CommandLinkDialog.h"
 #include "platform/ui/qt/ListChoiceDialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -26,6 +28,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -169,6 +172,55 @@ public:
     }
 };
 
+// Qt's chooser reads quotation marks in the typed name as marks around
+// several names and keeps only what stands between them: "my "best"
+// form.wvd" would save best.wvd, and ask to replace a file the user never
+// named. A chooser of one file takes a whole name in quotes; a name with a
+// quotation mark inside it is refused, as the system's file names cannot
+// hold one, and the keys stay in the name field.
+class OneNameChooser : public QFileDialog
+{
+public:
+    OneNameChooser(QWidget* parent, const QString& title, const QString& folder,
+                   std::function<void(const QString&)> refuse)
+        : QFileDialog(parent, title, folder), m_refuse(std::move(refuse))
+    {}
+
+    static bool HoldsAQuoteInside(const QString& typed)
+    {
+        const QString name = typed.trimmed();
+        if (!name.contains(u'"'))
+            return false;
+        const bool wholeInQuotes =
+            name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"') && name.count(u'"') == 2;
+        return !wholeInQuotes;
+    }
+
+    void accept() override
+    {
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (fileMode() != QFileDialog::ExistingFiles && edit != nullptr && edit->isVisible()
+            && HoldsAQuoteInside(edit->text())) {
+            const QString typed = edit->text();
+            m_refuse(typed.trimmed());
+            // Qt selected the files the quotes named as the name was typed;
+            // left selected, they would join the next name typed.
+            for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) {
+                if (view->selectionModel() != nullptr)
+                    view->selectionModel()->clearSelection();
+            }
+            edit->setText(typed);
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    std::function<void(const QString&)> m_refuse;
+};
+
 } // namespace
 
 // The chooser's detail columns start at widths measured on sample texts
@@ -304,7 +356,11 @@ FileDialogResult QtPromptService::DoFileDialog(FileDialogKind kind, const FileDi
 {
     if (!canShowDialogs())
         return {};
-    QFileDialog dialog(dialogParent(), request.title, request.initialFolder);
+    OneNameChooser dialog(dialogParent(), request.title, request.initialFolder, [this, &request](const QString& typed) {
+        ShowMessageBox(
+            QStringLiteral("%1\nThe file name is not valid: a file name cannot hold a quotation mark (\").").arg(typed),
+            request.title, MB_OK | MB_ICONEXCLAMATION, nullptr);
+    });
     const std::vector<FileFilter> filters = ParseFileFilter(request.filter);
     const QStringList nameFilters = ToNameFilters(filters);
     if (!nameFilters.isEmpty()) {

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
@@ -318,6 +319,104 @@ TEST_F(QtPrompts, SaveChooserTakesTheSystemFilterAndAddsTheDefaultExtension)
     ASSERT_EQ(dialogs.Count(), 1);
     EXPECT_EQ(dialogs.Shown().front().title, QStringLiteral("Save spooled file"));
     EXPECT_EQ(dialogs.Shown().front().nameFilters, (QStringList{"Spooled files (*.txt)", "All files (*)"}));
+}
+
+// A name typed into a chooser of one file is the name used: one with a
+// quotation mark inside it is refused with the keys left in the name field
+// (Qt's chooser would keep only the quoted part, and ask to replace a file
+// of that name); a whole name in quotes is taken without them; a chooser
+// of several files still reads names in quotes as several.
+TEST_F(QtPrompts, ATypedNameIsTakenWholeOrRefused)
+{
+    enum class Kind {
+        Save,
+        Open,
+        OpenSeveral
+    };
+    struct Row
+    {
+        const char* name;
+        Kind kind;
+        QString typed;
+        QStringList expected; // empty: refused, then "plain.txt" chosen
+    };
+    const Row rows[] = {
+        {"save, quoted word inside", Kind::Save, QStringLiteral(R"(my "best" form.txt)"), {}},
+        {"save, quoted existing name inside", Kind::Save, QStringLiteral(R"(new "victim.txt" copy.txt)"), {}},
+        {"save, a lone quote", Kind::Save, QStringLiteral(R"(it"s.txt)"), {}},
+        {"save, whole name in quotes", Kind::Save, QStringLiteral(R"("whole.txt")"), {"whole.txt"}},
+        {"save, apostrophe", Kind::Save, QStringLiteral("it's.txt"), {"it's.txt"}},
+        {"open, quoted existing name inside", Kind::Open, QStringLiteral(R"(x "victim.txt" y)"), {}},
+        {"open, whole name in quotes", Kind::Open, QStringLiteral(R"("victim.txt")"), {"victim.txt"}},
+        {"open several, names in quotes",
+         Kind::OpenSeveral,
+         QStringLiteral(R"("victim.txt" "plain.txt")"),
+         {"victim.txt", "plain.txt"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QDir dir(folder.path());
+        for (const char* existing : {"victim.txt", "plain.txt"}) {
+            QFile file(dir.filePath(QString::fromLatin1(existing)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        FileDialogRequest request;
+        request.title = QStringLiteral("Pick a file");
+        request.filter = QStringLiteral("Text files (*.txt)|*.txt||");
+        request.initialFolder = folder.path();
+        request.defaultExtension = QStringLiteral("txt");
+        request.confirmOverwrite = true;
+
+        const bool refused = row.expected.isEmpty();
+        bool keysInName = false;
+        RealDialogs dialogs(RealDialogs::Prompts::Keep);
+        DialogAnswer answer = DialogAnswer::ChooseFile(row.typed);
+        if (refused) {
+            answer = answer.Then(
+                [&keysInName](QWidget* chooser) {
+                    keysInName =
+                        chooser->focusWidget() == chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    DialogAnswer::ChooseFile(QStringLiteral("plain.txt")).Run(chooser);
+                },
+                QStringLiteral("choose again"));
+        }
+        dialogs.Answer(answer);
+        if (refused)
+            dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")));
+        if (row.kind == Kind::Save && refused)
+            dialogs.Answer(DialogAnswer::Button(QStringLiteral("Yes"))); // plain.txt is there: replace it
+
+        QStringList chosen;
+        switch (row.kind) {
+        case Kind::Save:
+            chosen = QStringList{m_prompts.GetSaveFileName(request)};
+            break;
+        case Kind::Open:
+            request.fileMustExist = true;
+            chosen = QStringList{m_prompts.GetOpenFileName(request)};
+            break;
+        case Kind::OpenSeveral:
+            chosen = m_prompts.GetOpenFileNames(request);
+            break;
+        }
+        dialogs.Settle();
+        QStringList expected;
+        for (const QString& name : refused ? QStringList{QStringLiteral("plain.txt")} : row.expected)
+            expected << dir.filePath(name);
+        EXPECT_EQ(chosen, expected);
+        QStringList texts;
+        for (const ShownDialog& shown : dialogs.Shown())
+            texts << shown.text;
+        const bool toldInvalid = texts.join(u'\n').contains(QStringLiteral("The file name is not valid"));
+        EXPECT_EQ(toldInvalid, refused) << texts.join(u'|').toStdString();
+        if (refused) {
+            EXPECT_TRUE(keysInName);
+            // No question was asked about a file the user did not name.
+            EXPECT_FALSE(texts.join(u'\n').contains(QStringLiteral("victim.txt already exists")));
+        }
+    }
 }
 
 void SaveScreenshot(QWidget* widget, const QString& name)
