@@ -177,14 +177,22 @@ TEST_P(RecoveryOffer, ComesOnceAtTheNextStart)
         EXPECT_TRUE(text.contains(QDir::toNativeSeparators(copy))) << text.toStdString();
         EXPECT_EQ(dialogs.Shown().front().icon, QMessageBox::Question);
     }
-    EXPECT_EQ(app->GetDocument()->GetPathName(), answer.opened ? copy : QString());
+    // Yes opens the copy as the user's document, its work not yet saved:
+    // the copy stays listed until it is somewhere else.
+    EXPECT_EQ(app->GetDocument()->GetPathName(), answer.opened ? path : QString());
     if (answer.opened) {
         EXPECT_EQ(app->GetDocument()->Description().GetValue(), QStringLiteral("Edited"));
+        EXPECT_TRUE(app->GetDocument()->IsModified());
+        ASSERT_EQ(RecoveryCopies::Listed().size(), 1u);
+        EXPECT_EQ(RecoveryCopies::Listed().front().copy, copy);
+    } else {
+        EXPECT_TRUE(RecoveryCopies::Listed().empty());
     }
-    EXPECT_TRUE(RecoveryCopies::Listed().empty());
     EXPECT_TRUE(QFileInfo::exists(copy)) << "the copy stays where it was named";
     EXPECT_EQ(DescriptionInFile(path), QStringLiteral("Saved"));
 
+    // (The program closed without a word stands for the user's No to
+    // "Save changes?".)
     RealDialogs none;
     ASSERT_NO_FATAL_FAILURE(Restart());
     none.Settle();
@@ -304,15 +312,28 @@ TEST_P(RecoveryOffers, NothingSaidYesToIsReplacedAndNothingUnansweredIsDropped)
     const std::vector<Copy> copies = KeepCopies(row.copies);
     ASSERT_EQ(RecoveryCopies::Listed().size(), size_t(row.copies));
 
+    // After a Yes the user is told once how many copies still wait.
+    const bool opens = row.answers.back() == 'Y';
+    const int cancelled = int(std::count(row.answers.begin(), row.answers.end(), 'C'));
+    const int waiting = opens ? row.copies - int(row.answers.size()) + cancelled : 0;
     std::map<int, char> answered; // copy -> answer
     {
         RealDialogs dialogs;
         for (const char answer : row.answers)
             dialogs.Answer(OfferAnswerFor(answer).ForText(QStringLiteral("kept in")));
+        if (waiting > 0)
+            dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(QStringLiteral("wait")));
         ASSERT_NO_FATAL_FAILURE(Restart());
         dialogs.Settle();
-        ASSERT_EQ(dialogs.Count(), int(row.answers.size())) << dialogs.Texts().join(u'|').toStdString();
-        for (int i = 0; i < dialogs.Count(); ++i) {
+        ASSERT_EQ(dialogs.Count(), int(row.answers.size()) + (waiting > 0 ? 1 : 0))
+            << dialogs.Texts().join(u'|').toStdString();
+        if (waiting > 0) {
+            const QString told = dialogs.Shown().back().text;
+            EXPECT_TRUE(told.contains(waiting == 1 ? QStringLiteral("One other") : QString::number(waiting)))
+                << told.toStdString();
+            EXPECT_EQ(dialogs.Shown().back().icon, QMessageBox::Information);
+        }
+        for (int i = 0; i < int(row.answers.size()); ++i) {
             const int copy = Named(copies, dialogs.Shown()[size_t(i)].text);
             ASSERT_GE(copy, 0) << dialogs.Shown()[size_t(i)].text.toStdString();
             ASSERT_TRUE(answered.emplace(copy, row.answers[size_t(i)]).second) << "a copy offered twice";
@@ -320,7 +341,7 @@ TEST_P(RecoveryOffers, NothingSaidYesToIsReplacedAndNothingUnansweredIsDropped)
     }
 
     std::set<QString> stillOffered;
-    QString opened;
+    const Copy* opened = nullptr;
     for (int i = 0; i < row.copies; ++i) {
         const Copy& copy = copies[size_t(i)];
         EXPECT_TRUE(QFileInfo::exists(copy.path)) << copy.path.toStdString();
@@ -329,14 +350,20 @@ TEST_P(RecoveryOffers, NothingSaidYesToIsReplacedAndNothingUnansweredIsDropped)
         if (answer == 'C')
             stillOffered.insert(copy.path);
         if (answer == 'Y')
-            opened = copy.path;
+            opened = &copy;
     }
-    EXPECT_EQ(app->GetDocument()->GetPathName(), opened) << "the window holds another document";
-    if (!opened.isEmpty()) {
-        const auto copy = std::find_if(copies.begin(), copies.end(), [&](const Copy& c) { return c.path == opened; });
-        EXPECT_EQ(app->GetDocument()->Description().GetValue(), copy->edited);
+    if (opens) {
+        EXPECT_EQ(stillOffered.size(), size_t(waiting));
     }
-    EXPECT_EQ(ListedCopies(), stillOffered);
+    EXPECT_EQ(app->GetDocument()->GetPathName(), opened ? InFolder(opened->document) : QString())
+        << "the window holds another document";
+    std::set<QString> listedNow = stillOffered;
+    if (opened) {
+        EXPECT_EQ(app->GetDocument()->Description().GetValue(), opened->edited);
+        // Its work is in no file of the user's yet.
+        listedNow.insert(opened->path);
+    }
+    EXPECT_EQ(ListedCopies(), listedNow);
 
     // The next start names each copy still kept for it, once.
     RealDialogs next;
@@ -376,11 +403,13 @@ TEST_F(RecoveryOffers, ACopyThatDoesNotOpenIsOfferedAgain)
     dialogs.Answer(DialogAnswer::Button(QStringLiteral("Yes")).ForText(QStringLiteral("kept in")));
     dialogs.Answer(DialogAnswer::Key(Qt::Key_Return)); // the reading error
     dialogs.Answer(DialogAnswer::Button(QStringLiteral("Yes")).ForText(QStringLiteral("kept in")));
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(QStringLiteral("One other")));
     ASSERT_NO_FATAL_FAILURE(Restart());
     dialogs.Settle();
-    EXPECT_EQ(dialogs.Count(), 3) << dialogs.Texts().join(u'|').toStdString();
-    EXPECT_EQ(app->GetDocument()->GetPathName(), goodPath) << dialogs.Texts().join(u'|').toStdString();
-    EXPECT_EQ(ListedCopies(), std::set<QString>{damagedPath});
+    EXPECT_EQ(dialogs.Count(), 4) << dialogs.Texts().join(u'|').toStdString();
+    const Copy& good = copies[0].path == goodPath ? copies[0] : copies[1];
+    EXPECT_EQ(app->GetDocument()->GetPathName(), InFolder(good.document)) << dialogs.Texts().join(u'|').toStdString();
+    EXPECT_EQ(ListedCopies(), (std::set<QString>{damagedPath, goodPath}));
 }
 
 } // namespace
