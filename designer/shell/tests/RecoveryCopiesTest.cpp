@@ -4,6 +4,8 @@
 // the next start, which names each copy once and opens it when asked.
 
 #include "designer/shell/RecoveryCopies.h"
+#include "designer/commands/CommandIds.h"
+#include "designer/shell/MainFrame.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
@@ -410,6 +412,177 @@ TEST_F(RecoveryOffers, ACopyThatDoesNotOpenIsOfferedAgain)
     const Copy& good = copies[0].path == goodPath ? copies[0] : copies[1];
     EXPECT_EQ(app->GetDocument()->GetPathName(), InFolder(good.document)) << dialogs.Texts().join(u'|').toStdString();
     EXPECT_EQ(ListedCopies(), (std::set<QString>{damagedPath, goodPath}));
+}
+
+// A copy said Yes to is the document it keeps, wherever the copy lies: the
+// sample's logo, named relative to the document, is found beside the
+// document (no "Missing file" question), the title names the user's
+// document marked modified, and Save writes the user's file (a document
+// never saved asks where). Its copy stays listed until its work is in a
+// file of the user's, or the user said No to keeping it.
+enum class CopyPlace {
+    BesideItsDocument,
+    DataFolder, // the document's folder took no file
+    Untitled,   // a document never saved: always the data folder
+};
+
+enum class Ending {
+    Save,            // File > Save
+    NewAnsweringYes, // File > New, "Save changes?" Yes
+    NewAnsweringNo,  // File > New, "Save changes?" No
+};
+
+struct RecoveredRow
+{
+    const char* name;
+    CopyPlace place;
+    Ending ending;
+};
+
+void PrintTo(const RecoveredRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class RecoveredCopy : public RecoveryCopiesTest, public ::testing::WithParamInterface<RecoveredRow>
+{};
+
+TEST_P(RecoveredCopy, OpensAsTheDocumentItKeeps)
+{
+    const RecoveredRow& row = GetParam();
+    const bool named = row.place != CopyPlace::Untitled;
+    const QString docs = InFolder(QStringLiteral("docs"));
+    ASSERT_TRUE(QDir().mkpath(docs));
+    const QString document = named ? QDir(docs).filePath(QStringLiteral("sample.wvd")) : QString();
+    QStringList arguments;
+    if (named) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.wvd"), document));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KWVD_SOURCE_DIR "/samples/acmelogo.png"),
+                                QDir(docs).filePath(QStringLiteral("acmelogo.png"))));
+        arguments << document;
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram(arguments, QSize(), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
+    Edit(QStringLiteral("Edited"));
+    if (row.place == CopyPlace::DataFolder) {
+        // A name beside the document that cannot be made, whoever runs the
+        // test, as in a folder the user may not write into.
+        ASSERT_TRUE(QFile::link(InFolder(QStringLiteral("nowhere/at/all")),
+                                QDir(docs).filePath(QStringLiteral("sample.recovered.wvd"))));
+    }
+    ASSERT_TRUE(RecoveryCopies::Keep(*doc));
+    ASSERT_EQ(RecoveryCopies::Listed().size(), 1u);
+    const QString copy = RecoveryCopies::Listed().front().copy;
+    ASSERT_EQ(QFileInfo(copy).absolutePath() == QFileInfo(docs).absoluteFilePath(),
+              row.place == CopyPlace::BesideItsDocument)
+        << copy.toStdString();
+    const QByteArray userFile = named ? Digest(document) : QByteArray();
+
+    {
+        // Only the offer: the logo is found where the document is.
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("Yes")).ForText(QStringLiteral("kept in")));
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        dialogs.Settle();
+        ASSERT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(u'|').toStdString();
+    }
+    doc = app->GetDocument();
+    frame = app->GetMainFrame();
+    EXPECT_EQ(doc->GetPathName(), document);
+    EXPECT_EQ(doc->Description().GetValue(), QStringLiteral("Edited"));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(doc->GetTitle().endsWith(QStringLiteral(" *"))) << doc->GetTitle().toStdString();
+    EXPECT_FALSE(doc->GetTitle().contains(QStringLiteral("recovered"))) << doc->GetTitle().toStdString();
+    if (named) {
+        EXPECT_TRUE(doc->GetTitle().startsWith(QStringLiteral("sample.wvd"))) << doc->GetTitle().toStdString();
+    }
+    EXPECT_EQ(RecoveryCopies::Listed().size(), 1u) << "its work is in no file of the user's yet";
+
+    // Where a document never saved is put when the user saves it.
+    const QString chosen = InFolder(QStringLiteral("chosen.wvd"));
+    {
+        RealDialogs dialogs;
+        const bool asked = row.ending != Ending::Save;
+        if (asked) {
+            dialogs.Answer(DialogAnswer::Button(row.ending == Ending::NewAnsweringYes ? QStringLiteral("Yes")
+                                                                                      : QStringLiteral("No"))
+                               .ForText(QStringLiteral("Save changes")));
+        }
+        if (!named && row.ending != Ending::NewAnsweringNo)
+            dialogs.Answer(DialogAnswer::ChooseFile(chosen));
+        ASSERT_TRUE(frame->ExecuteCommand(row.ending == Ending::Save ? ID_FILE_SAVE : ID_FILE_NEW));
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Count(), (asked ? 1 : 0) + (!named && row.ending != Ending::NewAnsweringNo ? 1 : 0))
+            << dialogs.Texts().join(u'|').toStdString();
+    }
+
+    const QString usersFile = named ? document : chosen;
+    if (row.ending == Ending::NewAnsweringNo) {
+        EXPECT_TRUE(RecoveryCopies::Listed().empty()) << "the user chose not to keep it";
+        EXPECT_TRUE(QFileInfo::exists(copy)) << "the copy stays where the offer named it";
+        EXPECT_EQ(Digest(document), userFile);
+        EXPECT_FALSE(QFileInfo::exists(chosen));
+        return;
+    }
+    EXPECT_EQ(DescriptionInFile(usersFile), QStringLiteral("Edited"));
+    EXPECT_FALSE(QFileInfo::exists(copy)) << "its work is in the user's file";
+    EXPECT_TRUE(RecoveryCopies::Listed().empty());
+    if (row.ending == Ending::Save) {
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(doc->GetPathName(), usersFile);
+        EXPECT_FALSE(doc->GetTitle().contains(u'*')) << doc->GetTitle().toStdString();
+    }
+}
+
+const RecoveredRow kRecoveredRows[] = {
+    {"beside_save", CopyPlace::BesideItsDocument, Ending::Save},
+    {"beside_new_yes", CopyPlace::BesideItsDocument, Ending::NewAnsweringYes},
+    {"beside_new_no", CopyPlace::BesideItsDocument, Ending::NewAnsweringNo},
+    {"data_folder_save", CopyPlace::DataFolder, Ending::Save},
+    {"data_folder_new_yes", CopyPlace::DataFolder, Ending::NewAnsweringYes},
+    {"data_folder_new_no", CopyPlace::DataFolder, Ending::NewAnsweringNo},
+    {"untitled_save", CopyPlace::Untitled, Ending::Save},
+    {"untitled_new_yes", CopyPlace::Untitled, Ending::NewAnsweringYes},
+    {"untitled_new_no", CopyPlace::Untitled, Ending::NewAnsweringNo},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, RecoveredCopy, ::testing::ValuesIn(kRecoveredRows), NamedByRow);
+
+// A copy another designer holds (its offer shown, or its work open there)
+// is left to it and stays listed; the next start that finds it free offers
+// it.
+TEST_F(RecoveryOffers, ACopyAnotherDesignerHoldsIsLeftListed)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram({}, QSize(), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
+    const std::vector<Copy> copies = KeepCopies(2);
+    const QString heldPath = RecoveryCopies::Listed().front().copy;
+    const QString freePath = heldPath == copies[0].path ? copies[1].path : copies[0].path;
+    {
+        // The kernel's lock through a file description of its own is held
+        // against this process as against another.
+        std::optional<RecoveryCopies::Claim> held = RecoveryCopies::Claim::Take(heldPath);
+        ASSERT_TRUE(held.has_value());
+        EXPECT_FALSE(RecoveryCopies::Claim::Take(heldPath).has_value()) << "one copy claimed twice";
+
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("No")).ForText(QStringLiteral("kept in")));
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        dialogs.Settle();
+        ASSERT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(u'|').toStdString();
+        const int offered = Named(copies, dialogs.Shown().front().text);
+        ASSERT_GE(offered, 0);
+        EXPECT_EQ(copies[size_t(offered)].path, freePath);
+        EXPECT_EQ(ListedCopies(), std::set<QString>{heldPath});
+    }
+
+    RealDialogs next;
+    next.Answer(DialogAnswer::Button(QStringLiteral("No")).ForText(QStringLiteral("kept in")));
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    next.Settle();
+    ASSERT_EQ(next.Count(), 1) << next.Texts().join(u'|').toStdString();
+    const int offered = Named(copies, next.Shown().front().text);
+    ASSERT_GE(offered, 0);
+    EXPECT_EQ(copies[size_t(offered)].path, heldPath);
+    EXPECT_TRUE(ListedCopies().empty());
 }
 
 } // namespace
