@@ -708,16 +708,15 @@ bool CWVDDesignerApp::KeepRecoveryCopies()
 
 void CWVDDesignerApp::OfferRecoveryCopies()
 {
-    const std::vector<RecoveryCopies::Kept> listed = RecoveryCopies::Listed();
-    if (listed.empty())
-        return;
-    // Each offer comes over the main window, the first one too.
-    WaitForFrameActivation();
-    for (const RecoveryCopies::Kept& kept : listed) {
+    for (const RecoveryCopies::Kept& kept : RecoveryCopies::Listed()) {
         // Held by another designer started meanwhile: it stays listed.
         std::optional<RecoveryCopies::Claim> claim = RecoveryCopies::Claim::Take(kept.copy);
         if (!claim)
             continue;
+        // Each offer comes over the main window: the first before the window
+        // manager has made it active, the next ones before it has given it
+        // back, would stand alone.
+        WaitForFrameActivation();
         const int answer = Prompts().MessageBox(RecoveryCopies::OfferText(kept), LoadResString(AppString::AppTitle),
                                                 MB_YESNOCANCEL | MB_ICONQUESTION);
         // A box closed by a request to end was not answered.
@@ -736,9 +735,13 @@ void CWVDDesignerApp::OfferRecoveryCopies()
         if (doc == nullptr)
             continue;
         // Ended while it opened (a question of its own was shown): the
-        // user never saw it opened, so it is offered again.
-        if (TerminationRequested())
+        // user never saw it opened, so it is offered again. The copy keeps
+        // its work; a second copy of the same work would only be offered
+        // twice.
+        if (TerminationRequested()) {
+            doc->SetModifiedFlag(FALSE);
             return;
+        }
         // Listed until its work is somewhere else.
         m_openedCopy = std::make_unique<RecoveryCopies::OpenedCopy>(*doc, std::move(*claim));
         if (CMainFrame* frame = GetMainFrame())
