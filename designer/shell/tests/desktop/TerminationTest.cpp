@@ -249,7 +249,141 @@ TEST_P(TerminationWhileAnOfferedCopyOpens, LeavesTheCopyOffered)
     for (const RecoveryCopies::Kept& listed : RecoveryCopies::Listed())
         stillOffered = stillOffered || listed.copy == kept.front().copy;
     EXPECT_TRUE(stillOffered) << "the copy is no longer offered";
+    EXPECT_EQ(RecoveryCopies::Listed().size(), 1u) << "its work offered twice";
     EXPECT_EQ(Digest(kept.front().copy), copyBytes);
+}
+
+// A copy kept by an ended run, holding the user's change to the
+// description (the document itself is left as it was).
+RecoveryCopies::Kept KeepEditedCopy(const QString& document)
+{
+    CWVDDesignerApp::Environment quiet;
+    quiet.serverLibraryFolders = QStringList{QStringLiteral(KWVD_MERROW2_STUB_DIR)};
+    CWVDDesignerApp editor(quiet);
+    EXPECT_TRUE(editor.InitInstance({QStringLiteral("/NoSplash"), document}));
+    CDesignerDoc* doc = editor.GetDocument();
+    EXPECT_NE(doc, nullptr);
+    if (doc != nullptr) {
+        CDocChangeGuard guard(doc);
+        doc->Description().SetValue(QStringLiteral("Kept"));
+        doc->SetModifiedFlag(TRUE);
+    }
+    EXPECT_TRUE(doc != nullptr && RecoveryCopies::Keep(*doc));
+    editor.ExitInstance();
+    const std::vector<RecoveryCopies::Kept> kept = RecoveryCopies::Listed();
+    EXPECT_EQ(kept.size(), 1u);
+    return kept.empty() ? RecoveryCopies::Kept{} : kept.front();
+}
+
+QString DescriptionIn(const QString& path)
+{
+    CWVDDesignerApp::Environment quiet;
+    quiet.serverLibraryFolders = QStringList{QStringLiteral(KWVD_MERROW2_STUB_DIR)};
+    CWVDDesignerApp reader(quiet);
+    QString text = QStringLiteral("<not opened>");
+    if (reader.InitInstance({QStringLiteral("/NoSplash"), path}) && reader.GetDocument())
+        text = reader.GetDocument()->Description().GetValue();
+    reader.ExitInstance();
+    return text;
+}
+
+// The designer started with no file, to meet its offers.
+void StartDesigner(QProcess& designer)
+{
+    designer.setProcessChannelMode(QProcess::MergedChannels);
+    designer.start(qEnvironmentVariable("KWVD_DESIGNER_UNDER_TEST", QStringLiteral(KWVD_DESIGNER_PROGRAM)),
+                   {QStringLiteral("/NoSplash")});
+    ASSERT_TRUE(designer.waitForStarted(10000));
+}
+
+// A copy said Yes to is the user's document with unsaved work: a request
+// to end before it is saved keeps that work again, in a new copy listed in
+// its place, and never writes the user's file.
+class TerminationAfterARecoveredCopyOpened : public TerminationTable<TerminationSignals>
+{};
+
+TEST_P(TerminationAfterARecoveredCopyOpened, KeepsItsWorkInANewCopy)
+{
+    const QString document = InFolder(QStringLiteral("sample.wvd"));
+    ASSERT_TRUE(QFile::copy(kSample, document));
+    ASSERT_TRUE(QFile::copy(kLogo, InFolder(QStringLiteral("acmelogo.png"))));
+    const RecoveryCopies::Kept kept = KeepEditedCopy(document);
+    ASSERT_FALSE(kept.copy.isEmpty());
+    const QByteArray userFile = Digest(document);
+
+    QProcess designer;
+    ASSERT_NO_FATAL_FAILURE(StartDesigner(designer));
+    const qint64 pid = designer.processId();
+    const auto output = [&designer] { return designer.readAll().toStdString(); };
+    const auto stop = qScopeGuard([&designer] {
+        if (designer.state() != QProcess::NotRunning) {
+            designer.kill();
+            designer.waitForFinished();
+        }
+    });
+    const QStringList offer = WaitForWindowsOf(pid, QStringLiteral("^KWVD Designer$"), 1, kStartBoundMs);
+    ASSERT_EQ(offer.size(), 1) << "no offer came up; " << output();
+    ASSERT_TRUE(ActivateWindowAsUser(offer.front()));
+    ASSERT_TRUE(SendKeys({QStringLiteral("alt+y")}));
+    // The user's document, marked: its work is not in its file.
+    const QString title = QRegularExpression::escape(QStringLiteral("sample.wvd * - KWVD Designer"));
+    const QStringList main = WaitForWindowsOf(pid, u'^' + title + u'$', 1, kStartBoundMs);
+    ASSERT_EQ(main.size(), 1) << "the copy did not open as sample.wvd; " << output();
+    const QStringList before = VisibleWindowsOf(pid, QStringLiteral("."));
+
+    SendRequests(pid, GetParam().sent);
+    const QSet<QString> cameUp = WindowsUntilItEnds(designer, before, kEndBoundMs);
+    ASSERT_EQ(designer.state(), QProcess::NotRunning) << output();
+    EXPECT_TRUE(cameUp.isEmpty()) << QStringList(cameUp.values()).join(u' ').toStdString();
+    EXPECT_EQ(designer.exitCode(), 0) << output();
+
+    EXPECT_EQ(Digest(document), userFile) << "the user's file was written";
+    const std::vector<RecoveryCopies::Kept> listed = RecoveryCopies::Listed();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_NE(listed.front().copy, kept.copy);
+    EXPECT_EQ(listed.front().document, document);
+    EXPECT_FALSE(QFileInfo::exists(kept.copy)) << "the new copy holds its work";
+    EXPECT_EQ(DescriptionIn(listed.front().copy), QStringLiteral("Kept"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Designer, TerminationAfterARecoveredCopyOpened, ::testing::ValuesIn(kTerminationSignals),
+                         NamedByRow);
+
+// A kill while an offer is shown loses nothing: the copy stays listed, and
+// the claim the killed designer held goes with it, so the next start
+// offers the copy again.
+class KilledWhileAnOfferShows : public TerminationTable<int>
+{};
+
+TEST_F(KilledWhileAnOfferShows, LeavesTheCopyForTheNextStart)
+{
+    const QString document = InFolder(QStringLiteral("sample.wvd"));
+    ASSERT_TRUE(QFile::copy(kSample, document));
+    ASSERT_TRUE(QFile::copy(kLogo, InFolder(QStringLiteral("acmelogo.png"))));
+    const RecoveryCopies::Kept kept = KeepEditedCopy(document);
+    ASSERT_FALSE(kept.copy.isEmpty());
+    const QByteArray copyBytes = Digest(kept.copy);
+
+    for (const char* start : {"killed", "next"}) {
+        SCOPED_TRACE(start);
+        QProcess designer;
+        ASSERT_NO_FATAL_FAILURE(StartDesigner(designer));
+        const auto stop = qScopeGuard([&designer] {
+            if (designer.state() != QProcess::NotRunning) {
+                designer.kill();
+                designer.waitForFinished();
+            }
+        });
+        const QStringList offer =
+            WaitForWindowsOf(designer.processId(), QStringLiteral("^KWVD Designer$"), 1, kStartBoundMs);
+        ASSERT_EQ(offer.size(), 1) << "no offer came up; " << designer.readAll().toStdString();
+        designer.kill();
+        ASSERT_TRUE(designer.waitForFinished(kEndBoundMs));
+        const std::vector<RecoveryCopies::Kept> listed = RecoveryCopies::Listed();
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed.front().copy, kept.copy);
+        EXPECT_EQ(Digest(kept.copy), copyBytes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Designer, TerminationWhileAnOfferedCopyOpens, ::testing::ValuesIn(kTerminationSignals),
