@@ -270,9 +270,12 @@ RecoveryCopies::Kept KeepEditedCopy(const QString& document)
     }
     EXPECT_TRUE(doc != nullptr && RecoveryCopies::Keep(*doc));
     editor.ExitInstance();
-    const std::vector<RecoveryCopies::Kept> kept = RecoveryCopies::Listed();
-    EXPECT_EQ(kept.size(), 1u);
-    return kept.empty() ? RecoveryCopies::Kept{} : kept.front();
+    for (const RecoveryCopies::Kept& kept : RecoveryCopies::Listed()) {
+        if (kept.document == document)
+            return kept;
+    }
+    ADD_FAILURE() << "no copy of " << document.toStdString() << " listed";
+    return {};
 }
 
 QString DescriptionIn(const QString& path)
@@ -352,10 +355,10 @@ INSTANTIATE_TEST_SUITE_P(Designer, TerminationAfterARecoveredCopyOpened, ::testi
 // A kill while an offer is shown loses nothing: the copy stays listed, and
 // the claim the killed designer held goes with it, so the next start
 // offers the copy again.
-class KilledWhileAnOfferShows : public TerminationTable<int>
+class OffersAtStart : public TerminationTable<int>
 {};
 
-TEST_F(KilledWhileAnOfferShows, LeavesTheCopyForTheNextStart)
+TEST_F(OffersAtStart, AKillWhileOneShowsLeavesTheCopyForTheNextStart)
 {
     const QString document = InFolder(QStringLiteral("sample.wvd"));
     ASSERT_TRUE(QFile::copy(kSample, document));
@@ -384,6 +387,57 @@ TEST_F(KilledWhileAnOfferShows, LeavesTheCopyForTheNextStart)
         EXPECT_EQ(listed.front().copy, kept.copy);
         EXPECT_EQ(Digest(kept.copy), copyBytes);
     }
+}
+
+// Two designers started at once: a copy offered by one is not offered by
+// the other, which goes on to the next copy and leaves the first listed.
+TEST_F(OffersAtStart, TwoDesignersStartedAtOnceNeverOfferOneCopyTwice)
+{
+    std::vector<RecoveryCopies::Kept> kept;
+    for (const QString name : {QStringLiteral("one.wvd"), QStringLiteral("two.wvd")}) {
+        const QString document = InFolder(name);
+        ASSERT_TRUE(QFile::copy(kSample, document));
+        kept.push_back(KeepEditedCopy(document));
+        ASSERT_FALSE(kept.back().copy.isEmpty());
+    }
+    ASSERT_TRUE(QFile::copy(kLogo, InFolder(QStringLiteral("acmelogo.png"))));
+    ASSERT_EQ(RecoveryCopies::Listed().front().copy, kept[0].copy) << "offered in the order kept";
+
+    QProcess designers[2];
+    const auto stop = qScopeGuard([&designers] {
+        for (QProcess& designer : designers) {
+            if (designer.state() != QProcess::NotRunning) {
+                designer.kill();
+                designer.waitForFinished();
+            }
+        }
+    });
+    QStringList offers;
+    for (QProcess& designer : designers) {
+        ASSERT_NO_FATAL_FAILURE(StartDesigner(designer));
+        const QStringList offer =
+            WaitForWindowsOf(designer.processId(), QStringLiteral("^KWVD Designer$"), 1, kStartBoundMs);
+        ASSERT_EQ(offer.size(), 1) << "no offer came up; " << designer.readAll().toStdString();
+        offers << offer.front();
+    }
+    // The second one's No answers the copy it offers: the second copy.
+    ASSERT_TRUE(ActivateWindowAsUser(offers[1]));
+    ASSERT_TRUE(SendKeys({QStringLiteral("alt+n")}));
+    QElapsedTimer waited;
+    waited.start();
+    while (RecoveryCopies::Listed().size() == 2 && waited.elapsed() < kStartBoundMs)
+        designers[1].waitForFinished(50);
+    const std::vector<RecoveryCopies::Kept> listed = RecoveryCopies::Listed();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed.front().copy.toStdString(), kept[0].copy.toStdString())
+        << "the second designer offered the first one's copy";
+
+    // The first one's Yes opens its copy, in its window alone.
+    ASSERT_TRUE(ActivateWindowAsUser(offers[0]));
+    ASSERT_TRUE(SendKeys({QStringLiteral("alt+y")}));
+    const QString title = QRegularExpression::escape(QStringLiteral("one.wvd * - KWVD Designer"));
+    EXPECT_EQ(WaitForWindowsOf(designers[0].processId(), u'^' + title + u'$', 1, kStartBoundMs).size(), 1);
+    EXPECT_TRUE(VisibleWindowsOf(designers[1].processId(), u'^' + title + u'$').isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Designer, TerminationWhileAnOfferedCopyOpens, ::testing::ValuesIn(kTerminationSignals),
