@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <new>
 #include <sys/stat.h>
+#include <utility>
 
 KWVD_IMPLEMENT_DYNAMIC(CDocument, CObject)
 
@@ -184,7 +185,17 @@ BOOL CDocument::OpenStoredCopy(const QString& copy, const QString& path)
         m_fileStamp.reset();
     } else {
         SetPathName(fullPath);
+        // The file as the copy last knew it: one written after the copy was
+        // (another program saved it since) is asked about before a save
+        // replaces it.
         m_fileStamp = StampOf(fullPath);
+        const std::optional<FileStamp> copied = StampOf(source);
+        if (m_fileStamp && copied
+            && std::pair(m_fileStamp->modifiedSeconds, m_fileStamp->modifiedNanoseconds)
+                   > std::pair(copied->modifiedSeconds, copied->modifiedNanoseconds)) {
+            m_fileStamp->modifiedSeconds = copied->modifiedSeconds;
+            m_fileStamp->modifiedNanoseconds = copied->modifiedNanoseconds;
+        }
     }
     CDocument::SetModifiedFlag(TRUE);
     return TRUE;

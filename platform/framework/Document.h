@@ -126,8 +126,8 @@ public:
     // empty for one never saved: names held relative to the document's
     // folder are found from there, and the document takes path as its own.
     // It is left modified, as its work is not in path's file, and a save
-    // over that file asks only when another program changes it from now on.
-    // Fails as OnOpenDocument.
+    // over that file asks first when another program wrote it after the
+    // copy was written. Fails as OnOpenDocument.
     BOOL OpenStoredCopy(const QString& copy, const QString& path);
     // Writes the document to path through Serialize (temporary file and
     // rename). TRUE and unmodified on success; on failure reports and

@@ -547,6 +547,82 @@ const RecoveredRow kRecoveredRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Places, RecoveredCopy, ::testing::ValuesIn(kRecoveredRows), NamedByRow);
 
+// The user's file written by another program after the copy was kept: the
+// save of the recovered work asks before it replaces that file, as any
+// save over a file changed since it was read does.
+struct ChangedAnswer
+{
+    const char* name;
+    const char* button;
+    bool replaced;
+};
+
+void PrintTo(const ChangedAnswer& a, std::ostream* os)
+{
+    *os << a.name;
+}
+
+class RecoveredOverAChangedFile : public RecoveryCopiesTest, public ::testing::WithParamInterface<ChangedAnswer>
+{};
+
+TEST_P(RecoveredOverAChangedFile, IsAskedAboutBeforeSave)
+{
+    const ChangedAnswer& answer = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartProgram({}, QSize(), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
+    const QString path = EditedDocument(QStringLiteral("Saved"), QStringLiteral("Edited"));
+    ASSERT_TRUE(RecoveryCopies::Keep(*doc));
+    const QString copy = InFolder(QStringLiteral("invoice.recovered.wvd"));
+    // Another program's save, after the copy.
+    {
+        CWVDDesignerApp::Environment quiet;
+        quiet.serverLibraryFolders = QStringList{QStringLiteral(KWVD_MERROW2_STUB_DIR)};
+        CWVDDesignerApp other(quiet);
+        ASSERT_TRUE(other.InitInstance({QStringLiteral("/NoSplash")}));
+        CDesignerDoc* otherDoc = other.GetDocument();
+        {
+            CDocChangeGuard guard(otherDoc);
+            otherDoc->Description().SetValue(QStringLiteral("Other program"));
+            otherDoc->SetModifiedFlag(TRUE);
+        }
+        ASSERT_TRUE(otherDoc->OnSaveDocument(path));
+        other.ExitInstance();
+    }
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(written.setFileTime(QFileInfo(copy).lastModified().addSecs(5), QFileDevice::FileModificationTime));
+    written.close();
+    const QByteArray otherProgramsFile = Digest(path);
+
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("Yes")).ForText(QStringLiteral("kept in")));
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        dialogs.Settle();
+    }
+    RealDialogs dialogs;
+    dialogs.Answer(
+        DialogAnswer::Button(QString::fromLatin1(answer.button)).ForText(QStringLiteral("changed by another program")));
+    ASSERT_TRUE(app->GetMainFrame()->ExecuteCommand(ID_FILE_SAVE));
+    dialogs.Settle();
+    ASSERT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(u'|').toStdString();
+    if (answer.replaced) {
+        EXPECT_EQ(DescriptionInFile(path), QStringLiteral("Edited"));
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        return;
+    }
+    EXPECT_EQ(Digest(path), otherProgramsFile);
+    EXPECT_TRUE(app->GetDocument()->IsModified());
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    ASSERT_EQ(RecoveryCopies::Listed().size(), 1u);
+}
+
+const ChangedAnswer kChangedAnswers[] = {
+    {"no_keeps_the_other_programs_file", "No", false},
+    {"yes_replaces_it", "Yes", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, RecoveredOverAChangedFile, ::testing::ValuesIn(kChangedAnswers), NamedByRow);
+
 // A copy another designer holds (its offer shown, or its work open there)
 // is left to it and stays listed; the next start that finds it free offers
 // it.
