@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -59,8 +60,9 @@ QString OthersWaitText(std::size_t others);
 
 // A copy this program holds, from its offer until the work it keeps is
 // somewhere else: another designer started meanwhile leaves it listed and
-// offers it later. The hold is the kernel's lock on the copy, so it goes
-// with the program however it ends, a kill included.
+// offers it later. The hold is the kernel's lock on a lock file of the
+// copy's in the data folder (reading the copy takes a lock on the copy
+// itself), so it goes with the program however it ends, a kill included.
 class Claim
 {
 public:
