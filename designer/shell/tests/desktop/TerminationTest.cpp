@@ -352,13 +352,24 @@ TEST_P(TerminationAfterARecoveredCopyOpened, KeepsItsWorkInANewCopy)
 INSTANTIATE_TEST_SUITE_P(Designer, TerminationAfterARecoveredCopyOpened, ::testing::ValuesIn(kTerminationSignals),
                          NamedByRow);
 
-// A kill while an offer is shown loses nothing: the copy stays listed, and
-// the claim the killed designer held goes with it, so the next start
-// offers the copy again.
-class OffersAtStart : public TerminationTable<int>
+// A kill loses no copy: while its offer is shown, or once it opened and
+// before its work was saved, the copy stays listed, and the claim the
+// killed designer held goes with it, so the next start offers it again.
+struct KillPoint
+{
+    const char* name;
+    bool opened; // killed after Yes opened the copy
+};
+
+void PrintTo(const KillPoint& k, std::ostream* os)
+{
+    *os << k.name;
+}
+
+class KilledAtAnOffer : public TerminationTable<KillPoint>
 {};
 
-TEST_F(OffersAtStart, AKillWhileOneShowsLeavesTheCopyForTheNextStart)
+TEST_P(KilledAtAnOffer, LeavesTheCopyForTheNextStart)
 {
     const QString document = InFolder(QStringLiteral("sample.wvd"));
     ASSERT_TRUE(QFile::copy(kSample, document));
@@ -366,28 +377,47 @@ TEST_F(OffersAtStart, AKillWhileOneShowsLeavesTheCopyForTheNextStart)
     const RecoveryCopies::Kept kept = KeepEditedCopy(document);
     ASSERT_FALSE(kept.copy.isEmpty());
     const QByteArray copyBytes = Digest(kept.copy);
+    const QByteArray userFile = Digest(document);
 
     for (const char* start : {"killed", "next"}) {
         SCOPED_TRACE(start);
         QProcess designer;
         ASSERT_NO_FATAL_FAILURE(StartDesigner(designer));
+        const qint64 pid = designer.processId();
         const auto stop = qScopeGuard([&designer] {
             if (designer.state() != QProcess::NotRunning) {
                 designer.kill();
                 designer.waitForFinished();
             }
         });
-        const QStringList offer =
-            WaitForWindowsOf(designer.processId(), QStringLiteral("^KWVD Designer$"), 1, kStartBoundMs);
+        const QStringList offer = WaitForWindowsOf(pid, QStringLiteral("^KWVD Designer$"), 1, kStartBoundMs);
         ASSERT_EQ(offer.size(), 1) << "no offer came up; " << designer.readAll().toStdString();
+        if (GetParam().opened) {
+            ASSERT_TRUE(ActivateWindowAsUser(offer.front()));
+            ASSERT_TRUE(SendKeys({QStringLiteral("alt+y")}));
+            const QString title = QRegularExpression::escape(QStringLiteral("sample.wvd * - KWVD Designer"));
+            ASSERT_EQ(WaitForWindowsOf(pid, u'^' + title + u'$', 1, kStartBoundMs).size(), 1)
+                << designer.readAll().toStdString();
+        }
         designer.kill();
         ASSERT_TRUE(designer.waitForFinished(kEndBoundMs));
         const std::vector<RecoveryCopies::Kept> listed = RecoveryCopies::Listed();
         ASSERT_EQ(listed.size(), 1u);
         EXPECT_EQ(listed.front().copy, kept.copy);
         EXPECT_EQ(Digest(kept.copy), copyBytes);
+        EXPECT_EQ(Digest(document), userFile);
     }
 }
+
+const KillPoint kKillPoints[] = {
+    {"offer_shown", false},
+    {"copy_opened", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Designer, KilledAtAnOffer, ::testing::ValuesIn(kKillPoints), NamedByRow);
+
+class OffersAtStart : public TerminationTable<int>
+{};
 
 // Two designers started at once: a copy offered by one is not offered by
 // the other, which goes on to the next copy and leaves the first listed.
