@@ -273,11 +273,16 @@ void CDesignerDoc::OnCloseDocument()
 void CDesignerDoc::SetTitle(const QString& title)
 {
     CDocument::SetTitle(title);
+    TellListeners([this](DocumentChangeListener& listener) { listener.OnTitleChanged(this); });
+}
+
+void CDesignerDoc::TellListeners(const std::function<void(DocumentChangeListener&)>& tell)
+{
     // A listener may leave while it is told.
     const auto listeners = m_listeners;
     for (DocumentChangeListener* listener : listeners)
         if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
-            listener->OnTitleChanged(this);
+            tell(*listener);
 }
 
 void CDesignerDoc::UpdateTitleMark(BOOL mark, BOOL apply)
@@ -372,12 +377,8 @@ BOOL CDesignerDoc::DoSave(const QString& path, BOOL replace)
     }
     const BOOL result = CDocument::DoSave(target, replace);
     UpdateTitleMark(IsModified(), TRUE);
-    if (result && replace) {
-        const auto listeners = m_listeners;
-        for (DocumentChangeListener* listener : listeners)
-            if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
-                listener->OnSavedToItsFile(this);
-    }
+    if (result && replace)
+        TellListeners([this](DocumentChangeListener& listener) { listener.OnSavedToItsFile(this); });
     return result;
 }
 

@@ -725,6 +725,8 @@ private:
     // Opens through read, which fills the document from a file; titled
     // title while it reads.
     BOOL OpenThrough(const QString& title, const std::function<BOOL()>& read);
+    // Tells each listener still listening when its turn comes.
+    void TellListeners(const std::function<void(DocumentChangeListener&)>& tell);
     void ShowClockMessage(bool defer);
     void CloseTransaction(bool defer);
     void MoveInZOrder(CFormElement* element, BOOL withChildren, bool toFront);
