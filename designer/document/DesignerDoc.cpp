@@ -58,6 +58,8 @@ void DocumentChangeListener::OnDocumentClosing(CDesignerDoc*) {}
 
 void DocumentChangeListener::OnTitleChanged(CDesignerDoc*) {}
 
+void DocumentChangeListener::OnSavedToItsFile(CDesignerDoc*) {}
+
 // ---------------------------------------------------------------- life cycle
 
 CDesignerDoc::CDesignerDoc()
@@ -201,6 +203,22 @@ BOOL CDesignerDoc::OnNewDocument()
 
 BOOL CDesignerDoc::OnOpenDocument(const QString& path)
 {
+    return OpenThrough(QFileInfo(path).fileName(), [this, &path] { return CDocument::OnOpenDocument(path); });
+}
+
+BOOL CDesignerDoc::OnOpenRecoveredCopy(const QString& copy, const QString& path)
+{
+    // Named after the user's document from the start: a question asked while
+    // the copy is read is about that document.
+    const QString title = QFileInfo(path.isEmpty() ? copy : path).fileName();
+    if (!OpenThrough(title, [&] { return OpenStoredCopy(copy, path); }))
+        return FALSE;
+    UpdateTitleMark(TRUE, TRUE);
+    return TRUE;
+}
+
+BOOL CDesignerDoc::OpenThrough(const QString& title, const std::function<BOOL()>& read)
+{
     BroadcastHint(DocumentHint::SelectionChanged, nullptr);
     ResetContents();
     SuppressUpdates();
@@ -208,12 +226,12 @@ BOOL CDesignerDoc::OnOpenDocument(const QString& path)
 
     // The file being read names the document from the start: a question
     // asked while it is read says whose it is.
-    SetTitle(QFileInfo(path).fileName());
+    SetTitle(title);
     MasterListChanges masterChanges;
     m_opening = true;
-    const BOOL read = CDocument::OnOpenDocument(path);
+    const BOOL done = read();
     m_opening = false;
-    if (read) {
+    if (done) {
         masterChanges.Keep();
         CreateOwnedObjects();
         NoteDefaultedPageDensity();
@@ -255,11 +273,16 @@ void CDesignerDoc::OnCloseDocument()
 void CDesignerDoc::SetTitle(const QString& title)
 {
     CDocument::SetTitle(title);
+    TellListeners([this](DocumentChangeListener& listener) { listener.OnTitleChanged(this); });
+}
+
+void CDesignerDoc::TellListeners(const std::function<void(DocumentChangeListener&)>& tell)
+{
     // A listener may leave while it is told.
     const auto listeners = m_listeners;
     for (DocumentChangeListener* listener : listeners)
         if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
-            listener->OnTitleChanged(this);
+            tell(*listener);
 }
 
 void CDesignerDoc::UpdateTitleMark(BOOL mark, BOOL apply)
@@ -354,6 +377,8 @@ BOOL CDesignerDoc::DoSave(const QString& path, BOOL replace)
     }
     const BOOL result = CDocument::DoSave(target, replace);
     UpdateTitleMark(IsModified(), TRUE);
+    if (result && replace)
+        TellListeners([this](DocumentChangeListener& listener) { listener.OnSavedToItsFile(this); });
     return result;
 }
 

@@ -128,6 +128,9 @@ public:
     // The title changed (a new path, the modified mark): the frame caption
     // follows.
     virtual void OnTitleChanged(CDesignerDoc* doc);
+
+    // Save or Save As wrote the document to its own file.
+    virtual void OnSavedToItsFile(CDesignerDoc* doc);
 };
 
 // A message held back while the document was read quietly.
@@ -155,6 +158,9 @@ public:
     // A failed open leaves a complete new document without path or title,
     // so a later save cannot write it over the file that failed.
     BOOL OnOpenDocument(const QString& path) override;
+    // A recovery copy read back as the document of path (empty for one
+    // never saved), modified, as OnOpenDocument fails.
+    BOOL OnOpenRecoveredCopy(const QString& copy, const QString& path);
     void OnCloseDocument() override;
     // Back to an empty document: no pages, managers or elements.
     void ResetContents();
@@ -716,6 +722,11 @@ private:
     void DeleteOwnedObjects();
     // Steps shared by a new document and one whose open failed.
     BOOL FinishNewDocument();
+    // Opens through read, which fills the document from a file; titled
+    // title while it reads.
+    BOOL OpenThrough(const QString& title, const std::function<BOOL()>& read);
+    // Tells each listener still listening when its turn comes.
+    void TellListeners(const std::function<void(DocumentChangeListener&)>& tell);
     void ShowClockMessage(bool defer);
     void CloseTransaction(bool defer);
     void MoveInZOrder(CFormElement* element, BOOL withChildren, bool toFront);

@@ -40,6 +40,8 @@ constexpr StringTable::Entry kEntries[] = {
                             "Do you want to open it now? Cancel asks again at the next start."},
     {RecoveryNotKept, "KWVD Designer was asked to end while \"%1\" had unsaved changes. They could not be kept: "
                       "no recovery copy could be written in %2."},
+    {RecoveryOthersWait, "%1 other recovery copies wait. KWVD Designer offers them the next time it starts."},
+    {RecoveryOtherWaits, "One other recovery copy waits. KWVD Designer offers it the next time it starts."},
     {LinkErrorUnknown, "Unknown Error (%d) occurred."},
     {LinkErrorFirst + 0, "The operating system is out\nof memory or resources."},
     {LinkErrorFirst + 2, "The specified file was not found."},

@@ -42,6 +42,9 @@ enum : UINT {
     // Said when the program ends on a request and no copy could be written:
     // the document's name and the folders tried.
     RecoveryNotKept = 29082,
+    // After a copy was opened: how many other copies wait for the next start.
+    RecoveryOthersWait = 29083,
+    RecoveryOtherWaits = 29084,
 };
 } // namespace AppString
 

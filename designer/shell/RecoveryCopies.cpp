@@ -2,9 +2,13 @@
 
 #include "designer/shell/AppStrings.h"
 #include "platform/framework/Document.h"
+#include "platform/framework/Exceptions.h"
+#include "platform/framework/FileLock.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/MessageFormat.h"
+#include "platform/ui/StringTable.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +27,20 @@ using kwvd::RegistryValue;
 QString ListPath()
 {
     return kwvd::ApplicationKeyPath(u"KWVD Designer") + QStringLiteral("\\Recovery");
+}
+
+// The lock file of a copy's claim.
+QString ClaimFile(const QString& copy)
+{
+    const QByteArray key = QCryptographicHash::hash(QFile::encodeName(copy), QCryptographicHash::Sha1).toHex();
+    return QDir(DataFolder()).filePath(QStringLiteral("claims/") + QString::fromLatin1(key) + QStringLiteral(".lock"));
+}
+
+bool IsListed(const QString& copy)
+{
+    RegistryStore& store = RegistryStore::Instance();
+    const std::optional<kwvd::RegistryKey> key = store.OpenKey(HKEY_CURRENT_USER, ListPath());
+    return key && store.ReadValue(*key, copy).has_value();
 }
 
 bool List(const QString& copy, const QString& document)
@@ -145,6 +163,17 @@ void Unlist(const QString& copy)
     RegistryStore& store = RegistryStore::Instance();
     if (const std::optional<kwvd::RegistryKey> key = store.OpenKey(HKEY_CURRENT_USER, ListPath()))
         store.DeleteValue(*key, copy);
+    // Off the list first: whoever takes the lock file's next one finds the
+    // copy unlisted and leaves it.
+    QFile::remove(ClaimFile(copy));
+}
+
+void Remove(const QString& copy)
+{
+    // Off the list first: a copy listed but gone is only dropped, a copy
+    // kept but unlisted would never be named again.
+    Unlist(copy);
+    QFile::remove(copy);
 }
 
 QString OfferText(const Kept& kept)
@@ -153,6 +182,88 @@ QString OfferText(const Kept& kept)
     if (kept.document.isEmpty())
         return FormatResMessage(AppString::RecoveryOfferUntitled, copy);
     return FormatResMessage(AppString::RecoveryOffer, QFileInfo(kept.document).fileName(), copy);
+}
+
+QString OthersWaitText(std::size_t others)
+{
+    if (others == 1)
+        return LoadResString(AppString::RecoveryOtherWaits);
+    return FormatResMessage(AppString::RecoveryOthersWait, QString::number(others));
+}
+
+std::optional<Claim> Claim::Take(const QString& copy)
+{
+    if (!QFileInfo::exists(copy))
+        return std::nullopt;
+    // The lock sits on a file of our own, not on the copy: reading the copy
+    // takes a lock of its own on it.
+    const QString lockFile = ClaimFile(copy);
+    if (!QDir().mkpath(QFileInfo(lockFile).absolutePath()))
+        return std::nullopt;
+    kwvd::FileLock lock;
+    try {
+        lock = kwvd::FileLock::TryOnLockFile(lockFile, kwvd::FileLock::Mode::Exclusive);
+    } catch (const CException&) {
+        return std::nullopt;
+    }
+    if (!lock.IsHeld())
+        return std::nullopt;
+    // Another program may have answered its offer between our reading of the
+    // list and the lock.
+    if (!IsListed(copy) || !QFileInfo::exists(copy))
+        return std::nullopt;
+    return Claim(copy, std::move(lock));
+}
+
+OpenedCopy::OpenedCopy(CDesignerDoc& doc, Claim claim) : m_doc(&doc), m_claim(std::move(claim))
+{
+    m_doc->AddChangeListener(this);
+}
+
+OpenedCopy::~OpenedCopy()
+{
+    LetGo();
+}
+
+void OpenedCopy::LetGo()
+{
+    if (m_doc != nullptr)
+        m_doc->RemoveChangeListener(this);
+    m_doc = nullptr;
+}
+
+void OpenedCopy::EndedByRequest(bool kept)
+{
+    if (m_doc == nullptr)
+        return;
+    LetGo();
+    if (kept)
+        Remove(Copy());
+}
+
+void OpenedCopy::OnDocumentChanged(LPARAM hint, const void*, CObject*)
+{
+    // Another document took the window: this one was put away unsaved.
+    if (m_doc != nullptr && hint == DocumentHint::NewOrOpenDone) {
+        LetGo();
+        Unlist(Copy());
+    }
+}
+
+void OpenedCopy::OnDocumentClosing(CDesignerDoc*)
+{
+    if (m_doc == nullptr)
+        return;
+    LetGo();
+    Unlist(Copy());
+}
+
+void OpenedCopy::OnSavedToItsFile(CDesignerDoc*)
+{
+    if (m_doc == nullptr)
+        return;
+    LetGo();
+    Remove(Copy());
 }
 
 } // namespace RecoveryCopies

@@ -5,8 +5,13 @@
 // user's file, and the next start says once where it is and offers to open
 // it. The copies not yet offered are listed in the settings store.
 
+#include "designer/document/DesignerDoc.h"
+#include "platform/framework/FileLock.h"
+
 #include <QString>
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 class CDocument;
@@ -44,7 +49,65 @@ std::vector<Kept> Listed();
 // Takes a copy off the list: it is offered once.
 void Unlist(const QString& copy);
 
+// Takes a copy off the list and removes its file: its work is somewhere
+// else now.
+void Remove(const QString& copy);
+
 // The question of the next start for one copy.
 QString OfferText(const Kept& kept);
+// Said once after a copy was opened, when others still wait.
+QString OthersWaitText(std::size_t others);
+
+// A copy this program holds, from its offer until the work it keeps is
+// somewhere else: another designer started meanwhile leaves it listed and
+// offers it later. The hold is the kernel's lock on a lock file of the
+// copy's in the data folder (reading the copy takes a lock on the copy
+// itself), so it goes with the program however it ends, a kill included.
+class Claim
+{
+public:
+    // Nothing when another program holds the copy, or it is gone or no
+    // longer listed.
+    static std::optional<Claim> Take(const QString& copy);
+
+    const QString& Copy() const { return m_copy; }
+
+private:
+    Claim(QString copy, kwvd::FileLock lock) : m_copy(std::move(copy)), m_lock(std::move(lock)) {}
+
+    QString m_copy;
+    kwvd::FileLock m_lock;
+};
+
+// The work of a copy opened as the document it keeps. The copy stays
+// listed (a kill loses nothing) until its work is somewhere else: written
+// to the document's file, the copy goes; put away after the user chose not
+// to save it, the copy is taken off the list and its file stays where the
+// offer named it; kept again on a request to end, the new copy replaces it.
+class OpenedCopy : public DocumentChangeListener
+{
+public:
+    OpenedCopy(CDesignerDoc& doc, Claim claim);
+    ~OpenedCopy() override;
+
+    OpenedCopy(const OpenedCopy&) = delete;
+    OpenedCopy& operator=(const OpenedCopy&) = delete;
+
+    const QString& Copy() const { return m_claim.Copy(); }
+    // The document is no longer this copy's work; kept is whether a new
+    // copy now holds it (a request to end), which replaces this one. Not
+    // kept, the copy stays listed.
+    void EndedByRequest(bool kept);
+
+    void OnDocumentChanged(LPARAM hint, const void* sender, CObject* element) override;
+    void OnDocumentClosing(CDesignerDoc* doc) override;
+    void OnSavedToItsFile(CDesignerDoc* doc) override;
+
+private:
+    void LetGo();
+
+    CDesignerDoc* m_doc;
+    Claim m_claim;
+};
 
 } // namespace RecoveryCopies

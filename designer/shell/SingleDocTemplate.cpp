@@ -133,6 +133,22 @@ CDesignerDoc* CSingleDocTemplate::OpenDocumentFile(const QString& path)
     return doc;
 }
 
+CDesignerDoc* CSingleDocTemplate::OpenRecoveredCopy(const QString& copy, const QString& document)
+{
+    if (m_document && !m_document->SaveModified())
+        return nullptr;
+    CDesignerDoc* doc = EnsureDocument();
+    const BOOL read = doc->OnOpenRecoveredCopy(copy, document);
+    if (!read || document.isEmpty()) {
+        // Either a fresh document now, or one never saved: the default title,
+        // marked when it holds the copy's work.
+        SetDefaultTitle(doc);
+        doc->UpdateTitleMark(doc->IsModified(), TRUE);
+    }
+    InitialUpdateFrame();
+    return read ? doc : nullptr;
+}
+
 void CSingleDocTemplate::InitialUpdateFrame()
 {
     if (m_frame)

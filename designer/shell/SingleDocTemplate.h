@@ -62,6 +62,9 @@ public:
     // Opens the file into the document; null when cancelled or it failed
     // (the failure was reported).
     CDesignerDoc* OpenDocumentFile(const QString& path);
+    // A recovery copy opened as the document it keeps (document empty for
+    // one never saved): titled after it, modified, saved to it.
+    CDesignerDoc* OpenRecoveredCopy(const QString& copy, const QString& document);
     // The template's default title ("WVD").
     void SetDefaultTitle(CDesignerDoc* doc) const;
 

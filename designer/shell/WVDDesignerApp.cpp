@@ -581,6 +581,14 @@ void CWVDDesignerApp::ShowFrameBeforeOpening()
     frame->ReleaseCommandUI();
     frame->raise();
     frame->activateWindow();
+    WaitForFrameActivation();
+}
+
+void CWVDDesignerApp::WaitForFrameActivation()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !frame->isVisible() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
     // A window manager activates the window a moment later; a question
     // asked before that would stand alone, with the window coming up over
     // it. Bounded, for a window manager that never does.
@@ -685,15 +693,30 @@ bool CWVDDesignerApp::KeepRecoveryCopies()
     if (m_keptOnRequest)
         return *m_keptOnRequest;
     CDesignerDoc* doc = GetDocument();
+    const bool unsaved = doc != nullptr && doc->IsModified();
     m_keptOnRequest = doc == nullptr || RecoveryCopies::Keep(*doc);
     if (!*m_keptOnRequest)
         RecoveryCopies::ReportNotKept(*doc);
+    // A copy opened here and not saved: a new copy holds its work now, or,
+    // none written, it stays offered itself.
+    if (m_openedCopy) {
+        m_openedCopy->EndedByRequest(unsaved && *m_keptOnRequest);
+        m_openedCopy.reset();
+    }
     return *m_keptOnRequest;
 }
 
 void CWVDDesignerApp::OfferRecoveryCopies()
 {
     for (const RecoveryCopies::Kept& kept : RecoveryCopies::Listed()) {
+        // Held by another designer started meanwhile: it stays listed.
+        std::optional<RecoveryCopies::Claim> claim = RecoveryCopies::Claim::Take(kept.copy);
+        if (!claim)
+            continue;
+        // Each offer comes over the main window: the first before the window
+        // manager has made it active, the next ones before it has given it
+        // back, would stand alone.
+        WaitForFrameActivation();
         const int answer = Prompts().MessageBox(RecoveryCopies::OfferText(kept), LoadResString(AppString::AppTitle),
                                                 MB_YESNOCANCEL | MB_ICONQUESTION);
         // A box closed by a request to end was not answered.
@@ -708,16 +731,30 @@ void CWVDDesignerApp::OfferRecoveryCopies()
             continue;
         }
         // A copy that did not open is offered again at the next start.
-        if (OpenDocumentFile(kept.copy) == nullptr)
+        CDesignerDoc* doc = m_template ? m_template->OpenRecoveredCopy(kept.copy, kept.document) : nullptr;
+        if (doc == nullptr)
             continue;
         // Ended while it opened (a question of its own was shown): the
-        // user never saw it opened, so it is offered again.
-        if (TerminationRequested())
+        // user never saw it opened, so it is offered again. The copy keeps
+        // its work; a second copy of the same work would only be offered
+        // twice.
+        if (TerminationRequested()) {
+            doc->SetModifiedFlag(FALSE);
             return;
-        RecoveryCopies::Unlist(kept.copy);
+        }
+        // Listed until its work is somewhere else.
+        m_openedCopy = std::make_unique<RecoveryCopies::OpenedCopy>(*doc, std::move(*claim));
+        if (CMainFrame* frame = GetMainFrame())
+            frame->ShowIdleMessage();
         // The window holds one document: opening another copy now would
         // put the one just opened away unseen. The rest wait for the next
-        // start.
+        // start, which the user is told once.
+        std::size_t others = 0;
+        for (const RecoveryCopies::Kept& waiting : RecoveryCopies::Listed())
+            others += waiting.copy != kept.copy ? 1 : 0;
+        if (others > 0)
+            Prompts().MessageBox(RecoveryCopies::OthersWaitText(others), LoadResString(AppString::AppTitle),
+                                 MB_OK | MB_ICONINFORMATION);
         return;
     }
 }

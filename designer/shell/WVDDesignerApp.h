@@ -32,6 +32,9 @@ class ImagingToolkit;
 class ITranslator;
 class QObject;
 class QPrinter;
+namespace RecoveryCopies {
+class OpenedCopy;
+}
 
 class CWVDDesignerApp : public CCmdTarget
 {
@@ -175,6 +178,9 @@ private:
     // The main window up and active before a document named at start-up
     // opens, so that what the document asks comes over it.
     void ShowFrameBeforeOpening();
+    // Waits, bounded, until the window manager has made the frame active:
+    // a box asked before that would stand alone, under the frame.
+    void WaitForFrameActivation();
 
     Environment m_env;
     LanguageSupport m_language;
@@ -198,6 +204,8 @@ private:
     // a request to end waits for the start to stop.
     bool m_starting = false;
     std::optional<bool> m_keptOnRequest;
+    // The recovery copy whose work the document holds, until it is saved.
+    std::unique_ptr<RecoveryCopies::OpenedCopy> m_openedCopy;
 };
 
 // The designer's binding of the host access library's translator, as the

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <new>
 #include <sys/stat.h>
+#include <utility>
 
 KWVD_IMPLEMENT_DYNAMIC(CDocument, CObject)
 
@@ -170,22 +171,54 @@ BOOL CDocument::OnNewDocument()
 BOOL CDocument::OnOpenDocument(const QString& path)
 {
     const QString fullPath = absoluteDocumentPath(path);
+    return ReadDocumentFile(fullPath, fullPath);
+}
+
+BOOL CDocument::OpenStoredCopy(const QString& copy, const QString& path)
+{
+    const QString source = absoluteDocumentPath(copy);
+    const QString fullPath = path.isEmpty() ? source : absoluteDocumentPath(path);
+    if (!ReadDocumentFile(source, fullPath))
+        return FALSE;
+    if (path.isEmpty()) {
+        ClearPathName();
+        m_fileStamp.reset();
+    } else {
+        SetPathName(fullPath);
+        // The file as the copy last knew it: one written after the copy was
+        // (another program saved it since) is asked about before a save
+        // replaces it.
+        m_fileStamp = StampOf(fullPath);
+        const std::optional<FileStamp> copied = StampOf(source);
+        if (m_fileStamp && copied
+            && std::pair(m_fileStamp->modifiedSeconds, m_fileStamp->modifiedNanoseconds)
+                   > std::pair(copied->modifiedSeconds, copied->modifiedNanoseconds)) {
+            m_fileStamp->modifiedSeconds = copied->modifiedSeconds;
+            m_fileStamp->modifiedNanoseconds = copied->modifiedNanoseconds;
+        }
+    }
+    CDocument::SetModifiedFlag(TRUE);
+    return TRUE;
+}
+
+BOOL CDocument::ReadDocumentFile(const QString& source, const QString& fullPath)
+{
     m_bFailureReported = false;
     CFile file;
     CFileException openError;
-    if (!file.Open(fullPath, CFile::modeRead | CFile::shareDenyWrite, &openError)) {
-        ReportSaveLoadException(fullPath, openError, FALSE);
+    if (!file.Open(source, CFile::modeRead | CFile::shareDenyWrite, &openError)) {
+        ReportSaveLoadException(source, openError, FALSE);
         return FALSE;
     }
     // Taken before reading: a change made while the file is read counts.
-    const std::optional<FileStamp> stamp = StampOf(fullPath);
+    const std::optional<FileStamp> stamp = StampOf(source);
 
     auto fail = [&](const CException& error) {
         file.Abort();
         DeleteContents();
         ClearPathName();
         SetModifiedFlag(FALSE);
-        ReportSaveLoadException(fullPath, error, FALSE);
+        ReportSaveLoadException(source, error, FALSE);
         return FALSE;
     };
 

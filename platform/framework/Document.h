@@ -122,6 +122,13 @@ public:
     // read reports, deletes the contents, clears path and title and returns
     // FALSE.
     virtual BOOL OnOpenDocument(const QString& path);
+    // Reads back a copy StoreCopy wrote (at copy) as the document of path,
+    // empty for one never saved: names held relative to the document's
+    // folder are found from there, and the document takes path as its own.
+    // It is left modified, as its work is not in path's file, and a save
+    // over that file asks first when another program wrote it after the
+    // copy was written. Fails as OnOpenDocument.
+    BOOL OpenStoredCopy(const QString& copy, const QString& path);
     // Writes the document to path through Serialize (temporary file and
     // rename). TRUE and unmodified on success; on failure reports and
     // returns FALSE, the old file untouched. A read-only target is refused;
@@ -162,6 +169,8 @@ protected:
     void MarkFailureReported() { m_bFailureReported = true; }
 
 private:
+    // Reads source through Serialize as the file at asPath.
+    BOOL ReadDocumentFile(const QString& source, const QString& asPath);
     // Serialize into a new file at path, replacing what is there only once
     // the whole file was written; throws what the archive or file throws.
     void WriteDocumentFile(const QString& path, const QString& fullPath);

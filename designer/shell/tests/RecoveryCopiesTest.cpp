@@ -4,6 +4,8 @@
 // the next start, which names each copy once and opens it when asked.
 
 #include "designer/shell/RecoveryCopies.h"
+#include "designer/commands/CommandIds.h"
+#include "designer/shell/MainFrame.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
@@ -177,14 +179,22 @@ TEST_P(RecoveryOffer, ComesOnceAtTheNextStart)
         EXPECT_TRUE(text.contains(QDir::toNativeSeparators(copy))) << text.toStdString();
         EXPECT_EQ(dialogs.Shown().front().icon, QMessageBox::Question);
     }
-    EXPECT_EQ(app->GetDocument()->GetPathName(), answer.opened ? copy : QString());
+    // Yes opens the copy as the user's document, its work not yet saved:
+    // the copy stays listed until it is somewhere else.
+    EXPECT_EQ(app->GetDocument()->GetPathName(), answer.opened ? path : QString());
     if (answer.opened) {
         EXPECT_EQ(app->GetDocument()->Description().GetValue(), QStringLiteral("Edited"));
+        EXPECT_TRUE(app->GetDocument()->IsModified());
+        ASSERT_EQ(RecoveryCopies::Listed().size(), 1u);
+        EXPECT_EQ(RecoveryCopies::Listed().front().copy, copy);
+    } else {
+        EXPECT_TRUE(RecoveryCopies::Listed().empty());
     }
-    EXPECT_TRUE(RecoveryCopies::Listed().empty());
     EXPECT_TRUE(QFileInfo::exists(copy)) << "the copy stays where it was named";
     EXPECT_EQ(DescriptionInFile(path), QStringLiteral("Saved"));
 
+    // (The program closed without a word stands for the user's No to
+    // "Save changes?".)
     RealDialogs none;
     ASSERT_NO_FATAL_FAILURE(Restart());
     none.Settle();
@@ -304,15 +314,28 @@ TEST_P(RecoveryOffers, NothingSaidYesToIsReplacedAndNothingUnansweredIsDropped)
     const std::vector<Copy> copies = KeepCopies(row.copies);
     ASSERT_EQ(RecoveryCopies::Listed().size(), size_t(row.copies));
 
+    // After a Yes the user is told once how many copies still wait.
+    const bool opens = row.answers.back() == 'Y';
+    const int cancelled = int(std::count(row.answers.begin(), row.answers.end(), 'C'));
+    const int waiting = opens ? row.copies - int(row.answers.size()) + cancelled : 0;
     std::map<int, char> answered; // copy -> answer
     {
         RealDialogs dialogs;
         for (const char answer : row.answers)
             dialogs.Answer(OfferAnswerFor(answer).ForText(QStringLiteral("kept in")));
+        if (waiting > 0)
+            dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(QStringLiteral("wait")));
         ASSERT_NO_FATAL_FAILURE(Restart());
         dialogs.Settle();
-        ASSERT_EQ(dialogs.Count(), int(row.answers.size())) << dialogs.Texts().join(u'|').toStdString();
-        for (int i = 0; i < dialogs.Count(); ++i) {
+        ASSERT_EQ(dialogs.Count(), int(row.answers.size()) + (waiting > 0 ? 1 : 0))
+            << dialogs.Texts().join(u'|').toStdString();
+        if (waiting > 0) {
+            const QString told = dialogs.Shown().back().text;
+            EXPECT_TRUE(told.contains(waiting == 1 ? QStringLiteral("One other") : QString::number(waiting)))
+                << told.toStdString();
+            EXPECT_EQ(dialogs.Shown().back().icon, QMessageBox::Information);
+        }
+        for (int i = 0; i < int(row.answers.size()); ++i) {
             const int copy = Named(copies, dialogs.Shown()[size_t(i)].text);
             ASSERT_GE(copy, 0) << dialogs.Shown()[size_t(i)].text.toStdString();
             ASSERT_TRUE(answered.emplace(copy, row.answers[size_t(i)]).second) << "a copy offered twice";
@@ -320,7 +343,7 @@ TEST_P(RecoveryOffers, NothingSaidYesToIsReplacedAndNothingUnansweredIsDropped)
     }
 
     std::set<QString> stillOffered;
-    QString opened;
+    const Copy* opened = nullptr;
     for (int i = 0; i < row.copies; ++i) {
         const Copy& copy = copies[size_t(i)];
         EXPECT_TRUE(QFileInfo::exists(copy.path)) << copy.path.toStdString();
@@ -329,14 +352,20 @@ TEST_P(RecoveryOffers, NothingSaidYesToIsReplacedAndNothingUnansweredIsDropped)
         if (answer == 'C')
             stillOffered.insert(copy.path);
         if (answer == 'Y')
-            opened = copy.path;
+            opened = &copy;
     }
-    EXPECT_EQ(app->GetDocument()->GetPathName(), opened) << "the window holds another document";
-    if (!opened.isEmpty()) {
-        const auto copy = std::find_if(copies.begin(), copies.end(), [&](const Copy& c) { return c.path == opened; });
-        EXPECT_EQ(app->GetDocument()->Description().GetValue(), copy->edited);
+    if (opens) {
+        EXPECT_EQ(stillOffered.size(), size_t(waiting));
     }
-    EXPECT_EQ(ListedCopies(), stillOffered);
+    EXPECT_EQ(app->GetDocument()->GetPathName(), opened ? InFolder(opened->document) : QString())
+        << "the window holds another document";
+    std::set<QString> listedNow = stillOffered;
+    if (opened) {
+        EXPECT_EQ(app->GetDocument()->Description().GetValue(), opened->edited);
+        // Its work is in no file of the user's yet.
+        listedNow.insert(opened->path);
+    }
+    EXPECT_EQ(ListedCopies(), listedNow);
 
     // The next start names each copy still kept for it, once.
     RealDialogs next;
@@ -376,11 +405,260 @@ TEST_F(RecoveryOffers, ACopyThatDoesNotOpenIsOfferedAgain)
     dialogs.Answer(DialogAnswer::Button(QStringLiteral("Yes")).ForText(QStringLiteral("kept in")));
     dialogs.Answer(DialogAnswer::Key(Qt::Key_Return)); // the reading error
     dialogs.Answer(DialogAnswer::Button(QStringLiteral("Yes")).ForText(QStringLiteral("kept in")));
+    dialogs.Answer(DialogAnswer::Button(QStringLiteral("OK")).ForText(QStringLiteral("One other")));
     ASSERT_NO_FATAL_FAILURE(Restart());
     dialogs.Settle();
-    EXPECT_EQ(dialogs.Count(), 3) << dialogs.Texts().join(u'|').toStdString();
-    EXPECT_EQ(app->GetDocument()->GetPathName(), goodPath) << dialogs.Texts().join(u'|').toStdString();
-    EXPECT_EQ(ListedCopies(), std::set<QString>{damagedPath});
+    EXPECT_EQ(dialogs.Count(), 4) << dialogs.Texts().join(u'|').toStdString();
+    const Copy& good = copies[0].path == goodPath ? copies[0] : copies[1];
+    EXPECT_EQ(app->GetDocument()->GetPathName(), InFolder(good.document)) << dialogs.Texts().join(u'|').toStdString();
+    EXPECT_EQ(ListedCopies(), (std::set<QString>{damagedPath, goodPath}));
+}
+
+// A copy said Yes to is the document it keeps, wherever the copy lies: the
+// sample's logo, named relative to the document, is found beside the
+// document (no "Missing file" question), the title names the user's
+// document marked modified, and Save writes the user's file (a document
+// never saved asks where). Its copy stays listed until its work is in a
+// file of the user's, or the user said No to keeping it.
+enum class CopyPlace {
+    BesideItsDocument,
+    DataFolder, // the document's folder took no file
+    Untitled,   // a document never saved: always the data folder
+};
+
+enum class Ending {
+    Save,            // File > Save
+    NewAnsweringYes, // File > New, "Save changes?" Yes
+    NewAnsweringNo,  // File > New, "Save changes?" No
+};
+
+struct RecoveredRow
+{
+    const char* name;
+    CopyPlace place;
+    Ending ending;
+};
+
+void PrintTo(const RecoveredRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class RecoveredCopy : public RecoveryCopiesTest, public ::testing::WithParamInterface<RecoveredRow>
+{};
+
+TEST_P(RecoveredCopy, OpensAsTheDocumentItKeeps)
+{
+    const RecoveredRow& row = GetParam();
+    const bool named = row.place != CopyPlace::Untitled;
+    const QString docs = InFolder(QStringLiteral("docs"));
+    ASSERT_TRUE(QDir().mkpath(docs));
+    const QString document = named ? QDir(docs).filePath(QStringLiteral("sample.wvd")) : QString();
+    QStringList arguments;
+    if (named) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KWVD_SOURCE_DIR "/samples/sample.wvd"), document));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KWVD_SOURCE_DIR "/samples/acmelogo.png"),
+                                QDir(docs).filePath(QStringLiteral("acmelogo.png"))));
+        arguments << document;
+    }
+    ASSERT_NO_FATAL_FAILURE(StartProgram(arguments, QSize(), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
+    Edit(QStringLiteral("Edited"));
+    if (row.place == CopyPlace::DataFolder) {
+        // A name beside the document that cannot be made, whoever runs the
+        // test, as in a folder the user may not write into.
+        ASSERT_TRUE(QFile::link(InFolder(QStringLiteral("nowhere/at/all")),
+                                QDir(docs).filePath(QStringLiteral("sample.recovered.wvd"))));
+    }
+    ASSERT_TRUE(RecoveryCopies::Keep(*doc));
+    ASSERT_EQ(RecoveryCopies::Listed().size(), 1u);
+    const QString copy = RecoveryCopies::Listed().front().copy;
+    ASSERT_EQ(QFileInfo(copy).absolutePath() == QFileInfo(docs).absoluteFilePath(),
+              row.place == CopyPlace::BesideItsDocument)
+        << copy.toStdString();
+    const QByteArray userFile = named ? Digest(document) : QByteArray();
+
+    {
+        // Only the offer: the logo is found where the document is.
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("Yes")).ForText(QStringLiteral("kept in")));
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        dialogs.Settle();
+        ASSERT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(u'|').toStdString();
+    }
+    doc = app->GetDocument();
+    frame = app->GetMainFrame();
+    EXPECT_EQ(doc->GetPathName(), document);
+    EXPECT_EQ(doc->Description().GetValue(), QStringLiteral("Edited"));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(doc->GetTitle().endsWith(QStringLiteral(" *"))) << doc->GetTitle().toStdString();
+    EXPECT_FALSE(doc->GetTitle().contains(QStringLiteral("recovered"))) << doc->GetTitle().toStdString();
+    if (named) {
+        EXPECT_TRUE(doc->GetTitle().startsWith(QStringLiteral("sample.wvd"))) << doc->GetTitle().toStdString();
+    }
+    EXPECT_EQ(RecoveryCopies::Listed().size(), 1u) << "its work is in no file of the user's yet";
+
+    // Where a document never saved is put when the user saves it.
+    const QString chosen = InFolder(QStringLiteral("chosen.wvd"));
+    {
+        RealDialogs dialogs;
+        const bool asked = row.ending != Ending::Save;
+        if (asked) {
+            dialogs.Answer(DialogAnswer::Button(row.ending == Ending::NewAnsweringYes ? QStringLiteral("Yes")
+                                                                                      : QStringLiteral("No"))
+                               .ForText(QStringLiteral("Save changes")));
+        }
+        if (!named && row.ending != Ending::NewAnsweringNo)
+            dialogs.Answer(DialogAnswer::ChooseFile(chosen));
+        ASSERT_TRUE(frame->ExecuteCommand(row.ending == Ending::Save ? ID_FILE_SAVE : ID_FILE_NEW));
+        dialogs.Settle();
+        EXPECT_EQ(dialogs.Count(), (asked ? 1 : 0) + (!named && row.ending != Ending::NewAnsweringNo ? 1 : 0))
+            << dialogs.Texts().join(u'|').toStdString();
+    }
+
+    const QString usersFile = named ? document : chosen;
+    if (row.ending == Ending::NewAnsweringNo) {
+        EXPECT_TRUE(RecoveryCopies::Listed().empty()) << "the user chose not to keep it";
+        EXPECT_TRUE(QFileInfo::exists(copy)) << "the copy stays where the offer named it";
+        EXPECT_EQ(Digest(document), userFile);
+        EXPECT_FALSE(QFileInfo::exists(chosen));
+        return;
+    }
+    EXPECT_EQ(DescriptionInFile(usersFile), QStringLiteral("Edited"));
+    EXPECT_FALSE(QFileInfo::exists(copy)) << "its work is in the user's file";
+    EXPECT_TRUE(RecoveryCopies::Listed().empty());
+    if (row.ending == Ending::Save) {
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(doc->GetPathName(), usersFile);
+        EXPECT_FALSE(doc->GetTitle().contains(u'*')) << doc->GetTitle().toStdString();
+    }
+}
+
+const RecoveredRow kRecoveredRows[] = {
+    {"beside_save", CopyPlace::BesideItsDocument, Ending::Save},
+    {"beside_new_yes", CopyPlace::BesideItsDocument, Ending::NewAnsweringYes},
+    {"beside_new_no", CopyPlace::BesideItsDocument, Ending::NewAnsweringNo},
+    {"data_folder_save", CopyPlace::DataFolder, Ending::Save},
+    {"data_folder_new_yes", CopyPlace::DataFolder, Ending::NewAnsweringYes},
+    {"data_folder_new_no", CopyPlace::DataFolder, Ending::NewAnsweringNo},
+    {"untitled_save", CopyPlace::Untitled, Ending::Save},
+    {"untitled_new_yes", CopyPlace::Untitled, Ending::NewAnsweringYes},
+    {"untitled_new_no", CopyPlace::Untitled, Ending::NewAnsweringNo},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, RecoveredCopy, ::testing::ValuesIn(kRecoveredRows), NamedByRow);
+
+// The user's file written by another program after the copy was kept: the
+// save of the recovered work asks before it replaces that file, as any
+// save over a file changed since it was read does.
+struct ChangedAnswer
+{
+    const char* name;
+    const char* button;
+    bool replaced;
+};
+
+void PrintTo(const ChangedAnswer& a, std::ostream* os)
+{
+    *os << a.name;
+}
+
+class RecoveredOverAChangedFile : public RecoveryCopiesTest, public ::testing::WithParamInterface<ChangedAnswer>
+{};
+
+TEST_P(RecoveredOverAChangedFile, IsAskedAboutBeforeSave)
+{
+    const ChangedAnswer& answer = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartProgram({}, QSize(), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
+    const QString path = EditedDocument(QStringLiteral("Saved"), QStringLiteral("Edited"));
+    ASSERT_TRUE(RecoveryCopies::Keep(*doc));
+    const QString copy = InFolder(QStringLiteral("invoice.recovered.wvd"));
+    // Another program's save, after the copy.
+    {
+        CWVDDesignerApp::Environment quiet;
+        quiet.serverLibraryFolders = QStringList{QStringLiteral(KWVD_MERROW2_STUB_DIR)};
+        CWVDDesignerApp other(quiet);
+        ASSERT_TRUE(other.InitInstance({QStringLiteral("/NoSplash")}));
+        CDesignerDoc* otherDoc = other.GetDocument();
+        {
+            CDocChangeGuard guard(otherDoc);
+            otherDoc->Description().SetValue(QStringLiteral("Other program"));
+            otherDoc->SetModifiedFlag(TRUE);
+        }
+        ASSERT_TRUE(otherDoc->OnSaveDocument(path));
+        other.ExitInstance();
+    }
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(written.setFileTime(QFileInfo(copy).lastModified().addSecs(5), QFileDevice::FileModificationTime));
+    written.close();
+    const QByteArray otherProgramsFile = Digest(path);
+
+    {
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("Yes")).ForText(QStringLiteral("kept in")));
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        dialogs.Settle();
+    }
+    RealDialogs dialogs;
+    dialogs.Answer(
+        DialogAnswer::Button(QString::fromLatin1(answer.button)).ForText(QStringLiteral("changed by another program")));
+    ASSERT_TRUE(app->GetMainFrame()->ExecuteCommand(ID_FILE_SAVE));
+    dialogs.Settle();
+    ASSERT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(u'|').toStdString();
+    if (answer.replaced) {
+        EXPECT_EQ(DescriptionInFile(path), QStringLiteral("Edited"));
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        return;
+    }
+    EXPECT_EQ(Digest(path), otherProgramsFile);
+    EXPECT_TRUE(app->GetDocument()->IsModified());
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    ASSERT_EQ(RecoveryCopies::Listed().size(), 1u);
+}
+
+const ChangedAnswer kChangedAnswers[] = {
+    {"no_keeps_the_other_programs_file", "No", false},
+    {"yes_replaces_it", "Yes", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, RecoveredOverAChangedFile, ::testing::ValuesIn(kChangedAnswers), NamedByRow);
+
+// A copy another designer holds (its offer shown, or its work open there)
+// is left to it and stays listed; the next start that finds it free offers
+// it.
+TEST_F(RecoveryOffers, ACopyAnotherDesignerHoldsIsLeftListed)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram({}, QSize(), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
+    const std::vector<Copy> copies = KeepCopies(2);
+    const QString heldPath = RecoveryCopies::Listed().front().copy;
+    const QString freePath = heldPath == copies[0].path ? copies[1].path : copies[0].path;
+    {
+        // The kernel's lock through a file description of its own is held
+        // against this process as against another.
+        std::optional<RecoveryCopies::Claim> held = RecoveryCopies::Claim::Take(heldPath);
+        ASSERT_TRUE(held.has_value());
+        EXPECT_FALSE(RecoveryCopies::Claim::Take(heldPath).has_value()) << "one copy claimed twice";
+
+        RealDialogs dialogs;
+        dialogs.Answer(DialogAnswer::Button(QStringLiteral("No")).ForText(QStringLiteral("kept in")));
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        dialogs.Settle();
+        ASSERT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(u'|').toStdString();
+        const int offered = Named(copies, dialogs.Shown().front().text);
+        ASSERT_GE(offered, 0);
+        EXPECT_EQ(copies[size_t(offered)].path, freePath);
+        EXPECT_EQ(ListedCopies(), std::set<QString>{heldPath});
+    }
+
+    RealDialogs next;
+    next.Answer(DialogAnswer::Button(QStringLiteral("No")).ForText(QStringLiteral("kept in")));
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    next.Settle();
+    ASSERT_EQ(next.Count(), 1) << next.Texts().join(u'|').toStdString();
+    const int offered = Named(copies, next.Shown().front().text);
+    ASSERT_GE(offered, 0);
+    EXPECT_EQ(copies[size_t(offered)].path, heldPath);
+    EXPECT_TRUE(ListedCopies().empty());
 }
 
 } // namespace

@@ -249,7 +249,225 @@ TEST_P(TerminationWhileAnOfferedCopyOpens, LeavesTheCopyOffered)
     for (const RecoveryCopies::Kept& listed : RecoveryCopies::Listed())
         stillOffered = stillOffered || listed.copy == kept.front().copy;
     EXPECT_TRUE(stillOffered) << "the copy is no longer offered";
+    EXPECT_EQ(RecoveryCopies::Listed().size(), 1u) << "its work offered twice";
     EXPECT_EQ(Digest(kept.front().copy), copyBytes);
+}
+
+// A copy kept by an ended run, holding the user's change to the
+// description (the document itself is left as it was).
+RecoveryCopies::Kept KeepEditedCopy(const QString& document)
+{
+    CWVDDesignerApp::Environment quiet;
+    quiet.serverLibraryFolders = QStringList{QStringLiteral(KWVD_MERROW2_STUB_DIR)};
+    CWVDDesignerApp editor(quiet);
+    EXPECT_TRUE(editor.InitInstance({QStringLiteral("/NoSplash"), document}));
+    CDesignerDoc* doc = editor.GetDocument();
+    EXPECT_NE(doc, nullptr);
+    if (doc != nullptr) {
+        CDocChangeGuard guard(doc);
+        doc->Description().SetValue(QStringLiteral("Kept"));
+        doc->SetModifiedFlag(TRUE);
+    }
+    EXPECT_TRUE(doc != nullptr && RecoveryCopies::Keep(*doc));
+    editor.ExitInstance();
+    for (const RecoveryCopies::Kept& kept : RecoveryCopies::Listed()) {
+        if (kept.document == document)
+            return kept;
+    }
+    ADD_FAILURE() << "no copy of " << document.toStdString() << " listed";
+    return {};
+}
+
+QString DescriptionIn(const QString& path)
+{
+    CWVDDesignerApp::Environment quiet;
+    quiet.serverLibraryFolders = QStringList{QStringLiteral(KWVD_MERROW2_STUB_DIR)};
+    CWVDDesignerApp reader(quiet);
+    QString text = QStringLiteral("<not opened>");
+    if (reader.InitInstance({QStringLiteral("/NoSplash"), path}) && reader.GetDocument())
+        text = reader.GetDocument()->Description().GetValue();
+    reader.ExitInstance();
+    return text;
+}
+
+// The designer started with no file, to meet its offers.
+void StartDesigner(QProcess& designer)
+{
+    designer.setProcessChannelMode(QProcess::MergedChannels);
+    designer.start(qEnvironmentVariable("KWVD_DESIGNER_UNDER_TEST", QStringLiteral(KWVD_DESIGNER_PROGRAM)),
+                   {QStringLiteral("/NoSplash")});
+    ASSERT_TRUE(designer.waitForStarted(10000));
+}
+
+// A copy said Yes to is the user's document with unsaved work: a request
+// to end before it is saved keeps that work again, in a new copy listed in
+// its place, and never writes the user's file.
+class TerminationAfterARecoveredCopyOpened : public TerminationTable<TerminationSignals>
+{};
+
+TEST_P(TerminationAfterARecoveredCopyOpened, KeepsItsWorkInANewCopy)
+{
+    const QString document = InFolder(QStringLiteral("sample.wvd"));
+    ASSERT_TRUE(QFile::copy(kSample, document));
+    ASSERT_TRUE(QFile::copy(kLogo, InFolder(QStringLiteral("acmelogo.png"))));
+    const RecoveryCopies::Kept kept = KeepEditedCopy(document);
+    ASSERT_FALSE(kept.copy.isEmpty());
+    const QByteArray userFile = Digest(document);
+
+    QProcess designer;
+    ASSERT_NO_FATAL_FAILURE(StartDesigner(designer));
+    const qint64 pid = designer.processId();
+    const auto output = [&designer] { return designer.readAll().toStdString(); };
+    const auto stop = qScopeGuard([&designer] {
+        if (designer.state() != QProcess::NotRunning) {
+            designer.kill();
+            designer.waitForFinished();
+        }
+    });
+    const QStringList offer = WaitForWindowsOf(pid, QStringLiteral("^KWVD Designer$"), 1, kStartBoundMs);
+    ASSERT_EQ(offer.size(), 1) << "no offer came up; " << output();
+    ASSERT_TRUE(ActivateWindowAsUser(offer.front()));
+    ASSERT_TRUE(SendKeys({QStringLiteral("alt+y")}));
+    // The user's document, marked: its work is not in its file.
+    const QString title = QRegularExpression::escape(QStringLiteral("sample.wvd * - KWVD Designer"));
+    const QStringList main = WaitForWindowsOf(pid, u'^' + title + u'$', 1, kStartBoundMs);
+    ASSERT_EQ(main.size(), 1) << "the copy did not open as sample.wvd; " << output();
+    const QStringList before = VisibleWindowsOf(pid, QStringLiteral("."));
+
+    SendRequests(pid, GetParam().sent);
+    const QSet<QString> cameUp = WindowsUntilItEnds(designer, before, kEndBoundMs);
+    ASSERT_EQ(designer.state(), QProcess::NotRunning) << output();
+    EXPECT_TRUE(cameUp.isEmpty()) << QStringList(cameUp.values()).join(u' ').toStdString();
+    EXPECT_EQ(designer.exitCode(), 0) << output();
+
+    EXPECT_EQ(Digest(document), userFile) << "the user's file was written";
+    const std::vector<RecoveryCopies::Kept> listed = RecoveryCopies::Listed();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_NE(listed.front().copy, kept.copy);
+    EXPECT_EQ(listed.front().document, document);
+    EXPECT_FALSE(QFileInfo::exists(kept.copy)) << "the new copy holds its work";
+    EXPECT_EQ(DescriptionIn(listed.front().copy), QStringLiteral("Kept"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Designer, TerminationAfterARecoveredCopyOpened, ::testing::ValuesIn(kTerminationSignals),
+                         NamedByRow);
+
+// A kill loses no copy: while its offer is shown, or once it opened and
+// before its work was saved, the copy stays listed, and the claim the
+// killed designer held goes with it, so the next start offers it again.
+struct KillPoint
+{
+    const char* name;
+    bool opened; // killed after Yes opened the copy
+};
+
+void PrintTo(const KillPoint& k, std::ostream* os)
+{
+    *os << k.name;
+}
+
+class KilledAtAnOffer : public TerminationTable<KillPoint>
+{};
+
+TEST_P(KilledAtAnOffer, LeavesTheCopyForTheNextStart)
+{
+    const QString document = InFolder(QStringLiteral("sample.wvd"));
+    ASSERT_TRUE(QFile::copy(kSample, document));
+    ASSERT_TRUE(QFile::copy(kLogo, InFolder(QStringLiteral("acmelogo.png"))));
+    const RecoveryCopies::Kept kept = KeepEditedCopy(document);
+    ASSERT_FALSE(kept.copy.isEmpty());
+    const QByteArray copyBytes = Digest(kept.copy);
+    const QByteArray userFile = Digest(document);
+
+    for (const char* start : {"killed", "next"}) {
+        SCOPED_TRACE(start);
+        QProcess designer;
+        ASSERT_NO_FATAL_FAILURE(StartDesigner(designer));
+        const qint64 pid = designer.processId();
+        const auto stop = qScopeGuard([&designer] {
+            if (designer.state() != QProcess::NotRunning) {
+                designer.kill();
+                designer.waitForFinished();
+            }
+        });
+        const QStringList offer = WaitForWindowsOf(pid, QStringLiteral("^KWVD Designer$"), 1, kStartBoundMs);
+        ASSERT_EQ(offer.size(), 1) << "no offer came up; " << designer.readAll().toStdString();
+        if (GetParam().opened) {
+            ASSERT_TRUE(ActivateWindowAsUser(offer.front()));
+            ASSERT_TRUE(SendKeys({QStringLiteral("alt+y")}));
+            const QString title = QRegularExpression::escape(QStringLiteral("sample.wvd * - KWVD Designer"));
+            ASSERT_EQ(WaitForWindowsOf(pid, u'^' + title + u'$', 1, kStartBoundMs).size(), 1)
+                << designer.readAll().toStdString();
+        }
+        designer.kill();
+        ASSERT_TRUE(designer.waitForFinished(kEndBoundMs));
+        const std::vector<RecoveryCopies::Kept> listed = RecoveryCopies::Listed();
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed.front().copy, kept.copy);
+        EXPECT_EQ(Digest(kept.copy), copyBytes);
+        EXPECT_EQ(Digest(document), userFile);
+    }
+}
+
+const KillPoint kKillPoints[] = {
+    {"offer_shown", false},
+    {"copy_opened", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Designer, KilledAtAnOffer, ::testing::ValuesIn(kKillPoints), NamedByRow);
+
+class OffersAtStart : public TerminationTable<int>
+{};
+
+// Two designers started at once: a copy offered by one is not offered by
+// the other, which goes on to the next copy and leaves the first listed.
+TEST_F(OffersAtStart, TwoDesignersStartedAtOnceNeverOfferOneCopyTwice)
+{
+    std::vector<RecoveryCopies::Kept> kept;
+    for (const QString name : {QStringLiteral("one.wvd"), QStringLiteral("two.wvd")}) {
+        const QString document = InFolder(name);
+        ASSERT_TRUE(QFile::copy(kSample, document));
+        kept.push_back(KeepEditedCopy(document));
+        ASSERT_FALSE(kept.back().copy.isEmpty());
+    }
+    ASSERT_TRUE(QFile::copy(kLogo, InFolder(QStringLiteral("acmelogo.png"))));
+    ASSERT_EQ(RecoveryCopies::Listed().front().copy, kept[0].copy) << "offered in the order kept";
+
+    QProcess designers[2];
+    const auto stop = qScopeGuard([&designers] {
+        for (QProcess& designer : designers) {
+            if (designer.state() != QProcess::NotRunning) {
+                designer.kill();
+                designer.waitForFinished();
+            }
+        }
+    });
+    QStringList offers;
+    for (QProcess& designer : designers) {
+        ASSERT_NO_FATAL_FAILURE(StartDesigner(designer));
+        const QStringList offer =
+            WaitForWindowsOf(designer.processId(), QStringLiteral("^KWVD Designer$"), 1, kStartBoundMs);
+        ASSERT_EQ(offer.size(), 1) << "no offer came up; " << designer.readAll().toStdString();
+        offers << offer.front();
+    }
+    // The second one's No answers the copy it offers: the second copy.
+    ASSERT_TRUE(ActivateWindowAsUser(offers[1]));
+    ASSERT_TRUE(SendKeys({QStringLiteral("alt+n")}));
+    QElapsedTimer waited;
+    waited.start();
+    while (RecoveryCopies::Listed().size() == 2 && waited.elapsed() < kStartBoundMs)
+        designers[1].waitForFinished(50);
+    const std::vector<RecoveryCopies::Kept> listed = RecoveryCopies::Listed();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed.front().copy.toStdString(), kept[0].copy.toStdString())
+        << "the second designer offered the first one's copy";
+
+    // The first one's Yes opens its copy, in its window alone.
+    ASSERT_TRUE(ActivateWindowAsUser(offers[0]));
+    ASSERT_TRUE(SendKeys({QStringLiteral("alt+y")}));
+    const QString title = QRegularExpression::escape(QStringLiteral("one.wvd * - KWVD Designer"));
+    EXPECT_EQ(WaitForWindowsOf(designers[0].processId(), u'^' + title + u'$', 1, kStartBoundMs).size(), 1);
+    EXPECT_TRUE(VisibleWindowsOf(designers[1].processId(), u'^' + title + u'$').isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Designer, TerminationWhileAnOfferedCopyOpens, ::testing::ValuesIn(kTerminationSignals),
