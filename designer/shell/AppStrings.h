@@ -42,6 +42,12 @@ enum : UINT {
     // Said when the program ends on a request and no copy could be written:
     // the document's name and the folders tried.
     RecoveryNotKept = 29082,
+    // Said when a copy was written but the list the next start reads could
+    // not be: the document's name and the copy's path.
+    RecoveryNotListed = 29083,
+    // Said at the end when settings could not be written: one line per
+    // file and cause.
+    SettingsNotWritten = 29084,
 };
 } // namespace AppString
 
