@@ -16,6 +16,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,7 @@ protected:
         ASSERT_TRUE(QFile::copy(kLogo, InFolder(QStringLiteral("acmelogo.png"))));
         userFile = Digest(document);
         designer.setProcessChannelMode(QProcess::MergedChannels);
+        designer.setProcessEnvironment(environment);
         designer.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_DFL); });
         designer.start(qEnvironmentVariable("KWVD_DESIGNER_UNDER_TEST", QStringLiteral(KWVD_DESIGNER_PROGRAM)),
                        {QStringLiteral("/NoSplash"), document});
@@ -97,6 +99,21 @@ protected:
     }
 
     std::string Output() { return designer.readAll().toStdString(); }
+
+    // A dialog window of the designer's that is not among before, once one
+    // comes up; empty when none did within the bound or the program ended.
+    QString WaitForNewDialog(const QStringList& before)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (designer.state() == QProcess::Running && waited.elapsed() < kStartBoundMs) {
+            for (const QString& window : VisibleWindowsOf(pid, QStringLiteral(".")))
+                if (!before.contains(window) && IsDialogWindow(window))
+                    return window;
+            designer.waitForFinished(50);
+        }
+        return {};
+    }
 
     void Inflict(Failure failure)
     {
@@ -144,6 +161,7 @@ protected:
             << "ended by a signal (" << designer.exitCode() << "); " << Output();
     }
 
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QProcess designer;
     qint64 pid = 0;
     QString document;
@@ -161,15 +179,7 @@ TEST_P(SaveThatFails, SaysSoKeepsTheFileAndLeavesNoTemporary)
     ASSERT_NO_FATAL_FAILURE(Inflict(failure));
 
     ASSERT_TRUE(SendKeys({QStringLiteral("ctrl+s")}));
-    QString box;
-    QElapsedTimer waited;
-    waited.start();
-    while (box.isEmpty() && designer.state() == QProcess::Running && waited.elapsed() < kStartBoundMs) {
-        for (const QString& window : VisibleWindowsOf(pid, QStringLiteral(".")))
-            if (!main.contains(window) && IsDialogWindow(window))
-                box = window;
-        designer.waitForFinished(50);
-    }
+    const QString box = WaitForNewDialog(main);
     ASSERT_EQ(designer.state(), QProcess::Running)
         << "the save ended the program (status " << designer.exitCode() << "); " << Output();
     EXPECT_FALSE(box.isEmpty()) << "no box said the save failed";
@@ -192,6 +202,51 @@ const FailureRow kSaveFailures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Designer, SaveThatFails, ::testing::ValuesIn(kSaveFailures), NamedByRow);
+
+// The export to the host writes its files into a folder of its own under
+// the temporary folder: a failure there says so and leaves nothing behind.
+TEST_F(FailedWrite, ExportToTheHostUnderASizeLimitSaysSoAndLeavesNoFiles)
+{
+    const QString temporary = InFolder(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    // Else Qt makes its runtime folder in the temporary one.
+    const QString runtime = InFolder(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    {
+        kwvd::RegistryStore& store = kwvd::RegistryStore::Instance();
+        const auto key =
+            store.CreateKey(HKEY_CURRENT_USER, kwvd::ApplicationKeyPath(u"KWVD Designer") + QStringLiteral("\\AS400"));
+        ASSERT_TRUE(key);
+        ASSERT_EQ(store.WriteValue(*key, u"ExportUsingSockets", kwvd::RegistryValue::Number(1)),
+                  kwvd::RegistryStatus::Ok);
+    }
+    ASSERT_NO_FATAL_FAILURE(StartWithUnsavedChange());
+    QStringList shown = VisibleWindowsOf(pid, QStringLiteral("."));
+    ASSERT_NO_FATAL_FAILURE(Inflict(Failure::FileSizeLimit));
+
+    ASSERT_TRUE(SendKeys({QStringLiteral("ctrl+e")}));
+    const QString exportDialog = WaitForNewDialog(shown);
+    ASSERT_FALSE(exportDialog.isEmpty()) << "no export dialog came up; " << Output();
+    shown << exportDialog;
+    ASSERT_TRUE(ActivateWindowAsUser(exportDialog));
+    ASSERT_TRUE(SendKeys({QStringLiteral("Return")}));
+    const QString box = WaitForNewDialog(shown);
+    ASSERT_EQ(designer.state(), QProcess::Running)
+        << "the export ended the program (status " << designer.exitCode() << "); " << Output();
+    EXPECT_FALSE(box.isEmpty()) << "no box said the export failed";
+
+    // The request to end closes the box and the dialog; the export's folder
+    // goes as they close.
+    ASSERT_NO_FATAL_FAILURE(Lift(Failure::FileSizeLimit));
+    ASSERT_NO_FATAL_FAILURE(Terminate());
+    EXPECT_EQ(designer.exitCode(), 0) << Output();
+    EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(Digest(document), userFile) << "the user's file was written";
+}
 
 class TerminationWithAFailedWrite : public FailedWrite
 {};
