@@ -15,14 +15,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <ostream>
+#include <string>
 #include <sys/resource.h>
 #include <vector>
 
