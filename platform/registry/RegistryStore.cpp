@@ -293,13 +293,18 @@ struct RegistryStore::Impl
         return state;
     }
 
-    // Said now and kept for TakeWriteFailures; the same cause once.
-    RegistryStatus WriteFailed(const QString& why)
+    // Kept for TakeWriteFailures; the same cause once.
+    RegistryStatus NotWritten(const QString& why)
     {
-        Warn(why);
         if (!writeFailures.contains(why))
             writeFailures.append(why);
         return RegistryStatus::IoError;
+    }
+
+    RegistryStatus WriteFailed(const QString& why)
+    {
+        Warn(why);
+        return NotWritten(why);
     }
 
     RegistryStatus Modify(RegistryRoot root, const Change& change)
@@ -325,8 +330,9 @@ struct RegistryStore::Impl
         // last read, and its values must survive this write.
         RootState fresh;
         LoadRoot(fresh, path);
+        // The read said why already.
         if (!fresh.readable)
-            return WriteFailed(QStringLiteral("cannot write %1: it could not be read").arg(path));
+            return NotWritten(QStringLiteral("cannot write %1: it could not be read").arg(path));
 
         bool changed = false;
         const RegistryStatus status = change(fresh.tree, changed);
