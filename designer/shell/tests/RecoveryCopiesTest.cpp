@@ -189,13 +189,13 @@ TEST_F(RecoveryCopiesTest, SettingsTheExitCannotWriteAreToldOnce)
     ASSERT_NO_FATAL_FAILURE(StartProgram({}, QSize(), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
     const QString store = kwvd::RegistryStore::Instance().FilePath(kwvd::RegistryRoot::CurrentUser);
     ASSERT_TRUE(QDir().mkpath(store + QStringLiteral(".tmp")));
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Key(Qt::Key_Return).ForText(QStringLiteral("settings could not be saved")));
     app->ExitInstance();
-    QStringList told;
-    for (const QString& text : env.MessageTexts())
-        if (text.contains(QStringLiteral("settings could not be saved")))
-            told << text;
-    ASSERT_EQ(told.size(), 1) << env.MessageTexts().join(u'|').toStdString();
-    EXPECT_EQ(told.front().count(QStringLiteral("cannot write ") + store), 1) << told.front().toStdString();
+    dialogs.Settle();
+    ASSERT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(u'|').toStdString();
+    const QString told = dialogs.Shown().front().text;
+    EXPECT_EQ(told.count(QStringLiteral("cannot write ") + store), 1) << told.toStdString();
 }
 
 struct OfferAnswer
