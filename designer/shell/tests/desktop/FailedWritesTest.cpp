@@ -273,6 +273,8 @@ TEST_P(TerminationWithAFailedWrite, KeepsWhatCanBeKeptAndNamesWhatCannot)
         EXPECT_TRUE(output.contains(QStringLiteral("could not be kept"))) << output.toStdString();
         EXPECT_EQ(FilesUnder(env.folder.path(), QStringLiteral("*.recovered*.wvd")), QStringList());
         EXPECT_TRUE(listed.empty());
+        // The exit's settings met the same limit.
+        EXPECT_TRUE(output.contains(QStringLiteral("The settings could not be saved"))) << output.toStdString();
         break;
     case Failure::FolderGone:
         EXPECT_EQ(designer.exitCode(), 0) << output.toStdString();
