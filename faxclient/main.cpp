@@ -6,7 +6,6 @@
 #include "platform/app/ProgramStyle.h"
 #include "platform/app/StartupTuning.h"
 #include "platform/app/TerminationRequests.h"
-#include "platform/framework/File.h"
 #include "platform/framework/ProgramOptions.h"
 #include "platform/ui/ConsolePromptService.h"
 #include "platform/ui/qt/QtPromptService.h"
@@ -31,8 +30,6 @@ int main(int argc, char* argv[])
 {
     if (const auto status = kwvd::AnswerStandardOption(argc, argv, "kwvd-fax-client", kUsage))
         return *status;
-    // A size limit fails a write as a full disk does, never ends the program.
-    FailWritesPastSizeLimit();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Client"));
     // The desktop entry the program is started from: Wayland's app id, by
