@@ -42,6 +42,9 @@ constexpr StringTable::Entry kEntries[] = {
                       "no recovery copy could be written in %2."},
     {RecoveryOthersWait, "%1 other recovery copies wait. KWVD Designer offers them the next time it starts."},
     {RecoveryOtherWaits, "One other recovery copy waits. KWVD Designer offers it the next time it starts."},
+    {RecoveryNotListed, "KWVD Designer was asked to end while \"%1\" had unsaved changes. They were kept in %2, "
+                        "but the settings could not be written: the next start will not offer that copy."},
+    {SettingsNotWritten, "The settings could not be saved; the changes made to them are lost:\n\n%1"},
     {LinkErrorUnknown, "Unknown Error (%d) occurred."},
     {LinkErrorFirst + 0, "The operating system is out\nof memory or resources."},
     {LinkErrorFirst + 2, "The specified file was not found."},

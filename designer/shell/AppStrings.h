@@ -45,6 +45,12 @@ enum : UINT {
     // After a copy was opened: how many other copies wait for the next start.
     RecoveryOthersWait = 29083,
     RecoveryOtherWaits = 29084,
+    // Said when a copy was written but the list the next start reads could
+    // not be: the document's name and the copy's path.
+    RecoveryNotListed = 29085,
+    // Said at the end when settings could not be written: one line per
+    // file and cause.
+    SettingsNotWritten = 29086,
 };
 } // namespace AppString
 

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <syslog.h>
 
 namespace RecoveryCopies {
@@ -50,6 +51,21 @@ bool List(const QString& copy, const QString& document)
     return key && store.WriteValue(*key, copy, RegistryValue::Text(document)) == kwvd::RegistryStatus::Ok;
 }
 
+QString NameOf(const CDocument& doc)
+{
+    return doc.GetPathName().isEmpty() ? QStringLiteral("Untitled") : QFileInfo(doc.GetPathName()).fileName();
+}
+
+// For a program that ends: no box could be answered.
+void Say(const QString& message)
+{
+    const QByteArray text = message.toUtf8();
+    std::fprintf(stderr, "%s\n", text.constData());
+    std::fflush(stderr);
+    // Where no log daemon listens the line goes nowhere; stderr still has it.
+    ::syslog(LOG_USER | LOG_ERR, "%s", text.constData());
+}
+
 // The folders a copy of doc is tried in, in order.
 QStringList FoldersFor(const CDocument& doc)
 {
@@ -79,6 +95,13 @@ QString WriteInto(CDocument& doc, const QString& folder)
         if (!QFileInfo::exists(copy))
             return {};
     }
+    // The save keeps the rights of the file it replaces: the copy is no
+    // easier to read than the document, and stays the user's to write.
+    struct stat document
+    {};
+    if (!doc.GetPathName().isEmpty() && ::stat(QFile::encodeName(doc.GetPathName()).constData(), &document) == 0
+        && S_ISREG(document.st_mode))
+        ::chmod(QFile::encodeName(copy).constData(), (document.st_mode & 0777) | S_IRUSR | S_IWUSR);
     if (doc.StoreCopy(copy))
         return copy;
     QFile::remove(copy);
@@ -119,10 +142,17 @@ bool Keep(CDocument& doc)
         if (!copy.isEmpty())
             break;
     }
-    if (copy.isEmpty())
+    if (copy.isEmpty()) {
+        ReportNotKept(doc);
         return false;
-    List(copy, doc.GetPathName());
+    }
+    // The copy is there whatever the list says: nothing asks about it again.
     doc.SetModifiedFlag(FALSE);
+    if (!List(copy, doc.GetPathName())) {
+        // No start would name it: said now, the only time anyone can be told.
+        Say(FormatResMessage(AppString::RecoveryNotListed, NameOf(doc), QDir::toNativeSeparators(copy)));
+        return false;
+    }
     return true;
 }
 
@@ -131,14 +161,7 @@ void ReportNotKept(const CDocument& doc)
     QStringList tried;
     for (const QString& folder : FoldersFor(doc))
         tried << u'"' + QDir::toNativeSeparators(folder) + u'"';
-    const QString name =
-        doc.GetPathName().isEmpty() ? QStringLiteral("Untitled") : QFileInfo(doc.GetPathName()).fileName();
-    const QByteArray text =
-        FormatResMessage(AppString::RecoveryNotKept, name, tried.join(QStringLiteral(" or "))).toUtf8();
-    std::fprintf(stderr, "%s\n", text.constData());
-    std::fflush(stderr);
-    // Where no log daemon listens the line goes nowhere; stderr still has it.
-    ::syslog(LOG_USER | LOG_ERR, "%s", text.constData());
+    Say(FormatResMessage(AppString::RecoveryNotKept, NameOf(doc), tried.join(QStringLiteral(" or "))));
 }
 
 std::vector<Kept> Listed()

@@ -36,7 +36,9 @@ QString DataFolder();
 // Writes a modified document to a recovery copy (beside its file, else in
 // the data folder), lists it for the next start and clears the document's
 // modified flag, so that closing it asks nothing. Nothing for a document
-// that is not modified; false when no copy could be written.
+// that is not modified. False when no copy could be written, or the one
+// written could not be listed (no start would name it): each is said on
+// standard error and in the system log, the copy's path with it.
 bool Keep(CDocument& doc);
 
 // Says on standard error and in the system log that doc's unsaved changes

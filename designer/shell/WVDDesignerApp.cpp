@@ -656,6 +656,11 @@ int CWVDDesignerApp::ExitInstance()
     }
     m_dropFilter.reset();
     SaveKeptState();
+    // Told with the files the exit steps could not write, as each of those
+    // is told; the store's callers only see a status.
+    if (const QStringList failures = kwvd::RegistryStore::Instance().TakeWriteFailures(); !failures.isEmpty())
+        Prompts().MessageBox(FormatResMessage(AppString::SettingsNotWritten, failures.join(u'\n')),
+                             LoadResString(AppString::AppTitle), MB_OK | MB_ICONEXCLAMATION);
     if (m_imaging) {
         m_imaging.reset();
         Step(QStringLiteral("DeleteImagingToolkit"));
@@ -695,8 +700,6 @@ bool CWVDDesignerApp::KeepRecoveryCopies()
     CDesignerDoc* doc = GetDocument();
     const bool unsaved = doc != nullptr && doc->IsModified();
     m_keptOnRequest = doc == nullptr || RecoveryCopies::Keep(*doc);
-    if (!*m_keptOnRequest)
-        RecoveryCopies::ReportNotKept(*doc);
     // A copy opened here and not saved: a new copy holds its work now, or,
     // none written, it stays offered itself.
     if (m_openedCopy) {

@@ -4,6 +4,7 @@
 #include "platform/app/FirstPaintMark.h"
 #include "platform/app/StartupTuning.h"
 #include "platform/app/TerminationRequests.h"
+#include "platform/framework/File.h"
 #include "platform/framework/ProgramOptions.h"
 #include "platform/ui/ConsolePromptService.h"
 #include "platform/ui/qt/QtPromptService.h"
@@ -35,6 +36,8 @@ int main(int argc, char* argv[])
 {
     if (const auto status = kwvd::AnswerStandardOption(argc, argv, "KWVDDesigner", kUsage))
         return *status;
+    // A size limit fails a save as a full disk does, never ends the program.
+    FailWritesPastSizeLimit();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KWVD Designer"));
     // The desktop entry the program is started from: Wayland's app id, by

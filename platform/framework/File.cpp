@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -334,4 +335,9 @@ void CFile::Remove(const QString& path)
         const int osError = errno;
         AfxThrowFileException(causeOfOpenFailure(osError, fullPathOf(path)), osError, path);
     }
+}
+
+void FailWritesPastSizeLimit()
+{
+    ::signal(SIGXFSZ, SIG_IGN);
 }

@@ -102,3 +102,9 @@ private:
     UINT m_openFlags = 0;
     QString m_strFileName;
 };
+
+// A write past the process's file size limit (ulimit -f) raises SIGXFSZ,
+// whose default ends the process with the user's work unsaved. Ignored, the
+// write fails with EFBIG instead and is reported as a full disk. Call once
+// at the start of a program that writes the user's files.
+void FailWritesPastSizeLimit();

@@ -214,7 +214,7 @@ void LoadRoot(RootState& state, const QString& path)
 // the old file or the new one, never part of either; the folder is forced to
 // disk after the rename, so a power cut cannot undo a change. Returns the
 // new file, still open, or nothing when the old file is left as it was.
-UniqueFd ReplaceFile(const QString& path, const std::string& text)
+UniqueFd ReplaceFile(const QString& path, const std::string& text, QString& failure)
 {
     LockedReplace how;
     how.beforeRename = crash_points::kRegistryBeforeRename;
@@ -222,7 +222,7 @@ UniqueFd ReplaceFile(const QString& path, const std::string& text)
     try {
         return ReplaceFileUnderLock(path, QByteArray::fromStdString(text), how);
     } catch (const CFileException& error) {
-        Warn(QStringLiteral("cannot write %1: %2").arg(path, OsError(static_cast<int>(error.m_lOsError))));
+        failure = QStringLiteral("cannot write %1: %2").arg(path, OsError(static_cast<int>(error.m_lOsError)));
         return {};
     }
 }
@@ -263,6 +263,7 @@ struct RegistryStore::Impl
     std::mutex mutex;
     RootState roots[3];
     std::vector<KeptFile> kept;
+    QStringList writeFailures;
 
     QString Folder() const { return folder.isEmpty() ? DefaultFolder() : folder; }
 
@@ -292,34 +293,46 @@ struct RegistryStore::Impl
         return state;
     }
 
+    // Kept for TakeWriteFailures; the same cause once.
+    RegistryStatus NotWritten(const QString& why)
+    {
+        if (!writeFailures.contains(why))
+            writeFailures.append(why);
+        return RegistryStatus::IoError;
+    }
+
+    RegistryStatus WriteFailed(const QString& why)
+    {
+        Warn(why);
+        return NotWritten(why);
+    }
+
     RegistryStatus Modify(RegistryRoot root, const Change& change)
     {
         RootState& state = roots[IndexOf(root)];
         const QString path = FilePath(root);
         const QString folderPath = Folder();
-        if (folderPath.isEmpty()) {
-            Warn(QStringLiteral("the settings cannot be stored: %1").arg(WhyNoUserFolder(UserFolderKind::Config)));
-            return RegistryStatus::IoError;
-        }
-        if (!QDir().mkpath(folderPath)) {
-            Warn(QStringLiteral("cannot create the folder %1").arg(folderPath));
-            return RegistryStatus::IoError;
-        }
+        if (folderPath.isEmpty())
+            return WriteFailed(
+                QStringLiteral("the settings cannot be stored: %1").arg(WhyNoUserFolder(UserFolderKind::Config)));
+        if (!QDir().mkpath(folderPath))
+            return WriteFailed(QStringLiteral("cannot create the folder %1").arg(folderPath));
 
         std::optional<FileLock> lock;
         try {
             lock = FileLock::OnLockFile(path + QStringLiteral(".lock"), FileLock::Mode::Exclusive);
         } catch (const CFileException& error) {
-            Warn(QStringLiteral("cannot lock %1: %2").arg(path, OsError(static_cast<int>(error.m_lOsError))));
-            return RegistryStatus::IoError;
+            return WriteFailed(
+                QStringLiteral("cannot lock %1: %2").arg(path, OsError(static_cast<int>(error.m_lOsError))));
         }
 
         // Always from the disk: another process may have written since our
         // last read, and its values must survive this write.
         RootState fresh;
         LoadRoot(fresh, path);
+        // The read said why already.
         if (!fresh.readable)
-            return RegistryStatus::IoError;
+            return NotWritten(QStringLiteral("cannot write %1: it could not be read").arg(path));
 
         bool changed = false;
         const RegistryStatus status = change(fresh.tree, changed);
@@ -335,13 +348,14 @@ struct RegistryStore::Impl
             damaged.ReadFailed();
         const QString keptAs = damaged.KeepBeforeWrite(path);
 
-        UniqueFd written = ReplaceFile(path, FormatRegistryText(fresh.tree));
+        QString failure;
+        UniqueFd written = ReplaceFile(path, FormatRegistryText(fresh.tree), failure);
         if (!written.IsOpen()) {
             // Nothing new stands in its place: the old file goes back.
             damaged.WriteFailed();
             // The tree holds the change that did not reach the disk.
             state = RootState();
-            return RegistryStatus::IoError;
+            return WriteFailed(failure);
         }
         if (!keptAs.isEmpty())
             kept.push_back({path, keptAs, std::move(fresh.droppedLines)});
@@ -398,6 +412,14 @@ QString RegistryStore::DefaultFolder()
         return QFile::decodeName(own);
     const std::optional<QString> config = UserFolder(UserFolderKind::Config);
     return config ? *config + QStringLiteral("/kwvd/registry") : QString();
+}
+
+QStringList RegistryStore::TakeWriteFailures()
+{
+    std::lock_guard guard(d->mutex);
+    QStringList failures;
+    failures.swap(d->writeFailures);
+    return failures;
 }
 
 QString RegistryStore::Folder() const

@@ -15,8 +15,10 @@
 #include <QString>
 #include <QStringView>
 
+#include <QStringList>
 #include <cstdint>
 #include <memory>
+
 #include <optional>
 #include <span>
 #include <string>
@@ -100,6 +102,12 @@ public:
     // In the order they were created; empty when the key does not exist.
     std::vector<QString> EnumSubKeys(const RegistryKey& key);
     std::vector<std::pair<QString, RegistryValue>> EnumValues(const RegistryKey& key);
+
+    // Why each change since the last call did not reach the disk, one line
+    // per file and cause ("cannot write <file>: <why>"); taken, the list is
+    // empty again. A failed write returns IoError to its caller, who may not
+    // be the one to tell the user: a program says these at its end.
+    QStringList TakeWriteFailures();
 
 private:
     // Runs change under the store's lock, then tells the user of any file

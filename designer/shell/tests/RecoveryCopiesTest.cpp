@@ -7,6 +7,7 @@
 #include "designer/commands/CommandIds.h"
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
+#include "platform/registry/RegistryStore.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
 
@@ -21,6 +22,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -141,6 +143,61 @@ TEST_F(RecoveryCopiesTest, AFolderThatTakesNoFileSendsTheCopyToTheDataFolder)
     ASSERT_EQ(RecoveryCopies::Listed().size(), 1u);
     EXPECT_EQ(RecoveryCopies::Listed().front().copy, copy);
     EXPECT_EQ(DescriptionInFile(copy), QStringLiteral("Edited"));
+}
+
+struct ModeCase
+{
+    const char* name;
+    mode_t document;
+    mode_t copy;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The copy is no easier to read than the document, and stays the user's to
+// write (a copy without a write bit could not be kept at all).
+const ModeCase kModes[] = {
+    {"private", 0600, 0600},
+    {"shared", 0644, 0644},
+    {"group_only", 0640, 0640},
+    {"read_only", 0444, 0644},
+};
+
+class RecoveryCopyMode : public RecoveryCopiesTest, public ::testing::WithParamInterface<ModeCase>
+{};
+
+TEST_P(RecoveryCopyMode, FollowsTheDocument)
+{
+    const ModeCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartProgram({}, QSize(), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
+    const QString path = EditedDocument(QStringLiteral("Saved"), QStringLiteral("Edited"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.document), 0);
+    ASSERT_TRUE(RecoveryCopies::Keep(*doc));
+    struct stat copy
+    {};
+    ASSERT_EQ(::stat(QFile::encodeName(InFolder(QStringLiteral("invoice.recovered.wvd"))).constData(), &copy), 0);
+    EXPECT_EQ(copy.st_mode & 07777, c.copy) << std::oct << (copy.st_mode & 07777);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RecoveryCopyMode, ::testing::ValuesIn(kModes), NamedByRow);
+
+// Settings the exit could not write are said in a box naming the file, as
+// the exit's other files are; the same cause once however many writes met it.
+TEST_F(RecoveryCopiesTest, SettingsTheExitCannotWriteAreToldOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram({}, QSize(), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
+    const QString store = kwvd::RegistryStore::Instance().FilePath(kwvd::RegistryRoot::CurrentUser);
+    ASSERT_TRUE(QDir().mkpath(store + QStringLiteral(".tmp")));
+    RealDialogs dialogs;
+    dialogs.Answer(DialogAnswer::Key(Qt::Key_Return).ForText(QStringLiteral("settings could not be saved")));
+    app->ExitInstance();
+    dialogs.Settle();
+    ASSERT_EQ(dialogs.Count(), 1) << dialogs.Texts().join(u'|').toStdString();
+    const QString told = dialogs.Shown().front().text;
+    EXPECT_EQ(told.count(QStringLiteral("cannot write ") + store), 1) << told.toStdString();
 }
 
 struct OfferAnswer

@@ -299,11 +299,17 @@ TEST_P(RegistryWriteFailure, LeavesTheOldFileIntact)
     ASSERT_EQ(m_store.WriteValue(*key, u"Kept", RegistryValue::Number(1)), RegistryStatus::Ok);
     const QByteArray before = ReadFile(UserFile());
     ASSERT_FALSE(before.isEmpty());
+    EXPECT_EQ(m_store.TakeWriteFailures(), QStringList());
 
     if (!GetParam().inject(Folder(), m_registry))
         GTEST_SKIP() << "this machine cannot stage the failure";
 
     EXPECT_EQ(m_store.WriteValue(*key, u"Lost", RegistryValue::Number(2)), RegistryStatus::IoError);
+    // Kept for whoever tells the user, the file named.
+    const QStringList failures = m_store.TakeWriteFailures();
+    ASSERT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
+    EXPECT_TRUE(failures.front().contains(QStringLiteral("user.reg"))) << failures.front().toStdString();
+    EXPECT_EQ(m_store.TakeWriteFailures(), QStringList());
 
     EXPECT_EQ(ReadFile(UserFile()), before);
     RegistryStore reader(Folder());
@@ -312,6 +318,16 @@ TEST_P(RegistryWriteFailure, LeavesTheOldFileIntact)
 }
 
 INSTANTIATE_TEST_SUITE_P(Injected, RegistryWriteFailure, ::testing::ValuesIn(kFailureCases), NamedByRow);
+
+TEST_F(RegistryFixture, AFailureRepeatedByEveryWriteIsToldOnce)
+{
+    const auto key = m_store.CreateKey(HKEY_CURRENT_USER, u"Software\\Qorvane");
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(MakeFolder(Folder() + "/user.reg.tmp"));
+    for (int value = 0; value < 3; ++value)
+        EXPECT_EQ(m_store.WriteValue(*key, u"Lost", RegistryValue::Number(value)), RegistryStatus::IoError);
+    EXPECT_EQ(m_store.TakeWriteFailures().size(), 1);
+}
 
 // A file with a line the reader left out: the first write keeps the file
 // as it was beside it and tells the user, once.

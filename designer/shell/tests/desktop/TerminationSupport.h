@@ -9,7 +9,9 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,28 @@ inline QByteArray Digest(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
                                           : QByteArray();
+}
+
+// The user's change, not saved, in the designer pid: every element selected
+// and deleted by keys, which reach its frame wherever the lane's screen puts
+// it.
+inline void DeleteEverythingUnsaved(qint64 pid)
+{
+    const QString unmarked = QRegularExpression::escape(QStringLiteral("sample.wvd - KWVD Designer"));
+    const QString marked = QRegularExpression::escape(QStringLiteral("sample.wvd * - KWVD Designer"));
+    const QStringList main = WaitForWindowsOf(pid, u'^' + unmarked + u'$', 1, kStartBoundMs);
+    ASSERT_EQ(main.size(), 1) << "no main window came up";
+    ASSERT_TRUE(ActivateWindowAsUser(main.front()));
+    // Delete is offered once the frame has seen the selection: pressed
+    // again until it is taken, as a user would.
+    bool changed = false;
+    QElapsedTimer trying;
+    trying.start();
+    while (!changed && trying.elapsed() < kStartBoundMs) {
+        ASSERT_TRUE(SendKeys({QStringLiteral("ctrl+a"), QStringLiteral("Delete")}));
+        changed = !WaitForWindowsOf(pid, u'^' + marked + u'$', 1, 1000).isEmpty();
+    }
+    ASSERT_TRUE(changed) << "the change never marked the document";
 }
 
 // A row's fixture: the tests' environment and a work folder of its own.
