@@ -198,6 +198,12 @@ void CFormVariableElement::UpdateAutoDescription()
     if (m_useData == 1)
         text += QStringLiteral("  ")
                 + m_data.left(std::max(0, static_cast<int>(element_kinds::kDescriptionLength - m_name.size())));
+    // Without a name or data there is nothing to describe: the two blanks
+    // alone would differ from the empty description the element was made
+    // and saved with, and every revalidation (the first zoom after an open)
+    // would mark the document modified.
+    if (text.trimmed().isEmpty())
+        text.clear();
     SetDescription(text, this);
 }
 

@@ -190,6 +190,25 @@ TEST_F(VariableElementTest, AutomaticDescriptionFollowsNameAndData)
     EXPECT_EQ(typed->GetDescription(), QStringLiteral("mine"));
 }
 
+// A data variable still without a name or data, as an insert leaves it,
+// keeps its empty description through a revalidation: the first zoom
+// after an open revalidates, and must not mark the document modified.
+TEST_F(VariableElementTest, WithoutNameOrDataARevalidationChangesNothing)
+{
+    for (const QString& data : {QString(), QStringLiteral("   ")}) {
+        SCOPED_TRACE(data.toStdString());
+        CFormVariableElement* variable = AddVariable({});
+        ASSERT_TRUE(variable->GetUseData());
+        ASSERT_TRUE(variable->GetVariableName().isEmpty());
+        if (!data.isEmpty())
+            variable->SetData(data);
+        doc->SetModifiedFlag(FALSE);
+        doc->RevalidateElements(0);
+        EXPECT_TRUE(variable->GetDescription().isEmpty()) << variable->GetDescription().toStdString();
+        EXPECT_FALSE(doc->IsModified());
+    }
+}
+
 TEST_F(VariableElementTest, NewElementsByPane)
 {
     CFormVariableElement* drawn = AddVariable({}, PaneSide::Input, Rect(14, 20, 60, 50));

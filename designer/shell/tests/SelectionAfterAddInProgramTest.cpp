@@ -32,7 +32,10 @@ enum class AddStep {
     InsertVariable,
     CopyPaste,
     UndoOfDelete,
-    RedoOfInsert
+    RedoOfInsert,
+    // An undo or redo of a change made before the user selected.
+    UndoOfEarlierInsert,
+    RedoOfEarlierInsert
 };
 enum class Before {
     ExplorerClick,
@@ -54,8 +57,8 @@ struct SelectionRow
 
 std::string DescribeSelectionRow(const SelectionRow& row)
 {
-    static const char* const kAdd[] = {"InsertAddress", "InsertRemark", "InsertVariable",
-                                       "CopyPaste",     "UndoOfDelete", "RedoOfInsert"};
+    static const char* const kAdd[] = {"InsertAddress", "InsertRemark", "InsertVariable",      "CopyPaste",
+                                       "UndoOfDelete",  "RedoOfInsert", "UndoOfEarlierInsert", "RedoOfEarlierInsert"};
     static const char* const kBefore[] = {"ExplorerClick", "PageClick", "PageCtrlClick"};
     static const char* const kNext[] = {"ExplorerClick", "PageClick", "PageCtrlClick"};
     return std::string(kAdd[int(row.add)]) + "_then_" + kBefore[int(row.before)] + "_then_" + kNext[int(row.next)];
@@ -69,8 +72,9 @@ void PrintTo(const SelectionRow& row, std::ostream* os)
 std::vector<SelectionRow> SelectionAfterAddRows()
 {
     std::vector<SelectionRow> rows;
-    for (auto add : {AddStep::InsertAddress, AddStep::InsertRemark, AddStep::InsertVariable, AddStep::CopyPaste,
-                     AddStep::UndoOfDelete, AddStep::RedoOfInsert})
+    for (auto add :
+         {AddStep::InsertAddress, AddStep::InsertRemark, AddStep::InsertVariable, AddStep::CopyPaste,
+          AddStep::UndoOfDelete, AddStep::RedoOfInsert, AddStep::UndoOfEarlierInsert, AddStep::RedoOfEarlierInsert})
         for (auto before : {Before::ExplorerClick, Before::PageClick, Before::PageCtrlClick})
             for (auto next : {Next::ExplorerClick, Next::PageClick, Next::PageCtrlClick})
                 rows.push_back({add, before, next});
@@ -221,7 +225,24 @@ protected:
             ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_UNDO));
             ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_REDO));
             break;
+        case AddStep::UndoOfEarlierInsert:
+            ASSERT_NO_FATAL_FAILURE(Press(ID_EDIT_UNDO, Qt::Key_Z, Qt::ControlModifier));
+            break;
+        case AddStep::RedoOfEarlierInsert:
+            ASSERT_NO_FATAL_FAILURE(Press(ID_EDIT_REDO, Qt::Key_Y, Qt::ControlModifier));
+            break;
         }
+    }
+
+    // What comes before the user selects: the change an undo or redo of the
+    // row takes back or brings again.
+    void Prepare(AddStep add)
+    {
+        if (add != AddStep::UndoOfEarlierInsert && add != AddStep::RedoOfEarlierInsert)
+            return;
+        ASSERT_NO_FATAL_FAILURE(Insert(ID_INSERT_REMARK));
+        if (add == AddStep::RedoOfEarlierInsert)
+            ASSERT_TRUE(frame->ExecuteCommand(ID_EDIT_UNDO));
     }
 
     CFormElement* Clicked(Next next) const
@@ -261,6 +282,7 @@ TEST_P(SelectionAfterAdd, DeleteTakesExactlyWhatTheViewsShowSelected)
 {
     const SelectionRow& row = GetParam();
     frame->activateWindow();
+    ASSERT_NO_FATAL_FAILURE(Prepare(row.add));
     ASSERT_NO_FATAL_FAILURE(SelectBefore(row.before));
     ASSERT_NO_FATAL_FAILURE(Add(row.add));
     EXPECT_EQ(Names(SelectedInModel()), Names(ShownSelected())) << "after the step that adds";

@@ -208,6 +208,7 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
                 if (m_tree->GetCaretItem() != nullptr && m_tree->GetCaretItem() == m_tree->GetRootItem())
                     m_tree->SelectCaret(nullptr);
                 m_pSelected = m_tree->GetItemElement(m_tree->GetCaretItem());
+                SelectRestoredRow();
                 break;
             }
             // Items of elements gone may be left: their look cannot be read.
@@ -225,6 +226,7 @@ void CExplorerPane::OnDocumentHint(CObject* object, LPARAM hint)
         if (auto* state = dynamic_cast<CTreeState*>(object))
             state->Restore(*m_tree);
         ResumeRedraw();
+        SelectRestoredRow();
         break;
     case DocumentHint::ElementsChanged:
         // Without a tree change only looks and places changed, which the
@@ -513,6 +515,18 @@ void CExplorerPane::SelectElementItem(CFormElement* element)
     }
     if (TreeItem item = FindItem(element))
         m_tree->SelectCaret(item);
+}
+
+// The row an undo or redo gives back stands for a selection, as a click on
+// it does: its element, read back unselected, is selected in the document
+// so that the panes draw what the row shows and Delete takes what is seen.
+void CExplorerPane::SelectRestoredRow()
+{
+    CFormElement* element = GetSelectedElement();
+    if (element == nullptr || element->IsSelected())
+        return;
+    m_pDocument->SelectOnlyElement(element);
+    NotifySelection(element);
 }
 
 void CExplorerPane::OnSelChanged(TreeItem item)

@@ -159,6 +159,7 @@ private:
     void RememberBranches(TreeItem from);
     void SelectElementItem(CFormElement* element);
 
+    void SelectRestoredRow();
     void OnSelChanged(TreeItem item);
     void OnTreeFocused();
     BOOL OnEndLabelEdit(TreeItem item, const QString& text);
