@@ -1,0 +1,164 @@
+// Alt with a letter that is no mnemonic of the window, pressed in the text
+// fields of the running designer's windows under a real window manager:
+// the device settings sheets of every device type (each page) and the
+// display device's dialog, the element pages of the property sheet, and
+// the dialogs the menus open. The letter goes into no field and the keys
+// stay where they were; a label's mnemonic still takes them to its field.
+
+#include "tests/support/AltKeysInFields.h"
+#include "designer/commands/CommandIds.h"
+#include "designer/output/OutputClasses.h"
+#include "designer/output/OutputDevice.h"
+#include "designer/output/OutputDeviceManager.h"
+#include "designer/output/ui/OutputDeviceSettingsSheets.h"
+#include "designer/shell/MainFrame.h"
+#include "designer/shell/tests/InProgramSupport.h"
+#include "designer/shell/tests/ProgramTestFixture.h"
+#include "platform/app/NavigationSheet.h"
+#include "tests/support/DesktopLane.h"
+#include "tests/support/HelpBesideDialogs.h"
+#include "tests/support/RowNames.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+struct DeviceCase
+{
+    const char* name;
+    int type;
+};
+
+void PrintTo(const DeviceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const DeviceCase kDevices[] = {
+    {"SCS", 0}, {"AFP", 1}, {"HPT", 2}, {"FAX", 3}, {"EML", 4}, {"DSP", 5}, {"FIL", 6}, {"DocStore", 7},
+};
+
+class AltKeysInFields : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
+        ASSERT_NO_FATAL_FAILURE(
+            StartProgram({kSampleDocument}, QSize(900, 700), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
+        ASSERT_TRUE(WaitUntilActive(frame)) << "the window manager never activated the main window";
+    }
+
+    // Runs open, which shows a modal window and returns once it is closed;
+    // user runs inside it once it has the keyboard, then the window is
+    // given up. False when no modal window came.
+    static bool InModal(const std::function<void()>& open, const std::function<void(QWidget*)>& user)
+    {
+        bool ran = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (ran || modal == nullptr || QApplication::activeWindow() != modal)
+                return;
+            ran = true;
+            poll.stop();
+            user(modal);
+            if (modal->isVisible())
+                modal->reject();
+        });
+        poll.start();
+        // A window that never comes up ends the wait.
+        QTimer::singleShot(10000, &poll, [&poll] {
+            poll.stop();
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        open();
+        poll.stop();
+        return ran;
+    }
+};
+
+// Every page of a navigation sheet, else the window itself: the fields
+// tried and whether a label's mnemonic was.
+struct Swept
+{
+    int tried = 0;
+    bool mnemonic = false;
+};
+
+Swept SweepWindow(QWidget* window, const QString& name)
+{
+    Swept swept;
+    auto* sheet = dynamic_cast<CNavigationSheet*>(window);
+    if (sheet == nullptr) {
+        swept.tried = alt_keys::ExpectAltLetterTypesNothing(window, name);
+        swept.mnemonic = alt_keys::ExpectLabelMnemonicActs(window, name);
+        return swept;
+    }
+    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+        EXPECT_TRUE(sheet->SetActivePage(i)) << name.toStdString();
+        QWidget* page = sheet->GetPageView(i);
+        if (page == nullptr)
+            continue;
+        const QString where = QStringLiteral("%1, page %2").arg(name).arg(i);
+        swept.tried += alt_keys::ExpectAltLetterTypesNothing(page, where);
+        swept.mnemonic = alt_keys::ExpectLabelMnemonicActs(page, where) || swept.mnemonic;
+    }
+    return swept;
+}
+
+class AltKeysInDeviceSettings : public AltKeysInFields, public ::testing::WithParamInterface<DeviceCase>
+{};
+
+TEST_P(AltKeysInDeviceSettings, TypeNothingOnAnyPage)
+{
+    RegisterOutputStrings();
+    COutputDevice device{GetParam().type, QStringLiteral("DEV1"), QStringLiteral("Device")};
+    COutputDeviceManager* manager = doc->GetOutputDeviceManager();
+    ASSERT_NE(manager, nullptr);
+    Swept swept;
+    const bool shown =
+        InModal([&] { manager->EditSettings(frame, &device); },
+                [&](QWidget* window) { swept = SweepWindow(window, QString::fromLatin1(GetParam().name)); });
+    ASSERT_TRUE(shown) << "the settings never took the keyboard";
+    EXPECT_GT(swept.tried, 0) << "no text field was reached";
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, AltKeysInDeviceSettings, ::testing::ValuesIn(kDevices), NamedByRow);
+
+// The dialogs the menus open, on the sample document.
+TEST_F(AltKeysInFields, TypeNothingInTheDialogsOfTheMenus)
+{
+    const auto run = [this](UINT id) { frame->ExecuteCommand(id); };
+    const QStringList mail{QStringLiteral("Send..."), QStringLiteral("Send to Qorvane...")};
+    const std::vector<help_sweep::DialogRow> rows = help_sweep::DialogRowsOfMenus(frame->menuBar(), run, mail);
+    ASSERT_FALSE(rows.empty());
+    int shown = 0;
+    int tried = 0;
+    bool mnemonic = false;
+    for (const help_sweep::DialogRow& row : rows) {
+        SCOPED_TRACE(row.name.toStdString());
+        shown += InModal(row.open,
+                         [&](QWidget* window) {
+                             const Swept swept = SweepWindow(window, row.name);
+                             tried += swept.tried;
+                             mnemonic = mnemonic || swept.mnemonic;
+                         })
+                     ? 1
+                     : 0;
+    }
+    EXPECT_GT(shown, 0) << "no dialog of the menus came up";
+    EXPECT_GT(tried, 0) << "no text field was reached";
+    EXPECT_TRUE(mnemonic) << "no label mnemonic was tried";
+}
+
+} // namespace
