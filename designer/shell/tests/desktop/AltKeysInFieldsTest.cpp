@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -159,6 +161,39 @@ TEST_F(AltKeysInFields, TypeNothingInTheDialogsOfTheMenus)
     EXPECT_GT(shown, 0) << "no dialog of the menus came up";
     EXPECT_GT(tried, 0) << "no text field was reached";
     EXPECT_TRUE(mnemonic) << "no label mnemonic was tried";
+}
+
+// On a layout whose characters need AltGr (German: @ is AltGr+Q), AltGr
+// still types them into a field, while Alt with the same letter does not.
+TEST_F(AltKeysInFields, AltGrStillTypesOnALayoutThatNeedsIt)
+{
+    QProcess layout;
+    layout.start(QStringLiteral("setxkbmap"), {QStringLiteral("de")});
+    ASSERT_TRUE(layout.waitForFinished(10000) && layout.exitCode() == 0) << layout.readAllStandardError().toStdString();
+    const auto back = qScopeGuard([] {
+        QProcess us;
+        us.start(QStringLiteral("setxkbmap"), {QStringLiteral("us")});
+        us.waitForFinished(10000);
+    });
+    RegisterOutputStrings();
+    COutputDevice device{5, QStringLiteral("SCREEN1"), QStringLiteral("Display")};
+    COutputDeviceManager* manager = doc->GetOutputDeviceManager();
+    ASSERT_NE(manager, nullptr);
+    const bool shown = InModal([&] { manager->EditSettings(frame, &device); },
+                               [&](QWidget* window) {
+                                   const auto fields = alt_keys::TypableFields(window);
+                                   ASSERT_FALSE(fields.empty());
+                                   QWidget* field = fields.front();
+                                   ClickAsUser(field);
+                                   ASSERT_TRUE(alt_keys::HoldsKeys(field, WidgetWithKeyboard()));
+                                   (void)PressKey(QStringLiteral("End"));
+                                   const QString before = alt_keys::TextOf(field);
+                                   (void)PressKey(QStringLiteral("ISO_Level3_Shift+q"));
+                                   EXPECT_EQ(alt_keys::TextOf(field).toStdString(), (before + u'@').toStdString());
+                                   (void)PressKey(QStringLiteral("alt+q"));
+                                   EXPECT_EQ(alt_keys::TextOf(field).toStdString(), (before + u'@').toStdString());
+                               });
+    ASSERT_TRUE(shown) << "the display device's settings never took the keyboard";
 }
 
 } // namespace
