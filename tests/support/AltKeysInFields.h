@@ -125,10 +125,11 @@ inline int ExpectAltLetterTypesNothing(QWidget* page, const QString& where)
             continue;
         const auto* combo = qobject_cast<QComboBox*>(field.data());
         ClickAsUser(combo != nullptr && combo->lineEdit() != nullptr ? combo->lineEdit() : field.data());
-        if (!HoldsKeys(field, WidgetWithKeyboard()))
-            continue; // a field the page takes the keys from on a click (it moves them on)
+        // A field the page takes the keys from on a click (it moves them
+        // on) is not tried.
+        if (!HoldsKeys(field, PressKey(QStringLiteral("End")).Last()))
+            continue;
         ++tried;
-        (void)PressKey(QStringLiteral("End"));
         const QString before = TextOf(field);
         const LandedKeys landed = PressKey(QStringLiteral("alt+") + letter);
         EXPECT_TRUE(landed.delivered) << where.toStdString();
@@ -138,8 +139,9 @@ inline int ExpectAltLetterTypesNothing(QWidget* page, const QString& where)
         }
         EXPECT_EQ(TextOf(field), before) << where.toStdString() << ", field " << field->objectName().toStdString()
                                          << ": alt+" << letter.toStdString() << " typed into it";
-        EXPECT_TRUE(HoldsKeys(field, WidgetWithKeyboard()))
-            << where.toStdString() << ", field " << field->objectName().toStdString() << ": the keys left it";
+        EXPECT_TRUE(HoldsKeys(field, landed.Last()))
+            << where.toStdString() << ", field " << field->objectName().toStdString() << ": the key went to "
+            << Describe(landed.Last());
     }
     return tried;
 }
