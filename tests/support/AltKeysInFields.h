@@ -4,10 +4,13 @@
 // nothing may be typed and the keys stay in the field; a label's mnemonic
 // pressed from a field still takes the keys to its field.
 
+#include "platform/app/NavigationSheet.h"
 #include "tests/support/DesktopLane.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,10 +19,12 @@
 #include <QString>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace alt_keys {
@@ -177,6 +182,65 @@ inline bool ExpectLabelMnemonicActs(QWidget* page, const QString& where)
         }
     }
     return false;
+}
+
+// Runs open, which shows a modal window and returns once it is closed;
+// user runs inside it once it has the keyboard, then the window is
+// given up. False when no modal window came.
+inline bool InModal(const std::function<void()>& open, const std::function<void(QWidget*)>& user)
+{
+    bool ran = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (ran || modal == nullptr || QApplication::activeWindow() != modal)
+            return;
+        ran = true;
+        poll.stop();
+        user(modal);
+        if (modal->isVisible())
+            modal->reject();
+    });
+    poll.start();
+    // A window that never comes up ends the wait.
+    QTimer::singleShot(10000, &poll, [&poll] {
+        poll.stop();
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    open();
+    poll.stop();
+    return ran;
+}
+
+// Every page of a navigation sheet, else the window itself: the fields
+// tried and whether a label's mnemonic was.
+struct Swept
+{
+    int tried = 0;
+    bool mnemonic = false;
+};
+
+inline Swept SweepWindow(QWidget* window, const QString& name)
+{
+    Swept swept;
+    auto* sheet = dynamic_cast<CNavigationSheet*>(window);
+    if (sheet == nullptr) {
+        swept.tried = ExpectAltLetterTypesNothing(window, name);
+        swept.mnemonic = ExpectLabelMnemonicActs(window, name);
+        return swept;
+    }
+    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+        EXPECT_TRUE(sheet->SetActivePage(i)) << name.toStdString();
+        QWidget* page = sheet->GetPageView(i);
+        if (page == nullptr)
+            continue;
+        const QString where = QStringLiteral("%1, page %2").arg(name).arg(i);
+        swept.tried += ExpectAltLetterTypesNothing(page, where);
+        swept.mnemonic = ExpectLabelMnemonicActs(page, where) || swept.mnemonic;
+    }
+    return swept;
 }
 
 } // namespace alt_keys

@@ -14,20 +14,16 @@
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/tests/InProgramSupport.h"
 #include "designer/shell/tests/ProgramTestFixture.h"
-#include "platform/app/NavigationSheet.h"
 #include "tests/support/DesktopLane.h"
 #include "tests/support/HelpBesideDialogs.h"
 #include "tests/support/RowNames.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <ostream>
 
 namespace {
@@ -57,66 +53,7 @@ protected:
             StartProgram({kSampleDocument}, QSize(900, 700), QStringLiteral(KWVD_MERROW2_STUB_DIR)));
         ASSERT_TRUE(WaitUntilActive(frame)) << "the window manager never activated the main window";
     }
-
-    // Runs open, which shows a modal window and returns once it is closed;
-    // user runs inside it once it has the keyboard, then the window is
-    // given up. False when no modal window came.
-    static bool InModal(const std::function<void()>& open, const std::function<void(QWidget*)>& user)
-    {
-        bool ran = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (ran || modal == nullptr || QApplication::activeWindow() != modal)
-                return;
-            ran = true;
-            poll.stop();
-            user(modal);
-            if (modal->isVisible())
-                modal->reject();
-        });
-        poll.start();
-        // A window that never comes up ends the wait.
-        QTimer::singleShot(10000, &poll, [&poll] {
-            poll.stop();
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        open();
-        poll.stop();
-        return ran;
-    }
 };
-
-// Every page of a navigation sheet, else the window itself: the fields
-// tried and whether a label's mnemonic was.
-struct Swept
-{
-    int tried = 0;
-    bool mnemonic = false;
-};
-
-Swept SweepWindow(QWidget* window, const QString& name)
-{
-    Swept swept;
-    auto* sheet = dynamic_cast<CNavigationSheet*>(window);
-    if (sheet == nullptr) {
-        swept.tried = alt_keys::ExpectAltLetterTypesNothing(window, name);
-        swept.mnemonic = alt_keys::ExpectLabelMnemonicActs(window, name);
-        return swept;
-    }
-    for (int i = 0; i < sheet->GetPageCount(); ++i) {
-        EXPECT_TRUE(sheet->SetActivePage(i)) << name.toStdString();
-        QWidget* page = sheet->GetPageView(i);
-        if (page == nullptr)
-            continue;
-        const QString where = QStringLiteral("%1, page %2").arg(name).arg(i);
-        swept.tried += alt_keys::ExpectAltLetterTypesNothing(page, where);
-        swept.mnemonic = alt_keys::ExpectLabelMnemonicActs(page, where) || swept.mnemonic;
-    }
-    return swept;
-}
 
 class AltKeysInDeviceSettings : public AltKeysInFields, public ::testing::WithParamInterface<DeviceCase>
 {};
@@ -127,10 +64,10 @@ TEST_P(AltKeysInDeviceSettings, TypeNothingOnAnyPage)
     COutputDevice device{GetParam().type, QStringLiteral("DEV1"), QStringLiteral("Device")};
     COutputDeviceManager* manager = doc->GetOutputDeviceManager();
     ASSERT_NE(manager, nullptr);
-    Swept swept;
-    const bool shown =
-        InModal([&] { manager->EditSettings(frame, &device); },
-                [&](QWidget* window) { swept = SweepWindow(window, QString::fromLatin1(GetParam().name)); });
+    alt_keys::Swept swept;
+    const bool shown = alt_keys::InModal(
+        [&] { manager->EditSettings(frame, &device); },
+        [&](QWidget* window) { swept = alt_keys::SweepWindow(window, QString::fromLatin1(GetParam().name)); });
     ASSERT_TRUE(shown) << "the settings never took the keyboard";
     EXPECT_GT(swept.tried, 0) << "no text field was reached";
 }
@@ -149,12 +86,12 @@ TEST_F(AltKeysInFields, TypeNothingInTheDialogsOfTheMenus)
     bool mnemonic = false;
     for (const help_sweep::DialogRow& row : rows) {
         SCOPED_TRACE(row.name.toStdString());
-        shown += InModal(row.open,
-                         [&](QWidget* window) {
-                             const Swept swept = SweepWindow(window, row.name);
-                             tried += swept.tried;
-                             mnemonic = mnemonic || swept.mnemonic;
-                         })
+        shown += alt_keys::InModal(row.open,
+                                   [&](QWidget* window) {
+                                       const alt_keys::Swept swept = alt_keys::SweepWindow(window, row.name);
+                                       tried += swept.tried;
+                                       mnemonic = mnemonic || swept.mnemonic;
+                                   })
                      ? 1
                      : 0;
     }
@@ -179,20 +116,21 @@ TEST_F(AltKeysInFields, AltGrStillTypesOnALayoutThatNeedsIt)
     COutputDevice device{5, QStringLiteral("SCREEN1"), QStringLiteral("Display")};
     COutputDeviceManager* manager = doc->GetOutputDeviceManager();
     ASSERT_NE(manager, nullptr);
-    const bool shown = InModal([&] { manager->EditSettings(frame, &device); },
-                               [&](QWidget* window) {
-                                   const auto fields = alt_keys::TypableFields(window);
-                                   ASSERT_FALSE(fields.empty());
-                                   QWidget* field = fields.front();
-                                   ClickAsUser(field);
-                                   ASSERT_TRUE(alt_keys::HoldsKeys(field, WidgetWithKeyboard()));
-                                   (void)PressKey(QStringLiteral("End"));
-                                   const QString before = alt_keys::TextOf(field);
-                                   (void)PressKey(QStringLiteral("ISO_Level3_Shift+q"));
-                                   EXPECT_EQ(alt_keys::TextOf(field).toStdString(), (before + u'@').toStdString());
-                                   (void)PressKey(QStringLiteral("alt+q"));
-                                   EXPECT_EQ(alt_keys::TextOf(field).toStdString(), (before + u'@').toStdString());
-                               });
+    const bool shown =
+        alt_keys::InModal([&] { manager->EditSettings(frame, &device); },
+                          [&](QWidget* window) {
+                              const auto fields = alt_keys::TypableFields(window);
+                              ASSERT_FALSE(fields.empty());
+                              QWidget* field = fields.front();
+                              ClickAsUser(field);
+                              ASSERT_TRUE(alt_keys::HoldsKeys(field, WidgetWithKeyboard()));
+                              (void)PressKey(QStringLiteral("End"));
+                              const QString before = alt_keys::TextOf(field);
+                              (void)PressKey(QStringLiteral("ISO_Level3_Shift+q"));
+                              EXPECT_EQ(alt_keys::TextOf(field).toStdString(), (before + u'@').toStdString());
+                              (void)PressKey(QStringLiteral("alt+q"));
+                              EXPECT_EQ(alt_keys::TextOf(field).toStdString(), (before + u'@').toStdString());
+                          });
     ASSERT_TRUE(shown) << "the display device's settings never took the keyboard";
 }
 
