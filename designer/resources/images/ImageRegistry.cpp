@@ -6,6 +6,7 @@
 #include "designer/preferences/Preferences.h"
 #include "designer/resources/images/Image.h"
 #include "designer/resources/images/ImageStrings.h"
+#include "designer/resources/images/ImageSupport.h"
 #include "platform/app/imaging/ImagingToolkit.h"
 #include "platform/framework/Paths.h"
 #include "platform/ui/FileFilter.h"
@@ -145,7 +146,9 @@ int ImageRegistry::BrowseAndAdd(QWidget*, QString& path)
     QString located = path;
     if (!Image::ResolveFile(located, m_pDocument)) {
         const QString documentPath = m_pDocument != nullptr ? m_pDocument->GetPathName() : QString();
-        if (!documentPath.isEmpty())
+        if (imagesupport::IsStoredWindowsPath(path))
+            located = imagesupport::FileNameOf(path); // its folders are another computer's
+        else if (!documentPath.isEmpty())
             located = MakeAbsolutePath(path, GetPathFolder(documentPath));
     }
     QString folder;

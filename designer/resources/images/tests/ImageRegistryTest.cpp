@@ -169,6 +169,7 @@ TEST_F(ImageRegistryTest, BrowseStartsAtTheElementsImageWithItsType)
          "TIF"},
         {"relative, file gone", QStringLiteral("art/gone.png"), art, QStringLiteral("gone.png"), "PNG"},
         {"folder gone", QStringLiteral("/no/such/folder/old.bmp"), folder, QStringLiteral("old.bmp"), "BMP"},
+        {"stored on another computer", QStringLiteral("C:\\ART\\OLD.BMP"), folder, QStringLiteral("OLD.BMP"), "BMP"},
         {"type no entry has", QDir(art).filePath(QStringLiteral("notes.xyz")), art, QStringLiteral("notes.xyz"),
          "All Files"},
         {"empty", QString(), folder, QString(), nullptr},
