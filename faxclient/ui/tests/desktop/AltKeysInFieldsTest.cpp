@@ -13,15 +13,8 @@
 
 namespace {
 
-class ClientAltKeysInFields : public ClientProgramWithHost
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
-        ClientProgramWithHost::SetUp();
-    }
-};
+class ClientAltKeysInFields : public InDesktopLaneFixture<ClientProgramWithHost>
+{};
 
 TEST_F(ClientAltKeysInFields, TypeNothingInTheDialogsOfTheMenus)
 {
