@@ -65,6 +65,7 @@
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/PromptService.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/qt/DialogBinder.h"
 #include "platform/ui/qt/QtPromptService.h"
 #include "shared/controls/TaskDialogPrompts.h"
 
@@ -270,6 +271,9 @@ void CWVDDesignerApp::RegisterServices()
         if (CWVDDesignerApp* app = CWVDDesignerApp::Instance())
             app->OnHelp();
     });
+    // Alt keys type into no field, Qt's choosers' included: one may open
+    // before any dialog of ours.
+    KeepAltKeysFromTextFields();
     InstallDialogHelpKey(DialogHelpTopics());
     RegisterSplfDtaDlgStrings();
     RegisterHostExportStrings();

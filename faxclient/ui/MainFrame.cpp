@@ -22,6 +22,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/PromptHelpers.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/qt/DialogBinder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,6 +140,9 @@ CMainFrame::CMainFrame(CQorClientApp* app) : m_app(app)
         const CMainFrame* frame = CMainFrame::Instance();
         return WindowHelpContext(frame != nullptr ? frame->m_mdiArea->currentSubWindow() : nullptr, frame);
     };
+    // Alt keys type into no field, Qt's choosers' included: one may open
+    // before any dialog of ours.
+    KeepAltKeysFromTextFields();
     InstallDialogHelpKey(TopicOfWhatOpenedIt(std::move(topics)));
     RegisterHandlers();
 }

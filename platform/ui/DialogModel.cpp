@@ -175,7 +175,7 @@ void CDialogModel::BindText(int id, QString* member, int maxChars)
         id, [member](DialogControlState& s) { s.text = *member; },
         [member, maxChars](const DialogControlState& s) -> PullResult {
             if (maxChars > 0 && s.text.size() > maxChars)
-                return CheckFailure{DialogCheckMessage::MaxChars, Bound(maxChars), {}};
+                return CheckFailure::Of(DialogCheckMessage::MaxChars, Bound(maxChars));
             *member = s.text;
             return std::nullopt;
         });
@@ -187,12 +187,12 @@ void CDialogModel::BindWholeText(int id, QString* member, int maxChars, int mini
         id, [member](DialogControlState& s) { s.text = *member; },
         [=](const DialogControlState& s) -> PullResult {
             if (maxChars > 0 && s.text.size() > maxChars)
-                return CheckFailure{DialogCheckMessage::MaxChars, Bound(maxChars), {}};
+                return CheckFailure::Of(DialogCheckMessage::MaxChars, Bound(maxChars));
             const QString trimmed = s.text.trimmed();
             const bool word = words.contains(trimmed);
             const std::optional<int> value = ParseDialogInt(trimmed);
             if (!trimmed.isEmpty() && !word && (!value || *value < minimum || *value > maximum))
-                return CheckFailure{DialogCheckMessage::IntegerRange, Bound(minimum), Bound(maximum)};
+                return CheckFailure::Of(DialogCheckMessage::IntegerRange, Bound(minimum), Bound(maximum));
             *member = s.text;
             return std::nullopt;
         });
@@ -204,9 +204,9 @@ void CDialogModel::BindCheckedText(int id, QString* member, int maxChars, TextCh
         id, [member](DialogControlState& s) { s.text = *member; },
         [member, maxChars, check = std::move(check)](const DialogControlState& s) -> PullResult {
             if (maxChars > 0 && s.text.size() > maxChars)
-                return CheckFailure{DialogCheckMessage::MaxChars, Bound(maxChars), {}};
+                return CheckFailure::Of(DialogCheckMessage::MaxChars, Bound(maxChars));
             if (QString fault = check(s.text); !fault.isEmpty())
-                return CheckFailure{{}, {}, {}, std::move(fault)};
+                return CheckFailure::Worded(std::move(fault));
             *member = s.text;
             return std::nullopt;
         });
@@ -225,9 +225,9 @@ void CDialogModel::BindInt(int id, int* member, int minimum, int maximum)
         [=](const DialogControlState& s) -> PullResult {
             const std::optional<int> value = ParseDialogInt(s.text);
             if (!value)
-                return CheckFailure{DialogCheckMessage::Integer, {}, {}};
+                return CheckFailure::Of(DialogCheckMessage::Integer);
             if (ranged && (*value < minimum || *value > maximum))
-                return CheckFailure{DialogCheckMessage::IntegerRange, Bound(minimum), Bound(maximum)};
+                return CheckFailure::Of(DialogCheckMessage::IntegerRange, Bound(minimum), Bound(maximum));
             *member = *value;
             return std::nullopt;
         });
@@ -246,9 +246,9 @@ void CDialogModel::BindUInt(int id, UINT* member, UINT minimum, UINT maximum)
         [=](const DialogControlState& s) -> PullResult {
             const std::optional<UINT> value = ParseDialogUInt(s.text);
             if (!value)
-                return CheckFailure{DialogCheckMessage::PositiveInteger, {}, {}};
+                return CheckFailure::Of(DialogCheckMessage::PositiveInteger);
             if (ranged && (*value < minimum || *value > maximum))
-                return CheckFailure{DialogCheckMessage::IntegerRange, Bound(minimum), Bound(maximum)};
+                return CheckFailure::Of(DialogCheckMessage::IntegerRange, Bound(minimum), Bound(maximum));
             *member = *value;
             return std::nullopt;
         });
@@ -261,7 +261,7 @@ void CDialogModel::BindDouble(int id, double* member)
         [member](const DialogControlState& s) -> PullResult {
             const std::optional<double> value = ParseDialogDouble(s.text);
             if (!value)
-                return CheckFailure{DialogCheckMessage::Number, {}, {}};
+                return CheckFailure::Of(DialogCheckMessage::Number);
             *member = *value;
             return std::nullopt;
         });
@@ -274,10 +274,10 @@ void CDialogModel::BindDouble(int id, double* member, double minimum, double max
         [=](const DialogControlState& s) -> PullResult {
             const std::optional<double> value = ParseDialogDouble(s.text);
             if (!value)
-                return CheckFailure{DialogCheckMessage::Number, {}, {}};
+                return CheckFailure::Of(DialogCheckMessage::Number);
             if (*value < minimum || *value > maximum)
-                return CheckFailure{DialogCheckMessage::NumberRange, FormatDialogDouble(minimum),
-                                    FormatDialogDouble(maximum)};
+                return CheckFailure::Of(DialogCheckMessage::NumberRange, FormatDialogDouble(minimum),
+                                        FormatDialogDouble(maximum));
             *member = *value;
             return std::nullopt;
         });

@@ -133,6 +133,12 @@ private:
         QString arg1;
         QString arg2;
         QString ownText; // a check of the caller's own worded it: shown as it is
+
+        static CheckFailure Of(DialogCheckMessage message, QString arg1 = {}, QString arg2 = {})
+        {
+            return {message, std::move(arg1), std::move(arg2), {}};
+        }
+        static CheckFailure Worded(QString text) { return {{}, {}, {}, std::move(text)}; }
     };
     using PullResult = std::optional<CheckFailure>;
 

@@ -1,5 +1,7 @@
 #include "platform/ui/FileFilter.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // The description usually repeats its patterns in brackets at the end; that
@@ -58,4 +60,26 @@ QStringList ToNameFilters(const std::vector<FileFilter>& filters)
     for (const FileFilter& filter : filters)
         names.push_back(filter.ToNameFilter());
     return names;
+}
+
+int FilterIndexFor(const QString& filter, const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return 0;
+    const std::vector<FileFilter> filters = ParseFileFilter(filter);
+    int everyFile = 0;
+    for (std::size_t i = 0; i < filters.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        for (const QString& pattern : filters[i].patterns) {
+            if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) {
+                everyFile = everyFile != 0 ? everyFile : index;
+                continue;
+            }
+            const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
+                                           QRegularExpression::CaseInsensitiveOption);
+            if (match.match(fileName).hasMatch())
+                return index;
+        }
+    }
+    return everyFile;
 }

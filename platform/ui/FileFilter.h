@@ -23,3 +23,9 @@ struct FileFilter
 std::vector<FileFilter> ParseFileFilter(const QString& filter);
 
 QStringList ToNameFilters(const std::vector<FileFilter>& filters);
+
+// The entry of filter, counted from 1, that shows fileName: the first whose
+// own type matches it, else the first that shows every file; 0 (the
+// chooser's first) for an empty name or one no entry shows. Letters match
+// in either case, as the host's names come in upper case.
+int FilterIndexFor(const QString& filter, const QString& fileName);

@@ -43,6 +43,19 @@ inline bool InDesktopLane()
            && QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+// A fixture of the tests that runs only in the lane: its own set-up after
+// the check.
+template <class Fixture>
+class InDesktopLaneFixture : public Fixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
+        Fixture::SetUp();
+    }
+};
+
 // Text on the clipboard for a paste the user makes, given up again when the
 // scope ends. While a test process owns the clipboard, every program on the
 // display that asks what it holds (to offer Paste) waits for this process to

@@ -6,8 +6,10 @@
 #include "designer/preferences/Preferences.h"
 #include "designer/resources/images/Image.h"
 #include "designer/resources/images/ImageStrings.h"
+#include "designer/resources/images/ImageSupport.h"
 #include "platform/app/imaging/ImagingToolkit.h"
 #include "platform/framework/Paths.h"
+#include "platform/ui/FileFilter.h"
 #include "platform/ui/MessageFormat.h"
 #include "platform/ui/PromptHelpers.h"
 
@@ -139,9 +141,19 @@ int ImageRegistry::FindOrLoad(const QString& path)
 
 int ImageRegistry::BrowseAndAdd(QWidget*, QString& path)
 {
+    // The chooser opens where the element's image is: its name may be kept
+    // relative to the document, or be found beside it.
+    QString located = path;
+    if (!Image::ResolveFile(located, m_pDocument)) {
+        const QString documentPath = m_pDocument != nullptr ? m_pDocument->GetPathName() : QString();
+        if (imagesupport::IsStoredWindowsPath(path))
+            located = imagesupport::FileNameOf(path); // its folders are another computer's
+        else if (!documentPath.isEmpty())
+            located = MakeAbsolutePath(path, GetPathFolder(documentPath));
+    }
     QString folder;
     QString fileName;
-    SplitPathFolderFile(path, folder, fileName);
+    SplitPathFolderFile(located, folder, fileName);
     if (!IsDirectory(folder)) {
         folder = Preferences().DefaultImageDirectory;
         // A chooser given a folder that is not there takes its last name for
@@ -156,6 +168,8 @@ int ImageRegistry::BrowseAndAdd(QWidget*, QString& path)
         request.filter = toolkit->DialogFilter();
     request.initialFolder = folder;
     request.fileName = fileName;
+    // The chooser shows the named file: its type's entry is chosen.
+    request.filterIndex = FilterIndexFor(request.filter, fileName);
     for (;;) {
         const QString chosen = Prompts().GetOpenFileName(request);
         if (chosen.isEmpty())

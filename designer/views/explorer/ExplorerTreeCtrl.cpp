@@ -114,9 +114,8 @@ protected:
             event->accept();
             return true;
         }
-        // One that opens no menu types nothing either.
-        if (event->type() == QEvent::KeyPress && IsMenuKey(*static_cast<QKeyEvent*>(event)))
-            return true;
+        // One that opens no menu types nothing either: the program's own
+        // rule for every text field (KeepAltKeysFromTextFields).
         return QObject::eventFilter(watched, event);
     }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/PromptService.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QWindow>
 
 #include <algorithm>
@@ -458,6 +460,18 @@ void LimitTypedLength(QLineEdit* edit, int maxChars)
 
 namespace {
 
+// One watcher of the kind on the application's events, made with the first
+// call; it goes with the application.
+template <class Watcher>
+void WatchApplicationOnce()
+{
+    static QPointer<Watcher> installed;
+    if (installed.isNull() && qApp != nullptr) {
+        installed = new Watcher(qApp);
+        qApp->installEventFilter(installed);
+    }
+}
+
 // The mark of a dialog or page whose greyed controls keep the keys away.
 constexpr const char* kKeepsKeysFromGreyed = "kwvdKeepsKeysFromGreyed";
 
@@ -469,14 +483,7 @@ constexpr const char* kKeepsKeysFromGreyed = "kwvdKeepsKeysFromGreyed";
 class DisabledControlClicks : public QObject
 {
 public:
-    static void Install()
-    {
-        static QPointer<DisabledControlClicks> installed;
-        if (installed.isNull() && qApp != nullptr) {
-            installed = new DisabledControlClicks(qApp);
-            qApp->installEventFilter(installed);
-        }
-    }
+    static void Install() { WatchApplicationOnce<DisabledControlClicks>(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -494,6 +501,8 @@ protected:
     }
 
 private:
+    template <class Watcher>
+    friend void WatchApplicationOnce();
     using QObject::QObject;
 
     static bool IsGreyedControlOfMarked(const QWidget* hit)
@@ -510,6 +519,54 @@ private:
     }
 };
 
+// A key with Alt or Meta that no shortcut of its window took (a mnemonic
+// the window lacks) reaches the field with the keyboard, where Qt would type
+// its letter: it types nothing, with a beep. AltGr makes its characters
+// without either modifier, so they still type. An editable combo box or a
+// spin box hands keys to its line edit directly, past any filter of the
+// edit's, so the box is watched as the field. One watcher for the process.
+class AltKeysTypeNothing : public QObject
+{
+public:
+    static void Install() { WatchApplicationOnce<AltKeysTypeNothing>(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        if (!(mods & (Qt::AltModifier | Qt::MetaModifier)) || (mods & Qt::GroupSwitchModifier))
+            return false;
+        const QString text = key->text();
+        if (text.isEmpty() || !text[0].isPrint() || !TakesTypedText(watched))
+            return false;
+        Prompts().MessageBeep(MB_SIMPLEBEEP);
+        return true;
+    }
+
+private:
+    template <class Watcher>
+    friend void WatchApplicationOnce();
+    using QObject::QObject;
+
+    static bool TakesTypedText(QObject* watched)
+    {
+        if (const auto* edit = qobject_cast<QLineEdit*>(watched))
+            return !edit->isReadOnly();
+        if (const auto* combo = qobject_cast<QComboBox*>(watched))
+            return combo->isEditable();
+        if (const auto* spin = qobject_cast<QAbstractSpinBox*>(watched))
+            return !spin->isReadOnly();
+        if (const auto* plain = qobject_cast<QPlainTextEdit*>(watched))
+            return !plain->isReadOnly();
+        if (const auto* rich = qobject_cast<QTextEdit*>(watched))
+            return !rich->isReadOnly();
+        return false;
+    }
+};
+
 } // namespace
 
 void KeepKeysFromDisabledControls(QWidget* dialog)
@@ -518,4 +575,10 @@ void KeepKeysFromDisabledControls(QWidget* dialog)
         return;
     dialog->setProperty(kKeepsKeysFromGreyed, true);
     DisabledControlClicks::Install();
+    KeepAltKeysFromTextFields();
+}
+
+void KeepAltKeysFromTextFields()
+{
+    AltKeysTypeNothing::Install();
 }

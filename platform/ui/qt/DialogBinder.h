@@ -26,8 +26,15 @@ Widget* FindDialogControl(const QWidget* dialog, int id)
 
 // A click on a greyed control of dialog (a dialog, a page or a control of
 // either) takes the keys from the field that had them, to the window:
-// typing after it changes no field, as the greyed one takes none.
+// typing after it changes no field, as the greyed one takes none. Keeps
+// Alt keys from text fields too (below).
 void KeepKeysFromDisabledControls(QWidget* dialog);
+
+// From the first call on, a key with Alt or Meta that no shortcut took types
+// nothing into any text field of the program (it beeps), as a mnemonic the
+// window lacks; AltGr's characters type. A program calls it as it starts,
+// before any chooser of Qt's; the dialog-control builder calls it as well.
+void KeepAltKeysFromTextFields();
 
 // Names the widget with its control id, for the lookups above; greyed, it
 // keeps the keys from other fields.

@@ -9,15 +9,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -192,6 +198,125 @@ TEST_F(DialogBinderTest, DigitsOnlyLeavesTheDialogsMnemonicsWorking)
     QTest::keyClick(m_copies, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(m_copies, Qt::Key_Backspace);
     EXPECT_EQ(m_copies->text(), QString());
+}
+
+// Every kind of text field the dialogs are made of, each named as a dialog
+// control: a key with Alt or Meta that no mnemonic took types nothing there
+// (a beep instead), while AltGr's characters still type.
+struct TextFieldKind
+{
+    const char* name;
+    std::function<QWidget*(QWidget* parent)> make;
+    std::function<QString(QWidget*)> text;
+};
+
+void PrintTo(const TextFieldKind& k, std::ostream* os)
+{
+    *os << k.name;
+}
+
+const TextFieldKind kTextFieldKinds[] = {
+    {"LineEdit", [](QWidget* parent) { return new QLineEdit(parent); },
+     [](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); }},
+    {"EditableCombo",
+     [](QWidget* parent) {
+         auto* combo = new QComboBox(parent);
+         combo->setEditable(true);
+         return combo;
+     },
+     [](QWidget* w) { return static_cast<QComboBox*>(w)->currentText(); }},
+    {"PlainTextEdit", [](QWidget* parent) { return new QPlainTextEdit(parent); },
+     [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->toPlainText(); }},
+    {"TextEdit",
+     [](QWidget* parent) {
+         auto* edit = new QTextEdit(parent);
+         edit->setAcceptRichText(false);
+         return edit;
+     },
+     [](QWidget* w) { return static_cast<QTextEdit*>(w)->toPlainText(); }},
+};
+
+struct TypedKeyCase
+{
+    const char* name;
+    Qt::Key key;
+    const char* text;
+    Qt::KeyboardModifiers modifiers;
+    bool types;
+};
+
+void PrintTo(const TypedKeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const TypedKeyCase kTypedKeys[] = {
+    {"AltLetter", Qt::Key_O, "o", Qt::AltModifier, false},
+    {"AltShiftLetter", Qt::Key_K, "K", Qt::AltModifier | Qt::ShiftModifier, false},
+    {"AltDigit", Qt::Key_5, "5", Qt::AltModifier, false},
+    {"MetaLetter", Qt::Key_C, "c", Qt::MetaModifier, false},
+    {"CtrlAltLetter", Qt::Key_E, "e", Qt::ControlModifier | Qt::AltModifier, false},
+    // AltGr as Qt reports it on X11 (no modifier) and as it may elsewhere.
+    {"AltGrAsPlainKey", Qt::Key_At, "@", Qt::NoModifier, true},
+    {"AltGrSwitch", Qt::Key_Q, "@", Qt::GroupSwitchModifier, true},
+    {"AltGrSwitchWithAlt", Qt::Key_E, "\u20ac", Qt::GroupSwitchModifier | Qt::AltModifier, true},
+    {"PlainLetter", Qt::Key_O, "o", Qt::NoModifier, true},
+};
+
+class TextFieldModifiedKeys : public DialogBinderTest,
+                              public ::testing::WithParamInterface<std::tuple<TextFieldKind, TypedKeyCase>>
+{};
+
+TEST_P(TextFieldModifiedKeys, TypeOnlyWithoutAltOrMeta)
+{
+    const auto& [kind, c] = GetParam();
+    QWidget* field = NameDialogControl(kind.make(&m_dialog), 1010);
+    m_dialog.layout()->addWidget(field);
+    m_dialog.show();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("ab"));
+    ASSERT_EQ(kind.text(field), QStringLiteral("ab"));
+    const std::size_t beeps = m_prompts->Beeps().size();
+    QTest::sendKeyEvent(QTest::Click, field, c.key, QString::fromUtf8(c.text), c.modifiers);
+    EXPECT_EQ(kind.text(field), c.types ? QStringLiteral("ab") + QString::fromUtf8(c.text) : QStringLiteral("ab"));
+    EXPECT_EQ(m_prompts->Beeps().size(), beeps + (c.types ? 0u : 1u));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, TextFieldModifiedKeys,
+                         ::testing::Combine(::testing::ValuesIn(kTextFieldKinds), ::testing::ValuesIn(kTypedKeys)),
+                         NamedBy([](const std::tuple<TextFieldKind, TypedKeyCase>& row) {
+                             return std::string(std::get<0>(row).name) + "_" + std::get<1>(row).name;
+                         }));
+
+// A read-only field takes no text anyway: no beep for its keys.
+TEST_F(DialogBinderTest, AltLetterInAReadOnlyFieldDoesNotBeep)
+{
+    NameDialogControl(m_name, 1001);
+    m_name->setReadOnly(true);
+    m_dialog.show();
+    m_name->setFocus();
+    QTest::keyClick(m_name, Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(m_prompts->Beeps().empty());
+}
+
+// A mnemonic of the dialog still acts from a text field, and the letter
+// goes in nowhere.
+TEST_F(DialogBinderTest, AltLetterOfAMnemonicStillActsFromATextField)
+{
+    NameDialogControl(m_name, 1001);
+    auto* label = new QLabel(QStringLiteral("&Copies:"), &m_dialog);
+    label->setBuddy(m_copies);
+    m_dialog.layout()->addWidget(label);
+    m_dialog.show();
+    QApplication::setActiveWindow(&m_dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dialog));
+    m_name->setFocus();
+    QTest::keyClicks(m_name, QStringLiteral("PRT"));
+    QTest::keyClick(m_name, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), m_copies);
+    EXPECT_EQ(m_name->text(), QStringLiteral("PRT"));
+    EXPECT_EQ(m_copies->text(), QString());
+    EXPECT_TRUE(m_prompts->Beeps().empty());
 }
 
 struct UpDownCase

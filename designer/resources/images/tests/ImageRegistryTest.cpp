@@ -4,6 +4,7 @@
 
 #include "designer/resources/images/ImageRegistry.h"
 #include "designer/resources/images/Image.h"
+#include "platform/ui/FileFilter.h"
 #include "tests/support/ImageDocFixture.h"
 
 #include <QFileInfo>
@@ -135,6 +136,68 @@ TEST_F(ImageRegistryTest, BrowseOffersTheChooserAgainUntilAFileLoads)
     QString kept = good;
     EXPECT_EQ(registry().BrowseAndAdd(nullptr, kept), -1);
     EXPECT_EQ(kept, good);
+}
+
+// Browse from an element's image: the chooser opens in the image's folder,
+// wherever its name is kept from, with the file named and its type's entry
+// chosen; a name with no folder that is there starts in the image folder.
+TEST_F(ImageRegistryTest, BrowseStartsAtTheElementsImageWithItsType)
+{
+    const QString documentFolder = env.Folder(QStringLiteral("forms"));
+    env.doc->SetPathName(QDir(documentFolder).filePath(QStringLiteral("invoice.wvd")));
+    const QString art = env.Folder(QStringLiteral("forms/art"));
+    env.env.prefs.DefaultImageDirectory = folder;
+    for (const QString& name : {QStringLiteral("logo.png"), QStringLiteral("scan.tif"), QStringLiteral("LOGO.PNG"),
+                                QStringLiteral("sign.bmp"), QStringLiteral("notes.xyz")})
+        env.WriteImage(art, name, 8, 8);
+    env.WriteImage(documentFolder, QStringLiteral("beside.tif"), 8, 8);
+
+    struct Case
+    {
+        const char* name;
+        QString path;
+        QString folder;
+        QString fileName;
+        const char* type; // in the chosen entry's description
+    };
+    const Case cases[] = {
+        {"absolute png", QDir(art).filePath(QStringLiteral("logo.png")), art, QStringLiteral("logo.png"), "PNG"},
+        {"absolute tif", QDir(art).filePath(QStringLiteral("scan.tif")), art, QStringLiteral("scan.tif"), "TIF"},
+        {"upper case type", QDir(art).filePath(QStringLiteral("LOGO.PNG")), art, QStringLiteral("LOGO.PNG"), "PNG"},
+        {"relative to the document", QStringLiteral("art/sign.bmp"), art, QStringLiteral("sign.bmp"), "BMP"},
+        {"bare name beside the document", QStringLiteral("beside.tif"), documentFolder, QStringLiteral("beside.tif"),
+         "TIF"},
+        {"relative, file gone", QStringLiteral("art/gone.png"), art, QStringLiteral("gone.png"), "PNG"},
+        {"folder gone", QStringLiteral("/no/such/folder/old.bmp"), folder, QStringLiteral("old.bmp"), "BMP"},
+        {"stored on another computer", QStringLiteral("C:\\ART\\OLD.BMP"), folder, QStringLiteral("OLD.BMP"), "BMP"},
+        {"type no entry has", QDir(art).filePath(QStringLiteral("notes.xyz")), art, QStringLiteral("notes.xyz"),
+         "All Files"},
+        {"empty", QString(), folder, QString(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.env.prompts->ClearRecorded();
+        QString path = c.path;
+        EXPECT_EQ(registry().BrowseAndAdd(nullptr, path), -1);
+        EXPECT_EQ(path, c.path);
+        const std::vector<RecordedPrompt>& recorded = env.env.prompts->Recorded();
+        ASSERT_EQ(recorded.size(), 1u);
+        const FileDialogRequest& request = recorded.front().file;
+        EXPECT_EQ(QDir(request.initialFolder).canonicalPath().toStdString(),
+                  QDir(c.folder).canonicalPath().toStdString());
+        EXPECT_EQ(request.fileName.toStdString(), c.fileName.toStdString());
+        const std::vector<FileFilter> entries = ParseFileFilter(request.filter);
+        ASSERT_GE(entries.size(), 3u) << request.filter.toStdString();
+        // The list keeps the toolkit's order: its first type, every file, the rest.
+        EXPECT_EQ(entries[1].patterns, QStringList{QStringLiteral("*.*")});
+        ASSERT_GE(request.filterIndex, 1);
+        ASSERT_LE(request.filterIndex, static_cast<int>(entries.size()));
+        const QString chosen = entries[static_cast<std::size_t>(request.filterIndex - 1)].description;
+        if (c.type == nullptr)
+            EXPECT_EQ(request.filterIndex, 1) << chosen.toStdString();
+        else
+            EXPECT_TRUE(chosen.contains(QLatin1String(c.type), Qt::CaseInsensitive)) << chosen.toStdString();
+    }
 }
 
 TEST_F(ImageRegistryTest, TurningThePageReloadsTheImagesTheOtherWay)

@@ -60,6 +60,14 @@ using Action = FakeUploadServer::Action;
 const QString kSystem = QStringLiteral("KWVDSYS");
 const QByteArray kJvx = QByteArrayLiteral("JVX028 INVOICE\r\nrecords of the definition\r\n");
 
+// Goes on until the user stops it (stop set from the window's timer).
+struct StoppedByTheUser : SoxUploadMonitor
+{
+    bool stop = false;
+    void FileProgress(const QString&, qint64, qint64) override {}
+    bool KeepGoing() override { return !stop; }
+};
+
 class SoxClientTest : public ::testing::Test
 {
 protected:
@@ -107,6 +115,15 @@ protected:
         QFile file(QDir(folder).filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+        return folder;
+    }
+
+    // A.JVX, then two images B.MMR and C.MMR of 5000 bytes.
+    QString FolderOfThree()
+    {
+        const QString folder = FolderWith(QStringLiteral("A.JVX"), kJvx);
+        for (const char* name : {"B.MMR", "C.MMR"})
+            FolderWith(QString::fromLatin1(name), QByteArray(5000, 'b'));
         return folder;
     }
 
@@ -570,12 +587,7 @@ TEST_F(SoxClientTest, LateReplyEndsTheConversation)
 {
     CAS400SoxClient::SetDefaultTimeouts({1000, 300, 300});
     std::unique_ptr<FakeUploadServer> server = StartServer();
-    const QString folder = FolderWith(QStringLiteral("A.JVX"), kJvx);
-    for (const char* name : {"B.MMR", "C.MMR"}) {
-        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(5000, 'b'));
-    }
+    const QString folder = FolderOfThree();
     // Once B is on its way, its confirmation is held back past the bound.
     struct DelayB : SoxUploadMonitor
     {
@@ -1044,12 +1056,7 @@ TEST_P(SoxStopWhileWaitingTable, EndsAtOnceAndOnlyCloses)
             heard = true;
     });
     const QString folder = FolderWith(QStringLiteral("INVOICE.jvx"), kJvx);
-    struct Monitor : SoxUploadMonitor
-    {
-        bool stop = false;
-        void FileProgress(const QString&, qint64, qint64) override {}
-        bool KeepGoing() override { return !stop; }
-    } monitor;
+    StoppedByTheUser monitor;
 
     // The window's timer: once the server holds the request, the user stops.
     QElapsedTimer sinceStop;
@@ -1113,12 +1120,7 @@ TEST_F(SoxClientTest, WindowLivesWhileTheClientWaits)
         SCOPED_TRACE(withMonitor ? "with a monitor" : "without a monitor");
         std::unique_ptr<FakeUploadServer> server = StartServer();
         server->Script(3, {Action::Stall, {}});
-        struct Monitor : SoxUploadMonitor
-        {
-            bool stop = false;
-            void FileProgress(const QString&, qint64, qint64) override {}
-            bool KeepGoing() override { return !stop; }
-        } monitor;
+        StoppedByTheUser monitor;
 
         QElapsedTimer elapsed;
         qint64 firedAt = -1;
@@ -1162,12 +1164,7 @@ TEST_F(SoxClientTest, NewsTakenByTheMonitorsOwnLoopIsStillServed)
 {
     EnsureQtApplication<QApplication>();
     std::unique_ptr<FakeUploadServer> server = StartServer();
-    const QString folder = FolderWith(QStringLiteral("A.JVX"), kJvx);
-    for (const char* name : {"B.MMR", "C.MMR"}) {
-        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(5000, 'b'));
-    }
+    const QString folder = FolderOfThree();
     // Counts the wakes the conversation posts as the monitor's loop runs.
     struct Wakes : QObject
     {

@@ -11,10 +11,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace termination_support {
 
@@ -54,6 +58,35 @@ inline void DeleteEverythingUnsaved(qint64 pid)
     }
     ASSERT_TRUE(changed) << "the change never marked the document";
 }
+
+// The designer as the user starts it, its output merged; killed when the
+// row ends before it did.
+class DesignerProcess : public QProcess
+{
+public:
+    DesignerProcess() { setProcessChannelMode(QProcess::MergedChannels); }
+    DesignerProcess(const DesignerProcess&) = delete;
+    DesignerProcess& operator=(const DesignerProcess&) = delete;
+    ~DesignerProcess() override
+    {
+        if (state() != QProcess::NotRunning) {
+            kill();
+            waitForFinished();
+        }
+    }
+
+    // Started with /NoSplash and the arguments; false when it did not start.
+    bool Start(const QStringList& arguments)
+    {
+        // Another build's program may be put under the same table by hand.
+        start(qEnvironmentVariable("KWVD_DESIGNER_UNDER_TEST", QStringLiteral(KWVD_DESIGNER_PROGRAM)),
+              QStringList{QStringLiteral("/NoSplash")} + arguments);
+        return waitForStarted(10000);
+    }
+
+    // What it wrote since last asked.
+    std::string Output() { return readAll().toStdString(); }
+};
 
 // A row's fixture: the tests' environment and a work folder of its own.
 template <class Param>

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -100,20 +101,10 @@ TEST_P(TerminationRequest, KeepsUnsavedWorkAsksNothingAndEndsWithItsExitSteps)
     const QByteArray userFile = Digest(document);
     const qsizetype elementsBefore = start.point == Point::UnsavedDocument ? ElementsInFile(document) : -1;
 
-    QProcess designer;
-    designer.setProcessChannelMode(QProcess::MergedChannels);
-    // Another build's program may be put under the same table by hand.
-    designer.start(qEnvironmentVariable("KWVD_DESIGNER_UNDER_TEST", QStringLiteral(KWVD_DESIGNER_PROGRAM)),
-                   {QStringLiteral("/NoSplash"), document});
-    ASSERT_TRUE(designer.waitForStarted(10000));
+    DesignerProcess designer;
+    ASSERT_TRUE(designer.Start({document}));
     const qint64 pid = designer.processId();
-    const auto output = [&designer] { return designer.readAll().toStdString(); };
-    const auto stop = qScopeGuard([&designer] {
-        if (designer.state() != QProcess::NotRunning) {
-            designer.kill();
-            designer.waitForFinished();
-        }
-    });
+    const auto output = [&designer] { return designer.Output(); };
 
     // The program brought to the point.
     QStringList before;
@@ -187,19 +178,10 @@ TEST_P(TerminationWhileAnOfferedCopyOpens, LeavesTheCopyOffered)
     // Without its logo the copy asks about the missing file as it opens.
     ASSERT_TRUE(QFile::remove(InFolder(QStringLiteral("acmelogo.png"))));
 
-    QProcess designer;
-    designer.setProcessChannelMode(QProcess::MergedChannels);
-    designer.start(qEnvironmentVariable("KWVD_DESIGNER_UNDER_TEST", QStringLiteral(KWVD_DESIGNER_PROGRAM)),
-                   {QStringLiteral("/NoSplash")});
-    ASSERT_TRUE(designer.waitForStarted(10000));
+    DesignerProcess designer;
+    ASSERT_TRUE(designer.Start({}));
     const qint64 pid = designer.processId();
-    const auto output = [&designer] { return designer.readAll().toStdString(); };
-    const auto stop = qScopeGuard([&designer] {
-        if (designer.state() != QProcess::NotRunning) {
-            designer.kill();
-            designer.waitForFinished();
-        }
-    });
+    const auto output = [&designer] { return designer.Output(); };
     // The offer, then Yes by its key.
     const QStringList offer = WaitForWindowsOf(pid, QStringLiteral("^KWVD Designer$"), 1, kStartBoundMs);
     ASSERT_EQ(offer.size(), 1) << "no offer came up; " << output();
@@ -471,29 +453,18 @@ TEST_P(TwoProgramsOnOneDocument, EachKeepsACopyOfItsOwn)
     const QByteArray userFile = Digest(document);
     const qsizetype elementsBefore = ElementsInFile(document);
 
-    QProcess designers[2];
-    const auto stop = qScopeGuard([&designers] {
-        for (QProcess& designer : designers) {
-            if (designer.state() != QProcess::NotRunning) {
-                designer.kill();
-                designer.waitForFinished();
-            }
-        }
-    });
-    for (QProcess& designer : designers) {
-        designer.setProcessChannelMode(QProcess::MergedChannels);
-        designer.start(qEnvironmentVariable("KWVD_DESIGNER_UNDER_TEST", QStringLiteral(KWVD_DESIGNER_PROGRAM)),
-                       {QStringLiteral("/NoSplash"), document});
-        ASSERT_TRUE(designer.waitForStarted(10000));
-        ASSERT_NO_FATAL_FAILURE(DeleteEverythingUnsaved(designer.processId())) << designer.readAll().toStdString();
+    DesignerProcess designers[2];
+    for (DesignerProcess& designer : designers) {
+        ASSERT_TRUE(designer.Start({document}));
+        ASSERT_NO_FATAL_FAILURE(DeleteEverythingUnsaved(designer.processId())) << designer.Output();
     }
 
-    for (QProcess& designer : designers)
+    for (DesignerProcess& designer : designers)
         SendRequests(designer.processId(), request.sent);
-    for (QProcess& designer : designers) {
+    for (DesignerProcess& designer : designers) {
         (void)WindowsUntilItEnds(designer, {}, kEndBoundMs);
-        ASSERT_EQ(designer.state(), QProcess::NotRunning) << designer.readAll().toStdString();
-        EXPECT_EQ(designer.exitCode(), 0) << designer.readAll().toStdString();
+        ASSERT_EQ(designer.state(), QProcess::NotRunning) << designer.Output();
+        EXPECT_EQ(designer.exitCode(), 0) << designer.Output();
     }
 
     EXPECT_EQ(Digest(document), userFile) << "the user's file was written";

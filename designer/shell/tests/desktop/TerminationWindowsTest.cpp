@@ -24,7 +24,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -137,7 +136,7 @@ TEST_P(TerminationRequestWithWindows, EndsTheProgramAndKeepsOnlyWhatTheUserChang
     }
     const QByteArray userFile = Digest(document);
 
-    QProcess designer;
+    DesignerProcess designer;
     // Apart: standard error is checked for what could not be kept.
     designer.setProcessChannelMode(QProcess::SeparateChannels);
     {
@@ -145,9 +144,7 @@ TEST_P(TerminationRequestWithWindows, EndsTheProgramAndKeepsOnlyWhatTheUserChang
         std::optional<FileSizeLimitScope> fullDisk;
         if (situation.diskFull)
             fullDisk.emplace(kFullDiskBytes);
-        designer.start(qEnvironmentVariable("KWVD_DESIGNER_UNDER_TEST", QStringLiteral(KWVD_DESIGNER_PROGRAM)),
-                       {QStringLiteral("/NoSplash"), document});
-        ASSERT_TRUE(designer.waitForStarted(10000));
+        ASSERT_TRUE(designer.Start({document}));
     }
     const qint64 pid = designer.processId();
     QByteArray errors;
@@ -155,12 +152,6 @@ TEST_P(TerminationRequestWithWindows, EndsTheProgramAndKeepsOnlyWhatTheUserChang
         errors += designer.readAllStandardError();
         return (designer.readAllStandardOutput() + errors).toStdString();
     };
-    const auto stop = qScopeGuard([&designer] {
-        if (designer.state() != QProcess::NotRunning) {
-            designer.kill();
-            designer.waitForFinished();
-        }
-    });
 
     if (situation.start == Start::MissingFileChooser) {
         // The question first, then Browse (its first choice, focused) opens

@@ -18,15 +18,8 @@
 
 namespace {
 
-class QueueWindowHelp : public ClientProgramWithHost
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
-        ClientProgramWithHost::SetUp();
-    }
-};
+class QueueWindowHelp : public InDesktopLaneFixture<ClientProgramWithHost>
+{};
 
 TEST_F(QueueWindowHelp, F1InTheQueueListOpensTheQueueWindowTopic)
 {
@@ -51,15 +44,8 @@ TEST_F(QueueWindowHelp, F1InTheQueueListOpensTheQueueWindowTopic)
     app.ExitInstance();
 }
 
-class FaxWindowHelp : public FaxViewFixture
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
-        FaxViewFixture::SetUp();
-    }
-};
+class FaxWindowHelp : public InDesktopLaneFixture<FaxViewFixture>
+{};
 
 TEST_F(FaxWindowHelp, F1InTheFaxViewOpensTheFaxWindowTopic)
 {

@@ -30,15 +30,9 @@
 
 namespace {
 
-class ClientHelpBesideDialogs : public ClientProgramWithHost
+class ClientHelpBesideDialogs : public InDesktopLaneFixture<ClientProgramWithHost>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
-        ClientProgramWithHost::SetUp();
-    }
-
     // A received fax too, which Notify tells other users of. The host
     // program stays up however long the rows without a host request take
     // (every cell of About and Options passes its usual idle end), so

@@ -21,15 +21,8 @@
 
 namespace {
 
-class ClientHelpFromDialogs : public ClientProgramWithHost
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
-        ClientProgramWithHost::SetUp();
-    }
-};
+class ClientHelpFromDialogs : public InDesktopLaneFixture<ClientProgramWithHost>
+{};
 
 TEST_F(ClientHelpFromDialogs, HelpFromADialogTakesTheUsersSearchAndTheDialogNone)
 {

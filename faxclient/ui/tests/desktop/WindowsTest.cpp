@@ -321,15 +321,9 @@ TEST_F(ClientOnTheDesktop, NewWindowIsActiveAndTakesTheNextKeyAndTheWindowMenuLi
 
 // ---------------------------------------------------------------- thumbnail
 
-class ThumbnailOnTheDesktop : public FaxViewFixture
+class ThumbnailOnTheDesktop : public InDesktopLaneFixture<FaxViewFixture>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(InDesktopLane()) << "run through tests/desktop/run-in-desktop";
-        FaxViewFixture::SetUp();
-    }
-
     // A fax of a page taller than its window, shown with its thumbnail and
     // the keyboard in the fax view.
     void OpenTallFax()
