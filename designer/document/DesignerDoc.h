@@ -726,6 +726,7 @@ private:
     void ListElementBefore(CObList::const_iterator position, CFormElement* element);
     void UnlistElement(CObList::iterator position);
     void AddToZOrder(CFormElement* element, bool front);
+    void PutInFrontWithDescendants(CFormElement* element);
     void RemoveFromZOrder(CFormElement* element);
     void ClearZOrder();
     // The element's place in the element list, or end(). The pointer may be

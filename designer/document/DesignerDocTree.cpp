@@ -231,6 +231,25 @@ void CDesignerDoc::AddToZOrder(CFormElement* element, bool front)
     element->m_places.zOrderStamp = m_zOrderStamp;
 }
 
+void CDesignerDoc::PutInFrontWithDescendants(CFormElement* element)
+{
+    // A container arrives after its children (a read lists them as it goes)
+    // and covers its whole box: put at the front alone, it would hide them.
+    // Its listed descendants follow it to the front, each in front of its
+    // own container, as Bring All to Front leaves them.
+    AddToZOrder(element, true);
+    std::vector<CFormElement*> pending = ChildrenOf(element);
+    std::reverse(pending.begin(), pending.end());
+    while (!pending.empty()) {
+        CFormElement* next = pending.back();
+        pending.pop_back();
+        if (InZOrder(next))
+            AddToZOrder(next, true);
+        const std::vector<CFormElement*> children = ChildrenOf(next);
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+}
+
 void CDesignerDoc::RemoveFromZOrder(CFormElement* element)
 {
     if (!InZOrder(element))
@@ -343,7 +362,7 @@ CFormElement* CDesignerDoc::AddElement(CFormElement* element, BOOL keepOutputLas
     else
         ListElementBefore(m_elements.end(), element);
     if (!m_readingTree)
-        AddToZOrder(element, true);
+        PutInFrontWithDescendants(element);
 
     if (anchor != nullptr && anchor != element && ContainsElement(anchor)) {
         const BOOL into = anchor->CanContain(element);
