@@ -451,6 +451,8 @@ public:
     // before it. Walks the list from the first of them to the last only, so
     // a container's children cost what lies between them.
     BOOL AreInDocumentOrder(const std::vector<const CObject*>& elements) const;
+    // Whether next stands in the element list straight after first.
+    bool IsListedRightAfter(const CFormElement* first, const CFormElement* next) const;
     // Grows each time an element leaves the element list: a holder of element
     // pointers taken at one count knows they are all still listed while the
     // count stays the same.

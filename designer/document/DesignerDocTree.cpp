@@ -178,6 +178,15 @@ BOOL CDesignerDoc::AreInDocumentOrder(const std::vector<const CObject*>& element
     return TRUE;
 }
 
+bool CDesignerDoc::IsListedRightAfter(const CFormElement* first, const CFormElement* next) const
+{
+    const CObList::iterator* at = m_elementAt.Find(first);
+    if (at == nullptr || next == nullptr)
+        return false;
+    auto after = *at;
+    return ++after != m_elements.end() && *after == next;
+}
+
 bool CDesignerDoc::IsListedByADocument(const CFormElement& element)
 {
     return element.m_places.listed;
@@ -543,11 +552,18 @@ BOOL CDesignerDoc::ReparentElement(CFormElement* element, CFormElement* newConta
     // Dropped onto a container, the element becomes its last child, as one
     // drawn there: it follows the last of them in the document's order.
     if (newContainer != nullptr) {
-        std::vector<CFormElement*> siblings = ChildrenOf(newContainer);
-        if (!siblings.empty() && siblings.back() != element && ContainsElement(siblings.back())
-            && ContainsElement(element)) {
+        // Its last child alone: the list is not copied for each element a
+        // paste puts into a large container.
+        CFormElement* last = nullptr;
+        if (const auto* holder = dynamic_cast<const CFormContainerElement*>(newContainer)) {
+            last = holder->LastChild();
+        } else {
+            const std::vector<CFormElement*> siblings = ChildrenOf(newContainer);
+            last = siblings.empty() ? nullptr : siblings.back();
+        }
+        if (last != nullptr && last != element && ContainsElement(last) && ContainsElement(element)) {
             UnlistElement(ElementPosition(element));
-            auto after = ElementPosition(siblings.back());
+            auto after = ElementPosition(last);
             ListElementBefore(++after, element);
         }
     }
@@ -623,7 +639,13 @@ BOOL CDesignerDoc::PlaceInDocumentOrder(CFormElement* element, CFormElement* tar
     if (after)
         ++targetAt;
     ListElementBefore(targetAt, element);
-    if (CFormElement* container = element->GetParent())
+    // Only this child moved, to beside its sibling target: the list goes
+    // in order by moving it there. A paste places each element after the
+    // one before it, and sorting the whole list each time grew with the
+    // square of the paste where the container was large.
+    CFormElement* container = element->GetParent();
+    auto* holder = dynamic_cast<CFormContainerElement*>(container);
+    if (container != nullptr && (holder == nullptr || !holder->PlaceChildBeside(element, target, after == TRUE)))
         container->SortChildren();
     return TRUE;
 }
