@@ -26,6 +26,12 @@
 //
 // Run pinned, e.g. taskset -c 4,5 build/bin/bench_ViewsAtScale
 // --benchmark_filter=Delete.
+//
+// PasteBesideAChild is Paste with the output pane's current element the
+// first of the element list, which in a document read from a file is a
+// child of the first container: every pasted element joins that container,
+// after the one pasted before it. The model pastes with the same element
+// current.
 
 #include "designer/commands/CommandIds.h"
 #include "designer/document/DesignerDoc.h"
@@ -36,6 +42,7 @@
 #include "designer/shell/MainFrame.h"
 #include "designer/shell/SingleDocTemplate.h"
 #include "designer/shell/WVDDesignerApp.h"
+#include "designer/views/DesignView.h"
 #include "designer/views/find/FindReplaceDlg.h"
 #include "platform/ui/ScriptedPromptService.h"
 
@@ -494,6 +501,61 @@ void BM_Paste(benchmark::State& state)
                [&] { return modelPasted && pastedAll(c.model, modelOpened); }});
 }
 
+void BM_PasteBesideAChild(benchmark::State& state)
+{
+    Case c(state);
+    if (!c.ok || !c.OpenInProgram() || !c.OpenModel())
+        return;
+    auto* pane = dynamic_cast<CDesignView*>(c.program.frame->GetPaneView(1));
+    CFormElement* programCurrent = FirstElement(*c.program.Document());
+    CFormElement* modelCurrent = FirstElement(c.model);
+    if (pane == nullptr || programCurrent == nullptr || !programCurrent->HasParent() || modelCurrent == nullptr) {
+        state.SkipWithError("the document read from its file does not start with a child");
+        return;
+    }
+    const qsizetype programOpened = c.program.Document()->GetElementList().GetCount();
+    const qsizetype modelOpened = c.model.GetElementList().GetCount();
+    const auto pastedAll = [](const CDesignerDoc& doc, qsizetype opened) {
+        return doc.GetElementList().GetCount() == 2 * opened;
+    };
+    bool modelPasted = false;
+    std::unique_ptr<QMimeData> copied;
+    TimePairs(state,
+              {[&] {
+                   if (c.program.Document()->GetElementList().GetCount() != programOpened)
+                       c.program.frame->ExecuteCommand(ID_EDIT_UNDO);
+                   programCurrent = FirstElement(*c.program.Document());
+                   pane->setFocus();
+                   pane->SetCurrentElement(programCurrent, TRUE);
+                   c.program.frame->ExecuteCommand(ID_EDIT_SELECT_ALL);
+                   c.program.frame->ExecuteCommand(ID_EDIT_COPY);
+                   c.program.Quiet();
+                   return pane->GetCurrentElement() == programCurrent
+                          && c.program.Document()->GetElementList().GetCount() == programOpened;
+               },
+               [&] { c.program.frame->ExecuteCommand(ID_EDIT_PASTE); },
+               [&] { return pastedAll(*c.program.Document(), programOpened); }, [&] { c.program.Quiet(); }},
+              {[&] {
+                   if (c.model.GetElementList().GetCount() != modelOpened)
+                       c.model.OnEditUndo();
+                   modelCurrent = FirstElement(c.model);
+                   SelectEveryElement(c.model, FALSE);
+                   copied = CopyOfEveryElement(c.model);
+                   return copied != nullptr && c.model.GetElementList().GetCount() == modelOpened;
+               },
+               [&] {
+                   CDocChangeGuard change(&c.model);
+                   CServerItem item(&c.model);
+                   item.SetWithChildren(TRUE);
+                   modelPasted = item.LoadFromDataObject(copied.get());
+                   const std::vector<CFormElement*> pasted = item.TakeElements(TRUE);
+                   CHintBatch batch(&c.model, qsizetype(pasted.size()));
+                   for (CFormElement* element : CServerItem::AddToDocument(c.model, pasted, modelCurrent))
+                       element->Select(TRUE);
+               },
+               [&] { return modelPasted && pastedAll(c.model, modelOpened); }});
+}
+
 // The document closed with its views open, as the program closes it on
 // exit (the views let go, the document closed and destroyed, the frame
 // gone), beside the same document opened on the model alone and closed.
@@ -631,6 +693,7 @@ BENCHMARK(BM_SelectAll)->Apply(Sizes);
 BENCHMARK(BM_Delete)->Apply(Sizes);
 BENCHMARK(BM_Cut)->Apply(Sizes);
 BENCHMARK(BM_Paste)->Apply(Sizes);
+BENCHMARK(BM_PasteBesideAChild)->Apply(Sizes);
 BENCHMARK(BM_Close)->Apply(Sizes);
 BENCHMARK(BM_ReplaceAll)->Apply(Sizes);
 

@@ -457,6 +457,8 @@ public:
     // before it. Walks the list from the first of them to the last only, so
     // a container's children cost what lies between them.
     BOOL AreInDocumentOrder(const std::vector<const CObject*>& elements) const;
+    // Whether next stands in the element list straight after first.
+    bool IsListedRightAfter(const CFormElement* first, const CFormElement* next) const;
     // Grows each time an element leaves the element list: a holder of element
     // pointers taken at one count knows they are all still listed while the
     // count stays the same.
@@ -737,6 +739,7 @@ private:
     void ListElementBefore(CObList::const_iterator position, CFormElement* element);
     void UnlistElement(CObList::iterator position);
     void AddToZOrder(CFormElement* element, bool front);
+    void PutInFrontWithDescendants(CFormElement* element);
     void RemoveFromZOrder(CFormElement* element);
     void ClearZOrder();
     // The element's place in the element list, or end(). The pointer may be

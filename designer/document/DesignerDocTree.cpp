@@ -179,6 +179,15 @@ BOOL CDesignerDoc::AreInDocumentOrder(const std::vector<const CObject*>& element
     return TRUE;
 }
 
+bool CDesignerDoc::IsListedRightAfter(const CFormElement* first, const CFormElement* next) const
+{
+    const CObList::iterator* at = m_elementAt.Find(first);
+    if (at == nullptr || next == nullptr)
+        return false;
+    auto after = *at;
+    return ++after != m_elements.end() && *after == next;
+}
+
 bool CDesignerDoc::IsListedByADocument(const CFormElement& element)
 {
     return element.m_places.listed;
@@ -230,6 +239,25 @@ void CDesignerDoc::AddToZOrder(CFormElement* element, bool front)
         m_zOrder.RemoveAt(element->m_places.inZOrder);
     element->m_places.inZOrder = m_zOrder.InsertBefore(front ? m_zOrder.begin() : m_zOrder.end(), element);
     element->m_places.zOrderStamp = m_zOrderStamp;
+}
+
+void CDesignerDoc::PutInFrontWithDescendants(CFormElement* element)
+{
+    // A container arrives after its children (a read lists them as it goes)
+    // and covers its whole box: put at the front alone, it would hide them.
+    // Its listed descendants follow it to the front, each in front of its
+    // own container, as Bring All to Front leaves them.
+    AddToZOrder(element, true);
+    std::vector<CFormElement*> pending = ChildrenOf(element);
+    std::reverse(pending.begin(), pending.end());
+    while (!pending.empty()) {
+        CFormElement* next = pending.back();
+        pending.pop_back();
+        if (InZOrder(next))
+            AddToZOrder(next, true);
+        const std::vector<CFormElement*> children = ChildrenOf(next);
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
 }
 
 void CDesignerDoc::RemoveFromZOrder(CFormElement* element)
@@ -344,7 +372,7 @@ CFormElement* CDesignerDoc::AddElement(CFormElement* element, BOOL keepOutputLas
     else
         ListElementBefore(m_elements.end(), element);
     if (!m_readingTree)
-        AddToZOrder(element, true);
+        PutInFrontWithDescendants(element);
 
     if (anchor != nullptr && anchor != element && ContainsElement(anchor)) {
         const BOOL into = anchor->CanContain(element);
@@ -529,11 +557,18 @@ BOOL CDesignerDoc::ReparentElement(CFormElement* element, CFormElement* newConta
     // Dropped onto a container, the element becomes its last child, as one
     // drawn there: it follows the last of them in the document's order.
     if (newContainer != nullptr) {
-        std::vector<CFormElement*> siblings = ChildrenOf(newContainer);
-        if (!siblings.empty() && siblings.back() != element && ContainsElement(siblings.back())
-            && ContainsElement(element)) {
+        // Its last child alone: the list is not copied for each element a
+        // paste puts into a large container.
+        CFormElement* last = nullptr;
+        if (const auto* holder = dynamic_cast<const CFormContainerElement*>(newContainer)) {
+            last = holder->LastChild();
+        } else {
+            const std::vector<CFormElement*> siblings = ChildrenOf(newContainer);
+            last = siblings.empty() ? nullptr : siblings.back();
+        }
+        if (last != nullptr && last != element && ContainsElement(last) && ContainsElement(element)) {
             UnlistElement(ElementPosition(element));
-            auto after = ElementPosition(siblings.back());
+            auto after = ElementPosition(last);
             ListElementBefore(++after, element);
         }
     }
@@ -609,7 +644,13 @@ BOOL CDesignerDoc::PlaceInDocumentOrder(CFormElement* element, CFormElement* tar
     if (after)
         ++targetAt;
     ListElementBefore(targetAt, element);
-    if (CFormElement* container = element->GetParent())
+    // Only this child moved, to beside its sibling target: the list goes
+    // in order by moving it there. A paste places each element after the
+    // one before it, and sorting the whole list each time grew with the
+    // square of the paste where the container was large.
+    CFormElement* container = element->GetParent();
+    auto* holder = dynamic_cast<CFormContainerElement*>(container);
+    if (container != nullptr && (holder == nullptr || !holder->PlaceChildBeside(element, target, after == TRUE)))
         container->SortChildren();
     return TRUE;
 }

@@ -86,6 +86,7 @@ void CFormContainerElement::ForgetTreeLinks()
 {
     // Nothing to hand on: the children go with the document.
     m_pParent = nullptr;
+    m_placed = nullptr;
     m_children.RemoveAll();
 }
 
@@ -112,6 +113,7 @@ void CFormContainerElement::ReleaseChildren()
             m_pDoc->DeleteElement(child, TRUE);
         }
     }
+    m_placed = nullptr;
     m_children.RemoveAll();
     Announce(DocumentHint::ElementChanged);
 }
@@ -121,6 +123,7 @@ void CFormContainerElement::Copy(const CFormElement& other)
     if (&other == this)
         return;
     CFormElement::Copy(other);
+    m_placed = nullptr;
     m_children.RemoveAll();
     if (const auto* container = dynamic_cast<const CFormContainerElement*>(&other))
         for (CObject* child : container->m_children)
@@ -158,13 +161,16 @@ BOOL CFormContainerElement::AddChild(CFormElement* child, CFormElement*)
     // square of their number.
     if (!CanContain(child) || (child->GetParent() == this && m_children.Find(child) != m_children.end()))
         return FALSE;
+    const CFormElement* last = m_children.IsEmpty() ? nullptr : static_cast<const CFormElement*>(m_children.GetTail());
     m_children.AddTail(child);
     child->SetParent(this);
     // Whatever brings the child (a drop, a paste, a container deleted
     // alone), it stands among the others where the document lists it: the
     // explorer, the file, the export and the undo snapshot walk the same
-    // order. One not listed yet is placed when the document lists it.
-    if (m_pDoc != nullptr && m_pDoc->ContainsElement(child))
+    // order. One not listed yet is placed when the document lists it. One
+    // listed straight after the last child is in its place already.
+    if (m_pDoc != nullptr && m_pDoc->ContainsElement(child)
+        && (last == nullptr || !m_pDoc->IsListedRightAfter(last, child)))
         SortChildren();
     if (m_pDoc != nullptr)
         m_pDoc->BroadcastHint(DocumentHint::ElementAdded, child);
@@ -176,6 +182,7 @@ BOOL CFormContainerElement::RemoveChild(CFormElement* child)
     const auto it = m_children.Find(child);
     if (child == nullptr || it == m_children.end())
         return FALSE;
+    m_placed = nullptr;
     m_children.RemoveAt(it);
     if (m_pDoc != nullptr)
         m_pDoc->BroadcastHint(DocumentHint::ElementRemoved, child);
@@ -201,6 +208,36 @@ BOOL CFormContainerElement::MoveChild(CFormElement* child, CFormElement* target,
     return TRUE;
 }
 
+bool CFormContainerElement::PlaceChildBeside(CFormElement* child, const CFormElement* target, bool after)
+{
+    // The child is mostly the one just added: looked for from the end.
+    auto childAt = m_children.end();
+    for (auto at = m_children.end(); at != m_children.begin();) {
+        if (*--at == child) {
+            childAt = at;
+            break;
+        }
+    }
+    if (childAt == m_children.end())
+        return false;
+    const auto targetAt = m_placed != nullptr && m_placed == target ? m_placedAt : m_children.Find(target);
+    if (targetAt == m_children.end() || childAt == targetAt)
+        return false;
+    m_placed = nullptr;
+    m_children.RemoveAt(childAt);
+    auto where = targetAt;
+    if (after)
+        ++where;
+    m_placedAt = m_children.InsertBefore(where, child);
+    m_placed = child;
+    return true;
+}
+
+CFormElement* CFormContainerElement::LastChild() const
+{
+    return m_children.IsEmpty() ? nullptr : dynamic_cast<CFormElement*>(m_children.GetTail());
+}
+
 void CFormContainerElement::SortChildren()
 {
     if (m_pDoc == nullptr || m_children.GetCount() < 2)
@@ -220,6 +257,7 @@ void CFormContainerElement::SortChildren()
     for (CObject* object : m_children)
         placed.emplace_back(places[i++], object);
     std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_placed = nullptr;
     m_children.RemoveAll();
     for (const auto& entry : placed)
         m_children.AddTail(entry.second);

@@ -35,6 +35,11 @@ public:
     BOOL MoveChild(CFormElement* child, CFormElement* target, int where) override;
     // Back into the order of the document's element list.
     void SortChildren() override;
+    // Puts the child just after (or before) its sibling target in the list,
+    // the others keeping their order; false when either is not a child.
+    bool PlaceChildBeside(CFormElement* child, const CFormElement* target, bool after);
+    // The last child, or null.
+    CFormElement* LastChild() const;
     ChildPosition GetFirstChildPosition() const override;
     CFormElement* GetNextChild(ChildPosition& position) const override;
 
@@ -84,4 +89,9 @@ private:
     void ForgetTreeLinks() override;
 
     CObList m_children;
+    // The child PlaceChildBeside placed last, and where: a paste places
+    // each element after the one before it. Cleared wherever a child
+    // leaves the list.
+    const CObject* m_placed = nullptr;
+    CObList::iterator m_placedAt;
 };

@@ -194,6 +194,60 @@ TEST_F(ElementTreeTest, MoveElementModes)
     EXPECT_TRUE(recorder.heard.empty());
 }
 
+// A move beside a sibling puts the moved child just there in its
+// container's list, the others keeping their order: from every place to
+// before and after every other child, and from another container, one at
+// a time after the one moved before it as a paste places them.
+TEST_F(ElementTreeTest, MoveBesideASiblingKeepsTheChildListInDocumentOrder)
+{
+    struct Case
+    {
+        const char* name;
+        int moved;  // index among the four children; -1: the outsider
+        int target; // index among the four children
+        short mode; // 2 before, 3 after
+    };
+    const Case cases[] = {
+        {"last after first", 3, 0, 3},          {"last before first", 3, 0, 2},     {"first after last", 0, 3, 3},
+        {"first before last", 0, 3, 2},         {"middle after middle", 1, 2, 3},   {"middle before middle", 2, 1, 2},
+        {"last after the one before", 3, 2, 3}, {"outsider after first", -1, 0, 3}, {"outsider before last", -1, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestContainer* loop = AddContainer(T::Loop);
+        std::vector<CFormElement*> children;
+        for (int i = 0; i < 4; ++i)
+            children.push_back(AddLeafInto(loop, T::Text));
+        TestContainer* other = AddContainer(T::Conditional);
+        CFormElement* outsider = AddLeafInto(other, T::Text);
+        CFormElement* moved = c.moved < 0 ? outsider : children[size_t(c.moved)];
+        CFormElement* target = children[size_t(c.target)];
+
+        std::vector<CFormElement*> expected = children;
+        expected.erase(std::remove(expected.begin(), expected.end(), moved), expected.end());
+        auto at = std::find(expected.begin(), expected.end(), target);
+        expected.insert(c.mode == 3 ? at + 1 : at, moved);
+
+        ASSERT_TRUE(doc->MoveElement(target, moved, c.mode));
+        EXPECT_EQ(ChildrenOf(loop), expected);
+        ExpectConsistent();
+
+        // Then three more, each after the one moved before it.
+        CFormElement* behind = moved;
+        for (int i = 0; i < 3; ++i) {
+            CFormElement* next = AddLeafInto(other, T::Text);
+            at = std::find(expected.begin(), expected.end(), behind);
+            expected.insert(at + 1, next);
+            ASSERT_TRUE(doc->MoveElement(behind, next, 3));
+            behind = next;
+        }
+        EXPECT_EQ(ChildrenOf(loop), expected);
+        ExpectConsistent();
+        doc->DeleteElement(loop, TRUE);
+        doc->DeleteElement(other, TRUE);
+    }
+}
+
 TEST_F(ElementTreeTest, RefusedMoveChangesNothingAndSendsNoHint)
 {
     TestContainer* conditional = AddContainer(T::Conditional);

@@ -10,6 +10,7 @@
 #include "designer/output/OutputDeviceManager.h"
 #include "designer/resources/fonts/FontManager.h"
 #include "platform/framework/Clock.h"
+#include "tests/support/DrawnAboveContainer.h"
 #include "tests/support/JvxDocumentFixture.h"
 
 #include <QDir>
@@ -286,6 +287,8 @@ TEST_F(JvxImportTest, ImportedElementsJoinTheDocument)
         EXPECT_EQ(element->GetDocument(), &target);
         EXPECT_EQ(std::count(target.GetZOrderList().begin(), target.GetZOrderList().end(), object), 1);
     }
+    // A container is read after its children; drawn in front, it hid them.
+    EXPECT_EQ(ElementsDrawnUnderTheirContainer(target), "");
     (void)parts;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/framework/Archive.h"
 #include "platform/framework/MemFile.h"
 #include "tests/support/ArchiveBytes.h"
+#include "tests/support/DrawnAboveContainer.h"
 #include "tests/support/QtApplication.h"
 #include "tests/support/WvdDocumentFixture.h"
 
@@ -833,3 +834,130 @@ INSTANTIATE_TEST_SUITE_P(Rows, AddToDocumentPlacement,
                                            PlacementRow{"OnATopLevelText", "text", "---"},
                                            PlacementRow{"NothingCurrent", "none", "---"}),
                          [](const ::testing::TestParamInfo<PlacementRow>& info) { return info.param.name; });
+
+// A pasted container is drawn under its children, as before the copy: the
+// read lists the children first, and the container, put at the front last,
+// hid them on the screen and in print. Every container kind, nested, copied
+// or cut, pasted at the top level or into another container, as the panes
+// paste (AddToDocument) and as a drag copy adds (AddElement); and the same
+// after a save and a reopen.
+struct DrawnAboveRow
+{
+    const char* name;
+    int docType;
+    // Each element's kind and the index of its container among those made
+    // before it (-1: top level).
+    std::vector<std::pair<int, int>> tree;
+    // A top-level container the paste goes into, or 0.
+    int into;
+};
+
+void PrintTo(const DrawnAboveRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class PastedContainerDrawnUnderItsChildren : public ServerItemTest, public ::testing::WithParamInterface<DrawnAboveRow>
+{};
+
+TEST_P(PastedContainerDrawnUnderItsChildren, EveryChildStaysAboveItsContainer)
+{
+    const DrawnAboveRow& row = GetParam();
+    struct Way
+    {
+        const char* name;
+        bool cut;
+        bool intoContainer;
+        bool asDragCopy;
+    };
+    const Way ways[] = {
+        {"copy, top level", false, false, false},       {"cut, top level", true, false, false},
+        {"copy, into a container", false, true, false}, {"cut, into a container", true, true, false},
+        {"copy, drag copy", false, false, true},
+    };
+    for (const Way& way : ways) {
+        if (way.intoContainer && row.into == 0)
+            continue;
+        SCOPED_TRACE(way.name);
+        CDesignerDoc target;
+        ASSERT_TRUE(target.OnNewDocument());
+        if (row.docType != 0)
+            ASSERT_TRUE(target.SetDocType(row.docType));
+        std::vector<CFormElement*> made;
+        CFormElement* anchor = nullptr;
+        {
+            CDocChangeGuard change(&target);
+            for (const auto& [kind, in] : row.tree) {
+                const int n = int(made.size());
+                CFormElement* element = target.CreateNewElement(kind, 2, kwvd::Rect(8 + 8 * n, 16 + 8 * n, 400, 300),
+                                                                in < 0 ? nullptr : made[size_t(in)]);
+                ASSERT_NE(element, nullptr) << "kind " << kind;
+                ASSERT_EQ(element->GetParent(), in < 0 ? nullptr : made[size_t(in)]);
+                made.push_back(element);
+            }
+            if (way.intoContainer) {
+                anchor = target.CreateNewElement(row.into, 2, kwvd::Rect(4, 400, 400, 500), nullptr);
+                ASSERT_NE(anchor, nullptr);
+            }
+        }
+        ASSERT_EQ(ElementsDrawnUnderTheirContainer(target), "") << "before the copy";
+
+        const qsizetype before = target.GetElementList().GetCount();
+        CServerItem copy(&target, CServerItem::ExplFormat, {made.front()}, nullptr);
+        copy.SetWithChildren(TRUE);
+        QMimeData data;
+        copy.RenderFormats(data);
+        if (way.cut) {
+            CDocChangeGuard change(&target);
+            target.DeleteElement(made.front(), TRUE);
+        }
+        {
+            CDocChangeGuard change(&target);
+            CServerItem item(&target);
+            item.SetWithChildren(TRUE);
+            ASSERT_TRUE(item.LoadFromDataObject(&data));
+            std::vector<CFormElement*> added;
+            if (way.asDragCopy) {
+                for (CFormElement* element : item.TakeElements(TRUE)) {
+                    element->SetParent(nullptr);
+                    ASSERT_NE(target.AddElement(element, TRUE, nullptr), nullptr);
+                    added.push_back(element);
+                }
+            } else {
+                added = CServerItem::AddToDocument(target, item.TakeElements(TRUE), anchor);
+            }
+            ASSERT_EQ(added.size(), 1u);
+            EXPECT_EQ(added.front()->GetParent(), anchor);
+        }
+        EXPECT_EQ(target.GetElementList().GetCount(), before + (way.cut ? 0 : qsizetype(row.tree.size())))
+            << "the children came with it";
+        EXPECT_EQ(ElementsDrawnUnderTheirContainer(target), "");
+
+        CDesignerDoc reopened;
+        LoadDocument(reopened, StoreDocument(target));
+        EXPECT_EQ(reopened.GetElementList().GetCount(), target.GetElementList().GetCount());
+        EXPECT_EQ(ElementsDrawnUnderTheirContainer(reopened), "") << "after a save and a reopen";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PastedContainerDrawnUnderItsChildren,
+    ::testing::Values(
+        DrawnAboveRow{"LoopHoldingAConditionWithAChild",
+                      0,
+                      {{T::Loop, -1}, {T::Text, 0}, {T::Conditional, 0}, {T::Text, 2}, {T::Variable, 0}},
+                      0},
+        DrawnAboveRow{"ConditionHoldingACondition",
+                      0,
+                      {{T::Conditional, -1}, {T::Text, 0}, {T::Conditional, 0}, {T::Variable, 2}},
+                      T::Loop},
+        DrawnAboveRow{"OutputHoldingAddresses", 0, {{T::Output, -1}, {T::Address, 0}, {T::Address, 0}}, 0},
+        DrawnAboveRow{"XmlElementHoldingAnXmlElement",
+                      1,
+                      {{T::XmlElement, -1}, {T::XmlAttribute, 0}, {T::XmlElement, 0}, {T::XmlComment, 2}},
+                      T::XmlElement},
+        DrawnAboveRow{"XmlInstructionHoldingACondition",
+                      1,
+                      {{T::XmlInstruction, -1}, {T::XmlAttribute, 0}, {T::Conditional, 0}, {T::Variable, 2}},
+                      T::XmlElement}),
+    [](const ::testing::TestParamInfo<DrawnAboveRow>& info) { return info.param.name; });

@@ -41,6 +41,7 @@
 #include "platform/app/CommandRouter.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/MemFile.h"
+#include "tests/support/DrawnAboveContainer.h"
 #include "tests/support/JvxDocumentFixture.h"
 #include "tests/support/RealDialogs.h"
 #include "tests/support/RowNames.h"
@@ -552,6 +553,12 @@ std::string PanesDrawEveryElementOnce(Sweep& s)
     return {};
 }
 
+std::string EveryElementIsDrawnAboveItsContainer(Sweep& s)
+{
+    std::string under = ElementsDrawnUnderTheirContainer(*s.doc);
+    return under.empty() ? std::string() : "drawn under its container: " + under;
+}
+
 // What each pane shows on the screen is what it paints afresh from the
 // document: nothing left where an element was, nothing missing.
 std::string ScreenShowsWhatThePanesPaint(Sweep& s)
@@ -801,6 +808,7 @@ const Invariant kInvariants[] = {
     {"the explorer shows the document's tree", ExplorerShowsTheDocumentsTree},
     {"each explorer branch stays as the user left it", BranchesStayAsTheUserLeftThem},
     {"the panes draw every element once", PanesDrawEveryElementOnce},
+    {"every element is drawn above its container", EveryElementIsDrawnAboveItsContainer},
     {"the screen shows what the panes paint", ScreenShowsWhatThePanesPaint},
     {"saved and opened again it equals itself", SavedAndOpenedAgainEqualsItself},
     {"undo holds the document as it stands", UndoHoldsTheDocumentAsItStands},
