@@ -304,6 +304,12 @@ TEST_P(KelpinInItsOwnFolder, GivesTheClientAccessTexts)
     const QString folder = Folder() + QStringLiteral("/kelpin");
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(QFile::copy(QStringLiteral(KELPIN_BUILT_LIBRARY), folder + QStringLiteral("/libKelpin.so")));
+    // Our own libraries go with it, as an installed folder holds them: the
+    // library finds them beside itself, never in the build tree.
+    const QStringList own = QDir(libraryFolder).entryList({QStringLiteral("libkwvd_*.so")}, QDir::Files);
+    ASSERT_FALSE(own.isEmpty()) << libraryFolder.toStdString();
+    for (const QString& name : own)
+        ASSERT_TRUE(QFile::copy(libraryFolder + u'/' + name, folder + u'/' + name)) << name.toStdString();
     for (const auto& [library, as] : c.libraries) {
         const QString from = QString::fromUtf8(library).startsWith(QStringLiteral("real:"))
                                  ? libraryFolder + u'/' + QString::fromUtf8(library + 5)
