@@ -197,8 +197,10 @@ void CDesignerDoc::ListElementBefore(CObList::const_iterator position, CFormElem
     m_elementAt.Reserve(2 * (m_elementAt.Size() + 1));
     m_elementAt.Set(element, m_elements.InsertBefore(position, element));
     element->m_places.listed = true;
-    if (element->IsSelected())
+    if (element->IsSelected()) {
         m_maybeSelected = true;
+        ++m_selectedCount;
+    }
 }
 
 void CDesignerDoc::UnlistElement(CObList::iterator position)
@@ -207,6 +209,8 @@ void CDesignerDoc::UnlistElement(CObList::iterator position)
     if (auto* element = static_cast<CFormElement*>(*position)) {
         element->m_places.listed = false;
         m_elementAt.Erase(element);
+        if (element->IsSelected())
+            --m_selectedCount;
     }
     m_elements.RemoveAt(position);
     ++m_elementRemovals;
@@ -381,15 +385,40 @@ void CDesignerDoc::DeleteElement(CFormElement* element, BOOL withChildren)
     delete element;
 }
 
-void CDesignerDoc::DeleteSelectedElements()
+std::vector<CFormElement*> CDesignerDoc::SelectedElements() const
 {
     std::vector<CFormElement*> selected;
-    for (auto it = m_elements.end(); it != m_elements.begin();) {
-        --it;
-        CFormElement* element = ListedElement(*it);
-        if (element != nullptr && element->IsSelected())
-            selected.push_back(element);
+    if (m_selectedCount <= 0)
+        return selected;
+    selected.reserve(size_t(m_selectedCount));
+    if (m_selectedCount == m_elements.GetCount()) {
+        for (CObject* object : m_elements)
+            selected.push_back(ListedElement(object));
+        return selected;
     }
+    for (auto it = m_elements.begin(); it != m_elements.end() && qsizetype(selected.size()) < m_selectedCount; ++it)
+        if (CFormElement* element = ListedElement(*it); element != nullptr && element->IsSelected())
+            selected.push_back(element);
+    return selected;
+}
+
+void CDesignerDoc::DeselectAllBut(const CFormElement* keep)
+{
+    const qsizetype kept = keep != nullptr && keep->IsSelected() && ContainsElement(keep) ? 1 : 0;
+    if (m_selectedCount <= kept)
+        return;
+    CHintBatch batch(this, m_selectedCount - kept);
+    // One pass that deselects as it reads the flags; it ends once only the
+    // kept one is left.
+    for (auto it = m_elements.begin(); it != m_elements.end() && m_selectedCount > kept; ++it)
+        if (CFormElement* element = ListedElement(*it); element != nullptr && element != keep && element->IsSelected())
+            element->Select(FALSE);
+}
+
+void CDesignerDoc::DeleteSelectedElements()
+{
+    std::vector<CFormElement*> selected = SelectedElements();
+    std::reverse(selected.begin(), selected.end());
     CHintBatch batch(this, qsizetype(selected.size()));
     // A selected container hands on only its children that stay: the
     // selected ones below it go first, rather than being handed on to go
@@ -412,13 +441,8 @@ void CDesignerDoc::DeleteSelectedElements()
 
 void CDesignerDoc::SelectOnlyElement(CFormElement* element)
 {
-    std::vector<CFormElement*> others;
-    for (CObject* object : m_elements)
-        if (CFormElement* e = ListedElement(object); e != nullptr && e != element && e->IsSelected())
-            others.push_back(e);
-    CHintBatch batch(this, qsizetype(others.size()));
-    for (CFormElement* e : others)
-        e->Select(FALSE);
+    CHintBatch batch(this, m_selectedCount);
+    DeselectAllBut(element);
     if (element != nullptr)
         element->Select(TRUE);
 }
@@ -460,6 +484,7 @@ void CDesignerDoc::RemoveAllElements()
         delete element;
     }
     m_elements.RemoveAll();
+    m_selectedCount = 0;
     ++m_elementRemovals;
     ClearZOrder();
     // A window still listening hears of the whole removal once.

@@ -356,8 +356,8 @@ bool CDesignerDoc::RestoreInPlace(const CCompressedMemFile& current, CCompressed
     SuppressUpdates();
     // As a whole read would leave them: nothing selected.
     if (m_maybeSelected) {
-        for (CObject* object : m_elements)
-            static_cast<CFormElement*>(object)->SelectQuietly(FALSE);
+        for (auto it = m_elements.begin(); it != m_elements.end() && m_selectedCount > 0; ++it)
+            static_cast<CFormElement*>(*it)->SelectQuietly(FALSE);
         m_maybeSelected = false;
     }
     CTreeState::Replacements named;

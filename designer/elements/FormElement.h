@@ -354,8 +354,9 @@ protected:
     // The two other selection behaviours some kinds use.
     BOOL SelectAnnouncingDest(BOOL select);
     BOOL SelectQuietly(BOOL select);
-    // Tells the document that one of its elements may now be selected.
-    void NoteSelected();
+    // The one road by which a made element's flag changes: the document
+    // listing the element counts its selected elements with it.
+    void StoreSelection(BOOL select);
 
 private:
     // Sets the flag; a hint other than 0 goes out before and after the change.
