@@ -312,11 +312,10 @@ void CExplorerTreeCtrl::RefillChildren(QTreeWidgetItem* holder, const std::vecto
     const size_t count = size_t(holder->childCount());
     const size_t common = std::min(count, elements.size());
     // Elements past the items: new items, apart from the view.
-    QTreeWidgetItem added;
+    QList<QTreeWidgetItem*> added;
     if (elements.size() > count) {
         m_fillCaret = nullptr;
-        for (size_t i = count; i < elements.size(); ++i)
-            elements[i]->InsertIntoTree(*this, ToItem(&added));
+        added = MakeApart(elements, count);
         takeMadeCaret();
     }
     // A place whose item shows another kind of element gets a new item;
@@ -361,7 +360,7 @@ void CExplorerTreeCtrl::RefillChildren(QTreeWidgetItem* holder, const std::vecto
     }
     qDeleteAll(items.begin() + qsizetype(common), items.end());
     items.resize(qsizetype(common));
-    items.append(added.takeChildren());
+    items.append(added);
     holder->addChildren(items);
     m_walkPlaces.clear();
 }
@@ -408,17 +407,28 @@ BOOL CExplorerTreeCtrl::AppendChildren(TreeItem holder, const std::vector<CFormE
 
 void CExplorerTreeCtrl::JoinMadeApart(QTreeWidgetItem* holder, const std::vector<CFormElement*>& elements, int index)
 {
-    QTreeWidgetItem added;
     BeginFill();
-    for (CFormElement* element : elements)
-        element->InsertIntoTree(*this, ToItem(&added));
+    const QList<QTreeWidgetItem*> added = MakeApart(elements);
     if (index >= 0)
-        holder->insertChildren(index, added.takeChildren());
+        holder->insertChildren(index, added);
     else
-        holder->addChildren(added.takeChildren());
+        holder->addChildren(added);
     m_walkPlaces.clear();
     // Nothing is left in the fill's holder: only its caret is taken.
     EndFill();
+}
+
+QList<QTreeWidgetItem*> CExplorerTreeCtrl::MakeApart(const std::vector<CFormElement*>& elements, size_t from)
+{
+    QTreeWidgetItem none;
+    QList<QTreeWidgetItem*> made;
+    m_apartParent = &none;
+    m_apartItems = &made;
+    for (size_t i = from; i < elements.size(); ++i)
+        elements[i]->InsertIntoTree(*this, ToItem(&none));
+    m_apartParent = nullptr;
+    m_apartItems = nullptr;
+    return made;
 }
 
 QTreeWidgetItem* CExplorerTreeCtrl::TopLevelHolder() const
@@ -449,7 +459,9 @@ TreeItem CExplorerTreeCtrl::InsertItem(TreeItem parent, const QString& text, CFo
     item->setText(0, text);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
     RefreshImage(item);
-    if (parent != nullptr)
+    if (parent != nullptr && FromItem(parent) == m_apartParent)
+        m_apartItems->append(item);
+    else if (parent != nullptr)
         FromItem(parent)->addChild(item);
     else
         TopLevelHolder()->addChild(item);

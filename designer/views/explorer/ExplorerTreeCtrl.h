@@ -152,9 +152,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Items for elements made apart under a holder of their own, then joined
-    // to holder at index (its end when -1) in one change.
+    // Items for elements made apart, then joined to holder at index (its end
+    // when -1) in one change.
     void JoinMadeApart(QTreeWidgetItem* holder, const std::vector<CFormElement*>& elements, int index);
+    // The items of elements[from..], each with its branch, made without a
+    // parent: joined in one call, Qt walks each branch once to take it in,
+    // where items made under a holder item were walked again as they left it.
+    QList<QTreeWidgetItem*> MakeApart(const std::vector<CFormElement*>& elements, size_t from = 0);
     void ForwardKey(QKeyEvent* event, bool down);
 
     void RefreshImage(QTreeWidgetItem* item);
@@ -200,4 +204,8 @@ private:
     // caret chosen meanwhile.
     std::unique_ptr<QTreeWidgetItem> m_fillHolder;
     QTreeWidgetItem* m_fillCaret = nullptr;
+    // During MakeApart: the parent that stands for none, and the items made
+    // under it.
+    QTreeWidgetItem* m_apartParent = nullptr;
+    QList<QTreeWidgetItem*>* m_apartItems = nullptr;
 };
