@@ -428,8 +428,20 @@ QList<QTreeWidgetItem*> CExplorerTreeCtrl::MakeApart(const std::vector<CFormElem
     QList<QTreeWidgetItem*> made;
     m_apartParent = &none;
     m_apartItems = &made;
-    for (size_t i = from; i < elements.size(); ++i)
-        elements[i]->InsertIntoTree(*this, ToItem(&none));
+    try {
+        for (size_t i = from; i < elements.size(); ++i)
+            elements[i]->InsertIntoTree(*this, ToItem(&none));
+    } catch (...) {
+        // Nobody holds them yet; a caret among them goes with them.
+        m_apartParent = nullptr;
+        m_apartItems = nullptr;
+        m_fillCaret = nullptr;
+        for (QTreeWidgetItem* item : made) {
+            ForgetItems(item);
+            delete item;
+        }
+        throw;
+    }
     m_apartParent = nullptr;
     m_apartItems = nullptr;
     return made;
