@@ -274,10 +274,6 @@ BOOL CExplorerTreeCtrl::Refill(const QString& rootText, const std::vector<CFormE
     QTreeWidgetItem* root = m_fillHolder == nullptr && topLevelItemCount() == 1 ? topLevelItem(0) : nullptr;
     if (root == nullptr || AsExplorerItem(root)->Element() != nullptr)
         return FALSE;
-    // Nothing left below the root: a fill afresh frees the items in one
-    // walk, where taking them out of the root walks each branch twice more.
-    if (topLevel.empty() && root->childCount() > 0)
-        return FALSE;
     {
         // As after a fill: no caret, told to nobody, and every branch closed.
         const QSignalBlocker quiet(this);

@@ -93,8 +93,8 @@ public:
     // place holds an element of its kind (it takes that element and its
     // label) and making new items only for the other places: it ends as a
     // fill into the emptied tree would, every branch closed and the caret on
-    // the last selected element. FALSE, with nothing done, when the tree has
-    // no root to keep or none of its items would stay (a fill is cheaper).
+    // the last selected element. FALSE, with
+    // nothing done, when the tree has no root to keep.
     BOOL Refill(const QString& rootText, const std::vector<CFormElement*>& topLevel);
     // Each item of an element gone takes the element read in its place,
     // and its label; the tree is otherwise left as it is. FALSE, after the
