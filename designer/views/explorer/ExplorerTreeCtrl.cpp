@@ -686,6 +686,29 @@ BOOL CExplorerTreeCtrl::IsExpanded(TreeItem item) const
     return item != nullptr && FromItem(item)->isExpanded() ? TRUE : FALSE;
 }
 
+void CExplorerTreeCtrl::ForEachBranch(TreeItem from, const std::function<void(TreeItem, bool open)>& visit) const
+{
+    QTreeWidgetItem* start = FromItem(from);
+    if (start == nullptr)
+        return;
+    // Each child's model index made from its parent's and its place: an
+    // item's own isExpanded looks its row up among all its siblings, which
+    // for every branch of a wide tree grows with the square of its width.
+    // An item out of the view (during a fill) is closed.
+    const QModelIndex top = start->treeWidget() == this ? indexFromItem(start) : QModelIndex();
+    std::vector<std::pair<QTreeWidgetItem*, QModelIndex>> pending{{start, top}};
+    while (!pending.empty()) {
+        const auto [item, at] = pending.back();
+        pending.pop_back();
+        const int children = item->childCount();
+        if (children == 0)
+            continue;
+        visit(ToItem(item), at.isValid() && isExpanded(at));
+        for (int i = 0; i < children; ++i)
+            pending.emplace_back(item->child(i), at.isValid() ? model()->index(i, 0, at) : QModelIndex());
+    }
+}
+
 // ---------------------------------------------------------------- changes
 
 void CExplorerTreeCtrl::SelectCaret(TreeItem item)

@@ -128,6 +128,8 @@ public:
     // From the table of items kept with the tree: no walk.
     TreeItem FindElementItem(const CFormElement* element) const override;
     BOOL IsExpanded(TreeItem item) const override;
+    // Each item from `from` down that has children, and whether it is open.
+    void ForEachBranch(TreeItem from, const std::function<void(TreeItem, bool open)>& visit) const;
     void SelectCaret(TreeItem item) override;
     void SelectCaretInPlace(TreeItem item) override;
     // While on, SelectCaret leaves the caret where it stands, opening no
