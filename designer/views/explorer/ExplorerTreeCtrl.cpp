@@ -695,17 +695,20 @@ void CExplorerTreeCtrl::ForEachBranch(TreeItem from, const std::function<void(Tr
     // item's own isExpanded looks its row up among all its siblings, which
     // for every branch of a wide tree grows with the square of its width.
     // An item out of the view (during a fill) is closed.
+    // Leaves, most of a large tree, are passed over without an index.
+    if (start->childCount() == 0)
+        return;
     const QModelIndex top = start->treeWidget() == this ? indexFromItem(start) : QModelIndex();
+    const QAbstractItemModel* rows = model();
     std::vector<std::pair<QTreeWidgetItem*, QModelIndex>> pending{{start, top}};
     while (!pending.empty()) {
         const auto [item, at] = pending.back();
         pending.pop_back();
-        const int children = item->childCount();
-        if (children == 0)
-            continue;
         visit(ToItem(item), at.isValid() && isExpanded(at));
+        const int children = item->childCount();
         for (int i = 0; i < children; ++i)
-            pending.emplace_back(item->child(i), at.isValid() ? model()->index(i, 0, at) : QModelIndex());
+            if (QTreeWidgetItem* child = item->child(i); child->childCount() > 0)
+                pending.emplace_back(child, at.isValid() ? rows->index(i, 0, at) : QModelIndex());
     }
 }
 
