@@ -127,11 +127,9 @@ BOOL CFormElement::SetDocument(CDesignerDoc* doc)
 void CFormElement::StoreSelection(BOOL select)
 {
     m_selected = select ? TRUE : FALSE;
-    if (m_pDoc == nullptr)
-        return;
-    if (m_places.listed)
-        m_pDoc->CountSelectionChange(m_selected != FALSE);
-    if (m_selected)
+    if (m_places.listedBy != nullptr)
+        m_places.listedBy->CountSelectionChange(m_selected != FALSE);
+    if (m_selected && m_pDoc != nullptr)
         m_pDoc->NoteElementSelected();
 }
 
@@ -139,8 +137,10 @@ void CFormElement::Announce(int hint)
 {
     // An element still being read, or not taken in (a pasted kind the
     // document refuses), shows nowhere: a window told of it would keep it
-    // after it is gone.
-    if (m_pDoc != nullptr && m_pDoc->ContainsElement(this))
+    // after it is gone. Asked of the element, not of the document's table:
+    // a step that moves every element announces each, and a look-up in a
+    // table of 100,000 misses the cache each time.
+    if (m_pDoc != nullptr && m_places.listedBy == m_pDoc)
         m_pDoc->BroadcastHint(hint, this);
 }
 

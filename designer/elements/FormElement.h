@@ -393,7 +393,8 @@ private:
     friend class CDesignerDoc;
     struct DocumentPlaces
     {
-        bool listed = false;
+        // The document listing it, or none.
+        CDesignerDoc* listedBy = nullptr;
         std::uint64_t zOrderStamp = 0;
         CObList::iterator inZOrder;
         std::uint64_t orderStamp = 0;

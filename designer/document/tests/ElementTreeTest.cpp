@@ -708,6 +708,34 @@ TEST_F(ElementTreeTest, SelectionFollowsEveryFlag)
     EXPECT_TRUE(doc->SelectedElements().empty());
 }
 
+// Only the document listing an element hears of its changes: one taken out
+// of the lists, or listed by another document since, tells this one nothing.
+TEST_F(ElementTreeTest, OnlyTheListingDocumentHearsOfAnElement)
+{
+    TestLeaf* gone = AddLeaf(T::Text);
+    TestLeaf* moved = AddLeaf(T::Text);
+    ASSERT_TRUE(doc->RemoveFromLists(gone));
+    ASSERT_TRUE(doc->RemoveFromLists(moved));
+    CDesignerDoc other;
+    ASSERT_TRUE(other.OnNewDocument());
+    CDocChangeGuard otherChange(&other);
+    ASSERT_EQ(other.AddElement(moved, FALSE, nullptr), moved);
+    recorder.heard.clear();
+
+    for (CFormElement* e : {static_cast<CFormElement*>(gone), static_cast<CFormElement*>(moved)}) {
+        e->Select(TRUE);
+        e->Select(FALSE);
+    }
+    EXPECT_TRUE(recorder.heard.empty());
+
+    TestLeaf* stays = AddLeaf(T::Text);
+    recorder.heard.clear();
+    stays->Select(TRUE);
+    EXPECT_NE(std::find(recorder.heard.begin(), recorder.heard.end(), HeardHint{DocumentHint::ElementChanged, stays}),
+              recorder.heard.end());
+    delete gone;
+}
+
 // a, b, then more fillers than 16 bits count, then c.
 class FindElementIndexTest : public ::testing::Test
 {
