@@ -180,7 +180,7 @@ BOOL CDesignerDoc::AreInDocumentOrder(const std::vector<const CObject*>& element
 
 bool CDesignerDoc::IsListedByADocument(const CFormElement& element)
 {
-    return element.m_places.listedBy != nullptr;
+    return element.m_listedBy != nullptr;
 }
 
 CFormElement* CDesignerDoc::ListedElement(CObject* object)
@@ -196,7 +196,7 @@ void CDesignerDoc::ListElementBefore(CObList::const_iterator position, CFormElem
     // at 100,000 elements walked four times the slots it did at 10,000).
     m_elementAt.Reserve(2 * (m_elementAt.Size() + 1));
     m_elementAt.Set(element, m_elements.InsertBefore(position, element));
-    element->m_places.listedBy = this;
+    element->m_listedBy = this;
     if (element->IsSelected()) {
         m_maybeSelected = true;
         ++m_selectedCount;
@@ -207,7 +207,7 @@ void CDesignerDoc::UnlistElement(CObList::iterator position)
 {
     // The lists hold elements only: they come in through ListElementBefore.
     if (auto* element = static_cast<CFormElement*>(*position)) {
-        element->m_places.listedBy = nullptr;
+        element->m_listedBy = nullptr;
         m_elementAt.Erase(element);
         if (element->IsSelected())
             --m_selectedCount;

@@ -377,10 +377,10 @@ bool CDesignerDoc::RestoreInPlace(const CCompressedMemFile& current, CCompressed
             CFormElement* made = mades[k];
             const auto position = ElementPosition(old);
             m_elementAt.Erase(old);
-            old->m_places.listedBy = nullptr;
+            old->m_listedBy = nullptr;
             *position = made;
             m_elementAt.Set(made, position);
-            made->m_places.listedBy = this;
+            made->m_listedBy = this;
             m_selectedCount += (made->IsSelected() ? 1 : 0) - (old->IsSelected() ? 1 : 0);
             if (InZOrder(old)) {
                 made->m_places.inZOrder = old->m_places.inZOrder;

@@ -127,8 +127,8 @@ BOOL CFormElement::SetDocument(CDesignerDoc* doc)
 void CFormElement::StoreSelection(BOOL select)
 {
     m_selected = select ? TRUE : FALSE;
-    if (m_places.listedBy != nullptr)
-        m_places.listedBy->CountSelectionChange(m_selected != FALSE);
+    if (m_listedBy != nullptr)
+        m_listedBy->CountSelectionChange(m_selected != FALSE);
     if (m_selected && m_pDoc != nullptr)
         m_pDoc->NoteElementSelected();
 }
@@ -140,7 +140,7 @@ void CFormElement::Announce(int hint)
     // after it is gone. Asked of the element, not of the document's table:
     // a step that moves every element announces each, and a look-up in a
     // table of 100,000 misses the cache each time.
-    if (m_pDoc != nullptr && m_places.listedBy == m_pDoc)
+    if (m_pDoc != nullptr && m_listedBy == m_pDoc)
         m_pDoc->BroadcastHint(hint, this);
 }
 

@@ -368,6 +368,9 @@ protected:
     // touches one cache line per element for all three.
     CDesignerDoc* m_pDoc = nullptr;
     CFormElement* m_pParent = nullptr;
+    // The document listing it, or none: each hint and selection change asks.
+    // Set by the document alone.
+    CDesignerDoc* m_listedBy = nullptr;
     BOOL m_selected = FALSE;
     int m_autoDescription = 1;
     QString m_description;
@@ -393,8 +396,6 @@ private:
     friend class CDesignerDoc;
     struct DocumentPlaces
     {
-        // The document listing it, or none.
-        CDesignerDoc* listedBy = nullptr;
         std::uint64_t zOrderStamp = 0;
         CObList::iterator inZOrder;
         std::uint64_t orderStamp = 0;
