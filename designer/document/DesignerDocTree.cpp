@@ -477,10 +477,11 @@ void CDesignerDoc::RemoveAllElements()
         auto* element = static_cast<CFormElement*>(object);
         if (element == nullptr)
             continue;
-        // Its listed mark is left as it is: nothing asks a dying element, and
-        // the mark lies on a line of the element that nothing else of its
-        // destruction touches (one cache miss an element fewer).
+        // Unlisted before it goes: a destructor that announces itself would
+        // otherwise tell the views of an element half gone. The mark lies
+        // beside the tree links, on a line the destruction touches anyway.
         element->ForgetTreeLinks();
+        element->m_listedBy = nullptr;
         delete element;
     }
     m_elements.RemoveAll();
