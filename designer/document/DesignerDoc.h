@@ -432,6 +432,14 @@ public:
     // The element becomes the only one selected (none: nothing is): a step
     // that picks one element leaves nothing selected out of the user's sight.
     void SelectOnlyElement(CFormElement* element);
+    // The listed elements selected, in the list's order. The walk stops at
+    // the last of them, and reads no flag when none or all are selected.
+    std::vector<CFormElement*> SelectedElements() const;
+    qsizetype SelectedCount() const { return m_selectedCount; }
+    // Every listed element but keep deselected, as one step.
+    void DeselectAllBut(const CFormElement* keep);
+    // A listed element's flag changed (CFormElement::StoreSelection).
+    void CountSelectionChange(bool selected) { m_selectedCount += selected ? 1 : -1; }
     void RemoveAllElements();
     CFormElement* MakeTopLevel(CFormElement* element);
     BOOL RemoveTopLevel(CFormElement* element);
@@ -651,6 +659,8 @@ private:
     RestoreCounts m_restoreCounts;
     // Set when an element may be selected; cleared when none is.
     bool m_maybeSelected = false;
+    // How many listed elements are selected.
+    qsizetype m_selectedCount = 0;
 
     // After an export that succeeded outside a change: the newest snapshot
     // takes what the export changed, unless it differs from the document in

@@ -190,7 +190,7 @@ bool CDesignerDoc::IsListedRightAfter(const CFormElement* first, const CFormElem
 
 bool CDesignerDoc::IsListedByADocument(const CFormElement& element)
 {
-    return element.m_places.listed;
+    return element.m_listedBy != nullptr;
 }
 
 CFormElement* CDesignerDoc::ListedElement(CObject* object)
@@ -206,17 +206,21 @@ void CDesignerDoc::ListElementBefore(CObList::const_iterator position, CFormElem
     // at 100,000 elements walked four times the slots it did at 10,000).
     m_elementAt.Reserve(2 * (m_elementAt.Size() + 1));
     m_elementAt.Set(element, m_elements.InsertBefore(position, element));
-    element->m_places.listed = true;
-    if (element->IsSelected())
+    element->m_listedBy = this;
+    if (element->IsSelected()) {
         m_maybeSelected = true;
+        ++m_selectedCount;
+    }
 }
 
 void CDesignerDoc::UnlistElement(CObList::iterator position)
 {
     // The lists hold elements only: they come in through ListElementBefore.
     if (auto* element = static_cast<CFormElement*>(*position)) {
-        element->m_places.listed = false;
+        element->m_listedBy = nullptr;
         m_elementAt.Erase(element);
+        if (element->IsSelected())
+            --m_selectedCount;
     }
     m_elements.RemoveAt(position);
     ++m_elementRemovals;
@@ -410,15 +414,40 @@ void CDesignerDoc::DeleteElement(CFormElement* element, BOOL withChildren)
     delete element;
 }
 
-void CDesignerDoc::DeleteSelectedElements()
+std::vector<CFormElement*> CDesignerDoc::SelectedElements() const
 {
     std::vector<CFormElement*> selected;
-    for (auto it = m_elements.end(); it != m_elements.begin();) {
-        --it;
-        CFormElement* element = ListedElement(*it);
-        if (element != nullptr && element->IsSelected())
-            selected.push_back(element);
+    if (m_selectedCount <= 0)
+        return selected;
+    selected.reserve(size_t(m_selectedCount));
+    if (m_selectedCount == m_elements.GetCount()) {
+        for (CObject* object : m_elements)
+            selected.push_back(ListedElement(object));
+        return selected;
     }
+    for (auto it = m_elements.begin(); it != m_elements.end() && qsizetype(selected.size()) < m_selectedCount; ++it)
+        if (CFormElement* element = ListedElement(*it); element != nullptr && element->IsSelected())
+            selected.push_back(element);
+    return selected;
+}
+
+void CDesignerDoc::DeselectAllBut(const CFormElement* keep)
+{
+    const qsizetype kept = keep != nullptr && keep->IsSelected() && ContainsElement(keep) ? 1 : 0;
+    if (m_selectedCount <= kept)
+        return;
+    CHintBatch batch(this, m_selectedCount - kept);
+    // One pass that deselects as it reads the flags; it ends once only the
+    // kept one is left.
+    for (auto it = m_elements.begin(); it != m_elements.end() && m_selectedCount > kept; ++it)
+        if (CFormElement* element = ListedElement(*it); element != nullptr && element != keep && element->IsSelected())
+            element->Select(FALSE);
+}
+
+void CDesignerDoc::DeleteSelectedElements()
+{
+    std::vector<CFormElement*> selected = SelectedElements();
+    std::reverse(selected.begin(), selected.end());
     CHintBatch batch(this, qsizetype(selected.size()));
     // A selected container hands on only its children that stay: the
     // selected ones below it go first, rather than being handed on to go
@@ -441,13 +470,8 @@ void CDesignerDoc::DeleteSelectedElements()
 
 void CDesignerDoc::SelectOnlyElement(CFormElement* element)
 {
-    std::vector<CFormElement*> others;
-    for (CObject* object : m_elements)
-        if (CFormElement* e = ListedElement(object); e != nullptr && e != element && e->IsSelected())
-            others.push_back(e);
-    CHintBatch batch(this, qsizetype(others.size()));
-    for (CFormElement* e : others)
-        e->Select(FALSE);
+    CHintBatch batch(this, m_selectedCount);
+    DeselectAllBut(element);
     if (element != nullptr)
         element->Select(TRUE);
 }
@@ -485,14 +509,16 @@ void CDesignerDoc::RemoveAllElements()
             auto* element = static_cast<CFormElement*>(object);
             if (element == nullptr)
                 continue;
-            // Its listed mark is left as it is: nothing asks a dying element, and
-            // the mark lies on a line of the element that nothing else of its
-            // destruction touches (one cache miss an element fewer).
+            // Unlisted before it goes: a destructor that announces itself would
+            // otherwise tell the views of an element half gone. The mark lies
+            // beside the tree links, on a line the destruction touches anyway.
             element->ForgetTreeLinks();
+            element->m_listedBy = nullptr;
             delete element;
         }
     }
     m_elements.RemoveAll();
+    m_selectedCount = 0;
     ++m_elementRemovals;
     ClearZOrder();
     // A window still listening hears of the whole removal once.

@@ -356,8 +356,8 @@ bool CDesignerDoc::RestoreInPlace(const CCompressedMemFile& current, CCompressed
     SuppressUpdates();
     // As a whole read would leave them: nothing selected.
     if (m_maybeSelected) {
-        for (CObject* object : m_elements)
-            static_cast<CFormElement*>(object)->SelectQuietly(FALSE);
+        for (auto it = m_elements.begin(); it != m_elements.end() && m_selectedCount > 0; ++it)
+            static_cast<CFormElement*>(*it)->SelectQuietly(FALSE);
         m_maybeSelected = false;
     }
     CTreeState::Replacements named;
@@ -377,10 +377,11 @@ bool CDesignerDoc::RestoreInPlace(const CCompressedMemFile& current, CCompressed
             CFormElement* made = mades[k];
             const auto position = ElementPosition(old);
             m_elementAt.Erase(old);
-            old->m_places.listed = false;
+            old->m_listedBy = nullptr;
             *position = made;
             m_elementAt.Set(made, position);
-            made->m_places.listed = true;
+            made->m_listedBy = this;
+            m_selectedCount += (made->IsSelected() ? 1 : 0) - (old->IsSelected() ? 1 : 0);
             if (InZOrder(old)) {
                 made->m_places.inZOrder = old->m_places.inZOrder;
                 *made->m_places.inZOrder = made;

@@ -213,11 +213,7 @@ bool CServerItem::OffersKindsTheDocumentTakes(const QMimeData* data, const CDesi
 
 std::vector<CFormElement*> CServerItem::SelectedElements(const CDesignerDoc& doc)
 {
-    std::vector<CFormElement*> selected;
-    for (CObject* object : doc.GetElementList())
-        if (CFormElement* element = CDesignerDoc::ListedElement(object); element != nullptr && element->IsSelected())
-            selected.push_back(element);
-    return selected;
+    return doc.SelectedElements();
 }
 
 std::unique_ptr<CServerItem> CServerItem::OfTree(CDesignerDoc* doc, Format format,

@@ -456,9 +456,7 @@ BOOL CFormConditionalElement::Select(BOOL select)
         return FALSE;
     if (!select)
         Announce(DocumentHint::SourceRectChanged);
-    m_selected = select;
-    if (select)
-        NoteSelected();
+    StoreSelection(select);
     Announce(DocumentHint::SourceRectChanged);
     return TRUE;
 }

@@ -102,8 +102,9 @@ void CFormElement::Copy(const CFormElement& other)
     m_widthAdjust = other.m_widthAdjust;
     m_heightAdjust = other.m_heightAdjust;
     m_offset = other.m_offset;
-    m_selected = other.m_selected;
     m_pDoc = other.m_pDoc;
+    if (other.m_selected != m_selected)
+        StoreSelection(other.m_selected);
     m_pParent = other.m_pParent;
     m_sourceAbsolute = other.m_sourceAbsolute;
     m_destAbsolute = other.m_destAbsolute;
@@ -123,9 +124,12 @@ BOOL CFormElement::SetDocument(CDesignerDoc* doc)
     return TRUE;
 }
 
-void CFormElement::NoteSelected()
+void CFormElement::StoreSelection(BOOL select)
 {
-    if (m_pDoc != nullptr)
+    m_selected = select ? TRUE : FALSE;
+    if (m_listedBy != nullptr)
+        m_listedBy->CountSelectionChange(m_selected != FALSE);
+    if (m_selected && m_pDoc != nullptr)
         m_pDoc->NoteElementSelected();
 }
 
@@ -133,8 +137,10 @@ void CFormElement::Announce(int hint)
 {
     // An element still being read, or not taken in (a pasted kind the
     // document refuses), shows nowhere: a window told of it would keep it
-    // after it is gone.
-    if (m_pDoc != nullptr && m_pDoc->ContainsElement(this))
+    // after it is gone. Asked of the element, not of the document's table:
+    // a step that moves every element announces each, and a look-up in a
+    // table of 100,000 misses the cache each time.
+    if (m_pDoc != nullptr && m_listedBy == m_pDoc)
         m_pDoc->BroadcastHint(hint, this);
 }
 
@@ -493,9 +499,7 @@ BOOL CFormElement::ChangeSelection(BOOL select, int hint)
     // The views repaint the old frame before it goes.
     if (hint != 0 && !select)
         Announce(hint);
-    m_selected = select;
-    if (select)
-        NoteSelected();
+    StoreSelection(select);
     if (hint != 0)
         Announce(hint);
     return TRUE;

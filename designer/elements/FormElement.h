@@ -360,8 +360,9 @@ protected:
     // The two other selection behaviours some kinds use.
     BOOL SelectAnnouncingDest(BOOL select);
     BOOL SelectQuietly(BOOL select);
-    // Tells the document that one of its elements may now be selected.
-    void NoteSelected();
+    // The one road by which a made element's flag changes: the document
+    // listing the element counts its selected elements with it.
+    void StoreSelection(BOOL select);
 
 private:
     // Sets the flag; a hint other than 0 goes out before and after the change.
@@ -373,6 +374,9 @@ protected:
     // touches one cache line per element for all three.
     CDesignerDoc* m_pDoc = nullptr;
     CFormElement* m_pParent = nullptr;
+    // The document listing it, or none: each hint and selection change asks.
+    // Set by the document alone.
+    CDesignerDoc* m_listedBy = nullptr;
     BOOL m_selected = FALSE;
     int m_autoDescription = 1;
     QString m_description;
@@ -398,7 +402,6 @@ private:
     friend class CDesignerDoc;
     struct DocumentPlaces
     {
-        bool listed = false;
         std::uint64_t zOrderStamp = 0;
         CObList::iterator inZOrder;
         std::uint64_t orderStamp = 0;

@@ -481,9 +481,7 @@ BOOL CFormExitParamElement::Select(BOOL select)
     const int hint = m_ignoreReturn != 0 ? DocumentHint::SourceRectChanged : DocumentHint::ElementChanged;
     if (!select)
         Announce(hint);
-    m_selected = select;
-    if (select)
-        NoteSelected();
+    StoreSelection(select);
     Announce(hint);
     return TRUE;
 }

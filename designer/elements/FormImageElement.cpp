@@ -364,7 +364,7 @@ BOOL CFormImageElement::Select(BOOL select)
         if (m_fixed == 0)
             Announce(DocumentHint::SourceRectChanged);
     }
-    m_selected = select;
+    StoreSelection(select);
     Announce(DocumentHint::DestRectChanged);
     if (m_fixed == 0)
         Announce(DocumentHint::SourceRectChanged);

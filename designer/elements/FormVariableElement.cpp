@@ -332,7 +332,7 @@ BOOL CFormVariableElement::Select(BOOL select)
     const bool position = m_useData == 0;
     if (position && !select)
         Announce(DocumentHint::SourceRectChanged);
-    m_selected = select;
+    StoreSelection(select);
     if (position)
         Announce(DocumentHint::SourceRectChanged);
     return TRUE;

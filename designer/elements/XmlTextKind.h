@@ -117,7 +117,7 @@ public:
             return FALSE;
         if (!select && !m_constantDataFlag)
             this->Announce(DocumentHint::SourceRectChanged);
-        this->m_selected = select;
+        this->StoreSelection(select);
         if (!m_constantDataFlag)
             this->Announce(DocumentHint::SourceRectChanged);
         return TRUE;

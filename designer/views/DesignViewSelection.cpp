@@ -38,12 +38,8 @@ public:
 
 std::vector<CFormElement*> CDesignView::GetSelectedElements() const
 {
-    std::vector<CFormElement*> selected;
-    if (const CDesignerDoc* doc = GetDesignerDoc())
-        for (CObject* object : doc->GetElementList())
-            if (CFormElement* e = CDesignerDoc::ListedElement(object); e != nullptr && e->IsSelected())
-                selected.push_back(e);
-    return selected;
+    const CDesignerDoc* doc = GetDesignerDoc();
+    return doc != nullptr ? doc->SelectedElements() : std::vector<CFormElement*>{};
 }
 
 void CDesignView::NotifySelection(CFormElement* element)
@@ -86,11 +82,8 @@ void CDesignView::SelectOnly(CFormElement* element)
 void CDesignView::DeselectAll(BOOL alsoCurrent)
 {
     SelectionWaitCursor wait(GetDesignerDoc());
-    const std::vector<CFormElement*> selected = GetSelectedElements();
-    CHintBatch batch(GetDesignerDoc(), qsizetype(selected.size()));
-    for (CFormElement* e : selected)
-        if (alsoCurrent || e != m_pCurrent)
-            e->Select(FALSE);
+    if (CDesignerDoc* doc = GetDesignerDoc())
+        doc->DeselectAllBut(alsoCurrent ? nullptr : m_pCurrent);
     if (alsoCurrent)
         SetCurrentElement(nullptr, TRUE);
 }

@@ -72,6 +72,13 @@ protected:
                     inDocumentOrder.push_back(other);
             EXPECT_EQ(ChildrenOf(e), inDocumentOrder);
         }
+        // The document's count of selected elements follows every flag.
+        std::vector<CFormElement*> flagged;
+        for (CFormElement* e : elements)
+            if (e->IsSelected())
+                flagged.push_back(e);
+        EXPECT_EQ(doc->SelectedElements(), flagged);
+        EXPECT_EQ(doc->SelectedCount(), qsizetype(flagged.size()));
     }
 };
 
@@ -687,6 +694,100 @@ TEST_F(ElementTreeTest, CreateNewElementMakesElementKindsOnly)
         }
     }
     ExpectConsistent();
+}
+
+// Every road that selects, deselects, lists or unlists an element keeps the
+// document's selection with the flags: each kind's own Select, an element
+// made selected, one taken to another document while selected, a deletion
+// of selected containers, the emptying.
+TEST_F(ElementTreeTest, SelectionFollowsEveryFlag)
+{
+    const int kinds[] = {T::Text,       T::Variable,   T::Conditional, T::ExitParam, T::XmlAttribute,
+                         T::XmlComment, T::XmlElement, T::Loop,        T::Barcode,   T::Remark};
+    std::vector<CFormElement*> made;
+    for (int kind : kinds) {
+        SCOPED_TRACE(kind);
+        CFormElement* e = doc->CreateNewElement(kind, 0, kwvd::Rect(0, 0, 30, 30), nullptr);
+        ASSERT_NE(e, nullptr);
+        made.push_back(e);
+        ExpectConsistent();
+        for (BOOL select : {TRUE, FALSE, TRUE}) {
+            e->Select(select);
+            ExpectConsistent();
+        }
+    }
+    for (CFormElement* e : made)
+        e->Select(FALSE);
+    TestContainer* loop = AddContainer(T::Loop);
+    TestLeaf* inside = AddLeafInto(loop, T::Text);
+    TestLeaf* stays = AddLeafInto(loop, T::Text);
+    for (CFormElement* e : {made[0], made[2], static_cast<CFormElement*>(inside), static_cast<CFormElement*>(loop)})
+        e->Select(TRUE);
+    ExpectConsistent();
+
+    // All but one deselected, in one step.
+    doc->DeselectAllBut(made[2]);
+    EXPECT_EQ(doc->SelectedElements(), std::vector<CFormElement*>{made[2]});
+    ExpectConsistent();
+    doc->SelectOnlyElement(loop);
+    EXPECT_EQ(doc->SelectedElements(), std::vector<CFormElement*>{loop});
+
+    // Every element selected: the list itself, in its order.
+    for (CFormElement* e : Elements())
+        e->Select(TRUE);
+    EXPECT_EQ(doc->SelectedElements(), Elements());
+    ExpectConsistent();
+
+    // Taken to another document while selected, selected again there.
+    CDesignerDoc other;
+    ASSERT_TRUE(other.OnNewDocument());
+    CDocChangeGuard otherChange(&other);
+    ASSERT_TRUE(doc->RemoveFromLists(made[1]));
+    ExpectConsistent();
+    ASSERT_EQ(other.AddElement(made[1], FALSE, nullptr), made[1]);
+    EXPECT_EQ(other.SelectedCount(), 1);
+    made[1]->Select(FALSE);
+    EXPECT_EQ(other.SelectedCount(), 0);
+    ExpectConsistent();
+
+    // Deleted while selected: a container with a selected child, one child
+    // left out of the selection and handed on.
+    stays->Select(FALSE);
+    doc->DeleteSelectedElements();
+    EXPECT_EQ(Elements(), std::vector<CFormElement*>{stays});
+    ExpectConsistent();
+    stays->Select(TRUE);
+    doc->RemoveAllElements();
+    EXPECT_EQ(doc->SelectedCount(), 0);
+    EXPECT_TRUE(doc->SelectedElements().empty());
+}
+
+// Only the document listing an element hears of its changes: one taken out
+// of the lists, or listed by another document since, tells this one nothing.
+TEST_F(ElementTreeTest, OnlyTheListingDocumentHearsOfAnElement)
+{
+    TestLeaf* gone = AddLeaf(T::Text);
+    TestLeaf* moved = AddLeaf(T::Text);
+    ASSERT_TRUE(doc->RemoveFromLists(gone));
+    ASSERT_TRUE(doc->RemoveFromLists(moved));
+    CDesignerDoc other;
+    ASSERT_TRUE(other.OnNewDocument());
+    CDocChangeGuard otherChange(&other);
+    ASSERT_EQ(other.AddElement(moved, FALSE, nullptr), moved);
+    recorder.heard.clear();
+
+    for (CFormElement* e : {static_cast<CFormElement*>(gone), static_cast<CFormElement*>(moved)}) {
+        e->Select(TRUE);
+        e->Select(FALSE);
+    }
+    EXPECT_TRUE(recorder.heard.empty());
+
+    TestLeaf* stays = AddLeaf(T::Text);
+    recorder.heard.clear();
+    stays->Select(TRUE);
+    EXPECT_NE(std::find(recorder.heard.begin(), recorder.heard.end(), HeardHint{DocumentHint::ElementChanged, stays}),
+              recorder.heard.end());
+    delete gone;
 }
 
 // a, b, then more fillers than 16 bits count, then c.

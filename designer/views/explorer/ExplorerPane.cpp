@@ -462,20 +462,8 @@ void CExplorerPane::RememberBranches(TreeItem from)
 {
     // Over the items themselves: leaves, most of a large tree, cost a look
     // at their child count.
-    QTreeWidgetItem* start = CExplorerTreeCtrl::FromItem(from != nullptr ? from : m_tree->GetRootItem());
-    if (start == nullptr)
-        return;
-    std::vector<QTreeWidgetItem*> pending{start};
-    while (!pending.empty()) {
-        QTreeWidgetItem* item = pending.back();
-        pending.pop_back();
-        const int children = item->childCount();
-        if (children == 0)
-            continue;
-        RememberBranch(CExplorerTreeCtrl::ToItem(item), item->isExpanded());
-        for (int i = 0; i < children; ++i)
-            pending.push_back(item->child(i));
-    }
+    m_tree->ForEachBranch(from != nullptr ? from : m_tree->GetRootItem(),
+                          [this](TreeItem item, bool open) { RememberBranch(item, open); });
 }
 
 void CExplorerPane::DeleteElementItem(CFormElement* element)

@@ -141,10 +141,17 @@ std::vector<CFormElement*> CExplorerPane::ElementsToTake() const
     // here): an element inside one that goes comes with it, so it is not
     // taken twice, wherever the list has it.
     auto goes = [selected](const CFormElement* element) { return element == selected || element->IsSelected(); };
-    for (CObject* object : m_pDocument->GetElementList()) {
-        auto* element = dynamic_cast<CFormElement*>(object);
-        if (element == nullptr || !goes(element))
-            continue;
+    // A flagged row's element is among the selected ones, which the document
+    // lists in order; else the walk finds it in its place.
+    std::vector<CFormElement*> candidates;
+    if (selected->IsSelected() && m_pDocument->ContainsElement(selected)) {
+        candidates = m_pDocument->SelectedElements();
+    } else {
+        for (CObject* object : m_pDocument->GetElementList())
+            if (auto* element = dynamic_cast<CFormElement*>(object); element != nullptr && goes(element))
+                candidates.push_back(element);
+    }
+    for (CFormElement* element : candidates) {
         bool inside = false;
         for (const CFormElement* up = element->GetParent(); up != nullptr && !inside; up = up->GetParent())
             inside = goes(up);

@@ -311,11 +311,10 @@ void CExplorerTreeCtrl::RefillChildren(QTreeWidgetItem* holder, const std::vecto
     const size_t count = size_t(holder->childCount());
     const size_t common = std::min(count, elements.size());
     // Elements past the items: new items, apart from the view.
-    QTreeWidgetItem added;
+    QList<QTreeWidgetItem*> added;
     if (elements.size() > count) {
         m_fillCaret = nullptr;
-        for (size_t i = count; i < elements.size(); ++i)
-            elements[i]->InsertIntoTree(*this, ToItem(&added));
+        added = MakeApart(elements, count);
         takeMadeCaret();
     }
     // A place whose item shows another kind of element gets a new item;
@@ -360,7 +359,7 @@ void CExplorerTreeCtrl::RefillChildren(QTreeWidgetItem* holder, const std::vecto
     }
     qDeleteAll(items.begin() + qsizetype(common), items.end());
     items.resize(qsizetype(common));
-    items.append(added.takeChildren());
+    items.append(added);
     holder->addChildren(items);
     m_walkPlaces.clear();
 }
@@ -407,17 +406,40 @@ BOOL CExplorerTreeCtrl::AppendChildren(TreeItem holder, const std::vector<CFormE
 
 void CExplorerTreeCtrl::JoinMadeApart(QTreeWidgetItem* holder, const std::vector<CFormElement*>& elements, int index)
 {
-    QTreeWidgetItem added;
     BeginFill();
-    for (CFormElement* element : elements)
-        element->InsertIntoTree(*this, ToItem(&added));
+    const QList<QTreeWidgetItem*> added = MakeApart(elements);
     if (index >= 0)
-        holder->insertChildren(index, added.takeChildren());
+        holder->insertChildren(index, added);
     else
-        holder->addChildren(added.takeChildren());
+        holder->addChildren(added);
     m_walkPlaces.clear();
     // Nothing is left in the fill's holder: only its caret is taken.
     EndFill();
+}
+
+QList<QTreeWidgetItem*> CExplorerTreeCtrl::MakeApart(const std::vector<CFormElement*>& elements, size_t from)
+{
+    QTreeWidgetItem none;
+    QList<QTreeWidgetItem*> made;
+    m_apartParent = &none;
+    m_apartItems = &made;
+    try {
+        for (size_t i = from; i < elements.size(); ++i)
+            elements[i]->InsertIntoTree(*this, ToItem(&none));
+    } catch (...) {
+        // Nobody holds them yet; a caret among them goes with them.
+        m_apartParent = nullptr;
+        m_apartItems = nullptr;
+        m_fillCaret = nullptr;
+        for (QTreeWidgetItem* item : made) {
+            ForgetItems(item);
+            delete item;
+        }
+        throw;
+    }
+    m_apartParent = nullptr;
+    m_apartItems = nullptr;
+    return made;
 }
 
 QTreeWidgetItem* CExplorerTreeCtrl::TopLevelHolder() const
@@ -448,7 +470,9 @@ TreeItem CExplorerTreeCtrl::InsertItem(TreeItem parent, const QString& text, CFo
     item->setText(0, text);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
     RefreshImage(item);
-    if (parent != nullptr)
+    if (parent != nullptr && FromItem(parent) == m_apartParent)
+        m_apartItems->append(item);
+    else if (parent != nullptr)
         FromItem(parent)->addChild(item);
     else
         TopLevelHolder()->addChild(item);
@@ -659,6 +683,32 @@ TreeItem CExplorerTreeCtrl::FindElementItem(const CFormElement* element) const
 BOOL CExplorerTreeCtrl::IsExpanded(TreeItem item) const
 {
     return item != nullptr && FromItem(item)->isExpanded() ? TRUE : FALSE;
+}
+
+void CExplorerTreeCtrl::ForEachBranch(TreeItem from, const std::function<void(TreeItem, bool open)>& visit) const
+{
+    QTreeWidgetItem* start = FromItem(from);
+    if (start == nullptr)
+        return;
+    // Each child's model index made from its parent's and its place: an
+    // item's own isExpanded looks its row up among all its siblings, which
+    // for every branch of a wide tree grows with the square of its width.
+    // An item out of the view (during a fill) is closed.
+    // Leaves, most of a large tree, are passed over without an index.
+    if (start->childCount() == 0)
+        return;
+    const QModelIndex top = start->treeWidget() == this ? indexFromItem(start) : QModelIndex();
+    const QAbstractItemModel* rows = model();
+    std::vector<std::pair<QTreeWidgetItem*, QModelIndex>> pending{{start, top}};
+    while (!pending.empty()) {
+        const auto [item, at] = pending.back();
+        pending.pop_back();
+        visit(ToItem(item), at.isValid() && isExpanded(at));
+        const int children = item->childCount();
+        for (int i = 0; i < children; ++i)
+            if (QTreeWidgetItem* child = item->child(i); child->childCount() > 0)
+                pending.emplace_back(child, at.isValid() ? rows->index(i, 0, at) : QModelIndex());
+    }
 }
 
 // ---------------------------------------------------------------- changes

@@ -128,6 +128,8 @@ public:
     // From the table of items kept with the tree: no walk.
     TreeItem FindElementItem(const CFormElement* element) const override;
     BOOL IsExpanded(TreeItem item) const override;
+    // Each item from `from` down that has children, and whether it is open.
+    void ForEachBranch(TreeItem from, const std::function<void(TreeItem, bool open)>& visit) const;
     void SelectCaret(TreeItem item) override;
     void SelectCaretInPlace(TreeItem item) override;
     // While on, SelectCaret leaves the caret where it stands, opening no
@@ -152,9 +154,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Items for elements made apart under a holder of their own, then joined
-    // to holder at index (its end when -1) in one change.
+    // Items for elements made apart, then joined to holder at index (its end
+    // when -1) in one change.
     void JoinMadeApart(QTreeWidgetItem* holder, const std::vector<CFormElement*>& elements, int index);
+    // The items of elements[from..], each with its branch, made without a
+    // parent: joined in one call, Qt walks each branch once to take it in,
+    // where items made under a holder item were walked again as they left it.
+    QList<QTreeWidgetItem*> MakeApart(const std::vector<CFormElement*>& elements, size_t from = 0);
     void ForwardKey(QKeyEvent* event, bool down);
 
     void RefreshImage(QTreeWidgetItem* item);
@@ -200,4 +206,8 @@ private:
     // caret chosen meanwhile.
     std::unique_ptr<QTreeWidgetItem> m_fillHolder;
     QTreeWidgetItem* m_fillCaret = nullptr;
+    // During MakeApart: the parent that stands for none, and the items made
+    // under it.
+    QTreeWidgetItem* m_apartParent = nullptr;
+    QList<QTreeWidgetItem*>* m_apartItems = nullptr;
 };

@@ -800,7 +800,21 @@ std::string AClickSelectsTheElementClickedAlone(Sweep& s)
     return std::exchange(s.selectionFault, std::string());
 }
 
+std::string SelectionIsEveryFlaggedElement(Sweep& s)
+{
+    std::vector<CFormElement*> flagged;
+    for (CFormElement* element : s.ElementsInOrder())
+        if (element->IsSelected())
+            flagged.push_back(element);
+    const std::vector<CFormElement*> listed = s.doc->SelectedElements();
+    if (listed == flagged && s.doc->SelectedCount() == qsizetype(flagged.size()))
+        return {};
+    return std::to_string(flagged.size()) + " elements flagged selected, the document counts "
+           + std::to_string(s.doc->SelectedCount()) + " and lists " + std::to_string(listed.size());
+}
+
 const Invariant kInvariants[] = {
+    {"the document's selection is every flagged element", SelectionIsEveryFlaggedElement},
     {"a click selects the element clicked alone", AClickSelectsTheElementClickedAlone},
     {"a paste brings the tree that was cut or copied", PasteBringsTheTreeCopied},
     {"no unexpected box", NoUnexpectedBox},
