@@ -9,6 +9,9 @@ set(KWVD_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 set(KWVD_TEST_ENV
   "QT_QPA_PLATFORM=offscreen"
   "KWVD_LIBRARY_PATH=${CMAKE_LIBRARY_OUTPUT_DIRECTORY}"
+  # What the programs keep between starts (theme picture verdicts) stays in
+  # the build tree, never in the home of whoever runs the tests.
+  "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
 )
