@@ -89,17 +89,14 @@ protected:
         ASSERT_TRUE(QFile::copy(kSample, document));
         ASSERT_TRUE(QFile::copy(kLogo, InFolder(QStringLiteral("acmelogo.png"))));
         userFile = Digest(document);
-        designer.setProcessChannelMode(QProcess::MergedChannels);
         designer.setProcessEnvironment(environment);
         designer.setChildProcessModifier([] { ::signal(SIGXFSZ, SIG_DFL); });
-        designer.start(qEnvironmentVariable("KWVD_DESIGNER_UNDER_TEST", QStringLiteral(KWVD_DESIGNER_PROGRAM)),
-                       {QStringLiteral("/NoSplash"), document});
-        ASSERT_TRUE(designer.waitForStarted(10000));
+        ASSERT_TRUE(designer.Start({document}));
         pid = designer.processId();
         ASSERT_NO_FATAL_FAILURE(DeleteEverythingUnsaved(pid)) << Output();
     }
 
-    std::string Output() { return designer.readAll().toStdString(); }
+    std::string Output() { return designer.Output(); }
 
     // A dialog window of the designer's that is not among before, once one
     // comes up; empty when none did within the bound or the program ended.
@@ -163,7 +160,7 @@ protected:
     }
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    QProcess designer;
+    DesignerProcess designer;
     qint64 pid = 0;
     QString document;
     QByteArray userFile;
