@@ -7,6 +7,7 @@
 #include "designer/views/tests/ViewTestFixture.h"
 #include "tests/support/RowNames.h"
 
+#include <algorithm>
 #include <iterator>
 
 using kwvd::Rect;
@@ -224,8 +225,15 @@ TEST_P(ToolTest, MakesItsKindOrSelects)
     EXPECT_EQ(doc.GetZOrderList().GetHead(), element) << "new elements go to the front";
     // Only Static Text opens the sheet by itself.
     EXPECT_EQ(frame.sheetShows, row.made == FormElementType::Text ? 1 : 0);
+    // The undo reads the elements back: the made one's address may be
+    // taken again by another, so its kind is counted, not its address.
+    const auto ofItsKind = [&] {
+        return std::count_if(doc.GetElementList().begin(), doc.GetElementList().end(),
+                             [&](CObject* o) { return static_cast<CFormElement*>(o)->GetType() == row.made; });
+    };
+    const auto madeKind = ofItsKind();
     doc.OnEditUndo();
-    EXPECT_FALSE(doc.ContainsElement(element));
+    EXPECT_EQ(ofItsKind(), madeKind - 1);
     EXPECT_EQ(int(ElementCount()), int(before.size()));
 }
 
