@@ -723,8 +723,11 @@ void CExplorerTreeCtrl::ForEachBranch(TreeItem from, const std::function<void(Tr
 
 void CExplorerTreeCtrl::OpenBranches(TreeItem from, const std::function<bool(TreeItem)>& wanted)
 {
-    // Into the view first: only there has an item a place to open at.
+    // Into the view first: only there has an item a place to open at. With
+    // a layout pending, the view only notes each branch opened and lays the
+    // rows out once, not shifting all rows below for each.
     EndFill();
+    scheduleDelayedItemsLayout();
     WalkBranches(from, [&](QTreeWidgetItem* item, const QModelIndex& at) {
         if (at.isValid() ? isExpanded(at) : item->isExpanded())
             return;
