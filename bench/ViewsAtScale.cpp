@@ -1,6 +1,7 @@
 // The designer's document-wide steps with its views open, each beside the
 // same step on the model alone: open to quiet, undo and redo of a
-// one-element move, Select All, Delete, Cut, Paste, Replace All and the
+// one-element move, undo of Select All + Delete with every branch of the
+// explorer open, Select All, Delete, Cut, Paste, Replace All and the
 // close, at 2,000, 10,000, 20,000 and 100,000 generated elements. The views are the real
 // program's: its main frame shown offscreen with both panes and the
 // explorer, every step given as the frame's command (the close as the
