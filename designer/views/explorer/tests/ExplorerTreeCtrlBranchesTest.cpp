@@ -107,12 +107,23 @@ TEST_P(OpenBranches, OpensOnlyTheWantedBranchesBelowFrom)
     BranchTree t(c.filling);
     if (!c.filling)
         t.tree.Expand(t.items["R"], TRUE);
+    std::set<std::string> told;
+    QObject::connect(&t.tree, &QTreeWidget::itemExpanded, &t.tree,
+                     [&](QTreeWidgetItem* item) { told.insert(t.names.at(CExplorerTreeCtrl::ToItem(item))); });
     std::set<std::string> asked;
     t.tree.OpenBranches(c.from != nullptr ? t.items.at(c.from) : nullptr, [&](TreeItem item) {
         asked.insert(t.names.at(item));
         return c.wanted.contains(t.names.at(item));
     });
-    EXPECT_EQ(t.Open(), c.open);
+    const std::set<std::string> open = t.Open();
+    EXPECT_EQ(open, c.open);
+    // The tree hears of each branch opened (its picture follows), and the
+    // rows below one shown stand in the view.
+    for (const std::string& name : c.open)
+        if (name != "R" || c.filling)
+            EXPECT_TRUE(told.contains(name)) << name;
+    if (open.contains("R") && open.contains("A"))
+        EXPECT_FALSE(t.tree.visualItemRect(CExplorerTreeCtrl::FromItem(t.items["a2"])).isEmpty());
     // Leaves and branches already open are never asked.
     for (const std::string& name : asked) {
         EXPECT_NE(name, "x");
