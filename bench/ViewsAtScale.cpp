@@ -1,6 +1,7 @@
 // The designer's document-wide steps with its views open, each beside the
 // same step on the model alone: open to quiet, undo and redo of a
-// one-element move, Select All, Delete, Cut, Paste, Replace All and the
+// one-element move, undo of Select All + Delete with every branch of the
+// explorer open, Select All, Delete, Cut, Paste, Replace All and the
 // close, at 2,000, 10,000, 20,000 and 100,000 generated elements. The views are the real
 // program's: its main frame shown offscreen with both panes and the
 // explorer, every step given as the frame's command (the close as the
@@ -43,6 +44,8 @@
 #include "designer/shell/SingleDocTemplate.h"
 #include "designer/shell/WVDDesignerApp.h"
 #include "designer/views/DesignView.h"
+#include "designer/views/explorer/ExplorerPane.h"
+#include "designer/views/explorer/ExplorerTreeCtrl.h"
 #include "designer/views/find/FindReplaceDlg.h"
 #include "platform/ui/ScriptedPromptService.h"
 
@@ -394,6 +397,40 @@ void BM_RedoOfAMove(benchmark::State& state)
                [&] { c.model.OnEditRedo(); }, [&] { return c.Opened(&c.model) && IsAt(c.model, modelMoved); }});
 }
 
+// Undo of Select All + Delete with every branch of the explorer open: the
+// undo reads the whole document back and the explorer opens each container
+// again, which a tree of many top-level containers (one per 20 elements)
+// shows if each is looked up among its siblings.
+void BM_UndoWithBranchesOpen(benchmark::State& state)
+{
+    Case c(state);
+    if (!c.ok || !c.OpenInProgram() || !c.OpenModel())
+        return;
+    auto* explorer = dynamic_cast<CExplorerPane*>(c.program.frame->GetExplorerPane());
+    if (explorer == nullptr) {
+        state.SkipWithError("no explorer");
+        return;
+    }
+    const qsizetype count = c.model.GetElementList().GetCount();
+    TimePairs(state,
+              {[&] {
+                   explorer->GetTree()->expandAll();
+                   c.program.frame->ExecuteCommand(ID_EDIT_SELECT_ALL);
+                   c.program.frame->ExecuteCommand(ID_EDIT_CLEAR);
+                   c.program.Quiet();
+                   return c.program.Document()->GetElementList().IsEmpty();
+               },
+               [&] { c.program.frame->ExecuteCommand(ID_EDIT_UNDO); },
+               [&] { return c.program.Document()->GetElementList().GetCount() == count; }, [&] { c.program.Quiet(); }},
+              {[&] {
+                   SelectEveryElement(c.model, TRUE);
+                   CDocChangeGuard change(&c.model);
+                   c.model.DeleteSelectedElements();
+                   return c.model.GetElementList().IsEmpty();
+               },
+               [&] { c.model.OnEditUndo(); }, [&] { return c.model.GetElementList().GetCount() == count; }});
+}
+
 void BM_SelectAll(benchmark::State& state)
 {
     Case c(state);
@@ -689,6 +726,7 @@ void Sizes(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_OpenToQuiet)->Apply(Sizes);
 BENCHMARK(BM_UndoOfAMove)->Apply(Sizes);
 BENCHMARK(BM_RedoOfAMove)->Apply(Sizes);
+BENCHMARK(BM_UndoWithBranchesOpen)->Apply(Sizes);
 BENCHMARK(BM_SelectAll)->Apply(Sizes);
 BENCHMARK(BM_Delete)->Apply(Sizes);
 BENCHMARK(BM_Cut)->Apply(Sizes);

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class CFormElement;
@@ -46,6 +47,13 @@ public:
     // from it; this one walks.
     virtual TreeItem FindElementItem(const CFormElement* element) const;
     virtual BOOL IsExpanded(TreeItem item) const = 0;
+    // Each item from `from` down (null: every item) that has children,
+    // parents before their children, and whether it is open. A tree that
+    // knows its items' places answers without looking each one up.
+    virtual void ForEachBranch(TreeItem from, const std::function<void(TreeItem, bool open)>& visit) const;
+    // Opens each closed item from `from` down (null: every item) that has
+    // children and that wanted names, in one walk as ForEachBranch's.
+    virtual void OpenBranches(TreeItem from, const std::function<bool(TreeItem)>& wanted);
 
     virtual void SelectCaret(TreeItem item) = 0;
     // The caret on the item without opening a closed branch to show it.

@@ -52,12 +52,11 @@ TreeItem CTreeState::ItemStillThere(const IExplorerTree& tree, const Named& name
 void CTreeState::Save(const IExplorerTree& tree)
 {
     SaveLook(tree);
-    Walk(tree, nullptr, [&](TreeItem item) {
-        // Only a branch with something in it is open to the user's eye.
-        if (tree.GetChildItem(item) != nullptr && tree.IsExpanded(item))
-            if (const Named named = NameOf(tree, item); named.identity != 0)
-                m_open.insert(named.identity, named.element);
-        return true;
+    tree.ForEachBranch(nullptr, [&](TreeItem item, bool open) {
+        if (!open)
+            return;
+        if (const Named named = NameOf(tree, item); named.identity != 0)
+            m_open.insert(named.identity, named.element);
     });
 }
 
@@ -82,18 +81,23 @@ void CTreeState::Restore(IExplorerTree& tree) const
     TreeItem root = tree.GetRootItem();
     if (root != nullptr && m_rootOpen && !tree.IsExpanded(root))
         tree.Expand(root, TRUE);
-    // Elements the step kept are found by their items; only those a restore
-    // made anew are looked for by identity, in one walk.
-    auto open = [&](TreeItem item) {
-        if (tree.GetChildItem(item) != nullptr && !tree.IsExpanded(item))
-            tree.Expand(item, TRUE);
-    };
+    // Elements the step kept are found by their items; those a restore made
+    // anew by identity. Both opened in one walk by places: opening each
+    // found item alone would look its row up among its siblings.
+    QSet<TreeItem> found;
     QSet<std::uint32_t> unfound;
     for (auto it = m_open.constBegin(); it != m_open.constEnd(); ++it) {
         if (TreeItem item = ItemStillThere(tree, {it.key(), it.value()}))
-            open(item);
+            found.insert(item);
         else
             unfound.insert(it.key());
+    }
+    if (!found.isEmpty() || !unfound.isEmpty()) {
+        tree.OpenBranches(nullptr, [&](TreeItem item) {
+            return found.contains(item)
+                   || (!unfound.isEmpty()
+                       && unfound.contains(CDesignerDoc::ElementIdentity(tree.GetItemElement(item))));
+        });
     }
     TreeItem caret = ItemStillThere(tree, m_caret);
     TreeItem top = m_topIsRoot ? root : ItemStillThere(tree, m_top);
@@ -106,14 +110,9 @@ void CTreeState::Restore(IExplorerTree& tree) const
         caret = now;
         caretFound = true;
     }
-    if (!unfound.isEmpty() || !caretFound || !topFound) {
+    if (!caretFound || !topFound) {
         Walk(tree, nullptr, [&](TreeItem item) {
-            const bool branch = !unfound.isEmpty() && tree.GetChildItem(item) != nullptr;
-            if (!branch && caretFound && topFound)
-                return true;
             const std::uint32_t identity = CDesignerDoc::ElementIdentity(tree.GetItemElement(item));
-            if (branch && unfound.contains(identity))
-                open(item);
             if (!caretFound && identity == m_caret.identity) {
                 caret = item;
                 caretFound = true;
@@ -122,7 +121,7 @@ void CTreeState::Restore(IExplorerTree& tree) const
                 top = item;
                 topFound = true;
             }
-            return true;
+            return !caretFound || !topFound;
         });
     }
     if (caret != nullptr && caret != tree.GetCaretItem()) {
@@ -145,13 +144,8 @@ void CTreeState::RestoreBranch(IExplorerTree& tree, TreeItem item, const OpenBra
 {
     if (open.isEmpty() || item == nullptr)
         return;
-    auto restore = [&](TreeItem at) {
-        if (tree.GetChildItem(at) != nullptr && !tree.IsExpanded(at)
-            && open.contains(CDesignerDoc::ElementIdentity(tree.GetItemElement(at))))
-            tree.Expand(at, TRUE);
-        return true;
-    };
-    if (tree.GetItemElement(item) != nullptr)
-        restore(item);
-    Walk(tree, item, restore);
+    tree.OpenBranches(item, [&](TreeItem at) {
+        const CFormElement* element = tree.GetItemElement(at);
+        return element != nullptr && open.contains(CDesignerDoc::ElementIdentity(element));
+    });
 }

@@ -685,30 +685,59 @@ BOOL CExplorerTreeCtrl::IsExpanded(TreeItem item) const
     return item != nullptr && FromItem(item)->isExpanded() ? TRUE : FALSE;
 }
 
-void CExplorerTreeCtrl::ForEachBranch(TreeItem from, const std::function<void(TreeItem, bool open)>& visit) const
+void CExplorerTreeCtrl::WalkBranches(TreeItem from,
+                                     const std::function<void(QTreeWidgetItem*, const QModelIndex&)>& visit) const
 {
-    QTreeWidgetItem* start = FromItem(from);
-    if (start == nullptr)
-        return;
     // Each child's model index made from its parent's and its place: an
-    // item's own isExpanded looks its row up among all its siblings, which
-    // for every branch of a wide tree grows with the square of its width.
-    // An item out of the view (during a fill) is closed.
-    // Leaves, most of a large tree, are passed over without an index.
-    if (start->childCount() == 0)
-        return;
-    const QModelIndex top = start->treeWidget() == this ? indexFromItem(start) : QModelIndex();
-    const QAbstractItemModel* rows = model();
-    std::vector<std::pair<QTreeWidgetItem*, QModelIndex>> pending{{start, top}};
+    // item's own isExpanded or setExpanded looks its row up among all its
+    // siblings, which for every branch of a wide tree grows with the square
+    // of its width. An item out of the view (during a fill) has none.
+    std::vector<std::pair<QTreeWidgetItem*, QModelIndex>> pending;
+    if (QTreeWidgetItem* start = FromItem(from)) {
+        pending.emplace_back(start, start->treeWidget() == this ? indexFromItem(start) : QModelIndex());
+    } else if (from == nullptr) {
+        QTreeWidgetItem* holder = TopLevelHolder();
+        const bool shown = holder == invisibleRootItem();
+        for (int i = holder->childCount() - 1; i >= 0; --i)
+            pending.emplace_back(holder->child(i), shown ? model()->index(i, 0) : QModelIndex());
+    }
     while (!pending.empty()) {
         const auto [item, at] = pending.back();
         pending.pop_back();
-        visit(ToItem(item), at.isValid() && isExpanded(at));
         const int children = item->childCount();
-        for (int i = 0; i < children; ++i)
-            if (QTreeWidgetItem* child = item->child(i); child->childCount() > 0)
-                pending.emplace_back(child, at.isValid() ? rows->index(i, 0, at) : QModelIndex());
+        if (children == 0)
+            continue;
+        visit(item, at);
+        for (int i = children - 1; i >= 0; --i)
+            pending.emplace_back(item->child(i), at.isValid() ? model()->index(i, 0, at) : QModelIndex());
     }
+}
+
+void CExplorerTreeCtrl::ForEachBranch(TreeItem from, const std::function<void(TreeItem, bool open)>& visit) const
+{
+    // An item out of the view is closed.
+    WalkBranches(from, [&](QTreeWidgetItem* item, const QModelIndex& at) {
+        visit(ToItem(item), at.isValid() && isExpanded(at));
+    });
+}
+
+void CExplorerTreeCtrl::OpenBranches(TreeItem from, const std::function<bool(TreeItem)>& wanted)
+{
+    // Into the view first: only there has an item a place to open at. With
+    // a layout pending, the view only notes each branch opened and lays the
+    // rows out once, not shifting all rows below for each.
+    EndFill();
+    scheduleDelayedItemsLayout();
+    WalkBranches(from, [&](QTreeWidgetItem* item, const QModelIndex& at) {
+        if (at.isValid() ? isExpanded(at) : item->isExpanded())
+            return;
+        if (!wanted(ToItem(item)))
+            return;
+        if (at.isValid())
+            expand(at);
+        else
+            item->setExpanded(true);
+    });
 }
 
 // ---------------------------------------------------------------- changes

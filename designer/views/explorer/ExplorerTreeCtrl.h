@@ -128,8 +128,9 @@ public:
     // From the table of items kept with the tree: no walk.
     TreeItem FindElementItem(const CFormElement* element) const override;
     BOOL IsExpanded(TreeItem item) const override;
-    // Each item from `from` down that has children, and whether it is open.
-    void ForEachBranch(TreeItem from, const std::function<void(TreeItem, bool open)>& visit) const;
+    // By places: no item's row is looked up among its siblings.
+    void ForEachBranch(TreeItem from, const std::function<void(TreeItem, bool open)>& visit) const override;
+    void OpenBranches(TreeItem from, const std::function<bool(TreeItem)>& wanted) override;
     void SelectCaret(TreeItem item) override;
     void SelectCaretInPlace(TreeItem item) override;
     // While on, SelectCaret leaves the caret where it stands, opening no
@@ -171,6 +172,10 @@ private:
     // The child's index in holder, and the child at index remembered as the
     // place of the last step of a sibling walk.
     int IndexInHolder(QTreeWidgetItem* holder, QTreeWidgetItem* item) const;
+    // Each item from `from` down (null: every item) that has children, with
+    // its model index made from its parent's and its place (none for an
+    // item out of the view).
+    void WalkBranches(TreeItem from, const std::function<void(QTreeWidgetItem*, const QModelIndex&)>& visit) const;
     QTreeWidgetItem* SiblingAt(QTreeWidgetItem* holder, int index) const;
     // Whether the child at index of holder is open, asked by its place: the
     // item's own isExpanded looks its row up among all its siblings.
